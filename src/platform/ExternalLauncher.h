@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+/**
+    Opens web pages and files in the user's own programs.
+
+    Only http and https URLs and files that exist are opened, and they are handed to the
+    system's opener as one argument of an argument list: no text ever passes through a shell.
+*/
+class ExternalLauncher
+{
+public:
+    /** Starts a program with the given arguments; returns false if it could not start. */
+    using ProcessStarter = std::function<bool (const juce::StringArray& arguments)>;
+
+    /** Creates a launcher that starts processes with juce::ChildProcess. */
+    ExternalLauncher();
+
+    /** Creates a launcher that hands its argument lists to the given starter. */
+    explicit ExternalLauncher (ProcessStarter starter);
+
+    /** Opens an http or https URL in the web browser. Returns false for any other URL. */
+    bool openUrl (const juce::String& url) const;
+
+    /** Opens an existing file or folder with its default program. Returns false otherwise. */
+    bool openFile (const juce::File& file) const;
+
+    /** True if the text is an http or https URL with a host. */
+    static bool isWebUrl (const juce::String& url);
+
+private:
+    bool open (const juce::String& target) const;
+
+    ProcessStarter startProcess;
+};

@@ -1,0 +1,143 @@
+#include "PromptService.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<PromptService*>& installedService()
+{
+    static JuceDialogPromptService dialogs;
+    static std::atomic<PromptService*> installed { &dialogs };
+    return installed;
+}
+
+juce::MessageBoxIconType toJuceIcon (PromptService::Icon icon)
+{
+    switch (icon)
+    {
+        case PromptService::Icon::info:     return juce::MessageBoxIconType::InfoIcon;
+        case PromptService::Icon::warning:  return juce::MessageBoxIconType::WarningIcon;
+        case PromptService::Icon::question: return juce::MessageBoxIconType::QuestionIcon;
+        case PromptService::Icon::none:     break;
+    }
+
+    return juce::MessageBoxIconType::NoIcon;
+}
+
+juce::File firstOrNone (const juce::Array<juce::File>& files)
+{
+    return files.isEmpty() ? juce::File() : files.getFirst();
+}
+
+juce::File chooseOne (PromptService::FileRequest::Mode mode, const juce::String& title,
+                      const juce::File& initialLocation, const juce::String& patterns)
+{
+    PromptService::FileRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.initialLocation = initialLocation;
+    request.patterns = patterns;
+    return firstOrNone (PromptService::get().chooseFiles (request));
+}
+} // namespace
+
+//==============================================================================
+PromptService& PromptService::get()
+{
+    return *installedService().load();
+}
+
+void PromptService::showMessage (Icon icon, const juce::String& title, const juce::String& text)
+{
+    get().ask ({ icon, title, text, { "OK" } });
+}
+
+void PromptService::showMessageAsync (Icon icon, const juce::String& title, const juce::String& text)
+{
+    get().tell ({ icon, title, text, { "OK" } });
+}
+
+bool PromptService::confirm (Icon icon, const juce::String& title, const juce::String& text,
+                             const juce::String& okText, const juce::String& cancelText)
+{
+    return get().ask ({ icon, title, text, { okText, cancelText } }) == 0;
+}
+
+juce::File PromptService::chooseFileToOpen (const juce::String& title, const juce::File& initialLocation,
+                                            const juce::String& patterns)
+{
+    return chooseOne (FileRequest::Mode::openFile, title, initialLocation, patterns);
+}
+
+juce::File PromptService::chooseFileToSave (const juce::String& title, const juce::File& initialLocation,
+                                            const juce::String& patterns)
+{
+    return chooseOne (FileRequest::Mode::saveFile, title, initialLocation, patterns);
+}
+
+juce::File PromptService::chooseFolder (const juce::String& title, const juce::File& initialLocation)
+{
+    return chooseOne (FileRequest::Mode::chooseFolder, title, initialLocation, {});
+}
+
+PromptService::ScopedOverride::ScopedOverride (PromptService& replacement)
+    : previous (installedService().exchange (&replacement))
+{
+}
+
+PromptService::ScopedOverride::~ScopedOverride()
+{
+    installedService().store (previous);
+}
+
+//==============================================================================
+int JuceDialogPromptService::ask (const Prompt& prompt)
+{
+    juce::AlertWindow window (prompt.title, prompt.text, toJuceIcon (prompt.icon));
+
+    for (int i = 0; i < prompt.buttons.size(); ++i)
+    {
+        const auto isFirst = i == 0;
+        const auto isLast = i == prompt.buttons.size() - 1 && prompt.buttons.size() > 1;
+        window.addButton (prompt.buttons[i], i + 1,
+                          isFirst ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress(),
+                          isLast ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());
+    }
+
+    return window.runModalLoop() - 1;
+}
+
+void JuceDialogPromptService::tell (const Prompt& prompt)
+{
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (toJuceIcon (prompt.icon))
+                       .withTitle (prompt.title)
+                       .withMessage (prompt.text);
+
+    for (const auto& button : prompt.buttons)
+        options = options.withButton (button);
+
+    juce::AlertWindow::showAsync (options, nullptr);
+}
+
+juce::Array<juce::File> JuceDialogPromptService::chooseFiles (const FileRequest& request)
+{
+    juce::FileChooser chooser (request.title, request.initialLocation, request.patterns);
+
+    switch (request.mode)
+    {
+        case FileRequest::Mode::openFile:
+            return chooser.browseForFileToOpen() ? juce::Array<juce::File> { chooser.getResult() }
+                                                 : juce::Array<juce::File>();
+        case FileRequest::Mode::openFiles:
+            return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
+        case FileRequest::Mode::saveFile:
+            return chooser.browseForFileToSave (true) ? juce::Array<juce::File> { chooser.getResult() }
+                                                      : juce::Array<juce::File>();
+        case FileRequest::Mode::chooseFolder:
+            return chooser.browseForDirectory() ? juce::Array<juce::File> { chooser.getResult() }
+                                                : juce::Array<juce::File>();
+    }
+
+    return {};
+}
