@@ -8,5 +8,9 @@ build_dir="${KR5_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/install-deps.sh"
 
+# Lets separate checkouts share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
 cmake -S "$root" -B "$build_dir" -G Ninja ${KR5_CMAKE_ARGS:-}
 cmake --build "$build_dir" -- "$@"
