@@ -8,7 +8,8 @@ class CheckedBlockReader
 {
 public:
     CheckedBlockReader (const juce::uint8* blockData, size_t blockSize)
-        : data (blockData), end (blockSize == 0 ? 0 : blockSize - 1)
+        : data (blockData)
+        , end (blockSize == 0 ? 0 : blockSize - 1)
     {
     }
 
@@ -16,7 +17,7 @@ public:
 
     bool readInt32 (juce::int32& value)
     {
-        if (! fits (4))
+        if (!fits (4))
             return false;
 
         value = (juce::int32) juce::ByteOrder::littleEndianInt (data + position);
@@ -26,7 +27,7 @@ public:
 
     bool readInt16 (juce::int16& value)
     {
-        if (! fits (2))
+        if (!fits (2))
             return false;
 
         value = (juce::int16) juce::ByteOrder::littleEndianShort (data + position);
@@ -37,7 +38,7 @@ public:
     /** Returns the next count bytes and moves past them, or null when they do not fit. */
     const juce::uint8* take (juce::int32 count)
     {
-        if (count < 0 || ! fits ((size_t) count))
+        if (count < 0 || !fits ((size_t) count))
             return nullptr;
 
         auto* start = data + position;
@@ -153,7 +154,7 @@ bool ColourAssignments::readData (const juce::MemoryBlock& data)
     auto* bytes = static_cast<const juce::uint8*> (data.getData());
     const auto size = data.getSize();
 
-    if (! endsWithItsCheckByte (bytes, size))
+    if (!endsWithItsCheckByte (bytes, size))
         return false;
 
     CheckedBlockReader reader (bytes, size);
@@ -168,7 +169,7 @@ bool ColourAssignments::readData (const juce::MemoryBlock& data)
     {
         juce::int32 length = 0;
 
-        if (! reader.readInt32 (length))
+        if (!reader.readInt32 (length))
             return false;
 
         auto* block = reader.take (length);
@@ -178,7 +179,7 @@ bool ColourAssignments::readData (const juce::MemoryBlock& data)
 
         auto* list = lists.add (new ColourList());
 
-        if (! readListBlock (block, (size_t) length, *list))
+        if (!readListBlock (block, (size_t) length, *list))
             return false;
     }
 
@@ -187,7 +188,7 @@ bool ColourAssignments::readData (const juce::MemoryBlock& data)
 
 bool ColourAssignments::readListBlock (const juce::uint8* block, size_t size, ColourList& list)
 {
-    if (! endsWithItsCheckByte (block, size))
+    if (!endsWithItsCheckByte (block, size))
         return false;
 
     CheckedBlockReader reader (block, size);
@@ -202,14 +203,14 @@ bool ColourAssignments::readListBlock (const juce::uint8* block, size_t size, Co
     {
         juce::int32 colour = 0, numNames = 0;
 
-        if (! (reader.readInt32 (colour) && reader.readInt32 (numNames)))
+        if (!(reader.readInt32 (colour) && reader.readInt32 (numNames)))
             return true;
 
         for (juce::int32 n = 0; n < numNames; ++n)
         {
             juce::int32 length = 0;
 
-            if (! reader.readInt32 (length))
+            if (!reader.readInt32 (length))
                 return true;
 
             auto* text = reader.take (length);

@@ -1,7 +1,9 @@
 #include "Ded3GlobalConfiguration.h"
 
-Ded3GlobalConfiguration::Ded3GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
-                                                  const juce::String& colourFile, const SettingsStorage& settingsStorage)
+Ded3GlobalConfiguration::Ded3GlobalConfiguration (const juce::String& defaultMidiInName,
+                                                  const juce::String& defaultMidiOutName,
+                                                  const juce::String& colourFile,
+                                                  const SettingsStorage& settingsStorage)
     : GlobalConfiguration (defaultMidiInName, defaultMidiOutName, colourFile, settingsStorage)
 {
     updatePollIntervals();
@@ -92,7 +94,7 @@ void Ded3GlobalConfiguration::clearPollIntervals()
 
 void Ded3GlobalConfiguration::holdPolling (bool release) noexcept
 {
-    if (! release)
+    if (!release)
         ++pollHoldCount;
     else if (pollHoldCount > 0)
         --pollHoldCount;

@@ -75,7 +75,10 @@ public:
     void setKnobContrast (int contrast);
 
     static int limitGlobalRefreshRate (int rate) { return juce::jlimit (1, 3, rate); }
-    static int limitKnobContrast (int contrast) { return juce::isPositiveAndNotGreaterThan (contrast - 1, 2) ? contrast : 3; }
+    static int limitKnobContrast (int contrast)
+    {
+        return juce::isPositiveAndNotGreaterThan (contrast - 1, 2) ? contrast : 3;
+    }
 
     //==============================================================================
     /** Sets the eight poll intervals from GLOBAL_REFRESH_RATE (r): 750, 500, r x 100, r x 33,
@@ -149,9 +152,9 @@ private:
     juce::String presetMru;
     int knobContrast = 3;
 
-    std::atomic<juce::uint32> statusPollInterval { 0 }, blockPollInterval { 0 }, paramPollInterval { 0 },
-        livePollInterval { 0 }, livePollInterval2 { 0 }, slowPollInterval { 0 }, panelPollInterval { 0 },
-        switchPollInterval { 0 };
+    std::atomic<juce::uint32> statusPollInterval{ 0 }, blockPollInterval{ 0 }, paramPollInterval{ 0 },
+        livePollInterval{ 0 }, livePollInterval2{ 0 }, slowPollInterval{ 0 }, panelPollInterval{ 0 },
+        switchPollInterval{ 0 };
     int pollHoldCount = 0;
 
     juce::uint8 midiChannel = 1;

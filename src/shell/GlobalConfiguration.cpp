@@ -186,7 +186,7 @@ void GlobalConfiguration::loadColourAssignments()
 {
     const auto file = getColourFile();
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return;
 
     juce::MemoryBlock data;
@@ -234,26 +234,68 @@ juce::String GlobalConfiguration::fileToText (const juce::File& file)
     return file == juce::File() ? juce::String() : file.getFullPathName();
 }
 
-juce::File GlobalConfiguration::getMruFolder() { return getFolderOrDocuments (mruDirectory); }
-void GlobalConfiguration::setMruFolder (const juce::File& folder) { mruDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getMruFolder()
+{
+    return getFolderOrDocuments (mruDirectory);
+}
+void GlobalConfiguration::setMruFolder (const juce::File& folder)
+{
+    mruDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getImportFolder() { return getFolderOrDocuments (importDirectory); }
-void GlobalConfiguration::setImportFolder (const juce::File& folder) { importDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getImportFolder()
+{
+    return getFolderOrDocuments (importDirectory);
+}
+void GlobalConfiguration::setImportFolder (const juce::File& folder)
+{
+    importDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getSysExInfoFolder() { return getFolderOrDocuments (sysExInfoDirectory); }
-void GlobalConfiguration::setSysExInfoFolder (const juce::File& folder) { sysExInfoDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getSysExInfoFolder()
+{
+    return getFolderOrDocuments (sysExInfoDirectory);
+}
+void GlobalConfiguration::setSysExInfoFolder (const juce::File& folder)
+{
+    sysExInfoDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getTemplatesFolder() { return getFolderOrDocuments (templatesDirectory); }
-void GlobalConfiguration::setTemplatesFolder (const juce::File& folder) { templatesDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getTemplatesFolder()
+{
+    return getFolderOrDocuments (templatesDirectory);
+}
+void GlobalConfiguration::setTemplatesFolder (const juce::File& folder)
+{
+    templatesDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getSnapshotsFolder() const { return fileFromFullPath (snapshotsDirectory); }
-void GlobalConfiguration::setSnapshotsFolder (const juce::File& folder) { snapshotsDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getSnapshotsFolder() const
+{
+    return fileFromFullPath (snapshotsDirectory);
+}
+void GlobalConfiguration::setSnapshotsFolder (const juce::File& folder)
+{
+    snapshotsDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getEffectDefinitionsFolder() const { return fileFromFullPath (effectDefinitionsDirectory); }
-void GlobalConfiguration::setEffectDefinitionsFolder (const juce::File& folder) { effectDefinitionsDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getEffectDefinitionsFolder() const
+{
+    return fileFromFullPath (effectDefinitionsDirectory);
+}
+void GlobalConfiguration::setEffectDefinitionsFolder (const juce::File& folder)
+{
+    effectDefinitionsDirectory = fileToText (folder);
+}
 
-juce::File GlobalConfiguration::getBlocksFolder() const { return fileFromFullPath (blocksDirectory); }
-void GlobalConfiguration::setBlocksFolder (const juce::File& folder) { blocksDirectory = fileToText (folder); }
+juce::File GlobalConfiguration::getBlocksFolder() const
+{
+    return fileFromFullPath (blocksDirectory);
+}
+void GlobalConfiguration::setBlocksFolder (const juce::File& folder)
+{
+    blocksDirectory = fileToText (folder);
+}
 
 void GlobalConfiguration::createTemplatesFolder()
 {
@@ -262,13 +304,15 @@ void GlobalConfiguration::createTemplatesFolder()
     if (folder.isDirectory())
         return;
 
-    const auto result = folder == juce::File() ? juce::Result::fail ("\"" + templatesDirectory + "\" is not a full path.")
-                                               : folder.createDirectory();
+    const auto result = folder == juce::File()
+                            ? juce::Result::fail ("\"" + templatesDirectory + "\" is not a full path.")
+                            : folder.createDirectory();
 
     if (result.failed())
-        PromptService::showMessageAsync (PromptService::Icon::warning, "Preset Templates",
-                                         "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
-                                             + "Please correct the Preset Templates path in the Preferences::Workspace.");
+        PromptService::showMessageAsync (
+            PromptService::Icon::warning, "Preset Templates",
+            "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
+                + "Please correct the Preset Templates path in the Preferences::Workspace.");
 }
 
 //==============================================================================
@@ -278,8 +322,14 @@ juce::String GlobalConfiguration::portNameOrDefault (const juce::String& name, c
     return trimmed.isNotEmpty() ? trimmed : fallback;
 }
 
-void GlobalConfiguration::setMidiIn (const juce::String& name) { midiIn = portNameOrDefault (name, defaultMidiIn); }
-void GlobalConfiguration::setMidiOut (const juce::String& name) { midiOut = portNameOrDefault (name, defaultMidiOut); }
+void GlobalConfiguration::setMidiIn (const juce::String& name)
+{
+    midiIn = portNameOrDefault (name, defaultMidiIn);
+}
+void GlobalConfiguration::setMidiOut (const juce::String& name)
+{
+    midiOut = portNameOrDefault (name, defaultMidiOut);
+}
 
 void GlobalConfiguration::resetMidiPorts()
 {
@@ -293,11 +343,26 @@ void GlobalConfiguration::getDefaultMidiPorts (juce::String& input, juce::String
     output = defaultMidiOut;
 }
 
-void GlobalConfiguration::setMouseScrolling (int mode) { mouseScrolling = limitMouseScrolling (mode); }
-void GlobalConfiguration::setKnobTracking (int mode) { knobTracking = limitKnobTracking (mode); }
-void GlobalConfiguration::setIrProcessingMode (int mode) { irProcessingMode = limitIrProcessingMode (mode); }
-void GlobalConfiguration::setIrOutputFormat (int format) { irOutputFormat = limitIrOutputFormat (format); }
-void GlobalConfiguration::setWavImportFormat (int format) { wavImportFormat = limitWavImportFormat (format); }
+void GlobalConfiguration::setMouseScrolling (int mode)
+{
+    mouseScrolling = limitMouseScrolling (mode);
+}
+void GlobalConfiguration::setKnobTracking (int mode)
+{
+    knobTracking = limitKnobTracking (mode);
+}
+void GlobalConfiguration::setIrProcessingMode (int mode)
+{
+    irProcessingMode = limitIrProcessingMode (mode);
+}
+void GlobalConfiguration::setIrOutputFormat (int format)
+{
+    irOutputFormat = limitIrOutputFormat (format);
+}
+void GlobalConfiguration::setWavImportFormat (int format)
+{
+    wavImportFormat = limitWavImportFormat (format);
+}
 
 juce::String GlobalConfiguration::doubleToText (double value)
 {

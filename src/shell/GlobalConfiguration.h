@@ -207,7 +207,10 @@ public:
     static int limitKnobTracking (int mode) { return mode == 1 || mode == 2 ? mode : 1; }
     static int limitIrProcessingMode (int mode) { return juce::isPositiveAndNotGreaterThan (mode - 1, 2) ? mode : 1; }
     static int limitIrOutputFormat (int format) { return format == 1 ? 1 : 2; }
-    static int limitWavImportFormat (int format) { return juce::isPositiveAndNotGreaterThan (format - 1, 2) ? format : 3; }
+    static int limitWavImportFormat (int format)
+    {
+        return juce::isPositiveAndNotGreaterThan (format - 1, 2) ? format : 3;
+    }
 
 protected:
     /** Turns a double into the shortest text that reads back as the same double. */

@@ -1,6 +1,7 @@
 #include "KR5GlobalConfiguration.h"
 
-KR5GlobalConfiguration::KR5GlobalConfiguration() : KR5GlobalConfiguration (SettingsStorage::standard())
+KR5GlobalConfiguration::KR5GlobalConfiguration()
+    : KR5GlobalConfiguration (SettingsStorage::standard())
 {
 }
 

@@ -18,15 +18,15 @@ void makeNumberedNames (int first, int count, const juce::String& prefix, const 
 //==============================================================================
 const juce::StringArray& getTitleCaseKeptWords()
 {
-    static const juce::StringArray words {
-        "AA",  "AB",  "AC",  "ACB",  "ADSR", "AES",   "AFS",  "AQ",  "AT",   "AX",   "BAT", "BB",  "BBD", "BE",
-        "BF",  "BG",  "BS",  "BQ",   "CA",   "CC",    "CCV",  "CE",  "CJ",   "CS",   "dB",  "dBu", "dBV", "DC",
-        "EC",  "ECC", "EF",  "EL",   "EJ",   "EV",    "EQ",   "QEL", "FB",   "KW",   "FF",  "FET", "FO",  "PL",
-        "FRFR", "FT", "FW",  "FX",   "GB",   "HBE",   "HRM",  "HV",  "II",   "IIC",  "III", "IV",  "JFET", "JJ",
-        "JM",  "JP",  "JS",  "JVM",  "KSM",  "KT",    "LB",   "LED", "LD",   "LFO",  "LV",  "MA",  "ML",  "NR",
-        "OD",  "ODS", "OH",  "PAB",  "PC",   "pF",    "PI",   "PR",  "PVH",  "RCA",  "RCB", "RI",  "RMS", "RNR",
-        "RV",  "RW",  "SDD", "SE",   "SF",   "SLP",   "SM",   "SPDIF", "SS", "SSB",  "SV",  "TAF", "TB",  "TV",
-        "TX",  "UK",  "UR",  "US",   "USA",  "USB",   "VCA",  "VI",  "VII",  "VIII", "IX",  "XTC"
+    static const juce::StringArray words{
+        "AA",   "AB",  "AC",  "ACB", "ADSR", "AES", "AFS", "AQ",    "AT",  "AX",   "BAT", "BB",  "BBD",  "BE",
+        "BF",   "BG",  "BS",  "BQ",  "CA",   "CC",  "CCV", "CE",    "CJ",  "CS",   "dB",  "dBu", "dBV",  "DC",
+        "EC",   "ECC", "EF",  "EL",  "EJ",   "EV",  "EQ",  "QEL",   "FB",  "KW",   "FF",  "FET", "FO",   "PL",
+        "FRFR", "FT",  "FW",  "FX",  "GB",   "HBE", "HRM", "HV",    "II",  "IIC",  "III", "IV",  "JFET", "JJ",
+        "JM",   "JP",  "JS",  "JVM", "KSM",  "KT",  "LB",  "LED",   "LD",  "LFO",  "LV",  "MA",  "ML",   "NR",
+        "OD",   "ODS", "OH",  "PAB", "PC",   "pF",  "PI",  "PR",    "PVH", "RCA",  "RCB", "RI",  "RMS",  "RNR",
+        "RV",   "RW",  "SDD", "SE",  "SF",   "SLP", "SM",  "SPDIF", "SS",  "SSB",  "SV",  "TAF", "TB",   "TV",
+        "TX",   "UK",  "UR",  "US",  "USA",  "USB", "VCA", "VI",    "VII", "VIII", "IX",  "XTC"
     };
 
     return words;
@@ -68,7 +68,7 @@ juce::StringArray splitIntoRuns (const juce::String& text)
     juce::String run;
     auto previous = CharacterClass::other;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         const auto kind = classify (c);
@@ -99,7 +99,7 @@ juce::String capitaliseFirstLetter (const juce::String& run)
     juce::String result;
     bool seenLetter = false;
 
-    for (auto p = run.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = run.getCharPointer(); !p.isEmpty(); ++p)
     {
         auto c = *p;
 
@@ -173,7 +173,7 @@ bool copyToBlankPaddedName (const juce::String& text, juce::uint8* field)
 
     int index = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty() && index < blankPaddedNameLength; ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty() && index < blankPaddedNameLength; ++p)
         field[index++] = (juce::uint8) (*p & 0x7f);
 
     return true;
@@ -187,7 +187,7 @@ bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalP
     bool seenDecimalPoint = false;
     int index = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++index)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p, ++index)
     {
         const auto c = *p;
 
@@ -197,7 +197,7 @@ bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalP
         if (allowSign && index == 0 && (c == '+' || c == '-'))
             continue;
 
-        if (allowDecimalPoint && c == '.' && ! seenDecimalPoint)
+        if (allowDecimalPoint && c == '.' && !seenDecimalPoint)
         {
             seenDecimalPoint = true;
             continue;

@@ -125,9 +125,12 @@ const IdTableRow uiTextKeyNames[] = {
 
 const IdTableRow uiTextDefaults[] = {
     { 0, "Bypass/Engage" },
-    { 1, "A modifier attached to BYPASS MODE is preventing you from manually engaging or bypassing this block.\n\nTo toggle the block, use the assigned controller, then choose \"Refresh Preset (F5)\" from the Preset menu to update KR5-Edit." },
+    { 1, "A modifier attached to BYPASS MODE is preventing you from manually engaging or bypassing this block.\n\nTo "
+         "toggle the block, use the assigned controller, then choose \"Refresh Preset (F5)\" from the Preset menu to "
+         "update KR5-Edit." },
     { 2, "The preset has been modified. Would you like to save your changes?" },
-    { 3, "Moving an entire grid or row can cause block connections to be changed or removed. You may want to review your preset's structure before you continue with this operation." },
+    { 3, "Moving an entire grid or row can cause block connections to be changed or removed. You may want to review "
+         "your preset's structure before you continue with this operation." },
     { 4, "Confirm Save To" },
     { 5, "Are you sure you want to replace preset (<number>) \"<name>\" with \"<name2>\"?" },
     { 6, "Yes" },
@@ -135,12 +138,15 @@ const IdTableRow uiTextDefaults[] = {
     { 8, "OK" },
     { 9, "Communication lost." },
     { 10, "Confirm Library Delete" },
-    { 11, "Deleting the block entry from the library will also delete the library file from disk.\nDo you want to continue?" },
+    { 11, "Deleting the block entry from the library will also delete the library file from disk.\nDo you want to "
+          "continue?" },
     { 12, "Library" },
     { 13, "Please enter a new name." },
     { 14, "The name you provided is already in use for this block type.\nPlease enter a new name." },
-    { 15, "The name you provided is already in use for this block type.\nDo you want to overwrite the existing block entry?" },
-    { 16, "Errors were encountered while reading the Library entries.\n\nPlease see the file \"block_library.log\" in the Library directory for a listing of errors." },
+    { 15, "The name you provided is already in use for this block type.\nDo you want to overwrite the existing block "
+          "entry?" },
+    { 16, "Errors were encountered while reading the Library entries.\n\nPlease see the file \"block_library.log\" in "
+          "the Library directory for a listing of errors." },
     { 17, "Import : Select a Preset from the Bank file" },
     { 18, "Select an entry from the list" },
     { 19, "Factory" },
@@ -150,11 +156,17 @@ const IdTableRow uiTextDefaults[] = {
     { 23, "New from Template" },
     { 24, "Import User Cab" },
     { 25, "Unable to import.\nThe selected file is a System Bank.\nPlease use Vandrel-Bot to update the System Bank." },
-    { 26, "Unable to import.\nThe selected file is a User Cab.\nPlease use Manage Cabs, found in the Tools menu of the main KR5-Edit window." },
-    { 27, "Unable to import.\nThe selected file is a Preset.\nPlease use Manage Presets, found in the Tools menu of the main KR5-Edit window." },
+    { 26, "Unable to import.\nThe selected file is a User Cab.\nPlease use Manage Cabs, found in the Tools menu of the "
+          "main KR5-Edit window." },
+    { 27, "Unable to import.\nThe selected file is a Preset.\nPlease use Manage Presets, found in the Tools menu of "
+          "the main KR5-Edit window." },
     { 28, "Unable to import.\nThe selected file is not a valid preset file." },
-    { 29, "Unable to import.\nThe selected file contains data for the <QELMODEL> and is not compatible with this firmware." },
-    { 30, "You imported a Preset-Cab Bundle bundle.\n\nThe preset has been loaded into temporary memory so you can audition before deciding whether to save or not. The Cabs have been loaded in to one or more Scratchpads.\n\nIf you save the preset, you will also be prompted to select one or more regular locations in User Cab memory." },
+    { 29, "Unable to import.\nThe selected file contains data for the <QELMODEL> and is not compatible with this "
+          "firmware." },
+    { 30,
+      "You imported a Preset-Cab Bundle bundle.\n\nThe preset has been loaded into temporary memory so you can "
+      "audition before deciding whether to save or not. The Cabs have been loaded in to one or more Scratchpads.\n\nIf "
+      "you save the preset, you will also be prompted to select one or more regular locations in User Cab memory." },
     { 31, "Please use the Browser pane to import bank files or non-sysex related files." },
     { 32, "Unable to import.\nOne or more selected files are not User Cabs." },
     { 33, "Unable to import.\nOne or more selected files are not Presets." },
@@ -174,35 +186,47 @@ const IdTableRow uiTextDefaults[] = {
     { 47, "Please choose the directory where Snapshots will be stored." },
     { 48, "Please choose the directory where Library entries will be stored." },
     { 49, "Please choose the directory where Template Library entries will be stored." },
-    { 50, "This tool allows you to to cut/copy/paste, drag-and-drop, swap, import/export, clear, rename, audition and more.\n\nMaking backups with Vandrel-Bot is recommended before working with critical data." },
+    { 50, "This tool allows you to to cut/copy/paste, drag-and-drop, swap, import/export, clear, rename, audition and "
+          "more.\n\nMaking backups with Vandrel-Bot is recommended before working with critical data." },
     { 51, "Warning: if you launch Manage Presets your unsaved changes will be discarded.\n\nDo you wish to continue?" },
     { 52, "Warning: your unsaved changes will be discarded.\n\nDo you want to close?" },
-    { 53, "Unable to complete the drop operation.\nThe number of dragged items is greater than the available target items." },
+    { 53, "Unable to complete the drop operation.\nThe number of dragged items is greater than the available target "
+          "items." },
     { 54, "Unable to complete the drop operation.\nThe target overlaps with one or more dragged items." },
     { 55, "Unable to complete the drop operation.\nThe target contains one or more items that can not be queried." },
-    { 56, "Are you sure you want to save the changes?\n\nWARNING!\nTo avoid data loss, do not operate the KR5 front panel or a connected foot controller/MIDI device during Manage save operations." },
+    { 56, "Are you sure you want to save the changes?\n\nWARNING!\nTo avoid data loss, do not operate the KR5 front "
+          "panel or a connected foot controller/MIDI device during Manage save operations." },
     { 57, "Nothing to save." },
-    { 58, "Unable to complete the paste operation.\nThe number of items in the clipboard is greater than the available target items." },
+    { 58, "Unable to complete the paste operation.\nThe number of items in the clipboard is greater than the available "
+          "target items." },
     { 59, "Please select only one item as the start of the Paste operation and try again." },
     { 60, "Are you sure you want to paste the single clipboard item to each of the selected items?" },
     { 61, "Unable to rename User Cab.\nThe cabinet data is either EMPTY or has been marked for deletion." },
     { 62, "Unable to import file.\nThe selected file format is not supported." },
     { 63, "Large Manage operations increase waiting times.\n\nDo you wish to continue?" },
     { 64, "Are you sure you want to undo all unsaved changes?" },
-    { 65, "Manage save operation in progress.\nCanceling now will not undo any operations that have already been completed.\n\nDo you want to stop operations and close now?" },
-    { 66, "Manage is querying the data necessary to complete the operation.\nNo changes are being made to the KR5 at this time.\n\nDo you want to stop operations and close now?" },
+    { 65, "Manage save operation in progress.\nCanceling now will not undo any operations that have already been "
+          "completed.\n\nDo you want to stop operations and close now?" },
+    { 66, "Manage is querying the data necessary to complete the operation.\nNo changes are being made to the KR5 at "
+          "this time.\n\nDo you want to stop operations and close now?" },
     { 67, "Amp Reset operation in progress.\nDo you want to stop operations and close now?" },
     { 68, "Export Preset Blocks operation in progress.\nDo you want to stop operations and close now?" },
-    { 69, "There are unsaved modifications pending.\nAll modifications must be saved before exporting presets or cabs." },
-    { 70, "You are importing one or more Preset-Cab Bundles.\n\nManage Presets ignores bundled Cabs.\n\nTo import the Bundle's Preset data, please use the Manage Presets Browser.\n\nTo import complete bundles, please use the IMPORT button in the main KR5-Edit Window." },
-    { 71, "You are importing one or more Preset-Cab Bundles.\n\nManage Cabs ignores bundled Presets.\n\nTo import the Bundle's Cab data, please use the Manage Cabs Browser.\n\nTo import complete bundles, please use the IMPORT button in the main KR5-Edit Window." },
+    { 69,
+      "There are unsaved modifications pending.\nAll modifications must be saved before exporting presets or cabs." },
+    { 70, "You are importing one or more Preset-Cab Bundles.\n\nManage Presets ignores bundled Cabs.\n\nTo import the "
+          "Bundle's Preset data, please use the Manage Presets Browser.\n\nTo import complete bundles, please use the "
+          "IMPORT button in the main KR5-Edit Window." },
+    { 71, "You are importing one or more Preset-Cab Bundles.\n\nManage Cabs ignores bundled Presets.\n\nTo import the "
+          "Bundle's Cab data, please use the Manage Cabs Browser.\n\nTo import complete bundles, please use the IMPORT "
+          "button in the main KR5-Edit Window." },
     { 72, "De-select the checkboxes below to hide the associated prompts." },
     { 73, "Warn about making backups before Manage Presets or Cabs." },
     { 74, "Warn before Manage operations with more than 10 selected presets or cabs." },
     { 75, "Warn when Manage Cabs detects a change from the Zib-Fx, Dask 202, or external MIDI." },
     { 76, "Show tooltips when the mouse hovers over buttons." },
     { 77, "Unlink Global Blocks when exporting presets." },
-    { 78, "When selected, Global Blocks will be unlinked from all Export functionality\nincluding \"Export Preset\", \"Save as Template\", and Manage Export." },
+    { 78, "When selected, Global Blocks will be unlinked from all Export functionality\nincluding \"Export Preset\", "
+          "\"Save as Template\", and Manage Export." },
     { 79, "Unlink Global Blocks when taking preset snapshots." },
     { 80, "Allow more than one application instance of KR5-Edit to execute (requires restart)" },
     { 81, "Search returns matches from number and name fields in picker windows." },
@@ -221,7 +245,9 @@ const IdTableRow uiTextDefaults[] = {
     { 94, "Preset-Cab Bundle : Select a User Cab location from the list" },
     { 95, "Preset-Cab Bundle : Select a Preset location from the list" },
     { 96, "Communications paused.\nClick to resume..." },
-    { 97, "The PAUSE function completely stops this editor from interacting with your connected Vandrel Audio product. This can be useful when troubleshooting, or to ensure the smoothest possible performance\nwhen testing a connected foot controller or MIDI device.\nAny changes you make remotely will be shown when you resume." },
+    { 97, "The PAUSE function completely stops this editor from interacting with your connected Vandrel Audio product. "
+          "This can be useful when troubleshooting, or to ensure the smoothest possible performance\nwhen testing a "
+          "connected foot controller or MIDI device.\nAny changes you make remotely will be shown when you resume." },
     { 98, "Communications can only be paused from the KR5-Edit home screen." },
     { 99, "Please close Manage Presets/Cabs before exiting the application." },
     { 100, "BROWSE FOR PRESETS" },
@@ -231,18 +257,33 @@ const IdTableRow uiTextDefaults[] = {
     { 104, "Include sub-folders when scanning" },
     { 105, "Include bank files when scanning" },
     { 106, "Save As Bank" },
-    { 107, "Banks can contain up to 128 entries. Please delete from the browser all entries except those to be included in your bank." },
+    { 107, "Banks can contain up to 128 entries. Please delete from the browser all entries except those to be "
+           "included in your bank." },
     { 108, "Preset Audition Help" },
     { 109, "Cab Audition Help" },
-    { 110, "Double clicking a preset in the browser pane automatically sends it to the KR5 for auditioning. Auditioned presets are sent to temporary memory. Nothing is stored when you audition.\n\nAuto-Audition allows you to single click or use the up/down arrows on your computer keyboard to make auditioning even easier -- especially with a guitar in your hands." },
-    { 111, "Double clicking a cab in the browser pane automatically sends it to the KR5 for auditioning. A cab is auditioned in a \"Scratchpad\" -- temporary memory designed exactly for this purpose.\n\n\"Audition To\" determines which Scratchpad will be used.\n\nAuto-Audition allows you to single click or use the up/down arrows on your computer keyboard to make auditioning even easier -- especially with a guitar in your hands." },
+    { 110, "Double clicking a preset in the browser pane automatically sends it to the KR5 for auditioning. Auditioned "
+           "presets are sent to temporary memory. Nothing is stored when you audition.\n\nAuto-Audition allows you to "
+           "single click or use the up/down arrows on your computer keyboard to make auditioning even easier -- "
+           "especially with a guitar in your hands." },
+    { 111,
+      "Double clicking a cab in the browser pane automatically sends it to the KR5 for auditioning. A cab is "
+      "auditioned in a \"Scratchpad\" -- temporary memory designed exactly for this purpose.\n\n\"Audition To\" "
+      "determines which Scratchpad will be used.\n\nAuto-Audition allows you to single click or use the up/down arrows "
+      "on your computer keyboard to make auditioning even easier -- especially with a guitar in your hands." },
     { 112, "High CPU Level" },
-    { 113, "CPU usage for this preset is approaching the limit of 90%. When CPU usage is high, your connected unit or this editor may become sluggish or even unpredictable. The CPU% meter itself may be slow to update until you reduce CPU levels.  See your owner's manual for more information on Preset CPU Limits." },
-    { 114, "Moving Rows or columns moves blocks but does not preserve cables/connections.\nIt is recommended to turn down your speakers and check the preset after you perform a \"Move\" operation." },
-    { 115, "Layout 9 is the \"Master Layout Menu\" used to access other layouts.\nDo not edit this layout unless you understand what it is, how it works, and what you are changing." },
-    { 116, "Any layout can be used on the KR5 itself or on any connected VA-6 or VO-12 controller(s). Change \"Show As\" to show how a layout will work on the selected device. This is for reference only." },
-    { 117, "These options can be turned on to cause more foot controllers to follow along as you change layouts or views in the editor." },
-    { 118, "This block's Bypass parameter is currently controlled by a modifier. Scene bypass states will have no effect until this modifier is removed." },
+    { 113, "CPU usage for this preset is approaching the limit of 90%. When CPU usage is high, your connected unit or "
+           "this editor may become sluggish or even unpredictable. The CPU% meter itself may be slow to update until "
+           "you reduce CPU levels.  See your owner's manual for more information on Preset CPU Limits." },
+    { 114, "Moving Rows or columns moves blocks but does not preserve cables/connections.\nIt is recommended to turn "
+           "down your speakers and check the preset after you perform a \"Move\" operation." },
+    { 115, "Layout 9 is the \"Master Layout Menu\" used to access other layouts.\nDo not edit this layout unless you "
+           "understand what it is, how it works, and what you are changing." },
+    { 116, "Any layout can be used on the KR5 itself or on any connected VA-6 or VO-12 controller(s). Change \"Show "
+           "As\" to show how a layout will work on the selected device. This is for reference only." },
+    { 117, "These options can be turned on to cause more foot controllers to follow along as you change layouts or "
+           "views in the editor." },
+    { 118, "This block's Bypass parameter is currently controlled by a modifier. Scene bypass states will have no "
+           "effect until this modifier is removed." },
     { idTableEnd, nullptr },
 };
 

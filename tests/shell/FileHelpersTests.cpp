@@ -1,5 +1,5 @@
-#include "shell/TestFolder.h"
 #include "shell/FileHelpers.h"
+#include "shell/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST (MakeUniqueFilePath, NeverLeavesTheFolder)
         }
     }
 
-    juce::File unchanged { "/unchanged" };
+    juce::File unchanged{ "/unchanged" };
     EXPECT_FALSE (makeUniqueFilePath (target, "", "", true, unchanged));
     EXPECT_FALSE (makeUniqueFilePath (target, "..", "", false, unchanged));
     EXPECT_EQ (unchanged, juce::File ("/unchanged"));

@@ -20,11 +20,26 @@ TEST (IdTables, HoldEveryRow)
 TEST (IdTables, FindTheFirstRowOfAnId)
 {
     const std::pair<int, const char*> blocks[] = {
-        { 0, "NULL" },          { 2, "Control" },          { 34, "Modifier 32" },      { 36, "Ircapture" },
-        { 40, "Input USB" },    { 41, "Input USB" },       { 46, "Compressor 1" },     { 58, "Amp 1" },
-        { 65, "Cab 4" },        { 110, "Pitch" },          { 111, "Pitch 2" },         { 130, "Synth" },
-        { 150, "Ring Modulator" }, { 166, "Looper" },      { 178, "Plex Delay" },      { 189, "Feedback Return 4" },
-        { 190, "MIDI Block" },  { 198, "IR Player 4" },    { 201, "Performance" },     { 1024, "Shunt" },
+        { 0, "NULL" },
+        { 2, "Control" },
+        { 34, "Modifier 32" },
+        { 36, "Ircapture" },
+        { 40, "Input USB" },
+        { 41, "Input USB" },
+        { 46, "Compressor 1" },
+        { 58, "Amp 1" },
+        { 65, "Cab 4" },
+        { 110, "Pitch" },
+        { 111, "Pitch 2" },
+        { 130, "Synth" },
+        { 150, "Ring Modulator" },
+        { 166, "Looper" },
+        { 178, "Plex Delay" },
+        { 189, "Feedback Return 4" },
+        { 190, "MIDI Block" },
+        { 198, "IR Player 4" },
+        { 201, "Performance" },
+        { 1024, "Shunt" },
     };
 
     for (auto& [id, name] : blocks)
@@ -39,7 +54,7 @@ TEST (IdTables, FindTheFirstRowOfAnId)
 
 TEST (GetSortedBlockNames, SortsNaturallyAndKeepsDuplicates)
 {
-    juce::StringArray names { "first" };
+    juce::StringArray names{ "first" };
     getSortedBlockNames (names);
 
     ASSERT_EQ (names.size(), 204);

@@ -1,5 +1,5 @@
-#include "shell/TestFolder.h"
 #include "shell/LanguageTextFile.h"
+#include "shell/TestFolder.h"
 #include "shell/UiTextTables.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "support/ScriptedPromptService.h"
-#include "shell/TestFolder.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "shell/TestFolder.h"
+#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -68,7 +68,7 @@ struct SettingsTest : public ::testing::Test
     /** Runs the message loop until the condition holds, for at most a few seconds. */
     static bool runUntil (std::function<bool()> condition)
     {
-        for (int i = 0; i < 250 && ! condition(); ++i)
+        for (int i = 0; i < 250 && !condition(); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
         return condition();
@@ -113,7 +113,7 @@ TEST_F (SettingsTest, AFirstRunGivesEveryDefaultAndTheSaveWritesEveryKey)
     const auto keys = readKeys (settingsFile());
     EXPECT_EQ (keys.size(), 50u);
 
-    const KeyValues expected {
+    const KeyValues expected{
         { "EDITOR_VERSION", "66325" },
         { "BROWSER_SPLITTER_PRESET", "0.30000001192092896" },
         { "BROWSER_SPLITTER_CAB", "0.30000001192092896" },
@@ -376,7 +376,8 @@ TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrTheUserIsWarned)
     EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
     EXPECT_EQ (shown.prompt.title, "Preset Templates");
     EXPECT_TRUE (shown.prompt.text.startsWith ("Unable to create Templates directory: ")) << shown.prompt.text;
-    EXPECT_TRUE (shown.prompt.text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
+    EXPECT_TRUE (
+        shown.prompt.text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
 
     settings->saveSettings();
     settings.reset();
@@ -387,18 +388,19 @@ TEST_F (SettingsTest, PollIntervalsFollowTheRefreshRate)
 {
     KR5GlobalConfiguration settings (storage());
 
-    const auto intervals = [&settings] {
-        return std::vector<juce::uint32> { settings.getStatusPollInterval(), settings.getBlockPollInterval(),
-                                           settings.getParamPollInterval(),  settings.getLivePollInterval(),
-                                           settings.getLivePollInterval2(),  settings.getSlowPollInterval(),
-                                           settings.getPanelPollInterval(),  settings.getSwitchPollInterval() };
+    const auto intervals = [&settings]
+    {
+        return std::vector<juce::uint32>{ settings.getStatusPollInterval(), settings.getBlockPollInterval(),
+                                          settings.getParamPollInterval(),  settings.getLivePollInterval(),
+                                          settings.getLivePollInterval2(),  settings.getSlowPollInterval(),
+                                          settings.getPanelPollInterval(),  settings.getSwitchPollInterval() };
     };
 
     settings.setGlobalRefreshRate (1);
-    EXPECT_EQ (intervals(), (std::vector<juce::uint32> { 750, 500, 100, 33, 33, 600, 100, 500 }));
+    EXPECT_EQ (intervals(), (std::vector<juce::uint32>{ 750, 500, 100, 33, 33, 600, 100, 500 }));
 
     settings.setGlobalRefreshRate (3);
-    EXPECT_EQ (intervals(), (std::vector<juce::uint32> { 750, 500, 300, 99, 99, 1800, 300, 1500 }));
+    EXPECT_EQ (intervals(), (std::vector<juce::uint32>{ 750, 500, 300, 99, 99, 1800, 300, 1500 }));
 
     settings.clearPollIntervals();
     EXPECT_EQ (intervals(), std::vector<juce::uint32> (8, 0));

@@ -31,7 +31,7 @@ TEST (MakeNumberedNames, PadsToTheDigitsOfTheCount)
 
 TEST (MakeNumberedNames, AppendsNothingForNoCountAndKeepsWhatWasThere)
 {
-    juce::StringArray names { "kept" };
+    juce::StringArray names{ "kept" };
     makeNumberedNames (1, 0, "x", "", names);
     makeNumberedNames (1, -3, "x", "", names);
     EXPECT_EQ (names, juce::StringArray ({ "kept" }));
@@ -115,10 +115,10 @@ TEST (IsNumericText, AcceptsDigitsWithOptionalSignAndPoint)
     };
 
     const Case cases[] = {
-        { "+12.5", true, true, true },   { "12.5.1", true, true, false }, { "1+2", true, false, false },
-        { "-", true, false, true },      { ".", false, true, true },      { "", true, true, false },
-        { "007", false, false, true },   { "-1", false, false, false },   { "1.5", true, false, false },
-        { "12a", true, true, false },    { " 1", true, true, false },     { "--1", true, true, false },
+        { "+12.5", true, true, true }, { "12.5.1", true, true, false }, { "1+2", true, false, false },
+        { "-", true, false, true },    { ".", false, true, true },      { "", true, true, false },
+        { "007", false, false, true }, { "-1", false, false, false },   { "1.5", true, false, false },
+        { "12a", true, true, false },  { " 1", true, true, false },     { "--1", true, true, false },
     };
 
     for (auto& c : cases)
