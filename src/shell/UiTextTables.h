@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/IdTable.h"
+
+/** The number of UI text ids: 0 to 118. */
+constexpr int numUiTextIds = 119;
+
+/** The key name of every UI text id, as used in a language file. */
+extern const IdTableRow uiTextKeyNames[];
+
+/** The built-in English text of every UI text id. Angle-bracketed words are placeholders that
+    the caller replaces before showing the text. */
+extern const IdTableRow uiTextDefaults[];
+
+/** The language file of every language id. */
+extern const IdTableRow languageFileNames[];
