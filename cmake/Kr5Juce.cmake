@@ -2,7 +2,7 @@
 # against it instead of compiling the module sources again.
 
 find_package (PkgConfig REQUIRED)
-pkg_check_modules (KR5_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libcurl flac vorbis vorbisenc vorbisfile ogg)
+pkg_check_modules (KR5_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libcurl flac vorbis vorbisenc vorbisfile ogg libpng libjpeg)
 
 add_library (kr5_juce STATIC)
 
