@@ -1,7 +1,7 @@
 #include "SkinTestArchive.h"
 #include "skin/KR5SkinManager.h"
 
-#include <KR5Resources.h>
+#include "support/BuiltInResources.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -13,22 +13,6 @@ juce::String skinDocument (const juce::String& rootAttributes, const juce::Strin
 
 const juce::String goodRoot ("skin=\"resources.zip\" skinEngineVersion=\"2.0\"");
 
-std::unique_ptr<juce::ZipFile> openBuiltInArchive()
-{
-    return std::make_unique<juce::ZipFile> (
-        new juce::MemoryInputStream (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize, false), true);
-}
-
-juce::MemoryBlock readEntry (juce::ZipFile& archive, const juce::String& name)
-{
-    juce::MemoryBlock data;
-
-    if (auto* entry = archive.getEntry (name))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (data);
-
-    return data;
-}
 } // namespace
 
 TEST (SkinManager, TheRootMustBeSkinInAnyCase)
@@ -162,8 +146,8 @@ TEST (SkinManager, DrawableCopiesBelongToTheCaller)
 
 TEST (SkinManager, UnknownFontsFallBackAndNeverUseANullTypeface)
 {
-    auto builtIn = openBuiltInArchive();
-    const auto fallbackFont = readEntry (*builtIn, "_missing_font.stf");
+    auto builtIn = BuiltInResources::openArchive();
+    const auto fallbackFont = BuiltInResources::readEntry (*builtIn, "_missing_font.stf");
     ASSERT_GT (fallbackFont.getSize(), 0u);
 
     SkinTestArchive withoutFallback;
@@ -246,11 +230,11 @@ TEST (SkinManager, ASkinOnDiskLoadsOnlyTheArchiveBesideIt)
 
 TEST (SkinManager, TheBuiltInArchiveLoads)
 {
-    auto archive = openBuiltInArchive();
+    auto archive = BuiltInResources::openArchive();
     ASSERT_GT (archive->getNumEntries(), 0);
 
     KR5SkinManager skin;
-    ASSERT_EQ (skin.loadSkinXml (readEntry (*archive, "__components.xml"), 2.0), juce::String());
+    ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), juce::String());
     ASSERT_EQ (skin.loadResources (*archive), juce::String());
     EXPECT_EQ (skin.getSkinArchiveName(), "resources.zip");
 
@@ -267,7 +251,7 @@ TEST (SkinManager, TheBuiltInArchiveLoads)
 
     for (auto* layout : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
     {
-        auto root = juce::parseXML (readEntry (*archive, layout).toString());
+        auto root = juce::parseXML (BuiltInResources::readEntry (*archive, layout).toString());
         ASSERT_NE (root, nullptr) << layout;
         EXPECT_EQ (root->getTagName(), "CONFIG");
         EXPECT_EQ (root->getStringAttribute ("name"), "KR5-Edit");
