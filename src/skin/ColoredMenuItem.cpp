@@ -3,7 +3,8 @@
 #include "skin/QELResizableComponent.h"
 
 ColoredMenuItem::ColoredMenuItem (const juce::String& itemText, juce::Colour colour)
-    : text (itemText), fillColour (colour)
+    : text (itemText)
+    , fillColour (colour)
 {
 }
 

@@ -33,7 +33,7 @@ private:
     juce::Colour fillColour;
     juce::Font font;
     float fontHeight = 16.0f;
-    juce::Colour textColour { 0xff000000 };
+    juce::Colour textColour{ 0xff000000 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColoredMenuItem)
 };

@@ -24,8 +24,8 @@ juce::Rectangle<int> QELResizableComponent::getScaledRectangle (juce::Rectangle<
     // nearbyint rounds in the default mode, to nearest with halves to even.
     const auto scaled = [factor] (int value) { return (int) std::nearbyint (value * factor); };
 
-    return { scaled (rectangle.getX()), scaled (rectangle.getY()),
-             scaled (rectangle.getWidth()), scaled (rectangle.getHeight()) };
+    return { scaled (rectangle.getX()), scaled (rectangle.getY()), scaled (rectangle.getWidth()),
+             scaled (rectangle.getHeight()) };
 }
 
 void QELResizableComponent::applyScaleToComponent (juce::Component& component, bool apply)

@@ -9,7 +9,7 @@ const juce::String notValidSkin ("Not a valid Skin file");
 /** The archive of a skin file on disk must sit beside it: a plain file name, no folders. */
 bool isPlainFileName (const juce::String& name)
 {
-    return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && ! name.contains ("..");
+    return name.isNotEmpty() && !name.containsAnyOf ("/\\") && !name.contains ("..");
 }
 } // namespace
 
@@ -43,15 +43,15 @@ juce::String SkinManager::checkDocument (std::unique_ptr<juce::XmlElement> parse
 {
     skinXml.reset();
 
-    if (parsed == nullptr || ! parsed->getTagName().equalsIgnoreCase ("SKIN"))
+    if (parsed == nullptr || !parsed->getTagName().equalsIgnoreCase ("SKIN"))
         return notValidSkin;
 
     skinArchiveName = parsed->getStringAttribute ("skin");
     foundEngineVersion = parsed->getDoubleAttribute ("skinEngineVersion");
 
     if (foundEngineVersion != expectedEngineVersion)
-        return "Wrong Skin Engine Version; " + juce::String (foundEngineVersion) + " != "
-               + juce::String (expectedEngineVersion);
+        return "Wrong Skin Engine Version; " + juce::String (foundEngineVersion)
+               + " != " + juce::String (expectedEngineVersion);
 
     if (skinArchiveName.isEmpty())
         return notValidSkin;
@@ -196,7 +196,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
 
     const auto archiveName = skinArchiveName.substring (0, 256);
 
-    if (! isPlainFileName (archiveName))
+    if (!isPlainFileName (archiveName))
         return juce::Result::fail (notValidSkin);
 
     juce::ZipFile archive (file.getParentDirectory().getChildFile (archiveName));
@@ -218,6 +218,4 @@ juce::File SkinManager::getLastDocumentOpened()
     return {};
 }
 
-void SkinManager::setLastDocumentOpened (const juce::File&)
-{
-}
+void SkinManager::setLastDocumentOpened (const juce::File&) {}

@@ -9,10 +9,14 @@ struct NamedColour
 };
 
 constexpr NamedColour namedColours[] = {
-    { "qelYellow", 0xFFFFBC00 },        { "qelYellowDim", 0xFFA47C16 },
-    { "qelYellowPlugin", 0xFFECB300 },  { "qelUniversalBlue", 0xFF00CCFF },
-    { "qelUniversalValue", 0xFFFFFFFF }, { "qelAqua", 0xFF00FFFF },
-    { "black", 0xFF000000 },            { "white", 0xFFFFFFFF },
+    { "qelYellow", 0xFFFFBC00 },
+    { "qelYellowDim", 0xFFA47C16 },
+    { "qelYellowPlugin", 0xFFECB300 },
+    { "qelUniversalBlue", 0xFF00CCFF },
+    { "qelUniversalValue", 0xFFFFFFFF },
+    { "qelAqua", 0xFF00FFFF },
+    { "black", 0xFF000000 },
+    { "white", 0xFFFFFFFF },
 };
 
 struct NamedJustification
@@ -22,12 +26,22 @@ struct NamedJustification
 };
 
 constexpr NamedJustification namedJustifications[] = {
-    { "left", 1 },          { "right", 2 },         { "horizontallyCentred", 4 },
-    { "top", 8 },           { "bottom", 16 },       { "verticallyCentred", 32 },
-    { "horizontallyJustified", 64 },                { "centred", 36 },
-    { "centredLeft", 33 },  { "centredRight", 34 }, { "centredTop", 12 },
-    { "centredBottom", 20 }, { "topLeft", 9 },      { "topRight", 10 },
-    { "bottomLeft", 17 },   { "bottomRight", 18 },
+    { "left", 1 },
+    { "right", 2 },
+    { "horizontallyCentred", 4 },
+    { "top", 8 },
+    { "bottom", 16 },
+    { "verticallyCentred", 32 },
+    { "horizontallyJustified", 64 },
+    { "centred", 36 },
+    { "centredLeft", 33 },
+    { "centredRight", 34 },
+    { "centredTop", 12 },
+    { "centredBottom", 20 },
+    { "topLeft", 9 },
+    { "topRight", 10 },
+    { "bottomLeft", 17 },
+    { "bottomRight", 18 },
 };
 
 juce::StringArray tokeniseRectangle (const juce::String& text)
@@ -79,8 +93,8 @@ juce::Rectangle<int> parseIntRectangle (const juce::String& text)
 juce::Rectangle<float> parseFloatRectangle (const juce::String& text)
 {
     const auto tokens = tokeniseRectangle (text);
-    return { (float) tokens[0].getDoubleValue(), (float) tokens[1].getDoubleValue(),
-             (float) tokens[2].getDoubleValue(), (float) tokens[3].getDoubleValue() };
+    return { (float) tokens[0].getDoubleValue(), (float) tokens[1].getDoubleValue(), (float) tokens[2].getDoubleValue(),
+             (float) tokens[3].getDoubleValue() };
 }
 
 bool isSkinAttributeSet (const juce::XmlElement& element, const juce::String& attributeName)

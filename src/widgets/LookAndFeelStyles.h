@@ -7,8 +7,8 @@ struct MenuBarStyle
 {
     juce::Font font;
     float fontSize = 0.0f;
-    juce::Colour selectedTextColour { 0xFFFFCC00 };
-    juce::Colour textColour { 0xFF909090 };
+    juce::Colour selectedTextColour{ 0xFFFFCC00 };
+    juce::Colour textColour{ 0xFF909090 };
     juce::Colour highlightColour;
     int x = 0, y = 0, width = 0, height = 0;
 };

@@ -6,10 +6,14 @@ namespace
 {
 int parseButtonStyle (const juce::String& text)
 {
-    if (text == "ImageFitted") return juce::DrawableButton::ImageFitted;
-    if (text == "ImageAboveTextLabel") return juce::DrawableButton::ImageAboveTextLabel;
-    if (text == "ImageOnButtonBackground") return juce::DrawableButton::ImageOnButtonBackground;
-    if (text == "ImageStretched") return juce::DrawableButton::ImageStretched;
+    if (text == "ImageFitted")
+        return juce::DrawableButton::ImageFitted;
+    if (text == "ImageAboveTextLabel")
+        return juce::DrawableButton::ImageAboveTextLabel;
+    if (text == "ImageOnButtonBackground")
+        return juce::DrawableButton::ImageOnButtonBackground;
+    if (text == "ImageStretched")
+        return juce::DrawableButton::ImageStretched;
     return juce::DrawableButton::ImageRaw;
 }
 } // namespace
@@ -107,7 +111,8 @@ std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromProps (const Dra
     return button;
 }
 
-std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromSkin (const SkinManager* skin, const juce::XmlElement& element)
+std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromSkin (const SkinManager* skin,
+                                                                      const juce::XmlElement& element)
 {
     DrawableButtonProperties props;
     readSkinProps (skin, &element, props);
@@ -132,7 +137,7 @@ void QELDrawableButton::buttonStateChanged()
 
     auto* shown = getCurrentImage();
 
-    if (shown == nullptr || ! isEnabled() || ! useOpacity)
+    if (shown == nullptr || !isEnabled() || !useOpacity)
         return;
 
     switch (getState())

@@ -28,7 +28,8 @@ public:
 
     /** Resets the record, then fills it from the element's attributes. Without a skin
         manager or element the record keeps its reset values. */
-    static void readSkinProps (const SkinManager* skin, const juce::XmlElement* element, DrawableButtonProperties& props);
+    static void readSkinProps (const SkinManager* skin, const juce::XmlElement* element,
+                               DrawableButtonProperties& props);
 
     /** Builds a button from the record; the button keeps its own copies of the images. */
     static std::unique_ptr<QELDrawableButton> createFromProps (const DrawableButtonProperties& props);
@@ -39,7 +40,8 @@ public:
     /** Replaces the slot with a composite of the skin drawings (".svg") and images (".png")
         named in the text, separated by ',' or ';', later ones drawn on top. An empty text
         leaves the slot as it is. */
-    static void loadLayeredDrawable (const SkinManager* skin, const juce::String& text, std::unique_ptr<juce::Drawable>& slot);
+    static void loadLayeredDrawable (const SkinManager* skin, const juce::String& text,
+                                     std::unique_ptr<juce::Drawable>& slot);
 
     /** Sets per-state image opacity; each opacity is clamped to 0..1. */
     void setOpacities (bool useOpacity, float opacityNormal, float opacityDown, float opacityOver);

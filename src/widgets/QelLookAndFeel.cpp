@@ -40,7 +40,7 @@ void QelLookAndFeel::setSkin (SkinManager* skinManager)
 
 juce::XmlElement* QelLookAndFeel::findSection (const juce::String& name, bool needsLoadedSkin) const
 {
-    if (skin == nullptr || (needsLoadedSkin && ! skin->isSkinLoaded()))
+    if (skin == nullptr || (needsLoadedSkin && !skin->isSkinLoaded()))
         return nullptr;
 
     return skin->getSection (name);
@@ -240,7 +240,7 @@ void QelLookAndFeel::loadGenericDialogSkin()
 
     const auto readImage = [this] (const juce::XmlElement& element, const char* attributeName, juce::Image& target)
     {
-        if (! element.hasAttribute (attributeName))
+        if (!element.hasAttribute (attributeName))
             return false;
 
         target = skin->getImage (element.getStringAttribute (attributeName));

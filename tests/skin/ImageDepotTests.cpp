@@ -34,9 +34,9 @@ TEST (KR5ImageDepot, FindsBlockImagesByEffectId)
         int effectId;
         const char* name;
     } cases[] = {
-        { 1024, "shunt" }, { 1087, "shunt" }, { 1088, "none" }, { 118, "Drive" }, { 120, "Drive" },
-        { 121, "none" },   { 58, "Amp" },     { 59, "Amp" },    { 58 + 65536, "Amp" }, { 1, "Global" },
-        { 39, "Input3" },  { 47, "Compressor" }, { 195, "none" }, { 0, "none" },
+        { 1024, "shunt" }, { 1087, "shunt" },    { 1088, "none" }, { 118, "Drive" },      { 120, "Drive" },
+        { 121, "none" },   { 58, "Amp" },        { 59, "Amp" },    { 58 + 65536, "Amp" }, { 1, "Global" },
+        { 39, "Input3" },  { 47, "Compressor" }, { 195, "none" },  { 0, "none" },
     };
 
     for (auto& c : cases)
@@ -52,7 +52,8 @@ TEST (KR5ImageDepot, ReplacingAnIconDeletesThePreviousOne)
 {
     KR5ImageDepot depot;
     depot.setCabResolutionIcon (ImageDepot::CabResolution::finedex, std::make_unique<juce::DrawableRectangle>());
-    juce::Component::SafePointer<juce::Drawable> first (depot.getCabResolutionIcon (ImageDepot::CabResolution::finedex));
+    juce::Component::SafePointer<juce::Drawable> first (
+        depot.getCabResolutionIcon (ImageDepot::CabResolution::finedex));
     ASSERT_NE (first.getComponent(), nullptr);
 
     depot.setCabResolutionIcon (ImageDepot::CabResolution::finedex, std::make_unique<juce::DrawableRectangle>());

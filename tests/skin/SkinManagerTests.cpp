@@ -8,7 +8,8 @@ namespace
 {
 juce::String skinDocument (const juce::String& rootAttributes, const juce::String& tag = "SKIN")
 {
-    return "<?xml version=\"1.0\"?>\n<" + tag + " " + rootAttributes + "><PopupMenuSkin fontColor=\"FF102030\"/></" + tag + ">";
+    return "<?xml version=\"1.0\"?>\n<" + tag + " " + rootAttributes + "><PopupMenuSkin fontColor=\"FF102030\"/></"
+           + tag + ">";
 }
 
 const juce::String goodRoot ("skin=\"resources.zip\" skinEngineVersion=\"2.0\"");
@@ -203,23 +204,21 @@ TEST (SkinManager, ASkinOnDiskLoadsOnlyTheArchiveBesideIt)
         juce::String archiveName;
         bool loads;
     } cases[] = {
-        { "ondisk.zip", true },
-        { "../ondisk.zip", false },
-        { "sub/ondisk.zip", false },
-        { "sub\\ondisk.zip", false },
-        { "absent.zip", false },
+        { "ondisk.zip", true },       { "../ondisk.zip", false }, { "sub/ondisk.zip", false },
+        { "sub\\ondisk.zip", false }, { "absent.zip", false },
     };
 
     for (auto& c : cases)
     {
         const auto skinFile = folder.getChildFile ("skin.xml");
-        ASSERT_TRUE (skinFile.replaceWithText (skinDocument ("skin=\"" + c.archiveName + "\" skinEngineVersion=\"0\"")));
+        ASSERT_TRUE (
+            skinFile.replaceWithText (skinDocument ("skin=\"" + c.archiveName + "\" skinEngineVersion=\"0\"")));
 
         SkinManager skin;
         const auto result = skin.loadDocument (skinFile);
         EXPECT_EQ (result.wasOk(), c.loads) << c.archiveName;
 
-        if (! c.loads)
+        if (!c.loads)
         {
             EXPECT_EQ (result.getErrorMessage(), "Not a valid Skin file");
         }

@@ -42,7 +42,7 @@ TEST (SkinValues, JustificationKeywordsAndNumbers)
         const char* text;
         int flags;
     } cases[] = {
-        { "centred", 36 }, { "36", 36 }, { "middle", 0 }, { "", 0 },
+        { "centred", 36 }, { "36", 36 },          { "middle", 0 },  { "", 0 },
         { "topLeft", 9 },  { "bottomRight", 18 }, { "Centred", 0 }, { "33px", 33 },
     };
 

@@ -10,7 +10,8 @@ namespace BuiltInResources
 inline std::unique_ptr<juce::ZipFile> openArchive()
 {
     return std::make_unique<juce::ZipFile> (
-        new juce::MemoryInputStream (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize, false), true);
+        new juce::MemoryInputStream (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize, false),
+        true);
 }
 
 /** The bytes of one entry; empty when the entry is absent. */
@@ -19,7 +20,7 @@ inline juce::MemoryBlock readEntry (juce::ZipFile& archive, const juce::String& 
     juce::MemoryBlock data;
 
     if (auto* entry = archive.getEntry (name))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+        if (std::unique_ptr<juce::InputStream> stream{ archive.createStreamForEntry (*entry) })
             stream->readIntoMemoryBlock (data);
 
     return data;

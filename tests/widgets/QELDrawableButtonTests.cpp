@@ -28,7 +28,8 @@ TEST (QELDrawableButton, LayeredImagesStackDrawingsAndImagesInOrder)
     BuiltInSkin builtIn;
     std::unique_ptr<juce::Drawable> slot;
 
-    QELDrawableButton::loadLayeredDrawable (&builtIn.skin, "svg/titlebar/pause.svg, png/dialog/icon_stop_small.png", slot);
+    QELDrawableButton::loadLayeredDrawable (&builtIn.skin, "svg/titlebar/pause.svg, png/dialog/icon_stop_small.png",
+                                            slot);
     auto* composite = dynamic_cast<juce::DrawableComposite*> (slot.get());
     ASSERT_NE (composite, nullptr);
     ASSERT_EQ (composite->getNumChildComponents(), 2);
