@@ -1,0 +1,221 @@
+#include "skin/SkinManager.h"
+
+#include "skin/FontData.h"
+
+namespace
+{
+const juce::String notValidSkin ("Not a valid Skin file");
+
+/** The archive of a skin file on disk must sit beside it: a plain file name, no folders. */
+bool isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && !name.containsAnyOf ("/\\") && !name.contains ("..");
+}
+} // namespace
+
+SkinManager::SkinManager()
+    : juce::FileBasedDocument (".xml", "*.xml", "Load Skin", "Save Skin")
+{
+}
+
+SkinManager::~SkinManager()
+{
+    skinXml.reset();
+    typefaces.clear();
+    drawables.clear();
+    images.clear();
+}
+
+juce::String SkinManager::loadSkinXml (const juce::MemoryBlock& xmlData, double expectedVersion)
+{
+    skinXml.reset();
+    expectedEngineVersion = expectedVersion;
+
+    juce::XmlDocument document (xmlData.toString());
+    document.setEmptyTextElementsIgnored (true);
+
+    const auto error = checkDocument (document.getDocumentElement());
+    skinLoaded = error.isEmpty();
+    return error;
+}
+
+juce::String SkinManager::checkDocument (std::unique_ptr<juce::XmlElement> parsed)
+{
+    skinXml.reset();
+
+    if (parsed == nullptr || !parsed->getTagName().equalsIgnoreCase ("SKIN"))
+        return notValidSkin;
+
+    skinArchiveName = parsed->getStringAttribute ("skin");
+    foundEngineVersion = parsed->getDoubleAttribute ("skinEngineVersion");
+
+    if (foundEngineVersion != expectedEngineVersion)
+        return "Wrong Skin Engine Version; " + juce::String (foundEngineVersion)
+               + " != " + juce::String (expectedEngineVersion);
+
+    if (skinArchiveName.isEmpty())
+        return notValidSkin;
+
+    skinXml = std::move (parsed);
+    return {};
+}
+
+juce::String SkinManager::loadResources (juce::ZipFile& archive)
+{
+    if (archive.getNumEntries() == 0)
+        return notValidSkin;
+
+    decodeEntries (archive);
+    return {};
+}
+
+void SkinManager::decodeEntries (juce::ZipFile& archive)
+{
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
+
+        if (stream != nullptr)
+            decodeEntry (archive.getEntry (i)->filename, *stream);
+    }
+}
+
+void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stream)
+{
+    if (auto* format = juce::ImageFileFormat::findImageFormatForStream (stream))
+    {
+        const auto image = format->decodeImage (stream);
+
+        if (image.isValid())
+        {
+            images.add (image);
+            juce::ImageCache::addImageToCache (image, getImageKey (name));
+        }
+
+        return;
+    }
+
+    if (name.endsWithIgnoreCase (".svg"))
+    {
+        drawableNames.add (name);
+        drawables.add (juce::Drawable::createFromImageDataStream (stream).release());
+    }
+    else if (name.endsWithIgnoreCase (".stf"))
+    {
+        typefaceNames.add (name);
+        typefaces.add (new juce::CustomTypeface (stream));
+    }
+    else if (name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+    {
+        juce::MemoryBlock fontData;
+        stream.readIntoMemoryBlock (fontData);
+        typefaceNames.add (name);
+        typefaces.add (isReadableFontData (fontData)
+                           ? juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize())
+                           : nullptr);
+    }
+}
+
+juce::XmlElement* SkinManager::getSection (const juce::String& sectionName) const
+{
+    if (skinXml == nullptr)
+        return nullptr;
+
+    for (auto* child : skinXml->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (sectionName))
+            return child;
+
+    return nullptr;
+}
+
+juce::XmlElement* SkinManager::findWidget (const juce::XmlElement& section, const juce::String& widgetName)
+{
+    for (auto* child : section.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("Widget") && child->getStringAttribute ("name") == widgetName)
+            return child;
+
+    return nullptr;
+}
+
+juce::Drawable* SkinManager::getDrawable (const juce::String& fileName, bool createCopy) const
+{
+    auto* drawable = drawables[drawableNames.indexOf (fileName)];
+
+    if (createCopy && drawable != nullptr)
+        return drawable->createCopy().release();
+
+    return drawable;
+}
+
+juce::Typeface::Ptr SkinManager::getTypeface (const juce::String& fileName) const
+{
+    auto index = typefaceNames.indexOf (fileName);
+
+    if (index < 0 || typefaces[index] == nullptr)
+        index = typefaceNames.indexOf (fallbackTypefaceName);
+
+    return index >= 0 ? typefaces[index] : nullptr;
+}
+
+juce::Font SkinManager::getFont (const juce::String& fileName, float height) const
+{
+    if (auto typeface = getTypeface (fileName))
+        return juce::Font (typeface).withHeight (height);
+
+    return juce::Font().withHeight (height);
+}
+
+juce::Image SkinManager::getCachedImage (juce::int64 hashCode) const
+{
+    const auto image = juce::ImageCache::getFromHashCode (hashCode);
+
+    if (image.isValid())
+        return image;
+
+    return juce::ImageCache::getFromHashCode (getImageKey (fallbackImageName));
+}
+
+//==============================================================================
+juce::String SkinManager::getDocumentTitle()
+{
+    const auto file = getFile();
+
+    if (file != juce::File() && file.existsAsFile())
+        return file.getFileNameWithoutExtension();
+
+    return "Unnamed";
+}
+
+juce::Result SkinManager::loadDocument (const juce::File& file)
+{
+    auto parsed = juce::parseXML (file);
+    const auto error = checkDocument (std::move (parsed));
+
+    if (error.isNotEmpty())
+        return juce::Result::fail (error);
+
+    const auto archiveName = skinArchiveName.substring (0, 256);
+
+    if (!isPlainFileName (archiveName))
+        return juce::Result::fail (notValidSkin);
+
+    juce::ZipFile archive (file.getParentDirectory().getChildFile (archiveName));
+
+    if (archive.getNumEntries() == 0)
+        return juce::Result::fail (notValidSkin);
+
+    decodeEntries (archive);
+    return juce::Result::ok();
+}
+
+juce::Result SkinManager::saveDocument (const juce::File&)
+{
+    return juce::Result::fail ("Couldn't create Skin file.");
+}
+
+juce::File SkinManager::getLastDocumentOpened()
+{
+    return {};
+}
+
+void SkinManager::setLastDocumentOpened (const juce::File&) {}

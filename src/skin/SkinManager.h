@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/**
+    The skin: one XML document (root "SKIN") and the resources of its zip archive.
+
+    loadSkinXml() parses and checks the document, loadResources() decodes every entry of the
+    archive once: images go into the framework's image cache under the 64-bit hash of their
+    entry name, ".svg" entries become drawables, ".stf" entries custom typefaces and ".ttf" /
+    ".otf" entries system typefaces. Lookups then run on the message thread for the life of
+    the program.
+
+    It is also a juce::FileBasedDocument, so a skin file with its archive beside it can be
+    loaded from disk; saving is not supported.
+*/
+class SkinManager : public juce::FileBasedDocument
+{
+public:
+    SkinManager();
+    ~SkinManager() override;
+
+    /** The archive entry used when an image key is not cached. */
+    static constexpr const char* fallbackImageName = "missing_image_release.png";
+    /** The typeface name used when a font name is not listed. */
+    static constexpr const char* fallbackTypefaceName = "_missing_font.stf";
+
+    /** Parses the skin document and checks its root, engine version and archive name.
+        Returns an empty text on success, else the failure text. */
+    juce::String loadSkinXml (const juce::MemoryBlock& xmlData, double expectedEngineVersion);
+
+    /** Decodes every entry of the archive into images, drawables and typefaces.
+        Returns an empty text on success, else the failure text. */
+    juce::String loadResources (juce::ZipFile& archive);
+
+    /** The root element of the loaded skin, or nullptr. */
+    juce::XmlElement* getSkinXml() const noexcept { return skinXml.get(); }
+
+    /** True after a loadSkinXml() that succeeded. */
+    bool isSkinLoaded() const noexcept { return skinLoaded; }
+
+    /** The archive file name that the skin's root attribute "skin" names. */
+    const juce::String& getSkinArchiveName() const noexcept { return skinArchiveName; }
+
+    /** The first child of the root with this tag (ignoring case), or nullptr. */
+    juce::XmlElement* getSection (const juce::String& sectionName) const;
+
+    /** The first child of the section with the tag "Widget" whose "name" is widgetName. */
+    static juce::XmlElement* findWidget (const juce::XmlElement& section, const juce::String& widgetName);
+
+    /** The drawable of this ".svg" entry, or nullptr. Without createCopy the manager keeps
+        ownership; with it the caller owns the new copy. */
+    juce::Drawable* getDrawable (const juce::String& fileName, bool createCopy) const;
+
+    /** The typeface of this font entry; a name that is not listed (or that failed to decode)
+        gives the typeface of "_missing_font.stf", which may be nullptr too. */
+    juce::Typeface::Ptr getTypeface (const juce::String& fileName) const;
+
+    /** A font of the named skin typeface at the given height. Falls back to
+        "_missing_font.stf" and then to the framework's default font; never built from a
+        null typeface. */
+    juce::Font getFont (const juce::String& fileName, float height = 14.0f) const;
+
+    /** The key under which the image of this archive entry is cached. */
+    static juce::int64 getImageKey (const juce::String& fileName) { return fileName.hashCode64(); }
+
+    /** The image cached under this key, else the fallback image (invalid if that is absent). */
+    juce::Image getCachedImage (juce::int64 hashCode) const;
+
+    /** getCachedImage() of the key of this entry name. */
+    juce::Image getImage (const juce::String& fileName) const { return getCachedImage (getImageKey (fileName)); }
+
+    //==============================================================================
+    juce::String getDocumentTitle() override;
+    juce::Result loadDocument (const juce::File& file) override;
+    juce::Result saveDocument (const juce::File& file) override;
+    juce::File getLastDocumentOpened() override;
+    void setLastDocumentOpened (const juce::File& file) override;
+
+private:
+    juce::String checkDocument (std::unique_ptr<juce::XmlElement> parsed);
+    void decodeEntries (juce::ZipFile& archive);
+    void decodeEntry (const juce::String& name, juce::InputStream& stream);
+
+    std::unique_ptr<juce::XmlElement> skinXml;
+    juce::String skinArchiveName;
+    double expectedEngineVersion = 0.0;
+    double foundEngineVersion = 0.0;
+    bool skinLoaded = false;
+
+    juce::StringArray drawableNames;
+    juce::OwnedArray<juce::Drawable> drawables;
+    juce::Array<juce::Image> images;
+    juce::StringArray typefaceNames;
+    juce::Array<juce::Typeface::Ptr> typefaces;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)
+};

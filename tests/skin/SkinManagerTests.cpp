@@ -1,0 +1,272 @@
+#include "SkinTestArchive.h"
+#include "skin/KR5SkinManager.h"
+
+#include "support/BuiltInResources.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String skinDocument (const juce::String& rootAttributes, const juce::String& tag = "SKIN")
+{
+    return "<?xml version=\"1.0\"?>\n<" + tag + " " + rootAttributes + "><PopupMenuSkin fontColor=\"FF102030\"/></"
+           + tag + ">";
+}
+
+const juce::String goodRoot ("skin=\"resources.zip\" skinEngineVersion=\"2.0\"");
+
+} // namespace
+
+TEST (SkinManager, TheRootMustBeSkinInAnyCase)
+{
+    const struct
+    {
+        juce::String text;
+        juce::String error;
+    } cases[] = {
+        { skinDocument (goodRoot), {} },
+        { skinDocument (goodRoot, "skin"), {} },
+        { skinDocument (goodRoot, "Skin"), {} },
+        { skinDocument (goodRoot, "SKINS"), "Not a valid Skin file" },
+        { "this is not XML", "Not a valid Skin file" },
+        { {}, "Not a valid Skin file" },
+    };
+
+    for (auto& c : cases)
+    {
+        SkinManager skin;
+        EXPECT_EQ (skin.loadSkinXml (skinText (c.text), 2.0), c.error) << c.text;
+        EXPECT_EQ (skin.isSkinLoaded(), c.error.isEmpty());
+        EXPECT_EQ (skin.getSkinXml() != nullptr, c.error.isEmpty());
+    }
+}
+
+TEST (SkinManager, EngineVersionAndArchiveName)
+{
+    const struct
+    {
+        juce::String attributes;
+        juce::String error;
+    } cases[] = {
+        { "skin=\"resources.zip\" skinEngineVersion=\"2.00\"", {} },
+        { "skin=\"resources.zip\" skinEngineVersion=\"2.01\"", "Wrong Skin Engine Version; 2.01 != 2" },
+        { "skin=\"resources.zip\"", "Wrong Skin Engine Version; 0 != 2" },
+        { "skin=\"\" skinEngineVersion=\"2.0\"", "Not a valid Skin file" },
+        { "skinEngineVersion=\"2.0\"", "Not a valid Skin file" },
+    };
+
+    for (auto& c : cases)
+    {
+        SkinManager skin;
+        EXPECT_EQ (skin.loadSkinXml (skinText (skinDocument (c.attributes)), 2.0), c.error) << c.attributes;
+        EXPECT_EQ (skin.isSkinLoaded(), c.error.isEmpty());
+    }
+}
+
+TEST (SkinManager, AFailedLoadDropsTheEarlierDocument)
+{
+    SkinManager skin;
+    ASSERT_EQ (skin.loadSkinXml (skinText (skinDocument (goodRoot)), 2.0), juce::String());
+    ASSERT_NE (skin.getSection ("popupmenuskin"), nullptr);
+
+    EXPECT_EQ (skin.loadSkinXml (skinText (skinDocument (goodRoot)), 2.5), "Wrong Skin Engine Version; 2 != 2.5");
+    EXPECT_FALSE (skin.isSkinLoaded());
+    EXPECT_EQ (skin.getSkinXml(), nullptr);
+    EXPECT_EQ (skin.getSection ("PopupMenuSkin"), nullptr);
+}
+
+TEST (SkinManager, ImageKeysAreTheStringHash)
+{
+    EXPECT_EQ (SkinManager::getImageKey ("abc"), 999494);
+    EXPECT_NE (SkinManager::getImageKey ("png/a.png"), SkinManager::getImageKey ("png/A.png"));
+}
+
+TEST (SkinManager, EntriesAreClassifiedByContentBeforeName)
+{
+    SkinTestArchive builder;
+    builder.add ("svg/KeyArrow.SVG", SkinTestArchive::makeSvg())
+        .add ("png/disguised.svg", SkinTestArchive::makePng (4, 4, juce::Colours::green))
+        .add ("svg/broken.svg", juce::String ("no drawing here"))
+        .add ("notes.txt", juce::String ("ignored"));
+    auto archive = builder.open();
+
+    SkinManager skin;
+    EXPECT_EQ (skin.loadResources (*archive), juce::String());
+
+    EXPECT_NE (skin.getDrawable ("svg/KeyArrow.SVG", false), nullptr);
+    EXPECT_EQ (skin.getDrawable ("svg/keyarrow.svg", false), nullptr);
+    EXPECT_EQ (skin.getDrawable ("png/disguised.svg", false), nullptr);
+    EXPECT_EQ (skin.getDrawable ("svg/broken.svg", false), nullptr);
+    EXPECT_EQ (skin.getImage ("png/disguised.svg").getWidth(), 4);
+}
+
+TEST (SkinManager, AnEmptyArchiveIsNotASkin)
+{
+    SkinTestArchive builder;
+    auto archive = builder.open();
+
+    SkinManager skin;
+    EXPECT_EQ (skin.loadResources (*archive), "Not a valid Skin file");
+}
+
+TEST (SkinManager, UnknownImageKeysGiveTheFallbackImage)
+{
+    SkinTestArchive builder;
+    builder.add ("png/CaseTest-Stop.png", SkinTestArchive::makePng (5, 5, juce::Colours::red))
+        .add ("missing_image_release.png", SkinTestArchive::makePng (3, 3, juce::Colours::magenta));
+    auto archive = builder.open();
+
+    SkinManager skin;
+    ASSERT_EQ (skin.loadResources (*archive), juce::String());
+
+    EXPECT_EQ (skin.getImage ("png/CaseTest-Stop.png").getWidth(), 5);
+    EXPECT_EQ (skin.getCachedImage (SkinManager::getImageKey ("png/casetest-stop.png")).getWidth(), 3);
+    EXPECT_EQ (skin.getImage ("CaseTest-Stop.png").getWidth(), 3);
+}
+
+TEST (SkinManager, DrawableCopiesBelongToTheCaller)
+{
+    SkinTestArchive builder;
+    builder.add ("svg/copy.svg", SkinTestArchive::makeSvg());
+    auto archive = builder.open();
+
+    SkinManager skin;
+    ASSERT_EQ (skin.loadResources (*archive), juce::String());
+
+    auto* own = skin.getDrawable ("svg/copy.svg", false);
+    std::unique_ptr<juce::Drawable> first (skin.getDrawable ("svg/copy.svg", true));
+    std::unique_ptr<juce::Drawable> second (skin.getDrawable ("svg/copy.svg", true));
+
+    ASSERT_NE (own, nullptr);
+    EXPECT_NE (first.get(), second.get());
+    EXPECT_NE (first.get(), own);
+    first.reset();
+    second.reset();
+    EXPECT_EQ (skin.getDrawable ("svg/copy.svg", false), own);
+    EXPECT_EQ (skin.getDrawable ("svg/absent.svg", true), nullptr);
+}
+
+TEST (SkinManager, UnknownFontsFallBackAndNeverUseANullTypeface)
+{
+    auto builtIn = BuiltInResources::openArchive();
+    const auto fallbackFont = BuiltInResources::readEntry (*builtIn, "_missing_font.stf");
+    ASSERT_GT (fallbackFont.getSize(), 0u);
+
+    SkinTestArchive withoutFallback;
+    withoutFallback.add ("broken.ttf", juce::String ("not a font"));
+    auto archive = withoutFallback.open();
+
+    SkinManager bare;
+    ASSERT_EQ (bare.loadResources (*archive), juce::String());
+    EXPECT_EQ (bare.getTypeface ("Fonts/absent.ttf"), nullptr);
+    EXPECT_EQ (bare.getTypeface ("broken.ttf"), nullptr);
+    EXPECT_EQ (bare.getFont ("Fonts/absent.ttf", 17.0f).getHeight(), 17.0f);
+
+    SkinTestArchive withFallback;
+    withFallback.add ("_missing_font.stf", fallbackFont);
+    auto fallbackArchive = withFallback.open();
+
+    SkinManager skin;
+    ASSERT_EQ (skin.loadResources (*fallbackArchive), juce::String());
+    auto fallback = skin.getTypeface ("_missing_font.stf");
+    ASSERT_NE (fallback, nullptr);
+    EXPECT_EQ (skin.getTypeface ("Fonts/absent.ttf"), fallback);
+    EXPECT_EQ (skin.getFont ("Fonts/absent.ttf", 12.0f).getTypefacePtr(), fallback);
+    EXPECT_GT (skin.getFont ("Fonts/absent.ttf", 12.0f).getStringWidthFloat ("KR5"), 0.0f);
+}
+
+TEST (SkinManager, SavingIsRefusedAndWritesNothing)
+{
+    const auto file = juce::File::createTempFile (".xml");
+    SkinManager skin;
+
+    const auto result = skin.saveDocument (file);
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), "Couldn't create Skin file.");
+    EXPECT_FALSE (file.exists());
+}
+
+TEST (SkinManager, ASkinOnDiskLoadsOnlyTheArchiveBesideIt)
+{
+    juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+
+    {
+        juce::ZipFile::Builder archive;
+        archive.addEntry (new juce::MemoryInputStream (SkinTestArchive::makePng (6, 2, juce::Colours::blue), true), 0,
+                          "png/ondisk.png", juce::Time());
+        juce::FileOutputStream zipOut (folder.getChildFile ("ondisk.zip"));
+        ASSERT_TRUE (archive.writeToStream (zipOut, nullptr));
+    }
+
+    const struct
+    {
+        juce::String archiveName;
+        bool loads;
+    } cases[] = {
+        { "ondisk.zip", true },       { "../ondisk.zip", false }, { "sub/ondisk.zip", false },
+        { "sub\\ondisk.zip", false }, { "absent.zip", false },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto skinFile = folder.getChildFile ("skin.xml");
+        ASSERT_TRUE (
+            skinFile.replaceWithText (skinDocument ("skin=\"" + c.archiveName + "\" skinEngineVersion=\"0\"")));
+
+        SkinManager skin;
+        const auto result = skin.loadDocument (skinFile);
+        EXPECT_EQ (result.wasOk(), c.loads) << c.archiveName;
+
+        if (!c.loads)
+        {
+            EXPECT_EQ (result.getErrorMessage(), "Not a valid Skin file");
+        }
+    }
+
+    folder.deleteRecursively();
+}
+
+TEST (SkinManager, TheBuiltInArchiveLoads)
+{
+    auto archive = BuiltInResources::openArchive();
+    ASSERT_GT (archive->getNumEntries(), 0);
+
+    KR5SkinManager skin;
+    ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), juce::String());
+    ASSERT_EQ (skin.loadResources (*archive), juce::String());
+    EXPECT_EQ (skin.getSkinArchiveName(), "resources.zip");
+
+    for (auto* section : { "PopupMenuSkin", "MenuBarSkin", "QM-MenuBarSkin", "AlertWindowSkin", "TitlebarSkin",
+                           "TooltipSkin", "ScrollbarSkin", "TableHeaderSkin", "GenericDialog", "ColorFilterMenu" })
+        EXPECT_NE (skin.getSection (section), nullptr) << section;
+
+    EXPECT_NE (skin.getTypeface ("Fonts/DejaVuSans.ttf"), nullptr);
+    EXPECT_NE (skin.getTypeface ("Fonts/DejaVuSans-Bold.ttf"), nullptr);
+    EXPECT_NE (skin.getTypeface ("Fonts/DejaVuSansCondensed.stf"), nullptr);
+    EXPECT_NE (skin.getTypeface ("Fonts/absent.ttf"), nullptr);
+    EXPECT_TRUE (skin.getImage (SkinManager::fallbackImageName).isValid());
+    EXPECT_NE (skin.getDrawable ("svg/titlebar/pause.svg", false), nullptr);
+
+    for (auto* layout : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+    {
+        auto root = juce::parseXML (BuiltInResources::readEntry (*archive, layout).toString());
+        ASSERT_NE (root, nullptr) << layout;
+        EXPECT_EQ (root->getTagName(), "CONFIG");
+        EXPECT_EQ (root->getStringAttribute ("name"), "KR5-Edit");
+        EXPECT_EQ (root->getIntAttribute ("version"), 1);
+        auto* device = root->getChildByName ("Device");
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getIntAttribute ("model"), 18);
+        EXPECT_EQ (device->getIntAttribute ("majorVersion"), 3);
+    }
+}
+
+TEST (SkinManager, TheProductSkinManagerIsASingleton)
+{
+    auto* first = KR5SkinManager::getInstance();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (KR5SkinManager::getInstance(), first);
+    KR5SkinManager::deleteInstance();
+    EXPECT_EQ (KR5SkinManager::getInstance(), nullptr);
+}

@@ -1,0 +1,142 @@
+#include "support/BuiltInResources.h"
+#include "widgets/QelLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A skin manager holding the built-in archive's resources and, optionally, another document. */
+struct TestSkin
+{
+    explicit TestSkin (const juce::String& documentText = {})
+    {
+        auto archive = BuiltInResources::openArchive();
+        const auto document = documentText.isEmpty()
+                                  ? BuiltInResources::readEntry (*archive, "__components.xml")
+                                  : juce::MemoryBlock (documentText.toRawUTF8(), documentText.getNumBytesAsUTF8());
+        error = skin.loadSkinXml (document, 2.0);
+
+        if (error.isEmpty())
+            error = skin.loadResources (*archive);
+    }
+
+    SkinManager skin;
+    juce::String error;
+};
+
+juce::String skinWith (const juce::String& sections)
+{
+    return "<SKIN skin=\"resources.zip\" skinEngineVersion=\"2.0\">" + sections + "</SKIN>";
+}
+} // namespace
+
+TEST (QelLookAndFeel, ReadsTheBuiltInSkin)
+{
+    TestSkin test;
+    ASSERT_EQ (test.error, juce::String());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    EXPECT_EQ (lookAndFeel.getSkin(), &test.skin);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xFF2E3034u);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::outlineColourId).getARGB(), 0xFF4A4E54u);
+    EXPECT_EQ (lookAndFeel.findColour (juce::TooltipWindow::textColourId).getARGB(), 0xFFE0E3E6u);
+    EXPECT_EQ (lookAndFeel.findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xFF5A5E64u);
+    EXPECT_EQ (lookAndFeel.getPopupMenuBorderColour().getARGB(), 0xFF4A4E54u);
+
+    EXPECT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), 15.0f);
+    EXPECT_EQ (lookAndFeel.getPopupMenuFont().getTypefacePtr(), test.skin.getTypeface ("Fonts/DejaVuSans.ttf"));
+    EXPECT_EQ (lookAndFeel.getAlertWindowFont().getTypefacePtr(), test.skin.getTypeface ("Fonts/DejaVuSans-Bold.ttf"));
+    EXPECT_EQ (lookAndFeel.getAlertWindowMessageFont().getHeight(), 14.0f);
+
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.width, 1280);
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0xFFB8BDC2u);
+    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.width, 1100);
+    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.font.getHeight(), 14.0f);
+
+    EXPECT_EQ (lookAndFeel.getTitlebarHeight(), 28);
+    EXPECT_EQ (lookAndFeel.getTitlebarGradientTop().getARGB(), 0xFF3F4247u);
+    EXPECT_EQ (lookAndFeel.getNetbookButtonPosition(), -104);
+    ASSERT_NE (lookAndFeel.getSettingsButton(), nullptr);
+    ASSERT_NE (lookAndFeel.getPauseButton(), nullptr);
+    ASSERT_NE (lookAndFeel.getNetbookButton(), nullptr);
+    EXPECT_EQ (lookAndFeel.getSettingsButton()->getBounds(), juce::Rectangle<int> (6, 5, 22, 18));
+    EXPECT_FALSE (lookAndFeel.getPauseButton()->getClickingTogglesState());
+    EXPECT_FALSE (lookAndFeel.getNetbookButton()->getWantsKeyboardFocus());
+    EXPECT_EQ (lookAndFeel.getCloseButtonImages().x, -26);
+    EXPECT_EQ (lookAndFeel.getCloseButtonImages().toolTip, "Close");
+    ASSERT_NE (lookAndFeel.getMaximiseButtonImages().images[TitlebarButtonImages::downOn], nullptr);
+    EXPECT_EQ (lookAndFeel.getMaximiseButtonImages().images[TitlebarButtonImages::downOn]->getDrawableBounds(),
+               juce::Rectangle<float> (0, 0, 22, 18));
+    EXPECT_EQ (lookAndFeel.getCloseButtonImages().images[TitlebarButtonImages::upOn], nullptr);
+
+    EXPECT_EQ (lookAndFeel.getTableHeaderDividerWidth(), 1);
+    EXPECT_EQ (lookAndFeel.getTableHeaderFontSize(), 13.0f);
+
+    const auto& dialog = lookAndFeel.getGenericDialogStyle();
+    EXPECT_TRUE (dialog.valid);
+    EXPECT_EQ (dialog.logoBounds, juce::Rectangle<int> (0, 0, 220, 56));
+    EXPECT_EQ (dialog.stopIcon.getWidth(), 48);
+    EXPECT_EQ (dialog.smallWarningIcon.getWidth(), 24);
+    EXPECT_EQ (dialog.button.upImageBounds, juce::Rectangle<int> (0, 0, 90, 26));
+    EXPECT_EQ (dialog.button.labelTextRect, juce::Rectangle<int> (0, 0, 90, 26));
+    EXPECT_EQ (dialog.button.labelJustification, juce::Justification::centred);
+    EXPECT_EQ (dialog.button.labelColourDown.getARGB(), 0xFFE0A030u);
+}
+
+TEST (QelLookAndFeel, MissingSectionsKeepTheDefaults)
+{
+    TestSkin test (skinWith ("<MenuBarSkin fontSize=\"12\"/>"
+                             "<TableHeaderSkin gradientTop=\"0xFFBABDBD\"/>"
+                             "<PopupMenuSkin fontHeaderColor=\"FF123456\" fontSize=\"13\"/>"));
+    ASSERT_EQ (test.error, juce::String());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    EXPECT_EQ (lookAndFeel.getTitlebarHeight(), 26);
+    EXPECT_TRUE (lookAndFeel.getTitlebarGradientTop().isTransparent());
+    EXPECT_EQ (lookAndFeel.getSettingsButton(), nullptr);
+
+    EXPECT_EQ (lookAndFeel.getTableHeaderGradientTop().getARGB(), 0xFFBABDBDu);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::headerTextColourId).getARGB(), 0u);
+
+    // The section without its text colour makes the text transparent; no section keeps the default.
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0u);
+    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.textColour.getARGB(), 0xFF000000u);
+    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.selectedTextColour.getARGB(), 0xFFFFCC00u);
+
+    // A font name the skin does not hold takes the fallback typeface.
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.font.getTypefacePtr(), test.skin.getTypeface ("_missing_font.stf"));
+    EXPECT_FALSE (lookAndFeel.getGenericDialogStyle().valid);
+}
+
+TEST (QelLookAndFeel, WithoutALoadedSkinNothingIsRead)
+{
+    SkinManager skin;
+    QelLookAndFeel lookAndFeel;
+    const auto before = lookAndFeel.findColour (juce::PopupMenu::backgroundColourId);
+
+    lookAndFeel.setSkin (&skin);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), before);
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0xFF909090u);
+    EXPECT_EQ (lookAndFeel.getTitlebarHeight(), 26);
+}
+
+TEST (QelLookAndFeel, TheBusyFlagShowsTheWaitCursorEverywhere)
+{
+    QelLookAndFeel lookAndFeel;
+    juce::TextEditor editor;
+    editor.setLookAndFeel (&lookAndFeel);
+
+    EXPECT_EQ (lookAndFeel.getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+
+    lookAndFeel.setBusyCursor (true);
+    EXPECT_EQ (lookAndFeel.getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::WaitCursor));
+
+    lookAndFeel.setBusyCursor (false);
+    EXPECT_EQ (lookAndFeel.getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+    editor.setLookAndFeel (nullptr);
+}
