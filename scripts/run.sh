@@ -8,4 +8,4 @@ build_dir="${KR5_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/build.sh" KR5-Edit
 
-exec "$build_dir/src/app/KR5-Edit_artefacts/KR5-Edit" --simulator "$@"
+exec "$build_dir/KR5-Edit" --simulator "$@"

@@ -1,9 +1,39 @@
+#include "platform/X11Atoms.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** Points HOME and the runtime folder at a fresh folder, so that no test reads or writes the
+    user's own settings, documents or sockets. */
+juce::File isolateUserFolders()
+{
+    auto home = juce::File::createTempFile ("kr5-test-home");
+    home.createDirectory();
+    home.getChildFile ("run").createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_RUNTIME_DIR", home.getChildFile ("run").getFullPathName().toRawUTF8(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+    ::unsetenv ("XDG_DOCUMENTS_DIR");
+    return home;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI framework;
-    return RUN_ALL_TESTS();
+    const auto home = isolateUserFolders();
+    prepareX11WindowManagerAtoms();
+    int result = 0;
+
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        result = RUN_ALL_TESTS();
+    }
+
+    home.deleteRecursively();
+    return result;
 }

@@ -1,0 +1,173 @@
+#include "Ded3Application.h"
+
+#include "ResourceArchive.h"
+#include "StartupTables.h"
+#include "commands/Ded3CommandTarget.h"
+#include "platform/PromptService.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5SkinManager.h"
+
+namespace
+{
+constexpr int tooltipDelayMilliseconds = 1250;
+
+juce::String checkLayoutDocument (const juce::XmlElement& root)
+{
+    if (root.getStringAttribute ("name") != "KR5-Edit")
+        return "Invalid application name.";
+
+    if (root.getIntAttribute ("version") != 1)
+        return "Invalid application version.";
+
+    for (auto* device : root.getChildWithTagNameIterator ("Device"))
+    {
+        const auto model = device->getIntAttribute ("model");
+        const auto majorVersion = device->getIntAttribute ("majorVersion");
+        const LayoutFileCheck* row = nullptr;
+
+        for (auto* check = layoutFileCheckTable; check->modelId != -1; ++check)
+        {
+            if (check->modelId == model)
+            {
+                row = check;
+                break;
+            }
+        }
+
+        if (row == nullptr)
+            return "Invalid firmware model.";
+
+        if (majorVersion != (row->majorVersion & ~0x40))
+            return "Invalid firmware version.";
+    }
+
+    return {};
+}
+} // namespace
+
+Ded3Application::Ded3Application() = default;
+
+Ded3Application::~Ded3Application()
+{
+    tooltipWindow.reset();
+}
+
+Ded3Application* Ded3Application::getApp() noexcept
+{
+    return dynamic_cast<Ded3Application*> (juce::JUCEApplicationBase::getInstance());
+}
+
+const juce::String Ded3Application::getApplicationName()
+{
+    return "KR5-Edit";
+}
+
+const juce::String Ded3Application::getApplicationVersion()
+{
+    return "1.03.21";
+}
+
+bool Ded3Application::moreThanOneInstanceAllowed()
+{
+    auto* settings = getConfiguration();
+    return settings != nullptr && settings->getAllowMoreThanOne();
+}
+
+void Ded3Application::anotherInstanceStarted (const juce::String&)
+{
+    PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),
+                                "Another instance of " + getApplicationName()
+                                    + " was trying to start.\nOnly one instance can execute at a time.");
+}
+
+void Ded3Application::setTooltipsEnabled (bool shouldBeEnabled)
+{
+    if (! shouldBeEnabled)
+    {
+        tooltipWindow.reset();
+        return;
+    }
+
+    if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMilliseconds);
+}
+
+bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const juce::String& skinFileName,
+                                                double requiredEngineVersion)
+{
+    auto* skin = getSkinManager();
+
+    if (skin == nullptr)
+        return true;
+
+    const auto skinXml = archive.readEntry (skinFileName);
+    auto error = skin->loadSkinXml (skinXml, requiredEngineVersion);
+
+    if (error.isEmpty())
+        error = skin->loadResources (archive.getZipFile());
+
+    if (error.isEmpty())
+        return true;
+
+    PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),
+                                "Unable to load application resources.");
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceArchive& archive,
+                                                                       const juce::String& fileName)
+{
+    juce::XmlDocument parser (archive.readEntry (fileName).toString());
+    auto document = parser.getDocumentElement();
+
+    if (parser.getLastParseError().isNotEmpty())
+        document.reset();
+
+    const auto error = document != nullptr ? checkLayoutDocument (*document) : juce::String();
+
+    if (document != nullptr && error.isEmpty())
+        return document;
+
+    PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),
+                                "There was an error while trying to load the effect layouts: " + fileName + ": "
+                                    + error);
+    return nullptr;
+}
+
+void Ded3Application::setCommandTarget (Ded3CommandTarget* target)
+{
+    commandTarget = target;
+    commandManager.clearCommands();
+    commandManager.setFirstCommandTarget (target);
+
+    if (target != nullptr)
+        commandManager.registerAllCommandsForTarget (target);
+}
+
+bool Ded3Application::isCommandEnabled (juce::CommandID commandID)
+{
+    if (commandManager.getCommandForID (commandID) == nullptr)
+        return false;
+
+    juce::ApplicationCommandInfo info (commandID);
+
+    if (commandManager.getTargetForCommand (commandID, info) == nullptr)
+        return false;
+
+    return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+}
+
+MidiProcessing* Ded3Application::getMidiProcessing() const noexcept { return container != nullptr ? container->midiProcessing : nullptr; }
+KR5SkinManager* Ded3Application::getSkinManager() const noexcept { return container != nullptr ? container->skinManager : nullptr; }
+KR5ImageDepot* Ded3Application::getImageDepot() const noexcept { return container != nullptr ? container->imageDepot : nullptr; }
+KR5EffectManager* Ded3Application::getEffectManager() const noexcept { return container != nullptr ? container->effectManager : nullptr; }
+KR5EffectLayoutManager* Ded3Application::getEffectLayoutManager() const noexcept { return container != nullptr ? container->effectLayoutManager : nullptr; }
+KR5BlockLibraryManager* Ded3Application::getBlockLibraryManager() const noexcept { return container != nullptr ? container->blockLibraryManager : nullptr; }
+SnapshotList* Ded3Application::getSnapshotList() const noexcept { return container != nullptr ? container->snapshotList : nullptr; }
+KR5GlobalConfiguration* Ded3Application::getConfiguration() const noexcept { return container != nullptr ? container->settings : nullptr; }
+LanguageTextFile* Ded3Application::getLanguageTextFile() const noexcept { return container != nullptr ? container->textStore : nullptr; }
+Ded3CommandTarget* Ded3Application::getCommandTarget() const noexcept { return container != nullptr ? container->commandTarget : nullptr; }
+KR5DeviceManager* Ded3Application::getDeviceManager() const noexcept { return container != nullptr ? container->deviceManager : nullptr; }
+KR5ControlManager* Ded3Application::getControlManager() const noexcept { return container != nullptr ? container->controlManager : nullptr; }
+PresetTranslatorDed3* Ded3Application::getPresetTranslator() const noexcept { return container != nullptr ? container->presetTranslator : nullptr; }
+ExclusivePortLock* Ded3Application::getPortLock() const noexcept { return container != nullptr ? container->portLock : nullptr; }

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SingletonContainer.h"
+#include "widgets/QelLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class ResourceArchive;
+class SkinManager;
+
+/**
+    What every editor of this device family's application object holds: the look-and-feel, the
+    command manager, the tooltip window and the service container, with getters for every
+    service.
+*/
+class Ded3Application : public juce::JUCEApplication
+{
+public:
+    Ded3Application();
+    ~Ded3Application() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+
+    /** The setting ALLOW_MORE_THAN_ONE; false without a container or settings. */
+    bool moreThanOneInstanceAllowed() override;
+
+    /** Shows the warning that a second instance tried to start. */
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+
+    /** Fills an Insert menu of block types; the generation layer adds nothing. */
+    virtual juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) { return menu; }
+
+    /** Builds the Library menu; the generation layer has none. */
+    virtual std::unique_ptr<juce::PopupMenu> buildLibraryMenu() { return nullptr; }
+
+    /** Creates the tooltip window with a 1250 ms delay, or deletes it. */
+    void setTooltipsEnabled (bool shouldBeEnabled);
+
+    /** The tooltip window, or nullptr while tooltips are off. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+
+    /** Reads the skin entry of the archive and, when it is valid, every resource of the
+        archive into the skin manager. Shows "Unable to load application resources." and
+        returns false on failure. */
+    bool loadApplicationResources (ResourceArchive& archive, const juce::String& skinFileName,
+                                   double requiredEngineVersion);
+
+    /** Reads a layout document from the archive and checks that it was written for this
+        program and device. Shows the reason and returns nullptr when it was not. */
+    std::unique_ptr<juce::XmlElement> readLayoutDocument (ResourceArchive& archive, const juce::String& fileName);
+
+    /** Makes a command target the first target of the command manager and registers its commands. */
+    void setCommandTarget (Ded3CommandTarget* target);
+
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+    QelLookAndFeel& getLookAndFeel() noexcept { return lookAndFeel; }
+
+    MidiProcessing* getMidiProcessing() const noexcept;
+    KR5SkinManager* getSkinManager() const noexcept;
+    KR5ImageDepot* getImageDepot() const noexcept;
+    KR5EffectManager* getEffectManager() const noexcept;
+    KR5EffectLayoutManager* getEffectLayoutManager() const noexcept;
+    KR5BlockLibraryManager* getBlockLibraryManager() const noexcept;
+    SnapshotList* getSnapshotList() const noexcept;
+    KR5GlobalConfiguration* getConfiguration() const noexcept;
+    LanguageTextFile* getLanguageTextFile() const noexcept;
+    Ded3CommandTarget* getCommandTarget() const noexcept;
+    KR5DeviceManager* getDeviceManager() const noexcept;
+    KR5ControlManager* getControlManager() const noexcept;
+    PresetTranslatorDed3* getPresetTranslator() const noexcept;
+    ExclusivePortLock* getPortLock() const noexcept;
+
+    /** The running application object, or nullptr. */
+    static Ded3Application* getApp() noexcept;
+
+protected:
+    /** True if the command is registered and its target does not report it disabled. */
+    bool isCommandEnabled (juce::CommandID commandID);
+
+    QelLookAndFeel lookAndFeel;
+    juce::ApplicationCommandManager commandManager;
+    Ded3CommandTarget* commandTarget = nullptr;
+    SingletonContainer* container = nullptr;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (Ded3Application)
+};

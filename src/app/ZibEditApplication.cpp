@@ -1,0 +1,188 @@
+#include "ZibEditApplication.h"
+
+#include "MainAppWindow.h"
+#include "ResourceArchive.h"
+#include "StartupTables.h"
+#include "device/Ded3DeviceManager.h"
+#include "effects/EffectLayoutManager.h"
+#include "effects/ControlManager.h"
+#include "files/BlockLibraryManager.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "shell/LanguageTextFile.h"
+#include "shell/UiTextTables.h"
+#include "skin/KR5SkinManager.h"
+
+namespace
+{
+constexpr auto skinFileName = "__components.xml";
+constexpr double skinEngineVersion = 2.0;
+constexpr int midiStopTimeoutMilliseconds = 5000;
+
+const char* const layoutFileNames[] = { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" };
+
+template <typename AddFunction>
+void appendVocabulary (const NumberedName* table, AddFunction add)
+{
+    for (auto* row = table; row->number != -1; ++row)
+        add (row->name, row->number);
+}
+} // namespace
+
+ZibEditApplication::ZibEditApplication (KR5SingletonContainer::Listener* lifecycleListener)
+    : services (lifecycleListener)
+{
+    container = &services;
+}
+
+ZibEditApplication::~ZibEditApplication()
+{
+    mainWindow.reset();
+    setTooltipsEnabled (false);
+}
+
+bool ZibEditApplication::moreThanOneInstanceAllowed()
+{
+    const auto allowed = Ded3Application::moreThanOneInstanceAllowed();
+
+    // The framework's own check refuses this instance when another one holds its lock; this
+    // tells the running instance, which the framework cannot do on every platform.
+    if (! allowed)
+        instanceNotifier.notifyRunningInstance (getCommandLineParameters());
+
+    return allowed;
+}
+
+void ZibEditApplication::initialise (const juce::String&)
+{
+    auto archive = ResourceArchive::openBuiltIn();
+    startUp (*archive);
+}
+
+bool ZibEditApplication::startUp (ResourceArchive& archive)
+{
+    if (! loadApplicationResources (archive, skinFileName, skinEngineVersion))
+    {
+        systemRequestedQuit();
+        return false;
+    }
+
+    installLookAndFeel();
+
+    if (auto* controls = getControlManager())
+        controls->loadControlStyles (getSkinManager());
+
+    if (auto* devices = getDeviceManager())
+        for (auto* model = supportedDeviceTable; model->modelId != -1; ++model)
+            devices->addSupportedModel (*model);
+
+    if (auto* settings = getConfiguration())
+    {
+        settings->loadSettings();
+
+        if (settings->getShowTooltips())
+            setTooltipsEnabled (true);
+    }
+
+    prepareTextStore();
+    prepareBlockLibrary();
+    loadLayoutDocuments (archive);
+
+    mainWindow.reset();
+    mainWindow = std::make_unique<MainAppWindow> (*this);
+
+    if (! Ded3Application::moreThanOneInstanceAllowed())
+        instanceNotifier.startListening ([this] (const juce::String& commandLine)
+                                         { anotherInstanceStarted (commandLine); });
+    return true;
+}
+
+void ZibEditApplication::installLookAndFeel()
+{
+    lookAndFeel.setSkin (getSkinManager());
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* component = desktop.getComponent (i))
+            component->sendLookAndFeelChange();
+}
+
+void ZibEditApplication::prepareTextStore()
+{
+    auto* texts = getLanguageTextFile();
+
+    if (texts == nullptr)
+        return;
+
+    texts->setTables (uiTextKeyNames, uiTextDefaults);
+
+    if (auto* settings = getConfiguration())
+        texts->setLanguage (settings->getLanguage());
+}
+
+void ZibEditApplication::prepareBlockLibrary()
+{
+    auto* library = getBlockLibraryManager();
+
+    if (library == nullptr)
+        return;
+
+    library->setConfiguration (getConfiguration());
+
+    for (auto* model = supportedDeviceTable; model->modelId != -1; ++model)
+        library->addModel (*model);
+
+    for (auto* model = blockLibraryModelTable; model->modelId != -1; ++model)
+        library->addModel (*model);
+
+    library->setLibraryDirectory();
+}
+
+void ZibEditApplication::loadLayoutDocuments (ResourceArchive& archive)
+{
+    auto* layouts = getEffectLayoutManager();
+
+    if (layouts == nullptr)
+        return;
+
+    appendVocabulary (blockTypeNameTable, [layouts] (auto name, auto number) { layouts->addBlockTypeName (name, number); });
+    appendVocabulary (effectIdNameTable, [layouts] (auto name, auto number) { layouts->addEffectIdName (name, number); });
+    appendVocabulary (layoutKindNameTable, [layouts] (auto name, auto number) { layouts->addLayoutKindName (name, number); });
+
+    for (auto* fileName : layoutFileNames)
+        if (auto document = readLayoutDocument (archive, fileName))
+            layouts->loadLayouts (*document);
+}
+
+void ZibEditApplication::shutdown()
+{
+    instanceNotifier.stopListening();
+    mainWindow.reset();
+
+    if (auto* midi = getMidiProcessing())
+    {
+        midi->stopCommunication (midiStopTimeoutMilliseconds);
+        midi->getPortManager().closeInput();
+        midi->getPortManager().closeOutput();
+    }
+
+    if (auto* settings = getConfiguration())
+    {
+        settings->saveSettings();
+
+        if (auto* file = settings->getUserSettings())
+            file->saveIfNeeded();
+    }
+
+    juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+}
+
+void ZibEditApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr && ! mainWindow->canQuit())
+        return;
+
+    quit();
+}

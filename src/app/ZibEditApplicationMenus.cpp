@@ -1,0 +1,276 @@
+#include "ZibEditApplication.h"
+
+#include "MainAppWindow.h"
+#include "commands/Ded3CommandTarget.h"
+#include "device/Ded3DeviceManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectIdList.h"
+#include "files/BlockLibraryManager.h"
+#include "effects/BlockNames.h"
+#include "skin/KR5ImageDepot.h"
+
+namespace
+{
+constexpr int firstInputBlock = 37, lastInputBlock = 41;
+constexpr int firstOutputBlock = 42, lastOutputBlock = 45;
+constexpr int firstGroupedBlock = 46, lastGroupedBlock = 205;
+constexpr int shuntBlock = 1024;
+
+juce::String blockName (int blockId)
+{
+    juce::String name;
+    getEffectName ((juce::uint16) blockId, name);
+    return name;
+}
+
+int findBlockIdByName (const juce::String& name)
+{
+    for (const auto& row : effectNameTable)
+        if (name == row.name)
+            return row.id;
+
+    return -1;
+}
+
+std::unique_ptr<juce::Drawable> makeIcon (const juce::Image& image)
+{
+    if (! image.isValid())
+        return nullptr;
+
+    auto icon = std::make_unique<juce::DrawableImage>();
+    icon->setImage (image);
+    return icon;
+}
+
+/** Builds the Insert menu: remembers the icon of the last block item for the submenus. */
+class InsertMenuBuilder
+{
+public:
+    InsertMenuBuilder (Ded3DeviceManager* deviceManager, ImageDepot* imageDepot, bool insertEnabled)
+        : devices (deviceManager), images (imageDepot), enabled (insertEnabled)
+    {
+    }
+
+    juce::Image iconOf (int blockId) const
+    {
+        if (images != nullptr)
+            if (auto* record = images->findEffectImage (blockId))
+                return record->iconMenu;
+
+        return {};
+    }
+
+    bool isPresent (int blockId) const { return devices != nullptr && devices->isBlockAvailable (blockId); }
+    bool isOnGrid (int blockId) const { return devices != nullptr && devices->findBlockCell (blockId) >= 0; }
+
+    void addShunt (juce::PopupMenu& menu, bool freeShuntExists)
+    {
+        lastIcon = iconOf (shuntBlock);
+        juce::PopupMenu::Item item (blockName (shuntBlock));
+        item.itemID = (shuntBlock << 16) + Ded3CommandTarget::insertBlock;
+        item.isEnabled = enabled && freeShuntExists;
+        item.image = makeIcon (lastIcon);
+        menu.addItem (std::move (item));
+    }
+
+    void addBlock (juce::PopupMenu& menu, int blockId)
+    {
+        const auto icon = iconOf (blockId);
+
+        if (icon.isValid())
+            lastIcon = icon;
+
+        juce::PopupMenu::Item item (blockName (blockId));
+        item.itemID = (blockId << 16) + Ded3CommandTarget::insertBlock;
+        item.isEnabled = enabled && ! isOnGrid (blockId);
+        item.image = makeIcon (icon);
+        menu.addItem (std::move (item));
+    }
+
+    void addSubMenu (juce::PopupMenu& menu, const juce::String& name, juce::PopupMenu subMenu)
+    {
+        menu.addSubMenu (name, std::move (subMenu), true, makeIcon (lastIcon));
+    }
+
+    void addPresentBlocks (juce::PopupMenu& menu, const juce::String& name, int first, int last)
+    {
+        juce::PopupMenu subMenu;
+
+        for (int id = first; id <= last; ++id)
+            if (isPresent (id))
+                addBlock (subMenu, id);
+
+        addSubMenu (menu, name, std::move (subMenu));
+    }
+
+    /** Adds the effect blocks, grouping the instances of a type into a submenu named after it. */
+    void addGroupedBlocks (juce::PopupMenu& menu)
+    {
+        juce::StringArray names;
+        getSortedBlockNames (names);
+
+        juce::String currentGroup;
+        std::unique_ptr<juce::PopupMenu> openSubMenu;
+
+        for (const auto& name : names)
+        {
+            const auto id = findBlockIdByName (name);
+
+            if (id < firstGroupedBlock || id > lastGroupedBlock || ! isPresent (id))
+                continue;
+
+            const auto group = name.dropLastCharacters (1).trimEnd();
+
+            if (group != currentGroup)
+            {
+                if (openSubMenu != nullptr)
+                    addSubMenu (menu, currentGroup, std::move (*openSubMenu));
+
+                openSubMenu.reset();
+
+                if (getMaxInstances (getEffectType ((juce::uint16) id)) < 2)
+                {
+                    addBlock (menu, id);
+                    continue;
+                }
+            }
+            else if (openSubMenu != nullptr)
+            {
+                addBlock (*openSubMenu, id);
+                continue;
+            }
+
+            openSubMenu = std::make_unique<juce::PopupMenu>();
+            currentGroup = group;
+            addBlock (*openSubMenu, id);
+        }
+
+        if (openSubMenu != nullptr)
+            addSubMenu (menu, currentGroup, std::move (*openSubMenu));
+    }
+
+private:
+    Ded3DeviceManager* devices;
+    ImageDepot* images;
+    bool enabled;
+    juce::Image lastIcon;
+};
+} // namespace
+
+juce::PopupMenu& ZibEditApplication::buildInsertBlockMenu (juce::PopupMenu& menu)
+{
+    juce::Array<GridRoutingEntry> routing;
+    auto* devices = getDeviceManager();
+
+    if (devices != nullptr)
+        devices->getGridRouting (routing);
+
+    juce::Array<juce::uint16> usedIds;
+
+    for (const auto& cell : routing)
+        usedIds.add (cell.blockId);
+
+    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (Ded3CommandTarget::insertBlock));
+
+    builder.addShunt (menu, EffectIdList::findFreeShuntId (usedIds) != -1);
+    menu.addSeparator();
+    builder.addPresentBlocks (menu, "Input", firstInputBlock, lastInputBlock);
+    builder.addPresentBlocks (menu, "Output", firstOutputBlock, lastOutputBlock);
+    menu.addSeparator();
+    builder.addGroupedBlocks (menu);
+    return menu;
+}
+
+std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
+{
+    auto* library = getBlockLibraryManager();
+
+    if (library == nullptr)
+        return nullptr;
+
+    const auto selectedBlock = mainWindow != nullptr ? mainWindow->getSelectedBlockId() : 0;
+    const auto selectedType = selectedBlock != 0 ? getEffectType ((juce::uint16) selectedBlock) : -1;
+    const auto recallEnabled = isCommandEnabled (Ded3CommandTarget::recallLibraryEntry);
+    auto* devices = getDeviceManager();
+    auto* images = getImageDepot();
+
+    auto menu = std::make_unique<juce::PopupMenu>();
+    menu->addCommandItem (&commandManager, Ded3CommandTarget::librarySave);
+    menu->addCommandItem (&commandManager, Ded3CommandTarget::librarySaveAs);
+    menu->addSeparator();
+    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryRename);
+    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryDelete);
+    menu->addSeparator();
+    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryRefresh);
+    menu->addSeparator();
+
+    struct Category
+    {
+        int type;
+        juce::String name;
+        juce::Array<BlockLibraryEntry::Id> entryIds;
+    };
+
+    std::vector<Category> categories;
+    juce::Array<int> types;
+    library->collectEffectTypes (types);
+
+    for (auto type : types)
+    {
+        if ((type >= 0 && type <= 6) || type == 58)
+            continue;
+
+        Category category { type, {}, {} };
+        getBlockTypeName (type, category.name);
+        library->getEntriesOfType (type, category.entryIds);
+        categories.push_back (std::move (category));
+    }
+
+    juce::StringArray names;
+
+    for (const auto& category : categories)
+        names.add (category.name);
+
+    names.sort (false);
+
+    juce::PopupMenu recall;
+
+    for (const auto& name : names)
+    {
+        const auto& category = *std::find_if (categories.begin(), categories.end(),
+                                              [&name] (const Category& c) { return c.name == name; });
+        int freeBlock = 0;
+        const auto typeUsable = category.type == selectedType
+                             || (devices != nullptr && devices->findFreeBlockId (category.type, freeBlock));
+        juce::PopupMenu entries;
+
+        for (const auto& id : category.entryIds)
+        {
+            auto* entry = library->findEntryById (id);
+
+            if (entry == nullptr)
+                continue;
+
+            juce::PopupMenu::Item item (entry->name);
+            item.itemID = (entry->index << 16) + Ded3CommandTarget::recallLibraryEntry;
+            item.isEnabled = recallEnabled && typeUsable;
+
+            if (images != nullptr)
+                if (auto* icon = entry->oneChannel ? images->getChannelLibraryIcon() : images->getWholeBlockLibraryIcon())
+                    item.image = icon->createCopy();
+
+            entries.addItem (std::move (item));
+        }
+
+        juce::Image typeIcon;
+
+        if (images != nullptr)
+            if (auto* record = images->findEffectImage (getFirstEffectIdOfType (category.type)))
+                typeIcon = record->iconMenu;
+
+        recall.addSubMenu (category.name, std::move (entries), true, makeIcon (typeIcon));
+    }
+
+    menu->addSubMenu ("Recall", std::move (recall), true);
+    return menu;
+}

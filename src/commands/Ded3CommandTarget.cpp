@@ -1,0 +1,37 @@
+#include "Ded3CommandTarget.h"
+
+void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray ({ librarySave, librarySaveAs, libraryRename, libraryDelete, libraryRefresh, insertBlock,
+                         recallLibraryEntry });
+}
+
+void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    switch (commandID)
+    {
+        case librarySave:        result.setInfo ("Save...", "Saves the block to the library", "Block", 0); break;
+        case librarySaveAs:      result.setInfo ("Save As...", "Saves the block to the library under a new name", "Block", 0); break;
+        case libraryRename:      result.setInfo ("Rename", "Renames the library entry", "Block", 0); break;
+        case libraryDelete:      result.setInfo ("Delete", "Deletes the library entry", "Block", 0); break;
+        case libraryRefresh:     result.setInfo ("Refresh Library", "Reads the library folder again", "Block", 0); break;
+        case insertBlock:        result.setInfo ("Insert Block", "Inserts a block into the grid", "Block", 0); break;
+        case recallLibraryEntry: result.setInfo ("Recall", "Recalls a block-library entry", "Block", 0); break;
+        default: return;
+    }
+
+    result.setActive (! disabledCommands.contains (commandID));
+}
+
+bool Ded3CommandTarget::perform (const InvocationInfo&)
+{
+    return false;
+}
+
+void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled)
+{
+    if (shouldBeEnabled)
+        disabledCommands.removeFirstMatchingValue (commandID);
+    else
+        disabledCommands.addIfNotAlreadyThere (commandID);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/SingletonHolder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The application's command target: it lists the program's commands, says whether each can
+    run now, and performs them.
+*/
+class Ded3CommandTarget : public juce::ApplicationCommandTarget
+{
+public:
+    /** The command ids other parts of the program refer to. */
+    enum CommandIds
+    {
+        librarySave = 1700,
+        librarySaveAs = 1701,
+        libraryRename = 1702,
+        libraryDelete = 1703,
+        libraryRefresh = 1705,
+        insertBlock = 2000,
+        recallLibraryEntry = 2002
+    };
+
+    Ded3CommandTarget() = default;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Enables or disables a command. */
+    void setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled);
+
+    KR5_DECLARE_SINGLETON (Ded3CommandTarget)
+
+private:
+    juce::Array<juce::CommandID> disabledCommands;
+
+    JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)
+};

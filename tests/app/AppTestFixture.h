@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/ScriptedPromptService.h"
+#include "app/ResourceArchive.h"
+#include "app/ZibEditApplication.h"
+
+#include <gtest/gtest.h>
+
+/** Builds a zip archive in memory from {entry name, contents} pairs and keeps it alive. */
+class InMemoryArchive
+{
+public:
+    explicit InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::String>> entries);
+
+    ResourceArchive& get() noexcept { return *archive; }
+
+private:
+    juce::MemoryBlock zipData;
+    std::unique_ptr<ResourceArchive> archive;
+};
+
+/** A running application object with scripted prompts. One per test process. */
+struct AppTest : public ::testing::Test
+{
+    ScriptedPromptService prompts;
+    std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
+
+    /** The built-in archive. */
+    static std::unique_ptr<ResourceArchive> builtInArchive() { return ResourceArchive::openBuiltIn(); }
+
+    /** A text entry of the built-in archive. */
+    static juce::String builtInEntry (const juce::String& name);
+};

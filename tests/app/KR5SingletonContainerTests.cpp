@@ -1,0 +1,70 @@
+#include "app/KR5SingletonContainer.h"
+#include "files/PresetTranslatorDed3.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+
+#include <gtest/gtest.h>
+
+// Services are created once per process: CTest runs each of these tests in a process of its own.
+
+namespace
+{
+struct RecordingListener final : public KR5SingletonContainer::Listener
+{
+    juce::StringArray built, deleted;
+
+    void serviceBuilt (const juce::String& name) override { built.add (name); }
+    void serviceDeleted (const juce::String& name) override { deleted.add (name); }
+};
+} // namespace
+
+TEST (KR5SingletonContainer, BuildsAndDeletesInTheFixedOrders)
+{
+    RecordingListener listener;
+
+    {
+        KR5SingletonContainer container (&listener);
+        EXPECT_NE (container.settings, nullptr);
+        EXPECT_TRUE (container.midiProcessing->getDeviceOptionFlag());
+    }
+
+    EXPECT_EQ (listener.built.joinIntoString (","),
+               "KR5SkinManager,MidiProcessing,KR5ImageDepot,KR5GlobalConfiguration,KR5EffectManager,"
+               "KR5EffectLayoutManager,KR5BlockLibraryManager,LanguageTextFile,SnapshotList,PresetTranslatorDed3,"
+               "ExclusivePortLock,KR5DeviceManager,Ded3CommandTarget,KR5ControlManager");
+    EXPECT_EQ (listener.deleted.joinIntoString (","),
+               "KR5DeviceManager,KR5EffectManager,KR5EffectLayoutManager,KR5BlockLibraryManager,LanguageTextFile,"
+               "Ded3CommandTarget,KR5ControlManager,SnapshotList,KR5SkinManager,KR5ImageDepot,"
+               "KR5GlobalConfiguration,PresetTranslatorDed3,MidiProcessing,ExclusivePortLock");
+}
+
+TEST (KR5SingletonContainer, ServicesAreNeverResurrectedAfterTeardown)
+{
+    {
+        KR5SingletonContainer first;
+    }
+
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
+
+    KR5SingletonContainer second;
+    EXPECT_EQ (second.midiProcessing, nullptr);
+    EXPECT_EQ (second.settings, nullptr);
+    EXPECT_EQ (second.skinManager, nullptr);
+    EXPECT_EQ (second.deviceManager, nullptr);
+    EXPECT_EQ (second.controlManager, nullptr);
+    ASSERT_NE (second.presetTranslator, nullptr);
+    EXPECT_TRUE (second.presetTranslator->getWorkFolderPath().isEmpty());
+    EXPECT_NE (second.portLock, nullptr);
+}
+
+TEST (KR5SingletonContainer, ASecondContainerWhileTheFirstLivesSharesItsServices)
+{
+    KR5SingletonContainer first;
+    KR5SingletonContainer second;
+    ASSERT_NE (first.settings, nullptr);
+
+    EXPECT_EQ (second.settings, first.settings);
+    EXPECT_EQ (second.midiProcessing, first.midiProcessing);
+    EXPECT_NE (second.portLock, first.portLock);
+    EXPECT_EQ (first.presetTranslator->getWorkFolderPath(), first.settings->getWorkFolder().getFullPathName());
+}

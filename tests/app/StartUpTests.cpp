@@ -1,0 +1,172 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "effects/EffectLayoutManager.h"
+#include "shell/KR5GlobalConfiguration.h"
+
+namespace
+{
+const juce::String layoutHeader = "<?xml version=\"1.0\"?>\n";
+
+juce::String layoutDocument (const juce::String& rootAttributes, const juce::String& devices)
+{
+    return layoutHeader + "<CONFIG " + rootAttributes + ">" + devices + "</CONFIG>";
+}
+} // namespace
+
+TEST_F (AppTest, NamesAndVersion)
+{
+    EXPECT_EQ (app->getApplicationName(), "KR5-Edit");
+    EXPECT_EQ (app->getApplicationVersion(), "1.03.21");
+}
+
+TEST_F (AppTest, StartsFromTheBuiltInArchiveAndShowsTheMainWindow)
+{
+    auto archive = builtInArchive();
+
+    ASSERT_TRUE (app->startUp (*archive));
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+
+    auto* window = app->getMainWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getName(), "KR5-Edit");
+    EXPECT_EQ (app->getEffectLayoutManager()->getNumLayoutDocuments(), 3);
+    EXPECT_EQ (app->getEffectLayoutManager()->getBlockTypeNames().size(), 58u);
+    EXPECT_EQ (app->getEffectLayoutManager()->getEffectIdNames().size(), 203u);
+    EXPECT_EQ (app->getEffectLayoutManager()->getLayoutKindNames().size(), 14u);
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &app->getLookAndFeel());
+
+    app->shutdown();
+    EXPECT_EQ (app->getMainWindow(), nullptr);
+}
+
+TEST_F (AppTest, TooltipsFollowTheSetting)
+{
+    auto* settings = app->getConfiguration();
+    auto archive = builtInArchive();
+
+    settings->setShowTooltips (false);
+    settings->saveSettings();
+    ASSERT_TRUE (app->startUp (*archive));
+    EXPECT_EQ (app->getTooltipWindow(), nullptr);
+
+    settings->setShowTooltips (true);
+    settings->saveSettings();
+    ASSERT_TRUE (app->startUp (*archive));
+    EXPECT_NE (app->getTooltipWindow(), nullptr);
+    app->shutdown();
+}
+
+TEST_F (AppTest, UnusableResourcesEndTheStartUpButShutdownStillSavesTheSettings)
+{
+    const auto goodSkin = builtInEntry ("__components.xml");
+    ASSERT_TRUE (goodSkin.contains ("skinEngineVersion=\"2.0\""));
+
+    InMemoryArchive archive ({ { "__components.xml",
+                                 goodSkin.replace ("skinEngineVersion=\"2.0\"", "skinEngineVersion=\"2.01\"") } });
+
+    EXPECT_FALSE (app->startUp (archive.get()));
+    EXPECT_EQ (prompts.texts(), juce::StringArray ("Unable to load application resources."));
+    EXPECT_EQ (prompts.shown.front().prompt.title, "KR5-Edit");
+    EXPECT_EQ (prompts.shown.front().prompt.icon, PromptService::Icon::warning);
+    EXPECT_EQ (app->getMainWindow(), nullptr);
+
+    const auto settingsFile = app->getConfiguration()->getStorage().userSettingsFile;
+    ASSERT_FALSE (settingsFile.exists());
+    app->shutdown();
+    EXPECT_TRUE (settingsFile.existsAsFile());
+}
+
+TEST_F (AppTest, EverySortOfBrokenSkinIsRefusedOnce)
+{
+    const juce::String skins[] = {
+        {},
+        "not xml at all",
+        "<?xml version=\"1.0\"?><NOTSKIN skinEngineVersion=\"2.0\"/>",
+    };
+
+    for (const auto& skin : skins)
+    {
+        ScriptedPromptService casePrompts;
+        InMemoryArchive archive ({ { "__components.xml", skin } });
+
+        EXPECT_FALSE (app->loadApplicationResources (archive.get(), "__components.xml", 2.0)) << skin;
+        EXPECT_EQ (casePrompts.texts(), juce::StringArray ("Unable to load application resources.")) << skin;
+    }
+
+    ScriptedPromptService missingPrompts;
+    InMemoryArchive noSkin ({ { "other.xml", "<SKIN/>" } });
+    EXPECT_FALSE (app->loadApplicationResources (noSkin.get(), "__components.xml", 2.0));
+    EXPECT_EQ (missingPrompts.shown.size(), 1u);
+}
+
+TEST_F (AppTest, LayoutDocumentsAreCheckedForProgramModelAndFirmware)
+{
+    const juce::String good = "name=\"KR5-Edit\" version=\"1\"";
+
+    struct Case
+    {
+        juce::String document;
+        juce::String error; // empty when the document passes
+    };
+
+    const Case cases[] = {
+        { layoutDocument (good, "<Device model=\"18\" majorVersion=\"3\" minorVersion=\"0\"/>"), {} },
+        { layoutDocument (good, ""), {} },
+        { layoutDocument ("name=\"Other\" version=\"1\"", ""), "Invalid application name." },
+        { layoutDocument ("name=\"KR5-Edit\" version=\"2\"", ""), "Invalid application version." },
+        { layoutDocument (good, "<Device model=\"17\" majorVersion=\"3\"/>"), "Invalid firmware model." },
+        { layoutDocument (good, "<Device model=\"18\" majorVersion=\"67\"/>"), "Invalid firmware version." },
+        { layoutDocument (good, "<Device model=\"18\" majorVersion=\"3\"/><Device model=\"17\" majorVersion=\"3\"/>"),
+          "Invalid firmware model." },
+        { "this is not a layout document", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScriptedPromptService casePrompts;
+        InMemoryArchive archive ({ { "__block_layout.xml", c.document } });
+        const auto document = app->readLayoutDocument (archive.get(), "__block_layout.xml");
+        const auto passes = c.error.isEmpty() && c.document.startsWith (layoutHeader);
+
+        EXPECT_EQ (document != nullptr, passes) << c.document;
+
+        const auto expected = passes ? juce::StringArray()
+                                     : juce::StringArray ("There was an error while trying to load the effect "
+                                                          "layouts: __block_layout.xml: " + c.error);
+        EXPECT_EQ (casePrompts.texts().joinIntoString ("|"), expected.joinIntoString ("|")) << c.document;
+    }
+
+    ScriptedPromptService missingPrompts;
+    InMemoryArchive empty ({ { "x", "" } });
+    EXPECT_EQ (app->readLayoutDocument (empty.get(), "__amp_layout.xml"), nullptr);
+    EXPECT_EQ (missingPrompts.texts(),
+               juce::StringArray ("There was an error while trying to load the effect layouts: __amp_layout.xml: "));
+}
+
+TEST_F (AppTest, ABadLayoutFileIsSkippedAndTheOthersStillLoad)
+{
+    auto builtIn = builtInArchive();
+    InMemoryArchive archive ({
+        { "__components.xml", builtInEntry ("__components.xml") },
+        { "__block_layout.xml", layoutDocument ("name=\"KR5-Edit\" version=\"2\"", "") },
+        { "__amp_layout.xml", builtInEntry ("__amp_layout.xml") },
+        { "__amp_layout_v06p00.xml", builtInEntry ("__amp_layout_v06p00.xml") },
+    });
+
+    ASSERT_TRUE (app->startUp (archive.get()));
+    EXPECT_EQ (prompts.texts(),
+               juce::StringArray ("There was an error while trying to load the effect layouts: __block_layout.xml: "
+                                  "Invalid application version."));
+    EXPECT_EQ (app->getEffectLayoutManager()->getNumLayoutDocuments(), 2);
+    EXPECT_NE (app->getMainWindow(), nullptr);
+    app->shutdown();
+}
+
+TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
+{
+    app->anotherInstanceStarted ("");
+    EXPECT_EQ (prompts.texts(), juce::StringArray ("Another instance of KR5-Edit was trying to start.\n"
+                                                   "Only one instance can execute at a time."));
+    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
+}
