@@ -1,0 +1,5 @@
+#include "protocol/SysExFrame.h"
+
+#include <gtest/gtest.h>
+
+TEST (SysExFrame, Placeholder) {}
