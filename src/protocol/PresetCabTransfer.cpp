@@ -96,7 +96,10 @@ bool readPresetCabFile (const juce::MemoryBlock& stream, juce::uint8 model, std:
 
     // Bytes before the first message make the file unreadable.
     if (pieces.isEmpty() || static_cast<const juce::uint8*> (pieces.getFirst()->getData())[0] != SysExFrame::start)
+    {
+        items.clear();
         return false;
+    }
 
     juce::MidiMessage request;
     buildPresetCabRequest (request);
