@@ -87,23 +87,12 @@ void buildCabHeader (juce::MidiMessage& out, const CabHeader& header)
 
 bool buildCabDataMessage (juce::MidiMessage& out, int count, const juce::uint32* words)
 {
-    if (words == nullptr && count > 0)
-        return false;
-
-    auto layout = getPayloadLayout (cabData, currentSysExModel.load());
-    auto payload = makeLayoutPayload (layout);
-    const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord32), count);
-    TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord32, [words] (int i) { return words[i]; });
-    TransferCodec::frame (out, cabData, payload);
-    return true;
+    return TransferCodec::buildFixedDataMessage (out, cabData, count, words, TransferCodec::septetsPerWord32);
 }
 
 void buildCabEndMessage (juce::MidiMessage& out, juce::uint32 check)
 {
-    auto layout = getPayloadLayout (cabEnd, currentSysExModel.load());
-    auto payload = makeLayoutPayload (layout);
-    writeLayoutField (payload, layout, 0, check);
-    TransferCodec::frame (out, cabEnd, payload);
+    TransferCodec::buildCheckMessage (out, cabEnd, check);
 }
 
 bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* words, int byteLength)

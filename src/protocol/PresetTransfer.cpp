@@ -42,23 +42,12 @@ void buildPresetHeader (juce::MidiMessage& out, const PresetHeader& header)
 
 bool buildPresetDataMessage (juce::MidiMessage& out, int count, const juce::uint16* words)
 {
-    if (words == nullptr && count > 0)
-        return false;
-
-    auto layout = getPayloadLayout (presetData, currentSysExModel.load());
-    auto payload = makeLayoutPayload (layout);
-    const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord16), count);
-    TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord16, [words] (int i) { return words[i]; });
-    TransferCodec::frame (out, presetData, payload);
-    return true;
+    return TransferCodec::buildFixedDataMessage (out, presetData, count, words, TransferCodec::septetsPerWord16);
 }
 
 void buildPresetEndMessage (juce::MidiMessage& out, juce::uint32 check)
 {
-    auto layout = getPayloadLayout (presetEnd, currentSysExModel.load());
-    auto payload = makeLayoutPayload (layout);
-    writeLayoutField (payload, layout, 0, check);
-    TransferCodec::frame (out, presetEnd, payload);
+    TransferCodec::buildCheckMessage (out, presetEnd, check);
 }
 
 bool parsePresetHeader (const SysExReader& in, PresetHeader& header)

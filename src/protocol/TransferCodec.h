@@ -20,6 +20,9 @@ namespace TransferCodec
     /** How many words of the given width the data field (field 1) of a layout holds. */
     int dataCapacity (PayloadLayout layout, int septetsPerWord) noexcept;
 
+    /** The model byte builders write: the current model. */
+    juce::uint8 currentModel() noexcept;
+
     /** The frame of a payload for the current model. */
     void frame (juce::MidiMessage& out, juce::uint8 function, const juce::MemoryBlock& payload);
 
@@ -52,6 +55,27 @@ namespace TransferCodec
         for (int i = 0; i < count; ++i)
             writeSeptets (bytes + septetsPerWord * i, (juce::uint32) wordAt (i), septetsPerWord);
     }
+
+    /** Replaces out by a data message of the current model's full length (from the layout of
+        function) carrying count words; words the message cannot hold are not sent. False for
+        missing words. */
+    template <typename Word>
+    bool buildFixedDataMessage (juce::MidiMessage& out, juce::uint8 function, int count, const Word* words,
+                                int septetsPerWord)
+    {
+        if (words == nullptr && count > 0)
+            return false;
+
+        auto layout = getPayloadLayout (function, currentModel());
+        auto payload = makeLayoutPayload (layout);
+        const auto sent = juce::jlimit (0, dataCapacity (layout, septetsPerWord), count);
+        writeDataWords (payload, sent, septetsPerWord, [words] (int i) { return words[i]; });
+        frame (out, function, payload);
+        return true;
+    }
+
+    /** Replaces out by an end message whose field 0 carries the XOR check of a transfer. */
+    void buildCheckMessage (juce::MidiMessage& out, juce::uint8 function, juce::uint32 check);
 
     /** True when the transaction asked for the given function and has all its expected replies. */
     bool isCompleteReplyTo (const SysExTransaction& transaction, juce::uint8 function);
