@@ -1,0 +1,138 @@
+#include "protocol/BlockDataTransfer.h"
+
+#include "protocol/DeviceInfo.h"
+#include "protocol/SysExSplitting.h"
+#include "protocol/TransferCodec.h"
+
+namespace
+{
+constexpr juce::uint8 blockDataRequest = 0x1F, blockHeader = 0x74, blockValues = 0x75, blockEnd = 0x76;
+constexpr int repliesBeforeHeader = 3;
+
+/** Collects a block data sequence message by message. */
+class BlockDataCollector
+{
+public:
+    explicit BlockDataCollector (BlockData& target) : data (target) {}
+
+    bool accept (const SysExReader& message)
+    {
+        BlockDataHeader header;
+        int count = 0;
+
+        if (parseBlockDataHeader (message, header))
+        {
+            data.id = header.id;
+            data.flag0 = header.flag0;
+            data.flag1 = header.flag1;
+            data.flag2 = header.flag2;
+            data.flag3 = header.flag3;
+            announced = header.count;
+            return true;
+        }
+
+        if (parseBlockDataValues (message, count, values))
+        {
+            for (auto value : values)
+                data.values.add (value);
+
+            return true;
+        }
+
+        return message.hasFunction (blockEnd);
+    }
+
+    bool isWhole() const { return announced == data.values.size(); }
+
+private:
+    BlockData& data;
+    std::vector<juce::uint16> values;
+    int announced = 0;
+};
+} // namespace
+
+void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
+{
+    const auto model = currentSysExModel.load();
+    auto layout = getPayloadLayout (blockDataRequest, model);
+    auto payload = makeLayoutPayload (layout);
+    writeLayoutField (payload, layout, 0, blockId);
+
+    juce::MidiMessage request;
+    buildSysEx (request, blockDataRequest, payload, model);
+    transaction.setRequest (request);
+    transaction.setExpectedResponses (repliesBeforeHeader);
+}
+
+void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header)
+{
+    auto layout = getPayloadLayout (blockHeader, currentSysExModel.load());
+    auto payload = makeLayoutPayload (layout);
+    writeLayoutField (payload, layout, 0, header.id);
+    writeLayoutField (payload, layout, 1, header.count);
+    writeLayoutField (payload, layout, 2, header.flags);
+    TransferCodec::frame (out, blockHeader, payload);
+}
+
+void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values)
+{
+    auto layout = getPayloadLayout (blockValues, currentSysExModel.load());
+    const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord16), count);
+
+    juce::MemoryBlock payload;
+    TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord16,
+                                   [&values] (int i) { return (size_t) i < values.size() ? values[(size_t) i] : 0; });
+    TransferCodec::frame (out, blockValues, payload);
+}
+
+bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header)
+{
+    header = {};
+
+    if (! in.hasFunction (blockHeader))
+        return false;
+
+    auto layout = getPayloadLayout (blockHeader, in.getModel());
+    header.id = (juce::uint16) readLayoutField (in, layout, 0);
+    header.count = (juce::uint16) readLayoutField (in, layout, 1);
+    header.flags = (juce::uint8) readLayoutField (in, layout, 2);
+    header.flag0 = header.flags & 0x01;
+    header.flag1 = (header.flags >> 1) & 0x01;
+    header.flag2 = (header.flags >> 2) & 0x01;
+    header.flag3 = (juce::uint8) ((header.flags & 0x08) | (header.flags >> 4));
+    return true;
+}
+
+bool parseBlockDataValues (const SysExReader& in, int& count, std::vector<juce::uint16>& values)
+{
+    if (! in.hasFunction (blockValues))
+        return false;
+
+    TransferCodec::readDataWords (in, getPayloadLayout (blockValues, in.getModel()), TransferCodec::septetsPerWord16,
+                                  count, values);
+    return true;
+}
+
+bool parseBlockDataReply (const SysExTransaction& transaction, BlockData& data)
+{
+    if (! TransferCodec::isCompleteReplyTo (transaction, blockDataRequest))
+        return false;
+
+    BlockDataCollector collector (data);
+    return TransferCodec::forEachResponse (transaction, [&] (const SysExReader& reply) { return collector.accept (reply); })
+        && collector.isWhole();
+}
+
+bool parseBlockDataMessages (const juce::MemoryBlock& stream, BlockData& data)
+{
+    const SysExMessageScanner scanner (stream.getData(), stream.getSize(), SysExHeaderPattern (SysExHeaderPattern::anyModelOfOurs));
+    auto* bytes = static_cast<const juce::uint8*> (stream.getData());
+    BlockDataCollector collector (data);
+    int start = 0, end = 0;
+
+    for (int from = 0; scanner.findNext (from, start, end); from = end + 1)
+        if (! collector.accept (SysExReader (bytes + start, end - start + 1)))
+            return false;
+
+    return collector.isWhole();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The kinds of parameter message that this module builds itself. */
+enum ParamMessageKind
+{
+    paramKindChangeScene = 36,
+    paramKindSavePreset = 38,
+    paramKindChangePreset = 39,
+    paramKindPresetName = 40,
+    paramKindIndexedName = 43,
+    paramKindBypass = 18,
+    paramKindSetBlockChannel = 22,
+    paramKindGridPosition = 48,
+    paramKindDeleteBlock = 51,
+    paramKindResetBlock = 52
+};
+
+/**
+    One parameter message (function 0x01): what it asks or answers, two ids, a value, the device's
+    status and up to 1024 bytes of free-form data (names, records, blobs).
+*/
+struct ParamMessage
+{
+    static constexpr int maxDataLength = 1024;
+
+    /** What the message asks or answers (a ParamMessageKind or another kind of the device). */
+    juce::int32 kind = 0;
+
+    /** First id, as a rule a block id. */
+    juce::int32 a = 0;
+
+    /** Second id, as a rule a parameter id or an index. */
+    juce::int32 b = 0;
+
+    juce::uint32 value = 0;
+
+    /** The result the device reports; 0 means success. */
+    juce::int32 status = 0;
+
+    /** The number of valid bytes in data, 0 .. 1024. */
+    juce::int32 length = 0;
+
+    juce::uint8 data[maxDataLength] {};
+};
+
+/** Frame size of a parameter message without data; packed data follows from byte 21. */
+namespace ParamMessageFrame
+{
+    constexpr juce::uint8 function = 0x01;
+    constexpr int dataPosition = 21;
+    constexpr int headerPayloadSize = 15;
+    constexpr int minimumReplySize = 22;
+}
+
+/** The number of 7-bit bytes that length 8-bit bytes pack into. */
+constexpr int getPackedSize (int length) noexcept
+{
+    return (length * 8 + 6) / 7;
+}
+
+/** Packs length bytes into getPackedSize (length) 7-bit bytes: the data is read as one bit stream,
+    most significant bit of byte 0 first, cut into groups of 7 bits, the last filled with zeros. */
+void packEightToSeven (const juce::uint8* data, int length, juce::uint8* packed) noexcept;
+
+/** Reverses packEightToSeven: concatenates the low 7 bits of packedCount bytes, most significant
+    first, and writes at most length whole bytes; returns the number written. */
+int unpackSevenToEight (const juce::uint8* packed, int packedCount, juce::uint8* data, int length) noexcept;
+
+/**
+    Reads a function 0x01 frame into out. False, and out unchanged, unless the message starts with
+    0xF0, is at least 22 bytes long and carries function 1.
+
+    The data length is clamped to 1024 bytes and to the packed bytes that lie before the checksum,
+    so a reply that claims more than it holds never reads past its end.
+*/
+bool parseParamMessage (const juce::MidiMessage& in, ParamMessage& out);

@@ -1,0 +1,212 @@
+#include "ProtocolTestHelpers.h"
+#include "protocol/DeviceInfo.h"
+#include "protocol/SysExFileKind.h"
+
+#include <gtest/gtest.h>
+
+TEST (DeviceModels, TableHoldsEveryModelInOrder)
+{
+    int rows = 0;
+
+    while (deviceModelTable[rows].id != -1)
+        ++rows;
+
+    EXPECT_EQ (rows, 15);
+
+    juce::String name;
+    EXPECT_TRUE (findDeviceModelName (18, name));
+    EXPECT_EQ (name, "KR5");
+    EXPECT_FALSE (findDeviceModelName (9, name));
+    EXPECT_EQ (currentSysExModel.load(), kr5ModelId);
+}
+
+TEST (DeviceModels, PresetCountsPerModelAndFirmware)
+{
+    auto count = [] (int model, int major, int minor, const DeviceSystemInfo* system = nullptr)
+    {
+        DeviceVersionInfo version;
+        version.model = (juce::uint8) model;
+        version.major = major;
+        version.minor = minor;
+        return getPresetCountForModel (version, system);
+    };
+
+    DeviceSystemInfo big;
+    big.presetCount = 1024;
+    DeviceSystemInfo empty;
+
+    EXPECT_EQ (count (3, 1, 0), 384);
+    EXPECT_EQ (count (5, 1, 0), 128);
+    EXPECT_EQ (count (7, 15, 3), 512);
+    EXPECT_EQ (count (7, 15, 4), 768);
+    EXPECT_EQ (count (6, 16, 0), 768);
+    EXPECT_EQ (count (16, 1, 0), 512);
+    EXPECT_EQ (count (16, 1, 0, &big), 1024);
+    EXPECT_EQ (count (16, 1, 0, &empty), 512);
+    EXPECT_EQ (count (18, 7, 5), 512);
+    EXPECT_EQ (count (21, 1, 0), -1);
+    EXPECT_EQ (count (21, 1, 0, &big), 1024);
+    EXPECT_EQ (count (21, 1, 0, &empty), 0);
+}
+
+TEST (DeviceModels, TranslatablePresets)
+{
+    struct Case
+    {
+        juce::uint8 from, to;
+        bool possible, needsTranslation;
+    };
+
+    const Case cases[] = { { 18, 17, true, true }, { 18, 5, false, false }, { 5, 5, true, false },
+                           { 3, 21, true, true },  { 18, 18, true, false } };
+
+    for (const auto& c : cases)
+    {
+        bool needs = ! c.needsTranslation;
+        EXPECT_EQ (canTranslatePreset (c.from, c.to, needs), c.possible);
+        EXPECT_EQ (needs, c.needsTranslation);
+    }
+}
+
+TEST (DeviceModels, DescriptionTexts)
+{
+    struct Case
+    {
+        int model, major, minor;
+        juce::uint16 presetCount;
+        bool known;
+        const char* name;
+        const char* firmware;
+    };
+
+    const Case cases[] = {
+        { 18, 0x47, 5, 0, true, "KR5", "7.05 - beta" },
+        { 18, 7, 12, 0, true, "KR5", "7.12" },
+        { 16, 2, 0, 1024, true, "Zib-Fx III mk II", "2.00" },
+        { 16, 2, 0, 512, true, "Zib-Fx III", "2.00" },
+        { 7, 22, 3, 0, true, "Zib-Fx II XL+", "Corvane 2.03" },
+        { 6, 31, 50, 0, true, "Zib-Fx II XL", "Velkin 1.50" },
+        { 5, 4, 1, 0, true, "WQ3", "4.01" },
+        { 9, 1, 2, 0, false, "Device Id 9", "1.02" },
+    };
+
+    for (const auto& c : cases)
+    {
+        DeviceVersionInfo version;
+        version.model = (juce::uint8) c.model;
+        version.major = c.major;
+        version.minor = c.minor;
+        version.version = (float) c.major + (float) c.minor / 100.0f;
+        DeviceSystemInfo system;
+        system.presetCount = c.presetCount;
+
+        juce::String name, firmware;
+        EXPECT_EQ (version.getDescription (name, firmware, &system), c.known);
+        EXPECT_EQ (name, c.name);
+        EXPECT_EQ (firmware, c.firmware);
+    }
+}
+
+namespace
+{
+Bytes presetMessages (juce::uint8 model, juce::uint8 bank = 0)
+{
+    Bytes file = makeFrame (model, 0x77, { bank, 1, 0, 0, 0 });
+    append (file, makeFrame (model, 0x78, { 1, 0, 5, 0, 0 }));
+    append (file, makeFrame (model, 0x79, { 5, 0, 0 }));
+    return file;
+}
+
+Bytes cabMessages (juce::uint8 model, juce::uint8 header = 0x7A, juce::uint8 end = 0x7C)
+{
+    Bytes file = makeFrame (model, header, { 1, 0, 0, 0 });
+    append (file, makeFrame (model, (juce::uint8) (header + 1), { 0, 0 }));
+    append (file, makeFrame (model, end, { 0, 0, 0, 0, 0 }));
+    return file;
+}
+
+Bytes repeat (const Bytes& part, int times)
+{
+    Bytes all;
+    for (int i = 0; i < times; ++i)
+        append (all, part);
+    return all;
+}
+} // namespace
+
+TEST (SysExFileKinds, ClassifiesTheUsualFiles)
+{
+    Bytes presetWithCabs = makeFrame (18, 0x46, { 3, 0 });
+    append (presetWithCabs, presetMessages (18));
+    append (presetWithCabs, cabMessages (18));
+    append (presetWithCabs, cabMessages (18));
+
+    Bytes twoHeadersOneEnd = makeFrame (18, 0x77, { 0, 1, 0, 0, 0 });
+    append (twoHeadersOneEnd, presetMessages (18));
+
+    Bytes cabWithoutEnd = makeFrame (18, 0x7A, { 1, 0, 0, 0 });
+    append (cabWithoutEnd, makeFrame (18, 0x7B, { 0, 0 }));
+
+    Bytes withStray { 0x00 };
+    append (withStray, presetMessages (18));
+
+    Bytes mixed = presetMessages (18);
+    append (mixed, presetMessages (17));
+
+    Bytes firmware = makeFrame (18, 0x7D, { 1 });
+    append (firmware, makeFrame (18, 0x7E, { 1 }));
+    append (firmware, makeFrame (18, 0x7F, { 1 }));
+
+    Bytes systemData = makeFrame (5, 0x61, { 1, 0, 0 });
+    append (systemData, makeFrame (5, 0x62, { 1 }));
+
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        SysExFileKind expected;
+    };
+
+    const Case cases[] = {
+        { "one preset", presetMessages (18), SysExFileKind::preset },
+        { "128 presets", repeat (presetMessages (18), 128), SysExFileKind::presetBank },
+        { "preset with two cabs", presetWithCabs, SysExFileKind::presetWithCabs },
+        { "two preset-cab sets", repeat (presetWithCabs, 2), SysExFileKind::presetWithCabsBank },
+        { "one cab", cabMessages (18), SysExFileKind::cab },
+        { "twenty cabs", repeat (cabMessages (18), 20), SysExFileKind::cabBank },
+        { "high-resolution cab", cabMessages (18, 0x5A, 0x5C), SysExFileKind::cab },
+        { "cab without end", cabWithoutEnd, SysExFileKind::unknown },
+        { "model-7 system bank", presetMessages (7, 6), SysExFileKind::system },
+        { "model-3 system bank", presetMessages (3, 3), SysExFileKind::system },
+        { "model-7 bank 3", presetMessages (7, 3), SysExFileKind::preset },
+        { "0x61 data", systemData, SysExFileKind::system },
+        { "two headers, one end", twoHeadersOneEnd, SysExFileKind::unknown },
+        { "leading stray byte", withStray, SysExFileKind::unknown },
+        { "two models", mixed, SysExFileKind::preset },
+        { "firmware", firmware, SysExFileKind::firmware },
+        { "nothing", {}, SysExFileKind::unknown },
+        { "foreign maker", { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x77, 0xF7 }, SysExFileKind::unknown },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (classifySysExData (toBlock (c.file)), c.expected) << c.what;
+}
+
+TEST (SysExFileKinds, KindTextsAndTheTwoLineDescription)
+{
+    const char* texts[] = { "<unknown file type>", "Cab File", "Cab-Bank File", "Preset File", "Preset-Bank File",
+                            "System File", "Preset-Cab File", "Preset-Cab-Bank File", "Firmware File" };
+
+    for (int kind = 0; kind <= 8; ++kind)
+        EXPECT_EQ (getSysExFileKindText ((SysExFileKind) kind), texts[kind]);
+
+    juce::String text;
+    describeSysExFileType (toBlock (presetMessages (18)), text);
+    EXPECT_EQ (text, "Device:        KR5\nFile Type:    Preset File");
+
+    describeSysExFileType (toBlock ({ 1, 2, 3 }), text);
+    EXPECT_EQ (text, "Device:        <unknown device>\nFile Type:    <unknown file type>");
+
+    describeSysExFileType (toBlock (presetMessages (9)), text);
+    EXPECT_EQ (text, "Device:        \nFile Type:    Preset File");
+}

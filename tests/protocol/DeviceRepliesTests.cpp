@@ -1,0 +1,204 @@
+#include "ProtocolTestHelpers.h"
+#include "protocol/DeviceReplies.h"
+#include "protocol/PayloadLayout.h"
+
+#include <gtest/gtest.h>
+
+TEST (PayloadLayout, LookupsAndFixedPayloadLengths)
+{
+    struct Case
+    {
+        juce::uint8 function, model;
+        int payloadLength;
+    };
+
+    const Case cases[] = {
+        { 0x03, 18, 3 },   { 0x03, 7, 2 },    { 0x08, 7, 6 },    { 0x19, 7, 2 },   { 0x19, 3, 1 },
+        { 0x19, 18, 2 },   { 0x47, 18, 10 },  { 0x78, 18, 3074 }, { 0x78, 8, 194 }, { 0x7B, 18, 1282 },
+        { 0x7B, 5, 162 },  { 0x75, 18, 770 }, { 0x75, 5, 194 },  { 0x77, 18, 5 },   { 0x77, 5, 4 },
+        { 0x7A, 7, 4 },    { 0x7A, 3, 3 },    { 0x7A, 18, 4 },   { 0x79, 18, 3 },   { 0x7C, 5, 5 },
+        { 0x68, 18, 1282 }, { 0x74, 5, 5 },   { 0x74, 18, 4 },   { 0x01, 18, 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (layoutPayloadLength (getPayloadLayout (c.function, c.model)), c.payloadLength)
+            << std::hex << (int) c.function << " model " << std::dec << (int) c.model;
+
+    auto reply23 = getPayloadLayout (0x23, 5);
+    EXPECT_EQ (layoutFieldPosition (reply23, 0), -1);
+    EXPECT_EQ (layoutFieldPosition (reply23, 1), 6);
+    EXPECT_EQ (layoutFieldSeptets (reply23, 2), 1);
+    EXPECT_EQ (layoutFieldPosition (nullptr, 0), -1);
+    EXPECT_EQ (getPayloadLayout (0x38, 18), nullptr);
+}
+
+TEST (DeviceReplies, ProbeIsTheBareFrameToModel7F)
+{
+    juce::MidiMessage probe;
+    buildSysEx (probe, 0x00, nullptr, 0, 0x7F);
+    EXPECT_EQ (toBytes (probe), makeFrame (0x7F, 0x00));
+}
+
+TEST (DeviceReplies, ResultReplyNeedsEightBytesAndReadsRawBytes)
+{
+    ResultReply result;
+    EXPECT_FALSE (parseResultReply (toMidi ({ 0xF0, 0x00, 0x7E, 0x4B, 0x12, 0x64, 0x01 }), result));
+
+    const Bytes reply { 0xF0, 0x00, 0x7E, 0x4B, 0x12, 0x64, 0x81, 0x92, 0x00, 0xF7 };
+    ASSERT_TRUE (parseResultReply (toMidi (reply), result));
+    EXPECT_EQ (result.function, 0x81);
+    EXPECT_EQ (result.code, 0x92);
+    EXPECT_FALSE (parseResultReply (toMidi (makeFrame (0x12, 0x47, { 1, 2 })), result));
+}
+
+TEST (DeviceReplies, VersionRepliesOfThirdGenerationModels)
+{
+    Bytes payload (40, 0);
+    payload[0] = 0x47;
+    payload[1] = 0x05;
+    payload[2] = 1;
+    payload[6] = 5;
+    payload[7] = 'K';
+    payload[38] = 0x33;
+    const auto kr5 = makeFrame (18, 0x08, payload);
+    ASSERT_EQ (kr5.size(), 48u);
+
+    DeviceVersionInfo info;
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (kr5), info));
+    EXPECT_EQ (info.model, 18);
+    EXPECT_EQ (info.major, 0x47);
+    EXPECT_EQ (info.minor, 5);
+    EXPECT_EQ (info.extra1, 1);
+    EXPECT_EQ (info.extra5, 5);
+    EXPECT_EQ (info.text[0], 'K');
+    EXPECT_EQ (info.flags, 0x33);
+    EXPECT_NEAR (info.version, 71.05f, 0.001f);
+
+    // A model-17 reply of 42 bytes is too short for text and flags.
+    DeviceVersionInfo kr2;
+    kr2.flags = 0x55;
+    kr2.text[0] = 'x';
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (17, 0x08, { 3, 2, 9, 8, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                                             1, 1, 1, 1 })),
+                                            kr2));
+    EXPECT_EQ (kr2.major, 3);
+    EXPECT_EQ (kr2.minor, 2);
+    EXPECT_EQ (kr2.extra4, 9);
+    EXPECT_EQ (kr2.extra5, 8);
+    EXPECT_EQ (kr2.extra1, 0);
+    EXPECT_EQ (kr2.flags, 0x55);
+    EXPECT_EQ (kr2.text[0], 'x');
+
+    // A short third-generation reply reads its missing fields as 0.
+    DeviceVersionInfo shortReply;
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi ({ 0xF0, 0x00, 0x7E, 0x4B, 18, 0x08, 0x07 }), shortReply));
+    EXPECT_EQ (shortReply.major, 7);
+    EXPECT_EQ (shortReply.minor, 0);
+}
+
+TEST (DeviceReplies, VersionReplyOfAnEarlierModelAndOtherFunctions)
+{
+    DeviceVersionInfo info;
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (7, 0x08, { 0x96, 3, 4, 5, 6, 7 })), info));
+    EXPECT_EQ (info.major, 0x16) << "earlier models send septets";
+    EXPECT_EQ (info.minor, 3);
+    EXPECT_EQ (info.extra2, 5);
+    EXPECT_EQ (info.extra4, 6);
+    EXPECT_EQ (info.extra5, 7);
+
+    DeviceVersionInfo other;
+    EXPECT_FALSE (parseFirmwareVersionReply (toMidi (makeFrame (16, 0x47)), other));
+    EXPECT_EQ (other.model, 16) << "the model is stored before the function is tested";
+}
+
+TEST (DeviceReplies, SystemInfoPresetCountOnlyFromLongReplies)
+{
+    DeviceSystemInfo system;
+    ResultReply result;
+    ASSERT_TRUE (parseStatusReply (toMidi (makeFrame (18, 0x47, { 1, 0, 2, 0, 3, 0, 4, 0 })), system, result));
+    EXPECT_EQ (system.first, 1);
+    EXPECT_EQ (system.fourth, 4);
+    EXPECT_EQ (system.presetCount, 0);
+
+    ASSERT_TRUE (parseStatusReply (toMidi (makeFrame (18, 0x47, { 1, 0, 2, 0, 3, 0, 4, 0, 0x00, 0x08 })), system, result));
+    EXPECT_EQ (system.presetCount, 1024);
+
+    EXPECT_FALSE (parseStatusReply (toMidi (makeFrame (18, 0x64, { 0x47, 5 })), system, result));
+    EXPECT_EQ (result.function, 0x47);
+    EXPECT_EQ (result.code, 5);
+    EXPECT_EQ (system.presetCount, 0);
+}
+
+TEST (DeviceReplies, SmallEarlierGenerationReplies)
+{
+    std::array<juce::int32, 3> three {};
+    EXPECT_TRUE (parseFunction0DMessage (toMidi (makeFrame (5, 0x0D, { 1, 2, 3 })), three));
+    EXPECT_EQ (three, (std::array<juce::int32, 3> { 1, 2, 3 }));
+
+    std::array<juce::int32, 2> two {};
+    EXPECT_TRUE (parseFunction32Message (toMidi (makeFrame (5, 0x32, { 4, 0x7F, 0x01 })), two));
+    EXPECT_EQ (two, (std::array<juce::int32, 2> { 4, 255 }));
+
+    std::array<juce::uint8, 2> pair { 9, 9 };
+    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, 0x23, { 6, 7 })), pair));
+    EXPECT_EQ (pair, (std::array<juce::uint8, 2> { 6, 7 }));
+    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, 0x64, { 0x23, 0 })), pair));
+    EXPECT_EQ (pair, (std::array<juce::uint8, 2> { 0, 0 }));
+    EXPECT_FALSE (parseFunction23Message (toMidi (makeFrame (5, 0x64, { 0x23, 3 })), pair));
+
+    std::array<juce::uint8, 2> start {};
+    EXPECT_TRUE (parseFunction46Message (toMidi (makeFrame (18, 0x46, { 0x03, 0x11 })), start));
+    EXPECT_EQ (start, (std::array<juce::uint8, 2> { 3, 0x11 }));
+
+    juce::int32 size = 0;
+    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (18, 0x51, { 0x00, 0x00, 0x01 })), size));
+    EXPECT_EQ (size, 16384);
+    EXPECT_FALSE (parseSystemDataHeader (toMidi (makeFrame (18, 0x61, { 1, 0, 0 })), size));
+    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (5, 0x61, { 1, 0, 0 })), size));
+    EXPECT_EQ (size, 1);
+}
+
+TEST (DeviceReplies, Function38EntriesMustBeWholeAndAreLimitedToSixteen)
+{
+    Function38List list;
+    ASSERT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x38, { 0x7F, 0x01, 3, 0x02, 0x00, 4 })), list));
+    EXPECT_EQ (list.count, 2);
+    EXPECT_EQ (list.wideValues[0], 255);
+    EXPECT_EQ (list.narrowValues[0], 3);
+    EXPECT_EQ (list.wideValues[1], 2);
+    EXPECT_EQ (list.narrowValues[1], 4);
+
+    EXPECT_FALSE (parseFunction38Message (toMidi (makeFrame (5, 0x38, { 1, 0, 3, 2, 0 })), list));
+    EXPECT_EQ (list.count, 0);
+
+    Bytes many;
+    for (int i = 0; i < 20; ++i)
+        append (many, { (juce::uint8) i, 0, 1 });
+
+    ASSERT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x38, many)), list));
+    EXPECT_EQ (list.count, 16);
+    EXPECT_EQ (list.wideValues[15], 15);
+
+    EXPECT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x64, { 0x38, 0 })), list));
+    EXPECT_EQ (list.count, 0);
+}
+
+TEST (DeviceReplies, ReplyCountsFollowTheCurrentModel)
+{
+    struct Case
+    {
+        juce::uint8 model;
+        int presetReplies, cabReplies;
+    };
+
+    const Case cases[] = { { 3, 34, 66 }, { 10, 34, 66 }, { 7, 66, 66 }, { 16, 18, 10 },
+                           { 17, 10, 10 }, { 18, 10, 10 }, { 21, 6, 66 }, { 9, -1, 66 } };
+
+    for (const auto& c : cases)
+    {
+        ScopedSysExModel model (c.model);
+        EXPECT_EQ (getPresetReplyCount(), c.presetReplies) << (int) c.model;
+        EXPECT_EQ (getCabReplyCount(), c.cabReplies) << (int) c.model;
+    }
+}

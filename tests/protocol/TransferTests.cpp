@@ -1,0 +1,387 @@
+#include "ProtocolTestHelpers.h"
+#include "protocol/BlockDataTransfer.h"
+#include "protocol/CabTransfer.h"
+#include "protocol/PresetCabTransfer.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A transaction for the given request that has received exactly the given replies. */
+std::unique_ptr<SysExTransaction> answered (const juce::MidiMessage& request, const std::vector<juce::MidiMessage>& replies)
+{
+    auto transaction = std::make_unique<SysExTransaction> (request);
+    transaction->setExpectedResponses ((int) replies.size());
+
+    for (const auto& reply : replies)
+        transaction->addResponse (reply);
+
+    return transaction;
+}
+
+juce::MidiMessage request (juce::uint8 function)
+{
+    return toMidi (makeFrame (18, function, { 0, 0 }));
+}
+
+struct PresetMessages
+{
+    std::vector<juce::uint16> words;
+    std::vector<juce::MidiMessage> messages;
+};
+
+PresetMessages makePreset (int wordCount, int checkAdjustment = 0)
+{
+    PresetMessages preset;
+
+    for (int i = 0; i < wordCount; ++i)
+        preset.words.push_back ((juce::uint16) (i * 977 + 3));
+
+    juce::MidiMessage message;
+    buildPresetHeader (message, { 2, 44, (juce::uint16) wordCount });
+    preset.messages.push_back (message);
+
+    for (int first = 0; first < wordCount; first += 1024)
+    {
+        buildPresetDataMessage (message, juce::jmin (1024, wordCount - first), preset.words.data() + first);
+        preset.messages.push_back (message);
+    }
+
+    buildPresetEndMessage (message, xorChecksum16 (preset.words.data(), preset.words.size()) + (juce::uint32) checkAdjustment);
+    preset.messages.push_back (message);
+    return preset;
+}
+} // namespace
+
+TEST (PresetTransfer, RequestForPreset300OnTheKr5)
+{
+    ScopedSysExModel model (18);
+    SysExTransaction transaction;
+    buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300, 1));
+    EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 2, 44, 1 }));
+    EXPECT_EQ (transaction.getRequestFunction(), 0x03);
+    EXPECT_EQ (transaction.getExpectedResponses(), 10);
+
+    ScopedSysExModel earlier (7);
+    buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300, 1));
+    EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 2, 44 }));
+    EXPECT_EQ (transaction.getExpectedResponses(), 66);
+}
+
+TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
+{
+    const std::vector<juce::uint16> words { 0xFFFF, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    juce::MidiMessage message;
+
+    {
+        ScopedSysExModel model (18);
+        ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
+        const auto bytes = toBytes (message);
+        EXPECT_EQ (bytes.size(), 3074u + 8u);
+        EXPECT_EQ (Bytes (bytes.begin() + 6, bytes.begin() + 11), (Bytes { 10, 0, 0x7F, 0x7F, 0x03 }));
+        EXPECT_EQ (bytes[8 + 3 * 10], 0) << "words after the tenth are zero";
+    }
+
+    {
+        ScopedSysExModel model (8);
+        ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
+        EXPECT_EQ (message.getRawDataSize(), 194 + 8);
+    }
+
+    int count = 0;
+    std::vector<juce::uint16> read;
+    ASSERT_TRUE (parsePresetDataMessage (message, count, read));
+    EXPECT_EQ (count, 10);
+    EXPECT_EQ (read, words);
+    EXPECT_FALSE (buildPresetDataMessage (message, 3, nullptr));
+}
+
+TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsIsLimited)
+{
+    // Count 0x3FFF in a message that holds a single word.
+    const auto bogus = toMidi (makeFrame (18, 0x78, { 0x7F, 0x7F, 1, 0, 0 }));
+    int count = 0;
+    std::vector<juce::uint16> words;
+    ASSERT_TRUE (parsePresetDataMessage (bogus, count, words));
+    EXPECT_EQ (count, 1024);
+    EXPECT_EQ (words[0], 1);
+    EXPECT_EQ (words[1], 0) << "words past the end read as 0";
+}
+
+TEST (PresetTransfer, ReplyIsAcceptedOnlyWithAMatchingCheck)
+{
+    ScopedSysExModel model (18);
+    const auto good = makePreset (8192);
+    ASSERT_EQ (good.messages.size(), 10u);
+
+    PresetDump dump;
+    ASSERT_TRUE (parsePresetReply (*answered (request (0x03), good.messages), dump));
+    EXPECT_EQ (dump.bank, 2);
+    EXPECT_EQ (dump.number, 44);
+    ASSERT_EQ (dump.words.getSize(), 8192u * 2u);
+    EXPECT_EQ (std::memcmp (dump.words.getData(), good.words.data(), dump.words.getSize()), 0);
+
+    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), makePreset (100, 1).messages), dump));
+
+    auto withError = makePreset (100).messages;
+    withError.insert (withError.begin() + 1, toMidi (makeFrame (18, 0x64, { 0x03, 5 })));
+    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), withError), dump));
+
+    EXPECT_FALSE (parsePresetReply (*answered (request (0x19), good.messages), dump)) << "wrong request";
+
+    SysExTransaction incomplete (request (0x03));
+    incomplete.setExpectedResponses (10);
+    incomplete.addResponse (good.messages[0]);
+    EXPECT_FALSE (parsePresetReply (incomplete, dump));
+}
+
+TEST (CabTransfer, CabRequestNumbersPerModel)
+{
+    struct Case
+    {
+        juce::uint8 model;
+        Bytes payload;
+        int expected;
+    };
+
+    const Case cases[] = { { 18, { 0x48, 0x01 }, 10 }, { 7, { 1, 72 }, 66 }, { 3, { 72 }, 66 } };
+
+    for (const auto& c : cases)
+    {
+        ScopedSysExModel model (c.model);
+        SysExTransaction transaction;
+        buildCabRequest (transaction, 200);
+        EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), c.payload) << (int) c.model;
+        EXPECT_EQ (transaction.getExpectedResponses(), c.expected);
+    }
+
+    SysExTransaction highRes;
+    buildHighResCabRequest (highRes, 3, 200);
+    EXPECT_EQ (payloadOf (toBytes (highRes.getRequest())), (Bytes { 3, 0x48, 0x01 }));
+    EXPECT_EQ (highRes.getExpectedResponses(), 3);
+}
+
+TEST (CabTransfer, HeadersRoundTripForEveryNumberLayout)
+{
+    for (juce::uint8 modelByte : { (juce::uint8) 18, (juce::uint8) 7, (juce::uint8) 3 })
+    {
+        ScopedSysExModel model (modelByte);
+        juce::MidiMessage message;
+        buildCabHeader (message, { modelByte == 3 ? 100u : 200u, 1000 });
+
+        CabHeader header;
+        ASSERT_TRUE (parseCabHeader (message, header));
+        EXPECT_EQ (header.number, modelByte == 3 ? 100u : 200u);
+        EXPECT_EQ (header.sampleCount, 1000u);
+    }
+}
+
+TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
+{
+    ScopedSysExModel model (18);
+    std::vector<juce::uint32> words;
+
+    for (juce::uint32 i = 0; i < 300; ++i)
+        words.push_back (i * 0x01010101u + 1);
+
+    ASSERT_NE (xorChecksum32 (words.data(), 256), 0u);
+
+    juce::MidiMessage header, data1, data2, end;
+    buildCabHeader (header, { 200, 300 });
+    buildCabDataMessage (data1, 256, words.data());
+    buildCabDataMessage (data2, 44, words.data() + 256);
+    EXPECT_EQ (data1.getRawDataSize(), 1282 + 8);
+    buildCabEndMessage (end, xorChecksum32 (words.data(), words.size()));
+
+    const auto result = toMidi (makeFrame (18, 0x64, { 0x19, 0 }));
+    CabDump dump;
+    ASSERT_TRUE (parseCabReply (*answered (request (0x19), { result, header, data1, data2, end }), dump));
+    EXPECT_EQ (dump.number, 200);
+    ASSERT_EQ (dump.words.getSize(), 300u * 4u);
+    EXPECT_EQ (std::memcmp (dump.words.getData(), words.data(), dump.words.getSize()), 0);
+
+    // Without its end message a cab passes only when its words XOR to 0.
+    EXPECT_FALSE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+    const std::vector<juce::uint32> cancelling { 0x1234, 0x1234 };
+    buildCabDataMessage (data1, 2, cancelling.data());
+    EXPECT_TRUE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+}
+
+TEST (CabTransfer, HighResolutionReply)
+{
+    ScopedSysExModel model (18);
+    const std::vector<juce::uint32> words { 0xFFFFFFFF, 0x10000, 7 };
+    juce::MidiMessage data;
+    ASSERT_TRUE (buildHighResCabDataMessage (data, words.data(), 12));
+    EXPECT_EQ (data.getRawDataSize(), 2 + 5 * 3 + 8);
+
+    const auto header = toMidi (makeFrame (18, 0x5A, { 0x83, 0x48, 0x01, 3, 0, 0 }));
+    const auto check = xorChecksum32 (words.data(), words.size());
+    juce::MemoryBlock endPayload;
+    writeSeptets (endPayload, 0, check, 5);
+    const auto end = toMidi (makeFrame (18, 0x5C, toBytes (endPayload)));
+
+    HighResCabDump dump;
+    ASSERT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, data, end }), dump));
+    EXPECT_EQ (dump.slot, 3);
+    EXPECT_EQ (dump.number, 200);
+    ASSERT_EQ (dump.words.getSize(), 12u);
+    EXPECT_EQ (static_cast<const juce::uint32*> (dump.words.getData())[0], 0xFFFFFFFFu);
+
+    const auto wrongEnd = toMidi (makeFrame (18, 0x5C, { 1, 0, 0, 0, 0 }));
+    EXPECT_FALSE (parseHighResCabReply (*answered (request (0x1A), { header, data, wrongEnd }), dump));
+
+    // A data message that claims more words than it holds reads the missing ones as 0.
+    const auto truncated = toMidi (makeFrame (18, 0x5B, { 2, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, truncated }), dump));
+    EXPECT_EQ (dump.words.getSize(), 8u);
+}
+
+TEST (CabTransfer, SecondLayoutHeaderAndData)
+{
+    juce::int32 value = -1, count = 0;
+    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (18, 0x67, { 0x01, 0x05, 0x02 })), value, count));
+    EXPECT_EQ (count, 16645);
+    EXPECT_EQ (value, -1);
+
+    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (5, 0x67, { 9, 0x05, 0x02 })), value, count));
+    EXPECT_EQ (value, 9);
+    EXPECT_EQ (count, 261);
+
+    int words = 0;
+    std::vector<juce::uint32> read;
+    ASSERT_TRUE (parseFunction68Message (toMidi (makeFrame (18, 0x68, { 1, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F })), words, read));
+    EXPECT_EQ (read, (std::vector<juce::uint32> { 0xFFFFFFFF }));
+    EXPECT_FALSE (parseFunction68Message (toMidi (makeFrame (18, 0x7B, { 0, 0 })), words, read));
+}
+
+TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
+{
+    ScopedSysExModel model (18);
+    juce::MidiMessage values;
+    buildBlockDataValues (values, 3, { 0xFFFF, 2 });
+    EXPECT_EQ (payloadOf (toBytes (values)), (Bytes { 3, 0, 0x7F, 0x7F, 0x03, 2, 0, 0, 0, 0, 0 }));
+
+    SysExTransaction transaction;
+    buildBlockDataRequest (transaction, 200);
+    EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 0x48, 0x01 }));
+    EXPECT_EQ (transaction.getExpectedResponses(), 3);
+
+    BlockDataHeader header;
+    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (5, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    EXPECT_EQ (header.flag0, 1);
+    EXPECT_EQ (header.flag1, 1);
+    EXPECT_EQ (header.flag2, 0);
+    EXPECT_EQ (header.flag3, 0x08 | 0x03);
+
+    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (18, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    EXPECT_EQ (header.flags, 0) << "third-generation headers carry no flags";
+}
+
+namespace
+{
+std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
+{
+    juce::MidiMessage header, values, end;
+    buildBlockDataHeader (header, { 77, (juce::uint16) announced });
+    std::vector<juce::MidiMessage> messages { header };
+
+    for (int first = 0; first < sent; first += 256)
+    {
+        std::vector<juce::uint16> chunk;
+
+        for (int i = first; i < juce::jmin (sent, first + 256); ++i)
+            chunk.push_back ((juce::uint16) i);
+
+        buildBlockDataValues (values, (int) chunk.size(), chunk);
+        messages.push_back (values);
+    }
+
+    buildSysEx (end, 0x76, nullptr, 0, currentSysExModel);
+    messages.push_back (end);
+    return messages;
+}
+} // namespace
+
+TEST (BlockDataTransfer, AnnouncedAndReceivedCountsMustAgree)
+{
+    ScopedSysExModel model (18);
+    BlockData data;
+    ASSERT_TRUE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 300)), data));
+    EXPECT_EQ (data.id, 77);
+    ASSERT_EQ (data.values.size(), 300);
+    EXPECT_EQ (data.values[299], 299);
+
+    BlockData shortData;
+    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 299)), shortData));
+
+    auto withError = blockMessages (3, 3);
+    withError.push_back (toMidi (makeFrame (18, 0x64, { 0x1F, 2 })));
+    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), withError), shortData));
+}
+
+TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
+{
+    juce::MemoryBlock stream;
+
+    {
+        ScopedSysExModel model (17);
+
+        for (const auto& message : blockMessages (5, 5))
+            stream.append (message.getRawData(), (size_t) message.getRawDataSize());
+    }
+
+    BlockData data;
+    ASSERT_TRUE (parseBlockDataMessages (stream, data));
+    EXPECT_EQ (data.values.size(), 5);
+
+    stream.append (makeFrame (17, 0x77, { 0, 0, 0, 0, 0 }).data(), 13);
+    BlockData withPreset;
+    EXPECT_FALSE (parseBlockDataMessages (stream, withPreset));
+}
+
+TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
+{
+    ScopedSysExModel model (18);
+    const auto preset = makePreset (20);
+
+    juce::MidiMessage cabHeader, cabData, cabEnd;
+    const std::vector<juce::uint32> cabWords { 5, 6 };
+    buildCabHeader (cabHeader, { 3, 2 });
+    buildCabDataMessage (cabData, 2, cabWords.data());
+    buildCabEndMessage (cabEnd, 3);
+
+    Bytes file = makeFrame (18, 0x46, { 0x01, 0x22 });
+    Bytes presetBytes, cabBytes;
+
+    for (const auto& message : preset.messages)
+        append (presetBytes, toBytes (message));
+
+    for (const auto& message : { cabHeader, cabData, cabEnd })
+        append (cabBytes, toBytes (message));
+
+    append (file, presetBytes);
+    append (file, cabBytes);
+
+    std::array<juce::uint8, 2> start {};
+    juce::OwnedArray<juce::MemoryBlock> items;
+    ASSERT_TRUE (readPresetCabFile (toBlock (file), 18, start, items));
+    EXPECT_EQ (start, (std::array<juce::uint8, 2> { 0x01, 0x22 }));
+    ASSERT_EQ (items.size(), 2);
+    EXPECT_EQ (toBytes (*items[0]), presetBytes);
+    EXPECT_EQ (toBytes (*items[1]), cabBytes);
+
+    Bytes withStray { 0x00, 0x01 };
+    append (withStray, file);
+    EXPECT_FALSE (readPresetCabFile (toBlock (withStray), 18, start, items));
+    EXPECT_TRUE (items.isEmpty());
+
+    Bytes withForeignFunction = file;
+    append (withForeignFunction, makeFrame (18, 0x01, Bytes (15, 0)));
+    EXPECT_FALSE (readPresetCabFile (toBlock (withForeignFunction), 18, start, items));
+    EXPECT_TRUE (items.isEmpty());
+
+    EXPECT_FALSE (readPresetCabFile ({}, 18, start, items));
+}
