@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceOperations.h"
 #include "EffectsPool.h"
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
@@ -11,11 +12,18 @@
 
 #include <array>
 
+class Ded3GlobalConfiguration;
+
 /**
     The editor's copy of the device and the engine that runs device operations.
 
     Every data group has its own lock; callers copy records out under it and never hold two
     of these locks at once.
+
+    The engine runs on the message thread: runOperations() advances the first running
+    operation by one step per call. Steps tell the user interface what happened through the
+    event slot, which the main window's tick hands to the change listeners synchronously
+    (dispatchPendingEvent()); no step runs while an event waits to be taken.
 */
 class Ded3DeviceManager : public juce::ChangeBroadcaster
 {
@@ -26,7 +34,60 @@ public:
     /** The ids of the three fixed blocks, which have records of their own outside the grid. */
     static constexpr juce::uint16 fixedBlockIds[] = { 2, 199, 201 };
 
-    ~Ded3DeviceManager() override = default;
+    /** The product name that titles the manager's message boxes. */
+    static constexpr const char* productName = "KR5-Edit";
+
+    ~Ded3DeviceManager() override;
+
+    //==============================================================================
+    /** The operations of the catalogue. */
+    DeviceOperations& getOperations() noexcept { return operations; }
+
+    /** Registers an operation as running: holds polling when the operation suspends it, resets
+        it and appends it to the running list. Does nothing for null. Starters test
+        isRunning() first and refuse an operation that already runs. */
+    void startOperation (PresetStateMachine* operation);
+
+    /** The engine tick, called every 33 ms on the message thread. With the inactive flag set
+        (communication not active) every running operation is aborted; otherwise the first
+        running operation runs its current step once, unless an event is pending. */
+    void runOperations (bool inactive);
+
+    /** The operations registered as running, in start order. */
+    const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
+
+    /** The first running operation once it has begun; null otherwise. */
+    PresetStateMachine* getActiveOperation() const noexcept;
+
+    /** True while an operation has begun and not finished. */
+    bool isOperationActive() const noexcept { return getActiveOperation() != nullptr; }
+
+    //==============================================================================
+    /** Stores an event for the user interface and marks it pending. */
+    void postEvent (int code, int firstArgument, int secondArgument);
+
+    /** True while an event waits to be taken. */
+    bool isEventPending() const;
+
+    /** Returns whether an event was pending and clears the flag. */
+    bool takeEventPending();
+
+    /** The last event's code and arguments. */
+    int getEvent (int& firstArgument, int& secondArgument) const;
+
+    /** Takes a pending event and, when there was one, calls every change listener at once so
+        that each reads the event before the next step runs. Returns whether there was one. */
+    bool dispatchPendingEvent();
+
+    //==============================================================================
+    /** True while the busy overlay of the running operation should be shown. */
+    bool isBusyOverlayVisible() const noexcept { return busyOverlayVisible; }
+
+    /** The text of the busy overlay. */
+    const juce::String& getBusyOverlayText() const noexcept { return busyOverlayText; }
+
+    /** True while the running operation wants the wait cursor. */
+    bool isWaitCursorWanted() const noexcept { return waitCursorWanted; }
 
     //==============================================================================
     /** Appends a model the editor supports (a model candidate of the device search). */
@@ -98,7 +159,17 @@ public:
     virtual bool hasExtraPoolBlocks() const { return false; }
 
 protected:
-    Ded3DeviceManager() = default;
+    /** Builds the model, the operations and the engine; the settings may be absent. */
+    explicit Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse);
+
+    /** True while the MIDI link to the device is up. */
+    virtual bool isDeviceConnected() const;
+
+    /** True while the user has paused communication. */
+    virtual bool isCommunicationPaused() const;
+
+    /** Runs the current step of a running operation once and moves it on. */
+    void executeStep (PresetStateMachine& operation);
 
     /** Sets the flags of the blocks the device offers in the cleared pool. */
     virtual void buildEffectsPool();
@@ -107,6 +178,26 @@ protected:
 
 private:
     int findBlockCellLocked (int blockId) const;
+    void runStep (PresetStateMachine& operation, int code);
+    void abortOperation (PresetStateMachine& operation);
+    void releasePollHold (const PresetStateMachine& operation);
+    void updateBusyDisplay (const PresetStateMachine& operation);
+    void clearBusyDisplay (const PresetStateMachine& operation);
+    void reportFailure (const PresetStateMachine& operation);
+
+    Ded3GlobalConfiguration* settings = nullptr;
+
+    DeviceOperations operations;
+    juce::Array<PresetStateMachine*> runningOperations;
+
+    juce::CriticalSection eventLock;
+    bool eventPending = false;
+    int eventCode = 0;
+    juce::uint8 eventArg1 = 0, eventArg2 = 0;
+
+    bool busyOverlayVisible = false;
+    bool waitCursorWanted = false;
+    juce::String busyOverlayText;
 
     juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock;
     juce::Array<ModelRecord> supportedModels;
@@ -127,7 +218,11 @@ private:
 class KR5DeviceManager final : public Ded3DeviceManager
 {
 public:
-    KR5DeviceManager() = default;
+    /** The device manager of the running program, with the program's settings. */
+    KR5DeviceManager();
+
+    /** A device manager with the given settings (which may be absent). */
+    explicit KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse);
 
     KR5_DECLARE_SINGLETON (KR5DeviceManager)
 };
