@@ -214,3 +214,34 @@ void Ded3DeviceManager::setFirmwareVersion (FirmwareVersion version)
     firmwareVersion = version;
     firmwareValid = true;
 }
+
+bool Ded3DeviceManager::isFirmwareValid() const
+{
+    const juce::ScopedLock sl (versionLock);
+    return firmwareValid;
+}
+
+//==============================================================================
+bool Ded3DeviceManager::isEditorRefreshPending() const
+{
+    const juce::ScopedLock sl (flagLock);
+    return editorRefreshPending;
+}
+
+void Ded3DeviceManager::setEditorRefreshPending (bool isPending)
+{
+    const juce::ScopedLock sl (flagLock);
+    editorRefreshPending = isPending;
+}
+
+bool Ded3DeviceManager::isModelSyncEnabled() const
+{
+    const juce::ScopedLock sl (syncLock);
+    return modelSyncEnabled;
+}
+
+void Ded3DeviceManager::setModelSyncEnabled (bool shouldSync)
+{
+    const juce::ScopedLock sl (syncLock);
+    modelSyncEnabled = shouldSync;
+}

@@ -154,6 +154,25 @@ public:
     /** Stores the firmware version of the device's version reply. */
     void setFirmwareVersion (FirmwareVersion version);
 
+    /** True once the device reported its firmware version. */
+    bool isFirmwareValid() const;
+
+    //==============================================================================
+    /** True while the device's editor-refresh parameter is set. */
+    bool isEditorRefreshPending() const;
+    void setEditorRefreshPending (bool isPending);
+
+    /** While enabled, the polling results are copied into the model. */
+    bool isModelSyncEnabled() const;
+    void setModelSyncEnabled (bool shouldSync);
+
+    //==============================================================================
+    /** The foot-switch clipboard (override -1 until a switch is copied). */
+    KwSwitchRecord& getSwitchClipboard() noexcept { return switchClipboard; }
+
+    /** The layout clipboard (every copied layout). */
+    KwLayoutArray& getLayoutClipboard() noexcept { return layoutClipboard; }
+
     //==============================================================================
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
@@ -199,7 +218,7 @@ private:
     bool waitCursorWanted = false;
     juce::String busyOverlayText;
 
-    juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock;
+    juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock, flagLock, syncLock;
     juce::Array<ModelRecord> supportedModels;
 
     PresetStatus presetStatus;
@@ -210,6 +229,12 @@ private:
 
     FirmwareVersion firmwareVersion;
     bool firmwareValid = false;
+
+    bool editorRefreshPending = false;
+    bool modelSyncEnabled = false;
+
+    KwSwitchRecord switchClipboard;
+    KwLayoutArray layoutClipboard;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3DeviceManager)
 };

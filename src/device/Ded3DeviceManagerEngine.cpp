@@ -71,9 +71,7 @@ PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept
     if (first == nullptr)
         return nullptr;
 
-    const auto begun = first->getCurrentStep() != OperationStep::beginCommunications
-                       || first->getStepIndex() >= first->getNumSteps();
-    return begun ? first : nullptr;
+    return first->getCurrentStep() != OperationStep::beginCommunications ? first : nullptr;
 }
 
 //==============================================================================

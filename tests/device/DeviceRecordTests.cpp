@@ -241,3 +241,21 @@ TEST (DeviceManagerPool, RebuildClearsAndUsesTheReportedFirmware)
     EXPECT_TRUE (devices.isBlockAvailable (75));
     EXPECT_FALSE (devices.isBlockAvailable (202));
 }
+
+TEST (DeviceManagerState, StartsWithNothingKnownAndEmptyClipboards)
+{
+    KR5DeviceManager devices;
+
+    EXPECT_FALSE (devices.isStatusValid());
+    EXPECT_FALSE (devices.isFirmwareValid());
+    EXPECT_FALSE (devices.isEditorRefreshPending());
+    EXPECT_FALSE (devices.isModelSyncEnabled());
+    EXPECT_EQ (devices.getSwitchClipboard(), KwSwitchRecord());
+    EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, -1);
+    EXPECT_TRUE (devices.getLayoutClipboard().isEmpty());
+    EXPECT_FALSE (devices.isBlockAvailable (40));
+    EXPECT_TRUE (devices.getGridRecord (0).isEmpty());
+
+    devices.setFirmwareVersion ({ 8, 2 });
+    EXPECT_TRUE (devices.isFirmwareValid());
+}
