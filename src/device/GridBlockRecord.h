@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/**
+    One grid block as the device reports it: 80 bytes in the device's own layout.
+
+    The listed fields are read at fixed offsets; every other byte is kept as received and
+    passed on unchanged. An all-zero record means that there is no block.
+*/
+class GridBlockRecord
+{
+public:
+    static constexpr size_t size = 80;
+
+    /** An empty record (all zero: no block). */
+    GridBlockRecord() = default;
+
+    /** The record held by a reply's data part; an absent (all-zero) record unless the data is
+        exactly 80 bytes long. */
+    static GridBlockRecord fromData (const void* data, size_t numBytes);
+
+    juce::uint16 getBlockId() const noexcept;
+    void setBlockId (juce::uint16 blockId) noexcept;
+
+    /** The current channel, 0 for A. */
+    int getChannel() const noexcept { return readInt (channelOffset); }
+    void setChannel (int channel) noexcept { writeInt (channelOffset, channel); }
+
+    bool isBypassed() const noexcept { return readInt (bypassOffset) != 0; }
+    void setBypassed (bool bypassed) noexcept { writeInt (bypassOffset, bypassed ? 1 : 0); }
+
+    int getChannelCount() const noexcept { return readInt (channelCountOffset); }
+    void setChannelCount (int count) noexcept { writeInt (channelCountOffset, count); }
+
+    /** The number of parameter values per channel. */
+    int getParameterCount() const noexcept { return readInt (parameterCountOffset); }
+    void setParameterCount (int count) noexcept { writeInt (parameterCountOffset, count); }
+
+    /** The global block the block is linked to; 0 when it is not linked. */
+    int getGlobalNumber() const noexcept { return readInt (globalNumberOffset); }
+    void setGlobalNumber (int number) noexcept { writeInt (globalNumberOffset, number); }
+
+    /** True when every byte is zero. */
+    bool isEmpty() const noexcept;
+
+    /** The 80 bytes as the device sent them. */
+    const std::array<juce::uint8, size>& getBytes() const noexcept { return bytes; }
+
+    bool operator== (const GridBlockRecord& other) const noexcept { return bytes == other.bytes; }
+    bool operator!= (const GridBlockRecord& other) const noexcept { return bytes != other.bytes; }
+
+private:
+    static constexpr size_t channelOffset = 16, bypassOffset = 20, channelCountOffset = 24,
+                            parameterCountOffset = 28, globalNumberOffset = 72;
+
+    int readInt (size_t offset) const noexcept;
+    void writeInt (size_t offset, int value) noexcept;
+
+    std::array<juce::uint8, size> bytes {};
+};

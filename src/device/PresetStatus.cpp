@@ -1,0 +1,67 @@
+#include "PresetStatus.h"
+
+bool PresetStatus::setFromData (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes != size)
+        return false;
+
+    std::memcpy (bytes.data(), data, size);
+    return true;
+}
+
+juce::String PresetStatus::getPresetName() const
+{
+    return readName (presetNameOffset);
+}
+
+juce::String PresetStatus::getSceneName (int scene) const
+{
+    if (! juce::isPositiveAndBelow (scene, numScenes))
+        return {};
+
+    return readName (sceneNamesOffset + (size_t) scene * nameLength);
+}
+
+GridRoutingEntry PresetStatus::getRoutingEntry (int cell) const noexcept
+{
+    if (! juce::isPositiveAndBelow (cell, 84))
+        return {};
+
+    const auto* entry = bytes.data() + routingOffset + (size_t) cell * 4;
+    return { juce::ByteOrder::littleEndianShort (entry), juce::ByteOrder::littleEndianShort (entry + 2) };
+}
+
+void PresetStatus::setRoutingEntry (int cell, GridRoutingEntry entry) noexcept
+{
+    if (! juce::isPositiveAndBelow (cell, 84))
+        return;
+
+    auto* target = bytes.data() + routingOffset + (size_t) cell * 4;
+    target[0] = (juce::uint8) (entry.blockId & 0xff);
+    target[1] = (juce::uint8) (entry.blockId >> 8);
+    target[2] = (juce::uint8) (entry.inputMask & 0xff);
+    target[3] = (juce::uint8) (entry.inputMask >> 8);
+}
+
+bool PresetStatus::routingDiffers (const PresetStatus& other) const noexcept
+{
+    return std::memcmp (bytes.data() + routingOffset, other.bytes.data() + routingOffset, routingSize) != 0;
+}
+
+int PresetStatus::readInt (size_t offset) const noexcept
+{
+    return (int) juce::ByteOrder::littleEndianInt (bytes.data() + offset);
+}
+
+juce::String PresetStatus::readName (size_t offset) const
+{
+    juce::String name;
+
+    for (size_t i = 0; i < (size_t) nameLength && bytes[offset + i] != 0; ++i)
+    {
+        const auto c = bytes[offset + i];
+        name += (juce::juce_wchar) (c < 0x80 ? c : '?');
+    }
+
+    return name;
+}

@@ -1,0 +1,291 @@
+#include "device/Ded3DeviceManager.h"
+#include "device/OperationSteps.h"
+#include "platform/MillisecondClock.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/SettingsStorage.h"
+#include "support/ScriptedPromptService.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A device manager whose link state the test sets. */
+class TestDeviceManager final : public Ded3DeviceManager
+{
+public:
+    explicit TestDeviceManager (Ded3GlobalConfiguration* settingsToUse) : Ded3DeviceManager (settingsToUse) {}
+
+    bool connected = true;
+    bool paused = false;
+
+    using Ded3DeviceManager::executeStep;
+
+protected:
+    bool isDeviceConnected() const override { return connected; }
+    bool isCommunicationPaused() const override { return paused; }
+};
+
+/** Records every event in the order the listeners saw them. */
+struct EventRecorder final : public juce::ChangeListener
+{
+    explicit EventRecorder (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
+    ~EventRecorder() override { devices.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        int a = 0, b = 0;
+        const auto code = devices.getEvent (a, b);
+        events.push_back ({ code, a, b });
+    }
+
+    Ded3DeviceManager& devices;
+    std::vector<std::array<int, 3>> events;
+};
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    /** Ticks as the main window does: the pending event reaches the listeners first. */
+    void tick (bool inactive = false)
+    {
+        devices.dispatchPendingEvent();
+        devices.runOperations (inactive);
+    }
+
+    void tickUntilIdle()
+    {
+        for (int i = 0; i < 50 && ! devices.getRunningOperations().isEmpty(); ++i)
+            tick();
+
+        devices.dispatchPendingEvent();
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    ScriptedPromptService prompts;
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    TestDeviceManager devices { &settings };
+    DeviceOperations& ops = devices.getOperations();
+};
+} // namespace
+
+TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
+{
+    EventRecorder recorder (devices);
+    devices.startOperation (&ops.changePreset);
+    EXPECT_EQ (settings.getPollHoldCount(), 1);
+    EXPECT_EQ (devices.getActiveOperation(), nullptr) << "not begun yet";
+
+    tick();
+    EXPECT_TRUE (devices.isEventPending());
+    EXPECT_EQ (devices.getActiveOperation(), &ops.changePreset);
+
+    devices.runOperations (false);
+    EXPECT_EQ (ops.changePreset.getStepIndex(), 1) << "no step runs while an event is pending";
+
+    tickUntilIdle();
+
+    EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { 23, 1, 1 }, { 24, 1, 0 } }));
+    EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (settings.getPollHoldCount(), 0);
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (EngineTest, OnlyTheFirstRegisteredOperationAdvances)
+{
+    devices.startOperation (&ops.setSceneName);
+    devices.startOperation (&ops.changeScene);
+    EXPECT_EQ (settings.getPollHoldCount(), 2);
+
+    for (int i = 0; i < 3; ++i)
+        tick();
+
+    EXPECT_EQ (ops.changeScene.getStepIndex(), 0);
+    EXPECT_TRUE (ops.changeScene.isRunning());
+
+    tickUntilIdle();
+    EXPECT_EQ (ops.setSceneName.getState(), QelStateMachine::complete);
+    EXPECT_EQ (ops.changeScene.getState(), QelStateMachine::complete);
+    EXPECT_EQ (settings.getPollHoldCount(), 0);
+}
+
+TEST_F (EngineTest, StartingARunningOperationDoesNotDisturbIt)
+{
+    devices.startOperation (&ops.revertPreset);
+    tick();
+    tick();
+    const auto index = ops.revertPreset.getStepIndex();
+
+    devices.startOperation (&ops.revertPreset);
+    devices.startOperation (nullptr);
+
+    EXPECT_EQ (ops.revertPreset.getStepIndex(), index);
+    EXPECT_EQ (devices.getRunningOperations().size(), 1);
+    EXPECT_EQ (settings.getPollHoldCount(), 1);
+}
+
+TEST_F (EngineTest, WhilePausedAnOperationThatHasBegunIgnoresThePendingEvent)
+{
+    devices.paused = true;
+    devices.postEvent (40, 1, 0);
+    devices.startOperation (&ops.clearPreset);
+
+    devices.runOperations (false);
+    EXPECT_EQ (ops.clearPreset.getStepIndex(), 0) << "not begun: it waits while paused";
+
+    devices.paused = false;
+    devices.takeEventPending();
+    devices.runOperations (false);
+    EXPECT_EQ (ops.clearPreset.getStepIndex(), 1);
+
+    devices.paused = true;
+    devices.runOperations (false);
+    EXPECT_TRUE (devices.isEventPending());
+    EXPECT_EQ (ops.clearPreset.getStepIndex(), 2) << "begun: it runs despite the pending event";
+}
+
+TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
+{
+    EventRecorder recorder (devices);
+    devices.startOperation (&ops.savePreset);
+    devices.startOperation (&ops.bypassBlock);
+    tick();
+
+    tick (true);
+    devices.dispatchPendingEvent();
+
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty());
+    EXPECT_EQ (ops.savePreset.getState(), QelStateMachine::aborted);
+    EXPECT_EQ (ops.bypassBlock.getState(), QelStateMachine::aborted);
+    EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { 1, 0, 0 }));
+    EXPECT_EQ (settings.getPollHoldCount(), 0);
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_FALSE (devices.isBusyOverlayVisible());
+    EXPECT_FALSE (devices.isWaitCursorWanted());
+}
+
+TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
+{
+    devices.connected = false;
+    devices.startOperation (&ops.setTempo);
+    tick();
+
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty());
+    EXPECT_EQ (ops.setTempo.getState(), QelStateMachine::notConnected);
+    EXPECT_FALSE (devices.isEventPending());
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
+{
+    struct Case
+    {
+        PresetStateMachine* operation;
+        juce::String name;
+        int stepIndex;
+        juce::String expectedName, expectedStep;
+    };
+
+    const Case cases[] = {
+        { &ops.swapScenes, "Swap Scenes", 1, "Swap Scenes", "24 <no user-readable text>" },
+        { &ops.changePreset, "", 1, "<no user-readable name>", "patch_change" },
+    };
+
+    for (const auto& c : cases)
+    {
+        prompts.shown.clear();
+        c.operation->setName (c.name);
+        devices.startOperation (c.operation);
+
+        while (c.operation->getStepIndex() < c.stepIndex)
+            c.operation->advance();
+
+        c.operation->finish (QelStateMachine::failed);
+        tick();
+
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        const auto& shown = prompts.shown.front();
+        EXPECT_FALSE (shown.modal);
+        EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
+        EXPECT_EQ (shown.prompt.title, "KR5-Edit");
+        EXPECT_EQ (shown.prompt.buttons, juce::StringArray ("OK"));
+        EXPECT_EQ (shown.prompt.text,
+                   "Communication time-out:\n\nUnable to complete the following communication request: "
+                       + c.expectedName + " : " + c.expectedStep
+                       + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+
+        int a = 0, b = 0;
+        EXPECT_EQ (devices.getEvent (a, b), 1);
+        EXPECT_EQ (a + b, 0);
+        devices.takeEventPending();
+    }
+}
+
+TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)
+{
+    ops.resetBlock.reportFailure = false;
+    devices.startOperation (&ops.resetBlock);
+    ops.resetBlock.finish (QelStateMachine::failed);
+    tick();
+
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_FALSE (devices.isEventPending());
+}
+
+TEST_F (EngineTest, ThePollHoldCountNeverGoesBelowZero)
+{
+    ops.changePreset.suspendPolling = false;
+    devices.startOperation (&ops.changePreset);
+    ops.changePreset.suspendPolling = true;
+    tickUntilIdle();
+
+    EXPECT_EQ (settings.getPollHoldCount(), 0);
+}
+
+TEST_F (EngineTest, TheBusyOverlayAppearsOnlyAfterTheDelay)
+{
+    devices.startOperation (&ops.deleteBlock);
+    ops.deleteBlock.loopLimit = 1;
+    tick();
+    EXPECT_FALSE (devices.isBusyOverlayVisible());
+    EXPECT_TRUE (devices.isWaitCursorWanted());
+
+    clock.advance (125);
+    tick();
+    EXPECT_FALSE (devices.isBusyOverlayVisible()) << "only strictly after the delay";
+
+    clock.advance (1);
+    tick();
+    EXPECT_TRUE (devices.isBusyOverlayVisible());
+    EXPECT_EQ (devices.getBusyOverlayText(), "Please wait... Communicating");
+
+    tickUntilIdle();
+    EXPECT_FALSE (devices.isBusyOverlayVisible());
+    EXPECT_FALSE (devices.isWaitCursorWanted());
+}
+
+TEST_F (EngineTest, UnknownStepCodesDoNothingButMoveOn)
+{
+    PresetStateMachine custom;
+    custom.addStep (0);
+    custom.addStep (72);
+    custom.addStep (500);
+    custom.addStep (-7);
+    custom.addStep (1);
+    devices.startOperation (&custom);
+
+    tickUntilIdle();
+    EXPECT_EQ (custom.getState(), QelStateMachine::complete);
+    EXPECT_FALSE (devices.isEventPending());
+}
+
+TEST_F (EngineTest, TheEffectsPoolStepRebuildsThePool)
+{
+    devices.setBlockAvailable (41, true);
+    devices.startOperation (&ops.initialization);
+    tickUntilIdle();
+
+    EXPECT_FALSE (devices.isBlockAvailable (41));
+    EXPECT_TRUE (devices.isBlockAvailable (40));
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+}
