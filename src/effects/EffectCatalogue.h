@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
+#include "protocol/DeviceInfo.h"
 
 #include <optional>
 
@@ -14,8 +15,6 @@
     channels, parameter count and special parameters. Lookups take the id as an unsigned 16-bit number.
 */
 
-/** The model id of the connected device. */
-constexpr int kr5ModelId = 18;
 
 /** The first and last shunt ids. */
 constexpr int firstShuntEffectId = 1024;

@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/Ded3DeviceManager.h"
+#include "device/PresetStatus.h"
 #include "files/BlockLibraryManager.h"
 
 namespace
@@ -60,15 +61,14 @@ struct MenuTest : public AppTest
 
     void TearDown() override { app->setCommandTarget (nullptr); }
 
-    void putOnGrid (std::initializer_list<int> blockIds)
+    void putOnGrid (const juce::Array<int>& blockIds)
     {
-        std::array<GridRoutingEntry, Ded3DeviceManager::numGridCells> routing {};
-        int cell = 0;
+        PresetStatus status;
 
-        for (auto id : blockIds)
-            routing[(size_t) cell++].blockId = (juce::uint16) id;
+        for (int cell = 0; cell < blockIds.size(); ++cell)
+            status.setRoutingEntry (cell, { (juce::uint16) blockIds[cell], 0 });
 
-        devices->setGridRouting (routing);
+        devices->setPresetStatus (status);
     }
 };
 } // namespace
@@ -144,12 +144,12 @@ TEST_F (MenuTest, InsertMenuItemsAreListedButDisabledWhileInsertingIsDisabled)
 
 TEST_F (MenuTest, ShuntIsDisabledWhenAllSixtyFourAreOnTheGrid)
 {
-    std::array<GridRoutingEntry, Ded3DeviceManager::numGridCells> routing {};
+    juce::Array<int> shunts;
 
     for (int i = 0; i < 64; ++i)
-        routing[(size_t) i].blockId = (juce::uint16) (1024 + i);
+        shunts.add (1024 + i);
 
-    devices->setGridRouting (routing);
+    putOnGrid (shunts);
     juce::PopupMenu menu;
     const auto items = listItems (app->buildInsertBlockMenu (menu));
 
