@@ -60,10 +60,11 @@ MidiPortProvider* PortManager::findProvider (bool isInput, const juce::String& i
 {
     const juce::ScopedLock sl (providerLock);
 
-    for (auto* provider : providers)
-        for (const auto& device : isInput ? provider->getAvailableInputs() : provider->getAvailableOutputs())
+    // Added providers first: the system's MIDI service is asked only for its own ports.
+    for (int i = providers.size(); --i >= 0;)
+        for (const auto& device : isInput ? providers[i]->getAvailableInputs() : providers[i]->getAvailableOutputs())
             if (device.identifier == identifier)
-                return provider;
+                return providers[i];
 
     return nullptr;
 }
@@ -328,6 +329,9 @@ void PortManager::appendReceived (const juce::MidiMessage& message)
     }
 
     receivedActivity = true;
+
+    if (onArrival != nullptr)
+        onArrival();
 }
 
 bool PortManager::takeReceived (juce::MidiBuffer& out)

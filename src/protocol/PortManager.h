@@ -122,6 +122,10 @@ public:
     void setOutputPorts (const juce::Array<MidiPortEntry>& ports);
 
     //==============================================================================
+    /** Sets a function called after every received message (from the input thread); set it
+        before a port is opened. */
+    void setArrivalCallback (std::function<void()> callback) { onArrival = std::move (callback); }
+
     /** Adds a received message to the receive buffer (the input thread's only call). */
     void appendReceived (const juce::MidiMessage& message);
 
@@ -155,6 +159,7 @@ private:
     juce::CriticalSection receivedLock;
     juce::MidiBuffer received;
 
+    std::function<void()> onArrival;
     std::atomic<bool> receivedActivity { false }, sentActivity { false };
 
     mutable juce::CriticalSection currentInputLock, currentOutputLock, inputListLock, outputListLock;
