@@ -1,0 +1,310 @@
+#include "platform/MillisecondClock.h"
+#include "protocol/DeviceReplies.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/ProtocolTestHelpers.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr juce::uint8 kr5 = SimulatedKR5::model;
+
+/** The engine on its own thread, connected to a simulated KR5 that answers at once; the clock is
+    manual, so time-outs and delays happen only when a test advances it. */
+struct SimulatedKR5Test : ::testing::Test
+{
+    SimulatedKR5Test()
+    {
+        device.setReplyLatencyMs (0);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        EXPECT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+    }
+
+    ~SimulatedKR5Test() override
+    {
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+    }
+
+    /** Queues the transaction and waits (in real time, briefly) until it has ended. */
+    int run (SysExTransaction& transaction)
+    {
+        engine.queueTransaction (&transaction);
+        return waitForEnd (transaction);
+    }
+
+    static int waitForEnd (SysExTransaction& transaction)
+    {
+        for (int i = 0; i < 5000 && transaction.getState() == SysExTransaction::pending; ++i)
+            juce::Thread::sleep (1);
+
+        return transaction.getState();
+    }
+
+    /** Waits until the transaction is on the wire and the device has dealt with the request. */
+    void waitUntilSentAndAnswered (SysExTransaction& transaction)
+    {
+        for (int i = 0; i < 5000 && (! transaction.hasBeenSent() || device.getRequestLog().isEmpty()); ++i)
+            juce::Thread::sleep (1);
+
+        for (int i = 0; i < 50; ++i)
+            juce::Thread::sleep (1);
+    }
+
+    static std::unique_ptr<SysExTransaction> request (juce::uint8 function, juce::uint8 model = kr5, Bytes payload = {})
+    {
+        return std::make_unique<SysExTransaction> (toMidi (makeFrame (model, function, payload)));
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    ScopedSysExModel sysExModel { kr5 };
+    SimulatedKR5 device;
+    MidiProcessing engine;
+};
+
+ResultReply resultOf (const SysExTransaction& transaction)
+{
+    juce::MidiMessage reply;
+    ResultReply result;
+    EXPECT_TRUE (transaction.getResponse (0, reply));
+    EXPECT_TRUE (parseResultReply (SysExReader (reply), result));
+    return result;
+}
+
+std::vector<juce::uint16> wordsOf (const PresetDump& dump)
+{
+    auto* words = static_cast<const juce::uint16*> (dump.words.getData());
+    return { words, words + dump.words.getSize() / sizeof (juce::uint16) };
+}
+} // namespace
+
+TEST_F (SimulatedKR5Test, ListsItsPortPairUnderTheDefaultFilter)
+{
+    juce::String in, out;
+    ASSERT_TRUE (engine.getInputPortName (true, in));
+    ASSERT_TRUE (engine.getOutputPortName (true, out));
+    EXPECT_EQ (in, SimulatedKR5::inputName);
+    EXPECT_EQ (out, SimulatedKR5::outputName);
+}
+
+TEST_F (SimulatedKR5Test, ProbeIsAnsweredByModel18)
+{
+    auto probe = request (0x00, SimulatedKR5::probeModel);
+    ASSERT_EQ (run (*probe), SysExTransaction::complete);
+
+    juce::MidiMessage reply;
+    ASSERT_TRUE (probe->getResponse (0, reply));
+    EXPECT_EQ (reply.getRawData()[SysExFrame::modelPosition], kr5);
+    EXPECT_EQ (resultOf (*probe).function, 0x00);
+    EXPECT_EQ (resultOf (*probe).code, 0);
+}
+
+TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
+{
+    auto version = request (0x08);
+    ASSERT_EQ (run (*version), SysExTransaction::complete);
+    juce::MidiMessage reply;
+    version->getResponse (0, reply);
+    DeviceVersionInfo info;
+    ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
+    EXPECT_FLOAT_EQ (info.version, 12.0f);
+
+    device.setFirmwareVersion (12, 5, true);
+    auto beta = request (0x08);
+    ASSERT_EQ (run (*beta), SysExTransaction::complete);
+    beta->getResponse (0, reply);
+    ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
+    EXPECT_EQ (info.major, 12 | 0x40);
+    EXPECT_EQ (info.minor, 5);
+
+    auto system = request (0x47);
+    ASSERT_EQ (run (*system), SysExTransaction::complete);
+    system->getResponse (0, reply);
+    DeviceSystemInfo systemInfo;
+    ResultReply result;
+    ASSERT_TRUE (parseStatusReply (SysExReader (reply), systemInfo, result));
+    EXPECT_EQ (systemInfo.presetCount, 512);
+}
+
+TEST_F (SimulatedKR5Test, PresetDumpArrivesInTenRepliesWithAGoodCheck)
+{
+    SysExTransaction transaction;
+    buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300));
+    ASSERT_EQ (run (transaction), SysExTransaction::complete);
+    EXPECT_EQ (transaction.getNumResponses(), 10);
+
+    PresetDump dump;
+    ASSERT_TRUE (parsePresetReply (transaction, dump));
+    EXPECT_EQ (dump.bank * 128 + dump.number, 300);
+    EXPECT_EQ (wordsOf (dump), device.getPreset (300));
+}
+
+TEST_F (SimulatedKR5Test, BadPresetLocationIsAnsweredWithAnError)
+{
+    // The error does not complete a request that expects a whole dump: it times out with the
+    // error as its only reply.
+    SysExTransaction transaction;
+    buildPresetRequest (transaction, { 4, 0, 0 });
+    engine.queueTransaction (&transaction);
+    waitUntilSentAndAnswered (transaction);
+    ASSERT_EQ (transaction.getNumResponses(), 1);
+    EXPECT_EQ (resultOf (transaction).code, SimulatedKR5::unsupportedCode);
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_EQ (waitForEnd (transaction), SysExTransaction::timedOut);
+}
+
+TEST_F (SimulatedKR5Test, PresetSentAsAStreamIsStoredAndReadsBackByteForByte)
+{
+    SysExTransaction dumpRequest;
+    buildPresetRequest (dumpRequest, PresetLocation::fromPresetNumber (5));
+    ASSERT_EQ (run (dumpRequest), SysExTransaction::complete);
+    PresetDump dump;
+    ASSERT_TRUE (parsePresetReply (dumpRequest, dump));
+    auto words = wordsOf (dump);
+    words[17] ^= 0x1234;
+
+    std::vector<juce::MidiMessage> stream (1);
+    buildPresetHeader (stream[0], { 0, 9, (juce::uint16) words.size() });
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        stream.emplace_back();
+        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
+    }
+
+    stream.emplace_back();
+    buildPresetEndMessage (stream.back(), xorChecksum16 (words.data(), words.size()));
+
+    for (const auto& message : stream)
+    {
+        SysExTransaction transaction (message);
+        ASSERT_EQ (run (transaction), SysExTransaction::complete);
+        ASSERT_EQ (resultOf (transaction).code, 0);
+    }
+
+    EXPECT_EQ (device.getPreset (9), words);
+
+    SysExTransaction readBack;
+    buildPresetRequest (readBack, PresetLocation::fromPresetNumber (9));
+    ASSERT_EQ (run (readBack), SysExTransaction::complete);
+    PresetDump again;
+    ASSERT_TRUE (parsePresetReply (readBack, again));
+    EXPECT_EQ (wordsOf (again), words);
+}
+
+TEST_F (SimulatedKR5Test, StreamWithABadCheckIsRefusedAndNotStored)
+{
+    const auto before = device.getPreset (2);
+    std::vector<juce::uint16> words (SimulatedKR5::presetWordCount, 7);
+    std::vector<juce::MidiMessage> stream (1);
+    buildPresetHeader (stream[0], { 0, 2, (juce::uint16) words.size() });
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        stream.emplace_back();
+        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
+    }
+
+    stream.emplace_back();
+    buildPresetEndMessage (stream.back(), 12345);
+    int lastCode = -1;
+
+    for (const auto& message : stream)
+    {
+        SysExTransaction transaction (message);
+        ASSERT_EQ (run (transaction), SysExTransaction::complete);
+        lastCode = resultOf (transaction).code;
+    }
+
+    EXPECT_EQ (lastCode, SimulatedKR5::badCheckCode);
+    EXPECT_EQ (device.getPreset (2), before);
+}
+
+TEST_F (SimulatedKR5Test, LogsEveryRequestInOrder)
+{
+    auto a = request (0x08), b = request (0x47);
+    run (*a);
+    run (*b);
+    const auto log = device.getRequestLog();
+    ASSERT_EQ (log.size(), 2);
+    EXPECT_EQ (toBytes (log[0]), toBytes (a->getRequest()));
+    EXPECT_EQ (toBytes (log[1]), toBytes (b->getRequest()));
+}
+
+TEST_F (SimulatedKR5Test, UnknownFunctionIsAnsweredWithANonZeroCode)
+{
+    auto unknown = request (0x2D);
+    ASSERT_EQ (run (*unknown), SysExTransaction::complete);
+    EXPECT_NE (resultOf (*unknown).code, 0);
+}
+
+TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
+{
+    struct FaultCase
+    {
+        const char* what;
+        std::function<void()> arm;
+        int state;
+    };
+
+    const std::vector<FaultCase> cases {
+        { "dropped reply", [this] { device.dropNextReplies (1); }, SysExTransaction::timedOut },
+        { "dropped function", [this] { device.dropRepliesToFunction (0x08); }, SysExTransaction::timedOut },
+        { "reply delayed past the time-out", [this] { device.setExtraDelayMs (10000); }, SysExTransaction::timedOut },
+        { "corrupt checksum", [this] { device.corruptNextChecksum(); }, SysExTransaction::timedOut },
+    };
+
+    for (const auto& c : cases)
+    {
+        device.clearFaults();
+        c.arm();
+        auto version = request (0x08);
+        engine.queueTransaction (version.get());
+        waitUntilSentAndAnswered (*version);
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        EXPECT_EQ (waitForEnd (*version), c.state) << c.what;
+        device.clearRequestLog();
+    }
+
+    device.clearFaults();
+    clock.advance (10000); // lets the delayed reply leave: replies keep their order
+    device.setNextResultCode (5);
+    auto unknown = request (0x00, SimulatedKR5::probeModel);
+    ASSERT_EQ (run (*unknown), SysExTransaction::complete);
+    EXPECT_EQ (resultOf (*unknown).code, 5);
+}
+
+TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
+{
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+
+    for (int i = 0; i < 2000 && engine.isOutputOpen(); ++i)
+        juce::Thread::sleep (1);
+
+    EXPECT_FALSE (engine.isInputOpen());
+    EXPECT_FALSE (engine.isOutputOpen());
+
+    auto failing = request (0x08);
+    EXPECT_EQ (run (*failing), SysExTransaction::timedOut);
+    EXPECT_TRUE (device.getRequestLog().isEmpty());
+
+    device.replug();
+    engine.scanPorts();
+
+    for (int i = 0; i < 2000 && ! engine.isConnected(); ++i)
+    {
+        clock.advance (1001);
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_TRUE (engine.isConnected());
+    auto version = request (0x08);
+    EXPECT_EQ (run (*version), SysExTransaction::complete);
+}
