@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortManager.h"
+#include "SysExMultiMsgTimer.h"
 #include "SysExTransaction.h"
 #include "platform/SingletonHolder.h"
 
@@ -60,6 +61,9 @@ public:
 
     /** The engine's ports. */
     PortManager& getPortManager() noexcept { return ports; }
+
+    /** The sender that carries whole streams through this engine. */
+    SysExMultiMsgTimer& getMultiMessageSender() noexcept { return multiMessageSender; }
 
     //==============================================================================
     /** Queues a transaction (false for null). While paused a cancellable transaction is flagged
@@ -166,6 +170,8 @@ private:
     juce::uint32 lastScan = 0;
 
     std::atomic<bool> purgeRequested { false };
+
+    SysExMultiMsgTimer multiMessageSender { *this };
 
     JUCE_DECLARE_NON_COPYABLE (MidiProcessing)
 };

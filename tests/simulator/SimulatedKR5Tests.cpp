@@ -308,3 +308,39 @@ TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
     auto version = request (0x08);
     EXPECT_EQ (run (*version), SysExTransaction::complete);
 }
+
+TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
+{
+    std::vector<juce::uint16> words (SimulatedKR5::presetWordCount);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) (i * 3 + 11);
+
+    juce::MemoryOutputStream stream;
+    juce::MidiMessage message;
+    buildPresetHeader (message, { 3, 4, (juce::uint16) words.size() });
+    stream.write (message.getRawData(), (size_t) message.getRawDataSize());
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        buildPresetDataMessage (message, 1024, words.data() + start);
+        stream.write (message.getRawData(), (size_t) message.getRawDataSize());
+    }
+
+    buildPresetEndMessage (message, xorChecksum16 (words.data(), words.size()));
+    stream.write (message.getRawData(), (size_t) message.getRawDataSize());
+
+    auto& sender = engine.getMultiMessageSender();
+    ASSERT_TRUE (sender.setData (stream.getData(), stream.getDataSize(), kr5));
+    ASSERT_TRUE (sender.start (0));
+
+    for (int i = 0; i < 5000 && sender.getState() == SysExMultiMsgTimer::running; ++i)
+    {
+        sender.tick();
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (sender.getSentCount(), 10);
+    EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
+}
