@@ -37,6 +37,17 @@ public:
         return std::make_unique<Output> (*this);
     }
 
+    /** The function bytes of the sent frames, in order. */
+    juce::Array<int> sentFunctions() const
+    {
+        juce::Array<int> functions;
+
+        for (const auto& message : sent)
+            functions.add (message.getRawData()[5]);
+
+        return functions;
+    }
+
     /** Delivers a message as if it arrived on the open input. */
     void deliver (const juce::MidiMessage& message) { callback->handleIncomingMidiMessage (nullptr, message); }
 

@@ -37,16 +37,6 @@ struct MidiProcessingTest : ::testing::Test
 
     void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (kr5, function, { 1 }))); }
 
-    juce::Array<int> sentFunctions() const
-    {
-        juce::Array<int> functions;
-
-        for (const auto& message : fake.sent)
-            functions.add (message.getRawData()[SysExFrame::functionPosition]);
-
-        return functions;
-    }
-
     ManualClock clock;
     MillisecondClock::ScopedOverride clockOverride { clock };
     FakePortProvider fake;
@@ -64,20 +54,20 @@ TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
 
     engine.runPass();
     engine.runPass();
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x08 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08 }));
     EXPECT_EQ (engine.getNumQueuedTransactions(), 2);
 
     reply (0x08);
     engine.runPass();
     EXPECT_EQ (a->getState(), SysExTransaction::complete);
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
 
     reply (0x47);
     engine.runPass();
     reply (0x04);
     engine.runPass();
     engine.runPass();
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x08, 0x47, 0x04 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47, 0x04 }));
     EXPECT_EQ (c->getState(), SysExTransaction::complete);
     EXPECT_FALSE (c->isHeld());
 }
@@ -107,7 +97,7 @@ TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnle
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     engine.runPass();
     EXPECT_EQ (a->getState(), SysExTransaction::timedOut);
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
 
     reply (0x08);
     engine.runPass();
@@ -139,7 +129,7 @@ TEST_F (MidiProcessingTest, PauseCancelsQueuedCancellableTransactionsButSendsThe
     EXPECT_EQ (queued->getState(), SysExTransaction::cancelled);
     EXPECT_EQ (cancellable->getState(), SysExTransaction::cancelled);
     EXPECT_FALSE (cancellable->isHeld());
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x08, 0x03 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x03 }));
 }
 
 TEST_F (MidiProcessingTest, PurgeRemovesCancelledTransactionsAtTheNextPass)

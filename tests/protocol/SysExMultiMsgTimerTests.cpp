@@ -49,16 +49,6 @@ struct MultiMsgTest : ::testing::Test
         engine.runPass();
     }
 
-    juce::Array<int> sentFunctions() const
-    {
-        juce::Array<int> functions;
-
-        for (const auto& message : fake.sent)
-            functions.add (message.getRawData()[SysExFrame::functionPosition]);
-
-        return functions;
-    }
-
     ManualClock clock;
     MillisecondClock::ScopedOverride clockOverride { clock };
     FakePortProvider fake;
@@ -94,7 +84,7 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
     }
 
     sender.tick();
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
     EXPECT_EQ (sender.getSentCount(), 3);
     EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
@@ -189,6 +179,6 @@ TEST_F (MultiMsgTest, LeadInGoesFirst)
     sender.tick();
     answerLastSent (0);
     sender.tick();
-    EXPECT_EQ (sentFunctions(), juce::Array<int> ({ 0x2D, 0x77 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x2D, 0x77 }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
 }

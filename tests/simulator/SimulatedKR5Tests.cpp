@@ -76,6 +76,29 @@ ResultReply resultOf (const SysExTransaction& transaction)
     return result;
 }
 
+/** The messages that send a preset's words to a location: header, data messages and the check. */
+std::vector<juce::MidiMessage> presetStream (int presetNumber, const std::vector<juce::uint16>& words, juce::uint32 check)
+{
+    std::vector<juce::MidiMessage> stream (1);
+    buildPresetHeader (stream[0], { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128),
+                                    (juce::uint16) words.size() });
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        stream.emplace_back();
+        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
+    }
+
+    stream.emplace_back();
+    buildPresetEndMessage (stream.back(), check);
+    return stream;
+}
+
+juce::uint32 checkOf (const std::vector<juce::uint16>& words)
+{
+    return xorChecksum16 (words.data(), words.size());
+}
+
 std::vector<juce::uint16> wordsOf (const PresetDump& dump)
 {
     auto* words = static_cast<const juce::uint16*> (dump.words.getData());
@@ -168,19 +191,7 @@ TEST_F (SimulatedKR5Test, PresetSentAsAStreamIsStoredAndReadsBackByteForByte)
     auto words = wordsOf (dump);
     words[17] ^= 0x1234;
 
-    std::vector<juce::MidiMessage> stream (1);
-    buildPresetHeader (stream[0], { 0, 9, (juce::uint16) words.size() });
-
-    for (size_t start = 0; start < words.size(); start += 1024)
-    {
-        stream.emplace_back();
-        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
-    }
-
-    stream.emplace_back();
-    buildPresetEndMessage (stream.back(), xorChecksum16 (words.data(), words.size()));
-
-    for (const auto& message : stream)
+    for (const auto& message : presetStream (9, words, checkOf (words)))
     {
         SysExTransaction transaction (message);
         ASSERT_EQ (run (transaction), SysExTransaction::complete);
@@ -201,20 +212,9 @@ TEST_F (SimulatedKR5Test, StreamWithABadCheckIsRefusedAndNotStored)
 {
     const auto before = device.getPreset (2);
     std::vector<juce::uint16> words (SimulatedKR5::presetWordCount, 7);
-    std::vector<juce::MidiMessage> stream (1);
-    buildPresetHeader (stream[0], { 0, 2, (juce::uint16) words.size() });
-
-    for (size_t start = 0; start < words.size(); start += 1024)
-    {
-        stream.emplace_back();
-        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
-    }
-
-    stream.emplace_back();
-    buildPresetEndMessage (stream.back(), 12345);
     int lastCode = -1;
 
-    for (const auto& message : stream)
+    for (const auto& message : presetStream (2, words, checkOf (words) ^ 1))
     {
         SysExTransaction transaction (message);
         ASSERT_EQ (run (transaction), SysExTransaction::complete);
@@ -317,18 +317,9 @@ TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
         words[i] = (juce::uint16) (i * 3 + 11);
 
     juce::MemoryOutputStream stream;
-    juce::MidiMessage message;
-    buildPresetHeader (message, { 3, 4, (juce::uint16) words.size() });
-    stream.write (message.getRawData(), (size_t) message.getRawDataSize());
 
-    for (size_t start = 0; start < words.size(); start += 1024)
-    {
-        buildPresetDataMessage (message, 1024, words.data() + start);
+    for (const auto& message : presetStream (3 * 128 + 4, words, checkOf (words)))
         stream.write (message.getRawData(), (size_t) message.getRawDataSize());
-    }
-
-    buildPresetEndMessage (message, xorChecksum16 (words.data(), words.size()));
-    stream.write (message.getRawData(), (size_t) message.getRawDataSize());
 
     auto& sender = engine.getMultiMessageSender();
     ASSERT_TRUE (sender.setData (stream.getData(), stream.getDataSize(), kr5));
