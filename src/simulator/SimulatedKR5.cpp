@@ -1,6 +1,7 @@
 #include "SimulatedKR5.h"
 
 #include "platform/MillisecondClock.h"
+#include "protocol/ParamMessageCodec.h"
 #include "protocol/PayloadLayout.h"
 #include "protocol/SysExChecksums.h"
 #include "protocol/TransferCodec.h"
@@ -370,6 +371,25 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
         case presetRequestFunction:
             answerPresetRequest (request, replies);
             return;
+
+        case ParamMessageFrame::function:
+        {
+            auto messages = std::make_unique<ParamMessage[]> (2);
+
+            if (! parseParamMessage (request, messages[0]))
+                return;
+
+            {
+                const juce::ScopedLock sl (lock);
+                parameters.answer (messages[0], messages[1]);
+            }
+
+            ParamMessageCodec codec;
+            codec.setModel (model);
+            replies.emplace_back();
+            codec.buildMessage (replies.back(), messages[1]);
+            return;
+        }
 
         case presetHeaderFunction:
         case presetDataFunction:

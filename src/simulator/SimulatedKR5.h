@@ -1,11 +1,11 @@
 #pragma once
 
+#include "SimulatedParameters.h"
 #include "protocol/MidiPortProvider.h"
 
 #include <juce_core/juce_core.h>
 
 #include <deque>
-#include <map>
 #include <vector>
 
 /**
@@ -18,6 +18,9 @@
     - 0x00 probe (to model 0x7F): 0x64 from model 18 echoing the function, code 0;
     - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta);
     - 0x47 system info: 512 presets;
+    - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
+      raw value, the preset status, bypass, channel, scene, preset change and preset name; any
+      other kind is answered with a non-zero status;
     - 0x03 preset request: the 0x77 header, eight 0x78 data messages and the 0x79 check, or 0x64
       with code 1 for a location that does not exist;
     - an incoming preset stream (0x77, 0x78..., 0x79): each message answered with 0x64; the preset
@@ -90,6 +93,14 @@ public:
 
     /** Replaces a stored preset's words (padded or cut to presetWordCount). */
     void setPreset (int presetNumber, const std::vector<juce::uint16>& words);
+
+    /** Reads the parameter state under the device's lock. */
+    template <typename Reader>
+    auto readParameters (Reader&& reader) const
+    {
+        const juce::ScopedLock sl (lock);
+        return reader (parameters);
+    }
 
     //==============================================================================
     // Test controls.
@@ -166,6 +177,7 @@ private:
     bool corruptNext = false;
     int nextResultCode = -1;
 
+    SimulatedParameters parameters;
     std::vector<std::vector<juce::uint16>> presets;
     std::vector<juce::uint16> editBuffer;
     IncomingStream stream;
