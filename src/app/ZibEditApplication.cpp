@@ -11,6 +11,7 @@
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
+#include "simulator/SimulatedKR5.h"
 #include "skin/KR5SkinManager.h"
 
 namespace
@@ -53,8 +54,11 @@ bool ZibEditApplication::moreThanOneInstanceAllowed()
     return allowed;
 }
 
-void ZibEditApplication::initialise (const juce::String&)
+void ZibEditApplication::initialise (const juce::String& commandLine)
 {
+    if (isSimulatorRequested (commandLine))
+        connectSimulatedDevice();
+
     auto archive = ResourceArchive::openBuiltIn();
     startUp (*archive);
 }
@@ -95,6 +99,38 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
         instanceNotifier.startListening ([this] (const juce::String& commandLine)
                                          { anotherInstanceStarted (commandLine); });
     return true;
+}
+
+bool ZibEditApplication::isSimulatorRequested (const juce::String& commandLine)
+{
+    return juce::StringArray::fromTokens (commandLine, true).contains ("--simulator")
+           || juce::SystemStats::getEnvironmentVariable ("KR5_SIMULATOR", {}) == "1";
+}
+
+void ZibEditApplication::connectSimulatedDevice()
+{
+    auto* midi = getMidiProcessing();
+
+    if (midi == nullptr || simulatedDevice != nullptr)
+        return;
+
+    simulatedDevice = std::make_unique<SimulatedKR5>();
+    midi->getPortManager().addPortProvider (*simulatedDevice);
+    midi->scanPorts();
+}
+
+void ZibEditApplication::disconnectSimulatedDevice()
+{
+    if (simulatedDevice == nullptr)
+        return;
+
+    if (auto* midi = getMidiProcessing())
+    {
+        midi->getPortManager().removePortProvider (*simulatedDevice);
+        midi->scanPorts();
+    }
+
+    simulatedDevice.reset();
 }
 
 void ZibEditApplication::installLookAndFeel()
@@ -167,6 +203,8 @@ void ZibEditApplication::shutdown()
         midi->getPortManager().closeInput();
         midi->getPortManager().closeOutput();
     }
+
+    disconnectSimulatedDevice();
 
     if (auto* settings = getConfiguration())
     {

@@ -5,6 +5,7 @@
 #include "KR5SingletonContainer.h"
 
 class MainAppWindow;
+class SimulatedKR5;
 
 /**
     The KR5-Edit application object: it builds the services, starts the editor from the
@@ -35,15 +36,27 @@ public:
     /** The service container. */
     const KR5SingletonContainer& getContainer() const noexcept { return services; }
 
+    /** True when the command line holds --simulator or the environment sets KR5_SIMULATOR=1:
+        then a simulated KR5 is listed among the MIDI ports. */
+    static bool isSimulatorRequested (const juce::String& commandLine);
+
+    /** Lists the simulated KR5's port pair with the MIDI engine (once). */
+    void connectSimulatedDevice();
+
+    /** The simulated KR5, or nullptr when it was not requested. */
+    SimulatedKR5* getSimulatedDevice() const noexcept { return simulatedDevice.get(); }
+
 private:
     void installLookAndFeel();
     void prepareTextStore();
     void prepareBlockLibrary();
     void loadLayoutDocuments (ResourceArchive& archive);
+    void disconnectSimulatedDevice();
 
     std::unique_ptr<MainAppWindow> mainWindow;
     KR5SingletonContainer services;
     InstanceNotifier instanceNotifier;
+    std::unique_ptr<SimulatedKR5> simulatedDevice;
 
     JUCE_DECLARE_NON_COPYABLE (ZibEditApplication)
 };

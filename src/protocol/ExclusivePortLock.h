@@ -3,8 +3,9 @@
 #include <juce_core/juce_core.h>
 
 /**
-    Holds the lock that keeps the maker's other programs off the device's port pair while this
-    editor uses it. A new object holds nothing; deleting it releases what it holds.
+    Claims the port pair this editor uses with a named inter-process lock, so that another of the
+    maker's programs that tries the same pair finds it taken. A new object holds nothing; deleting
+    it releases what it holds.
 */
 class ExclusivePortLock
 {
@@ -12,11 +13,24 @@ public:
     ExclusivePortLock() = default;
     ~ExclusivePortLock();
 
-    /** True while an inter-process lock is held. */
-    bool isLocked() const noexcept { return lock != nullptr; }
+    /** Releases any held lock, then takes the lock of the given model and port pair without
+        waiting. On failure nothing is held and, when showMessage is true, an asynchronous message
+        tells the user that another application uses the device. */
+    bool acquire (juce::uint16 model, const juce::String& inName, const juce::String& outName, bool showMessage);
 
-    /** Releases the inter-process lock, if one is held. */
+    /** Releases the lock, if one is held. */
     void release();
+
+    /** True while a lock is held. */
+    bool isHeld() const noexcept { return lock != nullptr; }
+
+    /** The lock name of a model and port pair: "QEL.<model in upper-case hex>.<in>.<out>", each
+        port name trimmed and its blanks replaced by hyphens. */
+    static juce::String makeLockName (juce::uint16 model, const juce::String& inName, const juce::String& outName);
+
+    /** The name as it reaches the lock file: every character outside [A-Za-z0-9._-] becomes '_',
+        and a name made only of dots gets an underscore, so no port name can change the path. */
+    static juce::String makeFileSafeName (const juce::String& lockName);
 
 private:
     std::unique_ptr<juce::InterProcessLock> lock;

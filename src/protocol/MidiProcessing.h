@@ -1,40 +1,177 @@
 #pragma once
 
 #include "PortManager.h"
+#include "SysExMultiMsgTimer.h"
+#include "SysExTransaction.h"
 #include "platform/SingletonHolder.h"
 
+#include <juce_events/juce_events.h>
+
 /**
-    The process-wide MIDI engine: it owns the ports and the thread that carries requests to the
-    device and replies back.
+    The process-wide MIDI engine. It owns the ports and a first-in, first-out queue of
+    transactions, and its thread ("MidiProcessing") carries them to the device one at a time: it
+    sends a request, offers every received message to the reply matchers, completes the
+    transaction or times it out, and only then sends the next. It also watches that the open ports
+    are still listed (re-opening them by name about once a second) and rescans the ports every two
+    seconds from a timer on the message thread.
+
+    Lock order: pause lock, then queue lock, then a transaction's locks. The thread only waits up
+    to a millisecond between passes and is woken by queueTransaction and by every received message.
 */
-class MidiProcessing : private juce::Thread
+class MidiProcessing : private juce::Thread, private juce::Timer
 {
 public:
-    MidiProcessing();
+    /** Who runs the engine's passes: its own thread (the program), or the caller through runPass
+        (deterministic tests, which then start no thread). */
+    enum class Drive
+    {
+        ownThread,
+        caller
+    };
+
+    explicit MidiProcessing (Drive driveToUse = Drive::ownThread);
     ~MidiProcessing() override;
 
-    /** Marks the engine as serving a device editor (as opposed to a stand-alone utility). */
-    void setDeviceOptionFlag (bool shouldServeDevice) noexcept { deviceOptionFlag = shouldServeDevice; }
+    //==============================================================================
+    /** Starts communication over the open ports of the directions asked for; false (nothing
+        changed) when none of them is open. With both false, starts the detached mode, in which
+        requests go to a buffer instead of a port. */
+    bool startCommunication (bool useInput, bool useOutput);
 
-    /** True once setDeviceOptionFlag (true) was called. */
-    bool getDeviceOptionFlag() const noexcept { return deviceOptionFlag; }
+    /** Stops the thread, waiting up to the given time for it to leave its loop, and clears the
+        open flags. Queued transactions and the one in flight survive a stop. */
+    void stopCommunication (int timeoutMilliseconds = 5000);
 
-    /** Stops the engine's thread, waiting up to the given time for it to end. */
-    void stopCommunication (int timeoutMilliseconds);
+    /** True while the engine runs (its thread, or started communication when the caller drives). */
+    bool isCommunicating() const;
 
-    /** True while the engine's thread runs. */
-    bool isCommunicating() const { return isThreadRunning(); }
+    /** Opens the input, then the output, by name. When the input does not open nothing else
+        changes; when the output does not open both ports are closed and the thread stopped.
+        Starts communication on success. */
+    bool openPortsByName (const juce::String& inName, const juce::String& outName, bool exact);
+
+    /** The same by list indexes. */
+    bool openPortsByIndex (int inIndex, int outIndex);
+
+    /** Stops communication and closes both ports; true when either was open. */
+    bool closePorts();
+
+    /** Rebuilds the port lists. */
+    void scanPorts();
 
     /** The engine's ports. */
     PortManager& getPortManager() noexcept { return ports; }
+
+    /** The sender that carries whole streams through this engine. */
+    SysExMultiMsgTimer& getMultiMessageSender() noexcept { return multiMessageSender; }
+
+    //==============================================================================
+    /** Queues a transaction (false for null). While paused a cancellable transaction is flagged
+        for cancellation at once. The engine holds it until it ends; the caller keeps ownership. */
+    bool queueTransaction (SysExTransaction* transaction);
+
+    /** The number of transactions waiting (the one in flight not counted). */
+    int getNumQueuedTransactions() const;
+
+    /** Requests the cancellation of every listed transaction that is not in flight. */
+    void cancelTransactions (const juce::Array<SysExTransaction*>& transactions);
+
+    /** Asks the thread to remove the cancelled transactions from the queue at its next pass. */
+    void requestPurge();
+
+    //==============================================================================
+    /** Whether the engine may use the input. */
+    bool isInputOpen() const;
+
+    /** Whether the engine may use the output; every transaction whose turn comes while it is
+        false fails at once. */
+    bool isOutputOpen() const;
+
+    /** Both directions usable. */
+    bool isConnected() const { return isInputOpen() && isOutputOpen(); }
+
+    /** Pauses (cancelling every queued cancellable transaction) or resumes communication. */
+    void setCommPaused (bool shouldPause);
+
+    /** Whether communication is paused. */
+    bool isCommPaused() const;
+
+    /** Whether the pause released the ports; MIDI ports are never released by a pause. */
+    bool isPausedWithPortsReleased() const { return false; }
+
+    /** The open input's name (useName) or second name; false when it is closed. */
+    bool getInputPortName (bool useName, juce::String& out) const { return ports.getCurrentInputName (useName, out); }
+
+    /** The open output's name (useName) or second name; false when it is closed. */
+    bool getOutputPortName (bool useName, juce::String& out) const { return ports.getCurrentOutputName (useName, out); }
+
+    /** Stores a flag for the container and the firmware utility; a change rescans the ports at
+        the next timer tick. */
+    void setDeviceOptionFlag (bool shouldServeDevice);
+
+    /** The flag stored with setDeviceOptionFlag. */
+    bool getDeviceOptionFlag() const;
+
+    /** Whether a message was sent since the last call (clears the flag). */
+    bool takeSentActivity() { return ports.takeSentActivity(); }
+
+    /** Whether a message arrived since the last call (clears the flag). */
+    bool takeReceivedActivity() { return ports.takeReceivedActivity(); }
+
+    //==============================================================================
+    /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it every
+        millisecond; with Drive::caller the caller runs it. */
+    void runPass();
+
+    /** Takes what the detached mode sent (for whatever stands in for the device). */
+    juce::MidiBuffer takeDetachedOutput();
+
+    /** Hands messages to the detached mode as if they had been received. */
+    void addDetachedInput (const juce::MidiMessage& message);
 
     KR5_DECLARE_SINGLETON (MidiProcessing)
 
 private:
     void run() override;
+    void timerCallback() override;
 
+    void pump();
+    void collectReceived (juce::MidiBuffer& out);
+    SysExTransaction* takeNextTransaction();
+    void send (SysExTransaction& transaction);
+    void watchPorts();
+    void purgeIfRequested();
+    void setOpenFlags (bool inputUsable, bool outputUsable);
+    void leaveLoop();
+
+    const Drive drive;
     PortManager ports;
-    std::atomic<bool> deviceOptionFlag { false };
+
+    SysExTransaction* inFlight = nullptr;
+    std::atomic<bool> portPath { true }, callerStarted { false };
+
+    mutable juce::CriticalSection queueLock;
+    juce::Array<SysExTransaction*> queue;
+
+    juce::CriticalSection detachedOutLock, detachedInLock;
+    juce::MidiBuffer detachedOut, detachedIn;
+
+    mutable juce::CriticalSection openFlagsLock;
+    bool inputOpen = false, outputOpen = false;
+
+    juce::String connectedInName, connectedOutName;
+    juce::uint32 lastWatchdog = 0;
+
+    mutable juce::CriticalSection pauseLock;
+    bool paused = false;
+
+    mutable juce::CriticalSection rescanLock;
+    bool deviceOption = false;
+    juce::uint32 lastScan = 0;
+
+    std::atomic<bool> purgeRequested { false };
+
+    SysExMultiMsgTimer multiMessageSender { *this };
 
     JUCE_DECLARE_NON_COPYABLE (MidiProcessing)
 };

@@ -1,7 +1,10 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "effects/EffectLayoutManager.h"
+#include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -169,4 +172,28 @@ TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
     EXPECT_EQ (prompts.texts(), juce::StringArray ("Another instance of KR5-Edit was trying to start.\n"
                                                    "Only one instance can execute at a time."));
     EXPECT_FALSE (app->moreThanOneInstanceAllowed());
+}
+
+TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
+{
+    ::unsetenv ("KR5_SIMULATOR");
+    EXPECT_FALSE (ZibEditApplication::isSimulatorRequested ("--other"));
+    EXPECT_TRUE (ZibEditApplication::isSimulatorRequested ("--other --simulator"));
+    ::setenv ("KR5_SIMULATOR", "1", 1);
+    EXPECT_TRUE (ZibEditApplication::isSimulatorRequested (""));
+    ::unsetenv ("KR5_SIMULATOR");
+
+    auto* midi = app->getMidiProcessing();
+    ASSERT_NE (midi, nullptr);
+    auto isListed = [midi] { return midi->getPortManager().isInputListed ("KR5 In (simulated)"); };
+    EXPECT_FALSE (isListed());
+
+    app->connectSimulatedDevice();
+    EXPECT_TRUE (isListed());
+    EXPECT_TRUE (midi->getPortManager().isOutputListed ("KR5 Out (simulated)"));
+    EXPECT_TRUE (midi->openPortsByName ("KR5", "KR5", false));
+
+    app->shutdown();
+    EXPECT_EQ (app->getSimulatedDevice(), nullptr);
+    EXPECT_FALSE (isListed());
 }

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "SysExSplitting.h"
+#include "SysExTransaction.h"
+
+#include <juce_events/juce_events.h>
+
+class MidiProcessing;
+
+/**
+    Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
+    one message per transaction, each only after the previous one was answered without an error
+    code. It ticks on a timer of the message thread and reports a state and a progress fraction.
+
+    Every field is guarded by one lock, so start, setData and cancel may be called from any thread
+    while a tick runs.
+*/
+class SysExMultiMsgTimer : private juce::Timer
+{
+public:
+    enum State
+    {
+        idle = 0,
+        running = 1,
+        paused = 2,
+        cancelled = 3,
+        done = 4,
+        deviceError = 5,   //< the device answered a message with a non-zero result code
+        portClosed = 6,    //< the output was not open when the next message was due
+        timedOut = 7       //< a message timed out or failed without being sent
+    };
+
+    explicit SysExMultiMsgTimer (MidiProcessing& engineToUse);
+    ~SysExMultiMsgTimer() override;
+
+    /** Loads a stream (model 255: any SysEx message; 254: any model of ours; else that model).
+        False for no data, or while running or paused. */
+    bool setData (const void* data, size_t size, juce::uint8 model);
+
+    /** Sets a message sent before the stream (null removes it); expectsReply false sends it with
+        no reply expected; a non-zero leadInInterval is the tick period until it is answered. */
+    void storeMessageCopy (const juce::MidiMessage* message, bool expectsReply, int leadInInterval);
+
+    /** Removes every per-function time-out. */
+    void clearFunctionTimeouts();
+
+    /** Gives stream messages of that function their own time-out (the first entry stays). */
+    void addFunctionTimeout (juce::uint8 function, int timeoutMs);
+
+    /** The index of a function's time-out entry, -1 when absent. */
+    int indexOfFunctionTimeout (juce::uint8 function) const;
+
+    /** The time-out of stream messages without their own entry (3000 ms by default). */
+    void setDefaultTimeout (int timeoutMs);
+
+    /** Sends every message with no reply expected; ignored while running or paused. */
+    void setNoReplies (bool shouldExpectNoReplies);
+
+    /** Starts sending from the beginning of the stream; an interval in 0..1000 ms replaces the
+        stored tick period. False while running or paused. */
+    bool start (int newIntervalMs);
+
+    /** Ends a running or paused run with the cancelled state. */
+    bool cancel();
+
+    /** Pauses a running sender or resumes a paused one. */
+    bool setPaused (bool shouldPause);
+
+    /** Changes the tick period (0..1000 ms); false when unchanged or out of range. */
+    bool setInterval (int newIntervalMs);
+
+    /** One step of the run; the timer calls it. */
+    void tick();
+
+    int getState() const;
+    int getErrorCode() const;
+
+    /** The fraction of the stream's bytes sent, 0.999 when done. */
+    double getProgress() const;
+
+    /** Messages queued in this run, the lead-in included. */
+    int getSentCount() const;
+
+    /** The stream's message count when it was loaded. */
+    int getTotalMessages() const;
+
+private:
+    void timerCallback() override { tick(); }
+    void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
+    void retireCurrent();
+    void deleteReleasedTransactions();
+    void finish (int endState);
+    juce::uint32 timeoutFor (const juce::MidiMessage& message) const;
+
+    MidiProcessing& engine;
+    mutable juce::CriticalSection lock;
+
+    SysExStreamSplitter stream;
+    int totalMessages = 0, sentCount = 0;
+    int state = idle, errorCode = 0;
+    double progress = 0.0;
+
+    std::unique_ptr<juce::MidiMessage> leadIn;
+    bool leadInExpectsReply = true, leadInPending = false;
+    int leadInIntervalMs = 0;
+
+    int intervalMs = 0;
+    bool noReplies = false;
+    std::vector<std::pair<juce::uint8, int>> functionTimeouts;
+    int defaultTimeoutMs = (int) SysExTransaction::defaultTimeoutMs;
+
+    std::unique_ptr<SysExTransaction> current;
+
+    /** Transactions given up while the engine still held them; deleted once it lets go. */
+    std::vector<std::unique_ptr<SysExTransaction>> retired;
+
+    JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)
+};

@@ -1,0 +1,554 @@
+#include "SimulatedKR5.h"
+
+#include "platform/MillisecondClock.h"
+#include "protocol/ParamMessageCodec.h"
+#include "protocol/PayloadLayout.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/TransferCodec.h"
+
+namespace
+{
+constexpr auto inputIdentifier = "kr5-simulator-in";
+constexpr auto outputIdentifier = "kr5-simulator-out";
+
+constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47,
+                      presetRequestFunction = 0x03, presetHeaderFunction = 0x77, presetDataFunction = 0x78,
+                      presetEndFunction = 0x79, resultFunction = 0x64;
+
+constexpr int editBufferBank = 127;
+constexpr int versionTextLength = 31;
+
+/** A well-formed frame of ours: header, model, checksum and end byte. */
+bool isValidFrame (const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const auto size = message.getRawDataSize();
+
+    return size >= SysExFrame::overhead && startsWithSysExHeader (data, (size_t) size) && data[size - 1] == SysExFrame::end
+           && sysExChecksum (data, (size_t) (size - 2)) == data[size - 2];
+}
+
+juce::MidiMessage frame (juce::uint8 function, const juce::MemoryBlock& payload)
+{
+    juce::MidiMessage out;
+    buildSysEx (out, function, payload, SimulatedKR5::model);
+    return out;
+}
+
+juce::MidiMessage withBadChecksum (const juce::MidiMessage& message)
+{
+    juce::MemoryBlock bytes (message.getRawData(), (size_t) message.getRawDataSize());
+    bytes[bytes.getSize() - 2] = (char) ((bytes[bytes.getSize() - 2] ^ 0x01) & 0x7F);
+    return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
+}
+
+juce::uint32 layoutField (const juce::MidiMessage& message, juce::uint8 function, int field)
+{
+    return readLayoutField (SysExReader (message), getPayloadLayout (function, SimulatedKR5::model), field);
+}
+
+/** The preset a bank and number address: the edit buffer is -2, a location that does not exist -1. */
+int presetNumberOf (juce::uint32 bank, juce::uint32 number)
+{
+    if (bank == editBufferBank)
+        return number == 0 ? -2 : -1;
+
+    const auto presetNumber = (int) (bank * 128 + number);
+    return number < 128 && presetNumber < SimulatedKR5::presetCount ? presetNumber : -1;
+}
+
+std::vector<juce::uint16> makeFactoryPreset (int presetNumber)
+{
+    std::vector<juce::uint16> words ((size_t) SimulatedKR5::presetWordCount);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) ((presetNumber * 7919 + (int) i * 31) & 0xFFFF);
+
+    return words;
+}
+} // namespace
+
+//==============================================================================
+class SimulatedKR5::InputPort final : public MidiInputPort
+{
+public:
+    InputPort (SimulatedKR5& deviceToUse, juce::MidiInputCallback& callbackToUse)
+        : device (deviceToUse), callback (callbackToUse)
+    {
+    }
+
+    ~InputPort() override { stop(); }
+
+    void start() override { device.setInputCallback (&callback); }
+    void stop() override { device.setInputCallback (nullptr); }
+
+private:
+    SimulatedKR5& device;
+    juce::MidiInputCallback& callback;
+};
+
+class SimulatedKR5::OutputPort final : public MidiOutputPort
+{
+public:
+    explicit OutputPort (SimulatedKR5& deviceToUse) : device (deviceToUse) {}
+
+    void sendMessageNow (const juce::MidiMessage& message) override { device.receive (message); }
+
+private:
+    SimulatedKR5& device;
+};
+
+//==============================================================================
+SimulatedKR5::SimulatedKR5() : juce::Thread ("Simulated KR5")
+{
+    presets.reserve ((size_t) presetCount);
+
+    for (int i = 0; i < presetCount; ++i)
+        presets.push_back (makeFactoryPreset (i));
+
+    editBuffer = presets.front();
+    startThread();
+}
+
+SimulatedKR5::~SimulatedKR5()
+{
+    stopThread (5000);
+}
+
+juce::Array<juce::MidiDeviceInfo> SimulatedKR5::getAvailableInputs()
+{
+    const juce::ScopedLock sl (lock);
+    juce::Array<juce::MidiDeviceInfo> ports;
+
+    if (plugged)
+        ports.add (juce::MidiDeviceInfo (inputName, inputIdentifier));
+
+    return ports;
+}
+
+juce::Array<juce::MidiDeviceInfo> SimulatedKR5::getAvailableOutputs()
+{
+    const juce::ScopedLock sl (lock);
+    juce::Array<juce::MidiDeviceInfo> ports;
+
+    if (plugged)
+        ports.add (juce::MidiDeviceInfo (outputName, outputIdentifier));
+
+    return ports;
+}
+
+std::unique_ptr<MidiInputPort> SimulatedKR5::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! plugged || identifier != inputIdentifier)
+        return {};
+
+    return std::make_unique<InputPort> (*this, callback);
+}
+
+std::unique_ptr<MidiOutputPort> SimulatedKR5::openOutput (const juce::String& identifier)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! plugged || identifier != outputIdentifier)
+        return {};
+
+    return std::make_unique<OutputPort> (*this);
+}
+
+void SimulatedKR5::setInputCallback (juce::MidiInputCallback* callback)
+{
+    const juce::ScopedLock sl (lock);
+    inputCallback = callback;
+}
+
+void SimulatedKR5::unplug()
+{
+    const juce::ScopedLock sl (lock);
+    plugged = false;
+    incoming.clear();
+    outgoing.clear();
+}
+
+void SimulatedKR5::replug()
+{
+    const juce::ScopedLock sl (lock);
+    plugged = true;
+}
+
+//==============================================================================
+void SimulatedKR5::setReplyLatencyMs (juce::uint32 milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    latencyMs = milliseconds;
+}
+
+void SimulatedKR5::setThroughput (int newBytesPerSecond)
+{
+    const juce::ScopedLock sl (lock);
+    bytesPerSecond = juce::jmax (0, newBytesPerSecond);
+}
+
+void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
+{
+    const juce::ScopedLock sl (lock);
+    firmwareMajor = major;
+    firmwareMinor = minor;
+    firmwareBeta = beta;
+}
+
+std::vector<juce::uint16> SimulatedKR5::getPreset (int presetNumber) const
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (presetNumber, presetCount) ? presets[(size_t) presetNumber] : std::vector<juce::uint16>();
+}
+
+void SimulatedKR5::setPreset (int presetNumber, const std::vector<juce::uint16>& words)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! juce::isPositiveAndBelow (presetNumber, presetCount))
+        return;
+
+    auto& preset = presets[(size_t) presetNumber];
+    preset = words;
+    preset.resize ((size_t) presetWordCount);
+}
+
+//==============================================================================
+void SimulatedKR5::dropNextReplies (int count)
+{
+    const juce::ScopedLock sl (lock);
+    repliesToDrop = juce::jmax (0, count);
+}
+
+void SimulatedKR5::dropRepliesToFunction (juce::uint8 function)
+{
+    const juce::ScopedLock sl (lock);
+    droppedFunctions.push_back (function);
+}
+
+void SimulatedKR5::setExtraDelayMs (juce::uint32 milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    extraDelayMs = milliseconds;
+}
+
+void SimulatedKR5::corruptNextChecksum()
+{
+    const juce::ScopedLock sl (lock);
+    corruptNext = true;
+}
+
+void SimulatedKR5::setNextResultCode (juce::uint8 code)
+{
+    const juce::ScopedLock sl (lock);
+    nextResultCode = code;
+}
+
+void SimulatedKR5::clearFaults()
+{
+    const juce::ScopedLock sl (lock);
+    repliesToDrop = 0;
+    droppedFunctions.clear();
+    extraDelayMs = 0;
+    corruptNext = false;
+    nextResultCode = -1;
+}
+
+juce::Array<juce::MidiMessage> SimulatedKR5::getRequestLog() const
+{
+    const juce::ScopedLock sl (lock);
+    return requestLog;
+}
+
+void SimulatedKR5::clearRequestLog()
+{
+    const juce::ScopedLock sl (lock);
+    requestLog.clear();
+}
+
+int SimulatedKR5::getNumPendingReplies() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) (incoming.size() + outgoing.size());
+}
+
+//==============================================================================
+void SimulatedKR5::receive (const juce::MidiMessage& message)
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! plugged)
+            return;
+
+        requestLog.add (message);
+        incoming.push_back (message);
+    }
+
+    notify();
+}
+
+void SimulatedKR5::run()
+{
+    while (! threadShouldExit())
+    {
+        for (;;)
+        {
+            juce::MidiMessage request;
+
+            {
+                const juce::ScopedLock sl (lock);
+
+                if (incoming.empty())
+                    break;
+
+                request = incoming.front();
+                incoming.pop_front();
+            }
+
+            std::vector<juce::MidiMessage> replies;
+            answer (request, replies);
+            schedule (request.getRawData()[SysExFrame::functionPosition], replies);
+        }
+
+        deliverDueReplies();
+        wait (1);
+    }
+}
+
+void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies)
+{
+    if (! isValidFrame (request))
+        return;
+
+    const auto* data = request.getRawData();
+    const auto requestModel = data[SysExFrame::modelPosition];
+    const auto function = data[SysExFrame::functionPosition];
+
+    if (function == probeFunction && (requestModel == probeModel || requestModel == model))
+    {
+        replies.push_back (makeResult (function, 0));
+        return;
+    }
+
+    if (requestModel != model)
+        return;
+
+    switch (function)
+    {
+        case versionFunction:
+        {
+            juce::MemoryBlock payload ((size_t) (7 + versionTextLength + 1), true);
+            int major = 0, minor = 0;
+            bool beta = false;
+
+            {
+                const juce::ScopedLock sl (lock);
+                major = firmwareMajor;
+                minor = firmwareMinor;
+                beta = firmwareBeta;
+            }
+
+            payload[0] = (char) ((major & 0x3F) | (beta ? 0x40 : 0));
+            payload[1] = (char) (minor & 0x7F);
+            payload.copyFrom ("KR5 (simulated)", 7, 15);
+            replies.push_back (frame (versionFunction, payload));
+            return;
+        }
+
+        case systemInfoFunction:
+        {
+            auto layout = getPayloadLayout (systemInfoFunction, model);
+            auto payload = makeLayoutPayload (layout);
+            writeLayoutField (payload, layout, 4, (juce::uint32) presetCount);
+            replies.push_back (frame (systemInfoFunction, payload));
+            return;
+        }
+
+        case presetRequestFunction:
+            answerPresetRequest (request, replies);
+            return;
+
+        case ParamMessageFrame::function:
+        {
+            auto messages = std::make_unique<ParamMessage[]> (2);
+
+            if (! parseParamMessage (request, messages[0]))
+                return;
+
+            {
+                const juce::ScopedLock sl (lock);
+                parameters.answer (messages[0], messages[1]);
+            }
+
+            ParamMessageCodec codec;
+            codec.setModel (model);
+            replies.emplace_back();
+            codec.buildMessage (replies.back(), messages[1]);
+            return;
+        }
+
+        case presetHeaderFunction:
+        case presetDataFunction:
+        case presetEndFunction:
+            replies.push_back (makeResult (function, takePresetStreamMessage (request)));
+            return;
+
+        default:
+            replies.push_back (makeResult (function, unsupportedCode));
+            return;
+    }
+}
+
+juce::MidiMessage SimulatedKR5::makeResult (juce::uint8 function, juce::uint8 code)
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (nextResultCode >= 0)
+        {
+            code = (juce::uint8) nextResultCode;
+            nextResultCode = -1;
+        }
+    }
+
+    const juce::uint8 payload[] { function, code };
+    juce::MidiMessage out;
+    buildSysEx (out, resultFunction, payload, sizeof (payload), model);
+    return out;
+}
+
+void SimulatedKR5::answerPresetRequest (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies)
+{
+    const auto bank = layoutField (request, presetRequestFunction, 0);
+    const auto number = layoutField (request, presetRequestFunction, 1);
+    const auto presetNumber = presetNumberOf (bank, number);
+
+    if (presetNumber == -1)
+    {
+        replies.push_back (makeResult (presetRequestFunction, unsupportedCode));
+        return;
+    }
+
+    std::vector<juce::uint16> words;
+
+    {
+        const juce::ScopedLock sl (lock);
+        words = presetNumber == -2 ? editBuffer : presets[(size_t) presetNumber];
+    }
+
+    auto headerLayout = getPayloadLayout (presetHeaderFunction, model);
+    auto header = makeLayoutPayload (headerLayout);
+    writeLayoutField (header, headerLayout, 0, bank);
+    writeLayoutField (header, headerLayout, 1, number);
+    writeLayoutField (header, headerLayout, 2, (juce::uint32) words.size());
+    replies.push_back (frame (presetHeaderFunction, header));
+
+    auto dataLayout = getPayloadLayout (presetDataFunction, model);
+    const auto capacity = TransferCodec::dataCapacity (dataLayout, TransferCodec::septetsPerWord16);
+
+    for (size_t start = 0; start < words.size(); start += (size_t) capacity)
+    {
+        const auto count = (int) juce::jmin (words.size() - start, (size_t) capacity);
+        auto payload = makeLayoutPayload (dataLayout);
+        TransferCodec::writeDataWords (payload, count, TransferCodec::septetsPerWord16,
+                                       [&] (int i) { return words[start + (size_t) i]; });
+        replies.push_back (frame (presetDataFunction, payload));
+    }
+
+    auto endLayout = getPayloadLayout (presetEndFunction, model);
+    auto end = makeLayoutPayload (endLayout);
+    writeLayoutField (end, endLayout, 0, xorChecksum16 (words.data(), words.size()));
+    replies.push_back (frame (presetEndFunction, end));
+}
+
+juce::uint8 SimulatedKR5::takePresetStreamMessage (const juce::MidiMessage& message)
+{
+    const auto function = message.getRawData()[SysExFrame::functionPosition];
+
+    if (function == presetHeaderFunction)
+    {
+        stream = {};
+        stream.presetNumber = presetNumberOf (layoutField (message, function, 0), layoutField (message, function, 1));
+        stream.wordCount = layoutField (message, function, 2);
+        return stream.presetNumber == -1 || stream.wordCount > (juce::uint32) presetWordCount ? unsupportedCode : 0;
+    }
+
+    if (stream.presetNumber == -1)
+        return unsupportedCode;
+
+    if (function == presetDataFunction)
+    {
+        int count = 0;
+        std::vector<juce::uint16> words;
+        TransferCodec::readDataWords (SysExReader (message), getPayloadLayout (function, model),
+                                      TransferCodec::septetsPerWord16, count, words);
+        stream.words.insert (stream.words.end(), words.begin(), words.end());
+        return stream.words.size() > stream.wordCount ? unsupportedCode : 0;
+    }
+
+    const auto check = layoutField (message, function, 0);
+    auto received = std::exchange (stream, {});
+
+    if (received.words.size() != received.wordCount || check != xorChecksum16 (received.words.data(), received.words.size()))
+        return badCheckCode;
+
+    received.words.resize ((size_t) presetWordCount);
+    const juce::ScopedLock sl (lock);
+    (received.presetNumber == -2 ? editBuffer : presets[(size_t) received.presetNumber]) = std::move (received.words);
+    return 0;
+}
+
+void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (replies.empty())
+        return;
+
+    if (repliesToDrop > 0)
+    {
+        --repliesToDrop;
+        return;
+    }
+
+    if (std::find (droppedFunctions.begin(), droppedFunctions.end(), requestFunction) != droppedFunctions.end())
+        return;
+
+    auto due = MillisecondClock::getMilliseconds() + latencyMs + extraDelayMs;
+
+    for (auto& reply : replies)
+    {
+        if (corruptNext)
+        {
+            reply = withBadChecksum (reply);
+            corruptNext = false;
+        }
+
+        if (bytesPerSecond > 0)
+        {
+            due = juce::jmax (due, lastDue) + (juce::uint32) (reply.getRawDataSize() * 1000 / bytesPerSecond);
+            lastDue = due;
+        }
+
+        outgoing.push_back ({ due, reply });
+    }
+}
+
+void SimulatedKR5::deliverDueReplies()
+{
+    const juce::ScopedLock sl (lock);
+    const auto now = MillisecondClock::getMilliseconds();
+
+    while (! outgoing.empty() && (juce::int32) (now - outgoing.front().due) >= 0)
+    {
+        const auto reply = outgoing.front().message;
+        outgoing.pop_front();
+
+        if (plugged && inputCallback != nullptr)
+            inputCallback->handleIncomingMidiMessage (nullptr, reply);
+    }
+}

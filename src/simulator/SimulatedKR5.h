@@ -1,0 +1,186 @@
+#pragma once
+
+#include "SimulatedParameters.h"
+#include "protocol/MidiPortProvider.h"
+
+#include <juce_core/juce_core.h>
+
+#include <deque>
+#include <vector>
+
+/**
+    A KR5 that lives in this process: it lists a port pair like a device plugged in over USB,
+    reads the SysEx frames the editor sends and answers them on its own thread, speaking only the
+    wire protocol. Tests, benchmarks and the program's --simulator mode use it in place of a
+    device.
+
+    What it answers so far:
+    - 0x00 probe (to model 0x7F): 0x64 from model 18 echoing the function, code 0;
+    - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta);
+    - 0x47 system info: 512 presets;
+    - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
+      raw value, the preset status, bypass, channel, scene, preset change and preset name; any
+      other kind is answered with a non-zero status;
+    - 0x03 preset request: the 0x77 header, eight 0x78 data messages and the 0x79 check, or 0x64
+      with code 1 for a location that does not exist;
+    - an incoming preset stream (0x77, 0x78..., 0x79): each message answered with 0x64; the preset
+      is stored when the stream ends with a good check (code 2 otherwise);
+    - any other function: 0x64 with code 1.
+
+    Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
+    faster than that many bytes per second. Times are MillisecondClock readings, so a test with a
+    manual clock decides when delayed replies leave.
+*/
+class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
+{
+public:
+    /** The model byte it answers with. */
+    static constexpr juce::uint8 model = 18;
+
+    /** The model byte of the probe that every model of the maker answers. */
+    static constexpr juce::uint8 probeModel = 0x7F;
+
+    static constexpr int presetCount = 512;
+
+    /** The words of one stored preset: eight data messages of 1024 words. */
+    static constexpr int presetWordCount = 8 * 1024;
+
+    /** The names of the port pair as the editor sees them: it reads replies from the input and
+        sends requests to the output. */
+    static constexpr const char* inputName = "KR5 In (simulated)";
+    static constexpr const char* outputName = "KR5 Out (simulated)";
+
+    /** The result code of a request the device cannot serve. */
+    static constexpr juce::uint8 unsupportedCode = 1;
+
+    /** The result code of a stream whose check does not match its data. */
+    static constexpr juce::uint8 badCheckCode = 2;
+
+    SimulatedKR5();
+    ~SimulatedKR5() override;
+
+    //==============================================================================
+    // The port pair.
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override;
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback& callback) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+    /** Takes the ports away as if the cable were pulled: they are no longer listed, nothing sent
+        to them arrives and nothing comes back. */
+    void unplug();
+
+    /** Lists the ports again; ports opened before the unplug carry traffic again. */
+    void replug();
+
+    //==============================================================================
+    // Configuration.
+
+    /** How long after a request its replies leave (default 1 ms). */
+    void setReplyLatencyMs (juce::uint32 milliseconds);
+
+    /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
+    void setThroughput (int bytesPerSecond);
+
+    /** The firmware version reported by 0x08; beta sets bit 0x40 of the major number. */
+    void setFirmwareVersion (int major, int minor, bool beta = false);
+
+    //==============================================================================
+    // Device memory.
+
+    /** A copy of a stored preset's words (presetWordCount of them); empty for a bad number. */
+    std::vector<juce::uint16> getPreset (int presetNumber) const;
+
+    /** Replaces a stored preset's words (padded or cut to presetWordCount). */
+    void setPreset (int presetNumber, const std::vector<juce::uint16>& words);
+
+    /** Reads the parameter state under the device's lock. */
+    template <typename Reader>
+    auto readParameters (Reader&& reader) const
+    {
+        const juce::ScopedLock sl (lock);
+        return reader (parameters);
+    }
+
+    //==============================================================================
+    // Test controls.
+
+    /** Drops the replies of the next count requests. */
+    void dropNextReplies (int count);
+
+    /** Drops every reply to requests of that function until cleared with clearFaults. */
+    void dropRepliesToFunction (juce::uint8 function);
+
+    /** Delays every reply by a further time (a way past a transaction's time-out). */
+    void setExtraDelayMs (juce::uint32 milliseconds);
+
+    /** Sends the next reply with a wrong checksum. */
+    void corruptNextChecksum();
+
+    /** Answers the next request that is answered with 0x64 with this result code instead. */
+    void setNextResultCode (juce::uint8 code);
+
+    /** Removes every fault set by the controls above. */
+    void clearFaults();
+
+    /** Every message received so far, in arrival order (whatever it was). */
+    juce::Array<juce::MidiMessage> getRequestLog() const;
+
+    /** Empties the request log. */
+    void clearRequestLog();
+
+    /** The number of replies waiting to leave. */
+    int getNumPendingReplies() const;
+
+private:
+    class InputPort;
+    class OutputPort;
+    struct PendingReply
+    {
+        juce::uint32 due;
+        juce::MidiMessage message;
+    };
+
+    struct IncomingStream
+    {
+        int presetNumber = -1;
+        juce::uint32 wordCount = 0;
+        std::vector<juce::uint16> words;
+    };
+
+    void run() override;
+    void receive (const juce::MidiMessage& message);
+    void answer (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
+    void answerPresetRequest (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
+    juce::uint8 takePresetStreamMessage (const juce::MidiMessage& message);
+    juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
+    void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
+    void deliverDueReplies();
+    void setInputCallback (juce::MidiInputCallback* callback);
+
+    mutable juce::CriticalSection lock;
+    juce::MidiInputCallback* inputCallback = nullptr;
+    bool plugged = true;
+
+    std::deque<juce::MidiMessage> incoming;
+    std::deque<PendingReply> outgoing;
+    juce::uint32 lastDue = 0;
+    juce::Array<juce::MidiMessage> requestLog;
+
+    juce::uint32 latencyMs = 1, extraDelayMs = 0;
+    int bytesPerSecond = 0;
+    int firmwareMajor = 12, firmwareMinor = 0;
+    bool firmwareBeta = false;
+
+    int repliesToDrop = 0;
+    std::vector<juce::uint8> droppedFunctions;
+    bool corruptNext = false;
+    int nextResultCode = -1;
+
+    SimulatedParameters parameters;
+    std::vector<std::vector<juce::uint16>> presets;
+    std::vector<juce::uint16> editBuffer;
+    IncomingStream stream;
+
+    JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)
+};

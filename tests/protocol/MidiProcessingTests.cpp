@@ -1,0 +1,262 @@
+#include "FakePortProvider.h"
+#include "ProtocolTestHelpers.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr juce::uint8 kr5 = 18;
+
+/** An engine driven pass by pass over scripted ports, with a manual clock. */
+struct MidiProcessingTest : ::testing::Test
+{
+    MidiProcessingTest()
+    {
+        fake.inputs = { { "KR5 In", "fake-in" } };
+        fake.outputs = { { "KR5 Out", "fake-out" } };
+        engine.getPortManager().addPortProvider (fake);
+        engine.scanPorts();
+    }
+
+    ~MidiProcessingTest() override
+    {
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (fake);
+    }
+
+    void connect() { ASSERT_TRUE (engine.openPortsByName ("KR5 In", "KR5 Out", true)); }
+
+    std::unique_ptr<SysExTransaction> request (juce::uint8 function, int expected = 1)
+    {
+        auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (kr5, function)));
+        transaction->setExpectedResponses (expected);
+        return transaction;
+    }
+
+    void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (kr5, function, { 1 }))); }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    FakePortProvider fake;
+    MidiProcessing engine { MidiProcessing::Drive::caller };
+};
+} // namespace
+
+TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
+{
+    connect();
+    auto a = request (0x08), b = request (0x47), c = request (0x04);
+    engine.queueTransaction (a.get());
+    engine.queueTransaction (b.get());
+    engine.queueTransaction (c.get());
+
+    engine.runPass();
+    engine.runPass();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08 }));
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 2);
+
+    reply (0x08);
+    engine.runPass();
+    EXPECT_EQ (a->getState(), SysExTransaction::complete);
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+
+    reply (0x47);
+    engine.runPass();
+    reply (0x04);
+    engine.runPass();
+    engine.runPass();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47, 0x04 }));
+    EXPECT_EQ (c->getState(), SysExTransaction::complete);
+    EXPECT_FALSE (c->isHeld());
+}
+
+TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsTheNext)
+{
+    connect();
+    auto a = request (0x01, 0), b = request (0x08);
+    engine.queueTransaction (a.get());
+    engine.queueTransaction (b.get());
+
+    engine.runPass();
+    EXPECT_EQ (fake.sent.size(), 1);
+    engine.runPass();
+    EXPECT_EQ (a->getState(), SysExTransaction::complete);
+    EXPECT_EQ (fake.sent.size(), 2);
+}
+
+TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnlessItMatches)
+{
+    connect();
+    auto a = request (0x08), b = request (0x47);
+    engine.queueTransaction (a.get());
+    engine.queueTransaction (b.get());
+    engine.runPass();
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    engine.runPass();
+    EXPECT_EQ (a->getState(), SysExTransaction::timedOut);
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+
+    reply (0x08);
+    engine.runPass();
+    EXPECT_EQ (b->getNumResponses(), 0);
+    EXPECT_EQ (a->getNumResponses(), 0);
+
+    reply (0x47);
+    engine.runPass();
+    EXPECT_EQ (b->getState(), SysExTransaction::complete);
+}
+
+TEST_F (MidiProcessingTest, PauseCancelsQueuedCancellableTransactionsButSendsTheOthers)
+{
+    connect();
+    auto inFlight = request (0x08), queued = request (0x47), cancellable = request (0x04),
+         required = request (0x03);
+    engine.queueTransaction (inFlight.get());
+    engine.runPass();
+    engine.queueTransaction (queued.get());
+
+    engine.setCommPaused (true);
+    engine.queueTransaction (cancellable.get());
+    required->setCancellable (false);
+    engine.queueTransaction (required.get());
+
+    reply (0x08);
+    engine.runPass();
+    EXPECT_EQ (inFlight->getState(), SysExTransaction::complete);
+    EXPECT_EQ (queued->getState(), SysExTransaction::cancelled);
+    EXPECT_EQ (cancellable->getState(), SysExTransaction::cancelled);
+    EXPECT_FALSE (cancellable->isHeld());
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x03 }));
+}
+
+TEST_F (MidiProcessingTest, PurgeRemovesCancelledTransactionsAtTheNextPass)
+{
+    connect();
+    auto inFlight = request (0x08), dropped = request (0x47);
+    engine.queueTransaction (inFlight.get());
+    engine.runPass();
+    engine.queueTransaction (dropped.get());
+    engine.cancelTransactions ({ inFlight.get(), dropped.get() });
+    EXPECT_FALSE (inFlight->isCancelRequested());
+
+    engine.requestPurge();
+    engine.runPass();
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
+    EXPECT_EQ (dropped->getState(), SysExTransaction::cancelled);
+    EXPECT_TRUE (inFlight->isHeld());
+}
+
+TEST_F (MidiProcessingTest, RestartAfterTheTimeOutReleasesTheTransactionInFlight)
+{
+    connect();
+    auto a = request (0x08);
+    engine.queueTransaction (a.get());
+    engine.runPass();
+    engine.stopCommunication();
+    EXPECT_FALSE (engine.isCommunicating());
+    EXPECT_TRUE (a->isHeld());
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    ASSERT_TRUE (engine.startCommunication (true, true));
+    engine.runPass();
+    EXPECT_EQ (a->getState(), SysExTransaction::timedOut);
+    EXPECT_FALSE (a->isHeld());
+}
+
+TEST_F (MidiProcessingTest, OpenPortsByNameWithAnUnknownInputChangesNothing)
+{
+    connect();
+    EXPECT_FALSE (engine.openPortsByName ("Missing", "KR5 Out", true));
+    EXPECT_TRUE (engine.getPortManager().isOutputOpen());
+    EXPECT_TRUE (engine.isCommunicating());
+    EXPECT_TRUE (engine.isConnected());
+}
+
+TEST_F (MidiProcessingTest, OpenPortsByNameWithoutAMatchingOutputClosesBothAndStops)
+{
+    connect();
+    EXPECT_FALSE (engine.openPortsByName ("KR5 In", "Missing", true));
+    EXPECT_FALSE (engine.getPortManager().isInputOpen());
+    EXPECT_FALSE (engine.getPortManager().isOutputOpen());
+    EXPECT_FALSE (engine.isCommunicating());
+}
+
+TEST_F (MidiProcessingTest, StartWithoutOpenPortsFails)
+{
+    EXPECT_FALSE (engine.startCommunication (true, true));
+    EXPECT_FALSE (engine.isCommunicating());
+}
+
+TEST_F (MidiProcessingTest, WatchdogTakesUnpluggedPortsOutOfServiceAndReopensThemByName)
+{
+    connect();
+    const auto inputs = fake.inputs;
+    const auto outputs = fake.outputs;
+    fake.inputs.clear();
+    fake.outputs.clear();
+    engine.scanPorts();
+    clock.advance (1001);
+    engine.runPass();
+    EXPECT_FALSE (engine.isInputOpen());
+    EXPECT_FALSE (engine.isOutputOpen());
+
+    auto failing = request (0x08);
+    engine.queueTransaction (failing.get());
+    engine.runPass();
+    EXPECT_EQ (failing->getState(), SysExTransaction::timedOut);
+    EXPECT_TRUE (fake.sent.isEmpty());
+
+    fake.inputs = inputs;
+    fake.outputs = outputs;
+    engine.scanPorts();
+    clock.advance (1001);
+    engine.runPass();
+    EXPECT_TRUE (engine.getPortManager().isInputOpen());
+    EXPECT_TRUE (engine.getPortManager().isOutputOpen());
+    clock.advance (1001);
+    engine.runPass();
+    EXPECT_TRUE (engine.isConnected());
+}
+
+TEST_F (MidiProcessingTest, DetachedModeCompletesWhatExpectsNoReplyAndTimesOutTheRest)
+{
+    ASSERT_TRUE (engine.startCommunication (false, false));
+    auto silent = request (0x01, 0), answered = request (0x08);
+    engine.queueTransaction (silent.get());
+    engine.queueTransaction (answered.get());
+    engine.runPass();
+    engine.runPass();
+    EXPECT_EQ (silent->getState(), SysExTransaction::complete);
+    EXPECT_EQ (engine.takeDetachedOutput().getNumEvents(), 2);
+
+    engine.addDetachedInput (toMidi (makeFrame (kr5, 0x08, { 1 })));
+    engine.runPass();
+    EXPECT_EQ (answered->getState(), SysExTransaction::complete);
+}
+
+TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
+{
+    FakePortProvider fake;
+    fake.inputs = { { "KR5 In", "fake-in" } };
+    fake.outputs = { { "KR5 Out", "fake-out" } };
+    MidiProcessing engine;
+    engine.getPortManager().addPortProvider (fake);
+    engine.scanPorts();
+    ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+    EXPECT_TRUE (engine.isCommunicating());
+
+    SysExTransaction silent (toMidi (makeFrame (kr5, 0x01)));
+    silent.setExpectedResponses (0);
+    engine.queueTransaction (&silent);
+
+    for (int i = 0; i < 2000 && silent.getState() == SysExTransaction::pending; ++i)
+        juce::Thread::sleep (1);
+
+    EXPECT_EQ (silent.getState(), SysExTransaction::complete);
+    engine.closePorts();
+    EXPECT_FALSE (engine.isCommunicating());
+    engine.getPortManager().removePortProvider (fake);
+}

@@ -1,0 +1,184 @@
+#include "FakePortProvider.h"
+#include "ProtocolTestHelpers.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr juce::uint8 kr5 = 18;
+
+/** A sender over an engine driven pass by pass; the test plays the device. */
+struct MultiMsgTest : ::testing::Test
+{
+    MultiMsgTest()
+    {
+        fake.inputs = { { "KR5 In", "fake-in" } };
+        fake.outputs = { { "KR5 Out", "fake-out" } };
+        engine.getPortManager().addPortProvider (fake);
+        engine.scanPorts();
+        EXPECT_TRUE (engine.openPortsByName ("KR5 In", "KR5 Out", true));
+    }
+
+    ~MultiMsgTest() override
+    {
+        sender.cancel();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (fake);
+    }
+
+    void load (const std::vector<juce::uint8>& functions)
+    {
+        Bytes stream;
+
+        for (auto function : functions)
+            append (stream, makeFrame (kr5, function, { 1, 2, 3 }));
+
+        streamBytes = stream;
+        ASSERT_TRUE (sender.setData (streamBytes.data(), streamBytes.size(), kr5));
+    }
+
+    /** Lets the engine send what the sender queued, then answers it with a result code. */
+    void answerLastSent (juce::uint8 code)
+    {
+        engine.runPass();
+        ASSERT_FALSE (fake.sent.isEmpty());
+        const auto function = fake.sent.getLast().getRawData()[SysExFrame::functionPosition];
+        fake.deliver (toMidi (makeFrame (kr5, 0x64, { function, code })));
+        engine.runPass();
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    FakePortProvider fake;
+    MidiProcessing engine { MidiProcessing::Drive::caller };
+    SysExMultiMsgTimer& sender = engine.getMultiMessageSender();
+    Bytes streamBytes;
+};
+} // namespace
+
+TEST_F (MultiMsgTest, EmptyStreamIsDoneOnTheFirstTick)
+{
+    const juce::uint8 nothing = 0;
+    ASSERT_TRUE (sender.setData (&nothing, 0, kr5));
+    ASSERT_TRUE (sender.start (10));
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+}
+
+TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
+{
+    load ({ 0x77, 0x78, 0x79 });
+    EXPECT_EQ (sender.getTotalMessages(), 3);
+    ASSERT_TRUE (sender.start (10));
+    EXPECT_FALSE (sender.start (10));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        sender.tick();
+        engine.runPass();
+        sender.tick(); // no reply yet: nothing more goes out
+        EXPECT_EQ (fake.sent.size(), i + 1);
+        answerLastSent (0);
+    }
+
+    sender.tick();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (sender.getSentCount(), 3);
+    EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
+}
+
+TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
+{
+    load ({ 0x77, 0x78, 0x79 });
+    ASSERT_TRUE (sender.start (10));
+    sender.tick();
+    answerLastSent (0);
+    sender.tick();
+    answerLastSent (5);
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::deviceError);
+    EXPECT_EQ (sender.getErrorCode(), 5);
+    EXPECT_EQ (fake.sent.size(), 2);
+}
+
+TEST_F (MultiMsgTest, FunctionTimeoutReplacesTheDefault)
+{
+    sender.addFunctionTimeout (0x78, 100);
+    sender.addFunctionTimeout (0x78, 5000);
+    EXPECT_EQ (sender.indexOfFunctionTimeout (0x78), 0);
+    EXPECT_EQ (sender.indexOfFunctionTimeout (0x79), -1);
+    load ({ 0x77, 0x78 });
+    ASSERT_TRUE (sender.start (10));
+
+    sender.tick();
+    engine.runPass();
+    clock.advance (101);
+    engine.runPass();
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running); // 0x77 keeps the default time-out
+
+    answerLastSent (0);
+    sender.tick();
+    engine.runPass();
+    clock.advance (101);
+    engine.runPass();
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::timedOut);
+}
+
+TEST_F (MultiMsgTest, ClosedOutputEndsTheRun)
+{
+    load ({ 0x77 });
+    engine.closePorts();
+    ASSERT_TRUE (sender.start (10));
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::portClosed);
+}
+
+TEST_F (MultiMsgTest, MessageCancelledByAPauseEndsTheRunInsteadOfTickingForEver)
+{
+    load ({ 0x77, 0x78 });
+    ASSERT_TRUE (sender.start (10));
+    sender.tick();
+    engine.setCommPaused (true);
+    engine.runPass();
+    sender.tick();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::cancelled);
+    EXPECT_TRUE (fake.sent.isEmpty());
+
+    engine.setCommPaused (false);
+    ASSERT_TRUE (sender.start (10));
+    EXPECT_EQ (sender.getSentCount(), 0);
+}
+
+TEST_F (MultiMsgTest, PauseResumeAndCancel)
+{
+    load ({ 0x77 });
+    EXPECT_FALSE (sender.setPaused (true));
+    ASSERT_TRUE (sender.start (2000)); // out of range: the stored interval stays
+    EXPECT_TRUE (sender.setPaused (true));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::paused);
+    EXPECT_FALSE (sender.start (10));
+    EXPECT_TRUE (sender.setPaused (false));
+    EXPECT_TRUE (sender.cancel());
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::cancelled);
+    EXPECT_FALSE (sender.cancel());
+}
+
+TEST_F (MultiMsgTest, LeadInGoesFirst)
+{
+    load ({ 0x77 });
+    const auto leadIn = toMidi (makeFrame (kr5, 0x2D));
+    sender.storeMessageCopy (&leadIn, true, 250);
+    ASSERT_TRUE (sender.start (10));
+    EXPECT_EQ (sender.getSentCount(), 1);
+    answerLastSent (0);
+    sender.tick();
+    answerLastSent (0);
+    sender.tick();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x2D, 0x77 }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+}

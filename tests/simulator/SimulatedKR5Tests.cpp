@@ -1,0 +1,407 @@
+#include "platform/MillisecondClock.h"
+#include "protocol/DeviceReplies.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/ParamMessageCodec.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/ProtocolTestHelpers.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint8 kr5 = SimulatedKR5::model;
+
+/** The engine on its own thread, connected to a simulated KR5 that answers at once; the clock is
+    manual, so time-outs and delays happen only when a test advances it. */
+struct SimulatedKR5Test : ::testing::Test
+{
+    SimulatedKR5Test()
+    {
+        device.setReplyLatencyMs (0);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        EXPECT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+    }
+
+    ~SimulatedKR5Test() override
+    {
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+    }
+
+    /** Queues the transaction and waits (in real time, briefly) until it has ended. */
+    int run (SysExTransaction& transaction)
+    {
+        engine.queueTransaction (&transaction);
+        return waitForEnd (transaction);
+    }
+
+    static int waitForEnd (SysExTransaction& transaction)
+    {
+        for (int i = 0; i < 5000 && transaction.getState() == SysExTransaction::pending; ++i)
+            juce::Thread::sleep (1);
+
+        return transaction.getState();
+    }
+
+    /** Waits until the transaction is on the wire and the device has dealt with the request. */
+    void waitUntilSentAndAnswered (SysExTransaction& transaction)
+    {
+        for (int i = 0; i < 5000 && (! transaction.hasBeenSent() || device.getRequestLog().isEmpty()); ++i)
+            juce::Thread::sleep (1);
+
+        for (int i = 0; i < 50; ++i)
+            juce::Thread::sleep (1);
+    }
+
+    static std::unique_ptr<SysExTransaction> request (juce::uint8 function, juce::uint8 model = kr5, Bytes payload = {})
+    {
+        return std::make_unique<SysExTransaction> (toMidi (makeFrame (model, function, payload)));
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    ScopedSysExModel sysExModel { kr5 };
+    SimulatedKR5 device;
+    MidiProcessing engine;
+};
+
+ResultReply resultOf (const SysExTransaction& transaction)
+{
+    juce::MidiMessage reply;
+    ResultReply result;
+    EXPECT_TRUE (transaction.getResponse (0, reply));
+    EXPECT_TRUE (parseResultReply (SysExReader (reply), result));
+    return result;
+}
+
+/** The messages that send a preset's words to a location: header, data messages and the check. */
+std::vector<juce::MidiMessage> presetStream (int presetNumber, const std::vector<juce::uint16>& words, juce::uint32 check)
+{
+    std::vector<juce::MidiMessage> stream (1);
+    buildPresetHeader (stream[0], { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128),
+                                    (juce::uint16) words.size() });
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        stream.emplace_back();
+        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
+    }
+
+    stream.emplace_back();
+    buildPresetEndMessage (stream.back(), check);
+    return stream;
+}
+
+juce::uint32 checkOf (const std::vector<juce::uint16>& words)
+{
+    return xorChecksum16 (words.data(), words.size());
+}
+
+std::vector<juce::uint16> wordsOf (const PresetDump& dump)
+{
+    auto* words = static_cast<const juce::uint16*> (dump.words.getData());
+    return { words, words + dump.words.getSize() / sizeof (juce::uint16) };
+}
+} // namespace
+
+TEST_F (SimulatedKR5Test, ListsItsPortPairUnderTheDefaultFilter)
+{
+    juce::String in, out;
+    ASSERT_TRUE (engine.getInputPortName (true, in));
+    ASSERT_TRUE (engine.getOutputPortName (true, out));
+    EXPECT_EQ (in, SimulatedKR5::inputName);
+    EXPECT_EQ (out, SimulatedKR5::outputName);
+}
+
+TEST_F (SimulatedKR5Test, ProbeIsAnsweredByModel18)
+{
+    auto probe = request (0x00, SimulatedKR5::probeModel);
+    ASSERT_EQ (run (*probe), SysExTransaction::complete);
+
+    juce::MidiMessage reply;
+    ASSERT_TRUE (probe->getResponse (0, reply));
+    EXPECT_EQ (reply.getRawData()[SysExFrame::modelPosition], kr5);
+    EXPECT_EQ (resultOf (*probe).function, 0x00);
+    EXPECT_EQ (resultOf (*probe).code, 0);
+}
+
+TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
+{
+    auto version = request (0x08);
+    ASSERT_EQ (run (*version), SysExTransaction::complete);
+    juce::MidiMessage reply;
+    version->getResponse (0, reply);
+    DeviceVersionInfo info;
+    ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
+    EXPECT_FLOAT_EQ (info.version, 12.0f);
+
+    device.setFirmwareVersion (12, 5, true);
+    auto beta = request (0x08);
+    ASSERT_EQ (run (*beta), SysExTransaction::complete);
+    beta->getResponse (0, reply);
+    ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
+    EXPECT_EQ (info.major, 12 | 0x40);
+    EXPECT_EQ (info.minor, 5);
+
+    auto system = request (0x47);
+    ASSERT_EQ (run (*system), SysExTransaction::complete);
+    system->getResponse (0, reply);
+    DeviceSystemInfo systemInfo;
+    ResultReply result;
+    ASSERT_TRUE (parseStatusReply (SysExReader (reply), systemInfo, result));
+    EXPECT_EQ (systemInfo.presetCount, 512);
+}
+
+TEST_F (SimulatedKR5Test, PresetDumpArrivesInTenRepliesWithAGoodCheck)
+{
+    SysExTransaction transaction;
+    buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300));
+    ASSERT_EQ (run (transaction), SysExTransaction::complete);
+    EXPECT_EQ (transaction.getNumResponses(), 10);
+
+    PresetDump dump;
+    ASSERT_TRUE (parsePresetReply (transaction, dump));
+    EXPECT_EQ (dump.bank * 128 + dump.number, 300);
+    EXPECT_EQ (wordsOf (dump), device.getPreset (300));
+}
+
+TEST_F (SimulatedKR5Test, BadPresetLocationIsAnsweredWithAnError)
+{
+    // The error does not complete a request that expects a whole dump: it times out with the
+    // error as its only reply.
+    SysExTransaction transaction;
+    buildPresetRequest (transaction, { 4, 0, 0 });
+    engine.queueTransaction (&transaction);
+    waitUntilSentAndAnswered (transaction);
+    ASSERT_EQ (transaction.getNumResponses(), 1);
+    EXPECT_EQ (resultOf (transaction).code, SimulatedKR5::unsupportedCode);
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_EQ (waitForEnd (transaction), SysExTransaction::timedOut);
+}
+
+TEST_F (SimulatedKR5Test, PresetSentAsAStreamIsStoredAndReadsBackByteForByte)
+{
+    SysExTransaction dumpRequest;
+    buildPresetRequest (dumpRequest, PresetLocation::fromPresetNumber (5));
+    ASSERT_EQ (run (dumpRequest), SysExTransaction::complete);
+    PresetDump dump;
+    ASSERT_TRUE (parsePresetReply (dumpRequest, dump));
+    auto words = wordsOf (dump);
+    words[17] ^= 0x1234;
+
+    for (const auto& message : presetStream (9, words, checkOf (words)))
+    {
+        SysExTransaction transaction (message);
+        ASSERT_EQ (run (transaction), SysExTransaction::complete);
+        ASSERT_EQ (resultOf (transaction).code, 0);
+    }
+
+    EXPECT_EQ (device.getPreset (9), words);
+
+    SysExTransaction readBack;
+    buildPresetRequest (readBack, PresetLocation::fromPresetNumber (9));
+    ASSERT_EQ (run (readBack), SysExTransaction::complete);
+    PresetDump again;
+    ASSERT_TRUE (parsePresetReply (readBack, again));
+    EXPECT_EQ (wordsOf (again), words);
+}
+
+TEST_F (SimulatedKR5Test, StreamWithABadCheckIsRefusedAndNotStored)
+{
+    const auto before = device.getPreset (2);
+    std::vector<juce::uint16> words (SimulatedKR5::presetWordCount, 7);
+    int lastCode = -1;
+
+    for (const auto& message : presetStream (2, words, checkOf (words) ^ 1))
+    {
+        SysExTransaction transaction (message);
+        ASSERT_EQ (run (transaction), SysExTransaction::complete);
+        lastCode = resultOf (transaction).code;
+    }
+
+    EXPECT_EQ (lastCode, SimulatedKR5::badCheckCode);
+    EXPECT_EQ (device.getPreset (2), before);
+}
+
+TEST_F (SimulatedKR5Test, LogsEveryRequestInOrder)
+{
+    auto a = request (0x08), b = request (0x47);
+    run (*a);
+    run (*b);
+    const auto log = device.getRequestLog();
+    ASSERT_EQ (log.size(), 2);
+    EXPECT_EQ (toBytes (log[0]), toBytes (a->getRequest()));
+    EXPECT_EQ (toBytes (log[1]), toBytes (b->getRequest()));
+}
+
+TEST_F (SimulatedKR5Test, UnknownFunctionIsAnsweredWithANonZeroCode)
+{
+    auto unknown = request (0x2D);
+    ASSERT_EQ (run (*unknown), SysExTransaction::complete);
+    EXPECT_NE (resultOf (*unknown).code, 0);
+}
+
+TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
+{
+    struct FaultCase
+    {
+        const char* what;
+        std::function<void()> arm;
+        int state;
+    };
+
+    const std::vector<FaultCase> cases {
+        { "dropped reply", [this] { device.dropNextReplies (1); }, SysExTransaction::timedOut },
+        { "dropped function", [this] { device.dropRepliesToFunction (0x08); }, SysExTransaction::timedOut },
+        { "reply delayed past the time-out", [this] { device.setExtraDelayMs (10000); }, SysExTransaction::timedOut },
+        { "corrupt checksum", [this] { device.corruptNextChecksum(); }, SysExTransaction::timedOut },
+    };
+
+    for (const auto& c : cases)
+    {
+        device.clearFaults();
+        c.arm();
+        auto version = request (0x08);
+        engine.queueTransaction (version.get());
+        waitUntilSentAndAnswered (*version);
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        EXPECT_EQ (waitForEnd (*version), c.state) << c.what;
+        device.clearRequestLog();
+    }
+
+    device.clearFaults();
+    clock.advance (10000); // lets the delayed reply leave: replies keep their order
+    device.setNextResultCode (5);
+    auto unknown = request (0x00, SimulatedKR5::probeModel);
+    ASSERT_EQ (run (*unknown), SysExTransaction::complete);
+    EXPECT_EQ (resultOf (*unknown).code, 5);
+}
+
+TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
+{
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+
+    for (int i = 0; i < 2000 && engine.isOutputOpen(); ++i)
+        juce::Thread::sleep (1);
+
+    EXPECT_FALSE (engine.isInputOpen());
+    EXPECT_FALSE (engine.isOutputOpen());
+
+    auto failing = request (0x08);
+    EXPECT_EQ (run (*failing), SysExTransaction::timedOut);
+    EXPECT_TRUE (device.getRequestLog().isEmpty());
+
+    device.replug();
+    engine.scanPorts();
+
+    for (int i = 0; i < 2000 && ! engine.isConnected(); ++i)
+    {
+        clock.advance (1001);
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_TRUE (engine.isConnected());
+    auto version = request (0x08);
+    EXPECT_EQ (run (*version), SysExTransaction::complete);
+}
+
+TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
+{
+    std::vector<juce::uint16> words (SimulatedKR5::presetWordCount);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) (i * 3 + 11);
+
+    juce::MemoryOutputStream stream;
+
+    for (const auto& message : presetStream (3 * 128 + 4, words, checkOf (words)))
+        stream.write (message.getRawData(), (size_t) message.getRawDataSize());
+
+    auto& sender = engine.getMultiMessageSender();
+    ASSERT_TRUE (sender.setData (stream.getData(), stream.getDataSize(), kr5));
+    ASSERT_TRUE (sender.start (0));
+
+    for (int i = 0; i < 5000 && sender.getState() == SysExMultiMsgTimer::running; ++i)
+    {
+        sender.tick();
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (sender.getSentCount(), 10);
+    EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
+}
+
+namespace
+{
+/** Sends one parameter message through the engine and reads the device's reply. */
+struct ParamExchange
+{
+    int state = 0;
+    std::unique_ptr<ParamMessage> reply = std::make_unique<ParamMessage>();
+};
+} // namespace
+
+TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
+{
+    auto exchange = [this] (int kind, int a, int b, juce::uint32 value = 0)
+    {
+        auto request = std::make_unique<ParamMessage>();
+        request->kind = kind;
+        request->a = a;
+        request->b = b;
+        request->value = value;
+        ParamMessageCodec codec;
+        codec.setModel (kr5);
+        juce::MidiMessage message;
+        codec.buildMessage (message, *request);
+
+        ParamExchange result;
+        SysExTransaction transaction (message);
+        result.state = run (transaction);
+        juce::MidiMessage reply;
+
+        if (transaction.getResponse (0, reply))
+            EXPECT_TRUE (parseParamMessage (reply, *result.reply));
+
+        return result;
+    };
+
+    const float halfValue = 0.5f;
+    juce::uint32 half = 0;
+    std::memcpy (&half, &halfValue, sizeof (half));
+    auto set = exchange (SimulatedParameters::setValue, 3, 5, half);
+    ASSERT_EQ (set.state, SysExTransaction::complete);
+    EXPECT_EQ (set.reply->status, 0);
+    EXPECT_EQ (set.reply->value, half);
+
+    auto text = exchange (SimulatedParameters::valueWithText, 3, 5);
+    EXPECT_EQ (text.reply->value, half);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) text.reply->data, text.reply->length), "0.50");
+
+    auto name = exchange (SimulatedParameters::valueWithText, 1, 1348);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name.reply->data, name.reply->length), "KR5");
+
+    EXPECT_EQ (exchange (SimulatedParameters::rawValue, 3, 6).reply->value, 0u);
+
+    auto record = exchange (SimulatedParameters::blockRecord, 3, 0);
+    ASSERT_EQ (record.reply->length, SimulatedParameters::blockRecordSize);
+    EXPECT_EQ (record.reply->data[0], 3);
+    EXPECT_NE (exchange (SimulatedParameters::blockRecord, 77, 0).reply->status, 0);
+
+    auto status = exchange (SimulatedParameters::presetStatus, 0, 0);
+    ASSERT_EQ (status.reply->length, SimulatedParameters::presetStatusSize);
+    EXPECT_EQ (status.reply->data[4], 1); // edited by the write above
+    EXPECT_EQ (status.reply->data[304], 3); // the first grid cell holds block 3
+
+    EXPECT_EQ (exchange (SimulatedParameters::changePreset, 0, 0, 7).reply->status, 0);
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
+    EXPECT_NE (exchange (99, 0, 0).reply->status, 0);
+}
