@@ -24,5 +24,6 @@ function (kr5_add_tests name)
     add_executable (${name} ${sources})
     target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
-    gtest_discover_tests (${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # Disabled tests are helpers that other tests start in a child process; they are not listed.
+    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
