@@ -205,20 +205,51 @@ void Ded3DeviceManager::buildEffectsPool()
 FirmwareVersion Ded3DeviceManager::getFirmwareVersion() const
 {
     const juce::ScopedLock sl (versionLock);
-    return firmwareVersion;
+    return { deviceVersion.major, deviceVersion.minor };
 }
 
-void Ded3DeviceManager::setFirmwareVersion (FirmwareVersion version)
+void Ded3DeviceManager::setDeviceVersion (const DeviceVersionInfo& version)
 {
     const juce::ScopedLock sl (versionLock);
-    firmwareVersion = version;
+    deviceVersion = version;
     firmwareValid = true;
+}
+
+bool Ded3DeviceManager::getDeviceVersion (DeviceVersionInfo& version) const
+{
+    const juce::ScopedLock sl (versionLock);
+    version = deviceVersion;
+    return firmwareValid;
+}
+
+void Ded3DeviceManager::forgetDeviceVersion()
+{
+    const juce::ScopedLock sl (versionLock);
+    deviceVersion = {};
+    firmwareValid = false;
 }
 
 bool Ded3DeviceManager::isFirmwareValid() const
 {
     const juce::ScopedLock sl (versionLock);
     return firmwareValid;
+}
+
+//==============================================================================
+void Ded3DeviceManager::startIdentifyDevice()
+{
+    auto& identify = operations.queryDeviceVersion;
+
+    if (identify.isRunning())
+        return;
+
+    forgetDeviceVersion();
+    startOperation (&identify);
+}
+
+void Ded3DeviceManager::connectDevice()
+{
+    startOperation (&operations.initialization);
 }
 
 //==============================================================================

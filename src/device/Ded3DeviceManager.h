@@ -6,7 +6,9 @@
 #include "KwLayout.h"
 #include "PresetStatus.h"
 #include "platform/SingletonHolder.h"
+#include "protocol/DeviceInfo.h"
 #include "protocol/ModelRecord.h"
+#include "shell/MostRecentPresetList.h"
 
 #include <juce_events/juce_events.h>
 
@@ -151,11 +153,26 @@ public:
     /** The firmware version the device reported. */
     FirmwareVersion getFirmwareVersion() const;
 
-    /** Stores the firmware version of the device's version reply. */
-    void setFirmwareVersion (FirmwareVersion version);
+    /** Stores the device's version reply. */
+    void setDeviceVersion (const DeviceVersionInfo& version);
 
-    /** True once the device reported its firmware version. */
+    /** Copies the device's version reply; false (and an empty record) until one arrived. */
+    bool getDeviceVersion (DeviceVersionInfo& version) const;
+
+    /** Forgets the device's version, as when another device may have been connected. */
+    void forgetDeviceVersion();
+
+    /** True once the device reported its version. */
     bool isFirmwareValid() const;
+
+    /** Starts "Query device version" unless it runs, forgetting what was known of the device. */
+    void startIdentifyDevice();
+
+    /** Starts "Initialization" for a device that passed the compatibility check. */
+    void connectDevice();
+
+    /** The presets the user went to last. */
+    MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
 
     //==============================================================================
     /** True while the device's editor-refresh parameter is set. */
@@ -227,7 +244,8 @@ private:
     std::array<GridBlockRecord, numGridCells> gridRecords;
     std::array<GridBlockRecord, 3> fixedRecords;
 
-    FirmwareVersion firmwareVersion;
+    DeviceVersionInfo deviceVersion;
+    MostRecentPresetList recentPresets;
     bool firmwareValid = false;
 
     bool editorRefreshPending = false;

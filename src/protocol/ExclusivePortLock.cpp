@@ -19,7 +19,7 @@ juce::String ExclusivePortLock::makeFileSafeName (const juce::String& lockName)
     juce::String safe;
 
     for (auto c : lockName)
-        safe << (juce::CharacterFunctions::isLetterOrDigit (c) && c < 128 || c == '.' || c == '_' || c == '-'
+        safe << ((juce::CharacterFunctions::isLetterOrDigit (c) && c < 128) || c == '.' || c == '_' || c == '-'
                      ? c
                      : (juce::juce_wchar) '_');
 

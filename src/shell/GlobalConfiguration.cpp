@@ -324,11 +324,11 @@ juce::String GlobalConfiguration::portNameOrDefault (const juce::String& name, c
 
 void GlobalConfiguration::setMidiIn (const juce::String& name)
 {
-    midiIn = portNameOrDefault (name, defaultMidiIn);
+    midiIn = name.trim();
 }
 void GlobalConfiguration::setMidiOut (const juce::String& name)
 {
-    midiOut = portNameOrDefault (name, defaultMidiOut);
+    midiOut = name.trim();
 }
 
 void GlobalConfiguration::resetMidiPorts()

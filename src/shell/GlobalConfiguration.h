@@ -108,11 +108,13 @@ public:
     void setExchangeWindowState (const juce::String& state) { exchangeWindowState = state; }
 
     //==============================================================================
-    /** The MIDI input port name (MIDI_IN), trimmed; empty names give the product default. */
+    /** The MIDI input port name (MIDI_IN), trimmed. Empty means no port; only a stored empty
+        name reads back as the product default. */
     juce::String getMidiIn() const { return midiIn; }
     void setMidiIn (const juce::String& name);
 
-    /** The MIDI output port name (MIDI_OUT), trimmed; empty names give the product default. */
+    /** The MIDI output port name (MIDI_OUT), trimmed. Empty means no port; only a stored empty
+        name reads back as the product default. */
     juce::String getMidiOut() const { return midiOut; }
     void setMidiOut (const juce::String& name);
 

@@ -28,6 +28,15 @@ std::array<juce::uint8, 80> blockBytes (juce::uint16 blockId)
     bytes[5] = 0x5a;    // device data, kept as received
     return bytes;
 }
+
+DeviceVersionInfo firmware (int major, int minor)
+{
+    DeviceVersionInfo version;
+    version.major = major;
+    version.minor = minor;
+    version.model = kr5ModelId;
+    return version;
+}
 } // namespace
 
 TEST (GridBlockRecord, ReadsTheFieldsAtTheirOffsets)
@@ -234,7 +243,7 @@ TEST (DeviceManagerPool, RebuildClearsAndUsesTheReportedFirmware)
     KR5DeviceManager devices;
     devices.setBlockAvailable (41, true);
 
-    devices.setFirmwareVersion ({ 8, 3 });
+    devices.setDeviceVersion (firmware (8, 3));
     devices.rebuildEffectsPool();
 
     EXPECT_FALSE (devices.isBlockAvailable (41));
@@ -256,6 +265,6 @@ TEST (DeviceManagerState, StartsWithNothingKnownAndEmptyClipboards)
     EXPECT_FALSE (devices.isBlockAvailable (40));
     EXPECT_TRUE (devices.getGridRecord (0).isEmpty());
 
-    devices.setFirmwareVersion ({ 8, 2 });
+    devices.setDeviceVersion (firmware (8, 2));
     EXPECT_TRUE (devices.isFirmwareValid());
 }

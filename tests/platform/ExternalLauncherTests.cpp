@@ -43,7 +43,9 @@ TEST (ExternalLauncher, OpensOnlyWebUrlsAsASingleArgument)
         EXPECT_EQ (recording.started.size(), c.opens ? 1u : 0u) << c.url;
 
         if (c.opens)
+        {
             EXPECT_EQ (recording.started.front()[1], juce::String (c.url));
+        }
     }
 }
 

@@ -1,0 +1,130 @@
+#include "MainContentComponent.h"
+
+#include "Ded3Application.h"
+#include "MainAppWindow.h"
+#include "commands/PreferencesDialog.h"
+#include "controls/Z3BubbleMessage.h"
+#include "device/PausedCommContent.h"
+#include "manager/ZibManageDialog.h"
+#include "shell/LanguageTextFile.h"
+#include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
+
+namespace
+{
+constexpr int bubbleMaximumTextWidth = 640;
+constexpr int pausedLargeTextId = 96;
+constexpr int pausedSmallTextId = 97;
+
+juce::String uiText (LanguageTextFile* texts, int id)
+{
+    juce::String text;
+
+    if (texts != nullptr)
+        texts->getText (id, text);
+
+    return text;
+}
+
+template <typename Panel>
+void addHidden (juce::Component& parent, Panel& panel)
+{
+    panel.setVisible (false);
+    parent.addChildComponent (panel);
+}
+} // namespace
+
+MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow (window)
+{
+    auto* app = Ded3Application::getApp();
+    auto* skin = app != nullptr ? app->getSkinManager() : nullptr;
+    auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
+
+    bubbleMessage = std::make_unique<Z3BubbleMessage>();
+    bubbleMessage->setMaximumTextWidth (bubbleMaximumTextWidth);
+    addHidden (*this, *bubbleMessage);
+
+    manageDialog = std::make_unique<KR5ZibManageDialog>();
+    addHidden (*this, *manageDialog);
+
+    preferencesDialog = std::make_unique<PreferencesDialog>();
+    addHidden (*this, *preferencesDialog);
+
+    pausedOverlay = std::make_unique<PausedCommContent> (skin, uiText (texts, pausedLargeTextId),
+                                                         uiText (texts, pausedSmallTextId));
+    pausedOverlay->setBounds (pausedOverlay->getBackgroundBounds());
+
+    if (app != nullptr)
+        pausedOverlay->setCommandManager (&app->getCommandManager());
+
+    addHidden (*this, *pausedOverlay);
+
+    readBubbleStyle();
+    setSize (designWidth, designHeight);
+}
+
+MainContentComponent::~MainContentComponent() = default;
+
+void MainContentComponent::readBubbleStyle()
+{
+    auto* app = Ded3Application::getApp();
+    auto* skin = app != nullptr ? app->getSkinManager() : nullptr;
+    auto* section = skin != nullptr ? skin->getSection ("PauseModeBubbleMsgSkin") : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    auto font = skin->getFont (section->getStringAttribute ("font"), (float) section->getDoubleAttribute ("fontSize", 12.0));
+
+    if (section->getIntAttribute ("fontBold") != 0)
+        font = font.boldened();
+
+    bubbleMessage->setStyle (font, parseSkinHexColour (section->getStringAttribute ("fontColor", "ff000000")),
+                             parseSkinHexColour (section->getStringAttribute ("backgroundColor", "ffffffff")));
+    bubbleDisplayMilliseconds = section->getIntAttribute ("bubblePopTime", bubbleDisplayMilliseconds);
+}
+
+juce::Component* MainContentComponent::getVisiblePanel() const
+{
+    for (auto* panel : { static_cast<juce::Component*> (preferencesDialog.get()),
+                         static_cast<juce::Component*> (manageDialog.get()) })
+        if (panel != nullptr && panel->isVisible())
+            return panel;
+
+    return nullptr;
+}
+
+bool MainContentComponent::hidePopups (bool)
+{
+    return false;
+}
+
+bool MainContentComponent::closePanels (bool includePreferences, bool)
+{
+    if (includePreferences && preferencesDialog->isVisible())
+        preferencesDialog->setVisible (false);
+
+    return ! manageDialog->isVisible() || manageDialog->tryClose();
+}
+
+void MainContentComponent::showBubbleMessage (const juce::String& text, int displayMilliseconds)
+{
+    const auto time = displayMilliseconds < 0 ? bubbleDisplayMilliseconds : displayMilliseconds;
+    bubbleMessage->showAt ({ getWidth() / 2, getHeight() / 4 }, text, time);
+}
+
+double MainContentComponent::getScaleFactor() const
+{
+    const auto defaultWidth = mainWindow.getDefaultWidth();
+    return defaultWidth > 0 ? (double) getWidth() / (double) defaultWidth : 1.0;
+}
+
+void MainContentComponent::resized()
+{
+    const auto scale = getScaleFactor();
+
+    for (auto* panel : { static_cast<QELResizableComponent*> (manageDialog.get()),
+                         static_cast<QELResizableComponent*> (preferencesDialog.get()),
+                         static_cast<QELResizableComponent*> (pausedOverlay.get()) })
+        panel->setScale (scale, true);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainAppWindow;
+class PausedCommContent;
+class PreferencesDialog;
+class KR5ZibManageDialog;
+class Z3BubbleMessage;
+
+/**
+    The main window's content: it builds the editor's panels and dialogs once, lays them out in
+    the 1280 x 932 design frame and scales them as a whole, shows timed notices, and opens and
+    closes the dialogs.
+*/
+class MainContentComponent final : public juce::Component,
+                                   public juce::DragAndDropContainer
+{
+public:
+    static constexpr int designWidth = 1280;
+    static constexpr int designHeight = 932;
+
+    explicit MainContentComponent (MainAppWindow& window);
+    ~MainContentComponent() override;
+
+    /** The first visible full-window dialog, or nullptr. */
+    juce::Component* getVisiblePanel() const;
+
+    /** Hides the popup panels; true when one was visible. */
+    bool hidePopups (bool includePerformPanel);
+
+    /** Closes every open dialog; false only when the preset and cab manager refuses to close. */
+    bool closePanels (bool includePreferences, bool includeDeviceSearch);
+
+    /** Shows a timed notice in the middle of the content; a negative time means the skin's. */
+    void showBubbleMessage (const juce::String& text, int displayMilliseconds);
+
+    /** True while the firmware utility runs. */
+    bool isFirmwareUtilityRunning() const noexcept { return false; }
+
+    PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
+    PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
+    KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
+    Z3BubbleMessage* getBubbleMessage() const noexcept { return bubbleMessage.get(); }
+
+    /** The scale of the design frame: the content width over the window's default width. */
+    double getScaleFactor() const;
+
+    void resized() override;
+
+private:
+    void readBubbleStyle();
+
+    MainAppWindow& mainWindow;
+    std::unique_ptr<Z3BubbleMessage> bubbleMessage;
+    std::unique_ptr<KR5ZibManageDialog> manageDialog;
+    std::unique_ptr<PreferencesDialog> preferencesDialog;
+    std::unique_ptr<PausedCommContent> pausedOverlay;
+    int bubbleDisplayMilliseconds = 2000;
+
+    JUCE_DECLARE_NON_COPYABLE (MainContentComponent)
+};

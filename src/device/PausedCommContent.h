@@ -1,0 +1,54 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SkinManager;
+
+/**
+    Covers the main window while communication with the device is paused. A click or the space
+    bar invokes the pause command again, which resumes.
+*/
+class PausedCommContent final : public juce::Component,
+                                public QELResizableComponent
+{
+public:
+    /** The command that pauses and resumes communication. */
+    static constexpr int pauseCommandId = 1404;
+
+    /** Reads the look from the skin's "PauseCommunicationMode" section (the defaults without one). */
+    PausedCommContent (const SkinManager* skin, const juce::String& largeText, const juce::String& smallText);
+
+    /** The command manager that carries the pause command; none until set. */
+    void setCommandManager (juce::ApplicationCommandManager* manager) noexcept { commandManager = manager; }
+
+    /** Shows the overlay with the keyboard focus, or hides it. */
+    void setOverlayVisible (bool show);
+
+    /** Invokes the pause command asynchronously, when a command manager is set. */
+    void invokePauseCommand();
+
+    /** When the link went down while paused, resumes so the editor can reconnect. */
+    void connectionChanged (bool connected);
+
+    juce::Rectangle<int> getBackgroundBounds() const noexcept { return backgroundBounds; }
+    juce::Rectangle<int> getDialogBounds() const noexcept { return dialogBounds; }
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void applyScale (bool useTransform) override;
+
+private:
+    void readSkin (const SkinManager& skin);
+
+    juce::ApplicationCommandManager* commandManager = nullptr;
+    juce::String largeText, smallText;
+    bool resumeWhenLinkDown = true;
+    juce::Rectangle<int> backgroundBounds { 0, 0, 1280, 932 }, dialogBounds { 440, 366, 400, 200 };
+    juce::Colour backgroundColour { 0xff000000 }, dialogColour { 0xff808080 }, textColour { 0xffffff00 };
+    float cornerRadius = 6.0f;
+    juce::Font textFont;
+    float largeFontSize = 18.0f, smallFontSize = 15.0f;
+};

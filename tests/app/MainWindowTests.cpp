@@ -1,0 +1,212 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/PreferencesDialog.h"
+#include "controls/Z3BubbleMessage.h"
+#include "device/Ded3DeviceManager.h"
+#include "manager/ZibManageDialog.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "simulator/SimulatedKR5.h"
+
+namespace
+{
+struct MainWindowTest : public AppTest
+{
+    MainAppWindow* window = nullptr;
+    KR5GlobalConfiguration* settings = nullptr;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        window = app->getMainWindow();
+        settings = app->getConfiguration();
+        ASSERT_NE (window, nullptr);
+        ASSERT_NE (settings, nullptr);
+    }
+
+    void TearDown() override { app->shutdown(); }
+};
+
+struct SimulatedPortsTest : public MainWindowTest
+{
+    SimulatedKR5 device;
+    MidiProcessing* midi = nullptr;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        midi = app->getMidiProcessing();
+        midi->getPortManager().addPortProvider (device);
+        midi->scanPorts();
+    }
+
+    void TearDown() override
+    {
+        midi->stopCommunication (5000);
+        midi->getPortManager().closeInput();
+        midi->getPortManager().closeOutput();
+        midi->getPortManager().removePortProvider (device);
+        MainWindowTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F (MainWindowTest, HasTheDesignSizeAndTitle)
+{
+    EXPECT_EQ (window->getName(), "KR5-Edit");
+    EXPECT_EQ (window->getDefaultWidth(), 1280 + 2 * window->getBorderThickness().getLeft());
+    EXPECT_EQ (window->getDefaultHeight(),
+               window->getTitleBarHeight() + 932 + 2 * window->getBorderThickness().getLeft());
+    ASSERT_NE (window->getContent(), nullptr);
+    EXPECT_NEAR (window->getZoomFactor(), (double) window->getContent()->getWidth() / window->getDefaultWidth(), 1e-9);
+}
+
+TEST_F (MainWindowTest, PendingCodesAreQueuedOnce)
+{
+    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
+    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
+    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::backgroundUpdateCheck });
+
+    window->tick();
+    EXPECT_EQ (window->getCurrentCode(), MainAppWindow::backgroundUpdateCheck);
+    EXPECT_TRUE (window->getQueuedCodes().isEmpty());
+
+    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
+    EXPECT_EQ (window->getQueuedCodes().size(), 1) << "the running job does not block queueing";
+}
+
+TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
+{
+    window->getContent()->getPreferencesDialog()->setVisible (true);
+    window->requestPauseToggle();
+    window->tick();
+
+    auto* bubble = window->getContent()->getBubbleMessage();
+    EXPECT_TRUE (bubble->isVisible());
+    EXPECT_EQ (bubble->getText(), "Communications can only be paused from the KR5-Edit home screen.");
+    EXPECT_FALSE (app->getMidiProcessing()->isCommPaused());
+
+    window->getContent()->getPreferencesDialog()->setVisible (false);
+    window->tick();
+    EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "the request was dropped, not queued";
+}
+
+TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
+{
+    auto* manager = window->getContent()->getManageDialog();
+    manager->setVisible (true);
+
+    EXPECT_FALSE (window->canQuit());
+    EXPECT_EQ (prompts.texts(), juce::StringArray ("Please close Manage Presets/Cabs before exiting the application."));
+
+    manager->setVisible (false);
+    app->getDeviceManager()->getRecentPresets().fromString ("12,7,3,");
+    settings->setMainWindowState ({});
+
+    EXPECT_TRUE (window->canQuit());
+    EXPECT_TRUE (settings->getMainWindowState().isNotEmpty());
+    EXPECT_EQ (settings->getPresetMru(), "12,7,3,");
+    EXPECT_TRUE (app->getMidiProcessing()->isCommPaused());
+}
+
+TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLater)
+{
+    auto* devices = app->getDeviceManager();
+
+    EXPECT_FALSE (window->firmwareCompatibilityCheck());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Unknown device");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "The version information could not be queried.");
+
+    DeviceVersionInfo version;
+    version.model = 18;
+    version.major = 2;
+    version.minor = 2;
+    devices->setDeviceVersion (version);
+    EXPECT_FALSE (window->firmwareCompatibilityCheck());
+    ASSERT_EQ (prompts.shown.size(), 2u);
+    EXPECT_EQ (prompts.shown[1].prompt.title, "Incompatible Firmware Version");
+    EXPECT_EQ (prompts.shown[1].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
+                                             "Please update the connected device.");
+
+    version.model = 17;
+    devices->setDeviceVersion (version);
+    EXPECT_FALSE (window->firmwareCompatibilityCheck());
+    EXPECT_EQ (prompts.shown.back().prompt.text, "The connected device is not compatible with KR5-Edit version 1.03.21");
+
+    for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | 0x40, 0 } })
+    {
+        version.model = 18;
+        version.major = major;
+        version.minor = minor;
+        devices->setDeviceVersion (version);
+        EXPECT_TRUE (window->firmwareCompatibilityCheck()) << major << "." << minor;
+    }
+
+    EXPECT_EQ (prompts.shown.size(), 3u);
+}
+
+TEST_F (SimulatedPortsTest, AnInputOfNoneIsNeverOpened)
+{
+    settings->setMidiIn ("<< none >>");
+    settings->setMidiOut ("KR5");
+    window->tryOpenConfiguredPorts();
+
+    EXPECT_FALSE (midi->getPortManager().isInputOpen());
+    EXPECT_TRUE (midi->getPortManager().isOutputOpen());
+}
+
+TEST_F (SimulatedPortsTest, AnEmptyOutputOpensOnlyTheInputAndTheLinkStaysDown)
+{
+    settings->setMidiIn ("KR5");
+    settings->setMidiOut ({});
+    window->tryOpenConfiguredPorts();
+
+    EXPECT_TRUE (midi->getPortManager().isInputOpen());
+    EXPECT_FALSE (midi->getPortManager().isOutputOpen());
+    EXPECT_TRUE (midi->isCommunicating());
+
+    window->tick();
+    EXPECT_FALSE (window->isConnected());
+}
+
+TEST_F (SimulatedPortsTest, AChosenPairOpensByIndexOnceThenByName)
+{
+    settings->setMidiIn ("no such port");
+    settings->setMidiOut ("no such port");
+    settings->setChosenPortIndexes (0, 0);
+    settings->setUseChosenPortIndexes (true);
+
+    window->tryOpenConfiguredPorts();
+    EXPECT_TRUE (midi->getPortManager().isInputOpen());
+    EXPECT_TRUE (midi->getPortManager().isOutputOpen());
+    EXPECT_FALSE (settings->getUseChosenPortIndexes());
+
+    midi->stopCommunication (5000);
+    midi->getPortManager().closeInput();
+    midi->getPortManager().closeOutput();
+    window->tryOpenConfiguredPorts();
+    EXPECT_FALSE (midi->getPortManager().isInputOpen()) << "later retries go by name";
+}
+
+TEST_F (SimulatedPortsTest, APortPairInUseForgetsThePortsAndSaysWhy)
+{
+    settings->setMidiIn ("KR5");
+    settings->setMidiOut ("KR5");
+    window->tryOpenConfiguredPorts();
+    ASSERT_TRUE (midi->getPortManager().isInputOpen());
+
+    app->getDeviceManager()->postEvent (2, 0, 0);
+    window->tick();
+
+    EXPECT_TRUE (settings->getMidiIn().isEmpty());
+    EXPECT_TRUE (settings->getMidiOut().isEmpty());
+    EXPECT_FALSE (midi->getPortManager().isInputOpen());
+    ASSERT_FALSE (prompts.shown.empty());
+    EXPECT_FALSE (prompts.shown.back().modal);
+    EXPECT_EQ (prompts.shown.back().prompt.text,
+               "The device you selected is in use by another Vandrel Audio application.\n\n"
+               "Please quit that application before continuing with KR5-Edit.");
+}
