@@ -10,8 +10,10 @@ using Bytes = std::vector<juce::uint8>;
 /** Our frame around a payload, with a correct checksum. */
 inline Bytes makeFrame (juce::uint8 model, juce::uint8 function, const Bytes& payload = {})
 {
-    Bytes frame { SysExFrame::start, sysExManufacturerId[0], sysExManufacturerId[1], sysExManufacturerId[2], model,
-                  function };
+    Bytes frame;
+    frame.reserve (payload.size() + 8);
+    frame.assign ({ SysExFrame::start, sysExManufacturerId[0], sysExManufacturerId[1], sysExManufacturerId[2], model,
+                    function });
     frame.insert (frame.end(), payload.begin(), payload.end());
     juce::uint8 check = 0;
 
