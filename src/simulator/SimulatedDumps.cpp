@@ -98,6 +98,18 @@ juce::MidiMessage SimulatedDumps::frame (juce::uint8 function, const juce::Memor
     return out;
 }
 
+juce::MidiMessage SimulatedDumps::layoutMessage (juce::uint8 function, std::initializer_list<juce::uint32> fields) const
+{
+    auto layout = getPayloadLayout (function, model);
+    auto payload = makeLayoutPayload (layout);
+    int field = 0;
+
+    for (auto value : fields)
+        writeLayoutField (payload, layout, field++, value);
+
+    return frame (function, payload);
+}
+
 SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 number, bool forWriting) const
 {
     if (bank == editBufferBank)
@@ -136,19 +148,9 @@ bool SimulatedDumps::answerPresetRequest (const SysExReader& request, Replies& r
         return false;
 
     const auto& words = preset->words;
-    auto headerLayout = getPayloadLayout (presetHeader, model);
-    auto header = makeLayoutPayload (headerLayout);
-    writeLayoutField (header, headerLayout, 0, bank);
-    writeLayoutField (header, headerLayout, 1, number);
-    writeLayoutField (header, headerLayout, 2, (juce::uint32) words.size());
-    replies.push_back (frame (presetHeader, header));
-
+    replies.push_back (layoutMessage (presetHeader, { bank, number, (juce::uint32) words.size() }));
     appendFixedDataMessages (replies, presetData, words, TransferCodec::septetsPerWord16, model);
-
-    auto endLayout = getPayloadLayout (presetEnd, model);
-    auto end = makeLayoutPayload (endLayout);
-    writeLayoutField (end, endLayout, 0, xorChecksum16 (words.data(), words.size()));
-    replies.push_back (frame (presetEnd, end));
+    replies.push_back (layoutMessage (presetEnd, { xorChecksum16 (words.data(), words.size()) }));
     return true;
 }
 
@@ -161,18 +163,9 @@ bool SimulatedDumps::answerCabRequest (const SysExReader& request, Replies& repl
     if (words.empty() || words.size() > largestStandardCount)
         return false;
 
-    auto headerLayout = getPayloadLayout (cabHeader, model);
-    auto header = makeLayoutPayload (headerLayout);
-    writeLayoutField (header, headerLayout, 0, (juce::uint32) number);
-    writeLayoutField (header, headerLayout, 1, (juce::uint32) words.size());
-    replies.push_back (frame (cabHeader, header));
-
+    replies.push_back (layoutMessage (cabHeader, { (juce::uint32) number, (juce::uint32) words.size() }));
     appendFixedDataMessages (replies, cabData, words, TransferCodec::septetsPerWord32, model);
-
-    auto endLayout = getPayloadLayout (cabEnd, model);
-    auto end = makeLayoutPayload (endLayout);
-    writeLayoutField (end, endLayout, 0, xorChecksum32 (words.data(), words.size()));
-    replies.push_back (frame (cabEnd, end));
+    replies.push_back (layoutMessage (cabEnd, { xorChecksum32 (words.data(), words.size()) }));
     return true;
 }
 
@@ -212,12 +205,7 @@ bool SimulatedDumps::answerBlockDataRequest (const SysExReader& request, Replies
         return false;
 
     const auto values = memory.getBlockData (blockId);
-    auto headerLayout = getPayloadLayout (blockHeader, model);
-    auto header = makeLayoutPayload (headerLayout);
-    writeLayoutField (header, headerLayout, 0, (juce::uint32) blockId);
-    writeLayoutField (header, headerLayout, 1, (juce::uint32) values.size());
-    replies.push_back (frame (blockHeader, header));
-
+    replies.push_back (layoutMessage (blockHeader, { (juce::uint32) blockId, (juce::uint32) values.size() }));
     appendVariableDataMessages (replies, blockValues, values, blockValuesPerMessage, TransferCodec::septetsPerWord16, model);
     replies.push_back (frame (blockEnd, {}));
     return true;

@@ -80,6 +80,9 @@ private:
 
     juce::MidiMessage frame (juce::uint8 function, const juce::MemoryBlock& payload) const;
 
+    /** A message of the function's layout whose fields 0, 1, ... hold the values given. */
+    juce::MidiMessage layoutMessage (juce::uint8 function, std::initializer_list<juce::uint32> fields) const;
+
     SimulatedMemory& memory;
     const juce::uint8 model;
     std::function<bool (int)> hasBlock;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedParameters.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -18,9 +20,9 @@
 struct SimulatedPreset
 {
     static constexpr int wordCount = 8 * 1024;
-    static constexpr int nameLength = 32;
-    static constexpr int sceneCount = 8;
-    static constexpr int gridCells = 84;
+    static constexpr int nameLength = SimulatedParameters::nameLength;
+    static constexpr int sceneCount = SimulatedParameters::sceneCount;
+    static constexpr int gridCells = SimulatedParameters::gridCells;
     static constexpr juce::uint16 nameTag = 0xAA55;
 
     /** A grid cell: the block placed there (0 for none) and its routing word. */
@@ -70,7 +72,7 @@ struct SimulatedPreset
 class SimulatedMemory
 {
 public:
-    static constexpr int presetCount = 512;
+    static constexpr int presetCount = SimulatedParameters::presetCount;
 
     enum CabBank
     {

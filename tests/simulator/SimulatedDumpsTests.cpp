@@ -188,12 +188,7 @@ TEST_F (SimulatedKR5Test, HighResolutionCabRoundTrip)
     // Too long for the standard layout: a standard request for it is refused.
     SysExTransaction standard;
     buildCabRequest (standard, userCab);
-    engine.queueTransaction (&standard);
-    waitUntilSentAndAnswered (standard);
-    ASSERT_EQ (standard.getNumResponses(), 1);
-    EXPECT_EQ (resultOf (standard).code, SimulatedKR5::unsupportedCode);
-    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    EXPECT_EQ (waitForEnd (standard), SysExTransaction::timedOut);
+    EXPECT_EQ (runRefusedDump (standard), std::make_pair ((int) SimulatedKR5::unsupportedCode, (int) SysExTransaction::timedOut));
 
     const auto sent = makeCabWords (700, 9);
     ASSERT_EQ (sendStream (highResCabStream (SimulatedMemory::scratchpad, 1, sent)), SysExMultiMsgTimer::done);
@@ -204,12 +199,18 @@ TEST_F (SimulatedKR5Test, HighResolutionCabRoundTrip)
 
 TEST_F (SimulatedKR5Test, BlockDataRoundTrip)
 {
-    SysExTransaction transaction;
-    buildBlockDataRequest (transaction, 10);
-    ASSERT_EQ (run (transaction), SysExTransaction::complete);
-    EXPECT_EQ (transaction.getNumResponses(), 3);
-    BlockData data;
-    ASSERT_TRUE (parseBlockDataReply (transaction, data));
+    auto dump = [this] (juce::uint16 blockId, int replies)
+    {
+        SysExTransaction transaction;
+        buildBlockDataRequest (transaction, blockId);
+        EXPECT_EQ (run (transaction), SysExTransaction::complete);
+        EXPECT_EQ (transaction.getNumResponses(), replies);
+        BlockData data;
+        EXPECT_TRUE (parseBlockDataReply (transaction, data));
+        return data;
+    };
+
+    const auto data = dump (10, 3);
     EXPECT_EQ (data.id, 10);
     EXPECT_EQ (valuesOf (data), device.readMemory ([] (const SimulatedMemory& m) { return m.getBlockData (10); }));
 
@@ -221,13 +222,7 @@ TEST_F (SimulatedKR5Test, BlockDataRoundTrip)
 
     ASSERT_EQ (sendStream (blockDataStream (10, values, 300)), SysExMultiMsgTimer::done);
 
-    SysExTransaction readBack;
-    buildBlockDataRequest (readBack, 10);
-    ASSERT_EQ (run (readBack), SysExTransaction::complete);
-    EXPECT_EQ (readBack.getNumResponses(), 4);
-    BlockData again;
-    ASSERT_TRUE (parseBlockDataReply (readBack, again));
-    EXPECT_EQ (valuesOf (again), values);
+    EXPECT_EQ (valuesOf (dump (10, 4)), values);
 
     // Fewer values than announced, or a block the edit buffer lacks: refused, nothing stored.
     EXPECT_EQ (sendStream (blockDataStream (10, std::vector<juce::uint16> (299, 1), 300)), SysExMultiMsgTimer::deviceError);
@@ -238,11 +233,7 @@ TEST_F (SimulatedKR5Test, BlockDataRoundTrip)
 
     SysExTransaction missing;
     buildBlockDataRequest (missing, 77);
-    engine.queueTransaction (&missing);
-    waitUntilSentAndAnswered (missing);
-    EXPECT_EQ (resultOf (missing).code, SimulatedKR5::unsupportedCode);
-    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    EXPECT_EQ (waitForEnd (missing), SysExTransaction::timedOut);
+    EXPECT_EQ (runRefusedDump (missing), std::make_pair ((int) SimulatedKR5::unsupportedCode, (int) SysExTransaction::timedOut));
 }
 
 //==============================================================================

@@ -54,6 +54,22 @@ struct SimulatedKR5Test : ::testing::Test
             juce::Thread::sleep (1);
     }
 
+    /** Runs a dump request the device refuses: its one reply is a 0x64 with the code for a
+        location that does not exist, which cannot complete a request expecting a whole dump, so
+        the request times out. Gives that code and the state it ended in. */
+    std::pair<int, int> runRefusedDump (SysExTransaction& transaction)
+    {
+        engine.queueTransaction (&transaction);
+        waitUntilSentAndAnswered (transaction);
+        EXPECT_EQ (transaction.getNumResponses(), 1);
+        juce::MidiMessage reply;
+        ResultReply result;
+        transaction.getResponse (0, reply);
+        parseResultReply (SysExReader (reply), result);
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        return { result.code, waitForEnd (transaction) };
+    }
+
     /** Sends the messages as one stream through the engine's multi-message sender, ticking it by
         hand, and gives the state the run ended in. */
     int sendStream (const std::vector<juce::MidiMessage>& messages)

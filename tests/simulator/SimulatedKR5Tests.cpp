@@ -103,16 +103,9 @@ TEST_F (SimulatedKR5Test, PresetDumpArrivesInTenRepliesWithAGoodCheck)
 
 TEST_F (SimulatedKR5Test, BadPresetLocationIsAnsweredWithAnError)
 {
-    // The error does not complete a request that expects a whole dump: it times out with the
-    // error as its only reply.
     SysExTransaction transaction;
     buildPresetRequest (transaction, { 4, 0, 0 });
-    engine.queueTransaction (&transaction);
-    waitUntilSentAndAnswered (transaction);
-    ASSERT_EQ (transaction.getNumResponses(), 1);
-    EXPECT_EQ (resultOf (transaction).code, SimulatedKR5::unsupportedCode);
-    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    EXPECT_EQ (waitForEnd (transaction), SysExTransaction::timedOut);
+    EXPECT_EQ (runRefusedDump (transaction), std::make_pair ((int) SimulatedKR5::unsupportedCode, (int) SysExTransaction::timedOut));
 }
 
 TEST_F (SimulatedKR5Test, PresetSentAsAStreamIsStoredAndReadsBackByteForByte)
