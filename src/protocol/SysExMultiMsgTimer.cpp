@@ -326,3 +326,9 @@ int SysExMultiMsgTimer::getTotalMessages() const
     const juce::ScopedLock sl (lock);
     return totalMessages;
 }
+
+int SysExMultiMsgTimer::getTickPeriodMs() const
+{
+    const juce::ScopedLock sl (lock);
+    return getTimerInterval();
+}

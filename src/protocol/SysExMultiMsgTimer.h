@@ -84,6 +84,10 @@ public:
     /** The stream's message count when it was loaded. */
     int getTotalMessages() const;
 
+    /** The period the sender ticks at now (the lead-in's while it is outstanding); 0 when its
+        timer is stopped. */
+    int getTickPeriodMs() const;
+
 private:
     void timerCallback() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);

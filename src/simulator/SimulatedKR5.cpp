@@ -6,16 +6,14 @@
 #include "protocol/SysExChecksums.h"
 #include "protocol/TransferCodec.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr auto inputIdentifier = "kr5-simulator-in";
 constexpr auto outputIdentifier = "kr5-simulator-out";
 
-constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47,
-                      presetRequestFunction = 0x03, presetHeaderFunction = 0x77, presetDataFunction = 0x78,
-                      presetEndFunction = 0x79, resultFunction = 0x64;
-
-constexpr int editBufferBank = 127;
+constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47, resultFunction = 0x64;
 constexpr int versionTextLength = 31;
 
 /** A well-formed frame of ours: header, model, checksum and end byte. */
@@ -42,29 +40,21 @@ juce::MidiMessage withBadChecksum (const juce::MidiMessage& message)
     return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
 }
 
-juce::uint32 layoutField (const juce::MidiMessage& message, juce::uint8 function, int field)
+/** The zero-terminated name a preset name message carries. */
+juce::String nameIn (const ParamMessage& message)
 {
-    return readLayoutField (SysExReader (message), getPayloadLayout (function, SimulatedKR5::model), field);
+    const auto* text = reinterpret_cast<const char*> (message.data);
+    const auto length = (size_t) juce::jlimit (0, SimulatedPreset::nameLength, (int) message.length);
+    return juce::String::fromUTF8 (text, (int) strnlen (text, length));
 }
 
-/** The preset a bank and number address: the edit buffer is -2, a location that does not exist -1. */
-int presetNumberOf (juce::uint32 bank, juce::uint32 number)
+/** A parameter message that asks the parameter store about a block's record. */
+std::unique_ptr<ParamMessage> blockRecordRequest (int blockId)
 {
-    if (bank == editBufferBank)
-        return number == 0 ? -2 : -1;
-
-    const auto presetNumber = (int) (bank * 128 + number);
-    return number < 128 && presetNumber < SimulatedKR5::presetCount ? presetNumber : -1;
-}
-
-std::vector<juce::uint16> makeFactoryPreset (int presetNumber)
-{
-    std::vector<juce::uint16> words ((size_t) SimulatedKR5::presetWordCount);
-
-    for (size_t i = 0; i < words.size(); ++i)
-        words[i] = (juce::uint16) ((presetNumber * 7919 + (int) i * 31) & 0xFFFF);
-
-    return words;
+    auto request = std::make_unique<ParamMessage>();
+    request->kind = SimulatedParameters::blockRecord;
+    request->a = blockId;
+    return request;
 }
 } // namespace
 
@@ -101,12 +91,6 @@ private:
 //==============================================================================
 SimulatedKR5::SimulatedKR5() : juce::Thread ("Simulated KR5")
 {
-    presets.reserve ((size_t) presetCount);
-
-    for (int i = 0; i < presetCount; ++i)
-        presets.push_back (makeFactoryPreset (i));
-
-    editBuffer = presets.front();
     startThread();
 }
 
@@ -201,7 +185,8 @@ void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
 std::vector<juce::uint16> SimulatedKR5::getPreset (int presetNumber) const
 {
     const juce::ScopedLock sl (lock);
-    return juce::isPositiveAndBelow (presetNumber, presetCount) ? presets[(size_t) presetNumber] : std::vector<juce::uint16>();
+    return juce::isPositiveAndBelow (presetNumber, presetCount) ? memory.getPreset (presetNumber).words
+                                                                : std::vector<juce::uint16>();
 }
 
 void SimulatedKR5::setPreset (int presetNumber, const std::vector<juce::uint16>& words)
@@ -211,7 +196,7 @@ void SimulatedKR5::setPreset (int presetNumber, const std::vector<juce::uint16>&
     if (! juce::isPositiveAndBelow (presetNumber, presetCount))
         return;
 
-    auto& preset = presets[(size_t) presetNumber];
+    auto& preset = memory.getPreset (presetNumber).words;
     preset = words;
     preset.resize ((size_t) presetWordCount);
 }
@@ -247,9 +232,18 @@ void SimulatedKR5::setNextResultCode (juce::uint8 code)
     nextResultCode = code;
 }
 
+void SimulatedKR5::splitRepliesIntoPackets (int bytes, juce::uint32 delayMs)
+{
+    const juce::ScopedLock sl (lock);
+    packetBytes = juce::jmax (0, bytes);
+    packetDelayMs = delayMs;
+}
+
 void SimulatedKR5::clearFaults()
 {
     const juce::ScopedLock sl (lock);
+    packetBytes = 0;
+    packetDelayMs = 0;
     repliesToDrop = 0;
     droppedFunctions.clear();
     extraDelayMs = 0;
@@ -337,6 +331,23 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
     if (requestModel != model)
         return;
 
+    if (SimulatedDumps::isDumpRequest (function))
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! dumps.answerRequest (request, replies))
+            replies.push_back (makeResult (function, unsupportedCode));
+
+        return;
+    }
+
+    if (SimulatedDumps::isStreamMessage (function))
+    {
+        const juce::ScopedLock sl (lock);
+        replies.push_back (makeResult (function, dumps.takeStreamMessage (request)));
+        return;
+    }
+
     switch (function)
     {
         case versionFunction:
@@ -368,33 +379,8 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
             return;
         }
 
-        case presetRequestFunction:
-            answerPresetRequest (request, replies);
-            return;
-
         case ParamMessageFrame::function:
-        {
-            auto messages = std::make_unique<ParamMessage[]> (2);
-
-            if (! parseParamMessage (request, messages[0]))
-                return;
-
-            {
-                const juce::ScopedLock sl (lock);
-                parameters.answer (messages[0], messages[1]);
-            }
-
-            ParamMessageCodec codec;
-            codec.setModel (model);
-            replies.emplace_back();
-            codec.buildMessage (replies.back(), messages[1]);
-            return;
-        }
-
-        case presetHeaderFunction:
-        case presetDataFunction:
-        case presetEndFunction:
-            replies.push_back (makeResult (function, takePresetStreamMessage (request)));
+            answerParameter (request, replies);
             return;
 
         default:
@@ -421,85 +407,43 @@ juce::MidiMessage SimulatedKR5::makeResult (juce::uint8 function, juce::uint8 co
     return out;
 }
 
-void SimulatedKR5::answerPresetRequest (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies)
+void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies)
 {
-    const auto bank = layoutField (request, presetRequestFunction, 0);
-    const auto number = layoutField (request, presetRequestFunction, 1);
-    const auto presetNumber = presetNumberOf (bank, number);
+    auto messages = std::make_unique<ParamMessage[]> (2);
+    auto& asked = messages[0];
+    auto& reply = messages[1];
 
-    if (presetNumber == -1)
-    {
-        replies.push_back (makeResult (presetRequestFunction, unsupportedCode));
+    if (! parseParamMessage (request, asked))
         return;
-    }
-
-    std::vector<juce::uint16> words;
 
     {
         const juce::ScopedLock sl (lock);
-        words = presetNumber == -2 ? editBuffer : presets[(size_t) presetNumber];
+        parameters.answer (asked, reply);
+
+        // The preset-level state lives with the presets in memory.
+        if (reply.status == 0)
+        {
+            if (asked.kind == SimulatedParameters::changePreset)
+                memory.loadEditBuffer ((int) asked.value);
+            else if (asked.kind == SimulatedParameters::presetName)
+                memory.getEditBuffer().setName (nameIn (asked));
+            else if (asked.kind == SimulatedParameters::presetStatus)
+                memory.getEditBuffer().writeToStatus (reply.data);
+        }
     }
 
-    auto headerLayout = getPayloadLayout (presetHeaderFunction, model);
-    auto header = makeLayoutPayload (headerLayout);
-    writeLayoutField (header, headerLayout, 0, bank);
-    writeLayoutField (header, headerLayout, 1, number);
-    writeLayoutField (header, headerLayout, 2, (juce::uint32) words.size());
-    replies.push_back (frame (presetHeaderFunction, header));
-
-    auto dataLayout = getPayloadLayout (presetDataFunction, model);
-    const auto capacity = TransferCodec::dataCapacity (dataLayout, TransferCodec::septetsPerWord16);
-
-    for (size_t start = 0; start < words.size(); start += (size_t) capacity)
-    {
-        const auto count = (int) juce::jmin (words.size() - start, (size_t) capacity);
-        auto payload = makeLayoutPayload (dataLayout);
-        TransferCodec::writeDataWords (payload, count, TransferCodec::septetsPerWord16,
-                                       [&] (int i) { return words[start + (size_t) i]; });
-        replies.push_back (frame (presetDataFunction, payload));
-    }
-
-    auto endLayout = getPayloadLayout (presetEndFunction, model);
-    auto end = makeLayoutPayload (endLayout);
-    writeLayoutField (end, endLayout, 0, xorChecksum16 (words.data(), words.size()));
-    replies.push_back (frame (presetEndFunction, end));
+    ParamMessageCodec codec;
+    codec.setModel (model);
+    replies.emplace_back();
+    codec.buildMessage (replies.back(), reply);
 }
 
-juce::uint8 SimulatedKR5::takePresetStreamMessage (const juce::MidiMessage& message)
+bool SimulatedKR5::hasBlock (int blockId)
 {
-    const auto function = message.getRawData()[SysExFrame::functionPosition];
-
-    if (function == presetHeaderFunction)
-    {
-        stream = {};
-        stream.presetNumber = presetNumberOf (layoutField (message, function, 0), layoutField (message, function, 1));
-        stream.wordCount = layoutField (message, function, 2);
-        return stream.presetNumber == -1 || stream.wordCount > (juce::uint32) presetWordCount ? unsupportedCode : 0;
-    }
-
-    if (stream.presetNumber == -1)
-        return unsupportedCode;
-
-    if (function == presetDataFunction)
-    {
-        int count = 0;
-        std::vector<juce::uint16> words;
-        TransferCodec::readDataWords (SysExReader (message), getPayloadLayout (function, model),
-                                      TransferCodec::septetsPerWord16, count, words);
-        stream.words.insert (stream.words.end(), words.begin(), words.end());
-        return stream.words.size() > stream.wordCount ? unsupportedCode : 0;
-    }
-
-    const auto check = layoutField (message, function, 0);
-    auto received = std::exchange (stream, {});
-
-    if (received.words.size() != received.wordCount || check != xorChecksum16 (received.words.data(), received.words.size()))
-        return badCheckCode;
-
-    received.words.resize ((size_t) presetWordCount);
+    auto reply = std::make_unique<ParamMessage>();
     const juce::ScopedLock sl (lock);
-    (received.presetNumber == -2 ? editBuffer : presets[(size_t) received.presetNumber]) = std::move (received.words);
-    return 0;
+    parameters.answer (*blockRecordRequest (blockId), *reply);
+    return reply->status == 0;
 }
 
 void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies)
@@ -534,6 +478,15 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
             lastDue = due;
         }
 
+        if (packetBytes > 0)
+        {
+            for (auto sent = packetBytes; sent < reply.getRawDataSize(); sent += packetBytes)
+            {
+                outgoing.push_back ({ due, reply, sent });
+                due += packetDelayMs;
+            }
+        }
+
         outgoing.push_back ({ due, reply });
     }
 }
@@ -545,10 +498,15 @@ void SimulatedKR5::deliverDueReplies()
 
     while (! outgoing.empty() && (juce::int32) (now - outgoing.front().due) >= 0)
     {
-        const auto reply = outgoing.front().message;
+        const auto reply = outgoing.front();
         outgoing.pop_front();
 
-        if (plugged && inputCallback != nullptr)
-            inputCallback->handleIncomingMidiMessage (nullptr, reply);
+        if (! plugged || inputCallback == nullptr)
+            continue;
+
+        if (reply.partialBytes > 0)
+            inputCallback->handlePartialSysexMessage (nullptr, reply.message.getRawData(), reply.partialBytes, 0.0);
+        else
+            inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
     }
 }

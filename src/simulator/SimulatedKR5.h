@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedDumps.h"
+#include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
 #include "protocol/MidiPortProvider.h"
 
@@ -20,16 +22,28 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change and preset name; any
-      other kind is answered with a non-zero status;
-    - 0x03 preset request: the 0x77 header, eight 0x78 data messages and the 0x79 check, or 0x64
-      with code 1 for a location that does not exist;
-    - an incoming preset stream (0x77, 0x78..., 0x79): each message answered with 0x64; the preset
-      is stored when the stream ends with a good check (code 2 otherwise);
+      other kind is answered with a non-zero status. The preset's name, scene names and grid in
+      the preset status come from the edit buffer in memory, which a preset change loads from the
+      stored preset and a preset name message renames;
+    - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
+      data, or 0x64 with code 1 for a location that does not exist;
+    - incoming preset, cab, high-resolution cab and block data streams: each message answered
+      with 0x64 and a code; the item is stored when its stream ends with a good check (code 2
+      otherwise);
     - any other function: 0x64 with code 1.
 
     Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
     faster than that many bytes per second. Times are MillisecondClock readings, so a test with a
     manual clock decides when delayed replies leave.
+
+    What each test control does to a request the editor is waiting for:
+    - dropNextReplies, dropRepliesToFunction, setExtraDelayMs (past the time-out) and
+      corruptNextChecksum: no usable reply arrives, the transaction times out;
+    - splitRepliesIntoPackets: the reply arrives whole once its last packet is due, so the
+      transaction completes when that lies within its time-out and times out otherwise;
+    - setNextResultCode: the transaction completes with the code in its 0x64 reply (a
+      multi-message sender then ends with its device-error state);
+    - unplug: the engine's watchdog closes the ports and later requests fail at once.
 */
 class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
@@ -40,10 +54,10 @@ public:
     /** The model byte of the probe that every model of the maker answers. */
     static constexpr juce::uint8 probeModel = 0x7F;
 
-    static constexpr int presetCount = 512;
+    static constexpr int presetCount = SimulatedMemory::presetCount;
 
     /** The words of one stored preset: eight data messages of 1024 words. */
-    static constexpr int presetWordCount = 8 * 1024;
+    static constexpr int presetWordCount = SimulatedPreset::wordCount;
 
     /** The names of the port pair as the editor sees them: it reads replies from the input and
         sends requests to the output. */
@@ -51,10 +65,10 @@ public:
     static constexpr const char* outputName = "KR5 Out (simulated)";
 
     /** The result code of a request the device cannot serve. */
-    static constexpr juce::uint8 unsupportedCode = 1;
+    static constexpr juce::uint8 unsupportedCode = SimulatedDumps::refused;
 
     /** The result code of a stream whose check does not match its data. */
-    static constexpr juce::uint8 badCheckCode = 2;
+    static constexpr juce::uint8 badCheckCode = SimulatedDumps::badCheck;
 
     SimulatedKR5();
     ~SimulatedKR5() override;
@@ -94,6 +108,22 @@ public:
     /** Replaces a stored preset's words (padded or cut to presetWordCount). */
     void setPreset (int presetNumber, const std::vector<juce::uint16>& words);
 
+    /** Reads the memory (presets, edit buffer, cabs, block data) under the device's lock. */
+    template <typename Reader>
+    auto readMemory (Reader&& reader) const
+    {
+        const juce::ScopedLock sl (lock);
+        return reader (static_cast<const SimulatedMemory&> (memory));
+    }
+
+    /** Changes the memory under the device's lock (a test preparing a stored preset or cab). */
+    template <typename Writer>
+    void changeMemory (Writer&& writer)
+    {
+        const juce::ScopedLock sl (lock);
+        writer (memory);
+    }
+
     /** Reads the parameter state under the device's lock. */
     template <typename Reader>
     auto readParameters (Reader&& reader) const
@@ -120,6 +150,11 @@ public:
     /** Answers the next request that is answered with 0x64 with this result code instead. */
     void setNextResultCode (juce::uint8 code);
 
+    /** Delivers every reply in packets of packetBytes, one packet every delayMs: the packets
+        before the last reach the input as partial SysEx, the last completes the message (as a
+        MIDI driver hands over a long SysEx message). 0 bytes delivers replies whole again. */
+    void splitRepliesIntoPackets (int packetBytes, juce::uint32 delayMs);
+
     /** Removes every fault set by the controls above. */
     void clearFaults();
 
@@ -139,20 +174,16 @@ private:
     {
         juce::uint32 due;
         juce::MidiMessage message;
-    };
 
-    struct IncomingStream
-    {
-        int presetNumber = -1;
-        juce::uint32 wordCount = 0;
-        std::vector<juce::uint16> words;
+        /** The bytes handed over so far when this is a packet before the last; 0 for the whole. */
+        int partialBytes = 0;
     };
 
     void run() override;
     void receive (const juce::MidiMessage& message);
     void answer (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
-    void answerPresetRequest (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
-    juce::uint8 takePresetStreamMessage (const juce::MidiMessage& message);
+    void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
+    bool hasBlock (int blockId);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
     void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
     void deliverDueReplies();
@@ -176,11 +207,12 @@ private:
     std::vector<juce::uint8> droppedFunctions;
     bool corruptNext = false;
     int nextResultCode = -1;
+    int packetBytes = 0;
+    juce::uint32 packetDelayMs = 0;
 
     SimulatedParameters parameters;
-    std::vector<std::vector<juce::uint16>> presets;
-    std::vector<juce::uint16> editBuffer;
-    IncomingStream stream;
+    SimulatedMemory memory { SimulatedParameters::getStartingBlocks() };
+    SimulatedDumps dumps { memory, model, [this] (int blockId) { return hasBlock (blockId); } };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)
 };

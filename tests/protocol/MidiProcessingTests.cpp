@@ -260,3 +260,26 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     EXPECT_FALSE (engine.isCommunicating());
     engine.getPortManager().removePortProvider (fake);
 }
+
+TEST_F (MidiProcessingTest, DeviceOptionFlagChangeRescansAtTheNextTimerTick)
+{
+    auto runTimerTicks = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (250); };
+    auto& ports = engine.getPortManager();
+
+    clock.advance (10000);
+    runTimerTicks(); // the periodic scan; the next is due two seconds later
+    fake.inputs.push_back ({ "New In", "new-in" });
+    runTimerTicks();
+    EXPECT_FALSE (ports.isInputListed ("New In"));
+
+    engine.setDeviceOptionFlag (true);
+    EXPECT_TRUE (engine.getDeviceOptionFlag());
+    runTimerTicks();
+    EXPECT_TRUE (ports.isInputListed ("New In"));
+
+    // Storing the same flag again is no change.
+    fake.inputs.push_back ({ "Other In", "other-in" });
+    engine.setDeviceOptionFlag (true);
+    runTimerTicks();
+    EXPECT_FALSE (ports.isInputListed ("Other In"));
+}

@@ -168,17 +168,51 @@ TEST_F (MultiMsgTest, PauseResumeAndCancel)
     EXPECT_FALSE (sender.cancel());
 }
 
-TEST_F (MultiMsgTest, LeadInGoesFirst)
+TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
 {
     load ({ 0x77 });
     const auto leadIn = toMidi (makeFrame (kr5, 0x2D));
     sender.storeMessageCopy (&leadIn, true, 250);
     ASSERT_TRUE (sender.start (10));
     EXPECT_EQ (sender.getSentCount(), 1);
+    EXPECT_EQ (sender.getTickPeriodMs(), 250);
+    engine.runPass();
+    sender.tick(); // not answered yet: the lead-in's period stays
+    EXPECT_EQ (sender.getTickPeriodMs(), 250);
+    EXPECT_EQ (sender.getSentCount(), 1);
     answerLastSent (0);
     sender.tick();
+    EXPECT_EQ (sender.getTickPeriodMs(), 10);
     answerLastSent (0);
     sender.tick();
     EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x2D, 0x77 }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+}
+
+TEST_F (MultiMsgTest, NoReplyModeSendsAMessageEveryTickWithoutWaitingForAnswers)
+{
+    sender.setNoReplies (true);
+    load ({ 0x77, 0x78, 0x79 });
+    ASSERT_TRUE (sender.start (10));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        sender.tick();
+        engine.runPass(); // sent
+        engine.runPass(); // expecting nothing, released
+        EXPECT_EQ (fake.sent.size(), i + 1);
+    }
+
+    sender.tick();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (sender.getSentCount(), 3);
+
+    sender.setNoReplies (false);
+    ASSERT_TRUE (sender.start (10));
+    sender.setNoReplies (true); // ignored while running
+    sender.tick();
+    engine.runPass();
+    sender.tick();
+    EXPECT_EQ (fake.sent.size(), 4); // waits for the reply again
 }

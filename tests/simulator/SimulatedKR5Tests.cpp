@@ -1,11 +1,8 @@
-#include "platform/MillisecondClock.h"
+#include "SimulatedKR5Fixture.h"
 #include "protocol/DeviceReplies.h"
-#include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
-#include "protocol/ProtocolTestHelpers.h"
-#include "simulator/SimulatedKR5.h"
 
 #include <gtest/gtest.h>
 
@@ -13,72 +10,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = SimulatedKR5::model;
-
-/** The engine on its own thread, connected to a simulated KR5 that answers at once; the clock is
-    manual, so time-outs and delays happen only when a test advances it. */
-struct SimulatedKR5Test : ::testing::Test
-{
-    SimulatedKR5Test()
-    {
-        device.setReplyLatencyMs (0);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
-        EXPECT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
-    }
-
-    ~SimulatedKR5Test() override
-    {
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
-    }
-
-    /** Queues the transaction and waits (in real time, briefly) until it has ended. */
-    int run (SysExTransaction& transaction)
-    {
-        engine.queueTransaction (&transaction);
-        return waitForEnd (transaction);
-    }
-
-    static int waitForEnd (SysExTransaction& transaction)
-    {
-        for (int i = 0; i < 5000 && transaction.getState() == SysExTransaction::pending; ++i)
-            juce::Thread::sleep (1);
-
-        return transaction.getState();
-    }
-
-    /** Waits until the transaction is on the wire and the device has dealt with the request. */
-    void waitUntilSentAndAnswered (SysExTransaction& transaction)
-    {
-        for (int i = 0; i < 5000 && (! transaction.hasBeenSent() || device.getRequestLog().isEmpty()); ++i)
-            juce::Thread::sleep (1);
-
-        for (int i = 0; i < 50; ++i)
-            juce::Thread::sleep (1);
-    }
-
-    static std::unique_ptr<SysExTransaction> request (juce::uint8 function, juce::uint8 model = kr5, Bytes payload = {})
-    {
-        return std::make_unique<SysExTransaction> (toMidi (makeFrame (model, function, payload)));
-    }
-
-    ManualClock clock;
-    MillisecondClock::ScopedOverride clockOverride { clock };
-    ScopedSysExModel sysExModel { kr5 };
-    SimulatedKR5 device;
-    MidiProcessing engine;
-};
-
-ResultReply resultOf (const SysExTransaction& transaction)
-{
-    juce::MidiMessage reply;
-    ResultReply result;
-    EXPECT_TRUE (transaction.getResponse (0, reply));
-    EXPECT_TRUE (parseResultReply (SysExReader (reply), result));
-    return result;
-}
-
 /** The messages that send a preset's words to a location: header, data messages and the check. */
 std::vector<juce::MidiMessage> presetStream (int presetNumber, const std::vector<juce::uint16>& words, juce::uint32 check)
 {
@@ -172,16 +103,9 @@ TEST_F (SimulatedKR5Test, PresetDumpArrivesInTenRepliesWithAGoodCheck)
 
 TEST_F (SimulatedKR5Test, BadPresetLocationIsAnsweredWithAnError)
 {
-    // The error does not complete a request that expects a whole dump: it times out with the
-    // error as its only reply.
     SysExTransaction transaction;
     buildPresetRequest (transaction, { 4, 0, 0 });
-    engine.queueTransaction (&transaction);
-    waitUntilSentAndAnswered (transaction);
-    ASSERT_EQ (transaction.getNumResponses(), 1);
-    EXPECT_EQ (resultOf (transaction).code, SimulatedKR5::unsupportedCode);
-    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    EXPECT_EQ (waitForEnd (transaction), SysExTransaction::timedOut);
+    EXPECT_EQ (runRefusedDump (transaction), std::make_pair ((int) SimulatedKR5::unsupportedCode, (int) SysExTransaction::timedOut));
 }
 
 TEST_F (SimulatedKR5Test, PresetSentAsAStreamIsStoredAndReadsBackByteForByte)
@@ -260,6 +184,7 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
         { "dropped function", [this] { device.dropRepliesToFunction (0x08); }, SysExTransaction::timedOut },
         { "reply delayed past the time-out", [this] { device.setExtraDelayMs (10000); }, SysExTransaction::timedOut },
         { "corrupt checksum", [this] { device.corruptNextChecksum(); }, SysExTransaction::timedOut },
+        { "slow packets past the time-out", [this] { device.splitRepliesIntoPackets (16, 2000); }, SysExTransaction::timedOut },
     };
 
     for (const auto& c : cases)
@@ -280,6 +205,12 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     auto unknown = request (0x00, SimulatedKR5::probeModel);
     ASSERT_EQ (run (*unknown), SysExTransaction::complete);
     EXPECT_EQ (resultOf (*unknown).code, 5);
+
+    // A stream message answered with a non-zero code ends the sender's run with that code.
+    const std::vector<juce::uint16> words (SimulatedKR5::presetWordCount, 3);
+    device.setNextResultCode (6);
+    EXPECT_EQ (sendStream (presetStream (1, words, checkOf (words))), SysExMultiMsgTimer::deviceError);
+    EXPECT_EQ (engine.getMultiMessageSender().getErrorCode(), 6);
 }
 
 TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
@@ -319,22 +250,8 @@ TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = (juce::uint16) (i * 3 + 11);
 
-    juce::MemoryOutputStream stream;
-
-    for (const auto& message : presetStream (3 * 128 + 4, words, checkOf (words)))
-        stream.write (message.getRawData(), (size_t) message.getRawDataSize());
-
-    auto& sender = engine.getMultiMessageSender();
-    ASSERT_TRUE (sender.setData (stream.getData(), stream.getDataSize(), kr5));
-    ASSERT_TRUE (sender.start (0));
-
-    for (int i = 0; i < 5000 && sender.getState() == SysExMultiMsgTimer::running; ++i)
-    {
-        sender.tick();
-        juce::Thread::sleep (1);
-    }
-
-    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (sendStream (presetStream (3 * 128 + 4, words, checkOf (words))), SysExMultiMsgTimer::done);
+    const auto& sender = engine.getMultiMessageSender();
     EXPECT_EQ (sender.getSentCount(), 10);
     EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
 }
@@ -369,7 +286,9 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
         juce::MidiMessage reply;
 
         if (transaction.getResponse (0, reply))
+        {
             EXPECT_TRUE (parseParamMessage (reply, *result.reply));
+        }
 
         return result;
     };

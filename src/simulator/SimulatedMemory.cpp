@@ -1,0 +1,219 @@
+#include "SimulatedMemory.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+constexpr int nameWord = 4; // bytes 8-39 of the image
+constexpr int tagWord = 1;
+constexpr int statusNameOffset = 16, statusSceneNamesOffset = 48, statusGridOffset = 304;
+constexpr int cabNameBytes = 31, cabHeaderWords = 8;
+
+template <size_t size>
+void copyName (std::array<char, size>& field, const juce::String& text)
+{
+    field.fill (0);
+    std::strncpy (field.data(), text.toRawUTF8(), size - 1);
+}
+
+template <size_t size>
+juce::String nameOf (const std::array<char, size>& field)
+{
+    return juce::String::fromUTF8 (field.data(), (int) strnlen (field.data(), size));
+}
+
+/** A cab image: the name blank-padded in bytes 0-30, the tag in byte 31, then the samples. */
+std::vector<juce::uint32> makeCabImage (const juce::String& name, juce::uint8 tag, int wordCount,
+                                        const std::function<juce::uint32 (int)>& sampleAt)
+{
+    std::vector<juce::uint32> words ((size_t) wordCount);
+    juce::uint8 header[cabHeaderWords * 4];
+    std::memset (header, ' ', sizeof (header));
+    std::memcpy (header, name.toRawUTF8(), (size_t) juce::jmin (cabNameBytes, (int) name.getNumBytesAsUTF8()));
+    header[cabNameBytes] = tag;
+    std::memcpy (words.data(), header, sizeof (header));
+
+    for (int i = cabHeaderWords; i < wordCount; ++i)
+        words[(size_t) i] = sampleAt (i - cabHeaderWords);
+
+    return words;
+}
+
+/** A decaying impulse, different for every factory cab. */
+std::vector<juce::uint32> makeFactoryCab (int number)
+{
+    const auto bank = number / SimulatedMemory::cabsPerBank;
+    const auto index = number % SimulatedMemory::cabsPerBank;
+    const auto name = "Factory " + juce::String (bank + 1) + " Cab " + juce::String (index + 1);
+
+    return makeCabImage (name, SimulatedMemory::standardTag, SimulatedMemory::standardCabWords, [number] (int sample)
+    {
+        const auto value = (float) std::exp (-(double) sample / (20.0 + number % 200)) * (sample % 2 == 0 ? 1.0f : -0.5f);
+        juce::uint32 bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    });
+}
+
+std::vector<juce::uint32> makeEmptyCab()
+{
+    return makeCabImage ("<EMPTY>", SimulatedMemory::emptyTag, SimulatedMemory::standardCabWords,
+                         [] (int) { return 0xFFFFFFFFu; });
+}
+} // namespace
+
+//==============================================================================
+juce::String SimulatedPreset::getName() const
+{
+    if (words[tagWord] != nameTag)
+        return {};
+
+    char field[nameLength] {};
+    std::memcpy (field, words.data() + nameWord, (size_t) nameLength);
+    return juce::String::fromUTF8 (field, (int) strnlen (field, nameLength - 1));
+}
+
+void SimulatedPreset::setName (const juce::String& name)
+{
+    Name field;
+    copyName (field, name);
+    std::memcpy (words.data() + nameWord, field.data(), (size_t) nameLength);
+    words[tagWord] = nameTag;
+}
+
+void SimulatedPreset::setSceneName (int scene, const juce::String& name)
+{
+    if (juce::isPositiveAndBelow (scene, sceneCount))
+        copyName (sceneNames[(size_t) scene], name);
+}
+
+juce::String SimulatedPreset::getSceneName (int scene) const
+{
+    return juce::isPositiveAndBelow (scene, sceneCount) ? nameOf (sceneNames[(size_t) scene]) : juce::String();
+}
+
+void SimulatedPreset::writeToStatus (juce::uint8* status) const
+{
+    std::memset (status + statusNameOffset, 0, (size_t) nameLength);
+    const auto name = getName();
+    std::memcpy (status + statusNameOffset, name.toRawUTF8(), (size_t) juce::jmin (nameLength - 1, (int) name.getNumBytesAsUTF8()));
+
+    for (int scene = 0; scene < sceneCount; ++scene)
+        std::memcpy (status + statusSceneNamesOffset + nameLength * scene, sceneNames[(size_t) scene].data(), (size_t) nameLength);
+
+    for (int cell = 0; cell < gridCells; ++cell)
+    {
+        const juce::uint16 entry[2] { grid[(size_t) cell].blockId, grid[(size_t) cell].routing };
+        std::memcpy (status + statusGridOffset + 4 * cell, entry, sizeof (entry));
+    }
+}
+
+SimulatedPreset SimulatedPreset::makeFactory (int presetNumber, const std::vector<juce::uint16>& startingBlocks)
+{
+    SimulatedPreset preset;
+
+    for (size_t i = 0; i < preset.words.size(); ++i)
+        preset.words[i] = (juce::uint16) ((presetNumber * 7919 + (int) i * 31) & 0xFFFF);
+
+    preset.setName ("Preset " + juce::String (presetNumber));
+
+    for (int scene = 0; scene < sceneCount; ++scene)
+        preset.setSceneName (scene, "Scene " + juce::String (scene + 1));
+
+    for (size_t cell = 0; cell < startingBlocks.size() && cell < (size_t) gridCells; ++cell)
+        preset.grid[cell] = { startingBlocks[cell], 1 };
+
+    return preset;
+}
+
+//==============================================================================
+SimulatedMemory::SimulatedMemory (const std::vector<juce::uint16>& startingBlocks)
+{
+    presets.reserve ((size_t) presetCount);
+
+    for (int i = 0; i < presetCount; ++i)
+        presets.push_back (SimulatedPreset::makeFactory (i, startingBlocks));
+
+    editBuffer = presets.front();
+}
+
+SimulatedPreset& SimulatedMemory::getPreset (int presetNumber)
+{
+    jassert (juce::isPositiveAndBelow (presetNumber, presetCount));
+    return presets[(size_t) presetNumber];
+}
+
+const SimulatedPreset& SimulatedMemory::getPreset (int presetNumber) const
+{
+    jassert (juce::isPositiveAndBelow (presetNumber, presetCount));
+    return presets[(size_t) presetNumber];
+}
+
+void SimulatedMemory::loadEditBuffer (int presetNumber)
+{
+    editBuffer = getPreset (presetNumber);
+}
+
+//==============================================================================
+bool SimulatedMemory::isCabNumber (int number) noexcept
+{
+    return juce::isPositiveAndBelow (number, (int) cabBankCount * cabsPerBank);
+}
+
+bool SimulatedMemory::isWritableCab (int number) noexcept
+{
+    const auto bank = number / cabsPerBank;
+    return isCabNumber (number) && (bank == user || bank == scratchpad);
+}
+
+std::vector<juce::uint32> SimulatedMemory::getCab (int number) const
+{
+    if (! isCabNumber (number))
+        return {};
+
+    if (const auto stored = cabs.find (number); stored != cabs.end())
+        return stored->second;
+
+    const auto bank = number / cabsPerBank;
+    return bank == factory1 || bank == factory2 ? makeFactoryCab (number) : makeEmptyCab();
+}
+
+bool SimulatedMemory::storeCab (int number, std::vector<juce::uint32> words)
+{
+    if (! isWritableCab (number))
+        return false;
+
+    cabs[number] = std::move (words);
+    return true;
+}
+
+juce::String SimulatedMemory::getCabName (const std::vector<juce::uint32>& words)
+{
+    if (words.size() < (size_t) cabHeaderWords)
+        return {};
+
+    char name[cabNameBytes] {};
+    std::memcpy (name, words.data(), sizeof (name));
+    return juce::String::fromUTF8 (name, cabNameBytes).trim();
+}
+
+//==============================================================================
+std::vector<juce::uint16> SimulatedMemory::getBlockData (int blockId) const
+{
+    if (const auto stored = blockData.find (blockId); stored != blockData.end())
+        return stored->second;
+
+    std::vector<juce::uint16> values ((size_t) defaultBlockValueCount);
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (juce::uint16) ((blockId * 131 + (int) i * 17) & 0xFFFF);
+
+    return values;
+}
+
+void SimulatedMemory::storeBlockData (int blockId, std::vector<juce::uint16> values)
+{
+    blockData[blockId] = std::move (values);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "SimulatedParameters.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+/**
+    One preset as the simulated KR5 stores it: the preset image that dumps carry, plus the scene
+    names and the routing grid that the preset status reports.
+
+    The name lives inside the image, where the editor's preset reader looks for it: word 1 holds
+    the tag 0xAA55 and bytes 8-39 the zero-terminated name. The rest of the image is not decoded,
+    so the scene names and the grid are kept beside it: a preset received as a stream keeps the
+    scene names and grid of the location it replaces.
+*/
+struct SimulatedPreset
+{
+    static constexpr int wordCount = 8 * 1024;
+    static constexpr int nameLength = SimulatedParameters::nameLength;
+    static constexpr int sceneCount = SimulatedParameters::sceneCount;
+    static constexpr int gridCells = SimulatedParameters::gridCells;
+    static constexpr juce::uint16 nameTag = 0xAA55;
+
+    /** A grid cell: the block placed there (0 for none) and its routing word. */
+    struct Cell
+    {
+        juce::uint16 blockId = 0, routing = 0;
+
+        bool operator== (const Cell& other) const noexcept { return blockId == other.blockId && routing == other.routing; }
+    };
+
+    using Name = std::array<char, nameLength>;
+
+    std::vector<juce::uint16> words = std::vector<juce::uint16> ((size_t) wordCount);
+    std::array<Name, sceneCount> sceneNames {};
+    std::array<Cell, gridCells> grid {};
+
+    /** The name in the image; empty when the image carries no name tag. */
+    juce::String getName() const;
+
+    /** Writes the name (at most 31 bytes) and the name tag into the image. */
+    void setName (const juce::String& name);
+
+    /** Sets a scene's name (at most 31 bytes); other scene numbers are ignored. */
+    void setSceneName (int scene, const juce::String& name);
+
+    /** A scene's name; empty for other scene numbers. */
+    juce::String getSceneName (int scene) const;
+
+    /** Writes the name, the scene names and the grid into a 640-byte preset status record at the
+        places the status reports them. */
+    void writeToStatus (juce::uint8* status) const;
+
+    /** What a preset location holds when the device leaves the factory: a named image, scenes
+        "Scene 1" to "Scene 8" and the starting blocks in the first cells. */
+    static SimulatedPreset makeFactory (int presetNumber, const std::vector<juce::uint16>& startingBlocks);
+};
+
+/**
+    The simulated KR5's memory: 512 presets and the edit buffer, the cab banks and the block data of
+    the blocks in the edit buffer. It knows nothing of messages; the caller serialises access.
+
+    Cabs are addressed by one number, bank * 1024 + index, for standard and high-resolution cabs
+    alike; the banks are Factory 1, Factory 2, User, Legacy and Scratchpad, of which User and
+    Scratchpad can be written. A cab never written reads as its factory image (factory banks) or
+    as an empty slot named "<EMPTY>" (the others).
+*/
+class SimulatedMemory
+{
+public:
+    static constexpr int presetCount = SimulatedParameters::presetCount;
+
+    enum CabBank
+    {
+        factory1 = 0,
+        factory2 = 1,
+        user = 2,
+        legacy = 3,
+        scratchpad = 4,
+        cabBankCount = 5
+    };
+
+    static constexpr int cabsPerBank = 1024;
+
+    /** The words of a standard cab image (8 header words and 2040 samples). */
+    static constexpr int standardCabWords = 2048;
+
+    /** The words of a high-resolution cab image (8 header words and 65528 samples). */
+    static constexpr int highResCabWords = 65536;
+
+    /** The resolution tags (byte 31 of a cab image). */
+    static constexpr juce::uint8 standardTag = 0x80, highResTag = 0xB0, emptyTag = 0xFF;
+
+    /** The number of values a block's data holds until a stream replaces it. */
+    static constexpr int defaultBlockValueCount = 256;
+
+    explicit SimulatedMemory (const std::vector<juce::uint16>& startingBlocks);
+
+    //==============================================================================
+    /** A stored preset; presetNumber must lie in 0..presetCount - 1. */
+    SimulatedPreset& getPreset (int presetNumber);
+    const SimulatedPreset& getPreset (int presetNumber) const;
+
+    /** The preset being edited. */
+    SimulatedPreset& getEditBuffer() noexcept { return editBuffer; }
+    const SimulatedPreset& getEditBuffer() const noexcept { return editBuffer; }
+
+    /** Replaces the edit buffer by a copy of a stored preset (a preset change). */
+    void loadEditBuffer (int presetNumber);
+
+    //==============================================================================
+    /** The number of a cab location. */
+    static constexpr int cabNumber (CabBank bank, int index) noexcept { return (int) bank * cabsPerBank + index; }
+
+    /** True for a number that addresses a cab location. */
+    static bool isCabNumber (int number) noexcept;
+
+    /** True for a location a cab may be written to (the User and Scratchpad banks). */
+    static bool isWritableCab (int number) noexcept;
+
+    /** The image stored at a cab location (empty for a number that is no location). */
+    std::vector<juce::uint32> getCab (int number) const;
+
+    /** Stores an image at a cab location; false (nothing stored) when it cannot be written. */
+    bool storeCab (int number, std::vector<juce::uint32> words);
+
+    /** The name in the first 31 bytes of a cab image, trimmed. */
+    static juce::String getCabName (const std::vector<juce::uint32>& words);
+
+    //==============================================================================
+    /** A block's data values: the stored ones, or a starting pattern. */
+    std::vector<juce::uint16> getBlockData (int blockId) const;
+
+    /** Replaces a block's data values. */
+    void storeBlockData (int blockId, std::vector<juce::uint16> values);
+
+private:
+    std::vector<SimulatedPreset> presets;
+    SimulatedPreset editBuffer;
+    std::map<int, std::vector<juce::uint32>> cabs;
+    std::map<int, std::vector<juce::uint16>> blockData;
+};
