@@ -146,8 +146,12 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
-    /** Asks the polling and job threads to stop and waits for each; called before the MIDI engine
-        stops, so that a request in flight still reaches its end. */
+    /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
+    void signalWorkerThreadsToExit();
+
+    /** Asks the polling and job threads to exit and waits for each. At shutdown the program
+        signals them, closes the MIDI ports (which lets the request in flight go) and then waits
+        here, so that no worker is left waiting on a transaction nobody will finish. */
     void stopWorkerThreads (int timeoutMs = threadStopTimeoutMs);
 
     /** Copies the polling thread's results into the model, never waiting on its lock. */

@@ -40,11 +40,21 @@ Ded3DeviceManager::~Ded3DeviceManager()
     }
 }
 
-void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
+void Ded3DeviceManager::signalWorkerThreadsToExit()
 {
     for (auto* thread : { pollingThread.get(), jobThread.get() })
+    {
         if (thread != nullptr)
+        {
             thread->signalThreadShouldExit();
+            thread->notify();
+        }
+    }
+}
+
+void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
+{
+    signalWorkerThreadsToExit();
 
     for (auto* thread : { pollingThread.get(), jobThread.get() })
         if (thread != nullptr)

@@ -111,9 +111,22 @@ bool MidiProcessing::openPortsByIndex (int inIndex, int outIndex)
 bool MidiProcessing::closePorts()
 {
     stopCommunication();
+    releaseInFlight();
     const bool inputWasOpen = ports.closeInput();
     const bool outputWasOpen = ports.closeOutput();
     return inputWasOpen || outputWasOpen;
+}
+
+void MidiProcessing::releaseInFlight()
+{
+    if (inFlight == nullptr)
+        return;
+
+    if (inFlight->getStoredState() == SysExTransaction::pending)
+        inFlight->setState (SysExTransaction::cancelled);
+
+    inFlight->setHeld (false);
+    inFlight = nullptr;
 }
 
 void MidiProcessing::scanPorts()

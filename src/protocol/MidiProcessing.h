@@ -53,7 +53,9 @@ public:
     /** The same by list indexes. */
     bool openPortsByIndex (int inIndex, int outIndex);
 
-    /** Stops communication and closes both ports; true when either was open. */
+    /** Stops communication and closes both ports; true when either was open. With the ports closed
+        no reply can arrive, so the transaction in flight is let go as cancelled, and whoever waits
+        for it (a worker thread at shutdown) sees it end at once. */
     bool closePorts();
 
     /** Rebuilds the port lists. */
@@ -143,6 +145,7 @@ private:
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
+    void releaseInFlight();
 
     const Drive drive;
     PortManager ports;

@@ -367,7 +367,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, channelCount);
     putInt (reply.data, 28, parameterCount);
-    reply.length = blockRecordSize;
+    reply.length = blockRecordLength;
 }
 
 void SimulatedParameters::writePresetStatus (ParamMessage& reply) const

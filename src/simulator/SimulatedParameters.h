@@ -83,6 +83,10 @@ public:
     juce::String getPresetName (int preset) const;
     juce::String getSceneName (int scene) const;
 
+    /** Answers block-record requests with this many bytes (a faulty firmware's short record);
+        a length shorter than a record is zero-filled. */
+    void setBlockRecordLength (int length) noexcept { blockRecordLength = juce::jlimit (0, blockRecordSize, length); }
+
     /** The last value of a kind-54 move. */
     juce::uint32 getLastMove() const noexcept { return lastMove; }
     /** A stored value as a float (0 when never set). */
@@ -111,6 +115,7 @@ private:
     std::array<juce::uint16, gridCells> grid {};
     std::array<juce::uint16, gridCells> inputMasks {};
     int selectedCell = 0;
+    int blockRecordLength = blockRecordSize;
     juce::uint32 lastMove = 0;
     std::map<int, Block> blocks;
     std::map<std::tuple<int, int, int>, juce::uint32> values;
