@@ -198,7 +198,7 @@ void ZibEditApplication::shutdown()
     mainWindow.reset();
 
     // The device manager's workers may wait on a request in flight: they are told to exit, the
-    // closed ports let that request go, and only then are they waited for.
+    // engine's final stop lets that request go, and only then are they waited for.
     auto* devices = getDeviceManager();
 
     if (devices != nullptr)
@@ -206,8 +206,9 @@ void ZibEditApplication::shutdown()
 
     if (auto* midi = getMidiProcessing())
     {
-        midi->stopCommunication (midiStopTimeoutMilliseconds);
-        midi->closePorts();
+        midi->stopForShutdown (midiStopTimeoutMilliseconds);
+        midi->getPortManager().closeInput();
+        midi->getPortManager().closeOutput();
     }
 
     if (devices != nullptr)

@@ -150,7 +150,7 @@ public:
     void signalWorkerThreadsToExit();
 
     /** Asks the polling and job threads to exit and waits for each. At shutdown the program
-        signals them, closes the MIDI ports (which lets the request in flight go) and then waits
+        signals them, stops the MIDI engine for good (which lets the request in flight go) and then waits
         here, so that no worker is left waiting on a transaction nobody will finish. */
     void stopWorkerThreads (int timeoutMs = threadStopTimeoutMs);
 

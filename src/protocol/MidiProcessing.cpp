@@ -111,14 +111,15 @@ bool MidiProcessing::openPortsByIndex (int inIndex, int outIndex)
 bool MidiProcessing::closePorts()
 {
     stopCommunication();
-    releaseInFlight();
     const bool inputWasOpen = ports.closeInput();
     const bool outputWasOpen = ports.closeOutput();
     return inputWasOpen || outputWasOpen;
 }
 
-void MidiProcessing::releaseInFlight()
+void MidiProcessing::stopForShutdown (int timeoutMilliseconds)
 {
+    stopCommunication (timeoutMilliseconds);
+
     if (inFlight == nullptr)
         return;
 

@@ -53,10 +53,13 @@ public:
     /** The same by list indexes. */
     bool openPortsByIndex (int inIndex, int outIndex);
 
-    /** Stops communication and closes both ports; true when either was open. With the ports closed
-        no reply can arrive, so the transaction in flight is let go as cancelled, and whoever waits
-        for it (a worker thread at shutdown) sees it end at once. */
+    /** Stops communication and closes both ports; true when either was open. */
     bool closePorts();
+
+    /** The stop at shutdown: stops communication like stopCommunication and then lets go of the
+        transaction in flight as cancelled, since no later pass will ever finish it; whoever waits
+        for it (a worker thread) sees it end at once. */
+    void stopForShutdown (int timeoutMilliseconds = 5000);
 
     /** Rebuilds the port lists. */
     void scanPorts();
@@ -145,7 +148,6 @@ private:
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
-    void releaseInFlight();
 
     const Drive drive;
     PortManager ports;

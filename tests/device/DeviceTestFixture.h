@@ -60,6 +60,8 @@ protected:
 
     ~SimulatedDeviceTest() override
     {
+        devices.signalWorkerThreadsToExit();
+        engine.stopForShutdown();
         devices.stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);

@@ -151,8 +151,7 @@ TEST_F (WorkerThreadTest, ShutdownWithARequestInFlightEndsPromptly)
     ASSERT_TRUE (waitForRequests (1));
 
     devices.signalWorkerThreadsToExit();
-    engine.stopCommunication();
-    engine.closePorts();
+    engine.stopForShutdown();
     EXPECT_TRUE (thread->waitForThreadToExit (5000));
     devices.stopWorkerThreads();
     EXPECT_FALSE (thread->isThreadRunning());
