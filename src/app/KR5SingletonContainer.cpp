@@ -62,6 +62,9 @@ KR5SingletonContainer::KR5SingletonContainer (Listener* lifecycleListener) : lis
         listener->serviceBuilt ("ExclusivePortLock");
 
     deviceManager = obtain<KR5DeviceManager> ("KR5DeviceManager");
+
+    if (deviceManager != nullptr)
+        deviceManager->setPortLock (portLock);
     commandTarget = obtain<Ded3CommandTarget> ("Ded3CommandTarget");
     controlManager = obtain<KR5ControlManager> ("KR5ControlManager");
 

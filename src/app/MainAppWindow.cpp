@@ -345,7 +345,7 @@ bool MainAppWindow::applyPausePortLock (bool pausing)
     midi->getOutputPortName (true, outName);
 
     DeviceVersionInfo version;
-    const auto model = app.getDeviceManager() != nullptr && app.getDeviceManager()->getDeviceVersion (version)
+    const auto model = app.getDeviceManager() != nullptr && app.getDeviceManager()->getVersionInfo (version, false)
                            ? (juce::uint16) version.model
                            : (juce::uint16) kr5ModelId;
     return portLock->acquire (model, inName, outName, true);
@@ -539,7 +539,7 @@ bool MainAppWindow::firmwareCompatibilityCheck()
 
     DeviceVersionInfo version;
 
-    if (! devices->getDeviceVersion (version))
+    if (! devices->getVersionInfo (version, false))
     {
         PromptService::showMessage (PromptService::Icon::warning, "Unknown device",
                                     "The version information could not be queried.");

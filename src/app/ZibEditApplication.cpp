@@ -197,12 +197,22 @@ void ZibEditApplication::shutdown()
     instanceNotifier.stopListening();
     mainWindow.reset();
 
+    // The device manager's workers may wait on a request in flight: they are told to exit, the
+    // engine's final stop lets that request go, and only then are they waited for.
+    auto* devices = getDeviceManager();
+
+    if (devices != nullptr)
+        devices->signalWorkerThreadsToExit();
+
     if (auto* midi = getMidiProcessing())
     {
-        midi->stopCommunication (midiStopTimeoutMilliseconds);
+        midi->stopForShutdown (midiStopTimeoutMilliseconds);
         midi->getPortManager().closeInput();
         midi->getPortManager().closeOutput();
     }
+
+    if (devices != nullptr)
+        devices->stopWorkerThreads();
 
     disconnectSimulatedDevice();
 

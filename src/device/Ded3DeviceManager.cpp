@@ -1,7 +1,12 @@
 #include "Ded3DeviceManager.h"
 
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectManager.h"
 #include "effects/GridCells.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExFrame.h"
+
+#include <cstring>
 
 void Ded3DeviceManager::addSupportedModel (const ModelRecord& model)
 {
@@ -205,27 +210,20 @@ void Ded3DeviceManager::buildEffectsPool()
 FirmwareVersion Ded3DeviceManager::getFirmwareVersion() const
 {
     const juce::ScopedLock sl (versionLock);
-    return { deviceVersion.major, deviceVersion.minor };
+    return { versionInfo.major, versionInfo.minor };
 }
 
 void Ded3DeviceManager::setDeviceVersion (const DeviceVersionInfo& version)
 {
     const juce::ScopedLock sl (versionLock);
-    deviceVersion = version;
+    versionInfo = version;
     firmwareValid = true;
-}
-
-bool Ded3DeviceManager::getDeviceVersion (DeviceVersionInfo& version) const
-{
-    const juce::ScopedLock sl (versionLock);
-    version = deviceVersion;
-    return firmwareValid;
 }
 
 void Ded3DeviceManager::forgetDeviceVersion()
 {
     const juce::ScopedLock sl (versionLock);
-    deviceVersion = {};
+    versionInfo = {};
     firmwareValid = false;
 }
 
@@ -273,6 +271,317 @@ bool Ded3DeviceManager::isModelSyncEnabled() const
 
 void Ded3DeviceManager::setModelSyncEnabled (bool shouldSync)
 {
-    const juce::ScopedLock sl (syncLock);
-    modelSyncEnabled = shouldSync;
+    {
+        const juce::ScopedLock sl (syncLock);
+
+        if (modelSyncEnabled == shouldSync)
+            return;
+
+        modelSyncEnabled = shouldSync;
+    }
+
+    if (shouldSync)
+        return;
+
+    if (pollingThread != nullptr)
+    {
+        pollingThread->signalThreadShouldExit();
+        pollingThread->notify();
+    }
+
+    {
+        const juce::ScopedLock sl (statusLock);
+        statusValid = false;
+        presetStatus = {};
+    }
+
+    clearGrid();
+}
+
+//==============================================================================
+bool Ded3DeviceManager::getPresetNumber (int& out) const
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (statusValid)
+        out = presetStatus.getPresetNumber();
+
+    return statusValid;
+}
+
+bool Ded3DeviceManager::getCurrentScene (int& out) const
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (statusValid)
+        out = presetStatus.getScene();
+
+    return statusValid;
+}
+
+bool Ded3DeviceManager::getPresetName (juce::String& out) const
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (statusValid)
+        out = presetStatus.getPresetName();
+
+    return statusValid;
+}
+
+bool Ded3DeviceManager::getGridCell (int cell, GridBlockRecord& out) const
+{
+    if (! juce::isPositiveAndBelow (cell, numGridCells))
+        return false;
+
+    const juce::ScopedLock sl (gridLock);
+    out = gridRecords[(size_t) cell];
+    return true;
+}
+
+bool Ded3DeviceManager::getGridBlock (int blockId, GridBlockRecord& out) const
+{
+    for (auto fixedId : fixedBlockIds)
+    {
+        if (blockId == fixedId)
+        {
+            out = getFixedBlockRecord (blockId);
+            return true;
+        }
+    }
+
+    if (blockId == 0)
+    {
+        out = {};
+        return true;
+    }
+
+    return getGridCell (findBlockCell (blockId), out);
+}
+
+bool Ded3DeviceManager::getBlockChannel (int blockId, int& channel) const
+{
+    if (! isStatusValid())
+        return false;
+
+    if (blockId == 1 || isShuntId ((juce::uint16) blockId))
+    {
+        channel = 0;
+        return true;
+    }
+
+    for (auto fixedId : fixedBlockIds)
+    {
+        if (blockId == fixedId)
+        {
+            channel = getFixedBlockRecord (blockId).getChannel();
+            return true;
+        }
+    }
+
+    const juce::ScopedLock sl (gridLock);
+
+    for (auto& record : gridRecords)
+    {
+        if (record.getBlockId() == (juce::uint16) blockId)
+        {
+            channel = record.getChannel();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+//==============================================================================
+ParamDefinition* Ded3DeviceManager::getPresetNameCache() const
+{
+    return effects != nullptr ? effects->getParamDefinition (1, 0xFFFF) : nullptr;
+}
+
+void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent) const
+{
+    out.clear();
+
+    if (auto* cache = getPresetNameCache())
+    {
+        for (auto name : cache->getValueNames())
+        {
+            name = name.trim();
+            out.add (name.isEmpty() ? juce::String ("<EMPTY>") : name);
+        }
+    }
+
+    PresetStatus status;
+
+    if (! useCurrent || ! getPresetStatus (status) || ! status.isEdited())
+        return;
+
+    const auto number = status.getPresetNumber();
+
+    if (juce::isPositiveAndBelow (number, out.size()))
+        out.set (number, status.getPresetName());
+    else
+        out.add (status.getPresetName());
+}
+
+bool Ded3DeviceManager::getPresetNameAt (int index, juce::String& out) const
+{
+    auto* cache = getPresetNameCache();
+    return cache != nullptr && cache->getValueName (index, out);
+}
+
+void Ded3DeviceManager::setPresetNameAt (int index, const juce::String& name)
+{
+    const juce::ScopedLock sl (presetNameLock);
+
+    if (auto* cache = getPresetNameCache())
+        cache->setValueName (index, name);
+}
+
+void Ded3DeviceManager::clearPresetNames()
+{
+    if (auto* cache = getPresetNameCache())
+        cache->clearValueNames();
+}
+
+//==============================================================================
+bool Ded3DeviceManager::getVersionInfo (DeviceVersionInfo& out, bool clearBeta) const
+{
+    const juce::ScopedLock sl (versionLock);
+    out = versionInfo;
+
+    if (clearBeta)
+        out.major &= ~0x40;
+
+    return firmwareValid;
+}
+
+bool Ded3DeviceManager::getSystemInfo (DeviceSystemInfo& out) const
+{
+    const juce::ScopedLock sl (versionLock);
+    out = systemInfo;
+    return systemInfoValid;
+}
+
+juce::String Ded3DeviceManager::getDeviceName() const
+{
+    const juce::ScopedLock sl (versionLock);
+    return deviceName;
+}
+
+juce::MemoryBlock Ded3DeviceManager::getPresetData() const { return presetData; }
+juce::MemoryBlock Ded3DeviceManager::getCabData() const { return cabData; }
+
+bool Ded3DeviceManager::getEditorRefreshParam (int&, int&) const
+{
+    return false;
+}
+
+//==============================================================================
+juce::String Ded3DeviceManager::getChannelClipboardName() const
+{
+    if (! hasChannelClipboard())
+        return {};
+
+    juce::String name;
+    getEffectName (channelClipboard.effectId, name);
+    return name + juce::String::formatted ("-%c", (char) ('A' + channelClipboard.channel));
+}
+
+void Ded3DeviceManager::copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const
+{
+    for (auto* entry : blockLibraryEntries)
+        out.add (new BlockLibraryEntry (*entry));
+}
+
+//==============================================================================
+bool Ded3DeviceManager::convertPresetForDevice (juce::MemoryBlock& message)
+{
+    const juce::ScopedLock sl (translationLock);
+    const auto* bytes = static_cast<const juce::uint8*> (message.getData());
+
+    if (message.getSize() < 6 || ! startsWithSysExHeader (bytes, message.getSize()))
+        return false;
+
+    DeviceVersionInfo version;
+    getVersionInfo (version, false);
+    const auto source = bytes[SysExFrame::modelPosition];
+
+    if (source == version.model)
+        return true;
+
+    bool needsTranslation = false;
+    return canTranslatePreset (source, version.model, needsTranslation) && ! needsTranslation;
+}
+
+bool Ded3DeviceManager::retargetPresetDump (int number, int bank, juce::MemoryBlock& message)
+{
+    const juce::ScopedLock sl (translationLock);
+    auto* bytes = static_cast<juce::uint8*> (message.getData());
+    const auto size = (int) message.getSize();
+
+    if (size < 6 || bytes[SysExFrame::functionPosition] != 0x77)
+        return false;
+
+    int headerEnd = 0;
+
+    while (headerEnd < size && bytes[headerEnd] != 0xF7)
+        ++headerEnd;
+
+    if (headerEnd >= size)
+        return false;
+
+    PresetHeader header;
+
+    if (! parsePresetHeader (SysExReader (bytes, headerEnd + 1), header))
+        return false;
+
+    header.number = (juce::uint16) number;
+    header.bank = (juce::uint16) bank;
+
+    juce::MidiMessage rebuilt;
+    buildPresetHeader (rebuilt, header);
+    std::memcpy (bytes, rebuilt.getRawData(), (size_t) juce::jmin (rebuilt.getRawDataSize(), size));
+    return true;
+}
+
+//==============================================================================
+void Ded3DeviceManager::syncFromPollingThread()
+{
+    if (! isModelSyncEnabled() || pollingThread == nullptr)
+        return;
+
+    PresetStatus status;
+    juce::Array<GridBlockRecord> records;
+    bool statusCopied = false, recordsCopied = false;
+
+    {
+        const juce::ScopedLock sl (statusLock);
+        statusCopied = pollingThread->tryCopyPresetStatus (status);
+        recordsCopied = pollingThread->tryCopyBlockRecords (records);
+    }
+
+    if (statusCopied)
+        setPresetStatus (status);
+
+    if (! recordsCopied)
+        return;
+
+    clearGrid();
+
+    for (auto& record : records)
+        placeBlockRecord (record);
+}
+
+void Ded3DeviceManager::setStatusPollingEnabled (bool shouldPoll)
+{
+    if (pollingThread != nullptr)
+        pollingThread->setStatusPollPaused (! shouldPoll);
+}
+
+void Ded3DeviceManager::setGridPollingEnabled (bool shouldPoll)
+{
+    if (pollingThread != nullptr)
+        pollingThread->setGridPollPaused (! shouldPoll);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceManagerThread.h"
 #include "DeviceOperations.h"
 #include "EffectsPool.h"
 #include "GridBlockRecord.h"
@@ -13,8 +14,14 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <deque>
 
 class Ded3GlobalConfiguration;
+class EffectManager;
+class ExclusivePortLock;
+class ParamDefinition;
+class MidiProcessing;
+class SysExTransaction;
 
 /**
     The editor's copy of the device and the engine that runs device operations.
@@ -26,6 +33,10 @@ class Ded3GlobalConfiguration;
     operation by one step per call. Steps tell the user interface what happened through the
     event slot, which the main window's tick hands to the change listeners synchronously
     (dispatchPendingEvent()); no step runs while an event waits to be taken.
+
+    A step either finishes within its tick or starts work that outlives it: a request whose reply
+    processNextReply() handles on a later tick, a job on a worker thread, or a stream on the MIDI
+    engine's multi-message sender. The step is then watched on every tick until that work is over.
 */
 class Ded3DeviceManager : public juce::ChangeBroadcaster
 {
@@ -38,6 +49,17 @@ public:
 
     /** The product name that titles the manager's message boxes. */
     static constexpr const char* productName = "KR5-Edit";
+
+    /** Owner flags of the requests the manager queues. */
+    enum RequestFlags
+    {
+        keepRequest = 1,      ///< the sender deletes the transaction, never the reply processor
+        requestProcessed = 2, ///< set once the reply or the time-out has been handled
+        alertOnTimeout = 4    ///< a time-out is shown in a message box
+    };
+
+    /** How long the manager waits for each worker thread to stop. */
+    static constexpr int threadStopTimeoutMs = 4000;
 
     ~Ded3DeviceManager() override;
 
@@ -85,11 +107,95 @@ public:
     /** True while the busy overlay of the running operation should be shown. */
     bool isBusyOverlayVisible() const noexcept { return busyOverlayVisible; }
 
+    /** The bar value of the busy overlay, 0-1. */
+    double getBusyOverlayProgress() const noexcept { return busyOverlayProgress; }
+
     /** The text of the busy overlay. */
     const juce::String& getBusyOverlayText() const noexcept { return busyOverlayText; }
 
     /** True while the running operation wants the wait cursor. */
     bool isWaitCursorWanted() const noexcept { return waitCursorWanted; }
+
+    //==============================================================================
+    /** Queues a request for the reply processor: a transaction with the message, the owner flags
+        and the time-out, appended to the pending replies and to the MIDI engine's queue. Null
+        without a MIDI engine. */
+    SysExTransaction* queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs);
+
+    /** Queues a prepared transaction with the keep flag; returns it (unqueued without an engine). */
+    SysExTransaction* queueRequest (SysExTransaction* transaction);
+
+    /** The requests whose replies wait to be processed, oldest first. */
+    int getNumPendingReplies() const noexcept { return (int) pendingReplies.size(); }
+
+    /** Handles the oldest pending request once it has ended; later requests wait behind it. */
+    virtual void processNextReply();
+
+    /** Handles a parameter reply by its kind; false unless its first reply is a parameter message. */
+    virtual bool handleParamMessage (SysExTransaction* transaction);
+
+    /** The status of the last kind-50 (insert) reply; the insert starter clears it. */
+    int getLastKind50Status() const noexcept { return lastKind50Status; }
+    void setLastKind50Status (int status) noexcept { lastKind50Status = status; }
+
+    //==============================================================================
+    /** The worker that runs the current job step, or null. */
+    DeviceManagerThread* getJobThread() const noexcept { return jobThread.get(); }
+
+    /** The polling thread, or null. */
+    DeviceManagerThread* getPollingThread() const noexcept { return pollingThread.get(); }
+
+    /** Takes over a polling thread, stopping and deleting the previous one. */
+    void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
+
+    /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
+    void signalWorkerThreadsToExit();
+
+    /** Asks the polling and job threads to exit and waits for each. At shutdown the program
+        signals them, stops the MIDI engine for good (which lets the request in flight go) and then waits
+        here, so that no worker is left waiting on a transaction nobody will finish. */
+    void stopWorkerThreads (int timeoutMs = threadStopTimeoutMs);
+
+    /** Copies the polling thread's results into the model, never waiting on its lock. */
+    void syncFromPollingThread();
+
+    /** Pauses or resumes the polling thread's status and grid reads. */
+    void setStatusPollingEnabled (bool shouldPoll);
+    void setGridPollingEnabled (bool shouldPoll);
+
+    //==============================================================================
+    /** The exclusive port lock that "Query device version" takes (may be absent). */
+    void setPortLock (ExclusivePortLock* lockToUse) noexcept { portLock = lockToUse; }
+
+    /** The MIDI engine the manager talks through (may be absent). */
+    MidiProcessing* getMidiProcessing() const noexcept { return midi; }
+
+    /** True once the probe's result reply named a model. */
+    bool isModelDetected() const noexcept { return modelDetected; }
+    juce::uint8 getDetectedModel() const noexcept { return detectedModel; }
+
+    /** Copies the version record; with clearBeta set, bit 0x40 of the major is cleared. Returns
+        whether the device reported its version. */
+    bool getVersionInfo (DeviceVersionInfo& out, bool clearBeta) const;
+
+    /** Copies the system information; returns whether it is valid. */
+    bool getSystemInfo (DeviceSystemInfo& out) const;
+
+    /** The device name (block 1, parameter 1348). */
+    juce::String getDeviceName() const;
+
+    /** The last preset dump and cab dump received. */
+    juce::MemoryBlock getPresetData() const;
+    juce::MemoryBlock getCabData() const;
+
+    /** The preset-and-scene names text of the listing operation. */
+    const juce::String& getPresetSceneNamesText() const noexcept { return presetSceneNamesText; }
+
+    /** Converts a preset message for the connected model; false when it cannot be. */
+    bool convertPresetForDevice (juce::MemoryBlock& message);
+
+    /** Rewrites the destination of a preset dump (its 0x77 header); false when it has none. */
+    bool retargetPresetDump (int number, int bank, juce::MemoryBlock& message);
 
     //==============================================================================
     /** Appends a model the editor supports (a model candidate of the device search). */
@@ -107,6 +213,10 @@ public:
 
     /** True once a preset status was received. */
     bool isStatusValid() const;
+
+    bool getPresetNumber (int& out) const;
+    bool getCurrentScene (int& out) const;
+    bool getPresetName (juce::String& out) const;
 
     /** Clears the list and appends the 84 routing entries in cell order, when the preset status
         is valid; leaves the list alone otherwise. */
@@ -136,6 +246,17 @@ public:
     /** Empties every grid record and the three fixed records. */
     void clearGrid();
 
+    /** Copies a cell's record; false for a cell outside 0-83. */
+    bool getGridCell (int cell, GridBlockRecord& out) const;
+
+    /** Copies a block's record: the fixed blocks' own, an empty record for id 0, else the record
+        of the block's cell (false when it has none). */
+    bool getGridBlock (int blockId, GridBlockRecord& out) const;
+
+    /** The block's current channel: 0 for id 1 and shunts, else from its grid record. False while
+        the status is not valid or when the block is not on the grid. */
+    bool getBlockChannel (int blockId, int& channel) const;
+
     //==============================================================================
     /** Marks a block as offered by the connected device or not. */
     void setBlockAvailable (int blockId, bool isAvailable);
@@ -155,9 +276,6 @@ public:
 
     /** Stores the device's version reply. */
     void setDeviceVersion (const DeviceVersionInfo& version);
-
-    /** Copies the device's version reply; false (and an empty record) until one arrived. */
-    bool getDeviceVersion (DeviceVersionInfo& version) const;
 
     /** Forgets the device's version, as when another device may have been connected. */
     void forgetDeviceVersion();
@@ -184,6 +302,40 @@ public:
     void setModelSyncEnabled (bool shouldSync);
 
     //==============================================================================
+    /** The preset names of the name cache, trimmed, "<EMPTY>" for a blank one; with useCurrent,
+        the edited current preset's own name in its place. */
+    void getPresetNames (juce::StringArray& out, bool useCurrent) const;
+
+    /** The cached name at an index; false outside the cache. */
+    bool getPresetNameAt (int index, juce::String& out) const;
+
+    /** Replaces a cached name inside the cache and marks it changed. */
+    void setPresetNameAt (int index, const juce::String& name);
+
+    /** Empties the preset-name cache. */
+    void clearPresetNames();
+
+    //==============================================================================
+    /** The block and channel clipboards; an effect type of 0 means empty. */
+    bool hasBlockClipboard() const noexcept { return blockClipboard.effectType != 0; }
+    int getBlockClipboardType() const noexcept { return blockClipboard.effectType; }
+    bool hasChannelClipboard() const noexcept { return channelClipboard.effectType != 0; }
+    int getChannelClipboardType() const noexcept { return channelClipboard.effectType; }
+    const BlockLibraryEntry& getBlockClipboard() const noexcept { return blockClipboard; }
+    const BlockLibraryEntry& getChannelClipboard() const noexcept { return channelClipboard; }
+
+    /** The channel clipboard's block name with "-A".."-D"; empty when the clipboard is empty. */
+    juce::String getChannelClipboardName() const;
+
+    /** What block and channel paste operations write: the starters place a copy here. */
+    BlockLibraryEntry& getPasteSource() noexcept { return pasteSource; }
+
+    /** Appends a copy of every block-library entry read from the device. */
+    void copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
+
+    /** The scratch cabinets {name, number} read by "Initialization". */
+    const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
+
     /** The foot-switch clipboard (override -1 until a switch is copied). */
     KwSwitchRecord& getSwitchClipboard() noexcept { return switchClipboard; }
 
@@ -194,9 +346,22 @@ public:
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 
+    /** True when the firmware answers the device-name query. */
+    virtual bool supportsDeviceNameQuery() const { return false; }
+
+    /** The device's editor-refresh parameter; false when the firmware has none. */
+    virtual bool getEditorRefreshParam (int& block, int& parameter) const;
+
 protected:
-    /** Builds the model, the operations and the engine; the settings may be absent. */
+    /** Builds the model, the operations and the engine with the program's MIDI engine and effect
+        manager; the settings may be absent. */
     explicit Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse);
+
+    /** The same with the given services (each may be absent). */
+    Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
+
+    /** Creates a worker for one job step (null when none can be made). */
+    virtual std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) = 0;
 
     /** True while the MIDI link to the device is up. */
     virtual bool isDeviceConnected() const;
@@ -215,6 +380,24 @@ protected:
 private:
     int findBlockCellLocked (int blockId) const;
     void runStep (PresetStateMachine& operation, int code);
+    void abortInactiveOperations();
+    void runFirstOperation (bool hasPendingEvent, bool paused);
+    void runRequestStep (PresetStateMachine& operation, int code);
+    void runJobStep (PresetStateMachine& operation, int code);
+    bool runStreamStep (PresetStateMachine& operation, int code);
+    void startJob (PresetStateMachine& operation, int code);
+    void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
+    void watchCurrentRequest (PresetStateMachine& operation);
+    void send (int timeoutMs = 3000);
+    void sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs = 3000);
+    void takePortLock();
+    void queryDeviceVersion (PresetStateMachine& operation);
+    void importPreset (PresetStateMachine& operation);
+    bool isSenderBusy() const;
+    void stopJobThread (int timeoutMs);
+    void storeCachedValue (const ParamMessage& message, const juce::String& text);
+    void handleFinishedRequest (SysExTransaction& transaction);
+    ParamDefinition* getPresetNameCache() const;
     void abortOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
     void updateBusyDisplay (const PresetStateMachine& operation);
@@ -222,6 +405,18 @@ private:
     void reportFailure (const PresetStateMachine& operation);
 
     Ded3GlobalConfiguration* settings = nullptr;
+    MidiProcessing* midi = nullptr;
+    EffectManager* effects = nullptr;
+    ExclusivePortLock* portLock = nullptr;
+
+    ParamMessageCodec codec;
+    juce::MidiMessage messageBuffer;
+    SysExTransaction* currentRequest = nullptr;
+    std::deque<SysExTransaction*> pendingReplies;
+    int lastKind50Status = 0;
+
+    std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
+    juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;
     juce::Array<PresetStateMachine*> runningOperations;
@@ -232,11 +427,22 @@ private:
     juce::uint8 eventArg1 = 0, eventArg2 = 0;
 
     bool busyOverlayVisible = false;
+    double busyOverlayProgress = 0.0;
     bool waitCursorWanted = false;
     juce::String busyOverlayText;
 
-    juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock, flagLock, syncLock;
+    juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock, flagLock, syncLock, presetNameLock, translationLock;
     juce::Array<ModelRecord> supportedModels;
+    int candidateIndex = 0;
+
+    bool modelDetected = false;
+    juce::uint8 detectedModel = 0;
+    DeviceVersionInfo versionInfo;
+    DeviceSystemInfo systemInfo;
+    bool systemInfoValid = false;
+    juce::String deviceName;
+    juce::MemoryBlock presetData, cabData;
+    juce::String presetSceneNamesText;
 
     PresetStatus presetStatus;
     bool statusValid = false;
@@ -244,7 +450,6 @@ private:
     std::array<GridBlockRecord, numGridCells> gridRecords;
     std::array<GridBlockRecord, 3> fixedRecords;
 
-    DeviceVersionInfo deviceVersion;
     MostRecentPresetList recentPresets;
     bool firmwareValid = false;
 
@@ -253,6 +458,9 @@ private:
 
     KwSwitchRecord switchClipboard;
     KwLayoutArray layoutClipboard;
+    BlockLibraryEntry blockClipboard, channelClipboard, pasteSource;
+    juce::OwnedArray<BlockLibraryEntry> blockLibraryEntries;
+    juce::Array<std::pair<juce::String, int>> scratchCabinets;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3DeviceManager)
 };
@@ -264,8 +472,11 @@ public:
     /** The device manager of the running program, with the program's settings. */
     KR5DeviceManager();
 
-    /** A device manager with the given settings (which may be absent). */
-    explicit KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse);
+    /** A device manager with the given settings and services (each may be absent). */
+    KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
 
     KR5_DECLARE_SINGLETON (KR5DeviceManager)
+
+protected:
+    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;
 };

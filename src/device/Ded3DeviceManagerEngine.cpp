@@ -1,6 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
+#include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/PromptService.h"
 #include "protocol/MidiProcessing.h"
@@ -8,11 +9,80 @@
 #include "shell/KR5GlobalConfiguration.h"
 
 Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse)
-    : settings (settingsToUse)
+    : Ded3DeviceManager (settingsToUse, MidiProcessing::getInstanceWithoutCreating(),
+                         KR5EffectManager::getInstanceWithoutCreating())
 {
 }
 
-Ded3DeviceManager::~Ded3DeviceManager() = default;
+Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse,
+                                      EffectManager* effectsToUse)
+    : settings (settingsToUse), midi (midiToUse), effects (effectsToUse)
+{
+}
+
+Ded3DeviceManager::~Ded3DeviceManager()
+{
+    stopWorkerThreads();
+    jobThread.reset();
+    pollingThread.reset();
+
+    if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
+        pendingReplies.push_back (currentRequest);
+
+    // A transaction the MIDI engine still holds cannot be deleted; it is asked to cancel and
+    // left to the engine, which outlives this manager.
+    for (auto* transaction : pendingReplies)
+    {
+        if (transaction->isHeld())
+            transaction->requestCancellation();
+        else
+            delete transaction;
+    }
+}
+
+void Ded3DeviceManager::signalWorkerThreadsToExit()
+{
+    for (auto* thread : { pollingThread.get(), jobThread.get() })
+    {
+        if (thread != nullptr)
+        {
+            thread->signalThreadShouldExit();
+            thread->notify();
+        }
+    }
+}
+
+void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
+{
+    signalWorkerThreadsToExit();
+
+    for (auto* thread : { pollingThread.get(), jobThread.get() })
+        if (thread != nullptr)
+            thread->stopThread (timeoutMs);
+}
+
+void Ded3DeviceManager::stopJobThread (int timeoutMs)
+{
+    if (jobThread == nullptr)
+        return;
+
+    if (jobThread->isThreadRunning())
+    {
+        jobThread->signalThreadShouldExit();
+        jobThread->notify();
+        jobThread->stopThread (timeoutMs);
+    }
+
+    jobThread.reset();
+}
+
+void Ded3DeviceManager::setPollingThread (std::unique_ptr<DeviceManagerThread> thread)
+{
+    if (pollingThread != nullptr)
+        pollingThread->stopThread (threadStopTimeoutMs);
+
+    pollingThread = std::move (thread);
+}
 
 //==============================================================================
 void Ded3DeviceManager::startOperation (PresetStateMachine* operation)
@@ -33,20 +103,69 @@ void Ded3DeviceManager::runOperations (bool inactive)
     const auto paused = isCommunicationPaused();
 
     if (inactive)
-    {
-        // Nothing is in flight for a step to finish, so every running operation ends here.
-        for (int i = runningOperations.size(); --i >= 0;)
-            if (runningOperations.getUnchecked (i)->isRunning())
-                abortOperation (*runningOperations.getUnchecked (i));
+        abortInactiveOperations();
+    else if (! runningOperations.isEmpty())
+        runFirstOperation (pending, paused);
 
-        return;
+    if (pollingThread != nullptr && settings != nullptr)
+    {
+        // The model follows the polling thread every GLOBAL_REFRESH_RATE x 100 ms.
+        const auto interval = settings->getParamPollInterval();
+        const auto now = MillisecondClock::getMilliseconds();
+
+        if (interval != 0 && MillisecondClock::distance (now, lastSyncTime) > interval)
+        {
+            lastSyncTime = now;
+            syncFromPollingThread();
+        }
     }
 
-    if (runningOperations.isEmpty())
-        return;
+    processNextReply();
+}
 
+void Ded3DeviceManager::abortInactiveOperations()
+{
+    bool abortedInPass = false;
+
+    for (int i = runningOperations.size(); --i >= 0;)
+    {
+        auto* operation = runningOperations[i];
+
+        if (operation == nullptr || ! operation->isRunning())
+            continue;
+
+        if (operation->getCurrentStep() == OperationStep::beginCommunications)
+        {
+            abortOperation (*operation);
+            abortedInPass = true;
+        }
+        else if (jobThread != nullptr)
+        {
+            stopJobThread (3000);
+
+            if (abortedInPass)
+                abortOperation (*operation);
+            else
+                executeStep (*operation);
+        }
+        else if (currentRequest != nullptr)
+        {
+            // The request still has to reach its end; the step ends the operation once it has.
+            abortedInPass = false;
+            executeStep (*operation);
+        }
+        else
+        {
+            abortOperation (*operation);
+            abortedInPass = true;
+        }
+    }
+}
+
+void Ded3DeviceManager::runFirstOperation (bool hasPendingEvent, bool paused)
+{
     auto& operation = *runningOperations.getFirst();
-    const auto waits = paused ? operation.getCurrentStep() == OperationStep::beginCommunications : pending;
+    const auto waits = paused ? operation.getCurrentStep() == OperationStep::beginCommunications : hasPendingEvent;
 
     if (! waits)
         executeStep (operation);
@@ -74,61 +193,6 @@ PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept
     return first->getCurrentStep() != OperationStep::beginCommunications ? first : nullptr;
 }
 
-//==============================================================================
-void Ded3DeviceManager::executeStep (PresetStateMachine& operation)
-{
-    if (! operation.isRunning())
-        return;
-
-    updateBusyDisplay (operation);
-
-    if (isDeviceConnected())
-    {
-        runStep (operation, operation.getCurrentStep());
-
-        if (operation.isRunning())
-            operation.advance();
-    }
-    else
-    {
-        operation.finish (QelStateMachine::notConnected);
-    }
-
-    if (! operation.isRunning())
-        clearBusyDisplay (operation);
-}
-
-void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
-{
-    switch (code)
-    {
-        case OperationStep::beginCommunications:
-            if (operation.getStartEvent() != 0)
-                postEvent (operation.getStartEvent(), 1, 1);
-            break;
-
-        case OperationStep::completeCommunications:
-            if (operation.getEndEvent() != 0)
-                postEvent (operation.getEndEvent(), 1, 0);
-
-            operation.finish (QelStateMachine::complete);
-            break;
-
-        case OperationStep::loopEnd:
-            ++operation.loopCounter;
-            break;
-
-        case OperationStep::effectsPool:
-            rebuildEffectsPool();
-            break;
-
-        default:
-            // loop_start has nothing to do, and neither has a code outside the catalogue.
-            // The device steps are carried out by the step executor.
-            break;
-    }
-}
-
 void Ded3DeviceManager::abortOperation (PresetStateMachine& operation)
 {
     operation.finish (QelStateMachine::aborted);
@@ -150,6 +214,8 @@ void Ded3DeviceManager::updateBusyDisplay (const PresetStateMachine& operation)
 
     if (operation.showBusy && elapsed > operation.busyDelayMs)
     {
+        busyOverlayProgress = operation.fullProgress || midi == nullptr ? 1.0
+                                                                        : midi->getMultiMessageSender().getProgress();
         busyOverlayText = operation.getBusyText();
         busyOverlayVisible = true;
     }
@@ -226,24 +292,30 @@ bool Ded3DeviceManager::dispatchPendingEvent()
 //==============================================================================
 bool Ded3DeviceManager::isDeviceConnected() const
 {
-    auto* midi = MidiProcessing::getInstanceWithoutCreating();
-    return midi != nullptr && midi->isCommunicating() && midi->getPortManager().isInputOpen()
-           && midi->getPortManager().isOutputOpen();
+    return midi != nullptr && midi->isConnected();
 }
 
 bool Ded3DeviceManager::isCommunicationPaused() const
 {
-    // The MIDI engine offers no pause yet; communication is never paused until it does.
-    return false;
+    return midi != nullptr && midi->isCommPaused();
 }
 
 //==============================================================================
 KR5DeviceManager::KR5DeviceManager()
-    : KR5DeviceManager (KR5GlobalConfiguration::getInstanceWithoutCreating())
+    : KR5DeviceManager (KR5GlobalConfiguration::getInstanceWithoutCreating(), MidiProcessing::getInstanceWithoutCreating(),
+                        KR5EffectManager::getInstanceWithoutCreating())
 {
 }
 
-KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse)
-    : Ded3DeviceManager (settingsToUse)
+KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse,
+                                    EffectManager* effectsToUse)
+    : Ded3DeviceManager (settingsToUse, midiToUse, effectsToUse)
 {
+}
+
+std::unique_ptr<DeviceManagerThread> KR5DeviceManager::createWorkerThread (const juce::String& threadName)
+{
+    DeviceVersionInfo identity;
+    getVersionInfo (identity, false);
+    return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, threadName);
 }

@@ -17,5 +17,6 @@ struct BlockLibraryEntry
     juce::uint16 effectId = 0;
     juce::uint16 index = 0;  ///< the library's number of the entry; 0 until the library takes it
     bool oneChannel = false; ///< true when the entry holds one channel of a block
+    int channel = 0;         ///< the channel a one-channel entry holds
     juce::String name;
 };

@@ -116,6 +116,20 @@ bool MidiProcessing::closePorts()
     return inputWasOpen || outputWasOpen;
 }
 
+void MidiProcessing::stopForShutdown (int timeoutMilliseconds)
+{
+    stopCommunication (timeoutMilliseconds);
+
+    if (inFlight == nullptr)
+        return;
+
+    if (inFlight->getStoredState() == SysExTransaction::pending)
+        inFlight->setState (SysExTransaction::cancelled);
+
+    inFlight->setHeld (false);
+    inFlight = nullptr;
+}
+
 void MidiProcessing::scanPorts()
 {
     ports.scanPorts();

@@ -56,6 +56,11 @@ public:
     /** Stops communication and closes both ports; true when either was open. */
     bool closePorts();
 
+    /** The stop at shutdown: stops communication like stopCommunication and then lets go of the
+        transaction in flight as cancelled, since no later pass will ever finish it; whoever waits
+        for it (a worker thread) sees it end at once. */
+    void stopForShutdown (int timeoutMilliseconds = 5000);
+
     /** Rebuilds the port lists. */
     void scanPorts();
 

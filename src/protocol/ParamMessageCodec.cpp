@@ -2,6 +2,8 @@
 
 #include "protocol/SysExFrame.h"
 
+#include <cstring>
+
 ParamMessageCodec::ParamMessageCodec() : scratch (std::make_unique<ParamMessage[]> (2))
 {
 }
@@ -32,11 +34,20 @@ int ParamMessageCodec::kindForModel (int kind) const noexcept
 
 void ParamMessageCodec::buildFixed (juce::MidiMessage& out, int kind, int a, int b, const juce::uint32* value)
 {
+    buildRequest (out, kind, a, b, value);
+}
+
+void ParamMessageCodec::buildRequest (juce::MidiMessage& out, int kind, int a, int b, const juce::uint32* value,
+                                      const juce::uint8* data, int length, bool kindForAnyModel)
+{
     auto& request = scratch[requestIndex];
-    request.kind = kindForModel (kind);
+    request.kind = kindForAnyModel ? kind : kindForModel (kind);
     request.a = a;
     request.b = b;
-    request.length = 0;
+    request.length = data != nullptr ? juce::jlimit (0, ParamMessage::maxDataLength, length) : 0;
+
+    if (request.length > 0)
+        std::memcpy (request.data, data, (size_t) request.length);
 
     if (value != nullptr)
         request.value = *value;

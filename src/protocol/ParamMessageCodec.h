@@ -38,6 +38,12 @@ public:
     /** Replaces out by the function 0x01 frame of request for the codec's model. */
     void buildMessage (juce::MidiMessage& out, const ParamMessage& request) const;
 
+    /** Fills the request record and builds it: the kind (for models 16-18 only, unless
+        kindForAnyModel is set), the ids, the value when one is given (else the previous request's
+        stays) and length data bytes (at most 1024). */
+    void buildRequest (juce::MidiMessage& out, int kind, int a, int b, const juce::uint32* value,
+                       const juce::uint8* data = nullptr, int length = 0, bool kindForAnyModel = false);
+
     /** Bypasses (state 1) or engages (state 0) a block. */
     void buildKind18Message (juce::MidiMessage& out, int id, juce::uint32 state);
 

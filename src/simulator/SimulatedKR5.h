@@ -132,6 +132,14 @@ public:
         return reader (parameters);
     }
 
+    /** Changes the parameter state under the device's lock. */
+    template <typename Writer>
+    void changeParameters (Writer&& writer)
+    {
+        const juce::ScopedLock sl (lock);
+        writer (parameters);
+    }
+
     //==============================================================================
     // Test controls.
 

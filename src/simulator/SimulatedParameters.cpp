@@ -1,5 +1,6 @@
 #include "SimulatedParameters.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -8,12 +9,20 @@ constexpr int channelCount = 4;
 constexpr int parameterCount = 64;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
+constexpr int gridRows = 6;
 
 template <size_t size>
 void copyName (std::array<char, size>& field, const juce::String& text)
 {
     field.fill (0);
-    std::strncpy (field.data(), text.toRawUTF8(), size);
+    const auto* utf8 = text.toRawUTF8();
+    std::memcpy (field.data(), utf8, std::min (size, std::strlen (utf8)));
+}
+
+template <size_t size>
+juce::String readName (const std::array<char, size>& field)
+{
+    return juce::String (std::string (field.data(), ::strnlen (field.data(), size)));
 }
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
@@ -46,7 +55,10 @@ SimulatedParameters::SimulatedParameters() : presetNames ((size_t) presetCount)
     const auto& starting = getStartingBlocks();
 
     for (size_t cell = 0; cell < starting.size(); ++cell)
+    {
         grid[cell] = starting[cell];
+        inputMasks[cell] = 1;
+    }
 
     for (auto id : starting)
         blocks[id] = {};
@@ -155,6 +167,53 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             }
             return;
 
+        case toggleBypass:
+            if (! hasBlock (request.a))
+                reply.status = unsupportedStatus;
+            else
+                blocks[request.a].bypassed ^= 1;
+            return;
+
+        case readChannel:
+            if (! hasBlock (request.a))
+                reply.status = unsupportedStatus;
+            else
+                reply.value = (juce::uint32) blocks[request.a].channel;
+            return;
+
+        case savePreset:
+            if (request.value >= (juce::uint32) presetCount)
+                reply.status = unsupportedStatus;
+            else
+            {
+                presetNames[(size_t) request.value] = presetNames[(size_t) currentPreset];
+                currentPreset = (int) request.value;
+                edited = false;
+            }
+            return;
+
+        case sceneName:
+            if (! juce::isPositiveAndBelow (request.b, sceneCount))
+                reply.status = unsupportedStatus;
+            else
+            {
+                auto& name = sceneNames[(size_t) request.b];
+                name.fill (0);
+                std::memcpy (name.data(), request.data, (size_t) juce::jlimit (0, nameLength, (int) request.length));
+                edited = true;
+            }
+            return;
+
+        case selectCell:
+        case insertBlock:
+        case deleteBlock:
+        case resetBlock:
+        case connectCells:
+        case moveBlock:
+        case swapBlocks:
+            answerGridEdit (request, reply);
+            return;
+
         case presetName:
         {
             const auto length = juce::jlimit (0, nameLength, (int) request.length);
@@ -171,6 +230,134 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
     }
 }
 
+void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)
+{
+    const auto isCell = [] (juce::int64 cell) { return juce::isPositiveAndBelow (cell, (juce::int64) gridCells); };
+
+    switch (request.kind)
+    {
+        case selectCell:
+            if (! isCell (request.value))
+                reply.status = unsupportedStatus;
+            else
+                selectedCell = (int) request.value;
+            break;
+
+        case insertBlock:
+            if (request.a <= 0 || hasBlock (request.a) || grid[(size_t) selectedCell] != 0)
+                reply.status = unsupportedStatus;
+            else
+            {
+                grid[(size_t) selectedCell] = (juce::uint16) request.a;
+                blocks[request.a] = {};
+            }
+            break;
+
+        case deleteBlock:
+            removeBlockAt (selectedCell);
+            break;
+
+        case resetBlock:
+            if (! hasBlock (request.a))
+                reply.status = unsupportedStatus;
+            else
+            {
+                for (auto it = values.begin(); it != values.end();)
+                    it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
+
+                blocks[request.a] = {};
+            }
+            break;
+
+        case connectCells:
+        {
+            const auto from = request.length >= 2 ? (int) request.data[0] : -1;
+            const auto to = request.length >= 2 ? (int) request.data[1] : -1;
+
+            if (! isCell (from) || ! isCell (to) || to / gridRows != from / gridRows + 1
+                || (request.value != connect && request.value != disconnect))
+            {
+                reply.status = unsupportedStatus;
+                break;
+            }
+
+            const auto bit = (juce::uint16) (1 << (from % gridRows));
+            auto& mask = inputMasks[(size_t) to];
+            mask = (juce::uint16) (request.value == connect ? (mask | bit) : (mask & ~bit));
+            break;
+        }
+
+        case moveBlock:
+            lastMove = request.value;
+            break;
+
+        case swapBlocks:
+        {
+            const auto first = request.length >= 2 ? (int) request.data[0] : -1;
+            const auto second = request.length >= 2 ? (int) request.data[1] : -1;
+
+            if (! isCell (first) || ! isCell (second))
+                reply.status = unsupportedStatus;
+            else
+                std::swap (grid[(size_t) first], grid[(size_t) second]);
+            break;
+        }
+
+        default:
+            reply.status = unsupportedStatus;
+            break;
+    }
+
+    if (reply.status == 0 && request.kind != selectCell)
+        edited = true;
+}
+
+void SimulatedParameters::removeBlockAt (int cell)
+{
+    const auto id = grid[(size_t) cell];
+    grid[(size_t) cell] = 0;
+    inputMasks[(size_t) cell] = 0;
+
+    if (id != 0 && std::find (grid.begin(), grid.end(), id) == grid.end())
+        blocks.erase (id);
+}
+
+int SimulatedParameters::getBlockAt (int cell) const
+{
+    return juce::isPositiveAndBelow (cell, gridCells) ? grid[(size_t) cell] : 0;
+}
+
+int SimulatedParameters::getInputMask (int cell) const
+{
+    return juce::isPositiveAndBelow (cell, gridCells) ? inputMasks[(size_t) cell] : 0;
+}
+
+int SimulatedParameters::getBlockChannel (int block) const
+{
+    return hasBlock (block) ? blocks.at (block).channel : -1;
+}
+
+int SimulatedParameters::getBlockBypassed (int block) const
+{
+    return hasBlock (block) ? blocks.at (block).bypassed : -1;
+}
+
+juce::String SimulatedParameters::getPresetName (int preset) const
+{
+    if (! juce::isPositiveAndBelow (preset, presetCount))
+        return {};
+
+    return readName (presetNames[(size_t) preset]);
+}
+
+juce::String SimulatedParameters::getSceneName (int scene) const
+{
+    if (! juce::isPositiveAndBelow (scene, sceneCount))
+        return {};
+
+    return readName (sceneNames[(size_t) scene]);
+}
+
 void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
 {
     const auto& block = blocks.at (id);
@@ -181,7 +368,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, channelCount);
     putInt (reply.data, 28, parameterCount);
-    reply.length = blockRecordSize;
+    reply.length = blockRecordLength;
 }
 
 void SimulatedParameters::writePresetStatus (ParamMessage& reply) const
@@ -197,7 +384,7 @@ void SimulatedParameters::writePresetStatus (ParamMessage& reply) const
 
     for (int cell = 0; cell < gridCells; ++cell)
     {
-        const juce::uint16 entry[2] { grid[(size_t) cell], (juce::uint16) (grid[(size_t) cell] != 0 ? 1 : 0) };
+        const juce::uint16 entry[2] { grid[(size_t) cell], inputMasks[(size_t) cell] };
         std::memcpy (reply.data + 304 + 4 * cell, entry, sizeof (entry));
     }
 

@@ -23,6 +23,7 @@ public:
 protected:
     bool isDeviceConnected() const override { return connected; }
     bool isCommunicationPaused() const override { return paused; }
+    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return {}; }
 };
 
 /** Records every event in the order the listeners saw them. */

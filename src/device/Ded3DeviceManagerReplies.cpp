@@ -1,0 +1,244 @@
+#include "Ded3DeviceManager.h"
+
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectManager.h"
+#include "platform/PromptService.h"
+#include "protocol/CabTransfer.h"
+#include "protocol/DeviceReplies.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExFrame.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint8 resultFunction = 0x64;
+constexpr int resultCodePosition = 7;
+constexpr int deviceNameParameter = 1348, editorRefreshParameter = 14906;
+constexpr int maxValueTextLength = 31;
+
+enum ReplyKind
+{
+    kindPresetChanged = 39,
+    kindInsert = 50,
+    kindValueWithText = 26,
+    kindRawValue = 27,
+    kindUndoDefault = 82
+};
+
+bool isValueEcho (int kind)
+{
+    return (kind >= 9 && kind <= 16) || kind == kindUndoDefault;
+}
+
+juce::String readValueText (const ParamMessage& message)
+{
+    char buffer[maxValueTextLength + 1] {};
+    std::memcpy (buffer, message.data, (size_t) juce::jlimit (0, maxValueTextLength, (int) message.length));
+    return juce::String (buffer);
+}
+} // namespace
+
+//==============================================================================
+SysExTransaction* Ded3DeviceManager::queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs)
+{
+    if (midi == nullptr)
+        return nullptr;
+
+    auto* transaction = new SysExTransaction (timeoutMs);
+    transaction->setRequest (message);
+    transaction->setOwnerFlags (flags);
+    pendingReplies.push_back (transaction);
+    midi->queueTransaction (transaction);
+    return transaction;
+}
+
+SysExTransaction* Ded3DeviceManager::queueRequest (SysExTransaction* transaction)
+{
+    if (midi == nullptr || transaction == nullptr)
+        return transaction;
+
+    transaction->setOwnerFlags (keepRequest);
+    pendingReplies.push_back (transaction);
+    midi->queueTransaction (transaction);
+    return transaction;
+}
+
+//==============================================================================
+void Ded3DeviceManager::processNextReply()
+{
+    if (pendingReplies.empty() || pendingReplies.front() == nullptr)
+        return;
+
+    auto* transaction = pendingReplies.front();
+    const auto state = transaction->getState();
+
+    if (state == SysExTransaction::pending)
+        return;
+
+    if (state == SysExTransaction::complete)
+        handleFinishedRequest (*transaction);
+
+    if (state == SysExTransaction::timedOut)
+    {
+        const auto text = juce::String::formatted ("DeviceManager: Message timed out for opCode: 0x%X. Recvd %d, expected %d.",
+                                                   (int) transaction->getRequestFunction(),
+                                                   transaction->getNumResponses(), transaction->getExpectedResponses());
+
+        if ((transaction->getOwnerFlags() & alertOnTimeout) != 0)
+            PromptService::showMessageAsync (PromptService::Icon::warning, text, {});
+    }
+
+    pendingReplies.pop_front();
+    transaction->setOwnerFlags (transaction->getOwnerFlags() | requestProcessed);
+
+    if ((transaction->getOwnerFlags() & keepRequest) == 0)
+        delete transaction;
+}
+
+void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
+{
+    juce::MidiMessage first;
+    const auto hasReply = transaction.getResponse (0, first);
+
+    switch (transaction.getRequestFunction())
+    {
+        case 0x00:
+            if (hasReply && first.getRawDataSize() > resultCodePosition
+                && first.getRawData()[SysExFrame::functionPosition] == resultFunction
+                && first.getRawData()[resultCodePosition] == 0)
+            {
+                detectedModel = first.getRawData()[SysExFrame::modelPosition];
+                modelDetected = true;
+            }
+            break;
+
+        case 0x01:
+            handleParamMessage (&transaction);
+            break;
+
+        case 0x03:
+        {
+            PresetDump dump;
+
+            if (parsePresetReply (transaction, dump))
+            {
+                presetData.reset();
+                transaction.getResponseData (presetData);
+            }
+            break;
+        }
+
+        case 0x08:
+        {
+            DeviceVersionInfo parsed;
+
+            if (hasReply && parseFirmwareVersionReply (SysExReader (first), parsed))
+                setDeviceVersion (parsed);
+            break;
+        }
+
+        case 0x19:
+        {
+            CabDump dump;
+
+            if (parseCabReply (transaction, dump))
+            {
+                cabData.reset();
+                transaction.getResponseData (cabData);
+            }
+            break;
+        }
+
+        case 0x47:
+        {
+            DeviceSystemInfo parsed;
+            ResultReply result;
+            const auto isValid = hasReply && parseStatusReply (SysExReader (first), parsed, result);
+            const juce::ScopedLock sl (versionLock);
+            systemInfo = isValid ? parsed : DeviceSystemInfo();
+            systemInfoValid = isValid;
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
+{
+    juce::MidiMessage first;
+
+    if (transaction == nullptr || ! transaction->getResponse (0, first))
+        return false;
+
+    const auto* data = first.getRawData();
+
+    if (first.getRawDataSize() <= 8 || data[0] != 0xF0 || data[SysExFrame::functionPosition] != 0x01)
+        return false;
+
+    const auto kind = (data[6] & 0x7F) | ((data[7] & 0x7F) << 7);
+    ParamMessage message;
+
+    if (kind == kindPresetChanged)
+    {
+        lastSyncTime = 0;
+        return true;
+    }
+
+    const auto isCachedKind = isValueEcho (kind) || kind == kindValueWithText || kind == kindRawValue;
+
+    if (! isCachedKind && kind != kindInsert)
+        return true;
+
+    if (! parseParamMessage (first, message))
+        return true;
+
+    if (kind == kindInsert)
+    {
+        lastKind50Status = message.status;
+        return true;
+    }
+
+    if (message.status != 0)
+        return true;
+
+    const auto text = kind == kindValueWithText ? readValueText (message) : juce::String();
+    storeCachedValue (message, text);
+
+    if (kind == kindValueWithText && message.a == 1)
+    {
+        if (message.b == deviceNameParameter)
+        {
+            const juce::ScopedLock sl (versionLock);
+            deviceName = text;
+        }
+        else if (message.b == editorRefreshParameter)
+        {
+            setEditorRefreshPending (message.value != 0);
+        }
+    }
+
+    return true;
+}
+
+void Ded3DeviceManager::storeCachedValue (const ParamMessage& message, const juce::String& text)
+{
+    const auto blockId = message.a;
+
+    if (effects == nullptr || blockId == 0 || isShuntId ((juce::uint16) blockId))
+        return;
+
+    int channel = 0;
+    getBlockChannel (blockId, channel);
+
+    CachedParamValue entry;
+    entry.parameterId = (juce::int16) message.b;
+    entry.value = message.value;
+    entry.displayText = text;
+    entry.kind = message.kind;
+    entry.status = message.status;
+    effects->getValueCache().store (blockId, channel, entry);
+}

@@ -1,0 +1,639 @@
+#include "Ded3DeviceManager.h"
+
+#include "OperationSteps.h"
+#include "platform/PromptService.h"
+#include "protocol/CabTransfer.h"
+#include "protocol/ExclusivePortLock.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExFrame.h"
+
+#include <cstring>
+
+namespace Step = OperationStep;
+
+namespace
+{
+constexpr juce::uint8 probeModel = 0x7F;
+constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47;
+constexpr int longTimeoutMs = 10000;
+constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
+constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
+
+enum StepKind
+{
+    kindSetValue = 9,
+    kindToggleBypass = 20,
+    kindSetChannel = 22,
+    kindValueWithText = 26,
+    kindInsert = 50,
+    kindMove = 54,
+    kindChannelCopy = 78,
+    kindSwapOlder = 122,
+    kindSwap = 129
+};
+
+/** The job and argument of a job step; job 0 for any other step. */
+struct JobOfStep
+{
+    int job = 0;
+    enum Argument
+    {
+        none,
+        packed,
+        block,
+        presetNumber,
+        scratchCabinets
+    } argument = none;
+};
+
+JobOfStep getJobOfStep (int code)
+{
+    switch (code)
+    {
+        case Step::blockLibRead: return { jobReadBlockLibrary };
+        case Step::getParamInfoAll: return { jobReadBlockDefinitions };
+        case Step::getParamInfo: return { jobReadParamDefinition, JobOfStep::packed };
+        case Step::getPatchNames: return { jobReadPresetNames };
+        case Step::getUserCabinets: return { jobReadCabNames, JobOfStep::packed };
+        case Step::getScratchCabinets: return { jobReadCabNames, JobOfStep::scratchCabinets };
+        case Step::patchRevert: return { jobRevertPreset, JobOfStep::presetNumber };
+        case Step::patchClear: return { jobClearPreset };
+        case Step::sceneCopyTo: return { jobCopyScene, JobOfStep::packed };
+        case Step::sceneSwap: return { jobSwapScenes, JobOfStep::packed };
+        case Step::patchBatchSet: return { jobBatchSetParameter };
+        case Step::patchSceneNames: return { jobListPresetSceneNames };
+        case Step::effectBypassAllScenes: return { jobSetBypassAllScenes, JobOfStep::packed };
+        case Step::effectBypassAll: return { jobBypassAllInScene, JobOfStep::packed };
+        case Step::effectSetChannelAllScenes: return { jobSetChannelAllScenes, JobOfStep::packed };
+        case Step::blockConnect: return { jobConnectCells };
+        case Step::blockCopyToBlocklib: return { jobCopyBlocks, JobOfStep::block };
+        case Step::blockCopyToClipboard: return { jobCopyBlocks, JobOfStep::block };
+        case Step::blockPasteFromClipboard: return { jobPasteBlock, JobOfStep::block };
+        case Step::channelCopyToClipboard: return { jobCopyBlocks, JobOfStep::block };
+        case Step::channelPasteFromClipboard: return { jobPasteChannel, JobOfStep::packed };
+        case Step::channelCopyToAll: return { jobCopyChannelToAll, JobOfStep::packed };
+        case Step::kwClearLayout: return { jobClearLayout, JobOfStep::packed };
+        case Step::kwCopyLayout: return { jobCopyLayout, JobOfStep::packed };
+        case Step::kwPasteLayout: return { jobPasteLayout, JobOfStep::packed };
+        case Step::kwClearSwitch: return { jobClearSwitch, JobOfStep::packed };
+        case Step::kwCopySwitch: return { jobCopySwitch, JobOfStep::packed };
+        case Step::kwPasteSwitch: return { jobPasteSwitch, JobOfStep::packed };
+        case Step::kwSwapSwitch: return { jobSwapSwitch, JobOfStep::packed };
+        case Step::ppClearSwitch: return { jobClearPresetSwitch, JobOfStep::packed };
+        case Step::ppCopySwitch: return { jobCopyPresetSwitch, JobOfStep::packed };
+        case Step::ppPasteSwitch: return { jobPastePresetSwitch, JobOfStep::packed };
+        case Step::globalBlockUnlinkAll: return { jobUnlinkGlobalBlocks };
+        case Step::effectXmlExporter: return { jobExportEffectXml, JobOfStep::block };
+        default: return {};
+    }
+}
+
+bool isStreamStep (int code)
+{
+    return code == Step::presetImport || code == Step::cabirImport || code == Step::downloadSysex
+           || code == Step::multimsgTimerCheck;
+}
+
+/** Steps that run even while a request of the operation is still current. */
+bool runsWhileRequestIsCurrent (int code)
+{
+    return code == Step::beginCommunications || code == Step::completeCommunications || code == Step::loopStart
+           || code == Step::takePortLock || code == Step::effectDeleteAll;
+}
+
+juce::uint32 floatBits (float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+} // namespace
+
+//==============================================================================
+void Ded3DeviceManager::executeStep (PresetStateMachine& operation)
+{
+    if (! operation.isRunning())
+        return;
+
+    updateBusyDisplay (operation);
+
+    if (isDeviceConnected())
+    {
+        const auto code = operation.getCurrentStep();
+        bool streamStepRan = false;
+
+        if (currentRequest == nullptr && isStreamStep (code))
+            streamStepRan = runStreamStep (operation, code);
+        else if (currentRequest == nullptr || runsWhileRequestIsCurrent (code))
+            runStep (operation, code);
+
+        if (operation.isRunning() && ! streamStepRan)
+        {
+            if (currentRequest != nullptr)
+                watchCurrentRequest (operation);
+            else
+                operation.advance();
+        }
+    }
+    else if (currentRequest == nullptr)
+    {
+        operation.finish (QelStateMachine::notConnected);
+    }
+    else
+    {
+        const auto state = currentRequest->getState();
+
+        if (state != SysExTransaction::pending && (currentRequest->getOwnerFlags() & requestProcessed) != 0)
+        {
+            delete std::exchange (currentRequest, nullptr);
+            operation.finish (QelStateMachine::notConnected);
+        }
+    }
+
+    if (! operation.isRunning())
+        clearBusyDisplay (operation);
+}
+
+void Ded3DeviceManager::watchCurrentRequest (PresetStateMachine& operation)
+{
+    const auto state = currentRequest->getState();
+
+    if ((currentRequest->getOwnerFlags() & requestProcessed) == 0 || state == SysExTransaction::pending)
+        return;
+
+    delete std::exchange (currentRequest, nullptr);
+
+    if (state != SysExTransaction::timedOut)
+    {
+        operation.advance();
+        return;
+    }
+
+    // A timed-out request is sent again when the step runs on the next tick.
+    if (++operation.retryCount < attemptsPerRequest)
+        return;
+
+    if (operation.isCurrentStepRequired())
+        operation.finish (QelStateMachine::failed);
+    else
+        operation.advance();
+}
+
+void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
+{
+    switch (code)
+    {
+        case Step::beginCommunications:
+            if (operation.getStartEvent() != 0)
+                postEvent (operation.getStartEvent(), 1, 1);
+            return;
+
+        case Step::completeCommunications:
+            if (operation.getEndEvent() != 0)
+                postEvent (operation.getEndEvent(), 1, 0);
+
+            operation.finish (QelStateMachine::complete);
+            return;
+
+        case Step::loopStart:
+        case Step::effectDeleteAll:
+            return;
+
+        case Step::loopEnd:
+            ++operation.loopCounter;
+            return;
+
+        case Step::takePortLock:
+            takePortLock();
+            return;
+
+        case Step::effectsPool:
+            rebuildEffectsPool();
+            return;
+
+        case Step::effectDeleteRepeat:
+            if (! operation.idList.isEmpty())
+            {
+                operation.idList.remove (0);
+
+                if (! operation.idList.isEmpty())
+                    operation.cellArg = operation.idList.getFirst();
+            }
+            return;
+
+        case Step::effectInsertRepeat:
+            if (! operation.insertList.isEmpty())
+            {
+                operation.insertList.remove (0);
+
+                if (! operation.insertList.isEmpty())
+                {
+                    const auto entry = operation.insertList.getFirst();
+                    operation.cellArg = entry & 0xFF;
+                    operation.blockId = (int) (((juce::uint32) entry >> 16) & 0xFFFF);
+                }
+            }
+            return;
+
+        default:
+            break;
+    }
+
+    if (getJobOfStep (code).job != 0)
+        runJobStep (operation, code);
+    else
+        runRequestStep (operation, code);
+}
+
+//==============================================================================
+void Ded3DeviceManager::send (int timeoutMs)
+{
+    currentRequest = queueRequest (messageBuffer, keepRequest, (juce::uint32) timeoutMs);
+}
+
+void Ded3DeviceManager::sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs)
+{
+    codec.buildRequest (messageBuffer, kind, a, b, &value);
+    send (timeoutMs);
+}
+
+void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
+{
+    const auto blockId = operation.blockId & 0xFFFF;
+
+    switch (code)
+    {
+        case Step::queryDeviceModel:
+            modelDetected = false;
+            candidateIndex = 0;
+            buildSysEx (messageBuffer, probeFunction, nullptr, 0, probeModel);
+            send (longTimeoutMs);
+            return;
+
+        case Step::queryDeviceVersion:
+            queryDeviceVersion (operation);
+            return;
+
+        case Step::queryDeviceName:
+            if (supportsDeviceNameQuery())
+            {
+                codec.buildRequest (messageBuffer, kindValueWithText, deviceNameBlock, deviceNameParameter, nullptr);
+                send();
+            }
+            return;
+
+        case Step::querySysInfo:
+            buildSysEx (messageBuffer, systemInfoFunction, nullptr, 0, (juce::uint8) codec.getModel());
+            send();
+            return;
+
+        case Step::patchSave:
+            codec.buildSavePresetMessage (messageBuffer, (juce::uint32) operation.numberArg);
+            send (longTimeoutMs);
+            return;
+
+        case Step::patchChange:
+            codec.buildChangePresetMessage (messageBuffer, (juce::uint32) operation.numberArg);
+            send();
+            return;
+
+        case Step::patchName:
+            codec.buildPresetNameMessage (messageBuffer, operation.textArg);
+            send();
+            return;
+
+        case Step::sceneChange:
+            codec.buildChangeSceneMessage (messageBuffer, (juce::uint32) operation.numberArg);
+            send();
+            return;
+
+        case Step::sceneName:
+            codec.buildIndexedNameMessage (messageBuffer, operation.numberArg, operation.textArg);
+            send();
+            return;
+
+        case Step::patchDump:
+        case Step::cabDump:
+        {
+            auto* transaction = new SysExTransaction (SysExTransaction::defaultTimeoutMs);
+
+            if (code == Step::patchDump)
+                buildPresetRequest (*transaction, { operation.location[1], operation.location[0] });
+            else
+                buildCabRequest (*transaction, (juce::uint32) operation.numberArg);
+
+            currentRequest = queueRequest (transaction);
+
+            if (midi == nullptr)
+                delete std::exchange (currentRequest, nullptr);
+            return;
+        }
+
+        case Step::setTempo:
+        {
+            const auto value = floatBits (operation.tempoArg);
+            codec.buildRequest (messageBuffer, kindSetValue, 2, 32, &value, nullptr, 0, true);
+            send();
+            return;
+        }
+
+        case Step::gridSetPosition:
+            codec.buildKind48Message (messageBuffer, (juce::uint32) operation.cellArg);
+            send();
+            return;
+
+        case Step::effectDelete:
+            codec.buildKind51Message (messageBuffer);
+            send();
+            return;
+
+        case Step::effectInsert:
+            codec.buildRequest (messageBuffer, kindInsert, blockId, 0, nullptr);
+            send();
+            return;
+
+        case Step::effectBypass:
+            if (operation.numberArg == 0 || operation.numberArg == 1)
+                codec.buildKind18Message (messageBuffer, blockId, (juce::uint32) operation.numberArg);
+            else
+                codec.buildRequest (messageBuffer, kindToggleBypass, blockId, 0, nullptr);
+
+            send();
+            return;
+
+        case Step::effectSetChannel:
+            if (! operation.channelList.isEmpty())
+            {
+                const auto change = operation.channelList.removeAndReturn (0);
+                codec.buildSetBlockChannelMessage (messageBuffer, change.blockId, (juce::uint32) change.channel);
+                send();
+            }
+            return;
+
+        case Step::effectChannelCopyTo:
+        {
+            const juce::uint8 data[] { (juce::uint8) operation.copyChannel[2], (juce::uint8) operation.copyChannel[1] };
+            codec.buildRequest (messageBuffer, kindChannelCopy, operation.copyChannel[0], 0, nullptr, data, 2);
+            send();
+            return;
+        }
+
+        case Step::effectReset:
+            codec.buildKind52Message (messageBuffer, blockId);
+            send();
+            return;
+
+        case Step::effectMove:
+            sendParam (kindMove, 0, 0, (juce::uint32) operation.numberArg);
+            return;
+
+        case Step::effectSwap:
+        {
+            const auto model = codec.getModel();
+            const auto kind = model == 18 ? kindSwap : (model == 16 || model == 17 ? kindSwapOlder : 0);
+            const juce::uint8 data[] { (juce::uint8) operation.idList[0], (juce::uint8) operation.idList[1],
+                                       operation.flagByte };
+            const juce::uint32 zero = 0;
+            codec.buildRequest (messageBuffer, kind, blockId, 0, &zero, data, 3, true);
+            send();
+            return;
+        }
+
+        case Step::queryEditorRefresh:
+        case Step::clearEditorRefresh:
+        {
+            int block = 0, parameter = 0;
+
+            if (! getEditorRefreshParam (block, parameter))
+                return;
+
+            if (code == Step::queryEditorRefresh)
+                codec.buildRequest (messageBuffer, kindValueWithText, block, parameter, nullptr);
+            else
+            {
+                const juce::uint32 zero = 0;
+                codec.buildRequest (messageBuffer, kindSetValue, block, parameter, &zero, nullptr, 0, true);
+            }
+
+            send();
+            return;
+        }
+
+        default:
+            // Codes outside the catalogue have nothing to do.
+            return;
+    }
+}
+
+void Ded3DeviceManager::takePortLock()
+{
+    const auto models = getSupportedModels();
+
+    if (models.size() != 1 || portLock == nullptr || midi == nullptr)
+        return;
+
+    juce::String inName, outName;
+    midi->getInputPortName (true, inName);
+    midi->getOutputPortName (true, outName);
+
+    if (! portLock->acquire ((juce::uint16) models.getFirst().modelId, inName, outName, false))
+        postEvent (2, 1, 0);
+}
+
+void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
+{
+    juce::uint8 model = 0;
+
+    if (modelDetected)
+    {
+        model = detectedModel;
+    }
+    else
+    {
+        if (operation.retryCount >= attemptsPerCandidate)
+        {
+            ++candidateIndex;
+            operation.retryCount = 0;
+        }
+
+        const auto models = getSupportedModels();
+
+        if (! juce::isPositiveAndBelow (candidateIndex, models.size()))
+            return;
+
+        model = (juce::uint8) models[candidateIndex].modelId;
+    }
+
+    currentSysExModel = model;
+    codec.setModel (model);
+    buildSysEx (messageBuffer, versionFunction, nullptr, 0, model);
+    send();
+}
+
+//==============================================================================
+void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
+{
+    if (jobThread == nullptr)
+    {
+        startJob (operation, code);
+
+        if (jobThread == nullptr)
+            return;
+    }
+
+    if (jobThread->isThreadRunning())
+    {
+        juce::String status;
+        jobThread->getStatusText (status);
+        operation.setBusyText (status);
+        operation.hold = true;
+        return;
+    }
+
+    collectJobResults (operation, code, *jobThread);
+    operation.hold = false;
+    jobThread.reset();
+}
+
+void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
+{
+    jobThread = createWorkerThread ({});
+
+    if (jobThread == nullptr)
+        return;
+
+    const auto job = getJobOfStep (code);
+    int argument = 0;
+
+    switch (job.argument)
+    {
+        case JobOfStep::packed: argument = operation.packedArg; break;
+        case JobOfStep::block: argument = operation.blockId; break;
+        case JobOfStep::scratchCabinets: argument = -2; break;
+        case JobOfStep::presetNumber:
+        {
+            const juce::ScopedLock sl (statusLock);
+            argument = presetStatus.getPresetNumber();
+            break;
+        }
+        case JobOfStep::none: break;
+    }
+
+    switch (code)
+    {
+        case Step::patchBatchSet:
+            jobThread->setBatchArguments (operation.paramList, operation.numberArg, operation.extraWord,
+                                          operation.extraInt);
+            break;
+        case Step::blockConnect: jobThread->setConnections (operation.connectList); break;
+        case Step::blockPasteFromClipboard:
+        case Step::channelPasteFromClipboard: jobThread->setBlockEntry (&pasteSource); break;
+        case Step::kwPasteLayout: jobThread->setLayouts (layoutClipboard); break;
+        case Step::kwPasteSwitch:
+        case Step::ppPasteSwitch: jobThread->setSwitchRecord (switchClipboard); break;
+        default: break;
+    }
+
+    jobThread->startJob (job.job, argument);
+}
+
+void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker)
+{
+    switch (code)
+    {
+        case Step::getScratchCabinets:
+            scratchCabinets.clear();
+            worker.copyCabNameList (scratchCabinets);
+            break;
+
+        case Step::patchSceneNames:
+            presetSceneNamesText = worker.getResultText();
+            break;
+
+        case Step::blockCopyToBlocklib:
+            blockLibraryEntries.clear();
+            worker.getBlockEntries (blockLibraryEntries);
+            break;
+
+        case Step::blockCopyToClipboard:
+            worker.getFirstBlockEntry (blockClipboard);
+            break;
+
+        case Step::channelCopyToClipboard:
+            worker.getFirstBlockEntry (channelClipboard);
+            channelClipboard.oneChannel = true;
+            channelClipboard.channel = operation.channelArg;
+            break;
+
+        case Step::kwCopyLayout:
+            worker.getLayouts (layoutClipboard);
+            break;
+
+        case Step::kwCopySwitch:
+        case Step::ppCopySwitch:
+            worker.getSwitchRecord (switchClipboard);
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+bool Ded3DeviceManager::isSenderBusy() const
+{
+    if (midi == nullptr)
+        return false;
+
+    const auto state = midi->getMultiMessageSender().getState();
+    return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+}
+
+bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
+{
+    if (isSenderBusy())
+        return true;
+
+    if (code == Step::presetImport)
+        importPreset (operation);
+    else if ((code == Step::cabirImport || code == Step::downloadSysex) && operation.data.getSize() > 0 && midi != nullptr)
+    {
+        auto& sender = midi->getMultiMessageSender();
+
+        if (sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel()))
+            sender.start (1);
+    }
+
+    operation.advance();
+    return true;
+}
+
+void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
+{
+    auto message = operation.data;
+
+    if (! convertPresetForDevice (message))
+    {
+        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
+                                         "Import Preset Error: Unable to convert preset data.");
+        return;
+    }
+
+    if (! retargetPresetDump (operation.location[0], operation.location[1], message))
+    {
+        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
+                                         "Import Preset Error: Unable to set destination preset number.");
+        return;
+    }
+
+    if (midi == nullptr)
+        return;
+
+    DeviceVersionInfo version;
+    getVersionInfo (version, false);
+    auto& sender = midi->getMultiMessageSender();
+
+    if (sender.setData (message.getData(), message.getSize(), version.model))
+        sender.start (1);
+}

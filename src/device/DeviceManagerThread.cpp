@@ -1,0 +1,483 @@
+#include "DeviceManagerThread.h"
+
+#include "protocol/MidiProcessing.h"
+#include "protocol/SysExTransaction.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int valueTextLength = 32;
+constexpr int cabNameListSize = 16;
+constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
+
+enum RequestKind
+{
+    kindBlockRecord = 1,
+    kindSetChannel = 22,
+    kindGetChannel = 23,
+    kindValueWithText = 26,
+    kindRawValue = 27,
+    kindSavePreset = 38,
+    kindChangePreset = 39,
+    kindPresetStatus = 46
+};
+
+/** Owns a transaction for the length of one request; the wait before its end makes sure the
+    transport has let it go. */
+std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
+{
+    auto transaction = std::make_unique<SysExTransaction> (SysExTransaction::defaultTimeoutMs);
+    transaction->setRequest (message);
+    transaction->setExpectedResponses (1);
+    transaction->setOwnerFlags (0);
+    return transaction;
+}
+} // namespace
+
+DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner,
+                                          const DeviceVersionInfo& identityToUse, const juce::String& name)
+    : juce::Thread (name.isNotEmpty() ? name : juce::String ("DeviceManagerThread")),
+      midi (midiToUse),
+      deviceManager (owner),
+      identity (identityToUse)
+{
+    codec.setModel (identity.model);
+}
+
+DeviceManagerThread::~DeviceManagerThread()
+{
+    // The owner stops the thread first; this only guards against an owner that forgot.
+    stopThread (-1);
+}
+
+//==============================================================================
+bool DeviceManagerThread::startJob (int code, int argument)
+{
+    if (isThreadRunning())
+        return false;
+
+    jobCode = code;
+    jobArgument = argument;
+    return startThread();
+}
+
+void DeviceManagerThread::getStatusText (juce::String& out) const
+{
+    out.clear();
+
+    if (isThreadRunning())
+    {
+        const juce::ScopedLock sl (statusTextLock);
+        out = statusText;
+    }
+}
+
+void DeviceManagerThread::setStatusText (const juce::String& text)
+{
+    const juce::ScopedLock sl (statusTextLock);
+    statusText = text;
+}
+
+void DeviceManagerThread::run()
+{
+    if (midi == nullptr)
+        return;
+
+    setStatusText ("Initializing...");
+    performJob (jobCode, jobArgument);
+}
+
+void DeviceManagerThread::performJob (int, int)
+{
+    // The jobs join this dispatch as their bodies are built; an unknown code does nothing.
+}
+
+//==============================================================================
+void DeviceManagerThread::setBlockEntry (const BlockLibraryEntry* entry)
+{
+    if (isThreadRunning())
+        return;
+
+    blockEntries.clear();
+
+    if (entry != nullptr)
+        blockEntries.add (new BlockLibraryEntry (*entry));
+}
+
+void DeviceManagerThread::clearBlockEntries()
+{
+    if (! isThreadRunning())
+        blockEntries.clear();
+}
+
+void DeviceManagerThread::getFirstBlockEntry (BlockLibraryEntry& out) const
+{
+    if (! isThreadRunning() && ! blockEntries.isEmpty())
+        out = *blockEntries.getFirst();
+}
+
+void DeviceManagerThread::getBlockEntries (juce::OwnedArray<BlockLibraryEntry>& out) const
+{
+    if (isThreadRunning())
+        return;
+
+    for (auto* entry : blockEntries)
+        out.add (new BlockLibraryEntry (*entry));
+}
+
+void DeviceManagerThread::setSwitchRecord (const KwSwitchRecord& record)
+{
+    if (! isThreadRunning())
+        switchRecord = record;
+}
+
+void DeviceManagerThread::getSwitchRecord (KwSwitchRecord& out) const
+{
+    if (! isThreadRunning())
+        out = switchRecord;
+}
+
+void DeviceManagerThread::setLayouts (const KwLayoutArray& list)
+{
+    if (isThreadRunning())
+        return;
+
+    layouts.clear();
+
+    for (auto* layout : list)
+        layouts.add (new KwLayout (*layout));
+}
+
+void DeviceManagerThread::getLayouts (KwLayoutArray& out) const
+{
+    if (isThreadRunning())
+        return;
+
+    out.clear();
+
+    for (auto* layout : layouts)
+        out.add (new KwLayout (*layout));
+}
+
+void DeviceManagerThread::setConnections (const juce::Array<CellConnection>& list)
+{
+    if (! isThreadRunning())
+        connections = list;
+}
+
+void DeviceManagerThread::setBatchArguments (const juce::Array<juce::int32>& presets, int channel,
+                                             const BatchParameter& parameter, juce::int32 value)
+{
+    if (isThreadRunning())
+        return;
+
+    batchPresets = presets;
+    batchChannel = channel;
+    batchParameter = parameter;
+    batchValue = value;
+}
+
+juce::String DeviceManagerThread::getResultText() const
+{
+    return isThreadRunning() ? juce::String() : resultText;
+}
+
+void DeviceManagerThread::copyCabNameList (juce::Array<std::pair<juce::String, int>>& out) const
+{
+    if (isThreadRunning() || cabNames.size() < cabNameListSize)
+        return;
+
+    for (int i = 0; i < cabNameListSize; ++i)
+        out.add (cabNames.getReference (i));
+}
+
+//==============================================================================
+void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStatus& status,
+                                              const juce::Array<GridBlockRecord>& records)
+{
+    const juce::ScopedLock sl (pollLock);
+    publishedStatusValid = statusValid;
+    publishedStatus = status;
+    publishedRecords = records;
+}
+
+bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out)
+{
+    const juce::ScopedTryLock stl (pollLock);
+
+    if (! stl.isLocked())
+        return false;
+
+    out = publishedStatus;
+    return publishedStatusValid;
+}
+
+bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out)
+{
+    const juce::ScopedTryLock stl (pollLock);
+
+    if (! stl.isLocked())
+        return false;
+
+    out = publishedRecords;
+    return true;
+}
+
+void DeviceManagerThread::setStatusPollPaused (bool shouldPause)
+{
+    const juce::ScopedLock sl (pollLock);
+    statusPollPaused = shouldPause;
+}
+
+void DeviceManagerThread::setGridPollPaused (bool shouldPause)
+{
+    const juce::ScopedLock sl (pollLock);
+    gridPollPaused = shouldPause;
+}
+
+//==============================================================================
+int DeviceManagerThread::kindForModel (int kind) const noexcept
+{
+    const auto model = codec.getModel();
+    return model == 16 || model == 17 || model == 18 ? kind : 0;
+}
+
+bool DeviceManagerThread::exchange()
+{
+    if (midi == nullptr)
+        return false;
+
+    juce::MidiMessage message;
+    codec.buildMessage (message, request);
+    auto transaction = makeTransaction (message);
+    midi->queueTransaction (transaction.get());
+
+    if (waitForReply (transaction.get()) != SysExTransaction::complete)
+        return false;
+
+    juce::MidiMessage first;
+    return transaction->getResponse (0, first) && parseParamMessage (first, reply);
+}
+
+bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint32* value)
+{
+    request.kind = kindForModel (kind);
+    request.a = a;
+    request.b = b;
+    request.length = 0;
+
+    if (value != nullptr)
+        request.value = *value;
+
+    return exchange() && reply.status == 0;
+}
+
+bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text)
+{
+    if (! sendRequest (kindValueWithText, block, parameter, nullptr))
+        return false;
+
+    value = reply.value;
+    char buffer[valueTextLength] {};
+    const auto count = juce::jlimit (0, valueTextLength, (int) reply.length);
+
+    for (int i = 0; i < count; ++i)
+        buffer[i] = (char) ((reply.data[i] & 0x80) != 0 ? ' ' : reply.data[i]);
+
+    buffer[valueTextLength - 1] = 0;
+    text = juce::String (buffer);
+    return true;
+}
+
+bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)
+{
+    if (! sendRequest (kindRawValue, block, parameter, nullptr))
+        return false;
+
+    value = reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::savePreset (int number)
+{
+    const auto value = (juce::uint32) number;
+    return sendRequest (kindSavePreset, 0, 0, &value);
+}
+
+bool DeviceManagerThread::changePreset (int number)
+{
+    const auto value = (juce::uint32) number;
+    return sendRequest (kindChangePreset, 0, 0, &value);
+}
+
+bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
+{
+    if (! sendRequest (kindGetChannel, block, 0, nullptr))
+        return false;
+
+    channel = (int) reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::setBlockChannel (int block, int channel)
+{
+    const auto value = (juce::uint32) channel;
+    return sendRequest (kindSetChannel, block, 0, &value);
+}
+
+bool DeviceManagerThread::requestBlockRecord (int block, GridBlockRecord& record)
+{
+    for (int attempt = 0; attempt < blockRecordAttempts && ! threadShouldExit(); ++attempt)
+    {
+        if (sendRequest (kindBlockRecord, block, 0, nullptr))
+        {
+            record = reply.length == (int) GridBlockRecord::size
+                         ? GridBlockRecord::fromData (reply.data, GridBlockRecord::size)
+                         : GridBlockRecord();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool DeviceManagerThread::requestPresetStatus (bool force)
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (force)
+        freshStatusValid = false;
+    else if (freshStatusValid)
+        return true;
+
+    freshStatus = PresetStatus();
+
+    if (sendRequest (kindPresetStatus, 0, 0, nullptr))
+    {
+        juce::uint8 bytes[PresetStatus::size] {};
+        std::memcpy (bytes, reply.data, (size_t) juce::jlimit (0, (int) PresetStatus::size, (int) reply.length));
+        freshStatus.setFromData (bytes, PresetStatus::size);
+        freshStatusValid = true;
+    }
+
+    return freshStatusValid;
+}
+
+bool DeviceManagerThread::getFreshPresetStatus (PresetStatus& out) const
+{
+    const juce::ScopedLock sl (statusLock);
+    out = freshStatus;
+    return freshStatusValid;
+}
+
+bool DeviceManagerThread::sendParamMessageAndWait (int block, int parameter, int kind, juce::uint32 value)
+{
+    request.kind = kind;
+    request.a = block;
+    request.b = parameter;
+    request.value = value;
+    request.length = 0;
+    return exchange();
+}
+
+bool DeviceManagerThread::requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes)
+{
+    if (midi == nullptr)
+        return false;
+
+    for (int attempt = 0; attempt < blockDataAttempts && ! threadShouldExit(); ++attempt)
+    {
+        out = BlockData();
+        out.id = (juce::uint16) block;
+
+        SysExTransaction transaction (SysExTransaction::defaultTimeoutMs);
+        buildBlockDataRequest (transaction, (juce::uint16) block);
+        midi->queueTransaction (&transaction);
+
+        if (waitForReply (&transaction) == SysExTransaction::complete && parseBlockDataReply (transaction, out))
+        {
+            if (rawBytes != nullptr)
+                transaction.getResponseData (*rawBytes);
+
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stream)
+{
+    if (midi == nullptr)
+        return false;
+
+    auto& sender = midi->getMultiMessageSender();
+    const auto isBusy = [&sender]
+    {
+        const auto state = sender.getState();
+        return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+    };
+
+    while (isBusy() && ! threadShouldExit())
+        wait (1);
+
+    if (threadShouldExit() || ! sender.setData (stream.getData(), stream.getSize(), identity.model)
+        || ! sender.start (1))
+        return false;
+
+    while (! threadShouldExit())
+    {
+        switch (sender.getState())
+        {
+            case SysExMultiMsgTimer::done:
+                return true;
+
+            case SysExMultiMsgTimer::cancelled:
+            case SysExMultiMsgTimer::deviceError:
+            case SysExMultiMsgTimer::portClosed:
+            case SysExMultiMsgTimer::timedOut:
+                return false;
+
+            default:
+                wait (1);
+                break;
+        }
+    }
+
+    return false;
+}
+
+int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
+{
+    if (transaction == nullptr)
+        return SysExTransaction::pending;
+
+    for (;;)
+    {
+        const auto state = transaction->getState();
+
+        if (state == SysExTransaction::complete || state == SysExTransaction::cancelled)
+            return state;
+
+        if (state == SysExTransaction::timedOut)
+        {
+            if (midi == nullptr || ! midi->isConnected())
+                signalThreadShouldExit();
+
+            return state;
+        }
+
+        wait (1);
+
+        if (threadShouldExit() && transaction->getState() == SysExTransaction::pending)
+        {
+            transaction->requestCancellation();
+
+            if (midi != nullptr)
+                midi->requestPurge();
+
+            wait (1);
+        }
+    }
+}

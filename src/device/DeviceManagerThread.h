@@ -1,0 +1,242 @@
+#pragma once
+
+#include "GridBlockRecord.h"
+#include "KwLayout.h"
+#include "PresetStateMachine.h"
+#include "PresetStatus.h"
+#include "files/BlockLibraryEntry.h"
+#include "protocol/BlockDataTransfer.h"
+#include "protocol/DeviceInfo.h"
+#include "protocol/ParamMessageCodec.h"
+
+#include <juce_core/juce_core.h>
+
+class Ded3DeviceManager;
+class MidiProcessing;
+class SysExTransaction;
+
+/** The jobs a DeviceManagerThread runs, one per start. */
+enum DeviceJob
+{
+    jobPolling = 1,
+    jobReadBlockDefinitions = 2,
+    jobReadParamDefinition = 3,
+    jobReadPresetNames = 4,
+    jobReadCabNames = 5,
+    jobSetChannelAllScenes = 7,
+    jobSetBypassAllScenes = 8,
+    jobBypassAllInScene = 9,
+    jobCopyScene = 10,
+    jobSwapScenes = 11,
+    jobReadBlockLibrary = 12,
+    jobCopyBlocks = 13,
+    jobPasteBlock = 14,
+    jobPasteChannel = 15,
+    jobCopyChannelToAll = 16,
+    jobConnectCells = 17,
+    jobRevertPreset = 18,
+    jobClearPreset = 19,
+    jobCopySwitch = 20,
+    jobPasteSwitch = 21,
+    jobClearSwitch = 22,
+    jobSwapSwitch = 23,
+    jobCopyLayout = 24,
+    jobPasteLayout = 25,
+    jobClearLayout = 26,
+    jobCopyPresetSwitch = 27,
+    jobPastePresetSwitch = 28,
+    jobClearPresetSwitch = 29,
+    jobUnlinkGlobalBlocks = 30,
+    jobBatchSetParameter = 31,
+    jobListPresetSceneNames = 32,
+    jobExportEffectXml = 33
+};
+
+/**
+    A thread that talks to the device outside the message thread. It runs one job per start:
+    startJob() stores a job code and its argument and starts the thread, run() performs the job and
+    returns. The polling thread is one of these, started with the polling job.
+
+    Jobs send one request at a time through the MIDI engine and block until the reply or the
+    time-out; they publish a status text for the busy overlay. The step executor hands a job its
+    inputs before the start and collects the results after the end, while the thread is not running.
+
+    Asked to exit while a request is in flight, a job requests the cancellation of its transaction
+    and waits until the transport has let it go; it never deletes a transaction still held.
+*/
+class DeviceManagerThread : public juce::Thread
+{
+public:
+    /** A worker for the device identified by the version record; an empty name becomes
+        "DeviceManagerThread". The MIDI engine and the device manager may be absent. */
+    DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner, const DeviceVersionInfo& identity,
+                         const juce::String& name);
+
+    /** The owner stops a running thread before deleting it. */
+    ~DeviceManagerThread() override;
+
+    //==============================================================================
+    /** Stores the job and starts the thread; false, changing nothing, while it is running. */
+    bool startJob (int code, int argument);
+
+    int getJobCode() const noexcept { return jobCode; }
+    int getJobArgument() const noexcept { return jobArgument; }
+
+    /** The status text while the thread runs; empty once it has ended. */
+    void getStatusText (juce::String& out) const;
+
+    /** Replaces the status text (jobs do this as they go). */
+    void setStatusText (const juce::String& text);
+
+    //==============================================================================
+    // Inputs and results: each does nothing while the thread is running.
+
+    /** Holds one copy of the entry in place of every held entry (none for null). */
+    void setBlockEntry (const BlockLibraryEntry* entry);
+    void clearBlockEntries();
+
+    /** Copies the first held entry; does nothing when none is held. */
+    void getFirstBlockEntry (BlockLibraryEntry& out) const;
+
+    /** Appends a copy of every held entry. */
+    void getBlockEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
+
+    void setSwitchRecord (const KwSwitchRecord& record);
+    void getSwitchRecord (KwSwitchRecord& out) const;
+    void setLayouts (const KwLayoutArray& list);
+    void getLayouts (KwLayoutArray& out) const;
+    void setConnections (const juce::Array<CellConnection>& list);
+    void setBatchArguments (const juce::Array<juce::int32>& presets, int channel, const BatchParameter& parameter,
+                            juce::int32 value);
+
+    /** The text a listing job produced. */
+    juce::String getResultText() const;
+
+    /** Appends the first 16 held cabinet names with their numbers, when at least 16 are held. */
+    void copyCabNameList (juce::Array<std::pair<juce::String, int>>& out) const;
+
+    //==============================================================================
+    // What the polling job publishes for the model sync.
+
+    /** Publishes a polling result under the poll lock. */
+    void publishPollResults (bool statusValid, const PresetStatus& status, const juce::Array<GridBlockRecord>& records);
+
+    /** Copies the published status when the poll lock is free; returns the published valid flag,
+        false when the lock is busy. */
+    bool tryCopyPresetStatus (PresetStatus& out);
+
+    /** Copies the published block records when the poll lock is free; false when it is busy. */
+    bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out);
+
+    void setStatusPollPaused (bool shouldPause);
+    void setGridPollPaused (bool shouldPause);
+
+    //==============================================================================
+    // Requests, called on the worker thread only. Each sends one transaction and waits for it.
+
+    /** Kind 26: the value and its display text. */
+    bool requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text);
+
+    /** Kind 27: the raw integer value. */
+    bool requestParamIntegerValue (int block, int parameter, juce::uint32& value);
+
+    /** Kind 38: stores the edited preset under a number. */
+    bool savePreset (int number);
+
+    /** Kind 39: changes to a preset. */
+    bool changePreset (int number);
+
+    /** Kind 23: the block's current channel. */
+    bool requestBlockChannel (int block, int& channel);
+
+    /** Kind 22: switches the block to a channel. */
+    bool setBlockChannel (int block, int channel);
+
+    /** Kind 1, up to two attempts: the block's 80-byte record, all zero unless the reply carries
+        exactly 80 bytes. The record is untouched on failure. */
+    bool requestBlockRecord (int block, GridBlockRecord& record);
+
+    /** Kind 46 under the status lock: reads the preset status unless a fresh one is held and
+        force is false. Returns whether a fresh status is held. */
+    bool requestPresetStatus (bool force);
+
+    /** Copies the fresh preset status under the status lock; returns whether it is valid. */
+    bool getFreshPresetStatus (PresetStatus& out) const;
+
+    /** Any kind, sent as given; true when the transaction completed. */
+    bool sendParamMessageAndWait (int block, int parameter, int kind, juce::uint32 value);
+
+    /** The 0x1F block-data request, up to three attempts; the raw replies are appended to
+        rawBytes when it is given. */
+    bool requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes);
+
+    /** Sends a stream of SysEx messages through the engine's multi-message sender, waiting first
+        until the sender is idle; true when the stream was sent to its end. */
+    bool runMultiMessageTransfer (const juce::MemoryBlock& stream);
+
+    /** Waits until the transaction has ended and returns its final state (0 for none). A time-out
+        while the link is down makes the thread ask itself to exit; once asked to exit, a pending
+        transaction is asked to cancel and the wait goes on until the transport lets it go. */
+    int waitForReply (SysExTransaction* transaction);
+
+    /** The reply record of the last request (valid after an ok request). */
+    const ParamMessage& getLastReply() const noexcept { return reply; }
+
+protected:
+    void run() override;
+
+    /** Performs the job; an unknown code does nothing. */
+    virtual void performJob (int code, int argument);
+
+    MidiProcessing* const midi;
+    Ded3DeviceManager* const deviceManager;
+    ParamMessageCodec codec;
+    DeviceVersionInfo identity;
+
+private:
+    /** Sends the request record as one transaction and waits; true when it completed, with the
+        first reply parsed into the reply record. */
+    bool exchange();
+
+    /** Fills the request record (kind only for models 16-18, length 0) and exchanges it; true when
+        it completed and the reply's status is 0. */
+    bool sendRequest (int kind, int a, int b, const juce::uint32* value);
+
+    int kindForModel (int kind) const noexcept;
+
+    int jobCode = 0, jobArgument = 0;
+    ParamMessage request, reply;
+
+    mutable juce::CriticalSection statusLock;
+    bool freshStatusValid = false;
+    PresetStatus freshStatus;
+
+    mutable juce::CriticalSection pollLock;
+    bool publishedStatusValid = false;
+    PresetStatus publishedStatus;
+    juce::Array<GridBlockRecord> publishedRecords;
+    bool statusPollPaused = false, gridPollPaused = false;
+
+    juce::Array<CellConnection> connections;
+    juce::Array<std::pair<juce::String, int>> cabNames;
+    juce::OwnedArray<BlockLibraryEntry> blockEntries;
+    KwSwitchRecord switchRecord;
+    KwLayoutArray layouts;
+    juce::String resultText;
+    juce::Array<juce::int32> batchPresets;
+    int batchChannel = -1;
+    BatchParameter batchParameter;
+    juce::int32 batchValue = 0;
+
+    mutable juce::CriticalSection statusTextLock;
+    juce::String statusText;
+
+    JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
+};
+
+/** The KR5's worker thread. */
+class KR5DeviceManagerThread final : public DeviceManagerThread
+{
+public:
+    using DeviceManagerThread::DeviceManagerThread;
+};

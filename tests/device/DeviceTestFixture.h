@@ -1,0 +1,163 @@
+#pragma once
+
+#include "device/Ded3DeviceManager.h"
+#include "effects/EffectManager.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/ParamMessage.h"
+#include "protocol/ProtocolTestHelpers.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/SettingsStorage.h"
+#include "simulator/SimulatedKR5.h"
+#include "support/ScriptedPromptService.h"
+
+#include <gtest/gtest.h>
+
+/** A KR5 device manager over the program's MIDI engine (on its own thread) and a simulated KR5. */
+class SimulatedDeviceManager final : public Ded3DeviceManager
+{
+public:
+    SimulatedDeviceManager (Ded3GlobalConfiguration& config, MidiProcessing& engine, EffectManager& effectManager)
+        : Ded3DeviceManager (&config, &engine, &effectManager)
+    {
+    }
+
+    using Ded3DeviceManager::executeStep;
+
+    bool nameQuery = false;
+    bool supportsDeviceNameQuery() const override { return nameQuery; }
+
+protected:
+    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& name) override
+    {
+        DeviceVersionInfo identity;
+        getVersionInfo (identity, false);
+        return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, name);
+    }
+};
+
+/** The effect manager of one test. */
+class TestEffectManager final : public EffectManager
+{
+};
+
+/**
+    The device manager, the MIDI engine and a simulated KR5 that answers at once. The clock is
+    manual: time-outs happen only when a test advances it; the tests wait briefly in real time for
+    the engine and the simulator threads.
+*/
+class SimulatedDeviceTest : public ::testing::Test
+{
+protected:
+    SimulatedDeviceTest()
+    {
+        device.setReplyLatencyMs (0);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        EXPECT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+        devices.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+    }
+
+    ~SimulatedDeviceTest() override
+    {
+        devices.signalWorkerThreadsToExit();
+        engine.stopForShutdown();
+        devices.stopWorkerThreads();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+    }
+
+    /** One engine tick as the main window runs it. */
+    void tick()
+    {
+        devices.dispatchPendingEvent();
+        devices.runOperations (false);
+    }
+
+    /** Ticks (waiting a millisecond between ticks) until the condition holds; false after 3000 ticks. */
+    template <typename Condition>
+    bool tickUntil (Condition&& condition)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (condition())
+                return true;
+
+            tick();
+            juce::Thread::sleep (1);
+        }
+
+        return condition();
+    }
+
+    /** Starts the operation and ticks until it has ended. */
+    bool run (PresetStateMachine& operation)
+    {
+        devices.startOperation (&operation);
+        return tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; });
+    }
+
+    /** The parameter messages the simulated KR5 received, in order. */
+    std::vector<ParamMessage> receivedParamMessages() const
+    {
+        std::vector<ParamMessage> messages;
+
+        for (auto& message : device.getRequestLog())
+        {
+            ParamMessage parsed;
+
+            if (parseParamMessage (message, parsed))
+                messages.push_back (parsed);
+        }
+
+        return messages;
+    }
+
+    std::vector<int> receivedKinds() const
+    {
+        std::vector<int> kinds;
+
+        for (auto& message : receivedParamMessages())
+            kinds.push_back (message.kind);
+
+        return kinds;
+    }
+
+    /** The functions of every request the simulated KR5 received. */
+    std::vector<int> receivedFunctions() const
+    {
+        std::vector<int> functions;
+
+        for (auto& message : device.getRequestLog())
+            functions.push_back (message.getRawData()[SysExFrame::functionPosition]);
+
+        return functions;
+    }
+
+    int numReceived() const { return device.getRequestLog().size(); }
+
+    /** Runs "Query device version", which makes the simulated KR5's model the one requests go to. */
+    void identify()
+    {
+        ASSERT_TRUE (run (ops.queryDeviceVersion));
+        ASSERT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
+        device.clearRequestLog();
+    }
+
+    /** Waits until the simulated KR5 has received count requests in all. */
+    bool waitForRequests (int count)
+    {
+        return tickUntil ([&] { return numReceived() >= count; });
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    ScopedSysExModel sysExModel { SimulatedKR5::model };
+    ScriptedPromptService prompts;
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    TestEffectManager effects;
+    SimulatedDeviceManager devices { settings, engine, effects };
+    DeviceOperations& ops = devices.getOperations();
+};

@@ -1,0 +1,221 @@
+#include "DeviceTestFixture.h"
+#include "effects/EffectCatalogue.h"
+
+namespace
+{
+using ReplyTest = SimulatedDeviceTest;
+
+juce::MidiMessage paramRequest (int kind, int block, int parameter, juce::uint32 value)
+{
+    ParamMessageCodec codec;
+    codec.setModel (SimulatedKR5::model);
+    juce::MidiMessage message;
+    codec.buildRequest (message, kind, block, parameter, &value);
+    return message;
+}
+
+/** A status whose routing places the blocks in cells 0, 1, 2 ... */
+PresetStatus statusWithBlocks (std::initializer_list<int> blocks)
+{
+    PresetStatus status;
+    int cell = 0;
+
+    for (auto block : blocks)
+        status.setRoutingEntry (cell++, { (juce::uint16) block, 0 });
+
+    return status;
+}
+
+GridBlockRecord recordOf (int block, int channel)
+{
+    GridBlockRecord record;
+    record.setBlockId ((juce::uint16) block);
+    record.setChannel (channel);
+    return record;
+}
+} // namespace
+
+TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
+{
+    device.setNextResultCode (1);
+    ASSERT_TRUE (run (ops.queryDeviceVersion));
+    EXPECT_FALSE (devices.isModelDetected());
+}
+
+TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
+{
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
+    devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
+    ASSERT_TRUE (waitForRequests (1));
+    clock.advance (3001);
+    ASSERT_TRUE (waitForRequests (2));
+    clock.advance (3001);
+
+    ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "DeviceManager: Message timed out for opCode: 0x1. Recvd 0, expected 1.");
+    EXPECT_TRUE (prompts.shown[0].prompt.text.isEmpty());
+    EXPECT_FALSE (prompts.shown[0].modal);
+}
+
+TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
+{
+    std::unique_ptr<SysExTransaction> kept (devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::keepRequest, 3000));
+    ASSERT_NE (kept, nullptr);
+    ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
+
+    EXPECT_EQ (kept->getState(), SysExTransaction::complete);
+    EXPECT_NE (kept->getOwnerFlags() & Ded3DeviceManager::requestProcessed, 0);
+    EXPECT_FALSE (kept->isHeld());
+}
+
+TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
+{
+    const auto keep = Ded3DeviceManager::keepRequest;
+    std::unique_ptr<SysExTransaction> first (devices.queueRequest (paramRequest (27, 42, 1, 0), keep, 3000));
+    std::unique_ptr<SysExTransaction> second (devices.queueRequest (paramRequest (27, 42, 2, 0), keep, 3000));
+
+    for (int i = 0; i < 5000 && second->getState() == SysExTransaction::pending; ++i)
+        juce::Thread::sleep (1);
+
+    const auto isProcessed = [] (auto& t) { return (t->getOwnerFlags() & Ded3DeviceManager::requestProcessed) != 0; };
+    devices.processNextReply();
+    EXPECT_TRUE (isProcessed (first));
+    EXPECT_FALSE (isProcessed (second));
+    devices.processNextReply();
+    EXPECT_TRUE (isProcessed (second));
+}
+
+TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
+{
+    devices.setPresetStatus (statusWithBlocks ({ 3, 10, 42 }));
+    devices.placeBlockRecord (recordOf (42, 2));
+
+    float value = 0.25f;
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    devices.queueRequest (paramRequest (9, 42, 5, bits), 0, 3000);
+    devices.queueRequest (paramRequest (9, 1030, 5, bits), 0, 3000);
+    ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
+
+    CachedParamValue cached;
+    ASSERT_TRUE (effects.getValueCache().find (42, 2, 5, cached));
+    EXPECT_EQ (cached.value, bits);
+    EXPECT_FALSE (effects.getValueCache().find (42, 0, 5, cached));
+    EXPECT_EQ (effects.getValueCache().getNumBlocks(), 1) << "shunts are never cached";
+}
+
+TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
+{
+    identify();
+    devices.setModelSyncEnabled (true);
+    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
+    auto* thread = poller.get();
+    devices.setPollingThread (std::move (poller));
+
+    tick();
+    thread->publishPollResults (true, statusWithBlocks ({ 50 }), {});
+    tick();
+    EXPECT_EQ (devices.findBlockCell (50), -1) << "the sync interval has not passed";
+
+    devices.startOperation (&ops.changePreset);
+    ops.changePreset.numberArg = 3;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.changePreset.isRunning(); }));
+    tick();
+    EXPECT_EQ (devices.findBlockCell (50), 0);
+}
+
+//==============================================================================
+TEST_F (ReplyTest, GridAccessorsAnswerForIdZeroShuntsAndFixedBlocks)
+{
+    GridBlockRecord record = recordOf (9, 1);
+    EXPECT_TRUE (devices.getGridBlock (0, record));
+    EXPECT_TRUE (record.isEmpty());
+
+    int channel = -1;
+    EXPECT_FALSE (devices.getBlockChannel (1030, channel)) << "no status yet";
+
+    devices.setPresetStatus (statusWithBlocks ({ 3 }));
+    devices.placeBlockRecord (recordOf (3, 1));
+    devices.placeBlockRecord (recordOf (199, 3));
+
+    EXPECT_TRUE (devices.getBlockChannel (1030, channel));
+    EXPECT_EQ (channel, 0);
+    EXPECT_TRUE (devices.getBlockChannel (199, channel));
+    EXPECT_EQ (channel, 3);
+    EXPECT_TRUE (devices.getBlockChannel (3, channel));
+    EXPECT_EQ (channel, 1);
+    EXPECT_FALSE (devices.getBlockChannel (77, channel));
+
+    EXPECT_FALSE (devices.getGridBlock (77, record));
+    EXPECT_TRUE (devices.getGridBlock (3, record));
+    EXPECT_EQ (record.getBlockId(), 3);
+    EXPECT_FALSE (devices.getGridCell (84, record));
+}
+
+TEST_F (ReplyTest, FindFreeBlockIdSkipsIdsOutsideThePool)
+{
+    juce::Array<juce::uint16> ids;
+    int type = 1;
+
+    for (; type < 59 && ids.size() < 2; ++type)
+    {
+        ids.clearQuick();
+        getEffectIdsOfType (type, ids);
+    }
+
+    --type;
+    ASSERT_GE (ids.size(), 2);
+
+    devices.setPresetStatus ({});
+    devices.setBlockAvailable (ids[1], true);
+
+    int found = -1;
+    EXPECT_TRUE (devices.findFreeBlockId (type, found));
+    EXPECT_EQ (found, ids[1]);
+
+    devices.setBlockAvailable (ids[1], false);
+    EXPECT_FALSE (devices.findFreeBlockId (type, found));
+}
+
+TEST_F (ReplyTest, PresetNamesAreTrimmedAndBlankOnesReadEmpty)
+{
+    auto* cache = effects.getParamDefinition (1, 0xFFFF);
+    ASSERT_NE (cache, nullptr);
+    cache->addValueName ("  Clean  ");
+    cache->addValueName ("          ");
+    cache->addValueName ("Lead");
+
+    juce::StringArray names;
+    devices.getPresetNames (names, true);
+    EXPECT_EQ (names, juce::StringArray ({ "Clean", "<EMPTY>", "Lead" }));
+
+    devices.setPresetNameAt (2, "Solo");
+    devices.setPresetNameAt (9, "Ignored");
+    juce::String name;
+    EXPECT_TRUE (devices.getPresetNameAt (2, name));
+    EXPECT_EQ (name, "Solo");
+    EXPECT_FALSE (devices.getPresetNameAt (9, name));
+}
+
+TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
+{
+    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
+    auto* thread = poller.get();
+    devices.setPollingThread (std::move (poller));
+    thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 2), recordOf (201, 1), recordOf (88, 1) });
+
+    devices.syncFromPollingThread();
+    EXPECT_FALSE (devices.isStatusValid());
+
+    devices.setModelSyncEnabled (true);
+    devices.syncFromPollingThread();
+    EXPECT_TRUE (devices.isStatusValid());
+    EXPECT_EQ (devices.getGridRecord (1).getChannel(), 2);
+    EXPECT_EQ (devices.getFixedBlockRecord (201).getChannel(), 1);
+
+    devices.setModelSyncEnabled (false);
+    EXPECT_FALSE (devices.isStatusValid());
+    EXPECT_TRUE (devices.getGridRecord (1).isEmpty());
+}

@@ -1,0 +1,383 @@
+#include "DeviceTestFixture.h"
+#include "device/OperationSteps.h"
+#include "protocol/ExclusivePortLock.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr auto holderFolderVariable = "KR5_PORT_LOCK_HOLDER_FOLDER";
+
+using StepExecutorTest = SimulatedDeviceTest;
+
+juce::MemoryBlock presetMessage (juce::uint8 model, juce::uint8 function)
+{
+    return toBlock (makeFrame (model, function, Bytes (12, 0)));
+}
+} // namespace
+
+TEST_F (StepExecutorTest, QueryDeviceVersionDetectsTheModelAndReadsVersionAndSystemInfo)
+{
+    device.setFirmwareVersion (9, 4);
+    identify();
+
+    EXPECT_TRUE (devices.isModelDetected());
+    EXPECT_EQ (devices.getDetectedModel(), SimulatedKR5::model);
+
+    DeviceVersionInfo version;
+    ASSERT_TRUE (devices.isFirmwareValid());
+    EXPECT_TRUE (devices.getVersionInfo (version, true));
+    EXPECT_EQ (version.major, 9);
+    EXPECT_EQ (version.minor, 4);
+
+    DeviceSystemInfo system;
+    EXPECT_TRUE (devices.getSystemInfo (system));
+    EXPECT_EQ (system.presetCount, SimulatedKR5::presetCount);
+    EXPECT_EQ (currentSysExModel.load(), SimulatedKR5::model);
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (StepExecutorTest, QueryDeviceVersionTakesThePortLock)
+{
+    ExclusivePortLock lock;
+    devices.setPortLock (&lock);
+    identify();
+    EXPECT_TRUE (lock.isHeld());
+}
+
+/** Run by the test below in a second process: holds the port lock named by the environment until
+    the release file appears. */
+TEST (PortLockHolder, DISABLED_HoldUntilReleased)
+{
+    const auto* folder = std::getenv (holderFolderVariable);
+    ASSERT_NE (folder, nullptr);
+    const juce::File dir (folder);
+    ExclusivePortLock lock;
+    ASSERT_TRUE (lock.acquire (SimulatedKR5::model, SimulatedKR5::inputName, SimulatedKR5::outputName, false));
+    dir.getChildFile ("held").create();
+
+    for (int i = 0; i < 30000 && ! dir.getChildFile ("release").exists(); ++i)
+        juce::Thread::sleep (1);
+}
+
+TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
+{
+    const juce::TemporaryFile folder;
+    const auto dir = folder.getFile();
+    ASSERT_TRUE (dir.createDirectory());
+
+    ::setenv (holderFolderVariable, dir.getFullPathName().toRawUTF8(), 1);
+    juce::ChildProcess holder;
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    ASSERT_TRUE (holder.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
+                                                   "--gtest_filter=PortLockHolder.DISABLED_HoldUntilReleased" }));
+    ::unsetenv (holderFolderVariable);
+
+    for (int i = 0; i < 30000 && ! dir.getChildFile ("held").exists(); ++i)
+        juce::Thread::sleep (1);
+
+    ExclusivePortLock lock;
+    devices.setPortLock (&lock);
+    std::vector<int> events;
+    devices.startOperation (&ops.queryDeviceVersion);
+
+    tickUntil ([&]
+    {
+        int a = 0, b = 0;
+
+        if (devices.isEventPending())
+            events.push_back (devices.getEvent (a, b));
+
+        return devices.getRunningOperations().isEmpty();
+    });
+
+    dir.getChildFile ("release").create();
+    holder.waitForProcessToFinish (30000);
+    dir.deleteRecursively();
+
+    EXPECT_FALSE (lock.isHeld());
+    EXPECT_NE (std::find (events.begin(), events.end(), 2), events.end());
+}
+
+TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepFails)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.changePreset);
+    ops.changePreset.numberArg = 5;
+
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        ASSERT_TRUE (waitForRequests (attempt));
+        EXPECT_EQ (numReceived(), attempt) << "nothing is resent before the time-out";
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        ASSERT_TRUE (tickUntil ([&] { return numReceived() > attempt || ! ops.changePreset.isRunning(); }));
+    }
+
+    EXPECT_EQ (numReceived(), 3);
+    EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::failed);
+    tickUntil ([&] { return ! prompts.shown.empty(); });
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Change Preset : patch_change"));
+}
+
+TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
+{
+    device.dropRepliesToFunction (0x00);
+    devices.startOperation (&ops.queryDeviceVersion);
+
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        ASSERT_TRUE (tickUntil ([&] { return juce::String (receivedFunctions().size()) == juce::String (attempt) || receivedFunctions().size() > (size_t) attempt; }));
+        if (receivedFunctions().back() != 0x00)
+            break;
+
+        clock.advance (10000 + 1);
+    }
+
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
+    EXPECT_FALSE (devices.isModelDetected());
+    EXPECT_TRUE (devices.isFirmwareValid()) << "the supported model answered the version request";
+
+    const auto functions = receivedFunctions();
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x00), 3);
+}
+
+TEST_F (StepExecutorTest, EachCandidateGetsTwoAttemptsWhenNoModelWasDetected)
+{
+    device.dropRepliesToFunction (0x00);
+    device.dropRepliesToFunction (0x08);
+    devices.startOperation (&ops.queryDeviceVersion);
+
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        if (devices.getRunningOperations().isEmpty())
+            return true;
+
+        if (device.getNumPendingReplies() == 0 && engine.getNumQueuedTransactions() == 0)
+            clock.advance (10001);
+
+        return false;
+    }));
+
+    const auto functions = receivedFunctions();
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x08), 2);
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
+}
+
+//==============================================================================
+TEST_F (StepExecutorTest, BypassSendsKind18ForOnAndOffAndKind20OtherwiseWithTheBlock)
+{
+    identify();
+
+    for (auto mode : { 0, 1, 2 })
+    {
+        devices.startOperation (&ops.bypassBlock);
+        ops.bypassBlock.blockId = 42;
+        ops.bypassBlock.numberArg = mode;
+        ASSERT_TRUE (tickUntil ([&] { return ! ops.bypassBlock.isRunning(); }));
+    }
+
+    const auto messages = receivedParamMessages();
+    ASSERT_EQ (messages.size(), 3u);
+    EXPECT_EQ (messages[0].kind, 18);
+    EXPECT_EQ (messages[0].value, 0u);
+    EXPECT_EQ (messages[1].kind, 18);
+    EXPECT_EQ (messages[1].value, 1u);
+    EXPECT_EQ (messages[2].kind, 20);
+
+    for (auto& message : messages)
+        EXPECT_EQ (message.a, 42);
+
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockBypassed (42); }), 0) << "on, off, toggled";
+}
+
+TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
+{
+    identify();
+    devices.startOperation (&ops.setChannel);
+    ops.setChannel.channelList.addArray ({ ChannelChange { 3, 1 }, ChannelChange { 10, 2 }, ChannelChange { 42, 3 } });
+
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.setChannel.isRunning(); }));
+    EXPECT_EQ (ops.setChannel.getState(), QelStateMachine::complete);
+    EXPECT_EQ (receivedKinds(), (std::vector<int> { 22, 22, 22 }));
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (10); }), 2);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (42); }), 3);
+}
+
+TEST_F (StepExecutorTest, ATimedOutChannelEntryIsNotResentAndTimeOutsCountAcrossEntries)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.setChannel);
+    ops.setChannel.channelList.addArray ({ ChannelChange { 3, 1 }, ChannelChange { 10, 2 }, ChannelChange { 42, 3 },
+                                           ChannelChange { 42, 0 } });
+
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        ASSERT_TRUE (waitForRequests (attempt));
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        ASSERT_TRUE (tickUntil ([&] { return numReceived() > attempt || ! ops.setChannel.isRunning(); }));
+    }
+
+    const auto messages = receivedParamMessages();
+    ASSERT_EQ (messages.size(), 3u);
+    EXPECT_EQ (messages[0].a, 3);
+    EXPECT_EQ (messages[1].a, 10);
+    EXPECT_EQ (messages[2].a, 42);
+    EXPECT_EQ (ops.setChannel.getState(), QelStateMachine::failed);
+}
+
+TEST_F (StepExecutorTest, SwapWithOneEntrySendsThatEntryAndZero)
+{
+    identify();
+    devices.startOperation (&ops.swapBlocks);
+    ops.swapBlocks.blockId = 3;
+    ops.swapBlocks.idList.add (7);
+    ops.swapBlocks.flagByte = 1;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.swapBlocks.isRunning(); }));
+
+    const auto messages = receivedParamMessages();
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].kind, 129);
+    EXPECT_EQ (messages[0].a, 3);
+    ASSERT_EQ (messages[0].length, 3);
+    EXPECT_EQ (messages[0].data[0], 7);
+    EXPECT_EQ (messages[0].data[1], 0);
+    EXPECT_EQ (messages[0].data[2], 1);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (0); }), 0) << "cells 7 and 0 swapped";
+}
+
+TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
+{
+    identify();
+    devices.startOperation (&ops.setTempo);
+    ops.setTempo.tempoArg = 123.5f;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.setTempo.isRunning(); }));
+
+    const auto messages = receivedParamMessages();
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].kind, 9);
+    EXPECT_EQ (messages[0].a, 2);
+    EXPECT_EQ (messages[0].b, 32);
+    float sent = 0.0f;
+    std::memcpy (&sent, &messages[0].value, sizeof (sent));
+    EXPECT_EQ (sent, 123.5f);
+}
+
+TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
+{
+    identify();
+
+    devices.startOperation (&ops.insertBlock);
+    ops.insertBlock.cellArg = 12;
+    ops.insertBlock.blockId = 50;
+    ops.insertBlock.insertList.addArray ({ 12 | (50 << 16), 13 | (51 << 16) });
+    ops.insertBlock.loopLimit = 2;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.insertBlock.isRunning(); }));
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (12); }), 50);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (13); }), 51);
+
+    devices.startOperation (&ops.deleteBlock);
+    ops.deleteBlock.cellArg = 12;
+    ops.deleteBlock.idList.add (12);
+    ops.deleteBlock.loopLimit = 1;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.deleteBlock.isRunning(); }));
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (12); }), 0);
+    EXPECT_EQ (ops.deleteBlock.cellArg, 12) << "a one-entry list leaves the cell";
+
+    devices.startOperation (&ops.savePreset);
+    ops.savePreset.numberArg = 7;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.savePreset.isRunning(); }));
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getCurrentPreset(); }), 7);
+
+    devices.startOperation (&ops.setSceneName);
+    ops.setSceneName.numberArg = 2;
+    ops.setSceneName.textArg = "Chorus";
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.setSceneName.isRunning(); }));
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getSceneName (2); }).trimEnd(), "Chorus");
+
+    EXPECT_EQ (receivedKinds(), (std::vector<int> { 48, 50, 48, 50, 48, 51, 38, 43 }));
+}
+
+TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
+{
+    identify();
+
+    devices.startOperation (&ops.pastePreset);
+    ops.pastePreset.data = presetMessage (3, 0x77);
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
+
+    devices.startOperation (&ops.pastePreset);
+    ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
+
+    EXPECT_EQ (prompts.texts(), juce::StringArray ({ "Import Preset Error: Unable to convert preset data.",
+                                                     "Import Preset Error: Unable to set destination preset number." }));
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
+{
+    identify();
+    ASSERT_TRUE (run (ops.queryDeviceName));
+    EXPECT_EQ (numReceived(), 0);
+
+    devices.nameQuery = true;
+    ASSERT_TRUE (run (ops.queryDeviceName));
+    EXPECT_EQ (devices.getDeviceName(), SimulatedParameters::deviceName);
+}
+
+//==============================================================================
+TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
+{
+    identify();
+    devices.startOperation (&ops.exportEffectXml);
+    tick();
+    tick();
+    ASSERT_NE (devices.getJobThread(), nullptr);
+
+    auto* worker = devices.getJobThread();
+
+    for (int i = 0; i < 3000 && worker->isThreadRunning(); ++i)
+        juce::Thread::sleep (1);
+
+    const auto index = ops.exportEffectXml.getStepIndex();
+    tick();
+    EXPECT_EQ (devices.getJobThread(), nullptr);
+    EXPECT_EQ (ops.exportEffectXml.getStepIndex(), index + 1);
+    EXPECT_FALSE (ops.exportEffectXml.hold);
+
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.exportEffectXml.isRunning(); }));
+    EXPECT_EQ (ops.exportEffectXml.getState(), QelStateMachine::complete);
+}
+
+//==============================================================================
+TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAndWasProcessed)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.changePreset);
+    ASSERT_TRUE (waitForRequests (1));
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+
+    for (int i = 0; i < 20; ++i)
+        devices.runOperations (true);
+
+    EXPECT_TRUE (ops.changePreset.isRunning()) << "the request is still in flight";
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        devices.runOperations (true);
+        return ! ops.changePreset.isRunning();
+    }));
+    EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::notConnected);
+    device.replug();
+}
