@@ -9,8 +9,8 @@ namespace
 class ScriptedWorker final : public DeviceManagerThread
 {
 public:
-    ScriptedWorker (MidiProcessing& midi, std::function<void (DeviceManagerThread&)> jobToRun)
-        : DeviceManagerThread (&midi, nullptr, makeIdentity(), {}), job (std::move (jobToRun))
+    ScriptedWorker (MidiProcessing& engine, std::function<void (DeviceManagerThread&)> jobToRun)
+        : DeviceManagerThread (&engine, nullptr, makeIdentity(), {}), job (std::move (jobToRun))
     {
     }
 
