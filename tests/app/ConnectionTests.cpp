@@ -1,0 +1,133 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "device/Ded3DeviceManager.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "simulator/SimulatedKR5.h"
+
+namespace
+{
+/** Records every event the device manager dispatches. */
+struct EventRecorder final : public juce::ChangeListener
+{
+    Ded3DeviceManager& devices;
+    juce::Array<int> events;
+
+    explicit EventRecorder (Ded3DeviceManager& manager) : devices (manager) { devices.addChangeListener (this); }
+    ~EventRecorder() override { devices.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        int first = 0, second = 0;
+        events.add (devices.getEvent (first, second));
+    }
+};
+
+/** The whole editor against the simulated KR5, on a clock the test moves. */
+struct ConnectionTest : public AppTest
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    MainAppWindow* window = nullptr;
+    SimulatedKR5* device = nullptr;
+    Ded3DeviceManager* devices = nullptr;
+    std::unique_ptr<EventRecorder> recorder;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        app->connectSimulatedDevice();
+        window = app->getMainWindow();
+        device = app->getSimulatedDevice();
+        devices = app->getDeviceManager();
+        ASSERT_NE (device, nullptr);
+        recorder = std::make_unique<EventRecorder> (*devices);
+    }
+
+    void TearDown() override
+    {
+        recorder.reset();
+        app->shutdown();
+    }
+
+    /** Ticks the window on the test clock until the condition holds. */
+    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
+    {
+        for (int i = 0; i < maximumTicks; ++i)
+        {
+            if (condition())
+                return true;
+
+            clock.advance (MainAppWindow::tickMilliseconds);
+            window->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+
+        return condition();
+    }
+
+    bool sawEvent (int code) const { return recorder->events.contains (code); }
+
+    int initializationStarted() const { return devices->getOperations().initialization.getStartEvent(); }
+};
+} // namespace
+
+TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
+{
+    app->getConfiguration()->setCheckForUpdate (true);
+
+    ASSERT_TRUE (tickUntil ([this] { return window->isConnected(); }));
+    EXPECT_TRUE (app->getMidiProcessing()->isCommunicating());
+
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
+    EXPECT_TRUE (sawEvent (4)) << "Query device version ended";
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+
+    DeviceVersionInfo version;
+    ASSERT_TRUE (devices->getVersionInfo (version, false));
+    EXPECT_EQ (version.major, 12);
+    EXPECT_TRUE (window->getCurrentCode() == MainAppWindow::backgroundUpdateCheck
+                 || window->getQueuedCodes().contains (MainAppWindow::backgroundUpdateCheck));
+}
+
+TEST_F (ConnectionTest, OldFirmwareIsRefusedAndThePortsForgotten)
+{
+    device->setFirmwareVersion (2, 2);
+
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Incompatible Firmware Version");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
+                                             "Please update the connected device.");
+    EXPECT_TRUE (app->getConfiguration()->getMidiIn().isEmpty());
+    EXPECT_TRUE (app->getConfiguration()->getMidiOut().isEmpty());
+
+    tickUntil ([] { return false; }, 100);
+    EXPECT_FALSE (app->getMidiProcessing()->getPortManager().isInputOpen()) << "no retry after a refusal";
+    EXPECT_FALSE (sawEvent (initializationStarted()));
+}
+
+TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOutMessage)
+{
+    device->dropRepliesToFunction (0x08);
+
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
+    EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Communication time-out:\n\nUnable to complete the "
+                                                          "following communication request: Query device version"))
+        << prompts.shown[0].prompt.text;
+    EXPECT_FALSE (sawEvent (initializationStarted()));
+}
+
+TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
+{
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
+
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    EXPECT_FALSE (devices->isStatusValid());
+
+    recorder->events.clear();
+    device->replug();
+    ASSERT_TRUE (tickUntil ([this] { return window->isConnected() && sawEvent (4); }));
+}
