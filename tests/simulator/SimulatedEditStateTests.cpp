@@ -2,7 +2,9 @@
 #include "device/GridBlockRecord.h"
 #include "device/PresetStatus.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace
 {
