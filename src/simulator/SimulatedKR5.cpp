@@ -6,8 +6,6 @@
 #include "protocol/SysExChecksums.h"
 #include "protocol/TransferCodec.h"
 
-#include <cstring>
-
 namespace
 {
 constexpr auto inputIdentifier = "kr5-simulator-in";
@@ -38,23 +36,6 @@ juce::MidiMessage withBadChecksum (const juce::MidiMessage& message)
     juce::MemoryBlock bytes (message.getRawData(), (size_t) message.getRawDataSize());
     bytes[bytes.getSize() - 2] = (char) ((bytes[bytes.getSize() - 2] ^ 0x01) & 0x7F);
     return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
-}
-
-/** The zero-terminated name a preset name message carries. */
-juce::String nameIn (const ParamMessage& message)
-{
-    const auto* text = reinterpret_cast<const char*> (message.data);
-    const auto length = (size_t) juce::jlimit (0, SimulatedPreset::nameLength, (int) message.length);
-    return juce::String::fromUTF8 (text, (int) strnlen (text, length));
-}
-
-/** A parameter message that asks the parameter store about a block's record. */
-std::unique_ptr<ParamMessage> blockRecordRequest (int blockId)
-{
-    auto request = std::make_unique<ParamMessage>();
-    request->kind = SimulatedParameters::blockRecord;
-    request->a = blockId;
-    return request;
 }
 } // namespace
 
@@ -251,6 +232,38 @@ void SimulatedKR5::clearFaults()
     nextResultCode = -1;
 }
 
+//==============================================================================
+bool SimulatedKR5::frontPanelChangePreset (int presetNumber)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.loadPreset (presetNumber);
+}
+
+bool SimulatedKR5::frontPanelChangeScene (int scene)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.selectScene (scene);
+}
+
+bool SimulatedKR5::frontPanelEditValue (int block, int parameter, int channel, float value)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.editValue (block, parameter, channel, value);
+}
+
+bool SimulatedKR5::frontPanelInsertBlock (int cell, int blockId)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.placeBlock (cell, blockId);
+}
+
+bool SimulatedKR5::frontPanelRemoveBlock (int cell)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.emptyCell (cell);
+}
+
+//==============================================================================
 juce::Array<juce::MidiMessage> SimulatedKR5::getRequestLog() const
 {
     const juce::ScopedLock sl (lock);
@@ -419,31 +432,12 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     {
         const juce::ScopedLock sl (lock);
         parameters.answer (asked, reply);
-
-        // The preset-level state lives with the presets in memory.
-        if (reply.status == 0)
-        {
-            if (asked.kind == SimulatedParameters::changePreset)
-                memory.loadEditBuffer ((int) asked.value);
-            else if (asked.kind == SimulatedParameters::presetName)
-                memory.getEditBuffer().setName (nameIn (asked));
-            else if (asked.kind == SimulatedParameters::presetStatus)
-                memory.getEditBuffer().writeToStatus (reply.data);
-        }
     }
 
     ParamMessageCodec codec;
     codec.setModel (model);
     replies.emplace_back();
     codec.buildMessage (replies.back(), reply);
-}
-
-bool SimulatedKR5::hasBlock (int blockId)
-{
-    auto reply = std::make_unique<ParamMessage>();
-    const juce::ScopedLock sl (lock);
-    parameters.answer (*blockRecordRequest (blockId), *reply);
-    return reply->status == 0;
 }
 
 void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies)

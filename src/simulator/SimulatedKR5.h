@@ -21,10 +21,11 @@
     - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta);
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
-      raw value, the preset status, bypass, channel, scene, preset change and preset name; any
-      other kind is answered with a non-zero status. The preset's name, scene names and grid in
-      the preset status come from the edit buffer in memory, which a preset change loads from the
-      stored preset and a preset name message renames;
+      raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
+      names and grid edits; any other kind is answered with a non-zero status. The preset's name,
+      scene names and grid live in the edit buffer in memory, which a preset change loads from the
+      stored preset and a save stores; bytes 12-15 of every preset status carry a processor load
+      that drifts from one status to the next;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -44,6 +45,10 @@
     - setNextResultCode: the transaction completes with the code in its 0x64 reply (a
       multi-message sender then ends with its device-error state);
     - unplug: the engine's watchdog closes the ports and later requests fail at once.
+
+    The front-panel controls change the device as a player at the unit would, so that the
+    editor's polling has something to find: each shows in the next preset status and block
+    records.
 */
 class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
@@ -132,7 +137,7 @@ public:
         return reader (parameters);
     }
 
-    /** Changes the parameter state under the device's lock. */
+    /** Changes the parameter state (and through it the edit buffer) under the device's lock. */
     template <typename Writer>
     void changeParameters (Writer&& writer)
     {
@@ -166,6 +171,28 @@ public:
     /** Removes every fault set by the controls above. */
     void clearFaults();
 
+    //==============================================================================
+    // Front panel: changes made on the device itself. Each gives false, changing nothing, when
+    // the device refuses it.
+
+    /** Loads a stored preset 0-511 into the edit buffer (the edited flag clears). */
+    bool frontPanelChangePreset (int presetNumber);
+
+    /** Makes a scene 0-7 current. */
+    bool frontPanelChangeScene (int scene);
+
+    /** Sets a value of a block on the grid (or a fixed block) in a channel 0-3 and marks the
+        preset edited; the value reads back while that channel is the block's current one. */
+    bool frontPanelEditValue (int block, int parameter, int channel, float value);
+
+    /** Places a block that is not yet on the grid into an empty cell 0-83 and marks the preset
+        edited. */
+    bool frontPanelInsertBlock (int cell, int blockId);
+
+    /** Takes the block out of an occupied cell 0-83 and marks the preset edited. */
+    bool frontPanelRemoveBlock (int cell);
+
+    //==============================================================================
     /** Every message received so far, in arrival order (whatever it was). */
     juce::Array<juce::MidiMessage> getRequestLog() const;
 
@@ -191,7 +218,6 @@ private:
     void receive (const juce::MidiMessage& message);
     void answer (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
-    bool hasBlock (int blockId);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
     void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
     void deliverDueReplies();
@@ -218,9 +244,9 @@ private:
     int packetBytes = 0;
     juce::uint32 packetDelayMs = 0;
 
-    SimulatedParameters parameters;
     SimulatedMemory memory { SimulatedParameters::getStartingBlocks() };
-    SimulatedDumps dumps { memory, model, [this] (int blockId) { return hasBlock (blockId); } };
+    SimulatedParameters parameters { memory };
+    SimulatedDumps dumps { memory, model, [this] (int blockId) { return parameters.hasBlock (blockId); } };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)
 };

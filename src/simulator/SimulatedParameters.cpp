@@ -1,5 +1,7 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedMemory.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,20 +12,7 @@ constexpr int parameterCount = 64;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
-
-template <size_t size>
-void copyName (std::array<char, size>& field, const juce::String& text)
-{
-    field.fill (0);
-    const auto* utf8 = text.toRawUTF8();
-    std::memcpy (field.data(), utf8, std::min (size, std::strlen (utf8)));
-}
-
-template <size_t size>
-juce::String readName (const std::array<char, size>& field)
-{
-    return juce::String (std::string (field.data(), ::strnlen (field.data(), size)));
-}
+constexpr int cpuLoadOffset = 12;
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
 {
@@ -36,6 +25,19 @@ void putText (ParamMessage& reply, const juce::String& text)
     std::memcpy (reply.data, text.toRawUTF8(), (size_t) length);
     reply.length = length;
 }
+
+/** The zero-terminated name a preset or scene name message carries. */
+juce::String nameIn (const ParamMessage& message)
+{
+    const auto* text = reinterpret_cast<const char*> (message.data);
+    const auto length = (size_t) juce::jlimit (0, SimulatedParameters::nameLength, (int) message.length);
+    return juce::String::fromUTF8 (text, (int) strnlen (text, length));
+}
+
+bool isCell (juce::int64 cell)
+{
+    return juce::isPositiveAndBelow (cell, (juce::int64) SimulatedParameters::gridCells);
+}
 } // namespace
 
 const std::vector<juce::uint16>& SimulatedParameters::getStartingBlocks()
@@ -44,27 +46,24 @@ const std::vector<juce::uint16>& SimulatedParameters::getStartingBlocks()
     return starting;
 }
 
-SimulatedParameters::SimulatedParameters() : presetNames ((size_t) presetCount)
+SimulatedParameters::SimulatedParameters (SimulatedMemory& memoryToUse) : memory (memoryToUse)
 {
-    for (int i = 0; i < presetCount; ++i)
-        copyName (presetNames[(size_t) i], "Preset " + juce::String (i));
+}
 
-    for (int i = 0; i < sceneCount; ++i)
-        copyName (sceneNames[(size_t) i], "Scene " + juce::String (i + 1));
+//==============================================================================
+bool SimulatedParameters::hasBlock (int id) const
+{
+    if (std::find (std::begin (fixedBlocks), std::end (fixedBlocks), id) != std::end (fixedBlocks))
+        return true;
 
-    const auto& starting = getStartingBlocks();
+    const auto& grid = memory.getEditBuffer().grid;
+    return id > 0 && std::any_of (grid.begin(), grid.end(), [id] (const SimulatedPreset::Cell& cell) { return cell.blockId == id; });
+}
 
-    for (size_t cell = 0; cell < starting.size(); ++cell)
-    {
-        grid[cell] = starting[cell];
-        inputMasks[cell] = 1;
-    }
-
-    for (auto id : starting)
-        blocks[id] = {};
-
-    for (auto id : fixedBlocks)
-        blocks[id] = {};
+SimulatedParameters::Block SimulatedParameters::blockState (int id) const
+{
+    const auto found = blocks.find (id);
+    return found != blocks.end() ? found->second : Block();
 }
 
 float SimulatedParameters::getValue (int block, int channel, int parameter) const
@@ -80,16 +79,100 @@ float SimulatedParameters::getValue (int block, int channel, int parameter) cons
 
 juce::uint32 SimulatedParameters::valueBits (int block, int parameter) const
 {
-    const auto channel = hasBlock (block) ? blocks.at (block).channel : 0;
-    const auto found = values.find ({ block, channel, parameter });
+    const auto found = values.find ({ block, blockState (block).channel, parameter });
     return found != values.end() ? found->second : 0;
 }
 
+float SimulatedParameters::getCpuLoad() const noexcept
+{
+    return 20.0f + (float) (statusCount % 16) * 0.25f;
+}
+
+//==============================================================================
+bool SimulatedParameters::loadPreset (int presetNumber)
+{
+    if (! juce::isPositiveAndBelow (presetNumber, presetCount))
+        return false;
+
+    memory.loadEditBuffer (presetNumber);
+    currentPreset = presetNumber;
+    edited = false;
+    return true;
+}
+
+bool SimulatedParameters::savePresetAs (int presetNumber)
+{
+    if (! juce::isPositiveAndBelow (presetNumber, presetCount))
+        return false;
+
+    memory.getPreset (presetNumber) = memory.getEditBuffer();
+    currentPreset = presetNumber;
+    edited = false;
+    return true;
+}
+
+bool SimulatedParameters::selectScene (int scene)
+{
+    if (! juce::isPositiveAndBelow (scene, sceneCount))
+        return false;
+
+    currentScene = scene;
+    return true;
+}
+
+bool SimulatedParameters::editValue (int block, int parameter, int channel, float value)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, channelCount))
+        return false;
+
+    std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
+    edited = true;
+    return true;
+}
+
+bool SimulatedParameters::placeBlock (int cell, int blockId)
+{
+    if (! isCell (cell) || blockId <= 0 || hasBlock (blockId) || memory.getEditBuffer().grid[(size_t) cell].blockId != 0)
+        return false;
+
+    memory.getEditBuffer().grid[(size_t) cell].blockId = (juce::uint16) blockId;
+    blocks.erase (blockId);
+    edited = true;
+    return true;
+}
+
+bool SimulatedParameters::emptyCell (int cell)
+{
+    if (! isCell (cell))
+        return false;
+
+    auto& entry = memory.getEditBuffer().grid[(size_t) cell];
+    const auto id = (int) entry.blockId;
+
+    if (id == 0)
+        return false;
+
+    entry = {};
+
+    if (! hasBlock (id))
+        blocks.erase (id);
+
+    edited = true;
+    return true;
+}
+
+//==============================================================================
 void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& reply)
 {
     reply = request;
     reply.status = 0;
     reply.length = 0;
+
+    const auto refuseUnless = [&reply] (bool accepted)
+    {
+        if (! accepted)
+            reply.status = unsupportedStatus;
+    };
 
     switch (request.kind)
     {
@@ -105,12 +188,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case setValue:
-        {
-            const auto channel = hasBlock (request.a) ? blocks[request.a].channel : 0;
-            values[{ request.a, channel, request.b }] = request.value;
+            values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
             edited = true;
             return;
-        }
 
         case rawValue:
         {
@@ -151,20 +231,11 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case changeScene:
-            if (request.value >= (juce::uint32) sceneCount)
-                reply.status = unsupportedStatus;
-            else
-                currentScene = (int) request.value;
+            refuseUnless (selectScene ((int) request.value));
             return;
 
         case changePreset:
-            if (request.value >= (juce::uint32) presetCount)
-                reply.status = unsupportedStatus;
-            else
-            {
-                currentPreset = (int) request.value;
-                edited = false;
-            }
+            refuseUnless (loadPreset ((int) request.value));
             return;
 
         case toggleBypass:
@@ -178,18 +249,11 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
-                reply.value = (juce::uint32) blocks[request.a].channel;
+                reply.value = (juce::uint32) blockState (request.a).channel;
             return;
 
         case savePreset:
-            if (request.value >= (juce::uint32) presetCount)
-                reply.status = unsupportedStatus;
-            else
-            {
-                presetNames[(size_t) request.value] = presetNames[(size_t) currentPreset];
-                currentPreset = (int) request.value;
-                edited = false;
-            }
+            refuseUnless (savePresetAs ((int) request.value));
             return;
 
         case sceneName:
@@ -197,9 +261,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.status = unsupportedStatus;
             else
             {
-                auto& name = sceneNames[(size_t) request.b];
-                name.fill (0);
-                std::memcpy (name.data(), request.data, (size_t) juce::jlimit (0, nameLength, (int) request.length));
+                memory.getEditBuffer().setSceneName (request.b, nameIn (request));
                 edited = true;
             }
             return;
@@ -215,14 +277,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case presetName:
-        {
-            const auto length = juce::jlimit (0, nameLength, (int) request.length);
-            auto& name = presetNames[(size_t) currentPreset];
-            name.fill (0);
-            std::memcpy (name.data(), request.data, (size_t) length);
+            memory.getEditBuffer().setName (nameIn (request));
             edited = true;
             return;
-        }
 
         default:
             reply.status = unsupportedStatus;
@@ -232,7 +289,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
 void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)
 {
-    const auto isCell = [] (juce::int64 cell) { return juce::isPositiveAndBelow (cell, (juce::int64) gridCells); };
+    auto& grid = memory.getEditBuffer().grid;
 
     switch (request.kind)
     {
@@ -244,17 +301,12 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
 
         case insertBlock:
-            if (request.a <= 0 || hasBlock (request.a) || grid[(size_t) selectedCell] != 0)
+            if (! placeBlock (selectedCell, request.a))
                 reply.status = unsupportedStatus;
-            else
-            {
-                grid[(size_t) selectedCell] = (juce::uint16) request.a;
-                blocks[request.a] = {};
-            }
             break;
 
         case deleteBlock:
-            removeBlockAt (selectedCell);
+            emptyCell (selectedCell);
             break;
 
         case resetBlock:
@@ -265,7 +317,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                 for (auto it = values.begin(); it != values.end();)
                     it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
 
-                blocks[request.a] = {};
+                blocks.erase (request.a);
             }
             break;
 
@@ -282,7 +334,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             }
 
             const auto bit = (juce::uint16) (1 << (from % gridRows));
-            auto& mask = inputMasks[(size_t) to];
+            auto& mask = grid[(size_t) to].routing;
             mask = (juce::uint16) (request.value == connect ? (mask | bit) : (mask & ~bit));
             break;
         }
@@ -299,7 +351,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             if (! isCell (first) || ! isCell (second))
                 reply.status = unsupportedStatus;
             else
-                std::swap (grid[(size_t) first], grid[(size_t) second]);
+                std::swap (grid[(size_t) first].blockId, grid[(size_t) second].blockId);
             break;
         }
 
@@ -312,55 +364,30 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
         edited = true;
 }
 
-void SimulatedParameters::removeBlockAt (int cell)
-{
-    const auto id = grid[(size_t) cell];
-    grid[(size_t) cell] = 0;
-    inputMasks[(size_t) cell] = 0;
-
-    if (id != 0 && std::find (grid.begin(), grid.end(), id) == grid.end())
-        blocks.erase (id);
-}
-
+//==============================================================================
 int SimulatedParameters::getBlockAt (int cell) const
 {
-    return juce::isPositiveAndBelow (cell, gridCells) ? grid[(size_t) cell] : 0;
-}
-
-int SimulatedParameters::getInputMask (int cell) const
-{
-    return juce::isPositiveAndBelow (cell, gridCells) ? inputMasks[(size_t) cell] : 0;
+    return isCell (cell) ? memory.getEditBuffer().grid[(size_t) cell].blockId : 0;
 }
 
 int SimulatedParameters::getBlockChannel (int block) const
 {
-    return hasBlock (block) ? blocks.at (block).channel : -1;
+    return hasBlock (block) ? blockState (block).channel : -1;
 }
 
 int SimulatedParameters::getBlockBypassed (int block) const
 {
-    return hasBlock (block) ? blocks.at (block).bypassed : -1;
-}
-
-juce::String SimulatedParameters::getPresetName (int preset) const
-{
-    if (! juce::isPositiveAndBelow (preset, presetCount))
-        return {};
-
-    return readName (presetNames[(size_t) preset]);
+    return hasBlock (block) ? blockState (block).bypassed : -1;
 }
 
 juce::String SimulatedParameters::getSceneName (int scene) const
 {
-    if (! juce::isPositiveAndBelow (scene, sceneCount))
-        return {};
-
-    return readName (sceneNames[(size_t) scene]);
+    return memory.getEditBuffer().getSceneName (scene);
 }
 
 void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
 {
-    const auto& block = blocks.at (id);
+    const auto block = blockState (id);
     std::memset (reply.data, 0, blockRecordSize);
     const auto blockId = (juce::uint16) id;
     std::memcpy (reply.data, &blockId, sizeof (blockId));
@@ -371,22 +398,17 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     reply.length = blockRecordLength;
 }
 
-void SimulatedParameters::writePresetStatus (ParamMessage& reply) const
+void SimulatedParameters::writePresetStatus (ParamMessage& reply)
 {
+    ++statusCount;
     std::memset (reply.data, 0, presetStatusSize);
     putInt (reply.data, 0, currentPreset);
     putInt (reply.data, 4, edited ? 1 : 0);
     putInt (reply.data, 8, currentScene);
-    std::memcpy (reply.data + 16, presetNames[(size_t) currentPreset].data(), nameLength);
 
-    for (int scene = 0; scene < sceneCount; ++scene)
-        std::memcpy (reply.data + 48 + nameLength * scene, sceneNames[(size_t) scene].data(), nameLength);
+    const auto cpuLoad = getCpuLoad();
+    std::memcpy (reply.data + cpuLoadOffset, &cpuLoad, sizeof (cpuLoad));
 
-    for (int cell = 0; cell < gridCells; ++cell)
-    {
-        const juce::uint16 entry[2] { grid[(size_t) cell], inputMasks[(size_t) cell] };
-        std::memcpy (reply.data + 304 + 4 * cell, entry, sizeof (entry));
-    }
-
+    memory.getEditBuffer().writeToStatus (reply.data);
     reply.length = presetStatusSize;
 }

@@ -2,15 +2,20 @@
 
 #include "protocol/ParamMessage.h"
 
-#include <array>
 #include <map>
 #include <tuple>
 #include <vector>
 
+class SimulatedMemory;
+
 /**
-    The simulated KR5's edit state as parameter messages see it: the current preset and scene, the
-    edited flag, preset and scene names, a routing grid of 84 cells and a value store per block,
-    channel and parameter. It answers one parameter request at a time; the caller serialises calls.
+    The simulated KR5's edit state as parameter messages and the front panel see it: the current
+    preset and scene, the edited flag, the blocks' channels and bypass states and a value store per
+    block, channel and parameter. The preset's name, scene names and routing grid are those of the
+    edit buffer in memory: a preset change loads the edit buffer from the stored preset, a save
+    stores it, and renames and grid edits change it.
+
+    It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
 class SimulatedParameters
 {
@@ -57,20 +62,42 @@ public:
     /** The device name read as block 1, parameter 1348. */
     static constexpr const char* deviceName = "KR5";
 
-    SimulatedParameters();
+    /** Works on the edit buffer and the stored presets of that memory, which must outlive it. */
+    explicit SimulatedParameters (SimulatedMemory& memoryToUse);
 
     /** Fills reply (a copy of the request with its status, value and data) for a request. */
     void answer (const ParamMessage& request, ParamMessage& reply);
 
+    //==============================================================================
+    // Changes made on the device itself; each gives false, changing nothing, when refused.
+
+    /** Loads a stored preset into the edit buffer and clears the edited flag. */
+    bool loadPreset (int presetNumber);
+
+    /** Makes a scene 0-7 current. */
+    bool selectScene (int scene);
+
+    /** Sets a value of a block on the grid (or a fixed block) in one of its channels and marks
+        the preset edited. */
+    bool editValue (int block, int parameter, int channel, float value);
+
+    /** Places a block in an empty grid cell and marks the preset edited; refused for a block
+        already on the grid. */
+    bool placeBlock (int cell, int blockId);
+
+    /** Empties an occupied grid cell and marks the preset edited. */
+    bool emptyCell (int cell);
+
+    //==============================================================================
     int getCurrentPreset() const noexcept { return currentPreset; }
     int getCurrentScene() const noexcept { return currentScene; }
     bool isEdited() const noexcept { return edited; }
 
-    /** The block in a grid cell (0 for an empty cell or a cell outside the grid). */
-    int getBlockAt (int cell) const;
+    /** True for a fixed block and for a block in the edit buffer's grid. */
+    bool hasBlock (int id) const;
 
-    /** The routing input mask of a grid cell: bit r set when row r of the previous column feeds it. */
-    int getInputMask (int cell) const;
+    /** The block in a grid cell of the edit buffer (0 for an empty cell or a cell outside the grid). */
+    int getBlockAt (int cell) const;
 
     /** The cell selected by the last kind-48 request. */
     int getSelectedCell() const noexcept { return selectedCell; }
@@ -79,13 +106,17 @@ public:
     int getBlockChannel (int block) const;
     int getBlockBypassed (int block) const;
 
-    /** A preset's or scene's name as stored (trailing blanks kept). */
-    juce::String getPresetName (int preset) const;
+    /** A scene's name in the edit buffer (trailing blanks kept). */
     juce::String getSceneName (int scene) const;
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
         a length shorter than a record is zero-filled. */
     void setBlockRecordLength (int length) noexcept { blockRecordLength = juce::jlimit (0, blockRecordSize, length); }
+
+    /** The processor load in percent that the last preset status carried in bytes 12-15; it
+        drifts a little with every status, in a fixed pattern that never repeats a value twice
+        in a row. */
+    float getCpuLoad() const noexcept;
 
     /** The last value of a kind-54 move. */
     juce::uint32 getLastMove() const noexcept { return lastMove; }
@@ -101,22 +132,20 @@ private:
         juce::int32 channel = 0, bypassed = 0;
     };
 
-    bool hasBlock (int id) const { return blocks.count (id) != 0; }
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
-    void removeBlockAt (int cell);
+    bool savePresetAs (int presetNumber);
+    Block blockState (int id) const;
     void writeBlockRecord (int id, ParamMessage& reply) const;
-    void writePresetStatus (ParamMessage& reply) const;
+    void writePresetStatus (ParamMessage& reply);
     juce::uint32 valueBits (int block, int parameter) const;
 
+    SimulatedMemory& memory;
     int currentPreset = 0, currentScene = 0;
     bool edited = false;
-    std::vector<std::array<char, nameLength>> presetNames;
-    std::array<std::array<char, nameLength>, sceneCount> sceneNames {};
-    std::array<juce::uint16, gridCells> grid {};
-    std::array<juce::uint16, gridCells> inputMasks {};
+    int statusCount = 0;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     juce::uint32 lastMove = 0;
-    std::map<int, Block> blocks;
+    std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
 };

@@ -1,7 +1,6 @@
 #include "SimulatedKR5Fixture.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
-#include "protocol/ParamMessageCodec.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
 
@@ -239,31 +238,6 @@ TEST_F (SimulatedKR5Test, BlockDataRoundTrip)
 //==============================================================================
 namespace
 {
-/** Sends one parameter message and gives the device's reply (status -1 when none arrived). */
-std::unique_ptr<ParamMessage> exchange (SimulatedKR5Test& test, int kind, juce::uint32 value = 0, const juce::String& text = {})
-{
-    auto message = std::make_unique<ParamMessage>();
-    message->kind = kind;
-    message->value = value;
-    message->length = (juce::int32) text.getNumBytesAsUTF8();
-    std::memcpy (message->data, text.toRawUTF8(), (size_t) message->length);
-
-    ParamMessageCodec codec;
-    codec.setModel (kr5);
-    juce::MidiMessage request;
-    codec.buildMessage (request, *message);
-    SysExTransaction transaction (request);
-    test.run (transaction);
-
-    juce::MidiMessage reply;
-    message->status = -1;
-
-    if (transaction.getResponse (0, reply))
-        parseParamMessage (reply, *message);
-
-    return message;
-}
-
 juce::String textAt (const ParamMessage& status, int offset)
 {
     const auto* text = reinterpret_cast<const char*> (status.data + offset);
@@ -288,31 +262,31 @@ TEST_F (SimulatedKR5Test, PresetChangeLoadsTheStoredNameScenesAndGrid)
         preset.grid[5] = { 42, 1 };
     });
 
-    ASSERT_EQ (exchange (*this, SimulatedParameters::changePreset, 7)->status, 0);
-    auto status = exchange (*this, SimulatedParameters::presetStatus);
+    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 7 })->status, 0);
+    auto status = exchange ({ SimulatedParameters::presetStatus });
     EXPECT_EQ (textAt (*status, 16), "Lead");
     EXPECT_EQ (textAt (*status, 48 + 32 * 2), "Solo");
     EXPECT_EQ (textAt (*status, 48), "Scene 1");
     EXPECT_EQ (gridBlockAt (*status, 5), 42);
 
     // A rename changes the edit buffer only: leaving the preset discards it.
-    ASSERT_EQ (exchange (*this, SimulatedParameters::presetName, 0, "Rhythm")->status, 0);
-    EXPECT_EQ (textAt (*exchange (*this, SimulatedParameters::presetStatus), 16), "Rhythm");
-    exchange (*this, SimulatedParameters::changePreset, 8);
-    status = exchange (*this, SimulatedParameters::presetStatus);
+    ASSERT_EQ (exchange ({ SimulatedParameters::presetName, 0, 0, 0, textBytes ("Rhythm") })->status, 0);
+    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Rhythm");
+    exchange ({ SimulatedParameters::changePreset, 0, 0, 8 });
+    status = exchange ({ SimulatedParameters::presetStatus });
     EXPECT_EQ (textAt (*status, 16), "Preset 8");
     EXPECT_EQ (gridBlockAt (*status, 5), 0);
-    exchange (*this, SimulatedParameters::changePreset, 7);
-    EXPECT_EQ (textAt (*exchange (*this, SimulatedParameters::presetStatus), 16), "Lead");
+    exchange ({ SimulatedParameters::changePreset, 0, 0, 7 });
+    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Lead");
 
     // A change to a preset that does not exist leaves the edit buffer alone.
-    EXPECT_NE (exchange (*this, SimulatedParameters::changePreset, 512)->status, 0);
-    EXPECT_EQ (textAt (*exchange (*this, SimulatedParameters::presetStatus), 16), "Lead");
+    EXPECT_NE (exchange ({ SimulatedParameters::changePreset, 0, 0, 512 })->status, 0);
+    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Lead");
 }
 
 TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenToIt)
 {
-    exchange (*this, SimulatedParameters::changePreset, 3);
+    exchange ({ SimulatedParameters::changePreset, 0, 0, 3 });
     SysExTransaction transaction;
     buildPresetRequest (transaction, { 127, 0, 0 });
     ASSERT_EQ (run (transaction), SysExTransaction::complete);
@@ -337,7 +311,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
     stream.emplace_back();
     buildPresetEndMessage (stream.back(), xorChecksum16 (image.words.data(), image.words.size()));
     ASSERT_EQ (sendStream (stream), SysExMultiMsgTimer::done);
-    EXPECT_EQ (textAt (*exchange (*this, SimulatedParameters::presetStatus), 16), "Audition");
+    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Audition");
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (3).getName(); }), "Preset 3");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/ParamMessageCodec.h"
 #include "protocol/ProtocolTestHelpers.h"
 #include "simulator/SimulatedKR5.h"
 
@@ -10,6 +11,26 @@
 
 /** The model byte of the simulated device. */
 inline constexpr juce::uint8 kr5 = SimulatedKR5::model;
+
+/** What a test sends as one parameter message: the kind, the block or number fields a and b, the
+    value and the data part. */
+struct ParamRequest
+{
+    ParamRequest (int kindToSend, int aToSend = 0, int bToSend = 0, juce::uint32 valueToSend = 0, Bytes dataToSend = {})
+        : kind (kindToSend), a (aToSend), b (bToSend), value (valueToSend), data (std::move (dataToSend))
+    {
+    }
+
+    int kind, a, b;
+    juce::uint32 value;
+    Bytes data;
+};
+
+/** The bytes of a text, as a name message carries it. */
+inline Bytes textBytes (const juce::String& text)
+{
+    return Bytes (text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
+}
 
 /** The engine on its own thread, connected to a simulated KR5 that answers at once; the clock is
     manual, so time-outs and delays happen only when a test advances it. */
@@ -90,6 +111,35 @@ struct SimulatedKR5Test : ::testing::Test
         }
 
         return sender.getState();
+    }
+
+    /** Sends one parameter message and gives the device's reply (status -1 when none arrived). */
+    std::unique_ptr<ParamMessage> exchange (const ParamRequest& request)
+    {
+        auto message = std::make_unique<ParamMessage>();
+        message->kind = request.kind;
+        message->a = request.a;
+        message->b = request.b;
+        message->value = request.value;
+        message->length = (juce::int32) request.data.size();
+        std::copy (request.data.begin(), request.data.end(), message->data);
+
+        ParamMessageCodec codec;
+        codec.setModel (kr5);
+        juce::MidiMessage sent;
+        codec.buildMessage (sent, *message);
+        SysExTransaction transaction (sent);
+        run (transaction);
+
+        juce::MidiMessage reply;
+        message->status = -1;
+
+        if (transaction.getResponse (0, reply))
+        {
+            EXPECT_TRUE (parseParamMessage (reply, *message));
+        }
+
+        return message;
     }
 
     static std::unique_ptr<SysExTransaction> request (juce::uint8 function, juce::uint8 model = kr5, Bytes payload = {})

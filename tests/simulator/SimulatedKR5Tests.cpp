@@ -1,6 +1,5 @@
 #include "SimulatedKR5Fixture.h"
 #include "protocol/DeviceReplies.h"
-#include "protocol/ParamMessageCodec.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
 
@@ -256,71 +255,35 @@ TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
     EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
 }
 
-namespace
-{
-/** Sends one parameter message through the engine and reads the device's reply. */
-struct ParamExchange
-{
-    int state = 0;
-    std::unique_ptr<ParamMessage> reply = std::make_unique<ParamMessage>();
-};
-} // namespace
-
 TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
 {
-    auto exchange = [this] (int kind, int a, int b, juce::uint32 value = 0)
-    {
-        auto request = std::make_unique<ParamMessage>();
-        request->kind = kind;
-        request->a = a;
-        request->b = b;
-        request->value = value;
-        ParamMessageCodec codec;
-        codec.setModel (kr5);
-        juce::MidiMessage message;
-        codec.buildMessage (message, *request);
-
-        ParamExchange result;
-        SysExTransaction transaction (message);
-        result.state = run (transaction);
-        juce::MidiMessage reply;
-
-        if (transaction.getResponse (0, reply))
-        {
-            EXPECT_TRUE (parseParamMessage (reply, *result.reply));
-        }
-
-        return result;
-    };
-
     const float halfValue = 0.5f;
     juce::uint32 half = 0;
     std::memcpy (&half, &halfValue, sizeof (half));
-    auto set = exchange (SimulatedParameters::setValue, 3, 5, half);
-    ASSERT_EQ (set.state, SysExTransaction::complete);
-    EXPECT_EQ (set.reply->status, 0);
-    EXPECT_EQ (set.reply->value, half);
+    auto set = exchange ({ SimulatedParameters::setValue, 3, 5, half });
+    ASSERT_EQ (set->status, 0);
+    EXPECT_EQ (set->value, half);
 
-    auto text = exchange (SimulatedParameters::valueWithText, 3, 5);
-    EXPECT_EQ (text.reply->value, half);
-    EXPECT_EQ (juce::String::fromUTF8 ((const char*) text.reply->data, text.reply->length), "0.50");
+    auto text = exchange ({ SimulatedParameters::valueWithText, 3, 5 });
+    EXPECT_EQ (text->value, half);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) text->data, text->length), "0.50");
 
-    auto name = exchange (SimulatedParameters::valueWithText, 1, 1348);
-    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name.reply->data, name.reply->length), "KR5");
+    auto name = exchange ({ SimulatedParameters::valueWithText, 1, 1348 });
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name->data, name->length), "KR5");
 
-    EXPECT_EQ (exchange (SimulatedParameters::rawValue, 3, 6).reply->value, 0u);
+    EXPECT_EQ (exchange ({ SimulatedParameters::rawValue, 3, 6 })->value, 0u);
 
-    auto record = exchange (SimulatedParameters::blockRecord, 3, 0);
-    ASSERT_EQ (record.reply->length, SimulatedParameters::blockRecordSize);
-    EXPECT_EQ (record.reply->data[0], 3);
-    EXPECT_NE (exchange (SimulatedParameters::blockRecord, 77, 0).reply->status, 0);
+    auto record = exchange ({ SimulatedParameters::blockRecord, 3, 0 });
+    ASSERT_EQ (record->length, SimulatedParameters::blockRecordSize);
+    EXPECT_EQ (record->data[0], 3);
+    EXPECT_NE (exchange ({ SimulatedParameters::blockRecord, 77, 0 })->status, 0);
 
-    auto status = exchange (SimulatedParameters::presetStatus, 0, 0);
-    ASSERT_EQ (status.reply->length, SimulatedParameters::presetStatusSize);
-    EXPECT_EQ (status.reply->data[4], 1); // edited by the write above
-    EXPECT_EQ (status.reply->data[304], 3); // the first grid cell holds block 3
+    auto status = exchange ({ SimulatedParameters::presetStatus, 0, 0 });
+    ASSERT_EQ (status->length, SimulatedParameters::presetStatusSize);
+    EXPECT_EQ (status->data[4], 1); // edited by the write above
+    EXPECT_EQ (status->data[304], 3); // the first grid cell holds block 3
 
-    EXPECT_EQ (exchange (SimulatedParameters::changePreset, 0, 0, 7).reply->status, 0);
+    EXPECT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 7 })->status, 0);
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
-    EXPECT_NE (exchange (99, 0, 0).reply->status, 0);
+    EXPECT_NE (exchange ({ 99, 0, 0 })->status, 0);
 }

@@ -1,0 +1,254 @@
+#include "SimulatedKR5Fixture.h"
+#include "device/GridBlockRecord.h"
+#include "device/PresetStatus.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+constexpr size_t cpuLoadOffset = 12;
+
+float cpuLoadOf (const PresetStatus& status)
+{
+    float load = 0.0f;
+    std::memcpy (&load, status.getBytes().data() + cpuLoadOffset, sizeof (load));
+    return load;
+}
+
+/** The status with its processor load zeroed, for comparing everything else. */
+std::array<juce::uint8, PresetStatus::size> withoutCpuLoad (const PresetStatus& status)
+{
+    auto bytes = status.getBytes();
+    std::fill_n (bytes.begin() + cpuLoadOffset, 4, (juce::uint8) 0);
+    return bytes;
+}
+
+juce::uint32 floatBits (float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+/** The device and what the editor reads of it: the preset status and the block records. */
+struct SimulatedEditStateTest : SimulatedKR5Test
+{
+    PresetStatus readStatus()
+    {
+        const auto reply = exchange ({ SimulatedParameters::presetStatus });
+        PresetStatus status;
+        EXPECT_TRUE (status.setFromData (reply->data, (size_t) reply->length));
+        return status;
+    }
+
+    /** A block's record; all zero when the device has none. */
+    GridBlockRecord readRecord (int blockId)
+    {
+        const auto reply = exchange ({ SimulatedParameters::blockRecord, blockId });
+        return reply->status == 0 ? GridBlockRecord::fromData (reply->data, (size_t) reply->length) : GridBlockRecord();
+    }
+
+    /** The ids of the records a grid read brings in: one per occupied cell, then the fixed blocks. */
+    std::vector<int> readGridRecordIds (const PresetStatus& status)
+    {
+        std::vector<int> ids;
+
+        for (int cell = 0; cell < 84; ++cell)
+            if (const auto id = status.getRoutingEntry (cell).blockId; id != 0)
+                ids.push_back (readRecord (id).getBlockId());
+
+        for (auto fixed : { 2, 199, 201 })
+            ids.push_back (readRecord (fixed).getBlockId());
+
+        return ids;
+    }
+
+    int readScene() { return readStatus().getScene(); }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (SimulatedEditStateTest, NameAndGridMessagesChangeWhatTheStatusReports)
+{
+    ASSERT_EQ (exchange ({ SimulatedParameters::sceneName, 0, 2, 0, textBytes ("Verse") })->status, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::selectCell, 0, 0, 6 })->status, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::insertBlock, 50 })->status, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::connectCells, 0, 0, SimulatedParameters::connect, { 0, 6 } })->status, 0);
+
+    auto status = readStatus();
+    EXPECT_EQ (status.getSceneName (2), "Verse");
+    EXPECT_EQ (status.getSceneName (1), "Scene 2");
+    EXPECT_EQ (status.getRoutingEntry (6).blockId, 50);
+    EXPECT_EQ (status.getRoutingEntry (6).inputMask, 1) << "row 0 of column 0 feeds it";
+    EXPECT_TRUE (status.isEdited());
+    EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 50, 2, 199, 201 }));
+
+    ASSERT_EQ (exchange ({ SimulatedParameters::swapBlocks, 0, 0, 0, { 6, 12 } })->status, 0);
+    status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (6).blockId, 0);
+    EXPECT_EQ (status.getRoutingEntry (12).blockId, 50);
+
+    ASSERT_EQ (exchange ({ SimulatedParameters::selectCell, 0, 0, 12 })->status, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::deleteBlock })->status, 0);
+    EXPECT_EQ (readStatus().getRoutingEntry (12).blockId, 0);
+    EXPECT_TRUE (readRecord (50).isEmpty()) << "a block taken off the grid has no record";
+
+    EXPECT_NE (exchange ({ SimulatedParameters::sceneName, 0, 8, 0, textBytes ("Nowhere") })->status, 0);
+}
+
+TEST_F (SimulatedEditStateTest, SaveStoresTheEditBufferWhereAPresetChangeFindsItAgain)
+{
+    ASSERT_EQ (exchange ({ SimulatedParameters::presetName, 0, 0, 0, textBytes ("Crunch") })->status, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::sceneName, 0, 7, 0, textBytes ("Solo") })->status, 0);
+    ASSERT_TRUE (device.frontPanelInsertBlock (30, 77));
+
+    ASSERT_EQ (exchange ({ SimulatedParameters::savePreset, 0, 0, 9 })->status, 0);
+    auto status = readStatus();
+    EXPECT_EQ (status.getPresetNumber(), 9);
+    EXPECT_FALSE (status.isEdited());
+    EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (9).getName(); }), "Crunch");
+    EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (0).getName(); }), "Preset 0")
+        << "the preset the edits started from is left alone";
+
+    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 1 })->status, 0);
+    EXPECT_EQ (readStatus().getRoutingEntry (30).blockId, 0);
+    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 9 })->status, 0);
+    status = readStatus();
+    EXPECT_EQ (status.getPresetName(), "Crunch");
+    EXPECT_EQ (status.getSceneName (7), "Solo");
+    EXPECT_EQ (status.getRoutingEntry (30).blockId, 77);
+
+    const auto before = device.getPreset (SimulatedKR5::presetCount - 1);
+    EXPECT_NE (exchange ({ SimulatedParameters::savePreset, 0, 0, SimulatedKR5::presetCount })->status, 0);
+    EXPECT_EQ (device.getPreset (SimulatedKR5::presetCount - 1), before);
+    EXPECT_EQ (readStatus().getPresetNumber(), 9);
+}
+
+//==============================================================================
+TEST_F (SimulatedEditStateTest, FrontPanelChangesShowInTheNextStatusAndBlockRecords)
+{
+    device.changeMemory ([] (SimulatedMemory& m)
+    {
+        auto& preset = m.getPreset (5);
+        preset.setName ("Stage");
+        preset.grid[4] = { 77, 1 };
+    });
+
+    ASSERT_TRUE (device.frontPanelChangePreset (5));
+    auto status = readStatus();
+    EXPECT_EQ (status.getPresetNumber(), 5);
+    EXPECT_EQ (status.getPresetName(), "Stage");
+    EXPECT_FALSE (status.isEdited());
+    EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 77, 2, 199, 201 }));
+
+    ASSERT_TRUE (device.frontPanelChangeScene (3));
+    status = readStatus();
+    EXPECT_EQ (status.getScene(), 3);
+    EXPECT_FALSE (status.isEdited()) << "a scene change is no edit";
+
+    ASSERT_TRUE (device.frontPanelInsertBlock (20, 60));
+    status = readStatus();
+    EXPECT_TRUE (status.isEdited());
+    EXPECT_EQ (status.getRoutingEntry (20).blockId, 60);
+    const auto inserted = readRecord (60);
+    EXPECT_EQ (inserted.getBlockId(), 60);
+    EXPECT_EQ (inserted.getChannel(), 0);
+    EXPECT_FALSE (inserted.isBypassed());
+
+    ASSERT_TRUE (device.frontPanelRemoveBlock (1));
+    status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (1).blockId, 0);
+    EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 42, 77, 60, 2, 199, 201 }));
+
+    // A preset change throws the edits away.
+    ASSERT_TRUE (device.frontPanelChangePreset (5));
+    status = readStatus();
+    EXPECT_FALSE (status.isEdited());
+    EXPECT_EQ (status.getRoutingEntry (20).blockId, 0);
+    EXPECT_EQ (status.getRoutingEntry (1).blockId, 10);
+}
+
+TEST_F (SimulatedEditStateTest, FrontPanelValueEditMarksThePresetEditedAndReadsBackInItsChannel)
+{
+    ASSERT_TRUE (device.frontPanelEditValue (10, 5, 2, 0.75f));
+    EXPECT_TRUE (readStatus().isEdited());
+    EXPECT_EQ (exchange ({ SimulatedParameters::valueWithText, 10, 5 })->value, 0u) << "channel A is current";
+
+    ASSERT_EQ (exchange ({ SimulatedParameters::setChannel, 10, 0, 2 })->status, 0);
+    EXPECT_EQ (readRecord (10).getChannel(), 2);
+    const auto value = exchange ({ SimulatedParameters::valueWithText, 10, 5 });
+    EXPECT_EQ (value->value, floatBits (0.75f));
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) value->data, value->length), "0.75");
+
+    EXPECT_TRUE (device.frontPanelEditValue (199, 1, 0, 1.0f)) << "a fixed block";
+}
+
+TEST_F (SimulatedEditStateTest, RefusedFrontPanelActionsChangeNothing)
+{
+    const auto before = readStatus();
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> refused {
+        { "preset past the last", [this] { return device.frontPanelChangePreset (SimulatedKR5::presetCount); } },
+        { "negative preset", [this] { return device.frontPanelChangePreset (-1); } },
+        { "scene 8", [this] { return device.frontPanelChangeScene (8); } },
+        { "value of a block off the grid", [this] { return device.frontPanelEditValue (77, 1, 0, 0.5f); } },
+        { "value in channel 4", [this] { return device.frontPanelEditValue (10, 1, 4, 0.5f); } },
+        { "insert into an occupied cell", [this] { return device.frontPanelInsertBlock (0, 60); } },
+        { "insert a block already placed", [this] { return device.frontPanelInsertBlock (20, 42); } },
+        { "insert block 0", [this] { return device.frontPanelInsertBlock (20, 0); } },
+        { "insert past the grid", [this] { return device.frontPanelInsertBlock (84, 60); } },
+        { "remove from an empty cell", [this] { return device.frontPanelRemoveBlock (20); } },
+        { "remove past the grid", [this] { return device.frontPanelRemoveBlock (-1); } },
+    };
+
+    for (const auto& [what, action] : refused)
+    {
+        EXPECT_FALSE (action()) << what;
+        EXPECT_EQ (withoutCpuLoad (readStatus()), withoutCpuLoad (before)) << what;
+    }
+}
+
+//==============================================================================
+TEST_F (SimulatedEditStateTest, CpuLoadDriftsFromStatusToStatusWhileNothingElseChanges)
+{
+    std::vector<PresetStatus> statuses;
+
+    for (int i = 0; i < 20; ++i)
+        statuses.push_back (readStatus());
+
+    for (size_t i = 1; i < statuses.size(); ++i)
+    {
+        EXPECT_NE (statuses[i], statuses[i - 1]) << i;
+        EXPECT_NE (cpuLoadOf (statuses[i]), cpuLoadOf (statuses[i - 1])) << i;
+        EXPECT_EQ (withoutCpuLoad (statuses[i]), withoutCpuLoad (statuses[0])) << i;
+        EXPECT_GT (cpuLoadOf (statuses[i]), 0.0f);
+        EXPECT_LT (cpuLoadOf (statuses[i]), 100.0f);
+    }
+
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCpuLoad(); }), cpuLoadOf (statuses.back()));
+}
+
+TEST_F (SimulatedEditStateTest, FrontPanelIsSafeToUseWhileTheEditorReads)
+{
+    std::atomic<bool> done { false };
+    std::thread player ([&]
+    {
+        for (int i = 0; ! done; ++i)
+        {
+            device.frontPanelChangeScene (i % 8);
+            device.frontPanelInsertBlock (40, 90);
+            device.frontPanelRemoveBlock (40);
+        }
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto scene = readScene();
+        EXPECT_TRUE (juce::isPositiveAndBelow (scene, 8));
+    }
+
+    done = true;
+    player.join();
+}
