@@ -8,6 +8,12 @@ namespace
 constexpr juce::uint32 watchdogIntervalMs = 1000;
 constexpr juce::uint32 scanIntervalMs = 2000;
 constexpr int timerIntervalMs = 100;
+
+// With a transaction in flight or waiting the thread passes every millisecond. With nothing to
+// do it sleeps longer: a queued transaction, an arriving reply and a stop wake it at once, and
+// the port watchdog only needs a pass about once a second.
+constexpr int busyWaitMs = 1;
+constexpr int idleWaitMs = 50;
 } // namespace
 
 MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessing"), drive (driveToUse)
@@ -242,10 +248,16 @@ void MidiProcessing::run()
     while (! threadShouldExit())
     {
         runPass();
-        wait (1);
+        wait (hasWork() ? busyWaitMs : idleWaitMs);
     }
 
     leaveLoop();
+}
+
+bool MidiProcessing::hasWork() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return inFlight != nullptr || ! queue.isEmpty() || purgeRequested;
 }
 
 void MidiProcessing::leaveLoop()

@@ -148,6 +148,7 @@ private:
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
+    bool hasWork() const;
 
     const Drive drive;
     PortManager ports;
