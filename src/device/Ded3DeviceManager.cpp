@@ -245,9 +245,16 @@ void Ded3DeviceManager::startIdentifyDevice()
     startOperation (&identify);
 }
 
-void Ded3DeviceManager::connectDevice()
+bool Ded3DeviceManager::connectDevice()
 {
-    startOperation (&operations.initialization);
+    auto& initialization = operations.initialization;
+    const auto started = ! initialization.isRunning();
+
+    if (started)
+        startOperation (&initialization);
+
+    replacePollingThread();
+    return started;
 }
 
 //==============================================================================
@@ -563,7 +570,10 @@ void Ded3DeviceManager::syncFromPollingThread()
     }
 
     if (statusCopied)
+    {
         setPresetStatus (status);
+        recentPresets.addPreset (status.getPresetNumber());
+    }
 
     if (! recordsCopied)
         return;

@@ -61,6 +61,12 @@ public:
     /** How long the manager waits for each worker thread to stop. */
     static constexpr int threadStopTimeoutMs = 4000;
 
+    /** How long connectDevice() waits for the previous polling thread to stop. */
+    static constexpr int pollingThreadStopTimeoutMs = 1000;
+
+    /** The name of the polling thread. */
+    static constexpr const char* pollingThreadName = "PollingThread";
+
     ~Ded3DeviceManager() override;
 
     //==============================================================================
@@ -148,6 +154,10 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
+    /** Polling threads that were replaced while still waiting for a reply; each is deleted once it
+        has ended. */
+    int getNumRetiredPollingThreads() const noexcept { return retiredPollingThreads.size(); }
+
     /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
     void signalWorkerThreadsToExit();
 
@@ -169,6 +179,9 @@ public:
 
     /** The MIDI engine the manager talks through (may be absent). */
     MidiProcessing* getMidiProcessing() const noexcept { return midi; }
+
+    /** The settings the manager and its workers read (may be absent). */
+    Ded3GlobalConfiguration* getSettings() const noexcept { return settings; }
 
     /** True once the probe's result reply named a model. */
     bool isModelDetected() const noexcept { return modelDetected; }
@@ -286,8 +299,11 @@ public:
     /** Starts "Query device version" unless it runs, forgetting what was known of the device. */
     void startIdentifyDevice();
 
-    /** Starts "Initialization" for a device that passed the compatibility check. */
-    void connectDevice();
+    /** For a device that passed the compatibility check: starts "Initialization" unless it runs
+        and replaces the polling thread by a new one running the polling job. The previous polling
+        thread is given at most 1000 ms to stop; one still waiting for a reply then is retired
+        and deleted once it has ended, never killed. Returns whether "Initialization" started. */
+    bool connectDevice();
 
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
@@ -395,6 +411,8 @@ private:
     void importPreset (PresetStateMachine& operation);
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
+    void replacePollingThread();
+    void deleteEndedPollingThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
@@ -416,6 +434,7 @@ private:
     int lastKind50Status = 0;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
+    juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
     juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;

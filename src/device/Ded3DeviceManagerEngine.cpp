@@ -25,6 +25,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
     stopWorkerThreads();
     jobThread.reset();
     pollingThread.reset();
+    retiredPollingThreads.clear();
 
     if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
         pendingReplies.push_back (currentRequest);
@@ -42,7 +43,10 @@ Ded3DeviceManager::~Ded3DeviceManager()
 
 void Ded3DeviceManager::signalWorkerThreadsToExit()
 {
-    for (auto* thread : { pollingThread.get(), jobThread.get() })
+    juce::Array<DeviceManagerThread*> threads (retiredPollingThreads.begin(), retiredPollingThreads.size());
+    threads.add (pollingThread.get(), jobThread.get());
+
+    for (auto* thread : threads)
     {
         if (thread != nullptr)
         {
@@ -56,9 +60,42 @@ void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
 {
     signalWorkerThreadsToExit();
 
+    for (auto* thread : retiredPollingThreads)
+        thread->stopThread (timeoutMs);
+
+    deleteEndedPollingThreads();
+
     for (auto* thread : { pollingThread.get(), jobThread.get() })
         if (thread != nullptr)
             thread->stopThread (timeoutMs);
+}
+
+void Ded3DeviceManager::replacePollingThread()
+{
+    if (pollingThread != nullptr)
+    {
+        pollingThread->signalThreadShouldExit();
+        pollingThread->notify();
+
+        // A thread still waiting for a reply after the wait is left to end with its request's
+        // time-out rather than killed with a transaction the MIDI engine may still hold.
+        if (! pollingThread->waitForThreadToExit (pollingThreadStopTimeoutMs))
+            retiredPollingThreads.add (pollingThread.release());
+    }
+
+    auto thread = createWorkerThread (pollingThreadName);
+
+    if (thread != nullptr && ! thread->isThreadRunning())
+        thread->startJob (jobPolling, 0);
+
+    pollingThread = std::move (thread);
+}
+
+void Ded3DeviceManager::deleteEndedPollingThreads()
+{
+    for (int i = retiredPollingThreads.size(); --i >= 0;)
+        if (! retiredPollingThreads.getUnchecked (i)->isThreadRunning())
+            retiredPollingThreads.remove (i);
 }
 
 void Ded3DeviceManager::stopJobThread (int timeoutMs)
@@ -106,6 +143,8 @@ void Ded3DeviceManager::runOperations (bool inactive)
         abortInactiveOperations();
     else if (! runningOperations.isEmpty())
         runFirstOperation (pending, paused);
+
+    deleteEndedPollingThreads();
 
     if (pollingThread != nullptr && settings != nullptr)
     {

@@ -1,7 +1,10 @@
 #include "DeviceManagerThread.h"
 
+#include "Ded3DeviceManager.h"
+#include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
 #include <cstring>
 
@@ -40,7 +43,8 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
     : juce::Thread (name.isNotEmpty() ? name : juce::String ("DeviceManagerThread")),
       midi (midiToUse),
       deviceManager (owner),
-      identity (identityToUse)
+      identity (identityToUse),
+      settings (owner != nullptr ? owner->getSettings() : nullptr)
 {
     codec.setModel (identity.model);
 }
@@ -88,9 +92,119 @@ void DeviceManagerThread::run()
     performJob (jobCode, jobArgument);
 }
 
-void DeviceManagerThread::performJob (int, int)
+void DeviceManagerThread::performJob (int code, int)
 {
     // The jobs join this dispatch as their bodies are built; an unknown code does nothing.
+    switch (code)
+    {
+        case jobPolling:
+            pollLoop();
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void DeviceManagerThread::pollLoop()
+{
+    while (! threadShouldExit())
+    {
+        bool statusPaused = false, gridPaused = false;
+
+        {
+            const juce::ScopedLock sl (pollLock);
+            statusPaused = statusPollPaused;
+            gridPaused = gridPollPaused;
+        }
+
+        const auto now = MillisecondClock::getMilliseconds();
+        bool statusChanged = false;
+
+        if (! statusPaused)
+        {
+            const auto interval = settings != nullptr ? settings->getStatusPollInterval() : 0u;
+
+            if (interval != 0 && MillisecondClock::distance (now, lastStatusPoll) > interval)
+            {
+                requestPresetStatus (true);
+                lastStatusPoll = now;
+            }
+
+            statusChanged = publishFreshStatus();
+        }
+
+        if (! gridPaused)
+        {
+            const auto interval = settings != nullptr ? settings->getBlockPollInterval() : 0u;
+
+            if (interval != 0 && (statusChanged || MillisecondClock::distance (now, lastGridPoll) > interval))
+            {
+                readGrid();
+                lastGridPoll = now;
+                publishBlockRecords();
+            }
+        }
+
+        if (! threadShouldExit())
+            wait (1);
+    }
+
+    clearPublishedResults();
+}
+
+bool DeviceManagerThread::publishFreshStatus()
+{
+    const juce::ScopedLock pl (pollLock);
+    const juce::ScopedLock sl (statusLock);
+    const auto changed = freshStatus.differsIgnoringVolatileField (publishedStatus);
+    publishedStatus = freshStatus;
+    publishedStatusValid = freshStatusValid;
+    return changed;
+}
+
+void DeviceManagerThread::publishBlockRecords()
+{
+    const juce::ScopedLock pl (pollLock);
+    const juce::ScopedLock bl (blockListLock);
+    publishedRecords = freshRecords;
+}
+
+void DeviceManagerThread::readGrid()
+{
+    setStatusText ({});
+
+    const juce::ScopedLock bl (blockListLock);
+    freshRecords.clearQuick();
+
+    {
+        const juce::ScopedLock sl (statusLock);
+
+        for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! threadShouldExit(); ++cell)
+            if (const auto block = freshStatus.getRoutingEntry (cell).blockId; block != 0)
+                appendBlockRecord (block);
+    }
+
+    for (auto block : Ded3DeviceManager::fixedBlockIds)
+        if (! threadShouldExit())
+            appendBlockRecord (block);
+}
+
+void DeviceManagerThread::appendBlockRecord (int block)
+{
+    GridBlockRecord record;
+    requestBlockRecord (block, record);
+    freshRecords.add (record);
+}
+
+void DeviceManagerThread::clearPublishedResults()
+{
+    // The model sync reads the published data under the poll lock alone, so it is cleared under it.
+    const juce::ScopedLock pl (pollLock);
+    publishedStatusValid = false;
+    publishedStatus = {};
+    publishedRecords.clear();
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include <juce_core/juce_core.h>
 
 class Ded3DeviceManager;
+class Ded3GlobalConfiguration;
 class MidiProcessing;
 class SysExTransaction;
 
@@ -68,7 +69,8 @@ class DeviceManagerThread : public juce::Thread
 {
 public:
     /** A worker for the device identified by the version record; an empty name becomes
-        "DeviceManagerThread". The MIDI engine and the device manager may be absent. */
+        "DeviceManagerThread". The MIDI engine and the device manager may be absent; the poll
+        intervals come from the device manager's settings (without them polling stays idle). */
     DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner, const DeviceVersionInfo& identity,
                          const juce::String& name);
 
@@ -118,7 +120,7 @@ public:
     //==============================================================================
     // What the polling job publishes for the model sync.
 
-    /** Publishes a polling result under the poll lock. */
+    /** Publishes a polling result under the poll lock, as the polling job does. */
     void publishPollResults (bool statusValid, const PresetStatus& status, const juce::Array<GridBlockRecord>& records);
 
     /** Copies the published status when the poll lock is free; returns the published valid flag,
@@ -128,6 +130,7 @@ public:
     /** Copies the published block records when the poll lock is free; false when it is busy. */
     bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out);
 
+    /** Pauses or resumes one half of the polling job; the thread keeps running. */
     void setStatusPollPaused (bool shouldPause);
     void setGridPollPaused (bool shouldPause);
 
@@ -188,6 +191,19 @@ protected:
     /** Performs the job; an unknown code does nothing. */
     virtual void performJob (int code, int argument);
 
+    /**
+        The polling job, until the thread is asked to exit: the preset status every status poll
+        interval, and the records of every block on the grid every block poll interval or at once
+        when the status has changed (bytes 12-15 do not count). Both are published for the model
+        sync as soon as they are read; an interval of 0 or a paused half switches that half off.
+        On its way out it clears what it published.
+    */
+    void pollLoop();
+
+    /** Replaces the published block records by the fresh ones, under the poll lock and then the
+        block-list lock. */
+    virtual void publishBlockRecords();
+
     MidiProcessing* const midi;
     Ded3DeviceManager* const deviceManager;
     ParamMessageCodec codec;
@@ -204,12 +220,32 @@ private:
 
     int kindForModel (int kind) const noexcept;
 
+    /** Copies the fresh status and its valid flag over the published ones; true when they differed
+        in more than the device's volatile bytes. */
+    bool publishFreshStatus();
+
+    /** Reads the record of every occupied cell of the fresh status, in cell order, then of the
+        fixed blocks, into the fresh block records. Stops when the thread is asked to exit. */
+    void readGrid();
+
+    /** Reads a block's record and appends it to the fresh records (all zero when it failed). */
+    void appendBlockRecord (int block);
+
+    /** Clears the published status and block records. */
+    void clearPublishedResults();
+
+    Ded3GlobalConfiguration* const settings;
     int jobCode = 0, jobArgument = 0;
     ParamMessage request, reply;
 
     mutable juce::CriticalSection statusLock;
     bool freshStatusValid = false;
     PresetStatus freshStatus;
+    juce::uint32 lastStatusPoll = 0;
+
+    juce::CriticalSection blockListLock;
+    juce::Array<GridBlockRecord> freshRecords;
+    juce::uint32 lastGridPoll = 0;
 
     mutable juce::CriticalSection pollLock;
     bool publishedStatusValid = false;

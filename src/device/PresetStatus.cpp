@@ -43,6 +43,13 @@ void PresetStatus::setRoutingEntry (int cell, GridRoutingEntry entry) noexcept
     target[3] = (juce::uint8) (entry.inputMask >> 8);
 }
 
+bool PresetStatus::differsIgnoringVolatileField (const PresetStatus& other) const noexcept
+{
+    constexpr auto afterVolatile = volatileOffset + volatileSize;
+    return std::memcmp (bytes.data(), other.bytes.data(), volatileOffset) != 0
+           || std::memcmp (bytes.data() + afterVolatile, other.bytes.data() + afterVolatile, size - afterVolatile) != 0;
+}
+
 bool PresetStatus::routingDiffers (const PresetStatus& other) const noexcept
 {
     return std::memcmp (bytes.data() + routingOffset, other.bytes.data() + routingOffset, routingSize) != 0;

@@ -48,6 +48,10 @@ public:
     /** Replaces the routing entry of a cell 0-83; does nothing for any other cell. */
     void setRoutingEntry (int cell, GridRoutingEntry entry) noexcept;
 
+    /** True when the two statuses differ anywhere but in bytes 12-15, a field the device keeps
+        changing on its own: this is how polling tells that the preset state has changed. */
+    bool differsIgnoringVolatileField (const PresetStatus& other) const noexcept;
+
     /** True when the routing parts of the two statuses differ, meaning that the grid changed. */
     bool routingDiffers (const PresetStatus& other) const noexcept;
 
@@ -58,6 +62,7 @@ public:
 
 private:
     static constexpr size_t presetNameOffset = 16, sceneNamesOffset = 48;
+    static constexpr size_t volatileOffset = 12, volatileSize = 4;
 
     int readInt (size_t offset) const noexcept;
     juce::String readName (size_t offset) const;

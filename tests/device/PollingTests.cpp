@@ -1,0 +1,375 @@
+#include "DeviceTestFixture.h"
+
+#include <map>
+#include <mutex>
+
+namespace
+{
+/** A polling thread that keeps every block-record list it publishes. */
+class RecordingPollingThread final : public DeviceManagerThread
+{
+public:
+    using DeviceManagerThread::DeviceManagerThread;
+
+    std::vector<std::vector<int>> getPublishedLists() const
+    {
+        const std::lock_guard<std::mutex> guard (listLock);
+        return publishedLists;
+    }
+
+protected:
+    void publishBlockRecords() override
+    {
+        DeviceManagerThread::publishBlockRecords();
+        juce::Array<GridBlockRecord> records;
+        tryCopyBlockRecords (records);
+
+        std::vector<int> ids;
+
+        for (auto& record : records)
+            ids.push_back (record.getBlockId());
+
+        const std::lock_guard<std::mutex> guard (listLock);
+        publishedLists.push_back (ids);
+    }
+
+private:
+    mutable std::mutex listLock;
+    std::vector<std::vector<int>> publishedLists;
+};
+
+/** What the polling thread asked, in order: a block id for a block record, statusRequest for the
+    preset status. */
+constexpr int statusRequest = -1;
+
+const std::vector<int> startingGridRead { 3, 10, 42, 2, 199, 201 };
+
+std::vector<int> withStatusFirst (std::vector<int> blocks)
+{
+    blocks.insert (blocks.begin(), statusRequest);
+    return blocks;
+}
+
+class PollingTest : public SimulatedDeviceTest
+{
+protected:
+    void SetUp() override { identify(); }
+
+    /** Starts a polling thread owned by the device manager. The manual clock stands past both
+        intervals, so its first pass reads the status and then the grid. */
+    RecordingPollingThread& startPolling()
+    {
+        DeviceVersionInfo identity;
+        identity.model = SimulatedKR5::model;
+        auto thread = std::make_unique<RecordingPollingThread> (&engine, &devices, identity, "PollingThread");
+        auto& poller = *thread;
+        devices.setPollingThread (std::move (thread));
+        EXPECT_TRUE (poller.startJob (jobPolling, 0));
+        return poller;
+    }
+
+    /** The status and block-record requests the simulated KR5 received. */
+    std::vector<int> pollRequests() const
+    {
+        std::vector<int> requests;
+
+        for (auto& message : receivedParamMessages())
+        {
+            if (message.kind == SimulatedParameters::presetStatus)
+                requests.push_back (statusRequest);
+            else if (message.kind == SimulatedParameters::blockRecord)
+                requests.push_back (message.a);
+        }
+
+        return requests;
+    }
+
+    /** Waits until count requests have arrived, then a little longer so that a request that
+        should not come has the time to show up. */
+    std::vector<int> collectRequests (int count)
+    {
+        EXPECT_TRUE (waitForRequests (count));
+        juce::Thread::sleep (20);
+        return pollRequests();
+    }
+
+    /** Clears the log, moves the clock on and collects the requests that follow. */
+    std::vector<int> advanceAndCollect (juce::uint32 milliseconds, int expectedCount)
+    {
+        device.clearRequestLog();
+        clock.advance (milliseconds);
+        return collectRequests (expectedCount);
+    }
+
+    /** Waits until the thread has published a status for which the condition holds. */
+    template <typename Condition>
+    bool waitForPublishedStatus (DeviceManagerThread& poller, Condition&& condition)
+    {
+        return tickUntil ([&]
+                          {
+                              PresetStatus status;
+                              return poller.tryCopyPresetStatus (status) && condition (status);
+                          });
+    }
+
+    /** Publishes the last published status with one byte changed, as if the thread had read that. */
+    void publishAlteredStatus (DeviceManagerThread& poller, size_t offset, juce::uint8 value)
+    {
+        PresetStatus status;
+        juce::Array<GridBlockRecord> records;
+        ASSERT_TRUE (poller.tryCopyPresetStatus (status));
+        ASSERT_TRUE (poller.tryCopyBlockRecords (records));
+
+        auto bytes = status.getBytes();
+        bytes[offset] = value;
+        ASSERT_TRUE (status.setFromData (bytes.data(), bytes.size()));
+        poller.publishPollResults (true, status, records);
+    }
+
+    void changePresetOnDevice (int number)
+    {
+        device.changeParameters ([number] (SimulatedParameters& parameters)
+                                 {
+                                     auto messages = std::make_unique<ParamMessage[]> (2);
+                                     messages[0].kind = SimulatedParameters::changePreset;
+                                     messages[0].value = (juce::uint32) number;
+                                     parameters.answer (messages[0], messages[1]);
+                                 });
+    }
+
+    /** Replaces the device's grid by the given blocks {cell, block id}. */
+    void setGridOnDevice (const std::map<int, int>& blocksByCell)
+    {
+        device.changeMemory ([&] (SimulatedMemory& memory)
+                             {
+                                 auto& grid = memory.getEditBuffer().grid;
+                                 grid.fill ({});
+
+                                 for (auto [cell, block] : blocksByCell)
+                                     grid[(size_t) cell] = { (juce::uint16) block, 1 };
+                             });
+    }
+
+    static int presetNumberOf (DeviceManagerThread& poller)
+    {
+        PresetStatus status;
+        poller.tryCopyPresetStatus (status);
+        return status.getPresetNumber();
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (PollingTest, AGridReadAsksForEveryOccupiedCellInCellOrderThenTheFixedBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        std::map<int, int> grid;
+        std::vector<int> blocks;
+    };
+
+    const Case cases[] {
+        { "starting grid", { { 0, 3 }, { 1, 10 }, { 2, 42 } }, startingGridRead },
+        { "empty grid", {}, { 2, 199, 201 } },
+        { "a block in two cells", { { 0, 10 }, { 30, 42 }, { 83, 10 } }, { 10, 42, 10, 2, 199, 201 } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setGridOnDevice (c.grid);
+        device.clearRequestLog();
+        auto& poller = startPolling();
+
+        const auto expected = withStatusFirst (c.blocks);
+        EXPECT_EQ (collectRequests ((int) expected.size()), expected);
+        ASSERT_TRUE (tickUntil ([&] { return ! poller.getPublishedLists().empty(); }));
+        EXPECT_EQ (poller.getPublishedLists().front(), c.blocks) << "one record per request, in reading order";
+
+        PresetStatus status;
+        EXPECT_TRUE (poller.tryCopyPresetStatus (status));
+        EXPECT_EQ (status.getRoutingEntry (0).blockId, c.grid.count (0) != 0 ? c.grid.at (0) : 0);
+
+        devices.stopWorkerThreads();
+    }
+}
+
+TEST_F (PollingTest, OnlyAChangeOutsideTheVolatileBytesStartsAnExtraGridRead)
+{
+    auto& poller = startPolling();
+    ASSERT_EQ (collectRequests (7), withStatusFirst (startingGridRead));
+
+    // t = 1501: the grid is due, the status is not.
+    ASSERT_EQ (advanceAndCollect (501, 6), startingGridRead);
+
+    // The device's bytes 12-15 move on their own: the fresh status differs from the published one
+    // only there. It is published all the same, but it is no change.
+    publishAlteredStatus (poller, 13, 0x5A);
+    ASSERT_TRUE (waitForPublishedStatus (poller, [] (const PresetStatus& s) { return s.getBytes()[13] == 0; }));
+
+    // t = 1751: the status is due, the grid is not; an unchanged status reads no grid.
+    EXPECT_EQ (advanceAndCollect (250, 1), std::vector<int> { statusRequest });
+
+    // t = 2002: the grid on its own interval.
+    ASSERT_EQ (advanceAndCollect (251, 6), startingGridRead);
+
+    // t = 2502: a preset changed on the device is found with the status, and the grid follows at once.
+    changePresetOnDevice (7);
+    EXPECT_EQ (advanceAndCollect (500, 7), withStatusFirst (startingGridRead));
+    EXPECT_EQ (presetNumberOf (poller), 7);
+}
+
+TEST_F (PollingTest, WithTheBlockIntervalZeroAChangedStatusReadsNoGrid)
+{
+    auto& poller = startPolling();
+    ASSERT_EQ (collectRequests (7), withStatusFirst (startingGridRead));
+    ASSERT_EQ (poller.getPublishedLists().size(), 1u);
+
+    settings.clearPollIntervals();
+    device.clearRequestLog();
+
+    // The published preset number differs from the fresh one: the next pass counts a change.
+    publishAlteredStatus (poller, 0, 9);
+    ASSERT_TRUE (waitForPublishedStatus (poller, [] (const PresetStatus& s) { return s.getPresetNumber() == 0; }));
+    clock.advance (5000);
+    juce::Thread::sleep (20);
+
+    EXPECT_TRUE (pollRequests().empty());
+    EXPECT_EQ (poller.getPublishedLists().size(), 1u);
+    EXPECT_TRUE (poller.isThreadRunning()) << "intervals of 0 leave the thread idling, not stopped";
+}
+
+TEST_F (PollingTest, WithStatusPollingPausedThePublishedStatusStaysAndTheGridKeepsItsInterval)
+{
+    auto& poller = startPolling();
+    ASSERT_EQ (collectRequests (7), withStatusFirst (startingGridRead));
+
+    devices.setStatusPollingEnabled (false);
+    changePresetOnDevice (5);
+
+    EXPECT_EQ (advanceAndCollect (751, 6), startingGridRead);
+    EXPECT_EQ (presetNumberOf (poller), 0);
+
+    device.clearRequestLog();
+    devices.setStatusPollingEnabled (true);
+    EXPECT_EQ (collectRequests (7), withStatusFirst (startingGridRead)) << "the status was due and has changed";
+    EXPECT_EQ (presetNumberOf (poller), 5);
+}
+
+TEST_F (PollingTest, AnExitInTheMiddleOfAGridReadPublishesThePartialListOnceThenClears)
+{
+    // Replies wait for the manual clock, so the test decides when each request ends.
+    device.setReplyLatencyMs (10);
+    auto& poller = startPolling();
+
+    const auto advanceUntil = [this] (auto&& condition)
+    {
+        for (int i = 0; i < 1000 && ! condition(); ++i)
+        {
+            clock.advance (10);
+            juce::Thread::sleep (1);
+        }
+
+        return condition();
+    };
+
+    ASSERT_TRUE (advanceUntil ([this] { return pollRequests().size() == 3; }));
+    ASSERT_EQ (pollRequests(), (std::vector<int> { statusRequest, 3, 10 }));
+
+    poller.signalThreadShouldExit();
+    ASSERT_TRUE (advanceUntil ([&] { return ! poller.isThreadRunning(); }));
+
+    EXPECT_EQ (pollRequests(), (std::vector<int> { statusRequest, 3, 10 })) << "nothing asked after the exit request";
+    EXPECT_EQ (poller.getPublishedLists(), (std::vector<std::vector<int>> { { 3, 10 } }));
+
+    PresetStatus status;
+    juce::Array<GridBlockRecord> records { GridBlockRecord() };
+    EXPECT_FALSE (poller.tryCopyPresetStatus (status));
+    EXPECT_EQ (status, PresetStatus());
+    EXPECT_TRUE (poller.tryCopyBlockRecords (records));
+    EXPECT_TRUE (records.isEmpty());
+}
+
+TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
+{
+    changePresetOnDevice (7);
+    devices.setModelSyncEnabled (true);
+    startPolling();
+
+    const auto syncUntilPreset = [this] (int number)
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            int current = -1;
+
+            if (devices.getPresetNumber (current) && current == number)
+                return true;
+
+            clock.advance (101);
+            tick();
+            juce::Thread::sleep (1);
+        }
+
+        return false;
+    };
+
+    ASSERT_TRUE (syncUntilPreset (7));
+    changePresetOnDevice (12);
+    ASSERT_TRUE (syncUntilPreset (12));
+
+    EXPECT_EQ (devices.getRecentPresets().getPresets(), (juce::Array<int> { 12, 7 }));
+    EXPECT_EQ (devices.getGridRecord (2).getBlockId(), 42);
+}
+
+//==============================================================================
+TEST_F (PollingTest, ConnectDeviceStartsInitializationAndReplacesThePollingThread)
+{
+    EXPECT_TRUE (devices.connectDevice());
+    EXPECT_TRUE (devices.getRunningOperations().contains (&ops.initialization));
+
+    auto* first = devices.getPollingThread();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getThreadName(), "PollingThread");
+    EXPECT_EQ (first->getJobCode(), jobPolling);
+    EXPECT_TRUE (first->isThreadRunning());
+
+    EXPECT_FALSE (devices.connectDevice()) << "Initialization still runs";
+    auto* second = devices.getPollingThread();
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, first);
+    EXPECT_TRUE (second->isThreadRunning());
+    EXPECT_EQ (devices.getNumRetiredPollingThreads(), 0);
+
+    devices.setModelSyncEnabled (true);
+    devices.setModelSyncEnabled (false);
+    EXPECT_TRUE (second->waitForThreadToExit (2000)) << "switching the model sync off stops polling";
+
+    devices.connectDevice();
+    devices.stopWorkerThreads();
+    EXPECT_FALSE (devices.getPollingThread()->isThreadRunning());
+}
+
+TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
+{
+    // No reply comes and the manual clock holds the time-out back: the thread cannot stop in time.
+    // (The operations are not ticked here, so only the polling threads talk to the device.)
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.connectDevice();
+    auto* stuck = devices.getPollingThread();
+
+    for (int i = 0; i < 2000 && numReceived() == 0; ++i)
+        juce::Thread::sleep (1);
+
+    ASSERT_EQ (numReceived(), 1);
+
+    devices.connectDevice();
+    EXPECT_NE (devices.getPollingThread(), stuck);
+    ASSERT_EQ (devices.getNumRetiredPollingThreads(), 1);
+    EXPECT_TRUE (stuck->isThreadRunning());
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_TRUE (stuck->waitForThreadToExit (2000)) << "it ends with its request's time-out";
+    tick();
+    EXPECT_EQ (devices.getNumRetiredPollingThreads(), 0);
+}
