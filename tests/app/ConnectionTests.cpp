@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "device/Ded3DeviceManager.h"
+#include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -88,6 +89,14 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     DeviceVersionInfo version;
     ASSERT_TRUE (devices->getVersionInfo (version, false));
     EXPECT_EQ (version.major, 12);
+
+    auto* polling = devices->getPollingThread();
+    ASSERT_NE (polling, nullptr);
+    EXPECT_EQ (polling->getThreadName(), "PollingThread");
+    EXPECT_EQ (polling->getJobCode(), 1);
+    EXPECT_TRUE (polling->isThreadRunning());
+
+    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
     EXPECT_TRUE (window->getCurrentCode() == MainAppWindow::backgroundUpdateCheck
                  || window->getQueuedCodes().contains (MainAppWindow::backgroundUpdateCheck));
 }
@@ -126,6 +135,12 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
     EXPECT_FALSE (devices->isStatusValid());
+    EXPECT_TRUE (tickUntil ([this]
+                            {
+                                auto* polling = devices->getPollingThread();
+                                return polling == nullptr || ! polling->isThreadRunning();
+                            }))
+        << "polling stops with the link";
 
     recorder->events.clear();
     device->replug();
