@@ -1,8 +1,11 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "device/PausedCommContent.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
+#include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
@@ -145,4 +148,28 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
     recorder->events.clear();
     device->replug();
     ASSERT_TRUE (tickUntil ([this] { return window->isConnected() && sawEvent (4); }));
+}
+
+TEST_F (ConnectionTest, APauseWaitsForTheRunningOperationThenReleasesEverything)
+{
+    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
+    ASSERT_TRUE (app->getPortLock()->isHeld());
+
+    device->setExtraDelayMs (300);
+    devices->startIdentifyDevice();
+    ASSERT_TRUE (tickUntil ([this] { return devices->isOperationActive(); }));
+
+    window->requestPauseToggle();
+    window->tick();
+    EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "waits while an operation has begun";
+
+    ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
+    EXPECT_FALSE (devices->isOperationActive());
+    EXPECT_FALSE (app->getPortLock()->isHeld());
+    EXPECT_TRUE (window->getCommStateFlag());
+    EXPECT_TRUE (window->getContent()->getPausedOverlay()->isVisible());
+
+    window->tick();
+    EXPECT_EQ (app->getConfiguration()->getStatusPollInterval(), 0);
+    EXPECT_EQ (app->getConfiguration()->getBlockPollInterval(), 0);
 }
