@@ -51,11 +51,11 @@ struct PollingRig
 
             for (int i = 0; i < gridBlocks; ++i)
             {
-                messages[0].kind = SimulatedParameters::selectCell;
+                messages[0].kind = paramKindGridPosition;
                 messages[0].value = (juce::uint32) cellOf (i);
                 parameters.answer (messages[0], messages[1]);
                 messages[0] = {};
-                messages[0].kind = SimulatedParameters::insertBlock;
+                messages[0].kind = paramKindInsertBlock;
                 messages[0].a = blockOf (i);
                 parameters.answer (messages[0], messages[1]);
             }

@@ -18,18 +18,9 @@ constexpr int resultCodePosition = 7;
 constexpr int deviceNameParameter = 1348, editorRefreshParameter = 14906;
 constexpr int maxValueTextLength = 31;
 
-enum ReplyKind
-{
-    kindPresetChanged = 39,
-    kindInsert = 50,
-    kindValueWithText = 26,
-    kindRawValue = 27,
-    kindUndoDefault = 82
-};
-
 bool isValueEcho (int kind)
 {
-    return (kind >= 9 && kind <= 16) || kind == kindUndoDefault;
+    return (kind >= 9 && kind <= 16) || kind == paramKindUndoDefault;
 }
 
 juce::String readValueText (const ParamMessage& message)
@@ -182,21 +173,21 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
     const auto kind = (data[6] & 0x7F) | ((data[7] & 0x7F) << 7);
     ParamMessage message;
 
-    if (kind == kindPresetChanged)
+    if (kind == paramKindChangePreset)
     {
         lastSyncTime = 0;
         return true;
     }
 
-    const auto isCachedKind = isValueEcho (kind) || kind == kindValueWithText || kind == kindRawValue;
+    const auto isCachedKind = isValueEcho (kind) || kind == paramKindValueWithText || kind == paramKindRawValue;
 
-    if (! isCachedKind && kind != kindInsert)
+    if (! isCachedKind && kind != paramKindInsertBlock)
         return true;
 
     if (! parseParamMessage (first, message))
         return true;
 
-    if (kind == kindInsert)
+    if (kind == paramKindInsertBlock)
     {
         lastKind50Status = message.status;
         return true;
@@ -205,10 +196,10 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
     if (message.status != 0)
         return true;
 
-    const auto text = kind == kindValueWithText ? readValueText (message) : juce::String();
+    const auto text = kind == paramKindValueWithText ? readValueText (message) : juce::String();
     storeCachedValue (message, text);
 
-    if (kind == kindValueWithText && message.a == 1)
+    if (kind == paramKindValueWithText && message.a == 1)
     {
         if (message.b == deviceNameParameter)
         {

@@ -20,19 +20,6 @@ constexpr int longTimeoutMs = 10000;
 constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 
-enum StepKind
-{
-    kindSetValue = 9,
-    kindToggleBypass = 20,
-    kindSetChannel = 22,
-    kindValueWithText = 26,
-    kindInsert = 50,
-    kindMove = 54,
-    kindChannelCopy = 78,
-    kindSwapOlder = 122,
-    kindSwap = 129
-};
-
 /** The job and argument of a job step; job 0 for any other step. */
 struct JobOfStep
 {
@@ -278,7 +265,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::queryDeviceName:
             if (supportsDeviceNameQuery())
             {
-                codec.buildRequest (messageBuffer, kindValueWithText, deviceNameBlock, deviceNameParameter, nullptr);
+                codec.buildRequest (messageBuffer, paramKindValueWithText, deviceNameBlock, deviceNameParameter, nullptr);
                 send();
             }
             return;
@@ -333,7 +320,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::setTempo:
         {
             const auto value = floatBits (operation.tempoArg);
-            codec.buildRequest (messageBuffer, kindSetValue, 2, 32, &value, nullptr, 0, true);
+            codec.buildRequest (messageBuffer, paramKindSetValue, 2, 32, &value, nullptr, 0, true);
             send();
             return;
         }
@@ -349,7 +336,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::effectInsert:
-            codec.buildRequest (messageBuffer, kindInsert, blockId, 0, nullptr);
+            codec.buildRequest (messageBuffer, paramKindInsertBlock, blockId, 0, nullptr);
             send();
             return;
 
@@ -357,7 +344,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             if (operation.numberArg == 0 || operation.numberArg == 1)
                 codec.buildKind18Message (messageBuffer, blockId, (juce::uint32) operation.numberArg);
             else
-                codec.buildRequest (messageBuffer, kindToggleBypass, blockId, 0, nullptr);
+                codec.buildRequest (messageBuffer, paramKindToggleBypass, blockId, 0, nullptr);
 
             send();
             return;
@@ -374,7 +361,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::effectChannelCopyTo:
         {
             const juce::uint8 data[] { (juce::uint8) operation.copyChannel[2], (juce::uint8) operation.copyChannel[1] };
-            codec.buildRequest (messageBuffer, kindChannelCopy, operation.copyChannel[0], 0, nullptr, data, 2);
+            codec.buildRequest (messageBuffer, paramKindChannelCopy, operation.copyChannel[0], 0, nullptr, data, 2);
             send();
             return;
         }
@@ -385,13 +372,13 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::effectMove:
-            sendParam (kindMove, 0, 0, (juce::uint32) operation.numberArg);
+            sendParam (paramKindMoveBlock, 0, 0, (juce::uint32) operation.numberArg);
             return;
 
         case Step::effectSwap:
         {
             const auto model = codec.getModel();
-            const auto kind = model == 18 ? kindSwap : (model == 16 || model == 17 ? kindSwapOlder : 0);
+            const auto kind = model == 18 ? paramKindSwapBlocks : (model == 16 || model == 17 ? paramKindSwapBlocksOlder : 0);
             const juce::uint8 data[] { (juce::uint8) operation.idList[0], (juce::uint8) operation.idList[1],
                                        operation.flagByte };
             const juce::uint32 zero = 0;
@@ -409,11 +396,11 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
                 return;
 
             if (code == Step::queryEditorRefresh)
-                codec.buildRequest (messageBuffer, kindValueWithText, block, parameter, nullptr);
+                codec.buildRequest (messageBuffer, paramKindValueWithText, block, parameter, nullptr);
             else
             {
                 const juce::uint32 zero = 0;
-                codec.buildRequest (messageBuffer, kindSetValue, block, parameter, &zero, nullptr, 0, true);
+                codec.buildRequest (messageBuffer, paramKindSetValue, block, parameter, &zero, nullptr, 0, true);
             }
 
             send();

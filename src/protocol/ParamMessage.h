@@ -2,19 +2,33 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** The kinds of parameter message that this module builds itself. */
+/** The kinds of parameter message (the "kind" field) that the editor and the device exchange. */
 enum ParamMessageKind
 {
+    paramKindBlockRecord = 1,
+    paramKindSetValue = 9,
+    paramKindBypass = 18,
+    paramKindToggleBypass = 20,
+    paramKindSetBlockChannel = 22,
+    paramKindGetBlockChannel = 23,
+    paramKindValueWithText = 26,
+    paramKindRawValue = 27,
     paramKindChangeScene = 36,
     paramKindSavePreset = 38,
     paramKindChangePreset = 39,
     paramKindPresetName = 40,
     paramKindIndexedName = 43,
-    paramKindBypass = 18,
-    paramKindSetBlockChannel = 22,
+    paramKindPresetStatus = 46,
     paramKindGridPosition = 48,
+    paramKindInsertBlock = 50,
     paramKindDeleteBlock = 51,
-    paramKindResetBlock = 52
+    paramKindResetBlock = 52,
+    paramKindConnectCells = 53,
+    paramKindMoveBlock = 54,
+    paramKindChannelCopy = 78,
+    paramKindUndoDefault = 82,
+    paramKindSwapBlocksOlder = 122,
+    paramKindSwapBlocks = 129
 };
 
 /**

@@ -176,23 +176,23 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
     switch (request.kind)
     {
-        case blockRecord:
+        case paramKindBlockRecord:
             if (hasBlock (request.a))
                 writeBlockRecord (request.a, reply);
             else
                 reply.status = unsupportedStatus;
             return;
 
-        case presetStatus:
+        case paramKindPresetStatus:
             writePresetStatus (reply);
             return;
 
-        case setValue:
+        case paramKindSetValue:
             values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
             edited = true;
             return;
 
-        case rawValue:
+        case paramKindRawValue:
         {
             float value = 0.0f;
             const auto bits = valueBits (request.a, request.b);
@@ -201,7 +201,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
         }
 
-        case valueWithText:
+        case paramKindValueWithText:
         {
             if (request.a == deviceNameBlock && request.b == deviceNameParameter)
             {
@@ -216,47 +216,47 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
         }
 
-        case bypass:
+        case paramKindBypass:
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
                 blocks[request.a].bypassed = request.value != 0 ? 1 : 0;
             return;
 
-        case setChannel:
+        case paramKindSetBlockChannel:
             if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
                 reply.status = unsupportedStatus;
             else
                 blocks[request.a].channel = (juce::int32) request.value;
             return;
 
-        case changeScene:
+        case paramKindChangeScene:
             refuseUnless (selectScene ((int) request.value));
             return;
 
-        case changePreset:
+        case paramKindChangePreset:
             refuseUnless (loadPreset ((int) request.value));
             return;
 
-        case toggleBypass:
+        case paramKindToggleBypass:
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
                 blocks[request.a].bypassed ^= 1;
             return;
 
-        case readChannel:
+        case paramKindGetBlockChannel:
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
                 reply.value = (juce::uint32) blockState (request.a).channel;
             return;
 
-        case savePreset:
+        case paramKindSavePreset:
             refuseUnless (savePresetAs ((int) request.value));
             return;
 
-        case sceneName:
+        case paramKindIndexedName:
             if (! juce::isPositiveAndBelow (request.b, sceneCount))
                 reply.status = unsupportedStatus;
             else
@@ -266,17 +266,17 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             }
             return;
 
-        case selectCell:
-        case insertBlock:
-        case deleteBlock:
-        case resetBlock:
-        case connectCells:
-        case moveBlock:
-        case swapBlocks:
+        case paramKindGridPosition:
+        case paramKindInsertBlock:
+        case paramKindDeleteBlock:
+        case paramKindResetBlock:
+        case paramKindConnectCells:
+        case paramKindMoveBlock:
+        case paramKindSwapBlocks:
             answerGridEdit (request, reply);
             return;
 
-        case presetName:
+        case paramKindPresetName:
             memory.getEditBuffer().setName (nameIn (request));
             edited = true;
             return;
@@ -293,23 +293,23 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
 
     switch (request.kind)
     {
-        case selectCell:
+        case paramKindGridPosition:
             if (! isCell (request.value))
                 reply.status = unsupportedStatus;
             else
                 selectedCell = (int) request.value;
             break;
 
-        case insertBlock:
+        case paramKindInsertBlock:
             if (! placeBlock (selectedCell, request.a))
                 reply.status = unsupportedStatus;
             break;
 
-        case deleteBlock:
+        case paramKindDeleteBlock:
             emptyCell (selectedCell);
             break;
 
-        case resetBlock:
+        case paramKindResetBlock:
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
@@ -321,7 +321,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             }
             break;
 
-        case connectCells:
+        case paramKindConnectCells:
         {
             const auto from = request.length >= 2 ? (int) request.data[0] : -1;
             const auto to = request.length >= 2 ? (int) request.data[1] : -1;
@@ -339,11 +339,11 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
         }
 
-        case moveBlock:
+        case paramKindMoveBlock:
             lastMove = request.value;
             break;
 
-        case swapBlocks:
+        case paramKindSwapBlocks:
         {
             const auto first = request.length >= 2 ? (int) request.data[0] : -1;
             const auto second = request.length >= 2 ? (int) request.data[1] : -1;
@@ -360,7 +360,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
     }
 
-    if (reply.status == 0 && request.kind != selectCell)
+    if (reply.status == 0 && request.kind != paramKindGridPosition)
         edited = true;
 }
 

@@ -27,32 +27,6 @@ public:
     static constexpr int blockRecordSize = 80;
     static constexpr int presetStatusSize = 640;
 
-    /** Parameter kinds the simulator serves. */
-    enum Kind
-    {
-        blockRecord = 1,
-        setValue = 9,
-        valueWithText = 26,
-        rawValue = 27,
-        presetStatus = 46,
-        bypass = 18,
-        toggleBypass = 20,
-        setChannel = 22,
-        readChannel = 23,
-        changeScene = 36,
-        savePreset = 38,
-        changePreset = 39,
-        presetName = 40,
-        sceneName = 43,
-        selectCell = 48,
-        insertBlock = 50,
-        deleteBlock = 51,
-        resetBlock = 52,
-        connectCells = 53,
-        moveBlock = 54,
-        swapBlocks = 129
-    };
-
     /** The actions of a kind-53 connection. */
     static constexpr juce::uint32 connect = 1, disconnect = 2;
 

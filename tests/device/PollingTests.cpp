@@ -75,9 +75,9 @@ protected:
 
         for (auto& message : receivedParamMessages())
         {
-            if (message.kind == SimulatedParameters::presetStatus)
+            if (message.kind == paramKindPresetStatus)
                 requests.push_back (statusRequest);
-            else if (message.kind == SimulatedParameters::blockRecord)
+            else if (message.kind == paramKindBlockRecord)
                 requests.push_back (message.a);
         }
 
@@ -131,7 +131,7 @@ protected:
         device.changeParameters ([number] (SimulatedParameters& parameters)
                                  {
                                      auto messages = std::make_unique<ParamMessage[]> (2);
-                                     messages[0].kind = SimulatedParameters::changePreset;
+                                     messages[0].kind = paramKindChangePreset;
                                      messages[0].value = (juce::uint32) number;
                                      parameters.answer (messages[0], messages[1]);
                                  });

@@ -262,31 +262,31 @@ TEST_F (SimulatedKR5Test, PresetChangeLoadsTheStoredNameScenesAndGrid)
         preset.grid[5] = { 42, 1 };
     });
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 7 })->status, 0);
-    auto status = exchange ({ SimulatedParameters::presetStatus });
+    ASSERT_EQ (exchange ({ paramKindChangePreset, 0, 0, 7 })->status, 0);
+    auto status = exchange ({ paramKindPresetStatus });
     EXPECT_EQ (textAt (*status, 16), "Lead");
     EXPECT_EQ (textAt (*status, 48 + 32 * 2), "Solo");
     EXPECT_EQ (textAt (*status, 48), "Scene 1");
     EXPECT_EQ (gridBlockAt (*status, 5), 42);
 
     // A rename changes the edit buffer only: leaving the preset discards it.
-    ASSERT_EQ (exchange ({ SimulatedParameters::presetName, 0, 0, 0, textBytes ("Rhythm") })->status, 0);
-    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Rhythm");
-    exchange ({ SimulatedParameters::changePreset, 0, 0, 8 });
-    status = exchange ({ SimulatedParameters::presetStatus });
+    ASSERT_EQ (exchange ({ paramKindPresetName, 0, 0, 0, textBytes ("Rhythm") })->status, 0);
+    EXPECT_EQ (textAt (*exchange ({ paramKindPresetStatus }), 16), "Rhythm");
+    exchange ({ paramKindChangePreset, 0, 0, 8 });
+    status = exchange ({ paramKindPresetStatus });
     EXPECT_EQ (textAt (*status, 16), "Preset 8");
     EXPECT_EQ (gridBlockAt (*status, 5), 0);
-    exchange ({ SimulatedParameters::changePreset, 0, 0, 7 });
-    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Lead");
+    exchange ({ paramKindChangePreset, 0, 0, 7 });
+    EXPECT_EQ (textAt (*exchange ({ paramKindPresetStatus }), 16), "Lead");
 
     // A change to a preset that does not exist leaves the edit buffer alone.
-    EXPECT_NE (exchange ({ SimulatedParameters::changePreset, 0, 0, 512 })->status, 0);
-    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Lead");
+    EXPECT_NE (exchange ({ paramKindChangePreset, 0, 0, 512 })->status, 0);
+    EXPECT_EQ (textAt (*exchange ({ paramKindPresetStatus }), 16), "Lead");
 }
 
 TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenToIt)
 {
-    exchange ({ SimulatedParameters::changePreset, 0, 0, 3 });
+    exchange ({ paramKindChangePreset, 0, 0, 3 });
     SysExTransaction transaction;
     buildPresetRequest (transaction, { 127, 0, 0 });
     ASSERT_EQ (run (transaction), SysExTransaction::complete);
@@ -311,7 +311,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
     stream.emplace_back();
     buildPresetEndMessage (stream.back(), xorChecksum16 (image.words.data(), image.words.size()));
     ASSERT_EQ (sendStream (stream), SysExMultiMsgTimer::done);
-    EXPECT_EQ (textAt (*exchange ({ SimulatedParameters::presetStatus }), 16), "Audition");
+    EXPECT_EQ (textAt (*exchange ({ paramKindPresetStatus }), 16), "Audition");
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (3).getName(); }), "Preset 3");
 }
 

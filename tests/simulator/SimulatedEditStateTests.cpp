@@ -37,7 +37,7 @@ struct SimulatedEditStateTest : SimulatedKR5Test
 {
     PresetStatus readStatus()
     {
-        const auto reply = exchange ({ SimulatedParameters::presetStatus });
+        const auto reply = exchange ({ paramKindPresetStatus });
         PresetStatus status;
         EXPECT_TRUE (status.setFromData (reply->data, (size_t) reply->length));
         return status;
@@ -46,7 +46,7 @@ struct SimulatedEditStateTest : SimulatedKR5Test
     /** A block's record; all zero when the device has none. */
     GridBlockRecord readRecord (int blockId)
     {
-        const auto reply = exchange ({ SimulatedParameters::blockRecord, blockId });
+        const auto reply = exchange ({ paramKindBlockRecord, blockId });
         return reply->status == 0 ? GridBlockRecord::fromData (reply->data, (size_t) reply->length) : GridBlockRecord();
     }
 
@@ -72,10 +72,10 @@ struct SimulatedEditStateTest : SimulatedKR5Test
 //==============================================================================
 TEST_F (SimulatedEditStateTest, NameAndGridMessagesChangeWhatTheStatusReports)
 {
-    ASSERT_EQ (exchange ({ SimulatedParameters::sceneName, 0, 2, 0, textBytes ("Verse") })->status, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::selectCell, 0, 0, 6 })->status, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::insertBlock, 50 })->status, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::connectCells, 0, 0, SimulatedParameters::connect, { 0, 6 } })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindIndexedName, 0, 2, 0, textBytes ("Verse") })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 6 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindInsertBlock, 50 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindConnectCells, 0, 0, SimulatedParameters::connect, { 0, 6 } })->status, 0);
 
     auto status = readStatus();
     EXPECT_EQ (status.getSceneName (2), "Verse");
@@ -85,26 +85,26 @@ TEST_F (SimulatedEditStateTest, NameAndGridMessagesChangeWhatTheStatusReports)
     EXPECT_TRUE (status.isEdited());
     EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 50, 2, 199, 201 }));
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::swapBlocks, 0, 0, 0, { 6, 12 } })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindSwapBlocks, 0, 0, 0, { 6, 12 } })->status, 0);
     status = readStatus();
     EXPECT_EQ (status.getRoutingEntry (6).blockId, 0);
     EXPECT_EQ (status.getRoutingEntry (12).blockId, 50);
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::selectCell, 0, 0, 12 })->status, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::deleteBlock })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 12 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindDeleteBlock })->status, 0);
     EXPECT_EQ (readStatus().getRoutingEntry (12).blockId, 0);
     EXPECT_TRUE (readRecord (50).isEmpty()) << "a block taken off the grid has no record";
 
-    EXPECT_NE (exchange ({ SimulatedParameters::sceneName, 0, 8, 0, textBytes ("Nowhere") })->status, 0);
+    EXPECT_NE (exchange ({ paramKindIndexedName, 0, 8, 0, textBytes ("Nowhere") })->status, 0);
 }
 
 TEST_F (SimulatedEditStateTest, SaveStoresTheEditBufferWhereAPresetChangeFindsItAgain)
 {
-    ASSERT_EQ (exchange ({ SimulatedParameters::presetName, 0, 0, 0, textBytes ("Crunch") })->status, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::sceneName, 0, 7, 0, textBytes ("Solo") })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindPresetName, 0, 0, 0, textBytes ("Crunch") })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindIndexedName, 0, 7, 0, textBytes ("Solo") })->status, 0);
     ASSERT_TRUE (device.frontPanelInsertBlock (30, 77));
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::savePreset, 0, 0, 9 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindSavePreset, 0, 0, 9 })->status, 0);
     auto status = readStatus();
     EXPECT_EQ (status.getPresetNumber(), 9);
     EXPECT_FALSE (status.isEdited());
@@ -112,16 +112,16 @@ TEST_F (SimulatedEditStateTest, SaveStoresTheEditBufferWhereAPresetChangeFindsIt
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (0).getName(); }), "Preset 0")
         << "the preset the edits started from is left alone";
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 1 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindChangePreset, 0, 0, 1 })->status, 0);
     EXPECT_EQ (readStatus().getRoutingEntry (30).blockId, 0);
-    ASSERT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 9 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindChangePreset, 0, 0, 9 })->status, 0);
     status = readStatus();
     EXPECT_EQ (status.getPresetName(), "Crunch");
     EXPECT_EQ (status.getSceneName (7), "Solo");
     EXPECT_EQ (status.getRoutingEntry (30).blockId, 77);
 
     const auto before = device.getPreset (SimulatedKR5::presetCount - 1);
-    EXPECT_NE (exchange ({ SimulatedParameters::savePreset, 0, 0, SimulatedKR5::presetCount })->status, 0);
+    EXPECT_NE (exchange ({ paramKindSavePreset, 0, 0, SimulatedKR5::presetCount })->status, 0);
     EXPECT_EQ (device.getPreset (SimulatedKR5::presetCount - 1), before);
     EXPECT_EQ (readStatus().getPresetNumber(), 9);
 }
@@ -174,11 +174,11 @@ TEST_F (SimulatedEditStateTest, FrontPanelValueEditMarksThePresetEditedAndReadsB
 {
     ASSERT_TRUE (device.frontPanelEditValue (10, 5, 2, 0.75f));
     EXPECT_TRUE (readStatus().isEdited());
-    EXPECT_EQ (exchange ({ SimulatedParameters::valueWithText, 10, 5 })->value, 0u) << "channel A is current";
+    EXPECT_EQ (exchange ({ paramKindValueWithText, 10, 5 })->value, 0u) << "channel A is current";
 
-    ASSERT_EQ (exchange ({ SimulatedParameters::setChannel, 10, 0, 2 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindSetBlockChannel, 10, 0, 2 })->status, 0);
     EXPECT_EQ (readRecord (10).getChannel(), 2);
-    const auto value = exchange ({ SimulatedParameters::valueWithText, 10, 5 });
+    const auto value = exchange ({ paramKindValueWithText, 10, 5 });
     EXPECT_EQ (value->value, floatBits (0.75f));
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) value->data, value->length), "0.75");
 

@@ -260,30 +260,30 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
     const float halfValue = 0.5f;
     juce::uint32 half = 0;
     std::memcpy (&half, &halfValue, sizeof (half));
-    auto set = exchange ({ SimulatedParameters::setValue, 3, 5, half });
+    auto set = exchange ({ paramKindSetValue, 3, 5, half });
     ASSERT_EQ (set->status, 0);
     EXPECT_EQ (set->value, half);
 
-    auto text = exchange ({ SimulatedParameters::valueWithText, 3, 5 });
+    auto text = exchange ({ paramKindValueWithText, 3, 5 });
     EXPECT_EQ (text->value, half);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) text->data, text->length), "0.50");
 
-    auto name = exchange ({ SimulatedParameters::valueWithText, 1, 1348 });
+    auto name = exchange ({ paramKindValueWithText, 1, 1348 });
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) name->data, name->length), "KR5");
 
-    EXPECT_EQ (exchange ({ SimulatedParameters::rawValue, 3, 6 })->value, 0u);
+    EXPECT_EQ (exchange ({ paramKindRawValue, 3, 6 })->value, 0u);
 
-    auto record = exchange ({ SimulatedParameters::blockRecord, 3, 0 });
+    auto record = exchange ({ paramKindBlockRecord, 3, 0 });
     ASSERT_EQ (record->length, SimulatedParameters::blockRecordSize);
     EXPECT_EQ (record->data[0], 3);
-    EXPECT_NE (exchange ({ SimulatedParameters::blockRecord, 77, 0 })->status, 0);
+    EXPECT_NE (exchange ({ paramKindBlockRecord, 77, 0 })->status, 0);
 
-    auto status = exchange ({ SimulatedParameters::presetStatus, 0, 0 });
+    auto status = exchange ({ paramKindPresetStatus, 0, 0 });
     ASSERT_EQ (status->length, SimulatedParameters::presetStatusSize);
     EXPECT_EQ (status->data[4], 1); // edited by the write above
     EXPECT_EQ (status->data[304], 3); // the first grid cell holds block 3
 
-    EXPECT_EQ (exchange ({ SimulatedParameters::changePreset, 0, 0, 7 })->status, 0);
+    EXPECT_EQ (exchange ({ paramKindChangePreset, 0, 0, 7 })->status, 0);
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
     EXPECT_NE (exchange ({ 99, 0, 0 })->status, 0);
 }
