@@ -44,6 +44,9 @@ public:
     static constexpr int numGridCells = 84;
     static constexpr int highestBlockId = EffectsPool::highestBlockId;
 
+    /** Where the device keeps its name, and the parameter that asks the editor to refresh. */
+    static constexpr int deviceNameBlock = 1, deviceNameParameter = 1348, editorRefreshParameter = 14906;
+
     /** The ids of the three fixed blocks, which have records of their own outside the grid. */
     static constexpr juce::uint16 fixedBlockIds[] = { 2, 199, 201 };
 

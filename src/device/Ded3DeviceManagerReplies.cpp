@@ -15,7 +15,6 @@ namespace
 {
 constexpr juce::uint8 resultFunction = 0x64;
 constexpr int resultCodePosition = 7;
-constexpr int deviceNameParameter = 1348, editorRefreshParameter = 14906;
 constexpr int maxValueTextLength = 31;
 
 bool isValueEcho (int kind)

@@ -18,7 +18,6 @@ constexpr juce::uint8 probeModel = 0x7F;
 constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47;
 constexpr int longTimeoutMs = 10000;
 constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
-constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 
 /** The job and argument of a job step; job 0 for any other step. */
 struct JobOfStep
