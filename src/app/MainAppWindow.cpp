@@ -3,6 +3,7 @@
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/PausedCommContent.h"
 #include "manager/ZibManageDialog.h"
@@ -66,6 +67,9 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     app.setCommandTarget (app.getCommandTarget());
 
+    if (auto* target = app.getCommandTarget())
+        target->setMainWindow (this);
+
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();
     setContentOwned (ownedContent.release(), false);
@@ -100,6 +104,9 @@ MainAppWindow::~MainAppWindow()
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
         removeKeyListener (keys);
+
+    if (auto* target = app.getCommandTarget())
+        target->setMainWindow (nullptr);
 
     clearContentComponent();
     app.setCommandTarget (nullptr);
@@ -304,6 +311,18 @@ void MainAppWindow::requestPauseToggle()
 {
     if (app.getMidiProcessing() != nullptr)
         pauseToggleRequested = true;
+}
+
+void MainAppWindow::showPreferences()
+{
+    if (content == nullptr)
+        return;
+
+    if (auto* dialog = content->getPreferencesDialog())
+    {
+        dialog->setVisible (true);
+        dialog->toFront (true);
+    }
 }
 
 void MainAppWindow::broadcastCommStateChange()

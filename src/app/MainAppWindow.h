@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/MainWindowControls.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3Application;
@@ -12,6 +14,7 @@ class MainContentComponent;
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
+                            public MainWindowControls,
                             private juce::Button::Listener,
                             private juce::Timer,
                             private juce::ChangeListener
@@ -75,7 +78,10 @@ public:
     bool getCommStateFlag() const;
 
     /** Asks the tick to pause or resume communication. */
-    void requestPauseToggle();
+    void requestPauseToggle() override;
+
+    /** Shows the preferences dialog. */
+    void showPreferences() override;
 
     /** While set (the device search holds the ports), the link counts as down. */
     void setCommSuspended (bool isSuspended) noexcept { commSuspended = isSuspended; }
@@ -100,10 +106,10 @@ public:
     int getSelectedBlockId() const noexcept { return 0; }
 
     /** "Normal Size": the default size at the current position. */
-    void setNormalSize();
+    void setNormalSize() override;
 
     /** "Full Screen": the whole user area of the window's display. */
-    void setFullScreen();
+    void setFullScreen() override;
 
     void resized() override;
     void closeButtonPressed() override;

@@ -2,14 +2,27 @@
 
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ librarySave, librarySaveAs, libraryRename, libraryDelete, libraryRefresh, insertBlock,
-                         recallLibraryEntry });
+    commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
+                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry });
 }
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
     switch (commandID)
     {
+        case preferences:
+            result.setInfo ("Preferences...", "Opens the preferences", "Settings", 0);
+            break;
+        case fullScreen:
+            result.setInfo ("Full Screen", "Fills the screen with the window", "Settings", 0);
+            break;
+        case normalSize:
+            result.setInfo ("Normal Size", "Gives the window its normal size", "Settings", 0);
+            break;
+        case pauseCommunications:
+            result.setInfo ("Pause Communications", "Pauses or resumes communication with the device", "Settings", 0);
+            result.addDefaultKeypress (juce::KeyPress::F8Key, juce::ModifierKeys::noModifiers);
+            break;
         case librarySave:        result.setInfo ("Save...", "Saves the block to the library", "Block", 0); break;
         case librarySaveAs:      result.setInfo ("Save As...", "Saves the block to the library under a new name", "Block", 0); break;
         case libraryRename:      result.setInfo ("Rename", "Renames the library entry", "Block", 0); break;
@@ -23,9 +36,19 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
     result.setActive (! disabledCommands.contains (commandID));
 }
 
-bool Ded3CommandTarget::perform (const InvocationInfo&)
+bool Ded3CommandTarget::perform (const InvocationInfo& info)
 {
-    return false;
+    if (mainWindow == nullptr)
+        return false;
+
+    switch (info.commandID)
+    {
+        case preferences:         mainWindow->showPreferences(); return true;
+        case fullScreen:          mainWindow->setFullScreen(); return true;
+        case normalSize:          mainWindow->setNormalSize(); return true;
+        case pauseCommunications: mainWindow->requestPauseToggle(); return true;
+        default:                  return false;
+    }
 }
 
 void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainWindowControls.h"
 #include "platform/SingletonHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,10 @@ public:
     /** The command ids other parts of the program refer to. */
     enum CommandIds
     {
+        preferences = 1400,
+        fullScreen = 1401,
+        normalSize = 1402,
+        pauseCommunications = 1404,
         librarySave = 1700,
         librarySaveAs = 1701,
         libraryRename = 1702,
@@ -30,12 +35,16 @@ public:
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
     bool perform (const InvocationInfo& info) override;
 
+    /** The main window the window commands act on; nullptr while there is none. */
+    void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
+
     /** Enables or disables a command. */
     void setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled);
 
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
 
 private:
+    MainWindowControls* mainWindow = nullptr;
     juce::Array<juce::CommandID> disabledCommands;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)

@@ -173,3 +173,20 @@ TEST_F (ConnectionTest, APauseWaitsForTheRunningOperationThenReleasesEverything)
     EXPECT_EQ (app->getConfiguration()->getStatusPollInterval(), 0);
     EXPECT_EQ (app->getConfiguration()->getBlockPollInterval(), 0);
 }
+
+TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
+{
+    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
+    auto& commands = app->getCommandManager();
+
+    ASSERT_TRUE (commands.invokeDirectly (1404, false));
+    ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
+
+    auto* overlay = window->getContent()->getPausedOverlay();
+    ASSERT_TRUE (overlay->isVisible());
+    overlay->invokePauseCommand();
+
+    ASSERT_TRUE (tickUntil ([this] { return ! app->getMidiProcessing()->isCommPaused(); }));
+    EXPECT_FALSE (overlay->isVisible());
+    EXPECT_TRUE (app->getPortLock()->isHeld()) << "resuming takes the port lock again";
+}

@@ -209,4 +209,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseForgetsThePortsAndSaysWhy)
     EXPECT_EQ (prompts.shown.back().prompt.text,
                "The device you selected is in use by another Vandrel Audio application.\n\n"
                "Please quit that application before continuing with KR5-Edit.");
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (window->getContent()->getPreferencesDialog()->isVisible()) << "the preferences open";
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+/**
+    What the commands ask of the main window. The window implements it and hands itself to the
+    command target when it is built.
+*/
+class MainWindowControls
+{
+public:
+    virtual ~MainWindowControls() = default;
+
+    /** "Preferences...": shows the preferences dialog. */
+    virtual void showPreferences() = 0;
+
+    /** "Full Screen": the whole user area of the window's display. */
+    virtual void setFullScreen() = 0;
+
+    /** "Normal Size": the default size at the current position. */
+    virtual void setNormalSize() = 0;
+
+    /** "Pause Communications": asks the window's tick to pause or resume. */
+    virtual void requestPauseToggle() = 0;
+};
