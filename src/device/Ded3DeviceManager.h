@@ -359,6 +359,9 @@ public:
     KwLayoutArray& getLayoutClipboard() noexcept { return layoutClipboard; }
 
     //==============================================================================
+    /** The effect manager the model's definitions and name caches live in (may be null). */
+    EffectManager* getEffectManager() const noexcept { return effects; }
+
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 

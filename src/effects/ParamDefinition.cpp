@@ -1,5 +1,21 @@
 #include "ParamDefinition.h"
 
+ParamDefinition::Properties ParamDefinition::getProperties() const
+{
+    const juce::ScopedLock sl (propertiesLock);
+    return properties;
+}
+
+void ParamDefinition::setProperties (const Properties& newProperties)
+{
+    {
+        const juce::ScopedLock sl (propertiesLock);
+        properties = newProperties;
+    }
+
+    setChanged (true);
+}
+
 int ParamDefinition::getNumValueNames() const
 {
     const juce::ScopedLock sl (namesLock);
