@@ -50,6 +50,13 @@ public:
     /** The product name that titles the manager's message boxes. */
     static constexpr const char* productName = "KR5-Edit";
 
+    /** The cabinet block, whose definitions in the effect manager hold the cabinet name lists. */
+    static constexpr int cabinetBlockId = 62;
+    static constexpr int userCabNamesList = 0xFFF3, secondCabList = 0xFFF4;
+
+    /** The value names of cabinet types 0-3 are lists 85-88 of the cabinet block. */
+    static constexpr int firstCabValueNameList = 85, numCabValueNameLists = 4;
+
     /** Owner flags of the requests the manager queues. */
     enum RequestFlags
     {
@@ -359,6 +366,16 @@ public:
     KwLayoutArray& getLayoutClipboard() noexcept { return layoutClipboard; }
 
     //==============================================================================
+    /** Empties the user cabinet names and the second cabinet list, names and values. */
+    void resetCabNameLists();
+
+    /** The name of a value of a cabinet type 0-3 at the index; false when the firmware has no
+        cabinet value names or the index is outside the list. */
+    bool getCabValueName (int cabType, int index, juce::String& out) const;
+
+    /** True when the connected firmware reports names for the cabinet values. */
+    virtual bool supportsCabValueNames() const { return false; }
+
     /** The effect manager the model's definitions and name caches live in (may be null). */
     EffectManager* getEffectManager() const noexcept { return effects; }
 
@@ -419,6 +436,7 @@ private:
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
+    ParamDefinition* getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
     void updateBusyDisplay (const PresetStateMachine& operation);
@@ -498,6 +516,10 @@ public:
     KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
 
     KR5_DECLARE_SINGLETON (KR5DeviceManager)
+
+    /** Model 18 with firmware 5.00 or later (the beta bit ignored), once the firmware version and
+        the system information are known. */
+    bool supportsCabValueNames() const override;
 
 protected:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;

@@ -352,6 +352,15 @@ KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, Midi
 {
 }
 
+bool KR5DeviceManager::supportsCabValueNames() const
+{
+    constexpr juce::uint8 cabValueNamesModel = 18;
+    DeviceSystemInfo system;
+
+    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == cabValueNamesModel
+           && getFirmwareVersion().isAtLeast (5, 0);
+}
+
 std::unique_ptr<DeviceManagerThread> KR5DeviceManager::createWorkerThread (const juce::String& threadName)
 {
     DeviceVersionInfo identity;

@@ -105,3 +105,13 @@ void ParamDefinition::setChanged (bool isChanged)
     const juce::ScopedLock sl (flagLock);
     changed = isChanged;
 }
+
+void ParamDefinition::clearValues()
+{
+    {
+        const juce::ScopedLock sl (valuesLock);
+        values.clear();
+    }
+
+    setChanged (true);
+}

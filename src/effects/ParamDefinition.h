@@ -59,6 +59,9 @@ public:
     /** Appends an integer to the value list and sets the changed flag. */
     void addValue (int value);
 
+    /** Empties the value list and sets the changed flag. */
+    void clearValues();
+
     bool hasChanged() const;
     void setChanged (bool isChanged);
 
