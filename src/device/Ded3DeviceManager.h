@@ -5,6 +5,7 @@
 #include "EffectsPool.h"
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
+#include "PresetCabBundleThread.h"
 #include "PresetStatus.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
@@ -359,6 +360,9 @@ public:
     /** The scratch cabinets {name, number} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
+    /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
+    BundleMap& getBundleMap() noexcept { return bundleMap; }
+
     /** The foot-switch clipboard (override -1 until a switch is copied). */
     KwSwitchRecord& getSwitchClipboard() noexcept { return switchClipboard; }
 
@@ -422,6 +426,7 @@ private:
     void runJobStep (PresetStateMachine& operation, int code);
     bool runStreamStep (PresetStateMachine& operation, int code);
     void startJob (PresetStateMachine& operation, int code);
+    void runBundleStep (PresetStateMachine& operation, int code);
     void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
     void watchCurrentRequest (PresetStateMachine& operation);
     void send (int timeoutMs = 3000);
@@ -455,6 +460,8 @@ private:
     int lastKind50Status = 0;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
+    std::unique_ptr<PresetCabBundleThread> bundleThread;
+    BundleMap bundleMap;
     juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
     juce::uint32 lastSyncTime = 0;
 

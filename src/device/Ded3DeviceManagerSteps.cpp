@@ -236,6 +236,11 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
             }
             return;
 
+        case Step::bundleImport:
+        case Step::bundleExport:
+            runBundleStep (operation, code);
+            return;
+
         default:
             break;
     }
@@ -494,6 +499,36 @@ void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
     collectJobResults (operation, code, *jobThread);
     operation.hold = false;
     jobThread.reset();
+}
+
+void Ded3DeviceManager::runBundleStep (PresetStateMachine& operation, int code)
+{
+    if (bundleThread == nullptr)
+    {
+        DeviceVersionInfo identity;
+        getVersionInfo (identity, false);
+        bundleThread = std::make_unique<PresetCabBundleThread> (getMidiProcessing(), this, identity);
+
+        if (code == Step::bundleExport)
+            bundleThread->startExport (detectedModel, identity.major, identity.minor);
+        else
+            bundleThread->startImport (bundleMap);
+    }
+
+    if (bundleThread->isThreadRunning())
+    {
+        juce::String status;
+        bundleThread->getStatusText (status);
+        operation.setBusyText (status);
+        operation.hold = true;
+        return;
+    }
+
+    if (code == Step::bundleExport)
+        bundleThread->getBundleMap (bundleMap);
+
+    operation.hold = false;
+    bundleThread.reset();
 }
 
 void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)

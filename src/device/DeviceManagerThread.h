@@ -212,6 +212,9 @@ protected:
         block-list lock. */
     virtual void publishBlockRecords();
 
+    /** The settings the thread reads (may be null). */
+    Ded3GlobalConfiguration* getSettings() const noexcept { return settings; }
+
     MidiProcessing* const midi;
     Ded3DeviceManager* const deviceManager;
     ParamMessageCodec codec;
