@@ -427,6 +427,9 @@ private:
     bool runStreamStep (PresetStateMachine& operation, int code);
     void startJob (PresetStateMachine& operation, int code);
     void runBundleStep (PresetStateMachine& operation, int code);
+
+    /** While the worker runs: its status text becomes the busy text and the step holds. */
+    static bool holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker);
     void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
     void watchCurrentRequest (PresetStateMachine& operation);
     void send (int timeoutMs = 3000);

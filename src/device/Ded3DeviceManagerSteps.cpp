@@ -477,6 +477,18 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 }
 
 //==============================================================================
+bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker)
+{
+    if (! worker.isThreadRunning())
+        return false;
+
+    juce::String status;
+    worker.getStatusText (status);
+    operation.setBusyText (status);
+    operation.hold = true;
+    return true;
+}
+
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
@@ -487,14 +499,8 @@ void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
             return;
     }
 
-    if (jobThread->isThreadRunning())
-    {
-        juce::String status;
-        jobThread->getStatusText (status);
-        operation.setBusyText (status);
-        operation.hold = true;
+    if (holdWhileRunning (operation, *jobThread))
         return;
-    }
 
     collectJobResults (operation, code, *jobThread);
     operation.hold = false;
@@ -515,14 +521,8 @@ void Ded3DeviceManager::runBundleStep (PresetStateMachine& operation, int code)
             bundleThread->startImport (bundleMap);
     }
 
-    if (bundleThread->isThreadRunning())
-    {
-        juce::String status;
-        bundleThread->getStatusText (status);
-        operation.setBusyText (status);
-        operation.hold = true;
+    if (holdWhileRunning (operation, *bundleThread))
         return;
-    }
 
     if (code == Step::bundleExport)
         bundleThread->getBundleMap (bundleMap);
