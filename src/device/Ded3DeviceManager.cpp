@@ -406,6 +406,32 @@ ParamDefinition* Ded3DeviceManager::getPresetNameCache() const
     return effects != nullptr ? effects->getParamDefinition (1, 0xFFFF) : nullptr;
 }
 
+ParamDefinition* Ded3DeviceManager::getCabNameList (int listId) const
+{
+    return effects != nullptr ? effects->getParamDefinition (cabinetBlockId, listId) : nullptr;
+}
+
+void Ded3DeviceManager::resetCabNameLists()
+{
+    for (const auto listId : { userCabNamesList, secondCabList })
+    {
+        if (auto* list = getCabNameList (listId))
+        {
+            list->clearValueNames();
+            list->clearValues();
+        }
+    }
+}
+
+bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& out) const
+{
+    if (! juce::isPositiveAndBelow (cabType, numCabValueNameLists) || ! supportsCabValueNames())
+        return false;
+
+    auto* list = getCabNameList (firstCabValueNameList + cabType);
+    return list != nullptr && list->getValueName (index, out);
+}
+
 void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent) const
 {
     out.clear();

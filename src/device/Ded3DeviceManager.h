@@ -5,6 +5,7 @@
 #include "EffectsPool.h"
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
+#include "PresetCabBundleThread.h"
 #include "PresetStatus.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
@@ -52,6 +53,13 @@ public:
 
     /** The product name that titles the manager's message boxes. */
     static constexpr const char* productName = "KR5-Edit";
+
+    /** The cabinet block, whose definitions in the effect manager hold the cabinet name lists. */
+    static constexpr int cabinetBlockId = 62;
+    static constexpr int userCabNamesList = 0xFFF3, secondCabList = 0xFFF4;
+
+    /** The value names of cabinet types 0-3 are lists 85-88 of the cabinet block. */
+    static constexpr int firstCabValueNameList = 85, numCabValueNameLists = 4;
 
     /** Owner flags of the requests the manager queues. */
     enum RequestFlags
@@ -355,6 +363,9 @@ public:
     /** The scratch cabinets {name, number} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
+    /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
+    BundleMap& getBundleMap() noexcept { return bundleMap; }
+
     /** The foot-switch clipboard (override -1 until a switch is copied). */
     KwSwitchRecord& getSwitchClipboard() noexcept { return switchClipboard; }
 
@@ -362,6 +373,19 @@ public:
     KwLayoutArray& getLayoutClipboard() noexcept { return layoutClipboard; }
 
     //==============================================================================
+    /** Empties the user cabinet names and the second cabinet list, names and values. */
+    void resetCabNameLists();
+
+    /** The name of a value of a cabinet type 0-3 at the index; false when the firmware has no
+        cabinet value names or the index is outside the list. */
+    bool getCabValueName (int cabType, int index, juce::String& out) const;
+
+    /** True when the connected firmware reports names for the cabinet values. */
+    virtual bool supportsCabValueNames() const { return false; }
+
+    /** The effect manager the model's definitions and name caches live in (may be null). */
+    EffectManager* getEffectManager() const noexcept { return effects; }
+
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 
@@ -405,6 +429,10 @@ private:
     void runJobStep (PresetStateMachine& operation, int code);
     bool runStreamStep (PresetStateMachine& operation, int code);
     void startJob (PresetStateMachine& operation, int code);
+    void runBundleStep (PresetStateMachine& operation, int code);
+
+    /** While the worker runs: its status text becomes the busy text and the step holds. */
+    static bool holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker);
     void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
     void watchCurrentRequest (PresetStateMachine& operation);
     void send (int timeoutMs = 3000);
@@ -419,6 +447,7 @@ private:
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
+    ParamDefinition* getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
     void updateBusyDisplay (const PresetStateMachine& operation);
@@ -437,6 +466,8 @@ private:
     int lastKind50Status = 0;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
+    std::unique_ptr<PresetCabBundleThread> bundleThread;
+    BundleMap bundleMap;
     juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
     juce::uint32 lastSyncTime = 0;
 
@@ -498,6 +529,10 @@ public:
     KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
 
     KR5_DECLARE_SINGLETON (KR5DeviceManager)
+
+    /** Model 18 with firmware 5.00 or later (the beta bit ignored), once the firmware version and
+        the system information are known. */
+    bool supportsCabValueNames() const override;
 
 protected:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;

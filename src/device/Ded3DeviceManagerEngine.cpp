@@ -24,6 +24,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
 {
     stopWorkerThreads();
     jobThread.reset();
+    bundleThread.reset();
     pollingThread.reset();
     retiredPollingThreads.clear();
 
@@ -44,7 +45,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
 void Ded3DeviceManager::signalWorkerThreadsToExit()
 {
     juce::Array<DeviceManagerThread*> threads (retiredPollingThreads.begin(), retiredPollingThreads.size());
-    threads.add (pollingThread.get(), jobThread.get());
+    threads.add (pollingThread.get(), jobThread.get(), bundleThread.get());
 
     for (auto* thread : threads)
     {
@@ -65,7 +66,7 @@ void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
 
     deleteEndedPollingThreads();
 
-    for (auto* thread : { pollingThread.get(), jobThread.get() })
+    for (auto* thread : { pollingThread.get(), jobThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
             thread->stopThread (timeoutMs);
 }
@@ -350,6 +351,15 @@ KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, Midi
                                     EffectManager* effectsToUse)
     : Ded3DeviceManager (settingsToUse, midiToUse, effectsToUse)
 {
+}
+
+bool KR5DeviceManager::supportsCabValueNames() const
+{
+    constexpr juce::uint8 cabValueNamesModel = 18;
+    DeviceSystemInfo system;
+
+    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == cabValueNamesModel
+           && getFirmwareVersion().isAtLeast (5, 0);
 }
 
 std::unique_ptr<DeviceManagerThread> KR5DeviceManager::createWorkerThread (const juce::String& threadName)

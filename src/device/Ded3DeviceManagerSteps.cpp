@@ -222,6 +222,11 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
             }
             return;
 
+        case Step::bundleImport:
+        case Step::bundleExport:
+            runBundleStep (operation, code);
+            return;
+
         default:
             break;
     }
@@ -458,6 +463,18 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 }
 
 //==============================================================================
+bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker)
+{
+    if (! worker.isThreadRunning())
+        return false;
+
+    juce::String status;
+    worker.getStatusText (status);
+    operation.setBusyText (status);
+    operation.hold = true;
+    return true;
+}
+
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
@@ -468,18 +485,36 @@ void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
             return;
     }
 
-    if (jobThread->isThreadRunning())
-    {
-        juce::String status;
-        jobThread->getStatusText (status);
-        operation.setBusyText (status);
-        operation.hold = true;
+    if (holdWhileRunning (operation, *jobThread))
         return;
-    }
 
     collectJobResults (operation, code, *jobThread);
     operation.hold = false;
     jobThread.reset();
+}
+
+void Ded3DeviceManager::runBundleStep (PresetStateMachine& operation, int code)
+{
+    if (bundleThread == nullptr)
+    {
+        DeviceVersionInfo identity;
+        getVersionInfo (identity, false);
+        bundleThread = std::make_unique<PresetCabBundleThread> (getMidiProcessing(), this, identity);
+
+        if (code == Step::bundleExport)
+            bundleThread->startExport (detectedModel, identity.major, identity.minor);
+        else
+            bundleThread->startImport (bundleMap);
+    }
+
+    if (holdWhileRunning (operation, *bundleThread))
+        return;
+
+    if (code == Step::bundleExport)
+        bundleThread->getBundleMap (bundleMap);
+
+    operation.hold = false;
+    bundleThread.reset();
 }
 
 void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)

@@ -1,6 +1,7 @@
 #include "DeviceManagerThread.h"
 
 #include "Ded3DeviceManager.h"
+#include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
@@ -402,6 +403,28 @@ bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce:
     buffer[valueTextLength - 1] = 0;
     text = juce::String (buffer);
     return true;
+}
+
+bool DeviceManagerThread::handleValueNameReply (const juce::MidiMessage& replyMessage)
+{
+    auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
+    juce::int32 effectId = 0, parameterId = 0;
+    juce::String name;
+
+    return effects != nullptr && codec.parseNamedItemReply (replyMessage, effectId, parameterId, name) == 0
+           && effects->addParamValueName (effectId, parameterId, name);
+}
+
+bool DeviceManagerThread::handleParamDefinitionReply (const juce::MidiMessage& replyMessage)
+{
+    auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
+    ParamMessage definition;
+
+    if (effects == nullptr || ! parseParamMessage (replyMessage, definition) || definition.status != 0)
+        return false;
+
+    const juce::MemoryBlock data (definition.data, (size_t) juce::jlimit (0, ParamMessage::maxDataLength, (int) definition.length));
+    return effects->storeParamDefinition (definition.a, definition.b, data);
 }
 
 bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)

@@ -182,6 +182,14 @@ public:
         transaction is asked to cancel and the wait goes on until the transport lets it go. */
     int waitForReply (SysExTransaction* transaction);
 
+    /** Reads a named-item reply; on status 0 appends its name to the value names of its (effect,
+        parameter) through the device manager's effect manager. True when the name was added. */
+    bool handleValueNameReply (const juce::MidiMessage& replyMessage);
+
+    /** Reads a parameter-definition reply; on status 0 hands its data bytes with its (effect,
+        parameter) to the effect manager's storeParamDefinition(). True when it was stored. */
+    bool handleParamDefinitionReply (const juce::MidiMessage& replyMessage);
+
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
@@ -203,6 +211,9 @@ protected:
     /** Replaces the published block records by the fresh ones, under the poll lock and then the
         block-list lock. */
     virtual void publishBlockRecords();
+
+    /** The settings the thread reads (may be null). */
+    Ded3GlobalConfiguration* getSettings() const noexcept { return settings; }
 
     MidiProcessing* const midi;
     Ded3DeviceManager* const deviceManager;

@@ -20,6 +20,11 @@ public:
         effect id 0 and for block types 0 and 6 (shunt). */
     ParamDefinition* getParamDefinition (int effectId, int parameterId);
 
+    /** Stores a parameter definition the device sent (32 or 36 bytes, little-endian) in the
+        definition of the effect's block type, created when absent, and sets its changed flag.
+        False, storing nothing, when the effect id has no block type or the length is another. */
+    bool storeParamDefinition (int effectId, int parameterId, const juce::MemoryBlock& data);
+
     /** Appends a value name to a parameter of the effect's block type; false when the effect id
         has no block type. */
     bool addParamValueName (int effectId, int parameterId, const juce::String& name);

@@ -1,5 +1,21 @@
 #include "ParamDefinition.h"
 
+ParamDefinition::Properties ParamDefinition::getProperties() const
+{
+    const juce::ScopedLock sl (propertiesLock);
+    return properties;
+}
+
+void ParamDefinition::setProperties (const Properties& newProperties)
+{
+    {
+        const juce::ScopedLock sl (propertiesLock);
+        properties = newProperties;
+    }
+
+    setChanged (true);
+}
+
 int ParamDefinition::getNumValueNames() const
 {
     const juce::ScopedLock sl (namesLock);
@@ -88,4 +104,14 @@ void ParamDefinition::setChanged (bool isChanged)
 {
     const juce::ScopedLock sl (flagLock);
     changed = isChanged;
+}
+
+void ParamDefinition::clearValues()
+{
+    {
+        const juce::ScopedLock sl (valuesLock);
+        values.clear();
+    }
+
+    setChanged (true);
 }

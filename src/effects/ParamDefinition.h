@@ -12,7 +12,28 @@
 class ParamDefinition
 {
 public:
+    /** Bit of the flag word set when the device names each integer value of the parameter. */
+    static constexpr juce::uint16 namedValuesFlag = 0x8000;
+
+    /** What the device reports of a parameter. */
+    struct Properties
+    {
+        juce::int32 info = 0;  ///< the value kind in bits 4-7
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        juce::int32 further1 = 0, further2 = 0;
+        juce::uint16 flags = 0; ///< bit 0: can carry a modifier; bit 15: named values
+
+        bool hasNamedValues() const noexcept { return (flags & namedValuesFlag) != 0; }
+    };
+
     ParamDefinition() = default;
+
+    /** A copy of the reported properties. */
+    Properties getProperties() const;
+
+    /** Replaces the reported properties and sets the changed flag. */
+    void setProperties (const Properties& newProperties);
 
     /** The number of value names. */
     int getNumValueNames() const;
@@ -38,11 +59,15 @@ public:
     /** Appends an integer to the value list and sets the changed flag. */
     void addValue (int value);
 
+    /** Empties the value list and sets the changed flag. */
+    void clearValues();
+
     bool hasChanged() const;
     void setChanged (bool isChanged);
 
 private:
-    juce::CriticalSection namesLock, valuesLock, flagLock;
+    juce::CriticalSection namesLock, valuesLock, flagLock, propertiesLock;
+    Properties properties;
     juce::StringArray valueNames;
     juce::Array<int> values;
     bool changed = false;

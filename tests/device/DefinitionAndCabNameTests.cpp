@@ -1,0 +1,149 @@
+#include "DeviceTestFixture.h"
+#include "effects/EffectCatalogue.h"
+
+namespace
+{
+constexpr int compressorType = 7;
+
+/** The worker thread that reads definitions, built but never started. */
+class DefinitionReplyTest : public SimulatedDeviceTest
+{
+protected:
+    juce::MidiMessage makeReply (int a, int b, int status, const juce::MemoryBlock& data)
+    {
+        ParamMessage reply;
+        reply.kind = 28;
+        reply.a = a;
+        reply.b = b;
+        reply.status = status;
+        reply.length = (juce::int32) data.getSize();
+        data.copyTo (reply.data, 0, data.getSize());
+
+        ParamMessageCodec codec;
+        codec.setModel (SimulatedKR5::model);
+        juce::MidiMessage message;
+        codec.buildMessage (message, reply);
+        return message;
+    }
+
+    juce::MemoryBlock nameData (const juce::String& name)
+    {
+        return { name.toRawUTF8(), name.getNumBytesAsUTF8() };
+    }
+
+    const int compressor = getFirstEffectIdOfType (compressorType);
+    KR5DeviceManagerThread worker { &engine, &devices, DeviceVersionInfo(), "Definitions" };
+};
+} // namespace
+
+TEST_F (DefinitionReplyTest, ADefinitionReplyIsStoredOnlyWithStatusZero)
+{
+    juce::MemoryBlock definition (32, true);
+    definition[24] = 1; // the device names each value
+
+    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 1, definition)));
+    EXPECT_FALSE (effects.getParamDefinition (compressor, 3)->hasChanged());
+
+    EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 0, definition)));
+    EXPECT_TRUE (effects.getParamDefinition (compressor, 3)->getProperties().hasNamedValues());
+
+    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (compressor, 4, 0, juce::MemoryBlock (33, true))));
+    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (0, 3, 0, definition)));
+}
+
+TEST_F (DefinitionReplyTest, ValueNameRepliesExtendTheNameList)
+{
+    EXPECT_TRUE (worker.handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Studio"))));
+    EXPECT_TRUE (worker.handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Optical"))));
+    EXPECT_FALSE (worker.handleValueNameReply (makeReply (compressor, 12, 2, nameData ("Refused"))));
+    EXPECT_FALSE (worker.handleValueNameReply (makeReply (0, 12, 0, nameData ("No block"))));
+
+    EXPECT_EQ (effects.getParamDefinition (compressor, 12)->getValueNames(), juce::StringArray ({ "Studio", "Optical" }));
+}
+
+namespace
+{
+/** A KR5 device manager beside the fixture's, identified against the simulated KR5. */
+class CabValueNameTest : public SimulatedDeviceTest
+{
+protected:
+    ~CabValueNameTest() override { kr5.stopWorkerThreads(); }
+
+    bool identifyKr5()
+    {
+        auto& identify = kr5.getOperations().queryDeviceVersion;
+        kr5.startOperation (&identify);
+        const auto ended = tickUntil ([&]
+                                      {
+                                          kr5.dispatchPendingEvent();
+                                          kr5.runOperations (false);
+                                          return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
+                                      });
+        return ended && identify.getState() == QelStateMachine::complete;
+    }
+
+    void addCabValueNames()
+    {
+        for (int type = 0; type < Ded3DeviceManager::numCabValueNameLists; ++type)
+            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::firstCabValueNameList + type,
+                                       "Cab type " + juce::String (type));
+    }
+
+    KR5DeviceManager kr5 { &settings, &engine, &effects };
+};
+} // namespace
+
+TEST_F (CabValueNameTest, NamesAreReadOnlyFromFirmwareThatHasThem)
+{
+    addCabValueNames();
+    juce::String name;
+    EXPECT_FALSE (kr5.getCabValueName (1, 0, name)) << "before the device is identified";
+
+    struct Case
+    {
+        int major, minor;
+        bool beta, gateOpen;
+    };
+
+    for (const auto& c : { Case { 4, 99, false, false }, Case { 5, 0, false, true }, Case { 5, 0, true, true },
+                           Case { 12, 0, false, true } })
+    {
+        SCOPED_TRACE (juce::String (c.major) + "." + juce::String (c.minor) + (c.beta ? " beta" : ""));
+        device.setFirmwareVersion (c.major, c.minor, c.beta);
+        ASSERT_TRUE (identifyKr5());
+        EXPECT_EQ (kr5.supportsCabValueNames(), c.gateOpen);
+
+        name = "kept";
+        EXPECT_EQ (kr5.getCabValueName (3, 0, name), c.gateOpen);
+        EXPECT_EQ (name, c.gateOpen ? "Cab type 3" : "kept");
+    }
+
+    EXPECT_FALSE (kr5.getCabValueName (0, 1, name)) << "past the end of the list";
+    EXPECT_FALSE (kr5.getCabValueName (4, 0, name)) << "no fifth cabinet type";
+    EXPECT_FALSE (kr5.getCabValueName (-1, 0, name));
+}
+
+TEST_F (CabValueNameTest, ResettingEmptiesTheUserAndSecondListsOnly)
+{
+    addCabValueNames();
+
+    for (const auto list : { Ded3DeviceManager::userCabNamesList, Ded3DeviceManager::secondCabList })
+    {
+        effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, list, "Mine");
+        effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, list)->addValue (2);
+    }
+
+    kr5.resetCabNameLists();
+
+    for (const auto list : { Ded3DeviceManager::userCabNamesList, Ded3DeviceManager::secondCabList })
+    {
+        auto* definition = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, list);
+        int value = 0;
+        EXPECT_EQ (definition->getNumValueNames(), 0);
+        EXPECT_FALSE (definition->getValue (0, value));
+    }
+
+    EXPECT_EQ (effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::firstCabValueNameList)
+                   ->getNumValueNames(),
+               1);
+}
