@@ -134,12 +134,3 @@ void fullGridRead (benchmark::State& state)
 } // namespace
 
 BENCHMARK (fullGridRead)->UseRealTime()->Unit (benchmark::kMillisecond)->MinTime (2.0);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

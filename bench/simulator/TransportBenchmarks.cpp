@@ -130,12 +130,3 @@ void presetBackup (benchmark::State& state)
 
 BENCHMARK (roundTrip)->UseRealTime()->MinTime (2.0);
 BENCHMARK (presetBackup)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (3);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
