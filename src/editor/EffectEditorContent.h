@@ -1,0 +1,70 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class Ded3DeviceManager;
+class Ded3GlobalConfiguration;
+
+/**
+    The block editor panel below the grid: it shows the block selected in the grid, with its
+    channel and state, and follows the device while the link is up.
+*/
+class EffectEditorContent : public juce::Component,
+                            public QELResizableComponent
+{
+public:
+    /** The panel's place in the main window's design frame. */
+    static constexpr int designX = 0, designY = 518, designWidth = 1280, designHeight = 414;
+
+    /** Creates the panel on the application's device manager and settings (either may be null). */
+    EffectEditorContent();
+    ~EffectEditorContent() override;
+
+    /** The link state the panel last applied. */
+    bool isConnected() const noexcept { return connected; }
+
+    /** Applies the link state; on a drop forgets the shown block, channel and page and
+        disables the panel. Either way no block is shown afterwards. */
+    void setConnected (bool linkUp);
+
+    /** Shows the block with this id; 0 shows no block. */
+    void setCurrentBlock (juce::uint16 blockId);
+
+    /** The block shown, 0 for none. */
+    juce::uint16 getCurrentBlock() const noexcept { return currentBlock; }
+
+    /** The channel shown, -1 while no block is shown. */
+    int getCurrentChannel() const noexcept { return currentChannel; }
+
+    /** Enables or disables the panel's controls. */
+    void setControlsEnabled (bool shouldBeEnabled);
+
+    /** The per-tick refresh while the link is up: takes a device change into account and
+        follows the shown block's channel and bypass state. */
+    void pollDevice();
+
+    void paint (juce::Graphics& g) override;
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+private:
+    void resetViewState();
+    void refreshShownBlock();
+
+    Ded3DeviceManager* devices = nullptr;
+    Ded3GlobalConfiguration* settings = nullptr;
+
+    bool connected = false;
+    juce::uint16 currentBlock = 0;
+    int currentChannel = -1;
+    bool currentBypassed = false;
+    juce::String blockName;
+
+    JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
+};
+
+/** The KR5's block editor panel. */
+class KR5EffectEditorContent final : public EffectEditorContent
+{
+};
