@@ -6,6 +6,8 @@
 #include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/PausedCommContent.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "platform/PromptService.h"
@@ -227,6 +229,15 @@ void MainAppWindow::servicePanels()
 {
     if (auto* devices = app.getDeviceManager())
         devices->runOperations (! connected);
+
+    if (! connected || content == nullptr)
+        return;
+
+    if (auto* bar = content->getControlBar())
+        bar->refresh();
+
+    if (auto* editor = content->getEditorPanel())
+        editor->pollDevice();
 }
 
 void MainAppWindow::servicePauseRequest (bool paused)
@@ -489,7 +500,16 @@ void MainAppWindow::setConnected (bool linkUp)
         }
     }
 
-    if (! linkUp && content != nullptr)
+    if (content == nullptr)
+        return;
+
+    if (auto* editor = content->getEditorPanel())
+        editor->setConnected (linkUp);
+
+    if (auto* bar = content->getControlBar())
+        bar->setConnected (linkUp);
+
+    if (! linkUp)
     {
         if (auto* overlay = content->getPausedOverlay())
             overlay->connectionChanged (false);

@@ -4,7 +4,10 @@
 #include "MainAppWindow.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
+#include "device/Ded3DeviceManager.h"
 #include "device/PausedCommContent.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
 #include "manager/ZibManageDialog.h"
 #include "shell/LanguageTextFile.h"
 #include "skin/KR5SkinManager.h"
@@ -44,6 +47,12 @@ MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow 
     bubbleMessage->setMaximumTextWidth (bubbleMaximumTextWidth);
     addHidden (*this, *bubbleMessage);
 
+    controlBar = std::make_unique<KR5ControlUnitContent>();
+    addAndMakeVisible (*controlBar);
+
+    editorPanel = std::make_unique<KR5EffectEditorContent>();
+    addAndMakeVisible (*editorPanel);
+
     manageDialog = std::make_unique<KR5ZibManageDialog>();
     addHidden (*this, *manageDialog);
 
@@ -59,11 +68,23 @@ MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow 
 
     addHidden (*this, *pausedOverlay);
 
+    if (auto* devices = app != nullptr ? app->getDeviceManager() : nullptr)
+        devices->addChangeListener (controlBar.get());
+
     readBubbleStyle();
     setSize (designWidth, designHeight);
 }
 
-MainContentComponent::~MainContentComponent() = default;
+MainContentComponent::~MainContentComponent()
+{
+    if (auto* devices = KR5DeviceManager::getInstanceWithoutCreating())
+        devices->removeChangeListener (controlBar.get());
+}
+
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+}
 
 void MainContentComponent::readBubbleStyle()
 {
@@ -123,7 +144,9 @@ void MainContentComponent::resized()
 {
     const auto scale = getScaleFactor();
 
-    for (auto* panel : { static_cast<QELResizableComponent*> (manageDialog.get()),
+    for (auto* panel : { static_cast<QELResizableComponent*> (controlBar.get()),
+                         static_cast<QELResizableComponent*> (editorPanel.get()),
+                         static_cast<QELResizableComponent*> (manageDialog.get()),
                          static_cast<QELResizableComponent*> (preferencesDialog.get()),
                          static_cast<QELResizableComponent*> (pausedOverlay.get()) })
         panel->setScale (scale, true);

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class ControlUnitContent;
+class EffectEditorContent;
 class MainAppWindow;
 class PausedCommContent;
 class PreferencesDialog;
@@ -19,6 +21,9 @@ class MainContentComponent final : public juce::Component,
 public:
     static constexpr int designWidth = 1280;
     static constexpr int designHeight = 932;
+
+    /** The colour behind the panels. */
+    static constexpr juce::uint32 backgroundColour = 0xff2a2a2a;
 
     explicit MainContentComponent (MainAppWindow& window);
     ~MainContentComponent() override;
@@ -38,6 +43,8 @@ public:
     /** True while the firmware utility runs. */
     bool isFirmwareUtilityRunning() const noexcept { return false; }
 
+    ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
+    EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
     KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
@@ -46,6 +53,7 @@ public:
     /** The scale of the design frame: the content width over the window's default width. */
     double getScaleFactor() const;
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
@@ -53,6 +61,8 @@ private:
 
     MainAppWindow& mainWindow;
     std::unique_ptr<Z3BubbleMessage> bubbleMessage;
+    std::unique_ptr<ControlUnitContent> controlBar;
+    std::unique_ptr<EffectEditorContent> editorPanel;
     std::unique_ptr<KR5ZibManageDialog> manageDialog;
     std::unique_ptr<PreferencesDialog> preferencesDialog;
     std::unique_ptr<PausedCommContent> pausedOverlay;

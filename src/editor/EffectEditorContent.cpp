@@ -27,18 +27,19 @@ EffectEditorContent::~EffectEditorContent() = default;
 
 void EffectEditorContent::setConnected (bool linkUp)
 {
-    if (linkUp != connected)
-    {
-        connected = linkUp;
+    if (linkUp == connected)
+        return;
 
-        if (! linkUp)
-        {
-            resetViewState();
-            setControlsEnabled (false);
-        }
+    connected = linkUp;
+
+    if (! linkUp)
+    {
+        resetViewState();
+        setControlsEnabled (false);
     }
 
     setCurrentBlock (0);
+    repaint();
 }
 
 void EffectEditorContent::resetViewState()

@@ -25,8 +25,8 @@ public:
     /** The link state the panel last applied. */
     bool isConnected() const noexcept { return connected; }
 
-    /** Applies the link state; on a drop forgets the shown block, channel and page and
-        disables the panel. Either way no block is shown afterwards. */
+    /** Applies a change of the link state: a drop forgets the shown block and channel and
+        disables the panel; either way no block is shown afterwards. */
     void setConnected (bool linkUp);
 
     /** Shows the block with this id; 0 shows no block. */

@@ -2,6 +2,8 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "device/PausedCommContent.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
@@ -148,6 +150,31 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
     recorder->events.clear();
     device->replug();
     ASSERT_TRUE (tickUntil ([this] { return window->isConnected() && sawEvent (4); }));
+}
+
+TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
+{
+    auto* bar = window->getContent()->getControlBar();
+    auto* editor = window->getContent()->getEditorPanel();
+    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }));
+    EXPECT_EQ (bar->getConnectionText(), "Connected!");
+    EXPECT_TRUE (bar->getDeviceText().contains ("FW: ")) << bar->getDeviceText();
+    EXPECT_TRUE (editor->isConnected());
+
+    ASSERT_TRUE (device->frontPanelChangePreset (12));
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "012"; }));
+    ASSERT_TRUE (device->frontPanelChangeScene (2));
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getSceneText().startsWith ("S03"); }));
+
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+    EXPECT_TRUE (bar->getPresetNumberText().isEmpty());
+    EXPECT_TRUE (bar->getDeviceText().isEmpty());
+    EXPECT_FALSE (editor->isConnected());
+    EXPECT_EQ (editor->getCurrentBlock(), 0);
 }
 
 TEST_F (ConnectionTest, APauseWaitsForTheRunningOperationThenReleasesEverything)

@@ -1,0 +1,222 @@
+#include "ControlUnitContent.h"
+
+#include "device/Ded3DeviceManager.h"
+#include "shell/KR5GlobalConfiguration.h"
+
+namespace
+{
+constexpr juce::uint32 barColour = 0xff1e1e1e;
+constexpr juce::uint32 textColour = 0xffe0e0e0;
+constexpr juce::uint32 dimTextColour = 0xff9a9a9a;
+constexpr juce::uint32 editedColour = 0xffffb347;
+
+constexpr int eventQueryDeviceVersionEnded = 4;
+constexpr int eventQueryDeviceNameEnded = 6;
+
+/** Start events that disable the bar's controls until their operation ends. */
+constexpr int disablingEvents[] = { 3, 7, 9, 15, 19, 21, 31, 33, 35, 37, 39, 41, 43, 45, 47, 53, 63, 113 };
+
+/** End events after which the bar's controls are enabled again. */
+constexpr int enablingEvents[] = { 8, 10, 16, 20, 22, 32, 34, 36, 38, 40, 42, 44, 46, 48, 54, 64, 114 };
+
+/** End events after which the next refresh takes the status as new. */
+constexpr int statusResetEvents[] = { 42, 54 };
+
+template <size_t n>
+bool isListed (const int (&codes)[n], int code)
+{
+    return std::find (std::begin (codes), std::end (codes), code) != std::end (codes);
+}
+
+void styleLabel (juce::Label& label, float height, juce::uint32 colour)
+{
+    label.setFont (juce::Font (height));
+    label.setColour (juce::Label::textColourId, juce::Colour (colour));
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setInterceptsMouseClicks (false, false);
+}
+} // namespace
+
+ControlUnitContent::ControlUnitContent()
+    : devices (KR5DeviceManager::getInstanceWithoutCreating()),
+      settings (KR5GlobalConfiguration::getInstanceWithoutCreating())
+{
+    setBounds (designX, designY, designWidth, designHeight);
+    setUnscaledBounds (designX, designY, designWidth, designHeight);
+
+    styleLabel (connectionLabel, 16.0f, dimTextColour);
+    styleLabel (deviceLabel, 16.0f, dimTextColour);
+    styleLabel (presetNumberLabel, 40.0f, textColour);
+    styleLabel (presetNameLabel, 40.0f, textColour);
+    styleLabel (sceneLabel, 20.0f, textColour);
+    styleLabel (editedLabel, 16.0f, editedColour);
+    editedLabel.setText ("EDITED", juce::dontSendNotification);
+    connectionLabel.setText ("Disconnected!", juce::dontSendNotification);
+
+    for (auto* label : { &connectionLabel, &deviceLabel, &presetNumberLabel, &presetNameLabel, &sceneLabel })
+        addAndMakeVisible (label);
+
+    addChildComponent (editedLabel);
+    setControlsEnabled (false);
+}
+
+ControlUnitContent::~ControlUnitContent() = default;
+
+//==============================================================================
+void ControlUnitContent::setConnected (bool linkUp)
+{
+    if (linkUp == connected)
+        return;
+
+    connected = linkUp;
+    connectionLabel.setText (linkUp ? "Connected!" : "Disconnected!", juce::dontSendNotification);
+
+    if (linkUp)
+        return;
+
+    versionValid = false;
+    clearStatus();
+    setConnectedDeviceText (true, {});
+    updatePresetDisplay();
+    setControlsEnabled (false);
+}
+
+void ControlUnitContent::clearStatus()
+{
+    status = {};
+    statusValid = false;
+}
+
+void ControlUnitContent::updateDeviceInfo()
+{
+    versionValid = devices != nullptr && devices->getVersionInfo (versionInfo, false);
+    setConnectedDeviceText (false, {});
+}
+
+void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::String& text)
+{
+    juce::String shown;
+
+    if (useGiven)
+    {
+        shown = text;
+    }
+    else if (versionValid && devices != nullptr)
+    {
+        juce::String modelName, firmware;
+
+        if (versionInfo.getDescription (modelName, firmware, nullptr))
+        {
+            shown = devices->getDeviceName();
+
+            if (shown.isNotEmpty())
+                shown << ": ";
+
+            shown << modelName << " FW: " << firmware;
+        }
+    }
+
+    deviceLabel.setText (shown, juce::dontSendNotification);
+}
+
+void ControlUnitContent::updatePresetDisplay()
+{
+    const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
+    const auto scene = statusValid ? status.getScene() : -1;
+
+    presetNumberLabel.setText (statusValid ? juce::String::formatted ("%03d", status.getPresetNumber() + offset)
+                                           : juce::String(),
+                               juce::dontSendNotification);
+    presetNameLabel.setText (statusValid ? status.getPresetName() : juce::String(), juce::dontSendNotification);
+
+    auto sceneText = scene >= 0 ? juce::String::formatted ("S%02d", scene + 1) : juce::String();
+
+    if (scene >= 0 && status.getSceneName (scene).isNotEmpty())
+        sceneText << "  " << status.getSceneName (scene);
+
+    sceneLabel.setText (sceneText, juce::dontSendNotification);
+    editedLabel.setVisible (statusValid && status.isEdited());
+}
+
+void ControlUnitContent::setControlsEnabled (bool shouldBeEnabled)
+{
+    for (auto* label : { &presetNumberLabel, &presetNameLabel, &sceneLabel })
+        label->setEnabled (shouldBeEnabled);
+}
+
+bool ControlUnitContent::copyPresetStatus()
+{
+    PresetStatus latest;
+
+    if (devices == nullptr || ! devices->getPresetStatus (latest))
+        return false;
+
+    if (! statusValid || latest != status)
+    {
+        status = latest;
+        statusValid = true;
+        updatePresetDisplay();
+    }
+
+    return true;
+}
+
+//==============================================================================
+void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (devices == nullptr || source != devices)
+        return;
+
+    int first = 0, second = 0;
+    handleDeviceEvent (devices->getEvent (first, second));
+}
+
+void ControlUnitContent::handleDeviceEvent (int code)
+{
+    if (isListed (disablingEvents, code))
+    {
+        setControlsEnabled (false);
+        return;
+    }
+
+    if (code == eventQueryDeviceVersionEnded)
+    {
+        updateDeviceInfo();
+        setControlsEnabled (true);
+        return;
+    }
+
+    if (code == eventQueryDeviceNameEnded)
+    {
+        setConnectedDeviceText (false, {});
+        return;
+    }
+
+    if (isListed (statusResetEvents, code))
+        clearStatus();
+
+    if (isListed (enablingEvents, code))
+        setControlsEnabled (true);
+}
+
+//==============================================================================
+void ControlUnitContent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (barColour));
+}
+
+void ControlUnitContent::resized()
+{
+    connectionLabel.setBounds (24, 12, 200, 24);
+    deviceLabel.setBounds (240, 12, 800, 24);
+    presetNumberLabel.setBounds (24, 52, 110, 56);
+    presetNameLabel.setBounds (140, 52, 760, 56);
+    sceneLabel.setBounds (140, 108, 600, 28);
+    editedLabel.setBounds (910, 68, 100, 24);
+}
+
+//==============================================================================
+void KR5ControlUnitContent::refresh()
+{
+    copyPresetStatus();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "device/PresetStatus.h"
+#include "protocol/DeviceInfo.h"
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class Ded3DeviceManager;
+class Ded3GlobalConfiguration;
+
+/**
+    The control bar across the top of the main window: the link state, the connected device and
+    the current preset with its scene and edited state.
+
+    It follows the device manager's events, and its refresh copies the preset status on every
+    tick of the main window while the device is connected.
+*/
+class ControlUnitContent : public juce::Component,
+                           public QELResizableComponent,
+                           public juce::ChangeListener
+{
+public:
+    /** The bar's place in the main window's design frame. */
+    static constexpr int designX = 0, designY = 0, designWidth = 1280, designHeight = 147;
+
+    ControlUnitContent();
+    ~ControlUnitContent() override;
+
+    /** Applies the link state; acts only on a change. A drop forgets the device and the status. */
+    void setConnected (bool linkUp);
+    bool isConnected() const noexcept { return connected; }
+
+    /** The per-tick update while the device is connected. */
+    virtual void refresh() = 0;
+
+    /** Takes the device information from the device manager and shows the connected device. */
+    void updateDeviceInfo();
+
+    /** The connected-device text: the given text, or with useGiven off the device's name,
+        model and firmware when the device information is valid (else empty). */
+    void setConnectedDeviceText (bool useGiven, const juce::String& text);
+
+    /** Shows the preset number, name, scene and edited state of the status copy. */
+    void updatePresetDisplay();
+
+    /** Enables or disables the bar's controls. */
+    void setControlsEnabled (bool shouldBeEnabled);
+
+    /** The texts shown, for the window and for tests. */
+    juce::String getConnectionText() const { return connectionLabel.getText(); }
+    juce::String getDeviceText() const { return deviceLabel.getText(); }
+    juce::String getPresetNumberText() const { return presetNumberLabel.getText(); }
+    juce::String getPresetNameText() const { return presetNameLabel.getText(); }
+    juce::String getSceneText() const { return sceneLabel.getText(); }
+    bool isEditedShown() const { return editedLabel.isVisible(); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+protected:
+    /** Takes a new copy of the device's preset status; true when it is valid. */
+    bool copyPresetStatus();
+
+    Ded3DeviceManager* devices = nullptr;
+    Ded3GlobalConfiguration* settings = nullptr;
+
+    PresetStatus status;
+    bool statusValid = false;
+
+private:
+    void handleDeviceEvent (int code);
+    void clearStatus();
+
+    bool connected = false;
+    DeviceVersionInfo versionInfo;
+    bool versionValid = false;
+
+    juce::Label connectionLabel, deviceLabel, presetNumberLabel, presetNameLabel, sceneLabel, editedLabel;
+
+    JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
+};
+
+/** The KR5's control bar. */
+class KR5ControlUnitContent final : public ControlUnitContent
+{
+public:
+    /** Copies the preset status and shows it when it changed. */
+    void refresh() override;
+};
