@@ -305,10 +305,12 @@ void MainAppWindow::startNextPendingJob()
         return;
 
     currentCode = queuedCodes.removeAndReturn (0);
+    auto* devices = app.getDeviceManager();
 
-    if (currentCode == queryAllParamDefinitions)
-        if (auto* devices = app.getDeviceManager())
-            devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+    if (currentCode == queryAllParamDefinitions && devices != nullptr)
+        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+    else
+        currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
 }
 
 //==============================================================================

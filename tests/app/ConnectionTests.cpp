@@ -102,8 +102,12 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     EXPECT_TRUE (polling->isThreadRunning());
 
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
-    EXPECT_TRUE (window->getCurrentCode() == MainAppWindow::backgroundUpdateCheck
-                 || window->getQueuedCodes().contains (MainAppWindow::backgroundUpdateCheck));
+
+    // The tick that handles the end of identification also starts the queued job, so look at
+    // the queue between the two.
+    devices->postEvent (4, 1, 0);
+    devices->dispatchPendingEvent();
+    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::backgroundUpdateCheck });
 }
 
 TEST_F (ConnectionTest, OldFirmwareIsRefusedAndThePortsForgotten)

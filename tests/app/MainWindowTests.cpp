@@ -63,18 +63,25 @@ TEST_F (MainWindowTest, HasTheDesignSizeAndTitle)
     EXPECT_NEAR (window->getZoomFactor(), (double) window->getContent()->getWidth() / window->getDefaultWidth(), 1e-9);
 }
 
-TEST_F (MainWindowTest, PendingCodesAreQueuedOnce)
+TEST_F (MainWindowTest, PendingCodesAreQueuedOnceAndRunOneAtATime)
 {
     window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
     window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
-    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::backgroundUpdateCheck });
+    window->addPendingCode (MainAppWindow::queryAllParamDefinitions);
+    EXPECT_EQ (window->getQueuedCodes(),
+               (juce::Array<int> { MainAppWindow::backgroundUpdateCheck, MainAppWindow::queryAllParamDefinitions }));
 
     window->tick();
-    EXPECT_EQ (window->getCurrentCode(), MainAppWindow::backgroundUpdateCheck);
+    EXPECT_EQ (window->getCurrentCode(), 0) << "a job with nothing to run ends at once";
+    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::queryAllParamDefinitions });
+
+    window->tick();
+    EXPECT_EQ (window->getCurrentCode(), MainAppWindow::queryAllParamDefinitions);
     EXPECT_TRUE (window->getQueuedCodes().isEmpty());
 
-    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
-    EXPECT_EQ (window->getQueuedCodes().size(), 1) << "the running job does not block queueing";
+    window->addPendingCode (MainAppWindow::queryAllParamDefinitions);
+    window->tick();
+    EXPECT_EQ (window->getQueuedCodes().size(), 1) << "the running job keeps the next one waiting";
 }
 
 TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
