@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int bubbleMaximumTextWidth = 640;
+constexpr float bubbleLayoutWidth = 640.0f;
 constexpr int pausedLargeTextId = 96;
 constexpr int pausedSmallTextId = 97;
 
@@ -44,7 +44,7 @@ MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow 
     auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
 
     bubbleMessage = std::make_unique<Z3BubbleMessage>();
-    bubbleMessage->setMaximumTextWidth (bubbleMaximumTextWidth);
+    bubbleMessage->setLayoutWidth (bubbleLayoutWidth);
     addHidden (*this, *bubbleMessage);
 
     controlBar = std::make_unique<KR5ControlUnitContent>();
@@ -95,13 +95,20 @@ void MainContentComponent::readBubbleStyle()
     if (section == nullptr)
         return;
 
-    auto font = skin->getFont (section->getStringAttribute ("font"), (float) section->getDoubleAttribute ("fontSize", 12.0));
+    if (isSkinAttributeSet (*section, "font"))
+        bubbleFont = skin->getFont (section->getStringAttribute ("font"));
 
     if (section->getIntAttribute ("fontBold") != 0)
-        font = font.boldened();
+        bubbleFont = bubbleFont.boldened();
 
-    bubbleMessage->setStyle (font, parseSkinHexColour (section->getStringAttribute ("fontColor", "ff000000")),
-                             parseSkinHexColour (section->getStringAttribute ("backgroundColor", "ffffffff")));
+    bubbleFontSize = (float) section->getDoubleAttribute ("fontSize", bubbleFontSize);
+
+    if (isSkinAttributeSet (*section, "fontColor"))
+        bubbleFontColour = parseSkinHexColour (section->getStringAttribute ("fontColor"));
+
+    if (isSkinAttributeSet (*section, "backgroundColor"))
+        bubbleBackgroundColour = parseSkinHexColour (section->getStringAttribute ("backgroundColor"));
+
     bubbleDisplayMilliseconds = section->getIntAttribute ("bubblePopTime", bubbleDisplayMilliseconds);
 }
 
@@ -130,8 +137,16 @@ bool MainContentComponent::closePanels (bool includePreferences, bool)
 
 void MainContentComponent::showBubbleMessage (const juce::String& text, int displayMilliseconds)
 {
-    const auto time = displayMilliseconds < 0 ? bubbleDisplayMilliseconds : displayMilliseconds;
-    bubbleMessage->showAt ({ getWidth() / 2, getHeight() / 4 }, text, time);
+    bubbleFont.setHeight (bubbleFontSize * (float) getScaleFactor());
+
+    juce::AttributedString attributedText;
+    attributedText.append (text, bubbleFont, bubbleFontColour);
+
+    bubbleMessage->setAlwaysOnTop (true);
+    bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
+    bubbleMessage->createLayout (attributedText);
+    bubbleMessage->setPosition (juce::Rectangle<int> (getX() + getWidth() / 2, 0, 1, 1));
+    bubbleMessage->showMessage (displayMilliseconds < 0 ? bubbleDisplayMilliseconds : displayMilliseconds);
 }
 
 double MainContentComponent::getScaleFactor() const

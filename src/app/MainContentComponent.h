@@ -37,7 +37,8 @@ public:
     /** Closes every open dialog; false only when the preset and cab manager refuses to close. */
     bool closePanels (bool includePreferences, bool includeDeviceSearch);
 
-    /** Shows a timed notice in the middle of the content; a negative time means the skin's. */
+    /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
+        time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds);
 
     /** True while the firmware utility runs. */
@@ -66,6 +67,10 @@ private:
     std::unique_ptr<KR5ZibManageDialog> manageDialog;
     std::unique_ptr<PreferencesDialog> preferencesDialog;
     std::unique_ptr<PausedCommContent> pausedOverlay;
+    juce::Font bubbleFont;
+    float bubbleFontSize = 12.0f;
+    juce::Colour bubbleFontColour { 0xff000000 };
+    juce::Colour bubbleBackgroundColour { 0xffffffff };
     int bubbleDisplayMilliseconds = 2000;
 
     JUCE_DECLARE_NON_COPYABLE (MainContentComponent)

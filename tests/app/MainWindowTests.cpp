@@ -5,6 +5,7 @@
 #include "controls/Z3BubbleMessage.h"
 #include "device/Ded3DeviceManager.h"
 #include "manager/ZibManageDialog.h"
+#include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
@@ -28,6 +29,28 @@ struct MainWindowTest : public AppTest
 
     void TearDown() override { app->shutdown(); }
 };
+
+/** Checks that the bubble stays visible up to the given time on the clock and is gone on the
+    first timer tick after it. */
+void expectShownFor (Z3BubbleMessage& bubble, ManualClock& clock, juce::uint32 milliseconds)
+{
+    clock.advance (milliseconds);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_TRUE (bubble.isVisible()) << "still showing after " << (int) milliseconds << " ms";
+
+    clock.advance (1);
+
+    for (int i = 0; i < 100 && bubble.isVisible(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_FALSE (bubble.isVisible()) << "gone after " << (int) milliseconds + 1 << " ms";
+}
+
+/** The first run of the bubble's text. */
+const juce::TextLayout::Run& firstRun (const Z3BubbleMessage& bubble)
+{
+    return *bubble.getTextLayout().getLine (0).runs.getFirst();
+}
 
 struct SimulatedPortsTest : public MainWindowTest
 {
@@ -98,6 +121,55 @@ TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
     window->getContent()->getPreferencesDialog()->setVisible (false);
     window->tick();
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "the request was dropped, not queued";
+}
+
+TEST_F (MainWindowTest, TheBubbleTakesTheSkinsStyleScaledWithTheContent)
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    auto* content = window->getContent();
+    auto* bubble = content->getBubbleMessage();
+
+    content->setSize (window->getDefaultWidth() * 2, content->getHeight() * 2);
+    ASSERT_DOUBLE_EQ (content->getScaleFactor(), 2.0);
+
+    content->showBubbleMessage ("Preset saved", -1);
+
+    EXPECT_TRUE (bubble->isVisible());
+    EXPECT_TRUE (bubble->isAlwaysOnTop());
+    EXPECT_EQ (bubble->getText(), "Preset saved");
+    EXPECT_FLOAT_EQ (firstRun (*bubble).font.getHeight(), 40.0f) << "20 in the skin, times 2";
+    EXPECT_EQ (firstRun (*bubble).colour, juce::Colour (0xff222222));
+    EXPECT_EQ (bubble->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xffbbbbbb));
+    EXPECT_NEAR (bubble->getBounds().getCentreX(), content->getX() + content->getWidth() / 2, 1)
+        << "pointing at the top centre";
+    expectShownFor (*bubble, clock, 3000);
+
+    content->showBubbleMessage ("Short", 500);
+    expectShownFor (*bubble, clock, 500);
+}
+
+TEST_F (AppTest, WithoutItsSkinSectionTheBubbleIsBlackOnWhiteForTwoSeconds)
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    const auto skin = builtInEntry ("__components.xml");
+    const auto sectionStart = skin.indexOf ("<PauseModeBubbleMsgSkin");
+    const auto sectionEnd = skin.indexOf (sectionStart, "/>") + 2;
+    ASSERT_GT (sectionStart, 0);
+    InMemoryArchive archive ({ { "__components.xml", skin.replaceSection (sectionStart, sectionEnd - sectionStart, {}) } });
+    ASSERT_TRUE (app->startUp (archive.get()));
+
+    auto* content = app->getMainWindow()->getContent();
+    auto* bubble = content->getBubbleMessage();
+    content->showBubbleMessage ("Preset saved", -1);
+
+    EXPECT_FLOAT_EQ (firstRun (*bubble).font.getHeight(), 12.0f * (float) content->getScaleFactor());
+    EXPECT_EQ (firstRun (*bubble).colour, juce::Colours::black);
+    EXPECT_EQ (bubble->findColour (juce::BubbleComponent::backgroundColourId), juce::Colours::white);
+    expectShownFor (*bubble, clock, 2000);
+
+    app->shutdown();
 }
 
 TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)

@@ -1,0 +1,41 @@
+#include "exchange/ZibChangeWindow.h"
+
+#include "shell/GlobalConfiguration.h"
+
+ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot*)
+    : juce::DocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton, true)
+    , dialog (skin)
+    , settings (settingsToUse)
+{
+    setResizable (false, false);
+    setUsingNativeTitleBar (false);
+
+    // A skin without the dialog's section leaves it without a size; the window then keeps its own.
+    const auto dialogHasSize = !dialog.getBounds().isEmpty();
+
+    if (dialogHasSize)
+    {
+        setContentComponentSize (dialog.getWidth(), dialog.getHeight());
+        constrainer.setSizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
+        setConstrainer (&constrainer);
+    }
+
+    setContentNonOwned (&dialog, dialogHasSize);
+
+    if (settings != nullptr && settings->getExchangeWindowState().isNotEmpty())
+        restoreWindowStateFromString (settings->getExchangeWindowState());
+}
+
+ZibChangeWindow::~ZibChangeWindow()
+{
+    clearContentComponent();
+}
+
+void ZibChangeWindow::closeButtonPressed()
+{
+    if (settings != nullptr)
+        settings->setExchangeWindowState (getWindowStateAsString());
+
+    dialog.deactivate();
+    setVisible (false);
+}
