@@ -8,6 +8,7 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "exchange/ZibChangeWindow.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "platform/PromptService.h"
@@ -519,6 +520,17 @@ void MainAppWindow::setConnected (bool linkUp)
         if (auto* manager = content->getManageDialog(); manager != nullptr && manager->isVisible())
             manager->tryClose();
     }
+
+    if (auto* exchange = content->getExchangeWindow())
+    {
+        if (exchange->isOpenForDevice() && ! linkUp)
+        {
+            exchange->resetDialog();
+            exchange->closeButtonPressed();
+        }
+
+        exchange->setOpenForDevice (linkUp);
+    }
 }
 
 void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -651,7 +663,12 @@ bool MainAppWindow::canQuit()
     }
 
     if (content != nullptr)
+    {
         content->closePanels (true, true);
+
+        if (auto* exchange = content->getExchangeWindow(); exchange != nullptr && exchange->isVisible())
+            exchange->closeButtonPressed();
+    }
 
     tick();
     listenToTitleBarButtons (false);

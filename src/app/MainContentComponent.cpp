@@ -8,8 +8,11 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "exchange/ZibChangeWindow.h"
 #include "manager/ZibManageDialog.h"
 #include "shell/LanguageTextFile.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 
@@ -67,6 +70,9 @@ MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow 
         pausedOverlay->setCommandManager (&app->getCommandManager());
 
     addHidden (*this, *pausedOverlay);
+
+    exchangeWindow = std::make_unique<ZibChangeWindow> (skin, app != nullptr ? app->getConfiguration() : nullptr,
+                                                        app != nullptr ? app->getImageDepot() : nullptr);
 
     if (auto* devices = app != nullptr ? app->getDeviceManager() : nullptr)
         devices->addChangeListener (controlBar.get());

@@ -9,6 +9,7 @@ class PausedCommContent;
 class PreferencesDialog;
 class KR5ZibManageDialog;
 class Z3BubbleMessage;
+class ZibChangeWindow;
 
 /**
     The main window's content: it builds the editor's panels and dialogs once, lays them out in
@@ -49,6 +50,7 @@ public:
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
     KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
+    ZibChangeWindow* getExchangeWindow() const noexcept { return exchangeWindow.get(); }
     Z3BubbleMessage* getBubbleMessage() const noexcept { return bubbleMessage.get(); }
 
     /** The scale of the design frame: the content width over the window's default width. */
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<KR5ZibManageDialog> manageDialog;
     std::unique_ptr<PreferencesDialog> preferencesDialog;
     std::unique_ptr<PausedCommContent> pausedOverlay;
+    std::unique_ptr<ZibChangeWindow> exchangeWindow;
     juce::Font bubbleFont;
     float bubbleFontSize = 12.0f;
     juce::Colour bubbleFontColour { 0xff000000 };

@@ -4,6 +4,7 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "exchange/ZibChangeWindow.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
@@ -140,10 +141,17 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
 TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 {
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
+    auto* exchange = window->getContent()->getExchangeWindow();
+    exchange->setVisible (true);
+    tickUntil ([] { return false; }, 2);
+    EXPECT_TRUE (exchange->isOpenForDevice());
 
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
     EXPECT_FALSE (devices->isStatusValid());
+    EXPECT_FALSE (exchange->isVisible()) << "the exchange window closes with the link";
+    EXPECT_FALSE (exchange->isOpenForDevice());
+    EXPECT_TRUE (app->getConfiguration()->getExchangeWindowState().isNotEmpty());
     EXPECT_TRUE (tickUntil ([this]
                             {
                                 auto* polling = devices->getPollingThread();
