@@ -4,7 +4,6 @@
 #include "editor/EffectEditorContent.h"
 #include "platform/PromptService.h"
 #include "skin/KR5SkinManager.h"
-#include "skin/SkinValues.h"
 
 namespace
 {
@@ -31,12 +30,6 @@ template <size_t size>
 bool isOneOf (const int (&codes)[size], int code)
 {
     return std::find (std::begin (codes), std::end (codes), code) != std::end (codes);
-}
-
-/** The skin's "Widget" child of this name, or null. */
-juce::XmlElement* findWidget (juce::XmlElement* section, const char* name)
-{
-    return section != nullptr ? SkinManager::findWidget (*section, name) : nullptr;
 }
 } // namespace
 
@@ -68,16 +61,7 @@ void GridUnitContent::readSkin()
     if (section == nullptr)
         return;
 
-    if (auto* grid = section->getChildByName ("Grid"))
-    {
-        blockSpacingX = grid->getIntAttribute ("blockSpacingX");
-        blockSpacingY = grid->getIntAttribute ("blockSpacingY");
-    }
-
-    readFieldProperties (findWidget (section, "fieldGrid"), fieldGrid);
-
-    if (auto* block = findWidget (section, "gridBlock"); block != nullptr && isSkinAttributeSet (*block, "bounds"))
-        gridBlock = parseIntRectangle (block->getStringAttribute ("bounds"));
+    geometry.read (section);
 
     if (auto* icons = section->getChildByName ("BlockIcons"))
     {
@@ -95,7 +79,7 @@ void GridUnitContent::readSkin()
 
 void GridUnitContent::createBlocks()
 {
-    const auto width = gridBlock.getWidth(), height = gridBlock.getHeight();
+    const auto width = geometry.firstCell.getWidth(), height = geometry.firstCell.getHeight();
 
     GlobalBlockLabelStyle badge;
     badge.bounds = { 3, 3, width - 6, (height - 6) / 2 };
@@ -108,9 +92,7 @@ void GridUnitContent::createBlocks()
     {
         for (int column = 0; column < numColumns; ++column)
         {
-            const juce::Rectangle<int> bounds (gridBlock.getX() + column * blockSpacingX,
-                                               gridBlock.getY() + row * blockSpacingY, width, height);
-            auto block = std::make_unique<Z3BlockComponent> (row, column, bounds);
+            auto block = std::make_unique<Z3BlockComponent> (row, column, geometry.getCellBounds (row, column));
             block->setStyles (emptyBlockStyle, effectBlockStyle);
             block->setClickingTogglesState (true);
             block->setRadioGroupId (blockRadioGroup);
@@ -274,12 +256,12 @@ void GridUnitContent::setGridEnabled (bool shouldBeEnabled)
 //==============================================================================
 void GridUnitContent::paint (juce::Graphics& g)
 {
-    paintField (g, fieldGrid);
+    paintField (g, geometry.field);
 }
 
 void GridUnitContent::mouseDown (const juce::MouseEvent& event)
 {
-    if (findBlock (event.eventComponent) == nullptr && fieldGrid.bounds.contains (event.position))
+    if (findBlock (event.eventComponent) == nullptr && geometry.field.bounds.contains (event.position))
         clearSelection();
 }
 

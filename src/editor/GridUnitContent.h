@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/BlockGridGeometry.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/PresetStatus.h"
-#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -121,9 +121,7 @@ private:
     SkinManager* skin = nullptr;
     EffectEditorContent* editor = nullptr;
 
-    int blockSpacingX = 0, blockSpacingY = 0;
-    juce::Rectangle<int> gridBlock;
-    FieldProperties fieldGrid;
+    BlockGridGeometry geometry;
     BlockStyle emptyBlockStyle, effectBlockStyle;
     std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
 

@@ -3,7 +3,6 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "skin/KR5SkinManager.h"
-#include "skin/SkinValues.h"
 
 namespace
 {
@@ -43,17 +42,7 @@ void QuickBuildPanel::readSkin()
     if (section == nullptr)
         return;
 
-    if (auto* grid = section->getChildByName ("Grid"))
-    {
-        spacingX = grid->getIntAttribute ("blockSpacingX");
-        spacingY = grid->getIntAttribute ("blockSpacingY");
-    }
-
-    readFieldProperties (SkinManager::findWidget (*section, "fieldGrid"), fieldGrid);
-
-    if (auto* block = SkinManager::findWidget (*section, "gridBlock"); block != nullptr && isSkinAttributeSet (*block, "bounds"))
-        gridBlock = parseIntRectangle (block->getStringAttribute ("bounds"));
-
+    geometry.read (section);
     readBlockStyle (*skin, SkinManager::findWidget (*section, "blockProperty"), buttonStyle);
 }
 
@@ -81,7 +70,7 @@ bool QuickBuildPanel::getCellBounds (int row, int column, juce::Rectangle<int>& 
     if (row < 0 || row >= numRows || column < 0 || column >= numColumns)
         return false;
 
-    bounds = gridBlock.withPosition (column * spacingX + gridBlock.getX(), row * spacingY + gridBlock.getY());
+    bounds = geometry.getCellBounds (row, column);
     return true;
 }
 
@@ -170,5 +159,5 @@ void QuickBuildPanel::updateAvailability (Z3BlockComponent& button)
 void QuickBuildPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (panelColour));
-    paintField (g, fieldGrid);
+    paintField (g, geometry.field);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/BlockGridGeometry.h"
 #include "controls/Z3BlockComponent.h"
 #include "editor/SortedBlockList.h"
-#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -70,9 +70,7 @@ private:
 
     SortedBlockList blockList;
     BlockStyle buttonStyle;
-    juce::Rectangle<int> gridBlock;
-    int spacingX = 0, spacingY = 0;
-    FieldProperties fieldGrid;
+    BlockGridGeometry geometry;
     std::array<std::unique_ptr<Z3BlockComponent>, numButtons> buttons;
     juce::uint32 lastRefreshTime = 0;
 

@@ -25,10 +25,7 @@ GridBlockRecord makeRecord (juce::uint16 blockId, bool bypassed, int channel)
 /** A grid panel over an empty device model, showing its selection in a block editor panel. */
 struct GridTest : public ::testing::Test
 {
-    struct EmptyModel
-    {
-        EmptyModel() { PanelServices::resetDeviceModel(); }
-    } emptyModel;
+    PanelServices::EmptyDeviceModel emptyModel;
 
     KR5DeviceManager& devices = PanelServices::getDevices();
     EffectEditorContent editor;

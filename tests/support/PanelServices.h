@@ -43,4 +43,10 @@ public:
         for (int id = 0; id <= Ded3DeviceManager::highestBlockId; ++id)
             devices.setBlockAvailable (id, false);
     }
+
+    /** The first member of a panel test: empties the device model before the panel is built. */
+    struct EmptyDeviceModel
+    {
+        EmptyDeviceModel() { resetDeviceModel(); }
+    };
 };

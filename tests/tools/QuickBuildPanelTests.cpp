@@ -8,10 +8,7 @@ const auto* const services = ::testing::AddGlobalTestEnvironment (new PanelServi
 /** A quick-build panel over a device that offers the given blocks. */
 struct QuickBuildTest : public ::testing::Test
 {
-    struct EmptyModel
-    {
-        EmptyModel() { PanelServices::resetDeviceModel(); }
-    } emptyModel;
+    PanelServices::EmptyDeviceModel emptyModel;
 
     KR5DeviceManager& devices = PanelServices::getDevices();
     QuickBuildPanel panel;
