@@ -82,7 +82,7 @@ void GridUnitContent::createBlocks()
     const auto width = geometry.firstCell.getWidth(), height = geometry.firstCell.getHeight();
 
     GlobalBlockLabelStyle badge;
-    badge.bounds = { 3, 3, width - 6, (height - 6) / 2 };
+    badge.bounds = { 3, 3, std::max (0, width - 6), std::max (0, (height - 6) / 2) };
     badge.font = effectBlockStyle.font.withHeight ((float) ((height - 6) / 2 - 3));
     badge.textColour = juce::Colour (0xff000000);
     badge.fillColour = juce::Colour (0xff00ffff);
@@ -261,7 +261,8 @@ void GridUnitContent::paint (juce::Graphics& g)
 
 void GridUnitContent::mouseDown (const juce::MouseEvent& event)
 {
-    if (findBlock (event.eventComponent) == nullptr && geometry.field.bounds.contains (event.position))
+    // Only clicks on the panel itself arrive here: a click on a block goes to the block.
+    if (geometry.field.bounds.contains (event.position))
         clearSelection();
 }
 
