@@ -8,6 +8,7 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
@@ -17,6 +18,7 @@
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
+#include "tools/QuickBuildPanel.h"
 #include "widgets/QelLookAndFeel.h"
 
 namespace
@@ -237,8 +239,36 @@ void MainAppWindow::servicePanels()
     if (auto* bar = content->getControlBar())
         bar->refresh();
 
+    if (auto* grid = content->getGridPanel())
+        grid->refreshFromDevice();
+
     if (auto* editor = content->getEditorPanel())
         editor->pollDevice();
+
+    refreshQuickBuildPanel();
+}
+
+void MainAppWindow::refreshQuickBuildPanel()
+{
+    auto* panel = content->getQuickBuildPanel();
+    auto* settings = app.getConfiguration();
+
+    if (panel == nullptr || settings == nullptr || ! panel->isVisible())
+        return;
+
+    const auto interval = settings->getPanelPollInterval();
+
+    if (interval == 0 || MillisecondClock::elapsedSince (panel->getLastRefreshTime()) <= interval)
+        return;
+
+    panel->setLastRefreshTime (MillisecondClock::getMilliseconds());
+    panel->refreshAvailability();
+}
+
+juce::uint16 MainAppWindow::getSelectedBlockId() const
+{
+    auto* grid = content != nullptr ? content->getGridPanel() : nullptr;
+    return grid != nullptr ? grid->getSelectedBlockId() : (juce::uint16) 0;
 }
 
 void MainAppWindow::servicePauseRequest (bool paused)
@@ -505,6 +535,9 @@ void MainAppWindow::setConnected (bool linkUp)
 
     if (content == nullptr)
         return;
+
+    if (auto* grid = content->getGridPanel())
+        grid->setConnected (linkUp);
 
     if (auto* editor = content->getEditorPanel())
         editor->setConnected (linkUp);

@@ -103,7 +103,7 @@ public:
     MainContentComponent* getContent() const noexcept { return content; }
 
     /** The id of the block selected in the grid, or 0 when none is. */
-    int getSelectedBlockId() const noexcept { return 0; }
+    juce::uint16 getSelectedBlockId() const;
 
     /** "Normal Size": the default size at the current position. */
     void setNormalSize() override;
@@ -124,6 +124,7 @@ private:
     void updateMaximumSize();
     void followLinkState (bool& paused);
     void servicePanels();
+    void refreshQuickBuildPanel();
     void servicePauseRequest (bool paused);
     void updatePollIntervals (bool paused);
     void startNextPendingJob();

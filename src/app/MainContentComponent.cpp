@@ -8,6 +8,7 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "manager/ZibManageDialog.h"
 #include "shell/LanguageTextFile.h"
@@ -15,6 +16,7 @@
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
+#include "tools/QuickBuildPanel.h"
 
 namespace
 {
@@ -55,6 +57,12 @@ MainContentComponent::MainContentComponent (MainAppWindow& window) : mainWindow 
 
     editorPanel = std::make_unique<KR5EffectEditorContent>();
     addAndMakeVisible (*editorPanel);
+
+    gridPanel = std::make_unique<GridUnitContent> (editorPanel.get());
+    addAndMakeVisible (*gridPanel);
+
+    quickBuildPanel = std::make_unique<QuickBuildPanel>();
+    addHidden (*this, *quickBuildPanel);
 
     manageDialog = std::make_unique<KR5ZibManageDialog>();
     addHidden (*this, *manageDialog);
@@ -167,6 +175,8 @@ void MainContentComponent::resized()
 
     for (auto* panel : { static_cast<QELResizableComponent*> (controlBar.get()),
                          static_cast<QELResizableComponent*> (editorPanel.get()),
+                         static_cast<QELResizableComponent*> (gridPanel.get()),
+                         static_cast<QELResizableComponent*> (quickBuildPanel.get()),
                          static_cast<QELResizableComponent*> (manageDialog.get()),
                          static_cast<QELResizableComponent*> (preferencesDialog.get()),
                          static_cast<QELResizableComponent*> (pausedOverlay.get()) })

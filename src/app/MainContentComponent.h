@@ -4,9 +4,11 @@
 
 class ControlUnitContent;
 class EffectEditorContent;
+class GridUnitContent;
 class MainAppWindow;
 class PausedCommContent;
 class PreferencesDialog;
+class QuickBuildPanel;
 class KR5ZibManageDialog;
 class Z3BubbleMessage;
 class ZibChangeWindow;
@@ -47,6 +49,8 @@ public:
 
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
+    GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
+    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuildPanel.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
     KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<Z3BubbleMessage> bubbleMessage;
     std::unique_ptr<ControlUnitContent> controlBar;
     std::unique_ptr<EffectEditorContent> editorPanel;
+    std::unique_ptr<GridUnitContent> gridPanel;
+    std::unique_ptr<QuickBuildPanel> quickBuildPanel;
     std::unique_ptr<KR5ZibManageDialog> manageDialog;
     std::unique_ptr<PreferencesDialog> preferencesDialog;
     std::unique_ptr<PausedCommContent> pausedOverlay;

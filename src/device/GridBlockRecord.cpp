@@ -21,6 +21,26 @@ void GridBlockRecord::setBlockId (juce::uint16 blockId) noexcept
     bytes[1] = (juce::uint8) (blockId >> 8);
 }
 
+juce::String GridBlockRecord::getShortName() const
+{
+    const auto* start = reinterpret_cast<const char*> (bytes.data() + shortNameOffset);
+    size_t length = 0;
+
+    while (length < shortNameLength && start[length] != 0)
+        ++length;
+
+    return juce::String (start, length);
+}
+
+void GridBlockRecord::setShortName (const juce::String& name) noexcept
+{
+    const auto* text = name.toRawUTF8();
+    const auto length = std::min (shortNameLength, (size_t) name.getNumBytesAsUTF8());
+
+    for (size_t i = 0; i < shortNameLength; ++i)
+        bytes[shortNameOffset + i] = i < length ? (juce::uint8) text[i] : 0;
+}
+
 bool GridBlockRecord::isEmpty() const noexcept
 {
     return std::all_of (bytes.begin(), bytes.end(), [] (juce::uint8 b) { return b == 0; });

@@ -25,6 +25,10 @@ public:
     juce::uint16 getBlockId() const noexcept;
     void setBlockId (juce::uint16 blockId) noexcept;
 
+    /** Which instance of its block type the block is, 0 for the first. */
+    int getInstanceIndex() const noexcept { return readInt (instanceIndexOffset); }
+    void setInstanceIndex (int index) noexcept { writeInt (instanceIndexOffset, index); }
+
     /** The current channel, 0 for A. */
     int getChannel() const noexcept { return readInt (channelOffset); }
     void setChannel (int channel) noexcept { writeInt (channelOffset, channel); }
@@ -38,6 +42,16 @@ public:
     /** The number of parameter values per channel. */
     int getParameterCount() const noexcept { return readInt (parameterCountOffset); }
     void setParameterCount (int count) noexcept { writeInt (parameterCountOffset, count); }
+
+    /** Not 0 when the device offers the block's short name and instance for display. */
+    juce::uint8 getInformationFlag() const noexcept { return bytes[informationFlagOffset]; }
+    void setInformationFlag (juce::uint8 flag) noexcept { bytes[informationFlagOffset] = flag; }
+
+    /** The device's short name of the block: at most 8 characters. */
+    juce::String getShortName() const;
+
+    /** Stores the first 8 bytes of the name's ASCII text, padding with zeros. */
+    void setShortName (const juce::String& name) noexcept;
 
     /** The global block the block is linked to; 0 when it is not linked. */
     int getGlobalNumber() const noexcept { return readInt (globalNumberOffset); }
@@ -53,6 +67,8 @@ public:
     bool operator!= (const GridBlockRecord& other) const noexcept { return bytes != other.bytes; }
 
 private:
+    static constexpr size_t instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64,
+                            shortNameLength = 8;
     static constexpr size_t channelOffset = 16, bypassOffset = 20, channelCountOffset = 24,
                             parameterCountOffset = 28, globalNumberOffset = 72;
 

@@ -4,6 +4,7 @@
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
@@ -12,6 +13,7 @@
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
+#include "tools/QuickBuildPanel.h"
 
 namespace
 {
@@ -187,6 +189,68 @@ TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
     EXPECT_TRUE (bar->getDeviceText().isEmpty());
     EXPECT_FALSE (editor->isConnected());
     EXPECT_EQ (editor->getCurrentBlock(), 0);
+}
+
+TEST_F (ConnectionTest, TheGridFollowsThePresetTheAltKeyAndTheLink)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    auto* editor = window->getContent()->getEditorPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy(); }));
+
+    constexpr int row = 0, column = 5, blockId = 77;
+    ASSERT_TRUE (device->frontPanelInsertBlock (row + column * 6, blockId));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (row, column)->getBlockId() == blockId; }));
+
+    grid->getBlock (row, column)->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (window->getSelectedBlockId(), blockId);
+    EXPECT_EQ (editor->getCurrentBlock(), blockId) << "a click shows the block in the editor";
+
+    ASSERT_TRUE (device->frontPanelChangeScene (3));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getStatusCopy().getScene() == 3; }));
+    EXPECT_EQ (window->getSelectedBlockId(), blockId) << "a rebuild keeps the selection";
+
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    tickUntil ([] { return false; }, 1);
+    EXPECT_EQ (grid->getBlock (row, column)->getDisplayMode(), 2) << "Alt shows block information";
+    juce::ModifierKeys::currentModifiers = {};
+    tickUntil ([] { return false; }, 1);
+    EXPECT_EQ (grid->getBlock (row, column)->getDisplayMode(), 0);
+
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    EXPECT_FALSE (grid->hasStatusCopy());
+    EXPECT_EQ (grid->getBlock (row, column)->getBlockId(), 0);
+    EXPECT_FALSE (grid->getBlock (row, column)->isEnabled());
+    EXPECT_EQ (window->getSelectedBlockId(), 0);
+}
+
+TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    auto* palette = window->getContent()->getQuickBuildPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy(); }));
+    palette->populateBlocks();
+
+    Z3BlockComponent* button = nullptr;
+
+    for (int i = 0; i < QuickBuildPanel::numButtons && button == nullptr; ++i)
+        if (auto* candidate = palette->getBlockButton (i); candidate->isEnabled())
+            button = candidate;
+
+    ASSERT_NE (button, nullptr);
+    const auto blockId = button->getBlockId();
+    ASSERT_TRUE (device->frontPanelInsertBlock (5 + 13 * 6, blockId));
+    ASSERT_TRUE (tickUntil ([grid, blockId] { return grid->getBlock (5, 13)->getBlockId() == blockId; }));
+    EXPECT_TRUE (tickUntil ([button] { return ! button->isEnabled(); }, 100)) << "refreshed while visible";
+
+    palette->setVisible (false);
+    ASSERT_TRUE (device->frontPanelRemoveBlock (5 + 13 * 6));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (5, 13)->getBlockId() == 0; }));
+    tickUntil ([] { return false; }, 40);
+    EXPECT_FALSE (button->isEnabled()) << "a hidden palette is not refreshed";
+
+    palette->setVisible (true);
+    EXPECT_TRUE (tickUntil ([button] { return button->isEnabled(); }, 100));
 }
 
 TEST_F (ConnectionTest, APauseWaitsForTheRunningOperationThenReleasesEverything)

@@ -19,11 +19,14 @@ std::array<juce::uint8, 80> blockBytes (juce::uint16 blockId)
     std::array<juce::uint8, 80> bytes {};
     bytes[0] = (juce::uint8) (blockId & 0xff);
     bytes[1] = (juce::uint8) (blockId >> 8);
+    bytes[8] = 1;       // second instance
     bytes[16] = 2;      // channel C
     bytes[20] = 1;      // bypassed
     bytes[24] = 4;      // four channels
     bytes[28] = 0x2c;   // 300 parameters
     bytes[29] = 0x01;
+    bytes[32] = 1;      // information flag
+    std::memcpy (bytes.data() + 64, "Drive", 5);
     bytes[72] = 3;      // global block 3
     bytes[5] = 0x5a;    // device data, kept as received
     return bytes;
@@ -45,12 +48,28 @@ TEST (GridBlockRecord, ReadsTheFieldsAtTheirOffsets)
     const auto record = GridBlockRecord::fromData (bytes.data(), bytes.size());
 
     EXPECT_EQ (record.getBlockId(), 0x0102);
+    EXPECT_EQ (record.getInstanceIndex(), 1);
+    EXPECT_EQ (record.getInformationFlag(), 1);
+    EXPECT_EQ (record.getShortName(), "Drive");
     EXPECT_EQ (record.getChannel(), 2);
     EXPECT_TRUE (record.isBypassed());
     EXPECT_EQ (record.getChannelCount(), 4);
     EXPECT_EQ (record.getParameterCount(), 300);
     EXPECT_EQ (record.getGlobalNumber(), 3);
     EXPECT_EQ (record.getBytes(), bytes);
+}
+
+TEST (GridBlockRecord, TheShortNameStopsAtEightBytesWithoutTouchingTheGlobalNumber)
+{
+    GridBlockRecord record;
+    record.setGlobalNumber (0x7f7f7f7f);
+    record.setShortName ("Multiband");
+
+    EXPECT_EQ (record.getShortName(), "Multiban");
+    EXPECT_EQ (record.getGlobalNumber(), 0x7f7f7f7f);
+
+    record.setShortName ("Amp");
+    EXPECT_EQ (record.getShortName(), "Amp");
 }
 
 TEST (GridBlockRecord, DataOfAnyOtherLengthGivesAnAbsentRecord)
