@@ -573,8 +573,7 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (devices == nullptr || source != devices)
         return;
 
-    int first = 0, second = 0;
-    handleDeviceEvent (devices->getEvent (first, second));
+    handleDeviceEvent (devices->getEventCode());
 }
 
 void MainAppWindow::handleDeviceEvent (int code)

@@ -14,6 +14,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -115,6 +116,16 @@ public:
 
     /** The last event's code and arguments. */
     int getEvent (int& firstArgument, int& secondArgument) const;
+
+    /** The last event's code. */
+    int getEventCode() const;
+
+    /** True when the event code is one of the listed codes. */
+    template <size_t size>
+    static bool isEventOneOf (int code, const int (&codes)[size])
+    {
+        return std::find (std::begin (codes), std::end (codes), code) != std::end (codes);
+    }
 
     /** Takes a pending event and, when there was one, calls every change listener at once so
         that each reads the event before the next step runs. Returns whether there was one. */

@@ -320,6 +320,12 @@ int Ded3DeviceManager::getEvent (int& firstArgument, int& secondArgument) const
     return eventCode;
 }
 
+int Ded3DeviceManager::getEventCode() const
+{
+    const juce::ScopedLock sl (eventLock);
+    return eventCode;
+}
+
 bool Ded3DeviceManager::dispatchPendingEvent()
 {
     if (! takeEventPending())

@@ -22,12 +22,6 @@ constexpr int enablingEvents[] = { 8, 10, 16, 20, 22, 32, 34, 36, 38, 40, 42, 44
 /** End events after which the next refresh takes the status as new. */
 constexpr int statusResetEvents[] = { 42, 54 };
 
-template <size_t n>
-bool isListed (const int (&codes)[n], int code)
-{
-    return std::find (std::begin (codes), std::end (codes), code) != std::end (codes);
-}
-
 void styleLabel (juce::Label& label, float height, juce::uint32 colour)
 {
     label.setFont (juce::Font (height));
@@ -167,13 +161,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     if (devices == nullptr || source != devices)
         return;
 
-    int first = 0, second = 0;
-    handleDeviceEvent (devices->getEvent (first, second));
+    handleDeviceEvent (devices->getEventCode());
 }
 
 void ControlUnitContent::handleDeviceEvent (int code)
 {
-    if (isListed (disablingEvents, code))
+    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
         setControlsEnabled (false);
         return;
@@ -192,10 +185,10 @@ void ControlUnitContent::handleDeviceEvent (int code)
         return;
     }
 
-    if (isListed (statusResetEvents, code))
+    if (Ded3DeviceManager::isEventOneOf (code, statusResetEvents))
         clearStatus();
 
-    if (isListed (enablingEvents, code))
+    if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
         setControlsEnabled (true);
 }
 

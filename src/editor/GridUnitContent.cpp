@@ -25,12 +25,6 @@ constexpr int selectionDroppingEndEvents[] = { 70, 74 };
     used up. */
 constexpr int insertBlockEndEvent = 60;
 constexpr int insufficientCpuStatus = 7;
-
-template <size_t size>
-bool isOneOf (const int (&codes)[size], int code)
-{
-    return std::find (std::begin (codes), std::end (codes), code) != std::end (codes);
-}
 } // namespace
 
 GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
@@ -340,8 +334,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (devices == nullptr || source != devices)
         return;
 
-    int firstArgument = 0, secondArgument = 0;
-    handleDeviceEvent (devices->getEvent (firstArgument, secondArgument));
+    handleDeviceEvent (devices->getEventCode());
 }
 
 void GridUnitContent::handleDeviceEvent (int code)
@@ -351,16 +344,16 @@ void GridUnitContent::handleDeviceEvent (int code)
         clearSelection();
         setGridEnabled (false);
     }
-    else if (isOneOf (selectionDroppingEndEvents, code))
+    else if (Ded3DeviceManager::isEventOneOf (code, selectionDroppingEndEvents))
     {
         clearSelection();
         setGridEnabled (true);
     }
-    else if (isOneOf (disablingEvents, code))
+    else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
         setGridEnabled (false);
     }
-    else if (isOneOf (enablingEvents, code))
+    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
     {
         setGridEnabled (true);
 
