@@ -20,8 +20,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 run_ctest=(ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@")
 
 # Window tests need a display; without one the whole run goes inside a virtual X server.
+# "-noreset" keeps the server from resetting whenever its last client leaves: test processes come
+# and go in parallel, and one connecting during a reset would be cut off with SIGPIPE.
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1200x24" "${run_ctest[@]}"
+    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "${run_ctest[@]}"
 else
     "${run_ctest[@]}"
 fi
