@@ -463,30 +463,15 @@ void MainAppWindow::forgetMidiPorts()
 
 bool MainAppWindow::reopenMidiInput()
 {
-    auto* midi = app.getMidiProcessing();
-    auto* settings = app.getConfiguration();
-
-    if (midi == nullptr || settings == nullptr)
-        return false;
-
-    const auto name = settings->getMidiIn();
-
-    if (midi->isCommunicating())
-        midi->stopCommunication (midiStopTimeoutMilliseconds);
-
-    midi->getPortManager().closeInput();
-
-    if (auto* portLock = app.getPortLock())
-        portLock->release();
-
-    if (! isUsablePortName (name) || ! midi->getPortManager().openInputByName (name, false))
-        return false;
-
-    midi->startCommunication (true, true);
-    return true;
+    return reopenMidiPort (true);
 }
 
 bool MainAppWindow::reopenMidiOutput()
+{
+    return reopenMidiPort (false);
+}
+
+bool MainAppWindow::reopenMidiPort (bool isInput)
 {
     auto* midi = app.getMidiProcessing();
     auto* settings = app.getConfiguration();
@@ -494,17 +479,24 @@ bool MainAppWindow::reopenMidiOutput()
     if (midi == nullptr || settings == nullptr)
         return false;
 
-    const auto name = settings->getMidiOut();
+    const auto name = isInput ? settings->getMidiIn() : settings->getMidiOut();
+    auto& ports = midi->getPortManager();
 
     if (midi->isCommunicating())
         midi->stopCommunication (midiStopTimeoutMilliseconds);
 
-    midi->getPortManager().closeOutput();
+    if (isInput)
+        ports.closeInput();
+    else
+        ports.closeOutput();
 
     if (auto* portLock = app.getPortLock())
         portLock->release();
 
-    if (! isUsablePortName (name) || ! midi->getPortManager().openOutputByName (name, false))
+    if (! isUsablePortName (name))
+        return false;
+
+    if (! (isInput ? ports.openInputByName (name, false) : ports.openOutputByName (name, false)))
         return false;
 
     midi->startCommunication (true, true);

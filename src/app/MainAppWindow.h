@@ -116,6 +116,9 @@ public:
     void maximiseButtonPressed() override;
 
 private:
+    /** Closes one direction, releases the port lock and opens that direction by its setting's name. */
+    bool reopenMidiPort (bool isInput);
+
     void timerCallback() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
