@@ -3,6 +3,7 @@
 #include "ResourceArchive.h"
 #include "StartupTables.h"
 #include "commands/Ded3CommandTarget.h"
+#include "platform/ProgramVersion.h"
 #include "platform/PromptService.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
@@ -64,7 +65,7 @@ const juce::String Ded3Application::getApplicationName()
 
 const juce::String Ded3Application::getApplicationVersion()
 {
-    return "1.03.21";
+    return ProgramVersion::text;
 }
 
 bool Ded3Application::moreThanOneInstanceAllowed()

@@ -9,6 +9,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
+#include "platform/ProgramVersion.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -119,8 +120,9 @@ TEST_F (ConnectionTest, OldFirmwareIsRefusedAndThePortsForgotten)
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
     EXPECT_EQ (prompts.shown[0].prompt.title, "Incompatible Firmware Version");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
-                                             "Please update the connected device.");
+    EXPECT_EQ (prompts.shown[0].prompt.text, juce::String ("KR5-Edit version ") + ProgramVersion::text
+                                                 + " requires KR5 firmware version 3.00 or later.\n"
+                                                   "Please update the connected device.");
     EXPECT_TRUE (app->getConfiguration()->getMidiIn().isEmpty());
     EXPECT_TRUE (app->getConfiguration()->getMidiOut().isEmpty());
 

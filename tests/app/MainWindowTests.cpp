@@ -6,6 +6,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
+#include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
@@ -207,13 +208,15 @@ TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLate
     EXPECT_FALSE (window->firmwareCompatibilityCheck());
     ASSERT_EQ (prompts.shown.size(), 2u);
     EXPECT_EQ (prompts.shown[1].prompt.title, "Incompatible Firmware Version");
-    EXPECT_EQ (prompts.shown[1].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
-                                             "Please update the connected device.");
+    EXPECT_EQ (prompts.shown[1].prompt.text, juce::String ("KR5-Edit version ") + ProgramVersion::text
+                                                 + " requires KR5 firmware version 3.00 or later.\n"
+                                                   "Please update the connected device.");
 
     version.model = 17;
     devices->setDeviceVersion (version);
     EXPECT_FALSE (window->firmwareCompatibilityCheck());
-    EXPECT_EQ (prompts.shown.back().prompt.text, "The connected device is not compatible with KR5-Edit version 1.03.21");
+    EXPECT_EQ (prompts.shown.back().prompt.text, juce::String ("The connected device is not compatible with KR5-Edit version ")
+                                                    + ProgramVersion::text);
 
     for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | 0x40, 0 } })
     {
