@@ -82,7 +82,7 @@ void splitSysExMessagesOfAStream (benchmark::State& state)
     for (auto _ : state)
     {
         juce::OwnedArray<juce::MemoryBlock> pieces;
-        splitSysExMessages (stream, 0xFF, kr5ModelId, pieces);
+        splitSysExMessages (stream, anySysExFunction, kr5ModelId, pieces);
         benchmark::DoNotOptimize (pieces.size());
     }
 

@@ -7,6 +7,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
@@ -15,7 +16,6 @@ namespace Step = OperationStep;
 namespace
 {
 constexpr juce::uint8 probeModel = 0x7F;
-constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47;
 constexpr int longTimeoutMs = 10000;
 constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
 
@@ -258,7 +258,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::queryDeviceModel:
             modelDetected = false;
             candidateIndex = 0;
-            buildSysEx (messageBuffer, probeFunction, nullptr, 0, probeModel);
+            buildSysEx (messageBuffer, SysExFunction::probe, nullptr, 0, probeModel);
             send (longTimeoutMs);
             return;
 
@@ -275,7 +275,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::querySysInfo:
-            buildSysEx (messageBuffer, systemInfoFunction, nullptr, 0, (juce::uint8) codec.getModel());
+            buildSysEx (messageBuffer, SysExFunction::systemInfo, nullptr, 0, (juce::uint8) codec.getModel());
             send();
             return;
 
@@ -458,7 +458,7 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 
     currentSysExModel = model;
     codec.setModel (model);
-    buildSysEx (messageBuffer, versionFunction, nullptr, 0, model);
+    buildSysEx (messageBuffer, SysExFunction::version, nullptr, 0, model);
     send();
 }
 

@@ -62,7 +62,6 @@ struct ParamMessage
 /** Frame size of a parameter message without data; packed data follows from byte 21. */
 namespace ParamMessageFrame
 {
-    constexpr juce::uint8 function = 0x01;
     constexpr int dataPosition = 21;
     constexpr int headerPayloadSize = 15;
     constexpr int minimumReplySize = 22;

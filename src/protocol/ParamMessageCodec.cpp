@@ -1,6 +1,7 @@
 #include "protocol/ParamMessageCodec.h"
 
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
@@ -24,7 +25,7 @@ void ParamMessageCodec::buildMessage (juce::MidiMessage& out, const ParamMessage
         packEightToSeven (request.data, length,
                           static_cast<juce::uint8*> (payload.getData()) + ParamMessageFrame::headerPayloadSize);
 
-    buildSysEx (out, ParamMessageFrame::function, payload, (juce::uint8) (model & 0xFF));
+    buildSysEx (out, SysExFunction::parameter, payload, (juce::uint8) (model & 0xFF));
 }
 
 int ParamMessageCodec::kindForModel (int kind) const noexcept

@@ -12,6 +12,7 @@
 #include "platform/ProgramVersion.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/SysExFunctions.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "tools/QuickBuildPanel.h"
@@ -133,7 +134,7 @@ TEST_F (ConnectionTest, OldFirmwareIsRefusedAndThePortsForgotten)
 
 TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOutMessage)
 {
-    device->dropRepliesToFunction (0x08);
+    device->dropRepliesToFunction (SysExFunction::version);
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Communication time-out:\n\nUnable to complete the "

@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr int presetRequestFunction = 0x03, presetHeaderFunction = 0x77;
 /** A block on the grid of every simulated preset (the simulated dumps carry no grid, so a cab
     block placed on the grid would be gone once the import changes presets). Not being a cab
     block, its slots use parameters 0 and 0. */
@@ -56,17 +55,18 @@ TEST_F (BundleStepTest, ExportLeavesTheEditedPresetWithTheDeviceFieldsInTheBundl
     EXPECT_EQ (map.preset.name, map.preset.name.trim());
     EXPECT_EQ (map.preset.file, juce::File::createLegalFileName (map.preset.name) + ".syx");
     ASSERT_GT (map.preset.data.getSize(), (size_t) SysExFrame::functionPosition);
-    EXPECT_EQ (static_cast<const juce::uint8*> (map.preset.data.getData())[SysExFrame::functionPosition], presetHeaderFunction);
+    EXPECT_EQ (static_cast<const juce::uint8*> (map.preset.data.getData())[SysExFrame::functionPosition],
+               Fn::presetHeader);
     EXPECT_TRUE (map.cabs.isEmpty());
 
     const auto functions = receivedFunctions();
-    EXPECT_NE (std::find (functions.begin(), functions.end(), presetRequestFunction), functions.end());
+    EXPECT_NE (std::find (functions.begin(), functions.end(), Fn::presetRequest), functions.end());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
 }
 
 TEST_F (BundleStepTest, ExportThatCannotReadThePresetLeavesOnlyTheDeviceFields)
 {
-    device.dropRepliesToFunction ((juce::uint8) presetRequestFunction);
+    device.dropRepliesToFunction (Fn::presetRequest);
     devices.startOperation (&ops.exportPresetBundle);
     ASSERT_TRUE (waitForRequests (2));
     clock.advance (10001);
@@ -125,7 +125,7 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
     }
 
     const auto functions = receivedFunctions();
-    EXPECT_NE (std::find (functions.begin(), functions.end(), presetHeaderFunction), functions.end());
+    EXPECT_NE (std::find (functions.begin(), functions.end(), Fn::presetHeader), functions.end());
     EXPECT_NE (device.getPreset (5), storedBefore);
 }
 
@@ -141,7 +141,7 @@ TEST_F (BundleStepTest, ImportWithoutThePresetFlagSendsNothing)
 TEST_F (BundleStepTest, DeletingTheDeviceManagerStopsABundleThreadThatWaitsForAReply)
 {
     auto kr5 = std::make_unique<KR5DeviceManager> (&settings, &engine, &effects);
-    device.dropRepliesToFunction (0x01);
+    device.dropRepliesToFunction (Fn::parameter);
     kr5->startOperation (&kr5->getOperations().exportPresetBundle);
     ASSERT_TRUE (tickUntil ([&]
                             {

@@ -44,7 +44,7 @@ TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
 
 TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
 {
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
     devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
     ASSERT_TRUE (waitForRequests (1));

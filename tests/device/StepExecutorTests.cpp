@@ -102,7 +102,7 @@ TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
 TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepFails)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.changePreset);
     ops.changePreset.numberArg = 5;
 
@@ -123,13 +123,13 @@ TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepF
 
 TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
 {
-    device.dropRepliesToFunction (0x00);
+    device.dropRepliesToFunction (Fn::probe);
     devices.startOperation (&ops.queryDeviceVersion);
 
     for (int attempt = 1; attempt <= 3; ++attempt)
     {
         ASSERT_TRUE (tickUntil ([&] { return juce::String (receivedFunctions().size()) == juce::String (attempt) || receivedFunctions().size() > (size_t) attempt; }));
-        if (receivedFunctions().back() != 0x00)
+        if (receivedFunctions().back() != Fn::probe)
             break;
 
         clock.advance (10000 + 1);
@@ -141,13 +141,13 @@ TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCa
     EXPECT_TRUE (devices.isFirmwareValid()) << "the supported model answered the version request";
 
     const auto functions = receivedFunctions();
-    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x00), 3);
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), Fn::probe), 3);
 }
 
 TEST_F (StepExecutorTest, EachCandidateGetsTwoAttemptsWhenNoModelWasDetected)
 {
-    device.dropRepliesToFunction (0x00);
-    device.dropRepliesToFunction (0x08);
+    device.dropRepliesToFunction (Fn::probe);
+    device.dropRepliesToFunction (Fn::version);
     devices.startOperation (&ops.queryDeviceVersion);
 
     ASSERT_TRUE (tickUntil ([&]
@@ -162,7 +162,7 @@ TEST_F (StepExecutorTest, EachCandidateGetsTwoAttemptsWhenNoModelWasDetected)
     }));
 
     const auto functions = receivedFunctions();
-    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x08), 2);
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), Fn::version), 2);
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
 }
 
@@ -209,7 +209,7 @@ TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
 TEST_F (StepExecutorTest, ATimedOutChannelEntryIsNotResentAndTimeOutsCountAcrossEntries)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.setChannel);
     ops.setChannel.channelList.addArray ({ ChannelChange { 3, 1 }, ChannelChange { 10, 2 }, ChannelChange { 42, 3 },
                                            ChannelChange { 42, 0 } });
@@ -306,11 +306,11 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     identify();
 
     devices.startOperation (&ops.pastePreset);
-    ops.pastePreset.data = presetMessage (3, 0x77);
+    ops.pastePreset.data = presetMessage (3, Fn::presetHeader);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     devices.startOperation (&ops.pastePreset);
-    ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
+    ops.pastePreset.data = presetMessage (SimulatedKR5::model, Fn::presetData);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     EXPECT_EQ (prompts.texts(), juce::StringArray ({ "Import Preset Error: Unable to convert preset data.",
@@ -358,7 +358,7 @@ TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
 TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAndWasProcessed)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.changePreset);
     ASSERT_TRUE (waitForRequests (1));
 

@@ -143,7 +143,7 @@ TEST_F (WorkerThreadTest, ATimeOutWithThePortsClosedEndsTheJobAndALaterStartWork
 
 TEST_F (WorkerThreadTest, ShutdownWithARequestInFlightEndsPromptly)
 {
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     auto worker = std::make_unique<ScriptedWorker> (engine, [] (DeviceManagerThread& self) { self.requestPresetStatus (true); });
     auto* thread = worker.get();
     devices.setPollingThread (std::move (worker));

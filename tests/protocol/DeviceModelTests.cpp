@@ -111,13 +111,13 @@ namespace
 {
 Bytes presetMessages (juce::uint8 model, juce::uint8 bank = 0)
 {
-    Bytes file = makeFrame (model, 0x77, { bank, 1, 0, 0, 0 });
-    append (file, makeFrame (model, 0x78, { 1, 0, 5, 0, 0 }));
-    append (file, makeFrame (model, 0x79, { 5, 0, 0 }));
+    Bytes file = makeFrame (model, Fn::presetHeader, { bank, 1, 0, 0, 0 });
+    append (file, makeFrame (model, Fn::presetData, { 1, 0, 5, 0, 0 }));
+    append (file, makeFrame (model, Fn::presetEnd, { 5, 0, 0 }));
     return file;
 }
 
-Bytes cabMessages (juce::uint8 model, juce::uint8 header = 0x7A, juce::uint8 end = 0x7C)
+Bytes cabMessages (juce::uint8 model, juce::uint8 header = Fn::cabHeader, juce::uint8 end = Fn::cabEnd)
 {
     Bytes file = makeFrame (model, header, { 1, 0, 0, 0 });
     append (file, makeFrame (model, (juce::uint8) (header + 1), { 0, 0 }));
@@ -136,16 +136,16 @@ Bytes repeat (const Bytes& part, int times)
 
 TEST (SysExFileKinds, ClassifiesTheUsualFiles)
 {
-    Bytes presetWithCabs = makeFrame (18, 0x46, { 3, 0 });
+    Bytes presetWithCabs = makeFrame (18, Fn::presetCab, { 3, 0 });
     append (presetWithCabs, presetMessages (18));
     append (presetWithCabs, cabMessages (18));
     append (presetWithCabs, cabMessages (18));
 
-    Bytes twoHeadersOneEnd = makeFrame (18, 0x77, { 0, 1, 0, 0, 0 });
+    Bytes twoHeadersOneEnd = makeFrame (18, Fn::presetHeader, { 0, 1, 0, 0, 0 });
     append (twoHeadersOneEnd, presetMessages (18));
 
-    Bytes cabWithoutEnd = makeFrame (18, 0x7A, { 1, 0, 0, 0 });
-    append (cabWithoutEnd, makeFrame (18, 0x7B, { 0, 0 }));
+    Bytes cabWithoutEnd = makeFrame (18, Fn::cabHeader, { 1, 0, 0, 0 });
+    append (cabWithoutEnd, makeFrame (18, Fn::cabData, { 0, 0 }));
 
     Bytes withStray { 0x00 };
     append (withStray, presetMessages (18));
@@ -153,12 +153,12 @@ TEST (SysExFileKinds, ClassifiesTheUsualFiles)
     Bytes mixed = presetMessages (18);
     append (mixed, presetMessages (17));
 
-    Bytes firmware = makeFrame (18, 0x7D, { 1 });
+    Bytes firmware = makeFrame (18, Fn::firmwareStart, { 1 });
     append (firmware, makeFrame (18, 0x7E, { 1 }));
-    append (firmware, makeFrame (18, 0x7F, { 1 }));
+    append (firmware, makeFrame (18, Fn::firmwareEnd, { 1 }));
 
-    Bytes systemData = makeFrame (5, 0x61, { 1, 0, 0 });
-    append (systemData, makeFrame (5, 0x62, { 1 }));
+    Bytes systemData = makeFrame (5, Fn::earlierSystemDataHeader, { 1, 0, 0 });
+    append (systemData, makeFrame (5, Fn::earlierSystemData, { 1 }));
 
     struct Case
     {
@@ -174,7 +174,7 @@ TEST (SysExFileKinds, ClassifiesTheUsualFiles)
         { "two preset-cab sets", repeat (presetWithCabs, 2), SysExFileKind::presetWithCabsBank },
         { "one cab", cabMessages (18), SysExFileKind::cab },
         { "twenty cabs", repeat (cabMessages (18), 20), SysExFileKind::cabBank },
-        { "high-resolution cab", cabMessages (18, 0x5A, 0x5C), SysExFileKind::cab },
+        { "high-resolution cab", cabMessages (18, Fn::highResCabHeader, Fn::highResCabEnd), SysExFileKind::cab },
         { "cab without end", cabWithoutEnd, SysExFileKind::unknown },
         { "model-7 system bank", presetMessages (7, 6), SysExFileKind::system },
         { "model-3 system bank", presetMessages (3, 3), SysExFileKind::system },

@@ -13,30 +13,33 @@ TEST (PayloadLayout, LookupsAndFixedPayloadLengths)
     };
 
     const Case cases[] = {
-        { 0x03, 18, 3 },   { 0x03, 7, 2 },    { 0x08, 7, 6 },    { 0x19, 7, 2 },   { 0x19, 3, 1 },
-        { 0x19, 18, 2 },   { 0x47, 18, 10 },  { 0x78, 18, 3074 }, { 0x78, 8, 194 }, { 0x7B, 18, 1282 },
-        { 0x7B, 5, 162 },  { 0x75, 18, 770 }, { 0x75, 5, 194 },  { 0x77, 18, 5 },   { 0x77, 5, 4 },
-        { 0x7A, 7, 4 },    { 0x7A, 3, 3 },    { 0x7A, 18, 4 },   { 0x79, 18, 3 },   { 0x7C, 5, 5 },
-        { 0x68, 18, 1282 }, { 0x74, 5, 5 },   { 0x74, 18, 4 },   { 0x01, 18, 0 },
+        { Fn::presetRequest, 18, 3 },     { Fn::presetRequest, 7, 2 },    { Fn::version, 7, 6 },
+        { Fn::cabRequest, 7, 2 },         { Fn::cabRequest, 3, 1 },       { Fn::cabRequest, 18, 2 },
+        { Fn::systemInfo, 18, 10 },       { Fn::presetData, 18, 3074 },   { Fn::presetData, 8, 194 },
+        { Fn::cabData, 18, 1282 },        { Fn::cabData, 5, 162 },        { Fn::blockDataValues, 18, 770 },
+        { Fn::blockDataValues, 5, 194 },  { Fn::presetHeader, 18, 5 },    { Fn::presetHeader, 5, 4 },
+        { Fn::cabHeader, 7, 4 },          { Fn::cabHeader, 3, 3 },        { Fn::cabHeader, 18, 4 },
+        { Fn::presetEnd, 18, 3 },         { Fn::cabEnd, 5, 5 },           { Fn::secondCabData, 18, 1282 },
+        { Fn::blockDataHeader, 5, 5 },    { Fn::blockDataHeader, 18, 4 }, { Fn::parameter, 18, 0 },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (layoutPayloadLength (getPayloadLayout (c.function, c.model)), c.payloadLength)
             << std::hex << (int) c.function << " model " << std::dec << (int) c.model;
 
-    auto reply23 = getPayloadLayout (0x23, 5);
+    auto reply23 = getPayloadLayout (Fn::function23, 5);
     EXPECT_EQ (layoutFieldPosition (reply23, 0), -1);
     EXPECT_EQ (layoutFieldPosition (reply23, 1), 6);
     EXPECT_EQ (layoutFieldSeptets (reply23, 2), 1);
     EXPECT_EQ (layoutFieldPosition (nullptr, 0), -1);
-    EXPECT_EQ (getPayloadLayout (0x38, 18), nullptr);
+    EXPECT_EQ (getPayloadLayout (Fn::function38, 18), nullptr);
 }
 
 TEST (DeviceReplies, ProbeIsTheBareFrameToModel7F)
 {
     juce::MidiMessage probe;
-    buildSysEx (probe, 0x00, nullptr, 0, 0x7F);
-    EXPECT_EQ (toBytes (probe), makeFrame (0x7F, 0x00));
+    buildSysEx (probe, Fn::probe, nullptr, 0, 0x7F);
+    EXPECT_EQ (toBytes (probe), makeFrame (0x7F, Fn::probe));
 }
 
 TEST (DeviceReplies, ResultReplyNeedsEightBytesAndReadsRawBytes)
@@ -48,7 +51,7 @@ TEST (DeviceReplies, ResultReplyNeedsEightBytesAndReadsRawBytes)
     ASSERT_TRUE (parseResultReply (toMidi (reply), result));
     EXPECT_EQ (result.function, 0x81);
     EXPECT_EQ (result.code, 0x92);
-    EXPECT_FALSE (parseResultReply (toMidi (makeFrame (0x12, 0x47, { 1, 2 })), result));
+    EXPECT_FALSE (parseResultReply (toMidi (makeFrame (0x12, Fn::systemInfo, { 1, 2 })), result));
 }
 
 TEST (DeviceReplies, VersionRepliesOfThirdGenerationModels)
@@ -60,7 +63,7 @@ TEST (DeviceReplies, VersionRepliesOfThirdGenerationModels)
     payload[6] = 5;
     payload[7] = 'K';
     payload[38] = 0x33;
-    const auto kr5 = makeFrame (18, 0x08, payload);
+    const auto kr5 = makeFrame (18, Fn::version, payload);
     ASSERT_EQ (kr5.size(), 48u);
 
     DeviceVersionInfo info;
@@ -78,9 +81,9 @@ TEST (DeviceReplies, VersionRepliesOfThirdGenerationModels)
     DeviceVersionInfo kr2;
     kr2.flags = 0x55;
     kr2.text[0] = 'x';
-    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (17, 0x08, { 3, 2, 9, 8, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                                                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                                                             1, 1, 1, 1 })),
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (17, Fn::version, { 3, 2, 9, 8, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                                                 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                                                 1, 1, 1, 1, 1, 1, 1, 1 })),
                                             kr2));
     EXPECT_EQ (kr2.major, 3);
     EXPECT_EQ (kr2.minor, 2);
@@ -100,7 +103,7 @@ TEST (DeviceReplies, VersionRepliesOfThirdGenerationModels)
 TEST (DeviceReplies, VersionReplyOfAnEarlierModelAndOtherFunctions)
 {
     DeviceVersionInfo info;
-    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (7, 0x08, { 0x96, 3, 4, 5, 6, 7 })), info));
+    ASSERT_TRUE (parseFirmwareVersionReply (toMidi (makeFrame (7, Fn::version, { 0x96, 3, 4, 5, 6, 7 })), info));
     EXPECT_EQ (info.major, 0x16) << "earlier models send septets";
     EXPECT_EQ (info.minor, 3);
     EXPECT_EQ (info.extra2, 5);
@@ -108,7 +111,7 @@ TEST (DeviceReplies, VersionReplyOfAnEarlierModelAndOtherFunctions)
     EXPECT_EQ (info.extra5, 7);
 
     DeviceVersionInfo other;
-    EXPECT_FALSE (parseFirmwareVersionReply (toMidi (makeFrame (16, 0x47)), other));
+    EXPECT_FALSE (parseFirmwareVersionReply (toMidi (makeFrame (16, Fn::systemInfo)), other));
     EXPECT_EQ (other.model, 16) << "the model is stored before the function is tested";
 }
 
@@ -116,16 +119,18 @@ TEST (DeviceReplies, SystemInfoPresetCountOnlyFromLongReplies)
 {
     DeviceSystemInfo system;
     ResultReply result;
-    ASSERT_TRUE (parseStatusReply (toMidi (makeFrame (18, 0x47, { 1, 0, 2, 0, 3, 0, 4, 0 })), system, result));
+    ASSERT_TRUE (
+        parseStatusReply (toMidi (makeFrame (18, Fn::systemInfo, { 1, 0, 2, 0, 3, 0, 4, 0 })), system, result));
     EXPECT_EQ (system.first, 1);
     EXPECT_EQ (system.fourth, 4);
     EXPECT_EQ (system.presetCount, 0);
 
-    ASSERT_TRUE (parseStatusReply (toMidi (makeFrame (18, 0x47, { 1, 0, 2, 0, 3, 0, 4, 0, 0x00, 0x08 })), system, result));
+    ASSERT_TRUE (parseStatusReply (toMidi (makeFrame (18, Fn::systemInfo, { 1, 0, 2, 0, 3, 0, 4, 0, 0x00, 0x08 })),
+                                   system, result));
     EXPECT_EQ (system.presetCount, 1024);
 
-    EXPECT_FALSE (parseStatusReply (toMidi (makeFrame (18, 0x64, { 0x47, 5 })), system, result));
-    EXPECT_EQ (result.function, 0x47);
+    EXPECT_FALSE (parseStatusReply (toMidi (makeFrame (18, Fn::result, { Fn::systemInfo, 5 })), system, result));
+    EXPECT_EQ (result.function, Fn::systemInfo);
     EXPECT_EQ (result.code, 5);
     EXPECT_EQ (system.presetCount, 0);
 }
@@ -133,54 +138,55 @@ TEST (DeviceReplies, SystemInfoPresetCountOnlyFromLongReplies)
 TEST (DeviceReplies, SmallEarlierGenerationReplies)
 {
     std::array<juce::int32, 3> three {};
-    EXPECT_TRUE (parseFunction0DMessage (toMidi (makeFrame (5, 0x0D, { 1, 2, 3 })), three));
+    EXPECT_TRUE (parseFunction0DMessage (toMidi (makeFrame (5, Fn::function0D, { 1, 2, 3 })), three));
     EXPECT_EQ (three, (std::array<juce::int32, 3> { 1, 2, 3 }));
 
     std::array<juce::int32, 2> two {};
-    EXPECT_TRUE (parseFunction32Message (toMidi (makeFrame (5, 0x32, { 4, 0x7F, 0x01 })), two));
+    EXPECT_TRUE (parseFunction32Message (toMidi (makeFrame (5, Fn::function32, { 4, 0x7F, 0x01 })), two));
     EXPECT_EQ (two, (std::array<juce::int32, 2> { 4, 255 }));
 
     std::array<juce::uint8, 2> pair { 9, 9 };
-    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, 0x23, { 6, 7 })), pair));
+    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, Fn::function23, { 6, 7 })), pair));
     EXPECT_EQ (pair, (std::array<juce::uint8, 2> { 6, 7 }));
-    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, 0x64, { 0x23, 0 })), pair));
+    EXPECT_TRUE (parseFunction23Message (toMidi (makeFrame (5, Fn::result, { Fn::function23, 0 })), pair));
     EXPECT_EQ (pair, (std::array<juce::uint8, 2> { 0, 0 }));
-    EXPECT_FALSE (parseFunction23Message (toMidi (makeFrame (5, 0x64, { 0x23, 3 })), pair));
+    EXPECT_FALSE (parseFunction23Message (toMidi (makeFrame (5, Fn::result, { Fn::function23, 3 })), pair));
 
     std::array<juce::uint8, 2> start {};
-    EXPECT_TRUE (parseFunction46Message (toMidi (makeFrame (18, 0x46, { 0x03, 0x11 })), start));
+    EXPECT_TRUE (parseFunction46Message (toMidi (makeFrame (18, Fn::presetCab, { 0x03, 0x11 })), start));
     EXPECT_EQ (start, (std::array<juce::uint8, 2> { 3, 0x11 }));
 
     juce::int32 size = 0;
-    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (18, 0x51, { 0x00, 0x00, 0x01 })), size));
+    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (18, Fn::systemDataHeader, { 0x00, 0x00, 0x01 })), size));
     EXPECT_EQ (size, 16384);
-    EXPECT_FALSE (parseSystemDataHeader (toMidi (makeFrame (18, 0x61, { 1, 0, 0 })), size));
-    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (5, 0x61, { 1, 0, 0 })), size));
+    EXPECT_FALSE (parseSystemDataHeader (toMidi (makeFrame (18, Fn::earlierSystemDataHeader, { 1, 0, 0 })), size));
+    EXPECT_TRUE (parseSystemDataHeader (toMidi (makeFrame (5, Fn::earlierSystemDataHeader, { 1, 0, 0 })), size));
     EXPECT_EQ (size, 1);
 }
 
 TEST (DeviceReplies, Function38EntriesMustBeWholeAndAreLimitedToSixteen)
 {
     Function38List list;
-    ASSERT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x38, { 0x7F, 0x01, 3, 0x02, 0x00, 4 })), list));
+    ASSERT_TRUE (
+        parseFunction38Message (toMidi (makeFrame (5, Fn::function38, { 0x7F, 0x01, 3, 0x02, 0x00, 4 })), list));
     EXPECT_EQ (list.count, 2);
     EXPECT_EQ (list.wideValues[0], 255);
     EXPECT_EQ (list.narrowValues[0], 3);
     EXPECT_EQ (list.wideValues[1], 2);
     EXPECT_EQ (list.narrowValues[1], 4);
 
-    EXPECT_FALSE (parseFunction38Message (toMidi (makeFrame (5, 0x38, { 1, 0, 3, 2, 0 })), list));
+    EXPECT_FALSE (parseFunction38Message (toMidi (makeFrame (5, Fn::function38, { 1, 0, 3, 2, 0 })), list));
     EXPECT_EQ (list.count, 0);
 
     Bytes many;
     for (int i = 0; i < 20; ++i)
         append (many, { (juce::uint8) i, 0, 1 });
 
-    ASSERT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x38, many)), list));
+    ASSERT_TRUE (parseFunction38Message (toMidi (makeFrame (5, Fn::function38, many)), list));
     EXPECT_EQ (list.count, 16);
     EXPECT_EQ (list.wideValues[15], 15);
 
-    EXPECT_TRUE (parseFunction38Message (toMidi (makeFrame (5, 0x64, { 0x38, 0 })), list));
+    EXPECT_TRUE (parseFunction38Message (toMidi (makeFrame (5, Fn::result, { Fn::function38, 0 })), list));
     EXPECT_EQ (list.count, 0);
 }
 

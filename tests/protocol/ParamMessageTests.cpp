@@ -16,7 +16,7 @@ Bytes pack (const Bytes& data)
 
 /** A parameter reply as the device sends it. */
 juce::MidiMessage makeReply (int kind, int a, int b, juce::uint32 value, int status, const Bytes& data,
-                             int announcedLength = -1, juce::uint8 function = 0x01)
+                             int announcedLength = -1, juce::uint8 function = Fn::parameter)
 {
     juce::MemoryBlock payload;
     writeSeptets (payload, 0, (juce::uint32) kind, 2);
@@ -105,7 +105,7 @@ TEST (ParamMessage, FrameLayoutAndFourteenBitFields)
     const auto bytes = toBytes (frame);
     ASSERT_EQ (bytes.size(), 23u);
     EXPECT_EQ (bytes[4], 18);
-    EXPECT_EQ (bytes[5], 0x01);
+    EXPECT_EQ (bytes[5], Fn::parameter);
     EXPECT_EQ (Bytes (bytes.begin() + 6, bytes.begin() + 21),
                (Bytes { 0x34, 0x24, 0, 0, 5, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F, 0, 0, 0, 0 }));
 
@@ -192,9 +192,9 @@ TEST (ParamMessage, ShortOrForeignRepliesLeaveTheRecordUnchanged)
 
     Bytes twentyOne (21, 0);
     twentyOne[0] = 0xF0;
-    twentyOne[5] = 0x01;
+    twentyOne[5] = Fn::parameter;
     EXPECT_FALSE (parseParamMessage (toMidi (twentyOne), record));
-    EXPECT_FALSE (parseParamMessage (makeReply (1, 2, 3, 4, 0, {}, -1, 0x02), record));
+    EXPECT_FALSE (parseParamMessage (makeReply (1, 2, 3, 4, 0, {}, -1, Fn::function02), record));
     EXPECT_EQ (record.kind, 77);
 
     ParamMessageCodec codec;

@@ -44,26 +44,26 @@ struct MatchCase
     int expectedAfter; // the transaction's expected reply count after the offer
 };
 
-const Bytes oneSeptetRequest = makeFrame (kr5, 0x08);
+const Bytes oneSeptetRequest = makeFrame (kr5, Fn::version);
 
 std::vector<MatchCase> matchCases()
 {
     return {
-        { "version reply", oneSeptetRequest, makeFrame (kr5, 0x08, { 1, 2 }), true, 1 },
-        { "bad checksum", oneSeptetRequest, withBadChecksum (makeFrame (kr5, 0x08, { 1, 2 })), false, 1 },
-        { "other function", oneSeptetRequest, makeFrame (kr5, 0x47, { 1 }), false, 1 },
-        { "parameter of the same kind", makeFrame (kr5, 0x01, { 9, 0, 5 }), makeFrame (kr5, 0x01, { 9, 0, 7 }), true, 1 },
-        { "parameter of another kind", makeFrame (kr5, 0x01, { 9, 0, 5 }), makeFrame (kr5, 0x01, { 1, 0, 5 }), false, 1 },
-        { "result of the request's function", makeFrame (kr5, 0x03), makeFrame (kr5, 0x64, { 0x03, 0 }), true, 1 },
-        { "result of another function", makeFrame (kr5, 0x03), makeFrame (kr5, 0x64, { 0x08, 0 }), false, 1 },
-        { "result of 7 bytes", Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, 0x64, 0x00 }, Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, 0x64, 0x27 }, false, 1 },
-        { "preset header of 2048 words", makeFrame (kr5, 0x03), presetHeader (2048), true, 4 },
-        { "preset header of 2049 words", makeFrame (kr5, 0x03), presetHeader (2049), true, 5 },
-        { "preset header to another request", makeFrame (kr5, 0x08), presetHeader (2048), false, 4 },
-        { "short 0x5A header", makeFrame (kr5, 0x1A), makeFrame (kr5, 0x5A, { 0, 0, 0 }), true, 2 },
-        { "another maker's version reply", withHeader (oneSeptetRequest, 0x20), withHeader (makeFrame (kr5, 0x08, { 1 }), 0x20), true, 1 },
+        { "version reply", oneSeptetRequest, makeFrame (kr5, Fn::version, { 1, 2 }), true, 1 },
+        { "bad checksum", oneSeptetRequest, withBadChecksum (makeFrame (kr5, Fn::version, { 1, 2 })), false, 1 },
+        { "other function", oneSeptetRequest, makeFrame (kr5, Fn::systemInfo, { 1 }), false, 1 },
+        { "parameter of the same kind", makeFrame (kr5, Fn::parameter, { 9, 0, 5 }), makeFrame (kr5, Fn::parameter, { 9, 0, 7 }), true, 1 },
+        { "parameter of another kind", makeFrame (kr5, Fn::parameter, { 9, 0, 5 }), makeFrame (kr5, Fn::parameter, { 1, 0, 5 }), false, 1 },
+        { "result of the request's function", makeFrame (kr5, Fn::presetRequest), makeFrame (kr5, Fn::result, { Fn::presetRequest, 0 }), true, 1 },
+        { "result of another function", makeFrame (kr5, Fn::presetRequest), makeFrame (kr5, Fn::result, { Fn::version, 0 }), false, 1 },
+        { "result of 7 bytes", Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, Fn::result, 0x00 }, Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, Fn::result, 0x27 }, false, 1 },
+        { "preset header of 2048 words", makeFrame (kr5, Fn::presetRequest), presetHeader (2048), true, 4 },
+        { "preset header of 2049 words", makeFrame (kr5, Fn::presetRequest), presetHeader (2049), true, 5 },
+        { "preset header to another request", makeFrame (kr5, Fn::version), presetHeader (2048), false, 4 },
+        { "short 0x5A header", makeFrame (kr5, Fn::highResCabRequest), makeFrame (kr5, Fn::highResCabHeader, { 0, 0, 0 }), true, 2 },
+        { "another maker's version reply", withHeader (oneSeptetRequest, 0x20), withHeader (makeFrame (kr5, Fn::version, { 1 }), 0x20), true, 1 },
         { "another maker's unknown reply", oneSeptetRequest, withHeader (makeFrame (kr5, 0x05, { 1 }), 0x20), false, 1 },
-        { "earlier model result", makeFrame (3, 0x1F), makeFrame (3, 0x64, { 0x1F, 0 }), true, 1 },
+        { "earlier model result", makeFrame (3, Fn::blockDataRequest), makeFrame (3, Fn::result, { Fn::blockDataRequest, 0 }), true, 1 },
     };
 }
 } // namespace
@@ -80,9 +80,9 @@ TEST (ReplyMatching, DecidesEachReplyAsTheTablesSay)
 
 TEST (ReplyMatching, ForeignHeaderGoesToTheLegacyMatcher)
 {
-    EXPECT_TRUE (isDed3Reply (toMidi (makeFrame (kr5, 0x08))));
-    EXPECT_FALSE (isDed3Reply (toMidi (makeFrame (3, 0x08))));
-    EXPECT_FALSE (isDed3Reply (toMidi (withHeader (makeFrame (kr5, 0x08), 0x20))));
+    EXPECT_TRUE (isDed3Reply (toMidi (makeFrame (kr5, Fn::version))));
+    EXPECT_FALSE (isDed3Reply (toMidi (makeFrame (3, Fn::version))));
+    EXPECT_FALSE (isDed3Reply (toMidi (withHeader (makeFrame (kr5, Fn::version), 0x20))));
 }
 
 TEST (ReplyMatching, NothingMatchesWithoutATransaction)

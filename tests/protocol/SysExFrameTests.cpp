@@ -6,7 +6,7 @@
 TEST (SysExFrame, FrameWithoutPayloadIsEightBytesWithAMaskedChecksum)
 {
     juce::MidiMessage out;
-    EXPECT_EQ (buildSysEx (out, 0x00, nullptr, 5, 0x12), 8);
+    EXPECT_EQ (buildSysEx (out, Fn::probe, nullptr, 5, 0x12), 8);
 
     const auto bytes = toBytes (out);
     juce::uint8 rawXor = 0;
@@ -23,14 +23,14 @@ TEST (SysExFrame, FrameCarriesThePayloadAsGiven)
 {
     const juce::uint8 payload[] = { 0x01, 0x7F, 0x00 };
     juce::MidiMessage out;
-    EXPECT_EQ (buildSysEx (out, 0x46, payload, 3, 0x11), 11);
-    EXPECT_EQ (toBytes (out), makeFrame (0x11, 0x46, { 0x01, 0x7F, 0x00 }));
+    EXPECT_EQ (buildSysEx (out, Fn::presetCab, payload, 3, 0x11), 11);
+    EXPECT_EQ (toBytes (out), makeFrame (0x11, Fn::presetCab, { 0x01, 0x7F, 0x00 }));
 }
 
 TEST (SysExFrame, HeaderAndChecksumWritersGrowButNeverShrink)
 {
     juce::MemoryBlock block (10, true);
-    EXPECT_EQ (writeSysExHeader (block, 0x08, 0x12), 6);
+    EXPECT_EQ (writeSysExHeader (block, Fn::version, 0x12), 6);
     EXPECT_EQ (block.getSize(), 10u);
 
     juce::MemoryBlock empty;
@@ -38,25 +38,25 @@ TEST (SysExFrame, HeaderAndChecksumWritersGrowButNeverShrink)
     EXPECT_EQ (toBytes (empty), (Bytes { 0x00, 0xF7 }));
 
     juce::MemoryBlock message;
-    writeSysExHeader (message, 0x08, 0x12);
+    writeSysExHeader (message, Fn::version, 0x12);
     EXPECT_EQ (appendSysExChecksum (message, 6), 8);
-    EXPECT_EQ (toBytes (message), makeFrame (0x12, 0x08));
+    EXPECT_EQ (toBytes (message), makeFrame (0x12, Fn::version));
 }
 
 TEST (SysExFrame, HeaderReadersRequireOurWholeHeader)
 {
-    const auto frame = makeFrame (0x12, 0x47);
+    const auto frame = makeFrame (0x12, Fn::systemInfo);
     juce::uint8 model = 0, function = 0;
     EXPECT_TRUE (getSysExModel (toBlock (frame), model));
     EXPECT_TRUE (getSysExFunction (toBlock (frame), function));
     EXPECT_EQ (model, 0x12);
-    EXPECT_EQ (function, 0x47);
+    EXPECT_EQ (function, Fn::systemInfo);
     EXPECT_TRUE (getSysExModel (toMidi (frame), model));
 
     auto foreign = frame;
     foreign[2] = 0x20;
     EXPECT_FALSE (getSysExModel (toBlock (foreign), model));
-    EXPECT_EQ (getSysExFunction (toMidi (foreign)), 0x47) << "the plain function reader ignores the maker";
+    EXPECT_EQ (getSysExFunction (toMidi (foreign)), Fn::systemInfo) << "the plain function reader ignores the maker";
     EXPECT_FALSE (getSysExFunction (toBlock (Bytes { 0xF0, 0x00, 0x7E, 0x4B, 0x12 }), function));
     EXPECT_EQ (getSysExFunction (toMidi ({ 0xF0, 0x00, 0x7E, 0x4B, 0x12 })), 0);
 }
@@ -92,7 +92,7 @@ TEST (SysExFrame, ReaderReadsZeroPastTheEnd)
 {
     const Bytes bytes { 0xF0, 0x00, 0x7E, 0x4B, 0x12, 0x64, 0x05 };
     const SysExReader reader (bytes.data(), (int) bytes.size());
-    EXPECT_TRUE (reader.hasFunction (0x64));
+    EXPECT_TRUE (reader.hasFunction (Fn::result));
     EXPECT_EQ (reader.byteAt (6), 0x05);
     EXPECT_EQ (reader.byteAt (7), 0);
     EXPECT_EQ (reader.septets (6, 3), 0u);

@@ -65,32 +65,32 @@ TEST (SysExSplitting, FindBytePatternIsKnuthMorrisPratt)
 
 TEST (SysExSplitting, SplitCutsAtEveryHeaderAndKeepsStrayBytesAsAPiece)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1, 2 });
-    const auto b = makeFrame (0x12, 0x79, { 3 });
+    const auto a = makeFrame (0x12, Fn::presetHeader, { 1, 2 });
+    const auto b = makeFrame (0x12, Fn::presetEnd, { 3 });
     const Bytes stray { 0x01, 0x02, 0xF7 };
 
     Bytes stream = stray;
     append (stream, a);
     append (stream, b);
 
-    EXPECT_EQ (split (stream, 0xFF, 0x12), (std::vector<Bytes> { stray, a, b }));
-    EXPECT_EQ (split (stray, 0xFF, 0x12), (std::vector<Bytes> { stray }));
-    EXPECT_TRUE (split ({}, 0xFF, 0x12).empty());
+    EXPECT_EQ (split (stream, anySysExFunction, 0x12), (std::vector<Bytes> { stray, a, b }));
+    EXPECT_EQ (split (stray, anySysExFunction, 0x12), (std::vector<Bytes> { stray }));
+    EXPECT_TRUE (split ({}, anySysExFunction, 0x12).empty());
 
     // With a function byte, messages of other functions stay with the piece before them.
     Bytes aAndB = a;
     append (aAndB, b);
-    EXPECT_EQ (split (stream, 0x77, 0x12), (std::vector<Bytes> { stray, aAndB }));
+    EXPECT_EQ (split (stream, Fn::presetHeader, 0x12), (std::vector<Bytes> { stray, aAndB }));
 
     // Another model's messages are not headers.
-    EXPECT_EQ (split (stream, 0xFF, 0x11), (std::vector<Bytes> { stream }));
+    EXPECT_EQ (split (stream, anySysExFunction, 0x11), (std::vector<Bytes> { stream }));
 }
 
 TEST (SysExSplitting, StreamSplitterSkipsLeadingBytesAndReturnsEachMessageOnce)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1, 2 });
-    const auto b = makeFrame (0x12, 0x78, { 3 });
-    auto unterminated = makeFrame (0x12, 0x79, { 4, 5 });
+    const auto a = makeFrame (0x12, Fn::presetHeader, { 1, 2 });
+    const auto b = makeFrame (0x12, Fn::presetData, { 3 });
+    auto unterminated = makeFrame (0x12, Fn::presetEnd, { 4, 5 });
     unterminated.pop_back();
 
     Bytes stream { 0x10, 0x20, 0xF7 };
@@ -114,8 +114,8 @@ TEST (SysExSplitting, StreamSplitterSkipsLeadingBytesAndReturnsEachMessageOnce)
 
 TEST (SysExSplitting, StreamSplitterPatternsFollowTheModelByte)
 {
-    const auto ours = makeFrame (0x12, 0x77, { 1 });
-    const auto otherModel = makeFrame (0x11, 0x77, { 1 });
+    const auto ours = makeFrame (0x12, Fn::presetHeader, { 1 });
+    const auto otherModel = makeFrame (0x11, Fn::presetHeader, { 1 });
     const Bytes foreign { 0xF0, 0x43, 0x10, 0x01, 0xF7 };
 
     Bytes stream = ours;
@@ -151,7 +151,7 @@ TEST (SysExSplitting, StreamSplitterPatternsFollowTheModelByte)
 
 TEST (SysExSplitting, AHeaderAtTheVeryEndIsNeitherCountedNorReturned)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1 });
+    const auto a = makeFrame (0x12, Fn::presetHeader, { 1 });
     Bytes stream = a;
     append (stream, { 0xF0, 0x00, 0x7E, 0x4B, 0x12 });
 
@@ -163,7 +163,7 @@ TEST (SysExSplitting, AHeaderAtTheVeryEndIsNeitherCountedNorReturned)
 
 TEST (SysExSplitting, GetNextMessageAppendsToTheOutputBlock)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1 });
+    const auto a = makeFrame (0x12, Fn::presetHeader, { 1 });
     SysExStreamSplitter splitter;
     splitter.setData (a.data(), a.size(), 0x12);
 
@@ -174,8 +174,8 @@ TEST (SysExSplitting, GetNextMessageAppendsToTheOutputBlock)
 
 TEST (SysExSplitting, RewriteModelChangesOnlyOtherModelsAndFixesTheirChecksums)
 {
-    const auto same = makeFrame (0x12, 0x77, { 1, 2, 3 });
-    const auto other = makeFrame (0x10, 0x78, { 4, 5 });
+    const auto same = makeFrame (0x12, Fn::presetHeader, { 1, 2, 3 });
+    const auto other = makeFrame (0x10, Fn::presetData, { 4, 5 });
 
     Bytes stream = same;
     append (stream, other);
@@ -184,7 +184,7 @@ TEST (SysExSplitting, RewriteModelChangesOnlyOtherModelsAndFixesTheirChecksums)
     EXPECT_EQ (rewriteSysExModel (toBlock (stream), 0x12, out), 0x10);
 
     Bytes expected = same;
-    append (expected, makeFrame (0x12, 0x78, { 4, 5 }));
+    append (expected, makeFrame (0x12, Fn::presetData, { 4, 5 }));
     EXPECT_EQ (toBytes (out), expected);
 
     juce::MemoryBlock unchanged;

@@ -61,7 +61,7 @@ TEST (PresetTransfer, RequestForPreset300OnTheKr5)
     SysExTransaction transaction;
     buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300, 1));
     EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 2, 44, 1 }));
-    EXPECT_EQ (transaction.getRequestFunction(), 0x03);
+    EXPECT_EQ (transaction.getRequestFunction(), Fn::presetRequest);
     EXPECT_EQ (transaction.getExpectedResponses(), 10);
 
     ScopedSysExModel earlier (7);
@@ -101,7 +101,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
 TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsIsLimited)
 {
     // Count 0x3FFF in a message that holds a single word.
-    const auto bogus = toMidi (makeFrame (18, 0x78, { 0x7F, 0x7F, 1, 0, 0 }));
+    const auto bogus = toMidi (makeFrame (18, Fn::presetData, { 0x7F, 0x7F, 1, 0, 0 }));
     int count = 0;
     std::vector<juce::uint16> words;
     ASSERT_TRUE (parsePresetDataMessage (bogus, count, words));
@@ -117,21 +117,21 @@ TEST (PresetTransfer, ReplyIsAcceptedOnlyWithAMatchingCheck)
     ASSERT_EQ (good.messages.size(), 10u);
 
     PresetDump dump;
-    ASSERT_TRUE (parsePresetReply (*answered (request (0x03), good.messages), dump));
+    ASSERT_TRUE (parsePresetReply (*answered (request (Fn::presetRequest), good.messages), dump));
     EXPECT_EQ (dump.bank, 2);
     EXPECT_EQ (dump.number, 44);
     ASSERT_EQ (dump.words.getSize(), 8192u * 2u);
     EXPECT_EQ (std::memcmp (dump.words.getData(), good.words.data(), dump.words.getSize()), 0);
 
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), makePreset (100, 1).messages), dump));
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::presetRequest), makePreset (100, 1).messages), dump));
 
     auto withError = makePreset (100).messages;
-    withError.insert (withError.begin() + 1, toMidi (makeFrame (18, 0x64, { 0x03, 5 })));
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), withError), dump));
+    withError.insert (withError.begin() + 1, toMidi (makeFrame (18, Fn::result, { Fn::presetRequest, 5 })));
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::presetRequest), withError), dump));
 
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x19), good.messages), dump)) << "wrong request";
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::cabRequest), good.messages), dump)) << "wrong request";
 
-    SysExTransaction incomplete (request (0x03));
+    SysExTransaction incomplete (request (Fn::presetRequest));
     incomplete.setExpectedResponses (10);
     incomplete.addResponse (good.messages[0]);
     EXPECT_FALSE (parsePresetReply (incomplete, dump));
@@ -195,18 +195,18 @@ TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
     EXPECT_EQ (data1.getRawDataSize(), 1282 + 8);
     buildCabEndMessage (end, xorChecksum32 (words.data(), words.size()));
 
-    const auto result = toMidi (makeFrame (18, 0x64, { 0x19, 0 }));
+    const auto result = toMidi (makeFrame (18, Fn::result, { Fn::cabRequest, 0 }));
     CabDump dump;
-    ASSERT_TRUE (parseCabReply (*answered (request (0x19), { result, header, data1, data2, end }), dump));
+    ASSERT_TRUE (parseCabReply (*answered (request (Fn::cabRequest), { result, header, data1, data2, end }), dump));
     EXPECT_EQ (dump.number, 200);
     ASSERT_EQ (dump.words.getSize(), 300u * 4u);
     EXPECT_EQ (std::memcmp (dump.words.getData(), words.data(), dump.words.getSize()), 0);
 
     // Without its end message a cab passes only when its words XOR to 0.
-    EXPECT_FALSE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+    EXPECT_FALSE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
     const std::vector<juce::uint32> cancelling { 0x1234, 0x1234 };
     buildCabDataMessage (data1, 2, cancelling.data());
-    EXPECT_TRUE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+    EXPECT_TRUE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
 }
 
 TEST (CabTransfer, HighResolutionReply)
@@ -217,44 +217,45 @@ TEST (CabTransfer, HighResolutionReply)
     ASSERT_TRUE (buildHighResCabDataMessage (data, words.data(), 12));
     EXPECT_EQ (data.getRawDataSize(), 2 + 5 * 3 + 8);
 
-    const auto header = toMidi (makeFrame (18, 0x5A, { 0x83, 0x48, 0x01, 3, 0, 0 }));
+    const auto header = toMidi (makeFrame (18, Fn::highResCabHeader, { 0x83, 0x48, 0x01, 3, 0, 0 }));
     const auto check = xorChecksum32 (words.data(), words.size());
     juce::MemoryBlock endPayload;
     writeSeptets (endPayload, 0, check, 5);
-    const auto end = toMidi (makeFrame (18, 0x5C, toBytes (endPayload)));
+    const auto end = toMidi (makeFrame (18, Fn::highResCabEnd, toBytes (endPayload)));
 
     HighResCabDump dump;
-    ASSERT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, data, end }), dump));
+    ASSERT_TRUE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, data, end }), dump));
     EXPECT_EQ (dump.slot, 3);
     EXPECT_EQ (dump.number, 200);
     ASSERT_EQ (dump.words.getSize(), 12u);
     EXPECT_EQ (static_cast<const juce::uint32*> (dump.words.getData())[0], 0xFFFFFFFFu);
 
-    const auto wrongEnd = toMidi (makeFrame (18, 0x5C, { 1, 0, 0, 0, 0 }));
-    EXPECT_FALSE (parseHighResCabReply (*answered (request (0x1A), { header, data, wrongEnd }), dump));
+    const auto wrongEnd = toMidi (makeFrame (18, Fn::highResCabEnd, { 1, 0, 0, 0, 0 }));
+    EXPECT_FALSE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, data, wrongEnd }), dump));
 
     // A data message that claims more words than it holds reads the missing ones as 0.
-    const auto truncated = toMidi (makeFrame (18, 0x5B, { 2, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, truncated }), dump));
+    const auto truncated = toMidi (makeFrame (18, Fn::highResCabData, { 2, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_TRUE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, truncated }), dump));
     EXPECT_EQ (dump.words.getSize(), 8u);
 }
 
 TEST (CabTransfer, SecondLayoutHeaderAndData)
 {
     juce::int32 value = -1, count = 0;
-    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (18, 0x67, { 0x01, 0x05, 0x02 })), value, count));
+    ASSERT_TRUE (
+        parseFunction67Message (toMidi (makeFrame (18, Fn::secondCabHeader, { 0x01, 0x05, 0x02 })), value, count));
     EXPECT_EQ (count, 16645);
     EXPECT_EQ (value, -1);
 
-    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (5, 0x67, { 9, 0x05, 0x02 })), value, count));
+    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (5, Fn::secondCabHeader, { 9, 0x05, 0x02 })), value, count));
     EXPECT_EQ (value, 9);
     EXPECT_EQ (count, 261);
 
     int words = 0;
     std::vector<juce::uint32> read;
-    ASSERT_TRUE (parseFunction68Message (toMidi (makeFrame (18, 0x68, { 1, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F })), words, read));
+    ASSERT_TRUE (parseFunction68Message (toMidi (makeFrame (18, Fn::secondCabData, { 1, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F })), words, read));
     EXPECT_EQ (read, (std::vector<juce::uint32> { 0xFFFFFFFF }));
-    EXPECT_FALSE (parseFunction68Message (toMidi (makeFrame (18, 0x7B, { 0, 0 })), words, read));
+    EXPECT_FALSE (parseFunction68Message (toMidi (makeFrame (18, Fn::cabData, { 0, 0 })), words, read));
 }
 
 TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
@@ -270,13 +271,13 @@ TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
     EXPECT_EQ (transaction.getExpectedResponses(), 3);
 
     BlockDataHeader header;
-    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (5, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (5, Fn::blockDataHeader, { 1, 0, 2, 0, 0x3B })), header));
     EXPECT_EQ (header.flag0, 1);
     EXPECT_EQ (header.flag1, 1);
     EXPECT_EQ (header.flag2, 0);
     EXPECT_EQ (header.flag3, 0x08 | 0x03);
 
-    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (18, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (18, Fn::blockDataHeader, { 1, 0, 2, 0, 0x3B })), header));
     EXPECT_EQ (header.flags, 0) << "third-generation headers carry no flags";
 }
 
@@ -299,7 +300,7 @@ std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
         messages.push_back (values);
     }
 
-    buildSysEx (end, 0x76, nullptr, 0, currentSysExModel);
+    buildSysEx (end, Fn::blockDataEnd, nullptr, 0, currentSysExModel);
     messages.push_back (end);
     return messages;
 }
@@ -309,17 +310,18 @@ TEST (BlockDataTransfer, AnnouncedAndReceivedCountsMustAgree)
 {
     ScopedSysExModel model (18);
     BlockData data;
-    ASSERT_TRUE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 300)), data));
+    ASSERT_TRUE (parseBlockDataReply (*answered (request (Fn::blockDataRequest), blockMessages (300, 300)), data));
     EXPECT_EQ (data.id, 77);
     ASSERT_EQ (data.values.size(), 300);
     EXPECT_EQ (data.values[299], 299);
 
     BlockData shortData;
-    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 299)), shortData));
+    EXPECT_FALSE (
+        parseBlockDataReply (*answered (request (Fn::blockDataRequest), blockMessages (300, 299)), shortData));
 
     auto withError = blockMessages (3, 3);
-    withError.push_back (toMidi (makeFrame (18, 0x64, { 0x1F, 2 })));
-    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), withError), shortData));
+    withError.push_back (toMidi (makeFrame (18, Fn::result, { Fn::blockDataRequest, 2 })));
+    EXPECT_FALSE (parseBlockDataReply (*answered (request (Fn::blockDataRequest), withError), shortData));
 }
 
 TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
@@ -337,7 +339,7 @@ TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
     ASSERT_TRUE (parseBlockDataMessages (stream, data));
     EXPECT_EQ (data.values.size(), 5);
 
-    stream.append (makeFrame (17, 0x77, { 0, 0, 0, 0, 0 }).data(), 13);
+    stream.append (makeFrame (17, Fn::presetHeader, { 0, 0, 0, 0, 0 }).data(), 13);
     BlockData withPreset;
     EXPECT_FALSE (parseBlockDataMessages (stream, withPreset));
 }
@@ -353,7 +355,7 @@ TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
     buildCabDataMessage (cabData, 2, cabWords.data());
     buildCabEndMessage (cabEnd, 3);
 
-    Bytes file = makeFrame (18, 0x46, { 0x01, 0x22 });
+    Bytes file = makeFrame (18, Fn::presetCab, { 0x01, 0x22 });
     Bytes presetBytes, cabBytes;
 
     for (const auto& message : preset.messages)
@@ -379,7 +381,7 @@ TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
     EXPECT_TRUE (items.isEmpty());
 
     Bytes withForeignFunction = file;
-    append (withForeignFunction, makeFrame (18, 0x01, Bytes (15, 0)));
+    append (withForeignFunction, makeFrame (18, Fn::parameter, Bytes (15, 0)));
     EXPECT_FALSE (readPresetCabFile (toBlock (withForeignFunction), 18, start, items));
     EXPECT_TRUE (items.isEmpty());
 

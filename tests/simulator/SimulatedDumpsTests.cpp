@@ -38,7 +38,7 @@ std::vector<juce::MidiMessage> highResCabStream (int bank, int index, const Word
     writeSeptets (header.data(), (juce::uint32) bank, 1);
     writeSeptets (header.data() + 1, (juce::uint32) index, 2);
     writeSeptets (header.data() + 3, (juce::uint32) words.size(), 3);
-    std::vector<juce::MidiMessage> stream { toMidi (makeFrame (kr5, 0x5A, header)) };
+    std::vector<juce::MidiMessage> stream { toMidi (makeFrame (kr5, Fn::highResCabHeader, header)) };
 
     for (size_t start = 0; start < words.size(); start += 256)
     {
@@ -48,7 +48,7 @@ std::vector<juce::MidiMessage> highResCabStream (int bank, int index, const Word
 
     Bytes check (5);
     writeSeptets (check.data(), xorChecksum32 (words.data(), words.size()), 5);
-    stream.push_back (toMidi (makeFrame (kr5, 0x5C, check)));
+    stream.push_back (toMidi (makeFrame (kr5, Fn::highResCabEnd, check)));
     return stream;
 }
 
@@ -69,7 +69,7 @@ std::vector<juce::MidiMessage> blockDataStream (juce::uint16 blockId, const std:
         buildBlockDataValues (stream.back(), (int) part.size(), part);
     }
 
-    stream.push_back (toMidi (makeFrame (kr5, 0x76)));
+    stream.push_back (toMidi (makeFrame (kr5, Fn::blockDataEnd)));
     return stream;
 }
 
@@ -319,7 +319,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
 TEST_F (SimulatedKR5Test, SlowPacketsDeliverTheReplyWhenItsLastPacketIsDue)
 {
     device.splitRepliesIntoPackets (16, 100);
-    auto version = request (0x08);
+    auto version = request (Fn::version);
     engine.queueTransaction (version.get());
     waitUntilSentAndAnswered (*version);
     EXPECT_EQ (version->getState(), SysExTransaction::pending);
