@@ -47,7 +47,7 @@ struct MinimumFirmware
     int model, major, minor;
 };
 
-constexpr MinimumFirmware minimumFirmwareTable[] = { { 18, 3, 0 }, { -1, 0, 0 } };
+constexpr MinimumFirmware minimumFirmwareTable[] = { { DeviceModel::kr5, 3, 0 }, { -1, 0, 0 } };
 
 bool isUsablePortName (const juce::String& name)
 {
@@ -410,7 +410,7 @@ bool MainAppWindow::applyPausePortLock (bool pausing)
     DeviceVersionInfo version;
     const auto model = app.getDeviceManager() != nullptr && app.getDeviceManager()->getVersionInfo (version, false)
                            ? (juce::uint16) version.model
-                           : (juce::uint16) kr5ModelId;
+                           : (juce::uint16) DeviceModel::kr5;
     return portLock->acquire (model, inName, outName, true);
 }
 

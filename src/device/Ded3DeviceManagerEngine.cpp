@@ -361,10 +361,9 @@ KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, Midi
 
 bool KR5DeviceManager::supportsCabValueNames() const
 {
-    constexpr juce::uint8 cabValueNamesModel = 18;
     DeviceSystemInfo system;
 
-    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == cabValueNamesModel
+    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == DeviceModel::kr5
            && getFirmwareVersion().isAtLeast (5, 0);
 }
 

@@ -15,7 +15,6 @@ namespace Step = OperationStep;
 
 namespace
 {
-constexpr juce::uint8 probeModel = 0x7F;
 constexpr int longTimeoutMs = 10000;
 constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
 
@@ -258,7 +257,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::queryDeviceModel:
             modelDetected = false;
             candidateIndex = 0;
-            buildSysEx (messageBuffer, SysExFunction::probe, nullptr, 0, probeModel);
+            buildSysEx (messageBuffer, SysExFunction::probe, nullptr, 0, DeviceModel::anyDevice);
             send (longTimeoutMs);
             return;
 
@@ -382,7 +381,9 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::effectSwap:
         {
             const auto model = codec.getModel();
-            const auto kind = model == 18 ? paramKindSwapBlocks : (model == 16 || model == 17 ? paramKindSwapBlocksOlder : 0);
+            const auto isOlderModel = model == DeviceModel::zibFx3 || model == DeviceModel::kr2;
+            const auto kind = model == DeviceModel::kr5 ? paramKindSwapBlocks
+                                                        : (isOlderModel ? paramKindSwapBlocksOlder : 0);
             const juce::uint8 data[] { (juce::uint8) operation.idList[0], (juce::uint8) operation.idList[1],
                                        operation.flagByte };
             const juce::uint32 zero = 0;

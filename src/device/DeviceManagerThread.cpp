@@ -355,7 +355,7 @@ void DeviceManagerThread::setGridPollPaused (bool shouldPause)
 int DeviceManagerThread::kindForModel (int kind) const noexcept
 {
     const auto model = codec.getModel();
-    return model == 16 || model == 17 || model == 18 ? kind : 0;
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
 }
 
 bool DeviceManagerThread::exchange()

@@ -533,5 +533,5 @@ const CatalogueTable<ParamClassEntry> signedGainParamTable { signedGainRows };
 const CatalogueTable<ParamClassEntry> highCutParamTable { highCutRows };
 const CatalogueTable<ParamClassEntry> tempoParamTable { tempoRows };
 
-const ModelCatalogue kr5ModelCatalogue { kr5ModelId, { blockTypeRows }, { effectTypeRows }, { effectNameRows },
+const ModelCatalogue kr5ModelCatalogue { DeviceModel::kr5, { blockTypeRows }, { effectTypeRows }, { effectNameRows },
                                          firstShuntEffectId };

@@ -6,6 +6,7 @@
 #include "effects/OtherModelCatalogues.h"
 
 #include "effects/EffectCatalogue.h"
+#include "protocol/DeviceInfo.h"
 
 namespace
 {
@@ -901,8 +902,8 @@ const BlockTypeInfo model21BlockTypes[] = {
 
 } // namespace
 
-const ModelCatalogue model16Catalogue { 16, { model16BlockTypes }, { model16EffectTypes }, { model16EffectNames }, 1024 };
+const ModelCatalogue model16Catalogue { DeviceModel::zibFx3, { model16BlockTypes }, { model16EffectTypes }, { model16EffectNames }, 1024 };
 // Model 17 maps effect ids to block types with the KR5's own table.
-const ModelCatalogue model17Catalogue { 17, { model17BlockTypes }, effectTypeTable, {}, 1024 };
-const ModelCatalogue model20Catalogue { 20, { model20BlockTypes }, { model20And21EffectTypes }, {}, 210 };
-const ModelCatalogue model21Catalogue { 21, { model21BlockTypes }, { model20And21EffectTypes }, {}, 210 };
+const ModelCatalogue model17Catalogue { DeviceModel::kr2, { model17BlockTypes }, effectTypeTable, {}, 1024 };
+const ModelCatalogue model20Catalogue { DeviceModel::jd7, { model20BlockTypes }, { model20And21EffectTypes }, {}, 210 };
+const ModelCatalogue model21Catalogue { DeviceModel::pl6, { model21BlockTypes }, { model20And21EffectTypes }, {}, 210 };

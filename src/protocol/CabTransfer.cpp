@@ -10,15 +10,10 @@ namespace
 {
 constexpr int highResRepliesBeforeHeader = 3;
 
-bool splitsCabNumber (juce::uint8 model) noexcept
-{
-    return model >= 6 && model <= 8;
-}
-
 /** Writes a cab number into fields 0 (and 1 for models that split it) of a layout. */
 int writeCabNumber (juce::MemoryBlock& payload, PayloadLayout layout, juce::uint8 model, juce::uint32 number)
 {
-    if (! splitsCabNumber (model))
+    if (! splitsCabNumbers (model))
     {
         writeLayoutField (payload, layout, 0, number);
         return 1;
@@ -113,7 +108,7 @@ bool parseCabHeader (const SysExReader& in, CabHeader& header)
     const auto model = in.getModel();
     auto layout = getPayloadLayout (SysExFunction::cabHeader, model);
 
-    if (splitsCabNumber (model))
+    if (splitsCabNumbers (model))
     {
         header.number = readLayoutField (in, layout, 0) * 128 + readLayoutField (in, layout, 1);
         header.sampleCount = readLayoutField (in, layout, 2);

@@ -18,7 +18,7 @@ void readThirdGenerationVersion (const SysExReader& in, DeviceVersionInfo& out)
     out.major = in.byteAt (6);
     out.minor = in.byteAt (7);
 
-    if (in.getModel() == 17)
+    if (in.getModel() == DeviceModel::kr2)
     {
         out.extra4 = in.byteAt (8);
         out.extra5 = in.byteAt (9);
@@ -101,7 +101,11 @@ bool parseFirmwareVersionReply (const SysExReader& in, DeviceVersionInfo& out)
 
     switch (out.model)
     {
-        case 16: case 17: case 18: case 20: case 21: readThirdGenerationVersion (in, out); break;
+        case DeviceModel::zibFx3:
+        case DeviceModel::kr2:
+        case DeviceModel::kr5:
+        case DeviceModel::jd7:
+        case DeviceModel::pl6: readThirdGenerationVersion (in, out); break;
         default: readEarlierGenerationVersion (in, out); break;
     }
 
@@ -206,13 +210,15 @@ bool parseFunction38Message (const SysExReader& in, Function38List& out)
 
 juce::int32 getPresetReplyCount()
 {
+    using namespace DeviceModel;
+
     switch (currentSysExModel.load())
     {
-        case 3: case 5: case 10: return 34;
-        case 6: case 7: case 8: return 66;
-        case 16: return 18;
-        case 17: case 18: return 10;
-        case 20: case 21: return 6;
+        case zibFx2: case wq3: case wq3Mk2: return 34;
+        case zibFx2Xl: case zibFx2XlPlus: case tz6: return 66;
+        case zibFx3: return 18;
+        case kr2: case kr5: return 10;
+        case jd7: case pl6: return 6;
         default: return -1;
     }
 }
@@ -220,5 +226,5 @@ juce::int32 getPresetReplyCount()
 juce::int32 getCabReplyCount()
 {
     const auto model = currentSysExModel.load();
-    return model >= 16 && model <= 18 ? 10 : 66;
+    return model >= DeviceModel::zibFx3 && model <= DeviceModel::kr5 ? 10 : 66;
 }

@@ -30,7 +30,7 @@ void ParamMessageCodec::buildMessage (juce::MidiMessage& out, const ParamMessage
 
 int ParamMessageCodec::kindForModel (int kind) const noexcept
 {
-    return model == 16 || model == 17 || model == 18 ? kind : 0;
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
 }
 
 void ParamMessageCodec::buildFixed (juce::MidiMessage& out, int kind, int a, int b, const juce::uint32* value)

@@ -39,12 +39,6 @@ constexpr PayloadField cabHeaderSplitNumber[] { { 0, 6, 1 }, { 1, 7, 1 }, { 2, 8
 constexpr PayloadField cabHeaderEarlier[]     { { 0, 6, 1 }, { 1, 7, 2 }, endOfLayout };
 constexpr PayloadField cabHeaderThird[]       { { 0, 6, 2 }, { 1, 8, 2 }, endOfLayout };
 // clang-format on
-
-/** Models 6, 7 and 8 split cab numbers into two bytes. */
-constexpr bool splitsCabNumbers (juce::uint8 model) noexcept
-{
-    return model >= 6 && model <= 8;
-}
 } // namespace
 
 PayloadLayout getPayloadLayout (juce::uint8 function, juce::uint8 model) noexcept

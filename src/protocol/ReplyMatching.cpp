@@ -3,6 +3,7 @@
 #include "BlockDataTransfer.h"
 #include "CabTransfer.h"
 #include "DeviceReplies.h"
+#include "PayloadLayout.h"
 #include "PresetTransfer.h"
 #include "SysExChecksums.h"
 #include "SysExFrame.h"
@@ -221,7 +222,7 @@ bool isDed3Reply (const juce::MidiMessage& reply)
 {
     const auto size = reply.getRawDataSize();
     return size >= SysExFrame::headerSize && startsWithSysExHeader (reply.getRawData(), (size_t) size)
-           && reply.getRawData()[SysExFrame::modelPosition] >= 0x10;
+           && isThirdGenerationModel (reply.getRawData()[SysExFrame::modelPosition]);
 }
 
 bool matchDed3Reply (SysExTransaction* transaction, const juce::MidiMessage& reply)

@@ -19,7 +19,8 @@ struct FunctionCounts
 /** True when a preset header of a file of this model addresses the system bank. */
 bool isSystemBank (juce::uint8 fileModel, juce::uint16 bank)
 {
-    return (fileModel == 3 && bank == 3) || ((fileModel == 6 || fileModel == 7) && bank == 6);
+    using namespace DeviceModel;
+    return (fileModel == zibFx2 && bank == 3) || ((fileModel == zibFx2Xl || fileModel == zibFx2XlPlus) && bank == 6);
 }
 
 FunctionCounts countFunctions (const juce::uint8* bytes, size_t size, juce::uint8 fileModel)

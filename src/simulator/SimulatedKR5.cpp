@@ -335,7 +335,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
     const auto requestModel = data[SysExFrame::modelPosition];
     const auto function = data[SysExFrame::functionPosition];
 
-    if (function == SysExFunction::probe && (requestModel == probeModel || requestModel == model))
+    if (function == SysExFunction::probe && (requestModel == DeviceModel::anyDevice || requestModel == model))
     {
         replies.push_back (makeResult (function, 0));
         return;

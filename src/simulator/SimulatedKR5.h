@@ -3,6 +3,7 @@
 #include "SimulatedDumps.h"
 #include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
+#include "protocol/DeviceInfo.h"
 #include "protocol/MidiPortProvider.h"
 
 #include <juce_core/juce_core.h>
@@ -54,10 +55,7 @@ class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
 public:
     /** The model byte it answers with. */
-    static constexpr juce::uint8 model = 18;
-
-    /** The model byte of the probe that every model of the maker answers. */
-    static constexpr juce::uint8 probeModel = 0x7F;
+    static constexpr juce::uint8 model = DeviceModel::kr5;
 
     static constexpr int presetCount = SimulatedMemory::presetCount;
 

@@ -201,7 +201,7 @@ TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLate
     EXPECT_EQ (prompts.shown[0].prompt.text, "The version information could not be queried.");
 
     DeviceVersionInfo version;
-    version.model = 18;
+    version.model = DeviceModel::kr5;
     version.major = 2;
     version.minor = 2;
     devices->setDeviceVersion (version);
@@ -212,7 +212,7 @@ TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLate
                                                  + " requires KR5 firmware version 3.00 or later.\n"
                                                    "Please update the connected device.");
 
-    version.model = 17;
+    version.model = DeviceModel::kr2;
     devices->setDeviceVersion (version);
     EXPECT_FALSE (window->firmwareCompatibilityCheck());
     EXPECT_EQ (prompts.shown.back().prompt.text, juce::String ("The connected device is not compatible with KR5-Edit version ")
@@ -220,7 +220,7 @@ TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLate
 
     for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | 0x40, 0 } })
     {
-        version.model = 18;
+        version.model = DeviceModel::kr5;
         version.major = major;
         version.minor = minor;
         devices->setDeviceVersion (version);

@@ -306,7 +306,7 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     identify();
 
     devices.startOperation (&ops.pastePreset);
-    ops.pastePreset.data = presetMessage (3, Fn::presetHeader);
+    ops.pastePreset.data = presetMessage (Model::zibFx2, Fn::presetHeader);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     devices.startOperation (&ops.pastePreset);

@@ -1,3 +1,4 @@
+#include "protocol/DeviceInfo.h"
 #include "protocol/ExclusivePortLock.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,16 @@ TEST (ExclusivePortLockChild, DISABLED_Acquire)
     const auto* inName = std::getenv (childVariable);
     ASSERT_NE (inName, nullptr);
     ExclusivePortLock lock;
-    EXPECT_TRUE (lock.acquire (18, inName, "Out", false));
+    EXPECT_TRUE (lock.acquire (DeviceModel::kr5, inName, "Out", false));
 }
 
 TEST (ExclusivePortLock, NameFollowsTheModelAndTrimmedHyphenatedPortNames)
 {
-    EXPECT_EQ (ExclusivePortLock::makeLockName (18, " My Device In ", "My Device Out"), "QEL.12.My-Device-In.My-Device-Out");
-    EXPECT_EQ (ExclusivePortLock::makeLockName (16, "a-b", "c"), ExclusivePortLock::makeLockName (16, "a b", " c "));
-    EXPECT_TRUE (ExclusivePortLock::makeLockName (16, "a", "b").startsWith ("QEL.10."));
+    EXPECT_EQ (ExclusivePortLock::makeLockName (DeviceModel::kr5, " My Device In ", "My Device Out"),
+               "QEL.12.My-Device-In.My-Device-Out");
+    EXPECT_EQ (ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a-b", "c"),
+               ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a b", " c "));
+    EXPECT_TRUE (ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a", "b").startsWith ("QEL.10."));
 }
 
 TEST (ExclusivePortLock, FileNameCannotLeaveTheLockFolder)
@@ -53,8 +56,8 @@ TEST (ExclusivePortLock, AcquiringTwiceInOneProcessSucceeds)
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
-    EXPECT_TRUE (lock.acquire (18, port, "Out", false));
-    EXPECT_TRUE (lock.acquire (18, port, "Out", false));
+    EXPECT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
+    EXPECT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     EXPECT_TRUE (lock.isHeld());
     lock.release();
     EXPECT_FALSE (lock.isHeld());
@@ -64,7 +67,7 @@ TEST (ExclusivePortLock, AnotherProcessFailsWhileHeldAndSucceedsAfterRelease)
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
-    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     EXPECT_FALSE (childCanAcquire (port));
     lock.release();
     EXPECT_TRUE (childCanAcquire (port));

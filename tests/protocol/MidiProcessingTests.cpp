@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = 18;
-
 /** An engine driven pass by pass over scripted ports, with a manual clock. */
 struct MidiProcessingTest : ::testing::Test
 {
@@ -30,12 +28,12 @@ struct MidiProcessingTest : ::testing::Test
 
     std::unique_ptr<SysExTransaction> request (juce::uint8 function, int expected = 1)
     {
-        auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (kr5, function)));
+        auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (Model::kr5, function)));
         transaction->setExpectedResponses (expected);
         return transaction;
     }
 
-    void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (kr5, function, { 1 }))); }
+    void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (Model::kr5, function, { 1 }))); }
 
     ManualClock clock;
     MillisecondClock::ScopedOverride clockOverride { clock };
@@ -232,7 +230,7 @@ TEST_F (MidiProcessingTest, DetachedModeCompletesWhatExpectsNoReplyAndTimesOutTh
     EXPECT_EQ (silent->getState(), SysExTransaction::complete);
     EXPECT_EQ (engine.takeDetachedOutput().getNumEvents(), 2);
 
-    engine.addDetachedInput (toMidi (makeFrame (kr5, Fn::version, { 1 })));
+    engine.addDetachedInput (toMidi (makeFrame (Model::kr5, Fn::version, { 1 })));
     engine.runPass();
     EXPECT_EQ (answered->getState(), SysExTransaction::complete);
 }
@@ -248,7 +246,7 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
     EXPECT_TRUE (engine.isCommunicating());
 
-    SysExTransaction silent (toMidi (makeFrame (kr5, Fn::parameter)));
+    SysExTransaction silent (toMidi (makeFrame (Model::kr5, Fn::parameter)));
     silent.setExpectedResponses (0);
     engine.queueTransaction (&silent);
 

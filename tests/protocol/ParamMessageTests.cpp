@@ -27,7 +27,7 @@ juce::MidiMessage makeReply (int kind, int a, int b, juce::uint32 value, int sta
     writeSeptets (payload, 13, (juce::uint32) (announcedLength < 0 ? (int) data.size() : announcedLength), 2);
     auto bytes = toBytes (payload);
     append (bytes, pack (data));
-    return toMidi (makeFrame (18, function, bytes));
+    return toMidi (makeFrame (Model::kr5, function, bytes));
 }
 
 Bytes nameBytes (const std::string& text)
@@ -91,7 +91,7 @@ TEST (ParamMessage, RandomDataOfEveryLengthRoundTripsThroughAFrame)
 TEST (ParamMessage, FrameLayoutAndFourteenBitFields)
 {
     ParamMessageCodec codec;
-    codec.setModel (18);
+    codec.setModel (Model::kr5);
 
     ParamMessage request;
     request.kind = 0x1234;
@@ -104,7 +104,7 @@ TEST (ParamMessage, FrameLayoutAndFourteenBitFields)
     codec.buildMessage (frame, request);
     const auto bytes = toBytes (frame);
     ASSERT_EQ (bytes.size(), 23u);
-    EXPECT_EQ (bytes[4], 18);
+    EXPECT_EQ (bytes[4], Model::kr5);
     EXPECT_EQ (bytes[5], Fn::parameter);
     EXPECT_EQ (Bytes (bytes.begin() + 6, bytes.begin() + 21),
                (Bytes { 0x34, 0x24, 0, 0, 5, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F, 0, 0, 0, 0 }));
@@ -143,7 +143,7 @@ TEST (ParamMessage, FixedKindBuilders)
     for (const auto& c : cases)
     {
         ParamMessageCodec codec;
-        codec.setModel (18);
+        codec.setModel (Model::kr5);
         juce::MidiMessage message;
         codec.buildKind48Message (message, 99); // leaves value 99 for the builders that keep it
         c.build (codec, message);
@@ -161,7 +161,7 @@ TEST (ParamMessage, FixedKindBuilders)
 
 TEST (ParamMessage, KindIsSentOnlyToModels16To18AndNamesArePadded)
 {
-    for (int model : { 16, 17, 18, 20, 3 })
+    for (int model : { Model::zibFx3, Model::kr2, Model::kr5, Model::jd7, Model::zibFx2 })
     {
         ParamMessageCodec codec;
         codec.setModel (model);
@@ -169,7 +169,8 @@ TEST (ParamMessage, KindIsSentOnlyToModels16To18AndNamesArePadded)
         codec.buildSavePresetMessage (message, 1);
         ParamMessage parsed;
         parseParamMessage (message, parsed);
-        EXPECT_EQ (parsed.kind, model >= 16 && model <= 18 ? 38 : 0) << model;
+        const auto takesKinds = model == Model::zibFx3 || model == Model::kr2 || model == Model::kr5;
+        EXPECT_EQ (parsed.kind, takesKinds ? paramKindSavePreset : 0) << model;
         EXPECT_EQ (message.getRawData()[4], model);
     }
 

@@ -6,7 +6,7 @@
 TEST (SysExFrame, FrameWithoutPayloadIsEightBytesWithAMaskedChecksum)
 {
     juce::MidiMessage out;
-    EXPECT_EQ (buildSysEx (out, Fn::probe, nullptr, 5, 0x12), 8);
+    EXPECT_EQ (buildSysEx (out, Fn::probe, nullptr, 5, Model::kr5), 8);
 
     const auto bytes = toBytes (out);
     juce::uint8 rawXor = 0;
@@ -23,14 +23,14 @@ TEST (SysExFrame, FrameCarriesThePayloadAsGiven)
 {
     const juce::uint8 payload[] = { 0x01, 0x7F, 0x00 };
     juce::MidiMessage out;
-    EXPECT_EQ (buildSysEx (out, Fn::presetCab, payload, 3, 0x11), 11);
-    EXPECT_EQ (toBytes (out), makeFrame (0x11, Fn::presetCab, { 0x01, 0x7F, 0x00 }));
+    EXPECT_EQ (buildSysEx (out, Fn::presetCab, payload, 3, Model::kr2), 11);
+    EXPECT_EQ (toBytes (out), makeFrame (Model::kr2, Fn::presetCab, { 0x01, 0x7F, 0x00 }));
 }
 
 TEST (SysExFrame, HeaderAndChecksumWritersGrowButNeverShrink)
 {
     juce::MemoryBlock block (10, true);
-    EXPECT_EQ (writeSysExHeader (block, Fn::version, 0x12), 6);
+    EXPECT_EQ (writeSysExHeader (block, Fn::version, Model::kr5), 6);
     EXPECT_EQ (block.getSize(), 10u);
 
     juce::MemoryBlock empty;
@@ -38,18 +38,18 @@ TEST (SysExFrame, HeaderAndChecksumWritersGrowButNeverShrink)
     EXPECT_EQ (toBytes (empty), (Bytes { 0x00, 0xF7 }));
 
     juce::MemoryBlock message;
-    writeSysExHeader (message, Fn::version, 0x12);
+    writeSysExHeader (message, Fn::version, Model::kr5);
     EXPECT_EQ (appendSysExChecksum (message, 6), 8);
-    EXPECT_EQ (toBytes (message), makeFrame (0x12, Fn::version));
+    EXPECT_EQ (toBytes (message), makeFrame (Model::kr5, Fn::version));
 }
 
 TEST (SysExFrame, HeaderReadersRequireOurWholeHeader)
 {
-    const auto frame = makeFrame (0x12, Fn::systemInfo);
+    const auto frame = makeFrame (Model::kr5, Fn::systemInfo);
     juce::uint8 model = 0, function = 0;
     EXPECT_TRUE (getSysExModel (toBlock (frame), model));
     EXPECT_TRUE (getSysExFunction (toBlock (frame), function));
-    EXPECT_EQ (model, 0x12);
+    EXPECT_EQ (model, Model::kr5);
     EXPECT_EQ (function, Fn::systemInfo);
     EXPECT_TRUE (getSysExModel (toMidi (frame), model));
 

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = 18;
-
 /** A sender over an engine driven pass by pass; the test plays the device. */
 struct MultiMsgTest : ::testing::Test
 {
@@ -33,10 +31,10 @@ struct MultiMsgTest : ::testing::Test
         Bytes stream;
 
         for (auto function : functions)
-            append (stream, makeFrame (kr5, function, { 1, 2, 3 }));
+            append (stream, makeFrame (Model::kr5, function, { 1, 2, 3 }));
 
         streamBytes = stream;
-        ASSERT_TRUE (sender.setData (streamBytes.data(), streamBytes.size(), kr5));
+        ASSERT_TRUE (sender.setData (streamBytes.data(), streamBytes.size(), Model::kr5));
     }
 
     /** Lets the engine send what the sender queued, then answers it with a result code. */
@@ -45,7 +43,7 @@ struct MultiMsgTest : ::testing::Test
         engine.runPass();
         ASSERT_FALSE (fake.sent.isEmpty());
         const auto function = fake.sent.getLast().getRawData()[SysExFrame::functionPosition];
-        fake.deliver (toMidi (makeFrame (kr5, Fn::result, { function, code })));
+        fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { function, code })));
         engine.runPass();
     }
 
@@ -61,7 +59,7 @@ struct MultiMsgTest : ::testing::Test
 TEST_F (MultiMsgTest, EmptyStreamIsDoneOnTheFirstTick)
 {
     const juce::uint8 nothing = 0;
-    ASSERT_TRUE (sender.setData (&nothing, 0, kr5));
+    ASSERT_TRUE (sender.setData (&nothing, 0, Model::kr5));
     ASSERT_TRUE (sender.start (10));
     sender.tick();
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
@@ -172,7 +170,7 @@ TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
 {
     load ({ Fn::presetHeader });
     constexpr juce::uint8 leadInFunction = 0x2D; // any function: the sender does not read the lead-in
-    const auto leadIn = toMidi (makeFrame (kr5, leadInFunction));
+    const auto leadIn = toMidi (makeFrame (Model::kr5, leadInFunction));
     sender.storeMessageCopy (&leadIn, true, 250);
     ASSERT_TRUE (sender.start (10));
     EXPECT_EQ (sender.getSentCount(), 1);

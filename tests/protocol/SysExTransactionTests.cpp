@@ -11,7 +11,7 @@ struct TransactionTest : public ::testing::Test
     ManualClock clock { 5000 };
     MillisecondClock::ScopedOverride useClock { clock };
 
-    const juce::MidiMessage reply = toMidi (makeFrame (0x12, Fn::presetData, { 1 }));
+    const juce::MidiMessage reply = toMidi (makeFrame (Model::kr5, Fn::presetData, { 1 }));
 };
 } // namespace
 

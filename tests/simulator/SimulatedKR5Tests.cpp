@@ -50,7 +50,7 @@ TEST_F (SimulatedKR5Test, ListsItsPortPairUnderTheDefaultFilter)
 
 TEST_F (SimulatedKR5Test, ProbeIsAnsweredByModel18)
 {
-    auto probe = request (Fn::probe, SimulatedKR5::probeModel);
+    auto probe = request (Fn::probe, DeviceModel::anyDevice);
     ASSERT_EQ (run (*probe), SysExTransaction::complete);
 
     juce::MidiMessage reply;
@@ -202,7 +202,7 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     device.clearFaults();
     clock.advance (10000); // lets the delayed reply leave: replies keep their order
     device.setNextResultCode (5);
-    auto unknown = request (Fn::probe, SimulatedKR5::probeModel);
+    auto unknown = request (Fn::probe, DeviceModel::anyDevice);
     ASSERT_EQ (run (*unknown), SysExTransaction::complete);
     EXPECT_EQ (resultOf (*unknown).code, 5);
 
