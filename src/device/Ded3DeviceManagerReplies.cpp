@@ -19,7 +19,7 @@ constexpr int maxValueTextLength = 31;
 
 bool isValueEcho (int kind)
 {
-    return (kind >= 9 && kind <= 16) || kind == paramKindUndoDefault;
+    return (kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindUndoDefault;
 }
 
 juce::String readValueText (const ParamMessage& message)

@@ -15,18 +15,6 @@ constexpr int valueTextLength = 32;
 constexpr int cabNameListSize = 16;
 constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
 
-enum RequestKind
-{
-    kindBlockRecord = 1,
-    kindSetChannel = 22,
-    kindGetChannel = 23,
-    kindValueWithText = 26,
-    kindRawValue = 27,
-    kindSavePreset = 38,
-    kindChangePreset = 39,
-    kindPresetStatus = 46
-};
-
 /** Owns a transaction for the length of one request; the wait before its end makes sure the
     transport has let it go. */
 std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
@@ -390,7 +378,7 @@ bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint3
 
 bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text)
 {
-    if (! sendRequest (kindValueWithText, block, parameter, nullptr))
+    if (! sendRequest (paramKindValueWithText, block, parameter, nullptr))
         return false;
 
     value = reply.value;
@@ -429,7 +417,7 @@ bool DeviceManagerThread::handleParamDefinitionReply (const juce::MidiMessage& r
 
 bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)
 {
-    if (! sendRequest (kindRawValue, block, parameter, nullptr))
+    if (! sendRequest (paramKindRawValue, block, parameter, nullptr))
         return false;
 
     value = reply.value;
@@ -439,18 +427,18 @@ bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, ju
 bool DeviceManagerThread::savePreset (int number)
 {
     const auto value = (juce::uint32) number;
-    return sendRequest (kindSavePreset, 0, 0, &value);
+    return sendRequest (paramKindSavePreset, 0, 0, &value);
 }
 
 bool DeviceManagerThread::changePreset (int number)
 {
     const auto value = (juce::uint32) number;
-    return sendRequest (kindChangePreset, 0, 0, &value);
+    return sendRequest (paramKindChangePreset, 0, 0, &value);
 }
 
 bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
 {
-    if (! sendRequest (kindGetChannel, block, 0, nullptr))
+    if (! sendRequest (paramKindGetBlockChannel, block, 0, nullptr))
         return false;
 
     channel = (int) reply.value;
@@ -460,14 +448,14 @@ bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
 bool DeviceManagerThread::setBlockChannel (int block, int channel)
 {
     const auto value = (juce::uint32) channel;
-    return sendRequest (kindSetChannel, block, 0, &value);
+    return sendRequest (paramKindSetBlockChannel, block, 0, &value);
 }
 
 bool DeviceManagerThread::requestBlockRecord (int block, GridBlockRecord& record)
 {
     for (int attempt = 0; attempt < blockRecordAttempts && ! threadShouldExit(); ++attempt)
     {
-        if (sendRequest (kindBlockRecord, block, 0, nullptr))
+        if (sendRequest (paramKindBlockRecord, block, 0, nullptr))
         {
             record = reply.length == (int) GridBlockRecord::size
                          ? GridBlockRecord::fromData (reply.data, GridBlockRecord::size)
@@ -490,7 +478,7 @@ bool DeviceManagerThread::requestPresetStatus (bool force)
 
     freshStatus = PresetStatus();
 
-    if (sendRequest (kindPresetStatus, 0, 0, nullptr))
+    if (sendRequest (paramKindPresetStatus, 0, 0, nullptr))
     {
         juce::uint8 bytes[PresetStatus::size] {};
         std::memcpy (bytes, reply.data, (size_t) juce::jlimit (0, (int) PresetStatus::size, (int) reply.length));

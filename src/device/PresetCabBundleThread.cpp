@@ -13,7 +13,6 @@ namespace
 constexpr int presetRequestTimeoutMs = 10000;
 constexpr int currentPresetBank = 127;
 constexpr int cabinetType = 11, irPlayerType = 55;
-constexpr int kindSetValue = 9;
 
 juce::uint32 floatBits (float value)
 {
@@ -161,8 +160,10 @@ bool PresetCabBundleThread::updateCabLocations()
         params = getCabSlotParams (entry->cabId, entry->slotIndex, params);
 
         if (! requestBlockChannel (entry->cabId, channel) || ! setBlockChannel (entry->cabId, entry->channel)
-            || ! sendParamMessageAndWait (entry->cabId, params.first, kindSetValue, floatBits ((float) entry->bank))
-            || ! sendParamMessageAndWait (entry->cabId, params.second, kindSetValue, floatBits ((float) entry->number))
+            || ! sendParamMessageAndWait (entry->cabId, params.first, paramKindSetValue,
+                                          floatBits ((float) entry->bank))
+            || ! sendParamMessageAndWait (entry->cabId, params.second, paramKindSetValue,
+                                          floatBits ((float) entry->number))
             || ! setBlockChannel (entry->cabId, channel))
             return false;
     }

@@ -7,6 +7,7 @@ enum ParamMessageKind
 {
     paramKindBlockRecord = 1,
     paramKindSetValue = 9,
+    paramKindLastSetValue = 16, ///< kinds 9 to 16 all write a value, which the device echoes
     paramKindBypass = 18,
     paramKindToggleBypass = 20,
     paramKindSetBlockChannel = 22,

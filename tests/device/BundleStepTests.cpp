@@ -103,11 +103,13 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
 
     std::vector<std::tuple<int, int, int, float>> sent; // kind, a, b, value
     for (const auto& m : receivedParamMessages())
-        sent.emplace_back (m.kind, m.a, m.b, m.kind == 9 ? floatOf (m.value) : (float) m.value);
+        sent.emplace_back (m.kind, m.a, m.b, m.kind == paramKindSetValue ? floatOf (m.value) : (float) m.value);
 
     const std::vector<std::tuple<int, int, int, float>> expected {
-        { 39, 0, 0, 5.0f },        { 23, cabBlock, 0, 0.0f }, { 22, cabBlock, 0, 1.0f }, { 9, cabBlock, 0, 2.0f },
-        { 9, cabBlock, 0, 7.0f }, { 22, cabBlock, 0, 0.0f }, { 38, 0, 0, 5.0f },
+        { paramKindChangePreset, 0, 0, 5.0f },           { paramKindGetBlockChannel, cabBlock, 0, 0.0f },
+        { paramKindSetBlockChannel, cabBlock, 0, 1.0f }, { paramKindSetValue, cabBlock, 0, 2.0f },
+        { paramKindSetValue, cabBlock, 0, 7.0f },        { paramKindSetBlockChannel, cabBlock, 0, 0.0f },
+        { paramKindSavePreset, 0, 0, 5.0f },
     };
     ASSERT_EQ (sent.size(), expected.size());
 
@@ -118,7 +120,7 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
         EXPECT_EQ (std::get<1> (sent[i]), std::get<1> (expected[i]));
         EXPECT_EQ (std::get<2> (sent[i]), std::get<2> (expected[i]));
 
-        if (std::get<0> (expected[i]) != 23)
+        if (std::get<0> (expected[i]) != paramKindGetBlockChannel)
         {
             EXPECT_FLOAT_EQ (std::get<3> (sent[i]), std::get<3> (expected[i]));
         }

@@ -45,8 +45,8 @@ TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
 TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
 {
     device.dropRepliesToFunction (Fn::parameter);
-    devices.queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
-    devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
+    devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
     ASSERT_TRUE (waitForRequests (1));
     clock.advance (3001);
     ASSERT_TRUE (waitForRequests (2));
@@ -61,7 +61,8 @@ TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
 
 TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 {
-    std::unique_ptr<SysExTransaction> kept (devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::keepRequest, 3000));
+    std::unique_ptr<SysExTransaction> kept (
+        devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), Ded3DeviceManager::keepRequest, 3000));
     ASSERT_NE (kept, nullptr);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
@@ -73,8 +74,10 @@ TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 {
     const auto keep = Ded3DeviceManager::keepRequest;
-    std::unique_ptr<SysExTransaction> first (devices.queueRequest (paramRequest (27, 42, 1, 0), keep, 3000));
-    std::unique_ptr<SysExTransaction> second (devices.queueRequest (paramRequest (27, 42, 2, 0), keep, 3000));
+    std::unique_ptr<SysExTransaction> first (devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), keep,
+                                                                   3000));
+    std::unique_ptr<SysExTransaction> second (devices.queueRequest (paramRequest (paramKindRawValue, 42, 2, 0), keep,
+                                                                    3000));
 
     for (int i = 0; i < 5000 && second->getState() == SysExTransaction::pending; ++i)
         juce::Thread::sleep (1);
@@ -95,8 +98,8 @@ TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
     float value = 0.25f;
     juce::uint32 bits = 0;
     std::memcpy (&bits, &value, sizeof (bits));
-    devices.queueRequest (paramRequest (9, 42, 5, bits), 0, 3000);
-    devices.queueRequest (paramRequest (9, 1030, 5, bits), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindSetValue, 42, 5, bits), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindSetValue, 1030, 5, bits), 0, 3000);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
     CachedParamValue cached;

@@ -181,11 +181,11 @@ TEST_F (StepExecutorTest, BypassSendsKind18ForOnAndOffAndKind20OtherwiseWithTheB
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 3u);
-    EXPECT_EQ (messages[0].kind, 18);
+    EXPECT_EQ (messages[0].kind, paramKindBypass);
     EXPECT_EQ (messages[0].value, 0u);
-    EXPECT_EQ (messages[1].kind, 18);
+    EXPECT_EQ (messages[1].kind, paramKindBypass);
     EXPECT_EQ (messages[1].value, 1u);
-    EXPECT_EQ (messages[2].kind, 20);
+    EXPECT_EQ (messages[2].kind, paramKindToggleBypass);
 
     for (auto& message : messages)
         EXPECT_EQ (message.a, 42);
@@ -201,7 +201,7 @@ TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
 
     ASSERT_TRUE (tickUntil ([&] { return ! ops.setChannel.isRunning(); }));
     EXPECT_EQ (ops.setChannel.getState(), QelStateMachine::complete);
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 22, 22, 22 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> (3, paramKindSetBlockChannel)));
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (10); }), 2);
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (42); }), 3);
 }
@@ -240,7 +240,7 @@ TEST_F (StepExecutorTest, SwapWithOneEntrySendsThatEntryAndZero)
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 1u);
-    EXPECT_EQ (messages[0].kind, 129);
+    EXPECT_EQ (messages[0].kind, paramKindSwapBlocks);
     EXPECT_EQ (messages[0].a, 3);
     ASSERT_EQ (messages[0].length, 3);
     EXPECT_EQ (messages[0].data[0], 7);
@@ -258,7 +258,7 @@ TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 1u);
-    EXPECT_EQ (messages[0].kind, 9);
+    EXPECT_EQ (messages[0].kind, paramKindSetValue);
     EXPECT_EQ (messages[0].a, 2);
     EXPECT_EQ (messages[0].b, 32);
     float sent = 0.0f;
@@ -298,7 +298,9 @@ TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
     ASSERT_TRUE (tickUntil ([&] { return ! ops.setSceneName.isRunning(); }));
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getSceneName (2); }).trimEnd(), "Chorus");
 
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 48, 50, 48, 50, 48, 51, 38, 43 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> { paramKindGridPosition, paramKindInsertBlock, paramKindGridPosition,
+                                                    paramKindInsertBlock, paramKindGridPosition, paramKindDeleteBlock,
+                                                    paramKindSavePreset, paramKindIndexedName }));
 }
 
 TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)

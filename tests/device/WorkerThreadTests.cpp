@@ -84,7 +84,7 @@ TEST_F (WorkerThreadTest, PresetStatusIsAskedOnceWithoutForceAndEveryTimeWithIt)
 
     ASSERT_TRUE (runJob (worker));
     EXPECT_EQ (results, (std::vector<bool> { true, true, true, true }));
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 46, 46, 46 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> (3, paramKindPresetStatus)));
 
     PresetStatus status;
     EXPECT_TRUE (worker.getFreshPresetStatus (status));

@@ -195,7 +195,7 @@ TEST (ParamMessage, ShortOrForeignRepliesLeaveTheRecordUnchanged)
     twentyOne[0] = 0xF0;
     twentyOne[5] = Fn::parameter;
     EXPECT_FALSE (parseParamMessage (toMidi (twentyOne), record));
-    EXPECT_FALSE (parseParamMessage (makeReply (1, 2, 3, 4, 0, {}, -1, Fn::function02), record));
+    EXPECT_FALSE (parseParamMessage (makeReply (paramKindBlockRecord, 2, 3, 4, 0, {}, -1, Fn::function02), record));
     EXPECT_EQ (record.kind, 77);
 
     ParamMessageCodec codec;
@@ -208,14 +208,14 @@ TEST (ParamMessage, ShortOrForeignRepliesLeaveTheRecordUnchanged)
 TEST (ParamMessage, OversizedOrTruncatedDataNeverOverflows)
 {
     // The length field claims 4000 bytes; only 1024 can be held.
-    const auto huge = makeReply (1, 0, 0, 0, 0, Bytes (1100, 0xAB), 4000);
+    const auto huge = makeReply (paramKindBlockRecord, 0, 0, 0, 0, Bytes (1100, 0xAB), 4000);
     ParamMessage parsed;
     ASSERT_TRUE (parseParamMessage (huge, parsed));
     EXPECT_EQ (parsed.length, 1024);
     EXPECT_EQ (parsed.data[1023], 0xAB);
 
     // The length field claims 100 bytes but only 10 are packed before the checksum.
-    const auto truncated = makeReply (1, 0, 0, 0, 0, Bytes (10, 0x5A), 100);
+    const auto truncated = makeReply (paramKindBlockRecord, 0, 0, 0, 0, Bytes (10, 0x5A), 100);
     ASSERT_TRUE (parseParamMessage (truncated, parsed));
     EXPECT_LE (parsed.length, 10);
     EXPECT_GE (parsed.length, 9);
@@ -229,29 +229,31 @@ TEST (ParamMessage, NameReplies)
     juce::String name ("before");
     juce::int32 value = -1;
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 5, nameBytes ("Lead")), name, value), 5);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 5, nameBytes ("Lead")), name, value), 5);
     EXPECT_EQ (name, "before");
     EXPECT_EQ (value, -1);
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, { 0x80, 'A' }), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, { 0x80, 'A' }), name, value), 0);
     EXPECT_EQ (name, "");
     EXPECT_EQ (value, -1);
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, { 'A', 0xC1, 'B' }), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, { 'A', 0xC1, 'B' }), name, value), 0);
     EXPECT_EQ (name, "A B");
     EXPECT_EQ (value, 9);
 
     const std::string full (32, 'N');
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, nameBytes (full)), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, nameBytes (full)), name, value), 0);
     EXPECT_EQ (name.length(), 31);
 
     juce::int32 a = 0, b = 0;
-    EXPECT_EQ (codec.parseNamedItemReply (makeReply (43, 3, 4, 0, 0, nameBytes (full)), a, b, name), 0);
+    const auto fullName = makeReply (paramKindIndexedName, 3, 4, 0, 0, nameBytes (full));
+    EXPECT_EQ (codec.parseNamedItemReply (fullName, a, b, name), 0);
     EXPECT_EQ (name.length(), 32);
     EXPECT_EQ (a, 3);
     EXPECT_EQ (b, 4);
 
-    EXPECT_EQ (codec.parseNamedItemReply (makeReply (43, 6, 7, 0, 0, nameBytes (full + "X")), a, b, name), 0);
+    const auto tooLong = makeReply (paramKindIndexedName, 6, 7, 0, 0, nameBytes (full + "X"));
+    EXPECT_EQ (codec.parseNamedItemReply (tooLong, a, b, name), 0);
     EXPECT_EQ (name, "");
     EXPECT_EQ (a, 6);
     EXPECT_EQ (b, 7);
