@@ -29,17 +29,8 @@ constexpr juce::uint32 portRetryMilliseconds = 1000;
 constexpr int midiStopTimeoutMilliseconds = 5000;
 constexpr auto noPort = "<< none >>";
 
-constexpr int eventPortLockFailed = 2;
-constexpr int eventQueryDeviceVersionEnded = 4;
-constexpr int eventQueryAllParamDefinitionsEnded = 16;
-
 constexpr int textPauseOnlyFromHome = 98;
 constexpr int textCloseManagerFirst = 99;
-
-constexpr int commandPreferences = 1400;
-constexpr int commandFullScreen = 1401;
-constexpr int commandNormalSize = 1402;
-constexpr int commandPause = 1404;
 
 /** The oldest firmware each model needs, ending with model -1. */
 struct MinimumFirmware
@@ -570,10 +561,10 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void MainAppWindow::handleDeviceEvent (int code)
 {
-    if (code == eventPortLockFailed)
+    if (code == DeviceEvent::portLockFailed)
     {
         forgetMidiPorts();
-        invokeCommand (commandPreferences);
+        invokeCommand (Ded3CommandTarget::preferences);
         PromptService::get().tell ({ PromptService::Icon::info, app.getApplicationName(),
                                      "The device you selected is in use by another Vandrel Audio application.\n\n"
                                      "Please quit that application before continuing with "
@@ -582,7 +573,7 @@ void MainAppWindow::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == eventQueryDeviceVersionEnded)
+    if (code == DeviceEvent::queryDeviceVersionEnded)
     {
         if (! firmwareCompatibilityCheck())
         {
@@ -602,7 +593,7 @@ void MainAppWindow::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == eventQueryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
+    if (code == DeviceEvent::queryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
         currentCode = 0;
 }
 
@@ -742,11 +733,11 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     auto& skinLook = app.getLookAndFeel();
 
     if (button == skinLook.getSettingsButton())
-        invokeCommand (commandPreferences);
+        invokeCommand (Ded3CommandTarget::preferences);
     else if (button == skinLook.getNetbookButton())
-        invokeCommand (commandNormalSize);
+        invokeCommand (Ded3CommandTarget::normalSize);
     else if (button == skinLook.getPauseButton())
-        invokeCommand (commandPause);
+        invokeCommand (Ded3CommandTarget::pauseCommunications);
 }
 
 void MainAppWindow::resized()
@@ -768,5 +759,5 @@ void MainAppWindow::closeButtonPressed()
 
 void MainAppWindow::maximiseButtonPressed()
 {
-    invokeCommand (commandFullScreen);
+    invokeCommand (Ded3CommandTarget::fullScreen);
 }

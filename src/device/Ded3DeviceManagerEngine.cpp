@@ -219,7 +219,7 @@ void Ded3DeviceManager::runFirstOperation (bool hasPendingEvent, bool paused)
     if (operation.getState() == QelStateMachine::failed && operation.reportFailure)
     {
         reportFailure (operation);
-        postEvent (1, 0, 0);
+        postEvent (DeviceEvent::operationFailed, 0, 0);
     }
 }
 
@@ -239,7 +239,7 @@ void Ded3DeviceManager::abortOperation (PresetStateMachine& operation)
     runningOperations.removeFirstMatchingValue (&operation);
     releasePollHold (operation);
     clearBusyDisplay (operation);
-    postEvent (1, 0, 0);
+    postEvent (DeviceEvent::operationFailed, 0, 0);
 }
 
 void Ded3DeviceManager::releasePollHold (const PresetStateMachine& operation)

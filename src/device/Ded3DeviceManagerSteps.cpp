@@ -430,7 +430,7 @@ void Ded3DeviceManager::takePortLock()
     midi->getOutputPortName (true, outName);
 
     if (! portLock->acquire ((juce::uint16) models.getFirst().modelId, inName, outName, false))
-        postEvent (2, 1, 0);
+        postEvent (DeviceEvent::portLockFailed, 1, 0);
 }
 
 void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)

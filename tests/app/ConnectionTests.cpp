@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
 #include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
@@ -93,7 +94,7 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     EXPECT_TRUE (app->getMidiProcessing()->isCommunicating());
 
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
-    EXPECT_TRUE (sawEvent (4)) << "Query device version ended";
+    EXPECT_TRUE (sawEvent (DeviceEvent::queryDeviceVersionEnded));
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 
     DeviceVersionInfo version;
@@ -110,7 +111,7 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.
-    devices->postEvent (4, 1, 0);
+    devices->postEvent (DeviceEvent::queryDeviceVersionEnded, 1, 0);
     devices->dispatchPendingEvent();
     EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::backgroundUpdateCheck });
 }
@@ -166,7 +167,8 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 
     recorder->events.clear();
     device->replug();
-    ASSERT_TRUE (tickUntil ([this] { return window->isConnected() && sawEvent (4); }));
+    ASSERT_TRUE (
+        tickUntil ([this] { return window->isConnected() && sawEvent (DeviceEvent::queryDeviceVersionEnded); }));
 }
 
 TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
@@ -285,7 +287,7 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
     auto& commands = app->getCommandManager();
 
-    ASSERT_TRUE (commands.invokeDirectly (1404, false));
+    ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::pauseCommunications, false));
     ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
 
     auto* overlay = window->getContent()->getPausedOverlay();

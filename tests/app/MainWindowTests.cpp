@@ -280,7 +280,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseForgetsThePortsAndSaysWhy)
     window->tryOpenConfiguredPorts();
     ASSERT_TRUE (midi->getPortManager().isInputOpen());
 
-    app->getDeviceManager()->postEvent (2, 0, 0);
+    app->getDeviceManager()->postEvent (DeviceEvent::portLockFailed, 0, 0);
     window->tick();
 
     EXPECT_TRUE (settings->getMidiIn().isEmpty());

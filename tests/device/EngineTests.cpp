@@ -86,7 +86,8 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
 
     tickUntilIdle();
 
-    EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { 23, 1, 1 }, { 24, 1, 0 } }));
+    EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { DeviceEvent::changePresetStarted, 1, 1 },
+                                                                   { DeviceEvent::changePresetEnded, 1, 0 } }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (settings.getPollHoldCount(), 0);
     EXPECT_TRUE (prompts.shown.empty());
@@ -128,7 +129,7 @@ TEST_F (EngineTest, StartingARunningOperationDoesNotDisturbIt)
 TEST_F (EngineTest, WhilePausedAnOperationThatHasBegunIgnoresThePendingEvent)
 {
     devices.paused = true;
-    devices.postEvent (40, 1, 0);
+    devices.postEvent (DeviceEvent::exportToTemplatesEnded, 1, 0);
     devices.startOperation (&ops.clearPreset);
 
     devices.runOperations (false);
@@ -158,7 +159,7 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.savePreset.getState(), QelStateMachine::aborted);
     EXPECT_EQ (ops.bypassBlock.getState(), QelStateMachine::aborted);
-    EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { 1, 0, 0 }));
+    EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { DeviceEvent::operationFailed, 0, 0 }));
     EXPECT_EQ (settings.getPollHoldCount(), 0);
     EXPECT_TRUE (prompts.shown.empty());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
@@ -216,7 +217,7 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
                        + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
 
         int a = 0, b = 0;
-        EXPECT_EQ (devices.getEvent (a, b), 1);
+        EXPECT_EQ (devices.getEvent (a, b), DeviceEvent::operationFailed);
         EXPECT_EQ (a + b, 0);
         devices.takeEventPending();
     }

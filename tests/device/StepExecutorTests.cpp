@@ -96,7 +96,7 @@ TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
     dir.deleteRecursively();
 
     EXPECT_FALSE (lock.isHeld());
-    EXPECT_NE (std::find (events.begin(), events.end(), 2), events.end());
+    EXPECT_NE (std::find (events.begin(), events.end(), DeviceEvent::portLockFailed), events.end());
 }
 
 TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepFails)

@@ -71,8 +71,8 @@ TEST (MostRecentPresetList, MenuNumbersPresetsForTheDevice)
     }
 
     EXPECT_EQ (texts.joinIntoString ("|"), "001: Clean|013: Lead|Clear");
-    EXPECT_EQ (ids[1], (12 << 16) + 2545);
-    EXPECT_EQ (ids[2], 2546);
+    EXPECT_EQ (ids[1], (12 << 16) + MostRecentPresetList::recentPresetCommand);
+    EXPECT_EQ (ids[2], MostRecentPresetList::clearCommand);
 
     device.presetCount = 1024;
     juce::PopupMenu wide;
