@@ -5,6 +5,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "platform/ProgramVersion.h"
 #include "platform/PromptService.h"
+#include "protocol/DeviceInfo.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 
@@ -38,7 +39,7 @@ juce::String checkLayoutDocument (const juce::XmlElement& root)
         if (row == nullptr)
             return "Invalid firmware model.";
 
-        if (majorVersion != (row->majorVersion & ~0x40))
+        if (majorVersion != (row->majorVersion & ~firmwareBetaFlag))
             return "Invalid firmware version.";
     }
 

@@ -632,7 +632,7 @@ bool MainAppWindow::firmwareCompatibilityCheck()
         return false;
     }
 
-    const auto major = version.major & ~0x40;
+    const auto major = version.major & ~firmwareBetaFlag;
 
     if (major > row->major || (major == row->major && version.minor >= row->minor))
         return true;

@@ -486,7 +486,7 @@ bool Ded3DeviceManager::getVersionInfo (DeviceVersionInfo& out, bool clearBeta) 
     out = versionInfo;
 
     if (clearBeta)
-        out.major &= ~0x40;
+        out.major &= ~firmwareBetaFlag;
 
     return firmwareValid;
 }

@@ -25,8 +25,6 @@ using namespace DeviceModel;
 
 namespace
 {
-constexpr int betaFlag = 0x40;
-
 bool isTranslatableModel (juce::uint8 model) noexcept
 {
     switch (model)
@@ -77,8 +75,8 @@ bool DeviceVersionInfo::getDescription (juce::String& name, juce::String& firmwa
     else if ((model == zibFx2 || model == zibFx2Xl || model == zibFx2XlPlus) && major > 20)
         firmware = "Corvane" + juce::String::formatted (" %.2f", (double) (major - 20) + hundredths);
     else if (isThirdGenerationFamilyMember (model))
-        firmware = juce::String::formatted ("%d.%02d", major & ~betaFlag, minor)
-                 + ((major & betaFlag) != 0 ? " - beta" : "");
+        firmware = juce::String::formatted ("%d.%02d", major & ~firmwareBetaFlag, minor)
+                 + ((major & firmwareBetaFlag) != 0 ? " - beta" : "");
     else
         firmware = juce::String::formatted ("%.2f", (double) version);
 

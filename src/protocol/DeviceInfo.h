@@ -58,6 +58,10 @@ struct DeviceSystemInfo
     juce::uint16 presetCount = 0;
 };
 
+/** The bit of a third-generation firmware major number that flags a beta firmware; versions are
+    compared without it. */
+constexpr juce::int32 firmwareBetaFlag = 0x40;
+
 /** The reply to the version request (function 0x08). */
 struct DeviceVersionInfo
 {

@@ -376,7 +376,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
                 beta = firmwareBeta;
             }
 
-            payload[0] = (char) ((major & 0x3F) | (beta ? 0x40 : 0));
+            payload[0] = (char) ((major & 0x3F) | (beta ? firmwareBetaFlag : 0));
             payload[1] = (char) (minor & 0x7F);
             payload.copyFrom ("KR5 (simulated)", 7, 15);
             replies.push_back (frame (SysExFunction::version, payload));

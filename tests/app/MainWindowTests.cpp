@@ -218,7 +218,7 @@ TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLate
     EXPECT_EQ (prompts.shown.back().prompt.text, juce::String ("The connected device is not compatible with KR5-Edit version ")
                                                     + ProgramVersion::text);
 
-    for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | 0x40, 0 } })
+    for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | firmwareBetaFlag, 0 } })
     {
         version.model = DeviceModel::kr5;
         version.major = major;

@@ -75,7 +75,7 @@ TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
     ASSERT_EQ (run (*beta), SysExTransaction::complete);
     beta->getResponse (0, reply);
     ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
-    EXPECT_EQ (info.major, 12 | 0x40);
+    EXPECT_EQ (info.major, 12 | firmwareBetaFlag);
     EXPECT_EQ (info.minor, 5);
 
     auto system = request (Fn::systemInfo);
