@@ -11,7 +11,6 @@
 namespace
 {
 constexpr int presetRequestTimeoutMs = 10000;
-constexpr int currentPresetBank = 127;
 constexpr int cabinetType = 11, irPlayerType = 55;
 
 juce::uint32 floatBits (float value)
@@ -100,7 +99,7 @@ void PresetCabBundleThread::exportBundle()
     setStatusText ("Preset-Cab Bundle: Reading current preset data");
 
     auto transaction = std::make_unique<SysExTransaction> ((juce::uint32) presetRequestTimeoutMs);
-    buildPresetRequest (*transaction, { currentPresetBank, 0 });
+    buildPresetRequest (*transaction, { PresetLocation::editBufferBank, 0 });
     transaction->setOwnerFlags (0);
     midi->queueTransaction (transaction.get());
 
@@ -137,7 +136,7 @@ bool PresetCabBundleThread::writePreset()
     if (deviceManager != nullptr)
     {
         deviceManager->convertPresetForDevice (data);
-        deviceManager->retargetPresetDump (currentPresetBank, currentPresetBank, data);
+        deviceManager->retargetPresetDump (PresetLocation::editBufferBank, PresetLocation::editBufferBank, data);
     }
 
     return changePreset (bundleMap.preset.location) && ! threadShouldExit() && runMultiMessageTransfer (data);

@@ -72,7 +72,7 @@ private:
 
 void buildPresetCabRequest (juce::MidiMessage& out)
 {
-    const juce::uint8 payload[] = { 0x7F, 0x7F };
+    const juce::uint8 payload[] = { PresetLocation::editBufferBank, PresetLocation::editBufferBank };
     buildSysEx (out, SysExFunction::presetCab, payload, sizeof (payload), currentSysExModel.load());
 }
 

@@ -12,8 +12,6 @@ namespace
 {
 namespace Fn = SysExFunction;
 
-constexpr juce::uint32 editBufferBank = 127;
-
 /** Words per high-resolution data message and per block data message. */
 constexpr int highResWordsPerMessage = 256, blockValuesPerMessage = 256;
 
@@ -110,8 +108,9 @@ juce::MidiMessage SimulatedDumps::layoutMessage (juce::uint8 function, std::init
 
 SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 number, bool forWriting) const
 {
-    if (bank == editBufferBank)
-        return number == 0 || (forWriting && number == editBufferBank) ? &memory.getEditBuffer() : nullptr;
+    if (bank == PresetLocation::editBufferBank)
+        return number == 0 || (forWriting && number == PresetLocation::editBufferBank) ? &memory.getEditBuffer()
+                                                                                         : nullptr;
 
     const auto presetNumber = (int) (bank * 128 + number);
     return number < 128 && presetNumber < SimulatedMemory::presetCount ? &memory.getPreset (presetNumber) : nullptr;
@@ -258,7 +257,8 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
                 return refused;
 
             // The edit buffer is location -1.
-            item = { ItemKind::preset, header.bank == editBufferBank ? -1 : header.bank * 128 + header.number, header.wordCount, {} };
+            const auto isEditBuffer = header.bank == PresetLocation::editBufferBank;
+            item = { ItemKind::preset, isEditBuffer ? -1 : header.bank * 128 + header.number, header.wordCount, {} };
             break;
         }
 

@@ -288,7 +288,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
 {
     exchange ({ paramKindChangePreset, 0, 0, 3 });
     SysExTransaction transaction;
-    buildPresetRequest (transaction, { 127, 0, 0 });
+    buildPresetRequest (transaction, { PresetLocation::editBufferBank, 0, 0 });
     ASSERT_EQ (run (transaction), SysExTransaction::complete);
     PresetDump dump;
     ASSERT_TRUE (parsePresetReply (transaction, dump));
@@ -297,10 +297,11 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
                         static_cast<const juce::uint16*> (dump.words.getData()) + dump.words.getSize() / 2);
     EXPECT_EQ (image.getName(), "Preset 3");
 
-    // A preset written to the edit buffer carries bank and number 127.
+    // A preset written to the edit buffer carries the edit buffer bank as bank and number.
     image.setName ("Audition");
     std::vector<juce::MidiMessage> stream (1);
-    buildPresetHeader (stream[0], { 127, 127, (juce::uint16) image.words.size() });
+    constexpr auto editBuffer = (juce::uint16) PresetLocation::editBufferBank;
+    buildPresetHeader (stream[0], { editBuffer, editBuffer, (juce::uint16) image.words.size() });
 
     for (size_t start = 0; start < image.words.size(); start += 1024)
     {
