@@ -15,23 +15,16 @@ function (kr5_add_library name)
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
 endfunction()
 
-# kr5_add_tests (<name> [LIBS <targets>...] [RESOURCE_LOCK <resource>])
+# kr5_add_tests (<name> [LIBS <targets>...])
 # Builds every .cpp in the calling folder into the GoogleTest executable <name> and
-# registers each test with CTest. Tests that name the same resource never run at once, even
-# across executables (for example those that take the port lock of the simulated KR5, which
-# is shared between processes as it is between programs).
+# registers each test with CTest. Every test process keeps its port locks in a folder of its own
+# (tests/support/TestMain.cpp), so tests run in parallel with each other and beside the program.
 function (kr5_add_tests name)
-    cmake_parse_arguments (ARG "" "RESOURCE_LOCK" "LIBS" ${ARGN})
+    cmake_parse_arguments (ARG "" "" "LIBS" ${ARGN})
     file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable (${name} ${sources})
     target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
     # Disabled tests are helpers that other tests start in a child process; they are not listed.
-    set (properties TIMEOUT 120)
-
-    if (ARG_RESOURCE_LOCK)
-        list (APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
-
-    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

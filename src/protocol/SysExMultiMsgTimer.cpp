@@ -129,7 +129,7 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
             period = leadInIntervalMs;
     }
 
-    state = running;
+    setState (running);
     startTimer (juce::jmax (1, period));
     return true;
 }
@@ -152,13 +152,13 @@ bool SysExMultiMsgTimer::setPaused (bool shouldPause)
     if (shouldPause && state == running)
     {
         stopTimer();
-        state = paused;
+        setState (paused);
         return true;
     }
 
     if (! shouldPause && state == paused)
     {
-        state = running;
+        setState (running);
         startTimer (juce::jmax (1, intervalMs));
         return true;
     }
@@ -250,10 +250,18 @@ void SysExMultiMsgTimer::tick()
         finish (portClosed);
 }
 
+void SysExMultiMsgTimer::setState (int newState)
+{
+    state = newState;
+
+    for (auto* thread : waitingThreads)
+        thread->notify();
+}
+
 void SysExMultiMsgTimer::finish (int endState)
 {
     stopTimer();
-    state = endState;
+    setState (endState);
 }
 
 void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply)
@@ -331,4 +339,17 @@ int SysExMultiMsgTimer::getTickPeriodMs() const
 {
     const juce::ScopedLock sl (lock);
     return getTimerInterval();
+}
+
+SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const juce::Thread& thread)
+    : sender (senderToWatch), waiter (thread)
+{
+    const juce::ScopedLock sl (sender.lock);
+    sender.waitingThreads.add (&waiter);
+}
+
+SysExMultiMsgTimer::ScopedWaitingThread::~ScopedWaitingThread()
+{
+    const juce::ScopedLock sl (sender.lock);
+    sender.waitingThreads.removeFirstMatchingValue (&waiter);
 }

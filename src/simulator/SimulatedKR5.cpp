@@ -321,8 +321,14 @@ void SimulatedKR5::run()
             schedule (request.getRawData()[SysExFrame::functionPosition], replies);
         }
 
-        deliverDueReplies();
-        wait (1);
+        // A request wakes the thread; otherwise it sleeps until the next reply is due, on the
+        // clock that decides when replies leave.
+        const auto untilNextReply = deliverDueReplies();
+
+        if (untilNextReply >= 0)
+            MillisecondClock::waitFor (*this, (juce::uint32) untilNextReply);
+        else
+            wait (-1);
     }
 }
 
@@ -485,7 +491,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     }
 }
 
-void SimulatedKR5::deliverDueReplies()
+int SimulatedKR5::deliverDueReplies()
 {
     const juce::ScopedLock sl (lock);
     const auto now = MillisecondClock::getMilliseconds();
@@ -503,4 +509,9 @@ void SimulatedKR5::deliverDueReplies()
         else
             inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
     }
+
+    if (outgoing.empty())
+        return -1;
+
+    return (int) (outgoing.front().due - now);
 }

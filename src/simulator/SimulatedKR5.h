@@ -220,7 +220,9 @@ private:
     void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
     void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
-    void deliverDueReplies();
+    /** Hands over the replies that are due; returns the milliseconds until the next one is, -1
+        when none waits. */
+    int deliverDueReplies();
     void setInputCallback (juce::MidiInputCallback* callback);
 
     mutable juce::CriticalSection lock;
