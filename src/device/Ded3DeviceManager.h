@@ -146,12 +146,18 @@ public:
 
     //==============================================================================
     /** Queues a request for the reply processor: a transaction with the message, the owner flags
-        and the time-out, appended to the pending replies and to the MIDI engine's queue. Null
-        without a MIDI engine. */
+        and the time-out, appended to the pending replies and to the MIDI engine's queue. The
+        reply processor deletes it once it has handled the reply. Null without a MIDI engine. */
     SysExTransaction* queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs);
 
-    /** Queues a prepared transaction with the keep flag; returns it (unqueued without an engine). */
-    SysExTransaction* queueRequest (SysExTransaction* transaction);
+    /** Queues a request as queueRequest does, with the keep flag: the caller owns the transaction
+        and deletes it once the reply processor has set requestProcessed. Null without a MIDI
+        engine. */
+    std::unique_ptr<SysExTransaction> queueKeptRequest (const juce::MidiMessage& message, juce::uint32 timeoutMs);
+
+    /** Queues a prepared transaction with the keep flag and hands it back; null (deleted) without
+        a MIDI engine. */
+    std::unique_ptr<SysExTransaction> queueKeptRequest (std::unique_ptr<SysExTransaction> transaction);
 
     /** The requests whose replies wait to be processed, oldest first. */
     int getNumPendingReplies() const noexcept { return (int) pendingReplies.size(); }
@@ -472,8 +478,18 @@ private:
 
     ParamMessageCodec codec;
     juce::MidiMessage messageBuffer;
-    SysExTransaction* currentRequest = nullptr;
-    std::deque<SysExTransaction*> pendingReplies;
+    /** A request whose reply waits to be processed; it owns its transaction unless the sender
+        keeps it. */
+    struct PendingReply
+    {
+        SysExTransaction* transaction;
+        std::unique_ptr<SysExTransaction> owned;
+    };
+
+    void appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned);
+
+    std::unique_ptr<SysExTransaction> currentRequest;
+    std::deque<PendingReply> pendingReplies;
     int lastKind50Status = 0;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;

@@ -28,18 +28,18 @@ Ded3DeviceManager::~Ded3DeviceManager()
     pollingThread.reset();
     retiredPollingThreads.clear();
 
-    if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
-        pendingReplies.push_back (currentRequest);
-
-    // A transaction the MIDI engine still holds cannot be deleted; it is asked to cancel and
-    // left to the engine, which outlives this manager.
-    for (auto* transaction : pendingReplies)
+    // A transaction the MIDI engine still holds cannot be deleted under it: it is handed to the
+    // engine, which outlives this manager and deletes it once it lets go.
+    const auto dispose = [this] (std::unique_ptr<SysExTransaction> transaction)
     {
-        if (transaction->isHeld())
-            transaction->requestCancellation();
-        else
-            delete transaction;
-    }
+        if (transaction != nullptr && transaction->isHeld() && midi != nullptr)
+            midi->abandonTransaction (std::move (transaction));
+    };
+
+    dispose (std::move (currentRequest));
+
+    for (auto& pending : pendingReplies)
+        dispose (std::move (pending.owned));
 }
 
 void Ded3DeviceManager::signalWorkerThreadsToExit()

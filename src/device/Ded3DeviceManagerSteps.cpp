@@ -132,7 +132,7 @@ void Ded3DeviceManager::executeStep (PresetStateMachine& operation)
 
         if (state != SysExTransaction::pending && (currentRequest->getOwnerFlags() & requestProcessed) != 0)
         {
-            delete std::exchange (currentRequest, nullptr);
+            currentRequest.reset();
             operation.finish (QelStateMachine::notConnected);
         }
     }
@@ -148,7 +148,7 @@ void Ded3DeviceManager::watchCurrentRequest (PresetStateMachine& operation)
     if ((currentRequest->getOwnerFlags() & requestProcessed) == 0 || state == SysExTransaction::pending)
         return;
 
-    delete std::exchange (currentRequest, nullptr);
+    currentRequest.reset();
 
     if (state != SysExTransaction::timedOut)
     {
@@ -240,7 +240,7 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
 //==============================================================================
 void Ded3DeviceManager::send (int timeoutMs)
 {
-    currentRequest = queueRequest (messageBuffer, keepRequest, (juce::uint32) timeoutMs);
+    currentRequest = queueKeptRequest (messageBuffer, (juce::uint32) timeoutMs);
 }
 
 void Ded3DeviceManager::sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs)
@@ -307,17 +307,14 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::patchDump:
         case Step::cabDump:
         {
-            auto* transaction = new SysExTransaction (SysExTransaction::defaultTimeoutMs);
+            auto transaction = std::make_unique<SysExTransaction> (SysExTransaction::defaultTimeoutMs);
 
             if (code == Step::patchDump)
                 buildPresetRequest (*transaction, { operation.location[1], operation.location[0] });
             else
                 buildCabRequest (*transaction, (juce::uint32) operation.numberArg);
 
-            currentRequest = queueRequest (transaction);
-
-            if (midi == nullptr)
-                delete std::exchange (currentRequest, nullptr);
+            currentRequest = queueKeptRequest (std::move (transaction));
             return;
         }
 

@@ -38,6 +38,7 @@ SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (e
 SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
     stopTimer();
+    retireCurrent();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -116,7 +117,6 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
     sentCount = 0;
     stream.rewind();
     retireCurrent();
-    deleteReleasedTransactions();
     errorCode = 0;
     progress = 0.0;
 
@@ -189,7 +189,6 @@ void SysExMultiMsgTimer::tick()
     if (state != running)
         return;
 
-    deleteReleasedTransactions();
     int currentState = SysExTransaction::complete;
     bool portWasClosed = false;
 
@@ -286,22 +285,11 @@ juce::uint32 SysExMultiMsgTimer::timeoutFor (const juce::MidiMessage& message) c
 
 void SysExMultiMsgTimer::retireCurrent()
 {
-    if (current == nullptr)
-        return;
-
-    if (current->isHeld())
-    {
-        current->requestCancellation();
-        retired.push_back (std::move (current));
-    }
+    // A message the engine still holds is left to it, to be deleted once it lets go.
+    if (current != nullptr && current->isHeld())
+        engine.abandonTransaction (std::move (current));
 
     current.reset();
-}
-
-void SysExMultiMsgTimer::deleteReleasedTransactions()
-{
-    retired.erase (std::remove_if (retired.begin(), retired.end(), [] (const auto& t) { return ! t->isHeld(); }),
-                   retired.end());
 }
 
 //==============================================================================

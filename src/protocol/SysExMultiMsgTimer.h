@@ -107,7 +107,6 @@ private:
     void timerCallback() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
     void retireCurrent();
-    void deleteReleasedTransactions();
     void setState (int newState);
     void finish (int endState);
     juce::uint32 timeoutFor (const juce::MidiMessage& message) const;
@@ -131,9 +130,6 @@ private:
 
     std::unique_ptr<SysExTransaction> current;
     juce::Array<const juce::Thread*> waitingThreads;
-
-    /** Transactions given up while the engine still held them; deleted once it lets go. */
-    std::vector<std::unique_ptr<SysExTransaction>> retired;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)
 };

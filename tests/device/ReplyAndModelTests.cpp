@@ -61,7 +61,7 @@ TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
 
 TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 {
-    std::unique_ptr<SysExTransaction> kept (devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::keepRequest, 3000));
+    const auto kept = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
     ASSERT_NE (kept, nullptr);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
@@ -72,9 +72,8 @@ TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 
 TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 {
-    const auto keep = Ded3DeviceManager::keepRequest;
-    std::unique_ptr<SysExTransaction> first (devices.queueRequest (paramRequest (27, 42, 1, 0), keep, 3000));
-    std::unique_ptr<SysExTransaction> second (devices.queueRequest (paramRequest (27, 42, 2, 0), keep, 3000));
+    const auto first = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
+    const auto second = devices.queueKeptRequest (paramRequest (27, 42, 2, 0), 3000);
 
     for (int i = 0; i < 5000 && second->getState() == SysExTransaction::pending; ++i)
         juce::Thread::sleep (1);
