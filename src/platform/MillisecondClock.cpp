@@ -108,12 +108,12 @@ void MillisecondClock::wakeSleepingThreads()
         sleeper->thread->notify();
 }
 
-int MillisecondClock::countThreadsAsleepSinceLastMove()
+bool MillisecondClock::isAsleepSinceLastMove (const juce::Thread& thread)
 {
     auto& all = SleepingThreads::get();
     const juce::ScopedLock sl (all.lock);
-    return (int) std::count_if (all.sleepers.begin(), all.sleepers.end(),
-                                [&all] (const Sleeper* s) { return s->movesAtStart == all.moves; });
+    return std::any_of (all.sleepers.begin(), all.sleepers.end(),
+                        [&] (const Sleeper* s) { return s->thread == &thread && s->movesAtStart == all.moves; });
 }
 
 void MillisecondClock::waitForAThreadToSleep (int realMilliseconds)
@@ -146,12 +146,12 @@ void ManualClock::set (juce::uint32 milliseconds)
     wakeSleepingThreads();
 }
 
-bool ManualClock::waitUntilThreadsSleep (int count, int realTimeoutMilliseconds) const
+bool ManualClock::waitUntilAsleep (const juce::Thread& thread, int realTimeoutMilliseconds) const
 {
     // A bound in real time: this clock stands still while the test waits.
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) realTimeoutMilliseconds;
 
-    while (countThreadsAsleepSinceLastMove() < count)
+    while (! isAsleepSinceLastMove (thread))
     {
         const auto now = juce::Time::getMillisecondCounter();
 

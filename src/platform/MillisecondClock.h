@@ -54,9 +54,9 @@ protected:
     /** Wakes every thread sleeping in waitFor, so that each reads the moved clock again. */
     static void wakeSleepingThreads();
 
-    /** The number of threads sleeping in waitFor that began their sleep after the clock's last
-        move; each of them will do nothing until the clock moves again or it is woken. */
-    static int countThreadsAsleepSinceLastMove();
+    /** True when the thread sleeps in waitFor and began its sleep after the clock's last move:
+        it will do nothing until the clock moves again or it is woken. */
+    static bool isAsleepSinceLastMove (const juce::Thread& thread);
 
     /** Waits in real time, up to the given bound, for a thread to begin a sleep in waitFor. */
     static void waitForAThreadToSleep (int realMilliseconds);
@@ -87,10 +87,10 @@ public:
     /** Sets the clock to the given time. */
     void set (juce::uint32 milliseconds);
 
-    /** Waits in real time (up to the bound) until the given number of threads sleep on this
-        clock, each having begun its sleep after the clock's last move: the explicit sign that
-        they are idle until the clock moves. False when the bound passed first. */
-    bool waitUntilThreadsSleep (int count, int realTimeoutMilliseconds = 5000) const;
+    /** Waits in real time (up to the bound) until the thread sleeps on this clock, having begun
+        its sleep after the clock's last move: the explicit sign that it is idle until the clock
+        moves or it is woken. False when the bound passed first. */
+    bool waitUntilAsleep (const juce::Thread& thread, int realTimeoutMilliseconds = 5000) const;
 
 private:
     std::atomic<juce::uint32> time;

@@ -70,6 +70,23 @@ TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
     EXPECT_FALSE (kept->isHeld());
 }
 
+TEST_F (ReplyTest, AManagerDeletedWhileItsRequestsWaitHandsThemToTheEngine)
+{
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    auto manager = std::make_unique<SimulatedDeviceManager> (settings, engine, effects);
+    manager->queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
+    manager->queueRequest (paramRequest (27, 42, 2, 0), 0, 3000);
+    ASSERT_TRUE (waitForRequests (1));
+
+    manager.reset();
+    EXPECT_GE (engine.getNumAbandonedTransactions(), 1) << "neither deleted under the engine nor leaked";
+
+    clock.advance (3001);
+    EXPECT_TRUE (tickUntil ([&] { return engine.getNumAbandonedTransactions() == 0; }))
+        << "deleted once the engine let go of them";
+    EXPECT_EQ (numReceived(), 1) << "the queued one was dropped, not sent";
+}
+
 TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 {
     const auto first = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);

@@ -9,15 +9,23 @@ namespace
 constexpr auto childVariable = "KR5_PORT_LOCK_CHILD_PORT";
 
 /** Starts this test binary again, running only the child test below, which tries to take the lock
-    of the given input port name and exits 0 when it succeeds. */
-bool childCanAcquire (const juce::String& inName)
+    of the given input port name and exits 0 when it succeeds. The child shares this process's
+    lock folder, unless another is given. */
+bool childCanAcquire (const juce::String& inName, const juce::File& otherLockFolder = {})
 {
+    constexpr auto folderVariable = "KR5_TEST_PORT_LOCK_FOLDER";
+    const auto ownFolder = juce::SystemStats::getEnvironmentVariable (folderVariable, {});
+
+    if (otherLockFolder != juce::File())
+        ::setenv (folderVariable, otherLockFolder.getFullPathName().toRawUTF8(), 1);
+
     ::setenv (childVariable, inName.toRawUTF8(), 1);
     juce::ChildProcess child;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     const bool started = child.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
                                                           "--gtest_filter=ExclusivePortLockChild.DISABLED_Acquire" });
     ::unsetenv (childVariable);
+    ::setenv (folderVariable, ownFolder.toRawUTF8(), 1);
 
     if (! started || ! child.waitForProcessToFinish (30000))
         return false;
@@ -68,4 +76,43 @@ TEST (ExclusivePortLock, AnotherProcessFailsWhileHeldAndSucceedsAfterRelease)
     EXPECT_FALSE (childCanAcquire (port));
     lock.release();
     EXPECT_TRUE (childCanAcquire (port));
+}
+
+TEST (ExclusivePortLock, TheLockFileLiesInTheConfiguredFolder)
+{
+    const auto folder = ExclusivePortLock::getLockFolder();
+    ASSERT_NE (folder, juce::File()) << "every test process names a lock folder of its own";
+    EXPECT_EQ (folder.getFullPathName(), juce::SystemStats::getEnvironmentVariable (ExclusivePortLock::lockFolderVariable, {}));
+
+    const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
+    const auto lockName = ExclusivePortLock::makeLockName (18, port, "Out");
+    EXPECT_EQ (ExclusivePortLock::makeLockPath (lockName), folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).getFullPathName());
+
+    ExclusivePortLock lock;
+    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    EXPECT_TRUE (folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).existsAsFile());
+}
+
+TEST (ExclusivePortLock, WithoutAConfiguredFolderTheNameAloneReachesTheFramework)
+{
+    const auto configured = juce::SystemStats::getEnvironmentVariable (ExclusivePortLock::lockFolderVariable, {});
+    ::unsetenv (ExclusivePortLock::lockFolderVariable);
+    const auto folder = ExclusivePortLock::getLockFolder();
+    const auto path = ExclusivePortLock::makeLockPath ("QEL.12.In.Out");
+    ::setenv (ExclusivePortLock::lockFolderVariable, configured.toRawUTF8(), 1);
+
+    EXPECT_EQ (folder, juce::File()) << "the framework's own folder, where the maker's other programs look";
+    EXPECT_EQ (path, "QEL.12.In.Out");
+}
+
+TEST (ExclusivePortLock, AProcessWithAnotherLockFolderNeverMeetsThisOnesLocks)
+{
+    const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
+    ExclusivePortLock lock;
+    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_FALSE (childCanAcquire (port)) << "the same folder: the pair is taken";
+
+    const auto otherFolder = juce::File::createTempFile ("kr5-other-locks");
+    EXPECT_TRUE (childCanAcquire (port, otherFolder)) << "another test run, or the program, has its own";
+    otherFolder.deleteRecursively();
 }
