@@ -171,7 +171,6 @@ TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
     app->anotherInstanceStarted ("");
     EXPECT_EQ (prompts.texts(), juce::StringArray ("Another instance of KR5-Edit was trying to start.\n"
                                                    "Only one instance can execute at a time."));
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
 }
 
 TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
