@@ -28,8 +28,8 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
 
-    /** Unless the setting ALLOW_MORE_THAN_ONE is on, takes the instance lock of the user's
-        session (InstanceNotifier). When another instance holds it, tells that instance, says
+    /** Unless the setting ALLOW_MORE_THAN_ONE is on, takes the user's instance lock in the
+        runtime folder (InstanceNotifier). When another instance holds it, tells that instance, says
         why on the standard error and, with a display, in a message box, sets a non-zero exit
         code, posts the quit message and returns false. */
     bool claimInstance (const juce::String& commandLine);
@@ -40,8 +40,9 @@ public:
     /** The exit code of an instance refused because another one runs. */
     static constexpr int secondInstanceExitCode = 3;
 
-    /** Runs the start-up from the given resource archive. Returns false when the resources
-        could not be loaded, in which case no main window exists. */
+    /** Runs the start-up from the given resource archive; once the main window shows, the
+        settings' start-up notices are shown. Returns false when the resources could not be
+        loaded, in which case no main window exists. */
     bool startUp (ResourceArchive& archive);
 
     juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) override;
@@ -65,6 +66,7 @@ public:
 
 private:
     void installLookAndFeel();
+    void showSettingsNotices();
     void prepareTextStore();
     void prepareBlockLibrary();
     void loadLayoutDocuments (ResourceArchive& archive);
