@@ -104,10 +104,6 @@ public:
     void startNextPendingJob();
 
     //==============================================================================
-    /** Applies the link state: on a change tells the device manager (identifying a device that
-        just came up), then lets the host show it. */
-    void setConnected (bool linkUp);
-
     /** True while the link to the device is up, as last applied. */
     bool isConnected() const noexcept { return connected; }
 
@@ -150,6 +146,10 @@ public:
     const juce::Array<int>& getQueuedCodes() const noexcept { return queuedCodes; }
 
 private:
+    /** Applies the link state: on a change tells the device manager (identifying a device that
+        just came up), then lets the host show it. */
+    void setConnected (bool linkUp);
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);

@@ -151,7 +151,7 @@ bool MainContentComponent::closePanels (bool includePreferences, bool)
 
 void MainContentComponent::showPreferences()
 {
-    if (getVisiblePanel() != nullptr)
+    if (auto* panel = getVisiblePanel(); panel != nullptr && panel != preferencesDialog.get())
         closePanels (true, true);
 
     preferencesDialog->showDialog();
