@@ -2,6 +2,8 @@
 #include "app/InstanceNotifier.h"
 #include "shell/KR5GlobalConfiguration.h"
 
+#include <unistd.h>
+
 namespace
 {
 bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
@@ -45,7 +47,14 @@ TEST (SecondInstance, UnderAnotherHomeIsRefusedWithAReasonAndAnErrorCode)
 
     juce::ChildProcess first;
     ASSERT_TRUE (first.start (program, 0));
-    const juce::ScopeGuard endFirst { [&first] { first.kill(); } };
+    const juce::ScopeGuard endFirst { [&first, &socket]
+                                      {
+                                          // A killed instance leaves its socket, which the folder's
+                                          // clean-up would not remove.
+                                          first.kill();
+                                          first.waitForProcessToFinish (5000);
+                                          ::unlink (socket.getFullPathName().toRawUTF8());
+                                      } };
     ASSERT_TRUE (waitUntil ([&socket] { return socket.exists(); }, 20000)) << "the first instance never listened";
 
     juce::ChildProcess second;
