@@ -202,6 +202,11 @@ public:
     /** The number of replies waiting to leave. */
     int getNumPendingReplies() const;
 
+    /** Waits in real time (up to the bound) until the device has answered every request it
+        received and handed over every reply that is due: whatever is left waits for the clock
+        to move. The explicit sign that a test stepping a manual clock waits for. */
+    bool waitUntilIdle (int realTimeoutMilliseconds = 5000) const;
+
 private:
     class InputPort;
     class OutputPort;
@@ -231,6 +236,12 @@ private:
 
     std::deque<juce::MidiMessage> incoming;
     std::deque<PendingReply> outgoing;
+
+    // Set by the device's thread when it goes to sleep with every request answered, with the
+    // clock's time then; a received request clears it.
+    bool idle = false;
+    juce::uint32 idleAt = 0;
+    mutable juce::WaitableEvent wentIdle;
     juce::uint32 lastDue = 0;
     juce::Array<juce::MidiMessage> requestLog;
 
