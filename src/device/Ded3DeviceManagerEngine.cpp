@@ -3,7 +3,7 @@
 #include "OperationSteps.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -282,10 +282,10 @@ void Ded3DeviceManager::reportFailure (const PresetStateMachine& operation)
     if (stepName.isEmpty())
         stepName = juce::String (operation.getFinalStep()) + " <no user-readable text>";
 
-    PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                     "Communication time-out:\n\nUnable to complete the following communication request: "
-                                         + operationName + " : " + stepName
-                                         + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+    NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                               "Communication time-out:\n\nUnable to complete the following communication request: "
+                                   + operationName + " : " + stepName
+                                   + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again." });
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #include "GlobalConfiguration.h"
 
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "shell/FileHelpers.h"
 
 #include <charconv>
@@ -309,10 +309,9 @@ void GlobalConfiguration::createTemplatesFolder()
                             : folder.createDirectory();
 
     if (result.failed())
-        PromptService::showMessageAsync (
-            PromptService::Icon::warning, "Preset Templates",
-            "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
-                + "Please correct the Preset Templates path in the Preferences::Workspace.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, "Preset Templates",
+                                   "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
+                                       + "Please correct the Preset Templates path in the Preferences::Workspace." });
 }
 
 //==============================================================================

@@ -83,7 +83,7 @@ public:
     juce::File getTemplatesFolder();
     void setTemplatesFolder (const juce::File& folder);
 
-    /** Creates the templates folder if it does not exist, warning the user when it cannot. */
+    /** Creates the templates folder if it does not exist; posts a notice when it cannot. */
     void createTemplatesFolder();
 
     /** The snapshots folder (SNAPSHOTS_DIR). */

@@ -3,13 +3,13 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/ProtocolTestHelpers.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,8 @@ protected:
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
     ScopedSysExModel sysExModel { SimulatedKR5::model };
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     SimulatedKR5 device;
     MidiProcessing engine;

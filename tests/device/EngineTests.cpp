@@ -1,9 +1,9 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/OperationSteps.h"
 #include "platform/MillisecondClock.h"
+#include "platform/NoticeBoard.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ protected:
 
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     TestDeviceManager devices { &settings };
     DeviceOperations& ops = devices.getOperations();
@@ -89,7 +90,7 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
     EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { 23, 1, 1 }, { 24, 1, 0 } }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (settings.getPollHoldCount(), 0);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (EngineTest, OnlyTheFirstRegisteredOperationAdvances)
@@ -160,7 +161,7 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     EXPECT_EQ (ops.bypassBlock.getState(), QelStateMachine::aborted);
     EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { 1, 0, 0 }));
     EXPECT_EQ (settings.getPollHoldCount(), 0);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
     EXPECT_FALSE (devices.isWaitCursorWanted());
 }
@@ -174,10 +175,10 @@ TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.setTempo.getState(), QelStateMachine::notConnected);
     EXPECT_FALSE (devices.isEventPending());
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
-TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
+TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNotice)
 {
     struct Case
     {
@@ -194,7 +195,7 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
 
     for (const auto& c : cases)
     {
-        prompts.shown.clear();
+        notices.takeAll();
         c.operation->setName (c.name);
         devices.startOperation (c.operation);
 
@@ -204,16 +205,13 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
         c.operation->finish (QelStateMachine::failed);
         tick();
 
-        ASSERT_EQ (prompts.shown.size(), 1u);
-        const auto& shown = prompts.shown.front();
-        EXPECT_FALSE (shown.modal);
-        EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
-        EXPECT_EQ (shown.prompt.title, "KR5-Edit");
-        EXPECT_EQ (shown.prompt.buttons, juce::StringArray ("OK"));
-        EXPECT_EQ (shown.prompt.text,
-                   "Communication time-out:\n\nUnable to complete the following communication request: "
-                       + c.expectedName + " : " + c.expectedStep
-                       + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted.front(),
+                   (Notice { Notice::Icon::warning, "KR5-Edit",
+                             "Communication time-out:\n\nUnable to complete the following communication request: "
+                                 + c.expectedName + " : " + c.expectedStep
+                                 + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again." }));
 
         int a = 0, b = 0;
         EXPECT_EQ (devices.getEvent (a, b), 1);
@@ -229,7 +227,7 @@ TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)
     ops.resetBlock.finish (QelStateMachine::failed);
     tick();
 
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_FALSE (devices.isEventPending());
 }
 
