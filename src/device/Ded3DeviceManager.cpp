@@ -432,6 +432,19 @@ bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& o
     return list != nullptr && list->getValueName (index, out);
 }
 
+int Ded3DeviceManager::getCabFormatClass (juce::uint32 flags) const
+{
+    DeviceSystemInfo system;
+
+    if (! isFirmwareValid() || ! getSystemInfo (system))
+        return unknownCabFormat;
+
+    if ((flags & 0x30) != 0)
+        return 1;
+
+    return flags == 0 ? 0 : unknownCabFormat;
+}
+
 void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent) const
 {
     out.clear();

@@ -282,10 +282,14 @@ void Ded3DeviceManager::reportFailure (const PresetStateMachine& operation)
     if (stepName.isEmpty())
         stepName = juce::String (operation.getFinalStep()) + " <no user-readable text>";
 
+    const auto notBuilt = ! isStepBuilt (operation.getFinalStep());
+    const juce::String heading = notBuilt ? "Not available yet:" : "Communication time-out:";
+    const juce::String advice = notBuilt ? "This version of KR5-Edit cannot carry out this request yet."
+                                         : "Please check the selected ports in the Settings / Preferences dialog and try again.";
+
     PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                     "Communication time-out:\n\nUnable to complete the following communication request: "
-                                         + operationName + " : " + stepName
-                                         + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+                                     heading + "\n\nUnable to complete the following communication request: "
+                                         + operationName + " : " + stepName + "\n\n" + advice);
 }
 
 //==============================================================================
