@@ -179,9 +179,9 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
-    /** Polling threads that were replaced while still waiting for a reply; each is deleted once it
-        has ended. */
-    int getNumRetiredPollingThreads() const noexcept { return retiredPollingThreads.size(); }
+    /** Polling and job threads that were replaced or stopped while still waiting for a reply; each
+        is deleted once it has ended. */
+    int getNumRetiredThreads() const noexcept { return retiredThreads.size(); }
 
     /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
     void signalWorkerThreadsToExit();
@@ -464,7 +464,7 @@ private:
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
-    void deleteEndedPollingThreads();
+    void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
@@ -489,7 +489,7 @@ private:
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
     std::unique_ptr<PresetCabBundleThread> bundleThread;
     BundleMap bundleMap;
-    juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
+    juce::OwnedArray<DeviceManagerThread> retiredThreads;
     juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;

@@ -482,3 +482,31 @@ TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAn
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::notConnected);
     device.replug();
 }
+
+TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.initialization);
+    ASSERT_TRUE (waitForRequests (1));
+    auto* worker = devices.getJobThread();
+    ASSERT_NE (worker, nullptr);
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+
+    // The worker's request can only end with its time-out, which the manual clock holds back.
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getJobThread(), nullptr);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 1);
+    EXPECT_TRUE (worker->isThreadRunning());
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::notConnected);
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_TRUE (worker->waitForThreadToExit (2000)) << "it ends with its request's time-out";
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
+    device.replug();
+}
