@@ -266,6 +266,8 @@ TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
     float sent = 0.0f;
     std::memcpy (&sent, &messages[0].value, sizeof (sent));
     EXPECT_EQ (sent, 123.5f);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getValue (2, 0, 32); }), 123.5f)
+        << "the device holds the tempo";
 }
 
 TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
