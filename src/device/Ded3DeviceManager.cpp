@@ -434,12 +434,13 @@ bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& o
 
 int Ded3DeviceManager::getCabFormatClass (juce::uint32 flags) const
 {
+    constexpr juce::uint32 highResolutionBits = 0x10 | 0x20;
     DeviceSystemInfo system;
 
     if (! isFirmwareValid() || ! getSystemInfo (system))
         return unknownCabFormat;
 
-    if ((flags & 0x30) != 0)
+    if ((flags & highResolutionBits) != 0)
         return 1;
 
     return flags == 0 ? 0 : unknownCabFormat;

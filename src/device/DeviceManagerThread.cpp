@@ -24,8 +24,7 @@ enum RequestKind
     kindRawValue = 27,
     kindSavePreset = 38,
     kindChangePreset = 39,
-    kindPresetStatus = 46,
-    kindCabName = 75
+    kindPresetStatus = 46
 };
 
 constexpr int cabNameAttempts = 3;
@@ -156,7 +155,7 @@ void DeviceManagerThread::readCabNames (int bank)
     for (int slot = 0; slot < info.slots && ! threadShouldExit(); ++slot)
     {
         setStatusText ("Reading cabinet names (" + juce::String (info.name) + ", slot " + juce::String (slot + 1) + ")...");
-        request.kind = kindForModel (kindCabName);
+        request.kind = kindForModel (paramKindCabName);
         request.a = 0;
         request.b = 0;
         request.value = (juce::uint32) (bank * cabNumbersPerBank + slot);

@@ -273,7 +273,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             edited = true;
             return;
 
-        case cabNameKind:
+        case paramKindCabName:
             answerCabName (request, reply);
             return;
 

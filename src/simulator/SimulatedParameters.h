@@ -36,9 +36,6 @@ public:
     /** The status of a request the device cannot serve. */
     static constexpr juce::int32 unsupportedStatus = 1;
 
-    /** The kind that asks for the name of a cabinet (value = bank * 1024 + slot). */
-    static constexpr juce::int32 cabNameKind = 75;
-
     /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet,
         highResCabFlags for a high-resolution one and emptyCabFlags for an empty slot. */
     static constexpr juce::uint32 highResCabFlags = 0x30, emptyCabFlags = 0x40;

@@ -391,7 +391,7 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
     std::vector<juce::uint32> asked;
 
     for (const auto& message : receivedParamMessages())
-        if (message.kind == SimulatedParameters::cabNameKind)
+        if (message.kind == paramKindCabName)
             asked.push_back (message.value);
 
     ASSERT_EQ (asked.size(), 16u);
