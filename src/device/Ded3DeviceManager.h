@@ -34,7 +34,8 @@ class SysExTransaction;
     The engine runs on the message thread: runOperations() advances the first running
     operation by one step per call. Steps tell the user interface what happened through the
     event slot, which the main window's tick hands to the change listeners synchronously
-    (dispatchPendingEvent()); no step runs while an event waits to be taken.
+    (dispatchPendingEvent()); no step runs while an event waits to be taken. What the user must
+    read (a failed operation, a request that timed out) goes to the process's notice board.
 
     A step either finishes within its tick or starts work that outlives it: a request whose reply
     processNextReply() handles on a later tick, a job on a worker thread, or a stream on the MIDI
@@ -52,7 +53,7 @@ public:
     /** The ids of the three fixed blocks, which have records of their own outside the grid. */
     static constexpr juce::uint16 fixedBlockIds[] = { 2, 199, 201 };
 
-    /** The product name that titles the manager's message boxes. */
+    /** The product name that titles the manager's notices. */
     static constexpr const char* productName = "KR5-Edit";
 
     /** The cabinet block, whose definitions in the effect manager hold the cabinet name lists. */
@@ -67,7 +68,7 @@ public:
     {
         keepRequest = 1,      ///< the sender deletes the transaction, never the reply processor
         requestProcessed = 2, ///< set once the reply or the time-out has been handled
-        alertOnTimeout = 4    ///< a time-out is shown in a message box
+        alertOnTimeout = 4    ///< a time-out is posted as a notice for the user
     };
 
     /** How long the manager waits for each worker thread to stop. */
@@ -97,6 +98,9 @@ public:
 
     /** The operations registered as running, in start order. */
     const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
+
+    /** False for a step whose worker job has no body yet: an operation reaching it fails. */
+    static bool isStepBuilt (int code);
 
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
@@ -182,9 +186,9 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
-    /** Polling threads that were replaced while still waiting for a reply; each is deleted once it
-        has ended. */
-    int getNumRetiredPollingThreads() const noexcept { return retiredPollingThreads.size(); }
+    /** Polling and job threads that were replaced or stopped while still waiting for a reply; each
+        is deleted once it has ended. */
+    int getNumRetiredThreads() const noexcept { return retiredThreads.size(); }
 
     /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
     void signalWorkerThreadsToExit();
@@ -377,7 +381,7 @@ public:
     /** Appends a copy of every block-library entry read from the device. */
     void copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
 
-    /** The scratch cabinets {name, number} read by "Initialization". */
+    /** The scratchpad cabinets {name, format class} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
     /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
@@ -396,6 +400,13 @@ public:
     /** The name of a value of a cabinet type 0-3 at the index; false when the firmware has no
         cabinet value names or the index is outside the list. */
     bool getCabValueName (int cabType, int index, juce::String& out) const;
+
+    /** The format class of a cabinet a name reply describes, from the flags of its value: 0 for
+        none, 1 when bit 0x10 or 0x20 is set, unknownCabFormat for any other flags and while the
+        device's version or system information is not known. */
+    int getCabFormatClass (juce::uint32 flags) const;
+
+    static constexpr int unknownCabFormat = 255;
 
     /** True when the connected firmware reports names for the cabinet values. */
     virtual bool supportsCabValueNames() const { return false; }
@@ -460,7 +471,7 @@ private:
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
-    void deleteEndedPollingThreads();
+    void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
@@ -495,7 +506,7 @@ private:
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
     std::unique_ptr<PresetCabBundleThread> bundleThread;
     BundleMap bundleMap;
-    juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
+    juce::OwnedArray<DeviceManagerThread> retiredThreads;
     juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;

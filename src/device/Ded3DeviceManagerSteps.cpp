@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
@@ -472,10 +472,24 @@ bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const D
     return true;
 }
 
+bool Ded3DeviceManager::isStepBuilt (int code)
+{
+    const auto job = getJobOfStep (code).job;
+    return job == 0 || DeviceManagerThread::hasJobBody (job);
+}
+
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
     {
+        if (! isStepBuilt (code))
+        {
+            // A step whose job has no body cannot do its work: its operation fails rather than
+            // end as if the work were done.
+            operation.finish (QelStateMachine::failed);
+            return;
+        }
+
         startJob (operation, code);
 
         if (jobThread == nullptr)
@@ -528,7 +542,7 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
     {
         case JobOfStep::packed: argument = operation.packedArg; break;
         case JobOfStep::block: argument = operation.blockId; break;
-        case JobOfStep::scratchCabinets: argument = -2; break;
+        case JobOfStep::scratchCabinets: argument = DeviceManagerThread::scratchCabsOnly; break;
         case JobOfStep::presetNumber:
         {
             const juce::ScopedLock sl (statusLock);
@@ -560,6 +574,14 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
 {
     switch (code)
     {
+        case Step::getUserCabinets:
+            // A refresh that read the scratchpad too hands its names on, as "Initialization" does.
+            if (operation.packedArg != DeviceManagerThread::userAndScratchCabs
+                && operation.packedArg != DeviceManagerThread::scratchCabsOnly)
+                break;
+
+            [[fallthrough]];
+
         case Step::getScratchCabinets:
             scratchCabinets.clear();
             worker.copyCabNameList (scratchCabinets);
@@ -633,15 +655,15 @@ void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 
     if (! convertPresetForDevice (message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to convert preset data.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to convert preset data." });
         return;
     }
 
     if (! retargetPresetDump (operation.location[0], operation.location[1], message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to set destination preset number.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to set destination preset number." });
         return;
     }
 

@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "device/PausedCommContent.h"
+#include "app/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
@@ -105,6 +105,11 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     EXPECT_TRUE (polling->isThreadRunning());
 
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
+
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded); }));
+    EXPECT_EQ (devices->getScratchCabinets().size(), 16) << "the scratchpad cabinets were read";
+    EXPECT_TRUE (devices->isBlockAvailable (37)) << "the effects pool was built";
 
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.

@@ -1,10 +1,13 @@
-#include "platform/X11Atoms.h"
 #include "protocol/ExclusivePortLock.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+
+#if KR5_TEST_PREPARES_DISPLAY
+ #include "platform/X11Atoms.h"
+#endif
 
 namespace
 {
@@ -43,7 +46,9 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = isolateUserFolders();
     isolatePortLocks (home);
+   #if KR5_TEST_PREPARES_DISPLAY
     prepareX11WindowManagerAtoms();
+   #endif
     int result = 0;
 
     {
