@@ -617,21 +617,26 @@ TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextS
     engine.scanPorts();
     clock.advance (1001);
     ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+    // While the link is down the engine ticks with its inactive flag only.
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    ASSERT_TRUE (tickUntil ([&]
+
+    for (int i = 0; i < 3000 && ops.queryDeviceVersion.isRunning(); ++i)
     {
         devices.runOperations (true);
-        return ! ops.queryDeviceVersion.isRunning();
-    }));
+        juce::Thread::sleep (1);
+    }
+
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::notConnected);
     EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "the ended run is taken off the list";
     EXPECT_FALSE (settings.isPollingHeld());
+    EXPECT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::started)
+        << "the link returning starts identification before the engine ticks again";
+    EXPECT_EQ (devices.getRunningOperations().size(), 1);
 
     device.clearFaults();
     device.replug();
     engine.scanPorts();
     ASSERT_TRUE (tickUntil ([&] { return engine.isConnected() || engine.openPortsByName ("KR5", "KR5", false); }));
-    EXPECT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::started);
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
     EXPECT_TRUE (devices.isFirmwareValid());
