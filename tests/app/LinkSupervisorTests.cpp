@@ -1,7 +1,9 @@
 #include "app/LinkSupervisor.h"
 #include "device/DeviceTestFixture.h"
 #include "device/OperationSteps.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/ExclusivePortLock.h"
+#include "support/ScriptedPromptService.h"
 
 namespace
 {
@@ -74,6 +76,8 @@ struct LinkSupervisorTest : public ::testing::Test
     MillisecondClock::ScopedOverride useClock { clock };
     ScopedSysExModel sysExModel { SimulatedKR5::model };
     ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "KR5", "KR5", "", SettingsStorage() };
     SimulatedKR5 device;
     RefusingPorts busyPorts;
@@ -352,16 +356,25 @@ TEST_F (LinkSupervisorTest, AnUnplugDuringIdentificationAndAReplugLaterEndInAPol
     ASSERT_NE (devices.getPollingThread(), nullptr);
     EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationIsAnswered)
 {
     device.dropRepliesToFunction (0x47);
     auto& identify = devices.getOperations().queryDeviceVersion;
+    std::vector<Notice> posted;
+    const auto takeNotices = [&]
+    {
+        for (auto& notice : notices.takeAll())
+            posted.push_back (notice);
+
+        return posted.size();
+    };
+
     ASSERT_TRUE (tickUntil ([&] { return identify.getState() == QelStateMachine::failed; }));
-    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
-    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Query device version : query_sys_info"))
-        << prompts.shown[0].prompt.text;
+    ASSERT_TRUE (tickUntil ([&] { return takeNotices() > 0; }));
+    EXPECT_TRUE (posted[0].text.contains ("Query device version : query_sys_info")) << posted[0].text;
 
     // While the fault lasts: linked, shown as not identified, and asking again about once a second
     // after each attempt, without a further message.
@@ -382,7 +395,7 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
     EXPECT_TRUE (link->isConnected());
     EXPECT_FALSE (host.identifiedShown);
     EXPECT_FALSE (devices.isStatusValid());
-    EXPECT_EQ (prompts.shown.size(), 1u) << "a retry does not repeat the message";
+    EXPECT_EQ (takeNotices(), 1u) << "a retry does not repeat the message";
 
     device.clearFaults();
     device.clearRequestLog();
@@ -395,7 +408,7 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
     EXPECT_GT (device.getRequestLog().size(), 0);
     ASSERT_NE (devices.getPollingThread(), nullptr);
     EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
-    EXPECT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (takeNotices(), 1u);
 }
 
 TEST_F (LinkSupervisorTest, PauseReleasesThePortLockAndResumeTakesItAgain)

@@ -61,7 +61,7 @@ TEST_F (StepExecutorTest, QueryDeviceVersionDetectsTheModelAndReadsVersionAndSys
     EXPECT_TRUE (devices.getSystemInfo (system));
     EXPECT_EQ (system.presetCount, SimulatedKR5::presetCount);
     EXPECT_EQ (currentSysExModel.load(), SimulatedKR5::model);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, QueryDeviceVersionTakesThePortLock)
@@ -143,9 +143,9 @@ TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepF
 
     EXPECT_EQ (numReceived(), 3);
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::failed);
-    tickUntil ([&] { return ! prompts.shown.empty(); });
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Change Preset : patch_change"));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_TRUE (posted[0].text.contains ("Change Preset : patch_change"));
 }
 
 TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
@@ -343,9 +343,11 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
-    EXPECT_EQ (prompts.texts(), juce::StringArray ({ "Import Preset Error: Unable to convert preset data.",
-                                                     "Import Preset Error: Unable to set destination preset number." }))
-        << "the step's own message says why; no second one";
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 2u) << "the step's own message says why; no second one";
+    EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning, "KR5-Edit", "Import Preset Error: Unable to convert preset data." }));
+    EXPECT_EQ (posted[1], (Notice { Notice::Icon::warning, "KR5-Edit",
+                                    "Import Preset Error: Unable to set destination preset number." }));
     EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::failed) << "nothing was stored";
     EXPECT_EQ (numReceived(), 0);
 }
@@ -411,7 +413,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.operation.getName() + (c.timeOut ? " timed out" : " device error"));
-        prompts.shown.clear();
+        notices.takeAll();
 
         if (c.timeOut)
             device.dropNextReplies (1);
@@ -423,14 +425,14 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
 
         EXPECT_EQ (engine.getMultiMessageSender().getState(), c.senderState);
         EXPECT_EQ (c.operation.getState(), QelStateMachine::failed);
-        ASSERT_EQ (prompts.shown.size(), 1u);
-        EXPECT_TRUE (prompts.shown[0].prompt.text.contains (c.operation.getName() + " : multimsg_timer_check"))
-            << prompts.shown[0].prompt.text;
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_TRUE (posted[0].text.contains (c.operation.getName() + " : multimsg_timer_check")) << posted[0].text;
         EXPECT_TRUE (c.memoryUnchanged());
     }
 
     // Without a fault each stream ends done and the device holds what was sent.
-    prompts.shown.clear();
     ASSERT_TRUE (runStream (ops.pastePreset, presetDump));
     EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (device.getPreset (targetPreset), device.getPreset (sourcePreset));
@@ -438,7 +440,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     ASSERT_TRUE (runStream (ops.importUserCab, cabStream (userCab, cabWords)));
     EXPECT_EQ (ops.importUserCab.getState(), QelStateMachine::complete);
     EXPECT_EQ (device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }), cabWords);
-    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
