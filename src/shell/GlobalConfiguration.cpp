@@ -9,20 +9,6 @@ namespace
 {
 /** The splitters' default: the single-precision 0.3 widened to double, as earlier versions wrote it. */
 constexpr double defaultSplitterPosition = (double) 0.3f;
-
-juce::PropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = SettingsStorage::programName;
-    options.filenameSuffix = SettingsStorage::settingsFileSuffix;
-    options.folderName = juce::String (SettingsStorage::makerFolderName) + "/" + SettingsStorage::programName;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.millisecondsBeforeSaving = saveDelayMilliseconds;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return options;
-}
 } // namespace
 
 GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
@@ -53,24 +39,24 @@ GlobalConfiguration::~GlobalConfiguration()
     commonSettings.reset();
 }
 
-juce::PropertiesFile* GlobalConfiguration::getUserSettings()
+XmlPropertiesFile* GlobalConfiguration::getUserSettings()
 {
     if (storage.userSettingsFile == juce::File())
         return nullptr;
 
     if (userSettings == nullptr)
     {
-        const auto options = makeSettingsFileOptions (storage.saveDelayMilliseconds);
+        XmlPropertiesFile::Options options;
+        options.millisecondsBeforeSaving = storage.saveDelayMilliseconds;
 
         if (storage.commonSettingsFile != juce::File())
         {
             auto commonOptions = options;
-            commonOptions.commonToAllUsers = true;
             commonOptions.doNotSave = true;
-            commonSettings = std::make_unique<juce::PropertiesFile> (storage.commonSettingsFile, commonOptions);
+            commonSettings = std::make_unique<XmlPropertiesFile> (storage.commonSettingsFile, commonOptions);
         }
 
-        userSettings = std::make_unique<juce::PropertiesFile> (storage.userSettingsFile, options);
+        userSettings = std::make_unique<XmlPropertiesFile> (storage.userSettingsFile, options);
         userSettings->setFallbackPropertySet (commonSettings.get());
     }
 

@@ -2,8 +2,7 @@
 
 #include "shell/ColourAssignments.h"
 #include "shell/SettingsStorage.h"
-
-#include <juce_data_structures/juce_data_structures.h>
+#include "shell/XmlPropertiesFile.h"
 
 /**
     The user settings kept between runs: work folders, the MIDI port pair, window states, prompt
@@ -44,7 +43,7 @@ public:
     virtual void saveSettings();
 
     /** The settings file's key set, opened on first use; null when there is no settings file. */
-    juce::PropertiesFile* getUserSettings();
+    XmlPropertiesFile* getUserSettings();
 
     /** Where the files are kept. */
     const SettingsStorage& getStorage() const noexcept { return storage; }
@@ -228,8 +227,8 @@ private:
     const juce::String defaultMidiIn, defaultMidiOut, colourFileName;
     const juce::File workFolder;
 
-    std::unique_ptr<juce::PropertiesFile> commonSettings;
-    std::unique_ptr<juce::PropertiesFile> userSettings;
+    std::unique_ptr<XmlPropertiesFile> commonSettings;
+    std::unique_ptr<XmlPropertiesFile> userSettings;
     ColourAssignments colourAssignments;
 
     juce::String mruDirectory, importDirectory, sysExInfoDirectory;

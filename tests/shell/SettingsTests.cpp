@@ -1,5 +1,6 @@
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TestFolder.h"
+#include "support/JuceXmlBreakers.h"
 #include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,29 @@ TEST_F (SettingsTest, AnUnparsableFileCountsAsEmptyAndStaysUntilAGoodSave)
     const auto keys = readKeys (settingsFile());
     EXPECT_EQ (keys.size(), 50u);
     EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.settings"), 1);
+}
+
+TEST_F (SettingsTest, TheInputsThatBreakJucesParserCountAsUnparsable)
+{
+    for (const auto& input : JuceXmlBreakers::all())
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile().replaceWithData (input.getData(), input.getSize()));
+
+        auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
+        settings->loadSettings();
+        EXPECT_FALSE (settings->getUserSettings()->isValidFile()) << input.toString();
+        EXPECT_TRUE (settings->getShowTooltips());
+        EXPECT_EQ (settings->getMidiIn(), "KR5");
+
+        settings->setShowTooltips (false);
+        settings->saveSettings();
+        settings.reset();
+
+        const auto keys = readKeys (settingsFile());
+        EXPECT_EQ (keys.size(), 50u);
+        EXPECT_EQ (keys.at ("SHOW_TOOLTIPS"), "0");
+    }
 }
 
 TEST_F (SettingsTest, ReadingAppliesTheRangeRules)
