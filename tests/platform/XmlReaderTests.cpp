@@ -163,11 +163,11 @@ TEST (XmlReader, ValidDocumentsReadAsJucesParserReadsThem)
         "<a>before<![CDATA[inside]]>after</a>",
         "<a name=\"\xc3\xa9t\xc3\xa9\">\xe2\x82\xac \xf0\x9d\x84\x9e \xe4\xb8\xad</a>",
         "<!-- first --><a/><!-- last -->",
-        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
-        "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#x\"/></svg>",
-        "<PROPERTIES>\n  <VALUE name=\"MIDI_IN\" val=\"KR5 MIDI 1\"/>\n  <VALUE name=\"XML\"><inner a=\"1\">t</inner>"
-        "</VALUE>\n</PROPERTIES>\n",
+        ("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#x\"/></svg>"),
+        ("<PROPERTIES>\n  <VALUE name=\"MIDI_IN\" val=\"KR5 MIDI 1\"/>\n  <VALUE name=\"XML\"><inner a=\"1\">t</inner>"
+         "</VALUE>\n</PROPERTIES>\n"),
     };
 
     for (auto* text : documents)
