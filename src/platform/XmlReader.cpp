@@ -3,7 +3,7 @@
 #include <expat.h>
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -73,7 +73,7 @@ private:
     std::string text;
     std::string cdataText;
     bool inCdata = false;
-    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, juce::Identifier> names;
     juce::String refusal;
 
     static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
@@ -89,15 +89,22 @@ private:
 
     bool isStopped() const noexcept { return refusal.isNotEmpty(); }
 
-    bool addName (const XML_Char* name)
+    /** The identifier of a tag or attribute name, made once per name and document; nullptr
+        (and the parser stopped) past the limit of names. */
+    const juce::Identifier* identifierOf (const XML_Char* name)
     {
-        if (names.emplace (name).second && (int) names.size() > XmlReader::maximumNames)
+        auto known = names.find (name);
+
+        if (known != names.end())
+            return &known->second;
+
+        if ((int) names.size() >= XmlReader::maximumNames)
         {
             refuse ("more than " + juce::String (XmlReader::maximumNames) + " different names");
-            return false;
+            return nullptr;
         }
 
-        return true;
+        return &names.emplace (name, juce::Identifier (juce::String::fromUTF8 (name))).first->second;
     }
 
     void addChild (std::unique_ptr<juce::XmlElement> child)
@@ -130,10 +137,12 @@ private:
         if ((int) builder.open.size() >= XmlReader::maximumDepth)
             return builder.refuse ("elements nested deeper than " + juce::String (XmlReader::maximumDepth));
 
-        if (! builder.addName (name))
+        const auto* tag = builder.identifierOf (name);
+
+        if (tag == nullptr)
             return;
 
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        auto element = std::make_unique<juce::XmlElement> (*tag);
 
         // Each setAttribute() walks the attributes set before it, hence the limit.
         for (int i = 0; attributes[i] != nullptr; i += 2)
@@ -142,11 +151,12 @@ private:
                 return builder.refuse ("more than " + juce::String (XmlReader::maximumAttributes)
                                        + " attributes in one element");
 
-            if (! builder.addName (attributes[i]))
+            const auto* attributeName = builder.identifierOf (attributes[i]);
+
+            if (attributeName == nullptr)
                 return;
 
-            element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributes[i])),
-                                   juce::String::fromUTF8 (attributes[i + 1]));
+            element->setAttribute (*attributeName, juce::String::fromUTF8 (attributes[i + 1]));
         }
 
         builder.open.push_back ({ std::move (element), {} });
