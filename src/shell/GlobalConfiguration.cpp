@@ -4,11 +4,19 @@
 #include "shell/FileHelpers.h"
 
 #include <charconv>
+#include <utility>
 
 namespace
 {
 /** The splitters' default: the single-precision 0.3 widened to double, as earlier versions wrote it. */
 constexpr double defaultSplitterPosition = (double) 0.3f;
+
+XmlPropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
+{
+    XmlPropertiesFile::Options options;
+    options.millisecondsBeforeSaving = saveDelayMilliseconds;
+    return options;
+}
 } // namespace
 
 GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
@@ -45,22 +53,88 @@ XmlPropertiesFile* GlobalConfiguration::getUserSettings()
         return nullptr;
 
     if (userSettings == nullptr)
-    {
-        XmlPropertiesFile::Options options;
-        options.millisecondsBeforeSaving = storage.saveDelayMilliseconds;
-
-        if (storage.commonSettingsFile != juce::File())
-        {
-            auto commonOptions = options;
-            commonOptions.doNotSave = true;
-            commonSettings = std::make_unique<XmlPropertiesFile> (storage.commonSettingsFile, commonOptions);
-        }
-
-        userSettings = std::make_unique<XmlPropertiesFile> (storage.userSettingsFile, options);
-        userSettings->setFallbackPropertySet (commonSettings.get());
-    }
+        openSettingsFiles();
 
     return userSettings.get();
+}
+
+void GlobalConfiguration::openSettingsFiles()
+{
+    const auto options = makeSettingsFileOptions (storage.saveDelayMilliseconds);
+
+    if (storage.commonSettingsFile != juce::File())
+    {
+        auto commonOptions = options;
+        commonOptions.doNotSave = true;
+        commonSettings = std::make_unique<XmlPropertiesFile> (storage.commonSettingsFile, commonOptions);
+    }
+
+    userSettings = std::make_unique<XmlPropertiesFile> (storage.userSettingsFile, options);
+
+    if (userSettings->isValidFile())
+        checkSettingsFolderCanBeWritten();
+    else
+        setAsideUnreadableFile (options);
+
+    userSettings->setFallbackPropertySet (commonSettings.get());
+}
+
+void GlobalConfiguration::setAsideUnreadableFile (XmlPropertiesFile::Options options)
+{
+    const auto& file = storage.userSettingsFile;
+    const auto setAside = getSetAsideFile (file);
+
+    // Nothing was read, so closing the file writes nothing.
+    userSettings.reset();
+
+    if (file.moveFileTo (setAside))
+    {
+        userSettings = std::make_unique<XmlPropertiesFile> (file, options);
+        userSettings->save();
+        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                    "The settings file could not be read, so every setting starts from its "
+                                    "default.\nThe old file was kept as "
+                                        + setAside.getFullPathName() + "." });
+        return;
+    }
+
+    // The unreadable file is all the user has: it must not be overwritten.
+    options.doNotSave = true;
+    userSettings = std::make_unique<XmlPropertiesFile> (file, options);
+    startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                "The settings file " + file.getFullPathName()
+                                    + " could not be read, nor kept aside as " + setAside.getFileName()
+                                    + ", so this run uses the default settings and saves none of them." });
+}
+
+void GlobalConfiguration::checkSettingsFolderCanBeWritten()
+{
+    const auto folder = storage.userSettingsFile.getParentDirectory();
+    auto result = folder.createDirectory();
+
+    if (result.wasOk())
+    {
+        // A settings file is written beside itself first and then moved in place, so the folder
+        // must take a new file.
+        const juce::TemporaryFile probe (storage.userSettingsFile);
+        result = probe.getFile().create();
+    }
+
+    if (result.failed())
+        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                    "The settings folder " + folder.getFullPathName()
+                                        + " cannot be written (" + result.getErrorMessage()
+                                        + "), so changed settings will not be kept after this run." });
+}
+
+std::vector<GlobalConfiguration::Notice> GlobalConfiguration::takeStartupNotices()
+{
+    return std::exchange (startupNotices, {});
+}
+
+juce::File GlobalConfiguration::getSetAsideFile (const juce::File& settingsFile)
+{
+    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".bad");
 }
 
 //==============================================================================
