@@ -12,7 +12,8 @@ namespace
 class TreeBuilder
 {
 public:
-    /** encoding: the one to read the bytes in whatever the document says, or nullptr. */
+    /** Reads the bytes in the given encoding, whatever the document declares; with nullptr, in
+        the one it declares. */
     explicit TreeBuilder (const XML_Char* encoding)
         : parser (XML_ParserCreate (encoding))
     {
@@ -221,6 +222,8 @@ private:
         from (userData).refuse ("a processing instruction");
     }
 
+    // Without declared entities there is nothing to expand: expat 2.5 expands nested entities by
+    // recursion, and their text could grow far beyond the input.
     static void XMLCALL entityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
                                            const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
     {

@@ -11,7 +11,7 @@
     switches, browser and IR-import options. This layer holds the keys that every product shares;
     Ded3GlobalConfiguration adds the generation's keys and the poll intervals.
 
-    The keys live in an XML properties file (root PROPERTIES, one VALUE element per key with the
+    The keys live in an XmlPropertiesFile (root PROPERTIES, one VALUE element per key with the
     attributes name and val, booleans as 1 and 0). The setters change only the fields: the file
     follows at the next saveSettings(), which hands the changed keys to the properties file; that
     writes them a few seconds later (3000 ms by default) and at destruction. A save that changes
