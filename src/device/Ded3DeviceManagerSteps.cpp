@@ -638,21 +638,40 @@ bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
     if (isSenderBusy())
         return true;
 
-    if (code == Step::presetImport)
-        importPreset (operation);
-    else if ((code == Step::cabirImport || code == Step::downloadSysex) && operation.data.getSize() > 0 && midi != nullptr)
+    if (code == Step::multimsgTimerCheck)
     {
-        auto& sender = midi->getMultiMessageSender();
+        // Only a stream that ended done was taken by the device; a device error or a time-out
+        // fails the operation as a failed required step does.
+        if (midi != nullptr && midi->getMultiMessageSender().getState() == SysExMultiMsgTimer::done)
+            operation.advance();
+        else
+            operation.finish (QelStateMachine::failed);
 
-        if (sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel()))
-            sender.start (1);
+        return true;
     }
 
-    operation.advance();
+    if (startStream (operation, code))
+        operation.advance();
+    else
+        operation.finish (QelStateMachine::failed);
+
     return true;
 }
 
-void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
+bool Ded3DeviceManager::startStream (PresetStateMachine& operation, int code)
+{
+    if (code == Step::presetImport)
+        return importPreset (operation);
+
+    if (operation.data.getSize() == 0 || midi == nullptr)
+        return false;
+
+    auto& sender = midi->getMultiMessageSender();
+    return sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel())
+           && sender.start (1);
+}
+
+bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 {
     auto message = operation.data;
 
@@ -660,23 +679,24 @@ void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to convert preset data." });
-        return;
+        operation.failureReported = true;
+        return false;
     }
 
     if (! retargetPresetDump (operation.location[0], operation.location[1], message))
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to set destination preset number." });
-        return;
+        operation.failureReported = true;
+        return false;
     }
 
     if (midi == nullptr)
-        return;
+        return false;
 
     DeviceVersionInfo version;
     getVersionInfo (version, false);
     auto& sender = midi->getMultiMessageSender();
 
-    if (sender.setData (message.getData(), message.getSize(), version.model))
-        sender.start (1);
+    return sender.setData (message.getData(), message.getSize(), version.model) && sender.start (1);
 }
