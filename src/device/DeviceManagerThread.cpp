@@ -15,6 +15,25 @@ constexpr int valueTextLength = 32;
 constexpr int cabNameListSize = 16;
 constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
 
+// How long the polling loop sleeps while both of its halves are off, before it looks again.
+constexpr juce::uint32 idlePollCheckMs = 250;
+
+// The longest a stream transfer sleeps between two looks at the sender's state.
+constexpr int senderCheckMs = 1000;
+
+constexpr int cabNameAttempts = 3;
+
+/** The cabinet banks in bank-number order: name and number of slots. */
+struct CabBankInfo
+{
+    const char* name;
+    int slots;
+};
+
+constexpr CabBankInfo cabBanks[] { { "Factory 1", 1024 }, { "Factory 2", 1024 }, { "User", 1024 },
+                                   { "Legacy", 189 },      { "Scratchpad", 16 } };
+constexpr int cabNumbersPerBank = 1024;
+
 /** Owns a transaction for the length of one request; the wait before its end makes sure the
     transport has let it go. */
 std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
@@ -72,6 +91,11 @@ void DeviceManagerThread::setStatusText (const juce::String& text)
     statusText = text;
 }
 
+bool DeviceManagerThread::hasJobBody (int code) noexcept
+{
+    return code == jobPolling || code == jobReadCabNames;
+}
+
 void DeviceManagerThread::run()
 {
     if (midi == nullptr)
@@ -81,17 +105,101 @@ void DeviceManagerThread::run()
     performJob (jobCode, jobArgument);
 }
 
-void DeviceManagerThread::performJob (int code, int)
+void DeviceManagerThread::performJob (int code, int argument)
 {
-    // The jobs join this dispatch as their bodies are built; an unknown code does nothing.
+    // The jobs join this dispatch (and hasJobBody()) as their bodies are built; any other code
+    // does nothing.
     switch (code)
     {
         case jobPolling:
             pollLoop();
             break;
 
+        case jobReadCabNames:
+            readCabinetNamesJob (argument);
+            break;
+
         default:
             break;
+    }
+}
+
+//==============================================================================
+void DeviceManagerThread::readCabinetNamesJob (int argument)
+{
+    if (argument == userAndScratchCabs)
+        readUserAndScratchCabNames (true, true);
+    else if (argument == scratchCabsOnly)
+        readUserAndScratchCabNames (false, true);
+    else
+    {
+        cabNames.clearQuick();
+        readCabNames (argument);
+    }
+}
+
+void DeviceManagerThread::readCabNames (int bank)
+{
+    if (! juce::isPositiveAndBelow (bank, (int) numCabBanks))
+        return;
+
+    const auto& info = cabBanks[bank];
+    juce::int32 number = 0;
+
+    for (int slot = 0; slot < info.slots && ! threadShouldExit(); ++slot)
+    {
+        setStatusText ("Reading cabinet names (" + juce::String (info.name) + ", slot " + juce::String (slot + 1) + ")...");
+        request.kind = kindForModel (paramKindCabName);
+        request.a = 0;
+        request.b = 0;
+        request.value = (juce::uint32) (bank * cabNumbersPerBank + slot);
+        request.length = 0;
+
+        for (int attempt = 0; attempt < cabNameAttempts && ! threadShouldExit(); ++attempt)
+        {
+            juce::MidiMessage first;
+            juce::String name;
+
+            if (exchange (first) && codec.parseNameReply (first, name, number) == 0)
+            {
+                const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
+                                                                  : Ded3DeviceManager::unknownCabFormat;
+                cabNames.add ({ name, formatClass });
+                break;
+            }
+        }
+    }
+}
+
+void DeviceManagerThread::readUserAndScratchCabNames (bool user, bool scratch)
+{
+    if (user)
+    {
+        cabNames.clearQuick();
+        readCabNames (userBank);
+
+        auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
+
+        if (auto* list = effects != nullptr ? effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId,
+                                                                           Ded3DeviceManager::userCabNamesList)
+                                            : nullptr)
+        {
+            list->clearValueNames();
+            list->clearValues();
+            list->setChanged (true);
+
+            for (const auto& [name, formatClass] : cabNames)
+            {
+                list->addValueName (name);
+                list->addValue (formatClass);
+            }
+        }
+    }
+
+    if (scratch)
+    {
+        cabNames.clearQuick();
+        readCabNames (scratchpadBank);
     }
 }
 
@@ -109,13 +217,13 @@ void DeviceManagerThread::pollLoop()
         }
 
         const auto now = MillisecondClock::getMilliseconds();
+        const auto statusInterval = ! statusPaused && settings != nullptr ? settings->getStatusPollInterval() : 0u;
+        const auto gridInterval = ! gridPaused && settings != nullptr ? settings->getBlockPollInterval() : 0u;
         bool statusChanged = false;
 
         if (! statusPaused)
         {
-            const auto interval = settings != nullptr ? settings->getStatusPollInterval() : 0u;
-
-            if (interval != 0 && MillisecondClock::distance (now, lastStatusPoll) > interval)
+            if (statusInterval != 0 && MillisecondClock::distance (now, lastStatusPoll) > statusInterval)
             {
                 requestPresetStatus (true);
                 lastStatusPoll = now;
@@ -124,23 +232,37 @@ void DeviceManagerThread::pollLoop()
             statusChanged = publishFreshStatus();
         }
 
-        if (! gridPaused)
+        if (gridInterval != 0 && (statusChanged || MillisecondClock::distance (now, lastGridPoll) > gridInterval))
         {
-            const auto interval = settings != nullptr ? settings->getBlockPollInterval() : 0u;
-
-            if (interval != 0 && (statusChanged || MillisecondClock::distance (now, lastGridPoll) > interval))
-            {
-                readGrid();
-                lastGridPoll = now;
-                publishBlockRecords();
-            }
+            readGrid();
+            lastGridPoll = now;
+            publishBlockRecords();
         }
 
         if (! threadShouldExit())
-            wait (1);
+            MillisecondClock::waitFor (*this, timeUntilNextPoll (statusInterval, gridInterval));
     }
 
     clearPublishedResults();
+}
+
+juce::uint32 DeviceManagerThread::timeUntilNextPoll (juce::uint32 statusInterval, juce::uint32 gridInterval) const
+{
+    // A half is due once more than its interval has passed since its last read. With both halves
+    // off the loop looks again now and then: the intervals come back without a word to the
+    // thread when a poll hold or a pause of communication ends.
+    auto wait = idlePollCheckMs;
+
+    for (const auto& [interval, last] : { std::pair (statusInterval, lastStatusPoll), std::pair (gridInterval, lastGridPoll) })
+    {
+        if (interval == 0)
+            continue;
+
+        const auto elapsed = MillisecondClock::elapsedSince (last);
+        wait = juce::jmin (wait, elapsed > interval ? 0u : interval + 1 - elapsed);
+    }
+
+    return wait;
 }
 
 bool DeviceManagerThread::publishFreshStatus()
@@ -329,14 +451,23 @@ bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out
 
 void DeviceManagerThread::setStatusPollPaused (bool shouldPause)
 {
-    const juce::ScopedLock sl (pollLock);
-    statusPollPaused = shouldPause;
+    {
+        const juce::ScopedLock sl (pollLock);
+        statusPollPaused = shouldPause;
+    }
+
+    // A polling loop asleep until its next poll looks at the flags again.
+    notify();
 }
 
 void DeviceManagerThread::setGridPollPaused (bool shouldPause)
 {
-    const juce::ScopedLock sl (pollLock);
-    gridPollPaused = shouldPause;
+    {
+        const juce::ScopedLock sl (pollLock);
+        gridPollPaused = shouldPause;
+    }
+
+    notify();
 }
 
 //==============================================================================
@@ -347,6 +478,12 @@ int DeviceManagerThread::kindForModel (int kind) const noexcept
 }
 
 bool DeviceManagerThread::exchange()
+{
+    juce::MidiMessage first;
+    return exchange (first);
+}
+
+bool DeviceManagerThread::exchange (juce::MidiMessage& first)
 {
     if (midi == nullptr)
         return false;
@@ -359,7 +496,6 @@ bool DeviceManagerThread::exchange()
     if (waitForReply (transaction.get()) != SysExTransaction::complete)
         return false;
 
-    juce::MidiMessage first;
     return transaction->getResponse (0, first) && parseParamMessage (first, reply);
 }
 
@@ -538,14 +674,17 @@ bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stre
         return false;
 
     auto& sender = midi->getMultiMessageSender();
+    const SysExMultiMsgTimer::ScopedWaitingThread wokenByTheSender (sender, *this);
     const auto isBusy = [&sender]
     {
         const auto state = sender.getState();
         return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
     };
 
+    // The sender wakes this thread whenever its state changes; the bounded wait only guards
+    // against a change this thread did not hear of.
     while (isBusy() && ! threadShouldExit())
-        wait (1);
+        wait (senderCheckMs);
 
     if (threadShouldExit() || ! sender.setData (stream.getData(), stream.getSize(), identity.model)
         || ! sender.start (1))
@@ -565,7 +704,7 @@ bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stre
                 return false;
 
             default:
-                wait (1);
+                wait (senderCheckMs);
                 break;
         }
     }
@@ -578,31 +717,39 @@ int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
     if (transaction == nullptr)
         return SysExTransaction::pending;
 
+    // The transport wakes this thread when it lets the transaction go, and an exit request wakes
+    // it too; the transport also decides the time-out, so the wait needs no clock of its own. Its
+    // bound only guards against a wake-up this thread did not hear of.
+    transaction->setWaitingThread (this);
+    bool cancellationRequested = false;
+
     for (;;)
     {
         const auto state = transaction->getState();
 
         if (state == SysExTransaction::complete || state == SysExTransaction::cancelled)
-            return state;
+            break;
 
         if (state == SysExTransaction::timedOut)
         {
             if (midi == nullptr || ! midi->isConnected())
                 signalThreadShouldExit();
 
-            return state;
+            break;
         }
 
-        wait (1);
-
-        if (threadShouldExit() && transaction->getState() == SysExTransaction::pending)
+        if (threadShouldExit() && ! cancellationRequested)
         {
             transaction->requestCancellation();
+            cancellationRequested = true;
 
             if (midi != nullptr)
                 midi->requestPurge();
-
-            wait (1);
         }
+
+        wait ((int) juce::jmax (SysExTransaction::defaultTimeoutMs, transaction->getTimeoutMs()));
     }
+
+    transaction->setWaitingThread (nullptr);
+    return transaction->getState();
 }

@@ -81,6 +81,10 @@ public:
     /** Stores the job and starts the thread; false, changing nothing, while it is running. */
     bool startJob (int code, int argument);
 
+    /** True for the jobs this thread can carry out: polling and reading cabinet names. The other
+        job codes have no body yet; an operation step that needs one fails instead of starting it. */
+    static bool hasJobBody (int code) noexcept;
+
     int getJobCode() const noexcept { return jobCode; }
     int getJobArgument() const noexcept { return jobArgument; }
 
@@ -130,7 +134,8 @@ public:
     /** Copies the published block records when the poll lock is free; false when it is busy. */
     bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out);
 
-    /** Pauses or resumes one half of the polling job; the thread keeps running. */
+    /** Pauses or resumes one half of the polling job and wakes it to look; the thread keeps
+        running. */
     void setStatusPollPaused (bool shouldPause);
     void setGridPollPaused (bool shouldPause);
 
@@ -177,9 +182,10 @@ public:
         until the sender is idle; true when the stream was sent to its end. */
     bool runMultiMessageTransfer (const juce::MemoryBlock& stream);
 
-    /** Waits until the transaction has ended and returns its final state (0 for none). A time-out
-        while the link is down makes the thread ask itself to exit; once asked to exit, a pending
-        transaction is asked to cancel and the wait goes on until the transport lets it go. */
+    /** Sleeps until the transaction has ended and returns its final state (0 for none): the
+        transport wakes the thread when it lets the transaction go. A time-out while the link is
+        down makes the thread ask itself to exit; once asked to exit, a pending transaction is
+        asked to cancel and the wait goes on until the transport lets it go. */
     int waitForReply (SysExTransaction* transaction);
 
     /** Reads a named-item reply; on status 0 appends its name to the value names of its (effect,
@@ -193,6 +199,35 @@ public:
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
+    //==============================================================================
+    // Cabinet names (the cabinet-names job).
+
+    /** The cabinet banks by number: Factory 1, Factory 2, User, Legacy and Scratchpad. */
+    enum CabBank
+    {
+        factory1Bank = 0,
+        factory2Bank = 1,
+        userBank = 2,
+        legacyBank = 3,
+        scratchpadBank = 4,
+        numCabBanks = 5
+    };
+
+    /** The cabinet-names job's arguments that read the user and scratchpad banks, and the
+        scratchpad bank alone; any other argument is the number of the one bank to read. */
+    static constexpr int userAndScratchCabs = -1, scratchCabsOnly = -2;
+
+    /** Reads the name of every slot of a bank 0-4 (kind 75, up to three attempts a slot) and
+        appends {name, cabinet format class} to the held cabinet names for each slot that answered
+        with status 0. A name reply that starts with a byte of 0x80 or more gives an empty name and
+        the number of the slot before. Nothing happens for another bank. */
+    void readCabNames (int bank);
+
+    /** With user set: reads the User bank and makes it the effect manager's user cabinet list
+        (names and their format classes); with scratch set: reads the Scratchpad bank, whose names
+        stay held for the step that started the job. */
+    void readUserAndScratchCabNames (bool user, bool scratch);
+
 protected:
     void run() override;
 
@@ -204,6 +239,8 @@ protected:
         interval, and the records of every block on the grid every block poll interval or at once
         when the status has changed (bytes 12-15 do not count). Both are published for the model
         sync as soon as they are read; an interval of 0 or a paused half switches that half off.
+        Between passes the thread sleeps on the clock until the next half is due; a change of
+        the pause flags and an exit request wake it.
         On its way out it clears what it published.
     */
     void pollLoop();
@@ -225,11 +262,21 @@ private:
         first reply parsed into the reply record. */
     bool exchange();
 
+    /** The same, also handing out the first reply as it arrived. */
+    bool exchange (juce::MidiMessage& firstReply);
+
+    /** The cabinet-names job: its argument picks the banks. */
+    void readCabinetNamesJob (int argument);
+
     /** Fills the request record (kind only for models 16-18, length 0) and exchanges it; true when
         it completed and the reply's status is 0. */
     bool sendRequest (int kind, int a, int b, const juce::uint32* value);
 
     int kindForModel (int kind) const noexcept;
+
+    /** How long the polling loop may sleep before the next half of it is due (the halves with an
+        interval of 0 are off). */
+    juce::uint32 timeUntilNextPoll (juce::uint32 statusInterval, juce::uint32 gridInterval) const;
 
     /** Copies the fresh status and its valid flag over the published ones; true when they differed
         in more than the device's volatile bytes. */

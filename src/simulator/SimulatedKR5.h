@@ -23,10 +23,12 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names and grid edits; any other kind is answered with a non-zero status. The preset's name,
-      scene names and grid live in the edit buffer in memory, which a preset change loads from the
-      stored preset and a save stores; bytes 12-15 of every preset status carry a processor load
-      that drifts from one status to the next;
+      names, cabinet names and the grid edits insert, delete, reset and connect; any other kind
+      (block moves and swaps among them) is answered with a non-zero status, as is a delete of an
+      empty cell. The preset's name, scene names and grid live in the edit buffer in memory, which
+      a preset change loads from the stored preset and a save stores; bytes 12-15 of every preset
+      status carry a processor load that drifts from one status to the next. Every preset starts
+      with a signal chain across row 2 (SimulatedPreset::makeFactory);
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -200,6 +202,11 @@ public:
     /** The number of replies waiting to leave. */
     int getNumPendingReplies() const;
 
+    /** Waits in real time (up to the bound) until the device has answered every request it
+        received and handed over every reply that is due: whatever is left waits for the clock
+        to move. The explicit sign that a test stepping a manual clock waits for. */
+    bool waitUntilIdle (int realTimeoutMilliseconds = 5000) const;
+
 private:
     class InputPort;
     class OutputPort;
@@ -218,7 +225,9 @@ private:
     void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
     void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
-    void deliverDueReplies();
+    /** Hands over the replies that are due; returns the milliseconds until the next one is, -1
+        when none waits. */
+    int deliverDueReplies();
     void setInputCallback (juce::MidiInputCallback* callback);
 
     mutable juce::CriticalSection lock;
@@ -227,6 +236,12 @@ private:
 
     std::deque<juce::MidiMessage> incoming;
     std::deque<PendingReply> outgoing;
+
+    // Set by the device's thread when it goes to sleep with every request answered, with the
+    // clock's time then; a received request clears it.
+    bool idle = false;
+    juce::uint32 idleAt = 0;
+    mutable juce::WaitableEvent wentIdle;
     juce::uint32 lastDue = 0;
     juce::Array<juce::MidiMessage> requestLog;
 
@@ -242,7 +257,7 @@ private:
     int packetBytes = 0;
     juce::uint32 packetDelayMs = 0;
 
-    SimulatedMemory memory { SimulatedParameters::getStartingBlocks() };
+    SimulatedMemory memory;
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, model, [this] (int blockId) { return parameters.hasBlock (blockId); } };
 

@@ -12,17 +12,25 @@ class InMemoryArchive
 public:
     explicit InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::String>> entries);
 
+    /** An archive of entries given as raw bytes. */
+    explicit InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::MemoryBlock>> entries);
+
     ResourceArchive& get() noexcept { return *archive; }
 
 private:
+    void build (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries);
+
     juce::MemoryBlock zipData;
     std::unique_ptr<ResourceArchive> archive;
 };
 
-/** A running application object with scripted prompts. One per test process. */
+/** A running application object with scripted prompts and a notice board of its own. One per
+    test process. */
 struct AppTest : public ::testing::Test
 {
     ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
 
     /** The built-in archive. */

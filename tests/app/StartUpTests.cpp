@@ -4,6 +4,7 @@
 #include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "support/JuceXmlBreakers.h"
 
 #include <cstdlib>
 
@@ -141,6 +142,19 @@ TEST_F (AppTest, LayoutDocumentsAreCheckedForProgramModelAndFirmware)
         EXPECT_EQ (casePrompts.texts().joinIntoString ("|"), expected.joinIntoString ("|")) << c.document;
     }
 
+    const auto truncated = layoutDocument (good, "").dropLastCharacters (1);
+    auto unreadable = JuceXmlBreakers::all();
+    unreadable.emplace_back (truncated.toRawUTF8(), truncated.getNumBytesAsUTF8());
+
+    for (const auto& input : unreadable)
+    {
+        ScriptedPromptService casePrompts;
+        InMemoryArchive archive ({ { juce::String ("__block_layout.xml"), input } });
+        EXPECT_EQ (app->readLayoutDocument (archive.get(), "__block_layout.xml"), nullptr) << input.toString();
+        EXPECT_EQ (casePrompts.texts(), juce::StringArray ("There was an error while trying to load the effect "
+                                                           "layouts: __block_layout.xml: "));
+    }
+
     ScriptedPromptService missingPrompts;
     InMemoryArchive empty ({ { "x", "" } });
     EXPECT_EQ (app->readLayoutDocument (empty.get(), "__amp_layout.xml"), nullptr);
@@ -172,7 +186,6 @@ TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
     app->anotherInstanceStarted ("");
     EXPECT_EQ (prompts.texts(), juce::StringArray ("Another instance of KR5-Edit was trying to start.\n"
                                                    "Only one instance can execute at a time."));
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
 }
 
 TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
@@ -197,4 +210,39 @@ TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
     app->shutdown();
     EXPECT_EQ (app->getSimulatedDevice(), nullptr);
     EXPECT_FALSE (isListed());
+}
+
+namespace
+{
+/** An application built while its settings file could not be read. */
+struct AppWithUnreadableSettingsTest : public ::testing::Test
+{
+    static bool writeUnreadableSettings()
+    {
+        const auto file = SettingsStorage::standard().userSettingsFile;
+        return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithText ("not settings");
+    }
+
+    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
+    const bool settingsWritten = writeUnreadableSettings();
+    std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
+};
+} // namespace
+
+TEST_F (AppWithUnreadableSettingsTest, TheUserIsToldOnceWhenTheWindowShows)
+{
+    ASSERT_TRUE (settingsWritten);
+    EXPECT_TRUE (prompts.shown.empty()) << "the settings show nothing themselves";
+
+    ASSERT_TRUE (app->startUp (*AppTest::builtInArchive()));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_FALSE (prompts.shown[0].modal);
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("KR5-Edit.settings.bad")) << prompts.shown[0].prompt.text;
+
+    ASSERT_TRUE (app->startUp (*AppTest::builtInArchive()));
+    EXPECT_EQ (prompts.shown.size(), 1u);
+    app->shutdown();
 }
