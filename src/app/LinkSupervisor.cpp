@@ -350,11 +350,8 @@ void LinkSupervisor::handleDeviceEvent (int code)
     {
         forgetMidiPorts();
         host.showPortSettings();
-        PromptService::get().tell ({ PromptService::Icon::info, services.applicationName,
-                                     "The device you selected is in use by another Vandrel Audio application.\n\n"
-                                     "Please quit that application before continuing with "
-                                         + services.applicationName + ".",
-                                     { "OK" } });
+        const auto notice = ExclusivePortLock::inUseNotice();
+        PromptService::get().tell ({ notice.icon, notice.title, notice.text, { "OK" } });
         return;
     }
 
