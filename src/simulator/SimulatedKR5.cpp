@@ -462,7 +462,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     {
         if (corruptNext)
         {
-            reply = withBadChecksum (reply);
+            replaceMessage (reply, withBadChecksum (reply));
             corruptNext = false;
         }
 
