@@ -9,7 +9,9 @@
 #endif
 
 #if defined(KR5_HEAP_FROM_SANITIZER)
-    #include <sanitizer/allocator_interface.h>
+    #include <cstddef>
+// Part of every sanitizer runtime's allocator interface; gcc ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     #include <malloc.h>
 #endif
