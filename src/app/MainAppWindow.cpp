@@ -2,10 +2,10 @@
 
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
+#include "PausedCommContent.h"
+#include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceManager.h"
-#include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
@@ -13,8 +13,6 @@
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "platform/PromptService.h"
-#include "protocol/DeviceInfo.h"
-#include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
@@ -25,13 +23,6 @@ namespace
 {
 constexpr int designWidth = 1280;
 constexpr int designHeight = 932;
-constexpr juce::uint32 portRetryMilliseconds = 1000;
-constexpr int midiStopTimeoutMilliseconds = 5000;
-constexpr auto noPort = "<< none >>";
-
-constexpr int eventPortLockFailed = 2;
-constexpr int eventQueryDeviceVersionEnded = 4;
-constexpr int eventQueryAllParamDefinitionsEnded = 16;
 
 constexpr int textPauseOnlyFromHome = 98;
 constexpr int textCloseManagerFirst = 99;
@@ -41,17 +32,19 @@ constexpr int commandFullScreen = 1401;
 constexpr int commandNormalSize = 1402;
 constexpr int commandPause = 1404;
 
-/** The oldest firmware each model needs, ending with model -1. */
-struct MinimumFirmware
+juce::Array<juce::Rectangle<int>> getDisplayUserAreas()
 {
-    int model, major, minor;
-};
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    juce::Array<juce::Rectangle<int>> areas;
 
-constexpr MinimumFirmware minimumFirmwareTable[] = { { 18, 3, 0 }, { -1, 0, 0 } };
+    if (const auto* primary = displays.getPrimaryDisplay())
+        areas.add (primary->userArea);
 
-bool isUsablePortName (const juce::String& name)
-{
-    return name.isNotEmpty() && name != noPort;
+    for (const auto& display : displays.displays)
+        if (! display.isMain)
+            areas.add (display.userArea);
+
+    return areas;
 }
 } // namespace
 
@@ -82,17 +75,26 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     if (auto* keys = app.getCommandManager().getKeyMappings())
         addKeyListener (keys);
 
+    juce::String storedState;
+
     if (auto* settings = app.getConfiguration())
     {
-        if (settings->getMainWindowState().isNotEmpty())
-            restoreWindowStateFromString (settings->getMainWindowState());
+        storedState = settings->getMainWindowState();
 
         if (auto* devices = app.getDeviceManager())
             devices->getRecentPresets().fromString (settings->getPresetMru());
     }
 
-    if (auto* devices = app.getDeviceManager())
-        devices->addChangeListener (this);
+    placeOnScreen (storedState);
+
+    LinkSupervisor::Services services;
+    services.midi = app.getMidiProcessing();
+    services.devices = app.getDeviceManager();
+    services.settings = app.getConfiguration();
+    services.portLock = app.getPortLock();
+    services.applicationName = app.getApplicationName();
+    services.applicationVersion = app.getApplicationVersion();
+    link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
 
     setVisible (true);
     startTimer (tickMilliseconds);
@@ -101,10 +103,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
-
-    if (auto* devices = app.getDeviceManager())
-        devices->removeChangeListener (this);
-
+    link.reset();
     listenToTitleBarButtons (false);
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
@@ -124,18 +123,33 @@ void MainAppWindow::setUpSizes()
     defaultWidth = designWidth + 2 * border;
     defaultHeight = getTitleBarHeight() + designHeight + 2 * border;
 
+    const auto placement = getPlacement();
     constrainer.setFixedAspectRatio ((double) defaultWidth / (double) defaultHeight);
     constrainer.setMinimumOnscreenAmounts (0x10000, 16, 24, 16);
-    constrainer.setMinimumSize (defaultWidth / 4, defaultHeight / 4);
-    updateMaximumSize();
+    constrainer.setMinimumSize (placement.getMinimumWidth(), placement.getMinimumHeight());
     setConstrainer (&constrainer);
-    centreWithSize (defaultWidth, defaultHeight);
+}
+
+WindowPlacement MainAppWindow::getPlacement() const
+{
+    return { defaultWidth, defaultHeight };
+}
+
+void MainAppWindow::placeOnScreen (const juce::String& storedState)
+{
+    setBounds (getPlacement().restore (storedState, getDisplayUserAreas()));
+    updateMaximumSize();
+}
+
+juce::Rectangle<int> MainAppWindow::getUserArea() const
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    return display != nullptr ? display->userArea : juce::Rectangle<int> (defaultWidth, defaultHeight);
 }
 
 void MainAppWindow::updateMaximumSize()
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
-    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (defaultWidth, defaultHeight);
+    const auto area = getUserArea();
     constrainer.setMaximumSize (juce::jmax (constrainer.getMinimumWidth(), area.getWidth()),
                                 juce::jmax (constrainer.getMinimumHeight(), area.getHeight()));
 }
@@ -143,15 +157,14 @@ void MainAppWindow::updateMaximumSize()
 void MainAppWindow::setNormalSize()
 {
     updateMaximumSize();
-    setBoundsConstrained (getBounds().withSize (defaultWidth, defaultHeight));
+    setBounds (getPlacement().fitInside (getBounds().withSize (defaultWidth, defaultHeight), getUserArea()));
 }
 
 void MainAppWindow::setFullScreen()
 {
     updateMaximumSize();
-
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
-        setBoundsConstrained (display->userArea);
+    const auto area = getUserArea();
+    setBounds (getPlacement().fitInside (area, area));
 }
 
 double MainAppWindow::getZoomFactor() const
@@ -172,68 +185,19 @@ void MainAppWindow::timerCallback()
 
 void MainAppWindow::tick()
 {
-    bool paused = false;
+    const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
 
-    if (auto* midi = app.getMidiProcessing())
-    {
-        juce::ignoreUnused (midi);
-
-        if (auto* devices = app.getDeviceManager())
-        {
-            devices->dispatchPendingEvent();
-            followLinkState (paused);
-            servicePanels();
-            servicePauseRequest (paused);
-        }
-    }
-
-    updatePollIntervals (paused);
-    startNextPendingJob();
-}
-
-void MainAppWindow::followLinkState (bool& paused)
-{
-    auto* midi = app.getMidiProcessing();
-
-    if (commSuspended)
-    {
-        setConnected (false);
-        return;
-    }
-
-    paused = midi->isCommPaused();
-
-    if (midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating())
-    {
-        setConnected (midi->isConnected());
-        return;
-    }
-
-    auto* overlay = content != nullptr ? content->getPausedOverlay() : nullptr;
-
-    if (overlay != nullptr && overlay->isVisible())
-    {
-        setPausedOverlayVisible (false);
-        broadcastCommStateChange();
-
-        if (paused)
-            midi->setCommPaused (false);
-
-        return;
-    }
-
-    setConnected (false);
-
-    if (MillisecondClock::elapsedSince (lastPortAttempt) > portRetryMilliseconds)
-        tryOpenConfiguredPorts();
+    link->followLinkState();
+    link->runEngine();
+    servicePanels();
+    link->servicePauseRequest();
+    link->updatePollIntervals (utilityRunning);
+    link->startNextPendingJob();
 }
 
 void MainAppWindow::servicePanels()
 {
-    if (auto* devices = app.getDeviceManager())
-        devices->runOperations (! connected);
-
-    if (! connected || content == nullptr)
+    if (! link->isConnected() || content == nullptr)
         return;
 
     if (auto* bar = content->getControlBar())
@@ -271,262 +235,28 @@ juce::uint16 MainAppWindow::getSelectedBlockId() const
     return grid != nullptr ? grid->getSelectedBlockId() : (juce::uint16) 0;
 }
 
-void MainAppWindow::servicePauseRequest (bool paused)
-{
-    if (! pauseToggleRequested)
-        return;
-
-    if (getVisiblePanel() != nullptr)
-    {
-        pauseToggleRequested = false;
-        juce::String text;
-
-        if (auto* texts = app.getLanguageTextFile())
-            texts->getText (textPauseOnlyFromHome, text);
-
-        if (content != nullptr)
-            content->showBubbleMessage (text, -1);
-
-        return;
-    }
-
-    if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->isOperationActive())
-        return;
-
-    pauseToggleRequested = false;
-    const auto newPaused = ! paused;
-
-    if (! applyPausePortLock (newPaused))
-        return;
-
-    app.getMidiProcessing()->setCommPaused (newPaused);
-    setPausedOverlayVisible (newPaused);
-    broadcastCommStateChange();
-}
-
-void MainAppWindow::updatePollIntervals (bool paused)
-{
-    auto* settings = app.getConfiguration();
-
-    if (settings == nullptr)
-        return;
-
-    const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
-
-    if (paused || utilityRunning || settings->isPollingHeld())
-        settings->clearPollIntervals();
-    else
-        settings->updatePollIntervals();
-}
-
 //==============================================================================
-void MainAppWindow::addPendingCode (int code)
-{
-    queuedCodes.addIfNotAlreadyThere (code);
-}
-
-void MainAppWindow::startNextPendingJob()
-{
-    const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
-
-    if (currentCode == firmwareUpdateCheck && firmwareUtilityRequested && ! utilityRunning)
-        currentCode = 0;
-
-    if (currentCode != 0 || queuedCodes.isEmpty())
-        return;
-
-    currentCode = queuedCodes.removeAndReturn (0);
-    auto* devices = app.getDeviceManager();
-
-    if (currentCode == queryAllParamDefinitions && devices != nullptr)
-        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
-    else
-        currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
-}
-
-//==============================================================================
-bool MainAppWindow::getCommStateFlag() const
-{
-    const juce::ScopedLock sl (stateLock);
-    return commStateChanged;
-}
-
 void MainAppWindow::requestPauseToggle()
 {
-    if (app.getMidiProcessing() != nullptr)
-        pauseToggleRequested = true;
+    link->requestPauseToggle();
 }
 
 void MainAppWindow::showPreferences()
 {
-    if (content == nullptr)
-        return;
-
-    if (auto* dialog = content->getPreferencesDialog())
-    {
-        dialog->setVisible (true);
-        dialog->toFront (true);
-    }
-}
-
-void MainAppWindow::broadcastCommStateChange()
-{
-    {
-        const juce::ScopedLock sl (stateLock);
-        commStateChanged = true;
-    }
-
-    sendChangeMessage();
-}
-
-void MainAppWindow::setPausedOverlayVisible (bool shouldShow)
-{
     if (content != nullptr)
-        if (auto* overlay = content->getPausedOverlay())
-            overlay->setOverlayVisible (shouldShow);
-
-    if (auto* pauseButton = app.getLookAndFeel().getPauseButton())
-        pauseButton->setToggleState (shouldShow, juce::dontSendNotification);
+        content->showPreferences();
 }
 
-bool MainAppWindow::applyPausePortLock (bool pausing)
+void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 {
-    auto* portLock = app.getPortLock();
-
-    if (portLock == nullptr)
-        return false;
-
-    if (pausing)
-    {
-        portLock->release();
-        return true;
-    }
-
-    auto* midi = app.getMidiProcessing();
-    juce::String inName, outName;
-    midi->getInputPortName (true, inName);
-    midi->getOutputPortName (true, outName);
-
-    DeviceVersionInfo version;
-    const auto model = app.getDeviceManager() != nullptr && app.getDeviceManager()->getVersionInfo (version, false)
-                           ? (juce::uint16) version.model
-                           : (juce::uint16) kr5ModelId;
-    return portLock->acquire (model, inName, outName, true);
-}
-
-//==============================================================================
-void MainAppWindow::tryOpenConfiguredPorts()
-{
-    auto* settings = app.getConfiguration();
-    auto* midi = app.getMidiProcessing();
-
-    if (settings == nullptr || midi == nullptr)
-        return;
-
-    const auto inName = settings->getMidiIn();
-    const auto outName = settings->getMidiOut();
-
-    if (auto* portLock = app.getPortLock())
-        portLock->release();
-
-    auto& ports = midi->getPortManager();
-    bool opened = false;
-
-    if (isUsablePortName (inName) && ! ports.isInputOpen())
-        opened |= settings->getUseChosenPortIndexes() ? ports.openInputByIndex (settings->getChosenInputIndex())
-                                                      : ports.openInputByName (inName, false);
-
-    if (isUsablePortName (outName) && ! ports.isOutputOpen())
-        opened |= settings->getUseChosenPortIndexes() ? ports.openOutputByIndex (settings->getChosenOutputIndex())
-                                                      : ports.openOutputByName (outName, false);
-
-    if (opened)
-    {
-        midi->startCommunication (true, true);
-        settings->setUseChosenPortIndexes (false);
-    }
-
-    lastPortAttempt = MillisecondClock::getMilliseconds();
-}
-
-void MainAppWindow::forgetMidiPorts()
-{
-    if (auto* settings = app.getConfiguration())
-    {
-        settings->setMidiIn ({});
-        settings->setMidiOut ({});
-    }
-
-    reopenMidiInput();
-    reopenMidiOutput();
-}
-
-bool MainAppWindow::reopenMidiInput()
-{
-    return reopenMidiPort (true);
-}
-
-bool MainAppWindow::reopenMidiOutput()
-{
-    return reopenMidiPort (false);
-}
-
-bool MainAppWindow::reopenMidiPort (bool isInput)
-{
-    auto* midi = app.getMidiProcessing();
-    auto* settings = app.getConfiguration();
-
-    if (midi == nullptr || settings == nullptr)
-        return false;
-
-    const auto name = isInput ? settings->getMidiIn() : settings->getMidiOut();
-    auto& ports = midi->getPortManager();
-
-    if (midi->isCommunicating())
-        midi->stopCommunication (midiStopTimeoutMilliseconds);
-
-    if (isInput)
-        ports.closeInput();
-    else
-        ports.closeOutput();
-
-    if (auto* portLock = app.getPortLock())
-        portLock->release();
-
-    if (! isUsablePortName (name))
-        return false;
-
-    if (! (isInput ? ports.openInputByName (name, false) : ports.openOutputByName (name, false)))
-        return false;
-
-    midi->startCommunication (true, true);
-    return true;
-}
-
-//==============================================================================
-void MainAppWindow::setConnected (bool linkUp)
-{
-    if (linkUp != connected)
-    {
-        auto* devices = app.getDeviceManager();
-
-        if (devices != nullptr)
-            devices->setModelSyncEnabled (linkUp);
-
-        if (! connected && devices != nullptr)
-            devices->startIdentifyDevice();
-
-        connected = linkUp;
-
-        if (! linkUp && content != nullptr)
-        {
-            content->closePanels (false, false);
-            content->hidePopups (true);
-        }
-    }
-
     if (content == nullptr)
         return;
+
+    if (linkDropped)
+    {
+        content->closePanels (false, false);
+        content->hidePopups (true);
+    }
 
     if (auto* grid = content->getGridPanel())
         grid->setConnected (linkUp);
@@ -558,104 +288,53 @@ void MainAppWindow::setConnected (bool linkUp)
     }
 }
 
-void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+void MainAppWindow::showDeviceIdentified (bool identified)
 {
-    auto* devices = app.getDeviceManager();
-
-    if (devices == nullptr || source != devices)
-        return;
-
-    handleDeviceEvent (devices->getEventCode());
+    if (content != nullptr)
+        if (auto* bar = content->getControlBar())
+            bar->setDeviceIdentified (identified);
 }
 
-void MainAppWindow::handleDeviceEvent (int code)
+bool MainAppWindow::isPausedOverlayVisible() const
 {
-    if (code == eventPortLockFailed)
-    {
-        forgetMidiPorts();
-        invokeCommand (commandPreferences);
-        PromptService::get().tell ({ PromptService::Icon::info, app.getApplicationName(),
-                                     "The device you selected is in use by another Vandrel Audio application.\n\n"
-                                     "Please quit that application before continuing with "
-                                         + app.getApplicationName() + ".",
-                                     { "OK" } });
-        return;
-    }
-
-    if (code == eventQueryDeviceVersionEnded)
-    {
-        if (! firmwareCompatibilityCheck())
-        {
-            forgetMidiPorts();
-            return;
-        }
-
-        currentCode = 0;
-        queuedCodes.clear();
-
-        if (auto* settings = app.getConfiguration(); settings != nullptr && settings->getCheckForUpdate())
-            addPendingCode (backgroundUpdateCheck);
-
-        if (auto* devices = app.getDeviceManager())
-            devices->connectDevice();
-
-        return;
-    }
-
-    if (code == eventQueryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
-        currentCode = 0;
+    auto* overlay = content != nullptr ? content->getPausedOverlay() : nullptr;
+    return overlay != nullptr && overlay->isVisible();
 }
 
-bool MainAppWindow::firmwareCompatibilityCheck()
+void MainAppWindow::showPaused (bool paused)
 {
-    const auto appText = app.getApplicationName() + " version " + app.getApplicationVersion();
-    auto* devices = app.getDeviceManager();
+    if (content != nullptr)
+        if (auto* overlay = content->getPausedOverlay())
+            overlay->setOverlayVisible (paused);
 
-    if (devices == nullptr)
+    if (auto* pauseButton = app.getLookAndFeel().getPauseButton())
+        pauseButton->setToggleState (paused, juce::dontSendNotification);
+}
+
+bool MainAppWindow::refusePause()
+{
+    if (getVisiblePanel() == nullptr)
         return false;
 
-    DeviceVersionInfo version;
+    juce::String text;
 
-    if (! devices->getVersionInfo (version, false))
-    {
-        PromptService::showMessage (PromptService::Icon::warning, "Unknown device",
-                                    "The version information could not be queried.");
-        return false;
-    }
+    if (auto* texts = app.getLanguageTextFile())
+        texts->getText (textPauseOnlyFromHome, text);
 
-    const MinimumFirmware* row = nullptr;
+    if (content != nullptr)
+        content->showBubbleMessage (text, -1);
 
-    for (auto* candidate = minimumFirmwareTable; candidate->model != -1; ++candidate)
-    {
-        if (candidate->model == (version.model & 0xff))
-        {
-            row = candidate;
-            break;
-        }
-    }
+    return true;
+}
 
-    if (row == nullptr)
-    {
-        PromptService::showMessage (PromptService::Icon::warning, "Incompatible Firmware Version",
-                                    "The connected device is not compatible with " + appText);
-        return false;
-    }
+void MainAppWindow::commStateChanged()
+{
+    sendChangeMessage();
+}
 
-    const auto major = version.major & ~0x40;
-
-    if (major > row->major || (major == row->major && version.minor >= row->minor))
-        return true;
-
-    auto required = version;
-    required.major = row->major;
-    required.minor = row->minor;
-    juce::String modelName, versionText;
-    required.getDescription (modelName, versionText, nullptr);
-
-    PromptService::showMessage (PromptService::Icon::warning, "Incompatible Firmware Version",
-                                appText + " requires " + modelName + " firmware version " + versionText
-                                    + " or later.\nPlease update the connected device.");
-    return false;
+void MainAppWindow::showPortSettings()
+{
+    invokeCommand (commandPreferences);
 }
 
 //==============================================================================

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "LinkSupervisor.h"
 #include "commands/MainWindowControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3Application;
 class MainContentComponent;
+class WindowPlacement;
 
 /**
-    The program's only document window. Its 33 ms tick is the editor's heartbeat: it keeps the
-    link to the device open, applies pause and resume requests, runs the device-operation engine,
-    lets the panels talk to the device and starts deferred jobs.
+    The program's only document window. Its 33 ms tick is the editor's heartbeat: it drives the
+    link supervisor (ports, pause, device events, deferred jobs), runs the device-operation engine
+    and lets the panels talk to the device. It also keeps the window's size rules and title-bar
+    buttons and decides whether the program may quit.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
                             public MainWindowControls,
+                            private LinkSupervisor::Host,
                             private juce::Button::Listener,
-                            private juce::Timer,
-                            private juce::ChangeListener
+                            private juce::Timer
 {
 public:
     /** The window's background colour. */
@@ -25,16 +28,6 @@ public:
 
     /** The interval of the tick. */
     static constexpr int tickMilliseconds = 33;
-
-    /** Deferred jobs of the main window. */
-    enum PendingCode
-    {
-        queryAllParamDefinitions = 1,
-        softwareUpdateCheck = 2,
-        firmwareUpdateCheck = 3,
-        factoryPresetCheck = 4,
-        backgroundUpdateCheck = 5
-    };
 
     /** Creates the window for the application, shows it and starts the tick. */
     explicit MainAppWindow (Ded3Application& application);
@@ -46,48 +39,14 @@ public:
     /** Whether the program may quit now; on success stores the window state and recent presets. */
     bool canQuit();
 
-    /** Applies the link state; called by the tick only. */
-    void setConnected (bool linkUp);
-
-    /** True while the link to the device is up, as last applied. */
-    bool isConnected() const noexcept { return connected; }
-
-    /** Opens the configured (or chosen) ports and starts the MIDI thread. */
-    void tryOpenConfiguredPorts();
-
-    /** Clears MIDI_IN and MIDI_OUT and closes both ports. */
-    void forgetMidiPorts();
-
-    /** Re-opens the input named by MIDI_IN; returns whether it opened. */
-    bool reopenMidiInput();
-
-    /** Re-opens the output named by MIDI_OUT; returns whether it opened. */
-    bool reopenMidiOutput();
-
-    /** Queues a deferred job unless it is already queued. */
-    void addPendingCode (int code);
-
-    /** The deferred job running (0 for none) and the queued ones. */
-    int getCurrentCode() const noexcept { return currentCode; }
-    const juce::Array<int>& getQueuedCodes() const noexcept { return queuedCodes; }
-
-    /** Ends the deferred job that is running. */
-    void finishCurrentCode() noexcept { currentCode = 0; }
-
-    /** True once communication was paused or resumed. */
-    bool getCommStateFlag() const;
+    /** The supervisor of the link to the device. */
+    LinkSupervisor& getLinkSupervisor() noexcept { return *link; }
 
     /** Asks the tick to pause or resume communication. */
     void requestPauseToggle() override;
 
     /** Shows the preferences dialog. */
     void showPreferences() override;
-
-    /** While set (the device search holds the ports), the link counts as down. */
-    void setCommSuspended (bool isSuspended) noexcept { commSuspended = isSuspended; }
-
-    /** Checks that the connected device's firmware suits this editor; warns when it does not. */
-    bool firmwareCompatibilityCheck();
 
     /** The window size that shows the content at scale 1. */
     int getDefaultWidth() const noexcept { return defaultWidth; }
@@ -105,10 +64,10 @@ public:
     /** The id of the block selected in the grid, or 0 when none is. */
     juce::uint16 getSelectedBlockId() const;
 
-    /** "Normal Size": the default size at the current position. */
+    /** "Normal Size": the default size at the current position, inside the display's user area. */
     void setNormalSize() override;
 
-    /** "Full Screen": the whole user area of the window's display. */
+    /** "Full Screen": as much of the user area of the window's display as the aspect ratio allows. */
     void setFullScreen() override;
 
     void resized() override;
@@ -116,44 +75,32 @@ public:
     void maximiseButtonPressed() override;
 
 private:
-    /** Closes one direction, releases the port lock and opens that direction by its setting's name. */
-    bool reopenMidiPort (bool isInput);
-
     void timerCallback() override;
     void buttonClicked (juce::Button* button) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    void showLinkState (bool linkUp, bool linkDropped) override;
+    void showDeviceIdentified (bool identified) override;
+    bool isPausedOverlayVisible() const override;
+    void showPaused (bool paused) override;
+    bool refusePause() override;
+    void commStateChanged() override;
+    void showPortSettings() override;
 
     void setUpSizes();
+    void placeOnScreen (const juce::String& storedState);
+    WindowPlacement getPlacement() const;
+    juce::Rectangle<int> getUserArea() const;
     void updateMaximumSize();
-    void followLinkState (bool& paused);
     void servicePanels();
     void refreshQuickBuildPanel();
-    void servicePauseRequest (bool paused);
-    void updatePollIntervals (bool paused);
-    void startNextPendingJob();
-    bool applyPausePortLock (bool pausing);
-    void broadcastCommStateChange();
-    void setPausedOverlayVisible (bool shouldShow);
-    void handleDeviceEvent (int code);
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);
 
     Ded3Application& app;
     MainContentComponent* content = nullptr;
+    std::unique_ptr<LinkSupervisor> link;
     juce::ComponentBoundsConstrainer constrainer;
     int defaultWidth = 0, defaultHeight = 0;
-
-    int currentCode = 0;
-    juce::Array<int> queuedCodes;
-    bool firmwareUtilityRequested = false;
-
-    bool connected = false;
-    juce::uint32 lastPortAttempt = 0;
-    bool pauseToggleRequested = false;
-    bool commSuspended = false;
-
-    juce::CriticalSection stateLock;
-    bool commStateChanged = false;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

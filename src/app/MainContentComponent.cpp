@@ -2,10 +2,10 @@
 
 #include "Ded3Application.h"
 #include "MainAppWindow.h"
+#include "PausedCommContent.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/Ded3DeviceManager.h"
-#include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
@@ -143,10 +143,18 @@ bool MainContentComponent::hidePopups (bool)
 
 bool MainContentComponent::closePanels (bool includePreferences, bool)
 {
-    if (includePreferences && preferencesDialog->isVisible())
-        preferencesDialog->setVisible (false);
+    if (includePreferences)
+        preferencesDialog->hideDialog();
 
     return ! manageDialog->isVisible() || manageDialog->tryClose();
+}
+
+void MainContentComponent::showPreferences()
+{
+    if (auto* panel = getVisiblePanel(); panel != nullptr && panel != preferencesDialog.get())
+        closePanels (true, true);
+
+    preferencesDialog->showDialog();
 }
 
 void MainContentComponent::showBubbleMessage (const juce::String& text, int displayMilliseconds)

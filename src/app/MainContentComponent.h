@@ -40,6 +40,9 @@ public:
     /** Closes every open dialog; false only when the preset and cab manager refuses to close. */
     bool closePanels (bool includePreferences, bool includeDeviceSearch);
 
+    /** Closes whatever dialog is open, then shows the preferences with the keyboard focus. */
+    void showPreferences();
+
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds);

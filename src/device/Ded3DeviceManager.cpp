@@ -234,27 +234,40 @@ bool Ded3DeviceManager::isFirmwareValid() const
 }
 
 //==============================================================================
-void Ded3DeviceManager::startIdentifyDevice()
+Ded3DeviceManager::StartResult Ded3DeviceManager::startIdentifyDevice (bool quietly)
 {
     auto& identify = operations.queryDeviceVersion;
 
     if (identify.isRunning())
-        return;
+        return StartResult::alreadyRunning;
 
+    // A retry does not repeat the first attempt's failure message: the control bar shows that
+    // the device is not identified for as long as the retries go on.
+    identify.reportFailure = operations.initialization.reportFailure = ! quietly;
+    initialised = false;
     forgetDeviceVersion();
-    startOperation (&identify);
+    return startOperation (&identify);
 }
 
 bool Ded3DeviceManager::connectDevice()
 {
     auto& initialization = operations.initialization;
-    const auto started = ! initialization.isRunning();
-
-    if (started)
-        startOperation (&initialization);
+    const auto started = startOperation (&initialization) == StartResult::started;
+    initialised = true;
 
     replacePollingThread();
     return started;
+}
+
+bool Ded3DeviceManager::isDeviceReady() const noexcept
+{
+    const auto& initialization = operations.initialization;
+    return initialised && ! initialization.isRunning() && initialization.getState() == QelStateMachine::complete;
+}
+
+bool Ded3DeviceManager::isIdentifying() const noexcept
+{
+    return operations.queryDeviceVersion.isRunning() || operations.initialization.isRunning();
 }
 
 //==============================================================================
@@ -430,6 +443,20 @@ bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& o
 
     auto* list = getCabNameList (firstCabValueNameList + cabType);
     return list != nullptr && list->getValueName (index, out);
+}
+
+int Ded3DeviceManager::getCabFormatClass (juce::uint32 flags) const
+{
+    constexpr juce::uint32 highResolutionBits = 0x10 | 0x20;
+    DeviceSystemInfo system;
+
+    if (! isFirmwareValid() || ! getSystemInfo (system))
+        return unknownCabFormat;
+
+    if ((flags & highResolutionBits) != 0)
+        return 1;
+
+    return flags == 0 ? 0 : unknownCabFormat;
 }
 
 void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent) const

@@ -34,7 +34,8 @@ class SysExTransaction;
     The engine runs on the message thread: runOperations() advances the first running
     operation by one step per call. Steps tell the user interface what happened through the
     event slot, which the main window's tick hands to the change listeners synchronously
-    (dispatchPendingEvent()); no step runs while an event waits to be taken.
+    (dispatchPendingEvent()); no step runs while an event waits to be taken. What the user must
+    read (a failed operation, a request that timed out) goes to the process's notice board.
 
     A step either finishes within its tick or starts work that outlives it: a request whose reply
     processNextReply() handles on a later tick, a job on a worker thread, or a stream on the MIDI
@@ -52,7 +53,7 @@ public:
     /** The ids of the three fixed blocks, which have records of their own outside the grid. */
     static constexpr juce::uint16 fixedBlockIds[] = { 2, 199, 201 };
 
-    /** The product name that titles the manager's message boxes. */
+    /** The product name that titles the manager's notices. */
     static constexpr const char* productName = "KR5-Edit";
 
     /** The cabinet block, whose definitions in the effect manager hold the cabinet name lists. */
@@ -67,7 +68,7 @@ public:
     {
         keepRequest = 1,      ///< the sender deletes the transaction, never the reply processor
         requestProcessed = 2, ///< set once the reply or the time-out has been handled
-        alertOnTimeout = 4    ///< a time-out is shown in a message box
+        alertOnTimeout = 4    ///< a time-out is posted as a notice for the user
     };
 
     /** How long the manager waits for each worker thread to stop. */
@@ -85,10 +86,18 @@ public:
     /** The operations of the catalogue. */
     DeviceOperations& getOperations() noexcept { return operations; }
 
+    /** What startOperation() did, and why it refused. */
+    enum class StartResult
+    {
+        started,        ///< registered as running
+        noOperation,    ///< no operation was given
+        alreadyRunning  ///< the operation runs already and carries on undisturbed
+    };
+
     /** Registers an operation as running: holds polling when the operation suspends it, resets
-        it and appends it to the running list. Does nothing for null. Starters test
-        isRunning() first and refuse an operation that already runs. */
-    void startOperation (PresetStateMachine* operation);
+        it and appends it to the running list. An operation that runs is refused and left alone;
+        one that has ended is started again even while its last run is still listed. */
+    StartResult startOperation (PresetStateMachine* operation);
 
     /** The engine tick, called every 33 ms on the message thread. With the inactive flag set
         (communication not active) every running operation is aborted; otherwise the first
@@ -97,6 +106,9 @@ public:
 
     /** The operations registered as running, in start order. */
     const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
+
+    /** False for a step whose worker job has no body yet: an operation reaching it fails. */
+    static bool isStepBuilt (int code);
 
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
@@ -176,9 +188,9 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
-    /** Polling threads that were replaced while still waiting for a reply; each is deleted once it
-        has ended. */
-    int getNumRetiredPollingThreads() const noexcept { return retiredPollingThreads.size(); }
+    /** Polling and job threads that were replaced or stopped while still waiting for a reply; each
+        is deleted once it has ended. */
+    int getNumRetiredThreads() const noexcept { return retiredThreads.size(); }
 
     /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
     void signalWorkerThreadsToExit();
@@ -318,14 +330,23 @@ public:
     /** True once the device reported its version. */
     bool isFirmwareValid() const;
 
-    /** Starts "Query device version" unless it runs, forgetting what was known of the device. */
-    void startIdentifyDevice();
+    /** Starts "Query device version" unless it runs, forgetting what was known of the device.
+        Started quietly (a retry), neither it nor the "Initialization" it leads to shows a failure
+        message. */
+    StartResult startIdentifyDevice (bool quietly = false);
 
     /** For a device that passed the compatibility check: starts "Initialization" unless it runs
         and replaces the polling thread by a new one running the polling job. The previous polling
         thread is given at most 1000 ms to stop; one still waiting for a reply then is retired
         and deleted once it has ended, never killed. Returns whether "Initialization" started. */
     bool connectDevice();
+
+    /** True once "Initialization" has completed since "Query device version" last started: the
+        device is identified and polled. */
+    bool isDeviceReady() const noexcept;
+
+    /** True while "Query device version" or "Initialization" runs. */
+    bool isIdentifying() const noexcept;
 
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
@@ -371,7 +392,7 @@ public:
     /** Appends a copy of every block-library entry read from the device. */
     void copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
 
-    /** The scratch cabinets {name, number} read by "Initialization". */
+    /** The scratchpad cabinets {name, format class} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
     /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
@@ -390,6 +411,13 @@ public:
     /** The name of a value of a cabinet type 0-3 at the index; false when the firmware has no
         cabinet value names or the index is outside the list. */
     bool getCabValueName (int cabType, int index, juce::String& out) const;
+
+    /** The format class of a cabinet a name reply describes, from the flags of its value: 0 for
+        none, 1 when bit 0x10 or 0x20 is set, unknownCabFormat for any other flags and while the
+        device's version or system information is not known. */
+    int getCabFormatClass (juce::uint32 flags) const;
+
+    static constexpr int unknownCabFormat = 255;
 
     /** True when the connected firmware reports names for the cabinet values. */
     virtual bool supportsCabValueNames() const { return false; }
@@ -450,16 +478,18 @@ private:
     void sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs = 3000);
     void takePortLock();
     void queryDeviceVersion (PresetStateMachine& operation);
-    void importPreset (PresetStateMachine& operation);
+    bool startStream (PresetStateMachine& operation, int code);
+    bool importPreset (PresetStateMachine& operation);
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
-    void deleteEndedPollingThreads();
+    void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
     ParamDefinition* getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
+    void takeOffEndedOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
     void updateBusyDisplay (const PresetStateMachine& operation);
     void clearBusyDisplay (const PresetStateMachine& operation);
@@ -479,7 +509,7 @@ private:
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
     std::unique_ptr<PresetCabBundleThread> bundleThread;
     BundleMap bundleMap;
-    juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
+    juce::OwnedArray<DeviceManagerThread> retiredThreads;
     juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;
@@ -498,6 +528,9 @@ private:
     juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock, flagLock, syncLock, presetNameLock, translationLock;
     juce::Array<ModelRecord> supportedModels;
     int candidateIndex = 0;
+
+    /** Set when "Initialization" is started, cleared when "Query device version" is. */
+    bool initialised = false;
 
     bool modelDetected = false;
     juce::uint8 detectedModel = 0;

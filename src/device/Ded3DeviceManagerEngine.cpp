@@ -3,7 +3,7 @@
 #include "OperationSteps.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -26,7 +26,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
     jobThread.reset();
     bundleThread.reset();
     pollingThread.reset();
-    retiredPollingThreads.clear();
+    retiredThreads.clear();
 
     if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
         pendingReplies.push_back (currentRequest);
@@ -44,7 +44,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
 
 void Ded3DeviceManager::signalWorkerThreadsToExit()
 {
-    juce::Array<DeviceManagerThread*> threads (retiredPollingThreads.begin(), retiredPollingThreads.size());
+    juce::Array<DeviceManagerThread*> threads (retiredThreads.begin(), retiredThreads.size());
     threads.add (pollingThread.get(), jobThread.get(), bundleThread.get());
 
     for (auto* thread : threads)
@@ -61,10 +61,10 @@ void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
 {
     signalWorkerThreadsToExit();
 
-    for (auto* thread : retiredPollingThreads)
+    for (auto* thread : retiredThreads)
         thread->stopThread (timeoutMs);
 
-    deleteEndedPollingThreads();
+    deleteEndedRetiredThreads();
 
     for (auto* thread : { pollingThread.get(), jobThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
@@ -81,7 +81,7 @@ void Ded3DeviceManager::replacePollingThread()
         // A thread still waiting for a reply after the wait is left to end with its request's
         // time-out rather than killed with a transaction the MIDI engine may still hold.
         if (! pollingThread->waitForThreadToExit (pollingThreadStopTimeoutMs))
-            retiredPollingThreads.add (pollingThread.release());
+            retiredThreads.add (pollingThread.release());
     }
 
     auto thread = createWorkerThread (pollingThreadName);
@@ -92,11 +92,11 @@ void Ded3DeviceManager::replacePollingThread()
     pollingThread = std::move (thread);
 }
 
-void Ded3DeviceManager::deleteEndedPollingThreads()
+void Ded3DeviceManager::deleteEndedRetiredThreads()
 {
-    for (int i = retiredPollingThreads.size(); --i >= 0;)
-        if (! retiredPollingThreads.getUnchecked (i)->isThreadRunning())
-            retiredPollingThreads.remove (i);
+    for (int i = retiredThreads.size(); --i >= 0;)
+        if (! retiredThreads.getUnchecked (i)->isThreadRunning())
+            retiredThreads.remove (i);
 }
 
 void Ded3DeviceManager::stopJobThread (int timeoutMs)
@@ -108,7 +108,13 @@ void Ded3DeviceManager::stopJobThread (int timeoutMs)
     {
         jobThread->signalThreadShouldExit();
         jobThread->notify();
-        jobThread->stopThread (timeoutMs);
+
+        // A worker still waiting for its request's end then is retired rather than killed.
+        if (! jobThread->waitForThreadToExit (timeoutMs))
+        {
+            retiredThreads.add (jobThread.release());
+            return;
+        }
     }
 
     jobThread.reset();
@@ -123,16 +129,24 @@ void Ded3DeviceManager::setPollingThread (std::unique_ptr<DeviceManagerThread> t
 }
 
 //==============================================================================
-void Ded3DeviceManager::startOperation (PresetStateMachine* operation)
+Ded3DeviceManager::StartResult Ded3DeviceManager::startOperation (PresetStateMachine* operation)
 {
-    if (operation == nullptr || runningOperations.contains (operation))
-        return;
+    if (operation == nullptr)
+        return StartResult::noOperation;
+
+    if (operation->isRunning())
+        return StartResult::alreadyRunning;
+
+    // A run that has ended but is still listed never holds up a new start of the operation.
+    if (runningOperations.contains (operation))
+        takeOffEndedOperation (*operation);
 
     if (operation->suspendPolling && settings != nullptr)
         settings->holdPolling (false);
 
     operation->start();
     runningOperations.add (operation);
+    return StartResult::started;
 }
 
 void Ded3DeviceManager::runOperations (bool inactive)
@@ -145,7 +159,7 @@ void Ded3DeviceManager::runOperations (bool inactive)
     else if (! runningOperations.isEmpty())
         runFirstOperation (pending, paused);
 
-    deleteEndedPollingThreads();
+    deleteEndedRetiredThreads();
 
     if (pollingThread != nullptr && settings != nullptr)
     {
@@ -199,6 +213,11 @@ void Ded3DeviceManager::abortInactiveOperations()
             abortOperation (*operation);
             abortedInPass = true;
         }
+
+        // A step that ended the operation here takes it off the list, so that it can start
+        // again as soon as the link returns.
+        if (! operation->isRunning() && runningOperations.contains (operation))
+            takeOffEndedOperation (*operation);
     }
 }
 
@@ -213,14 +232,21 @@ void Ded3DeviceManager::runFirstOperation (bool hasPendingEvent, bool paused)
     if (operation.isRunning())
         return;
 
-    releasePollHold (operation);
-    runningOperations.removeFirstMatchingValue (&operation);
+    takeOffEndedOperation (operation);
 
     if (operation.getState() == QelStateMachine::failed && operation.reportFailure)
     {
-        reportFailure (operation);
+        if (! operation.failureReported)
+            reportFailure (operation);
+
         postEvent (1, 0, 0);
     }
+}
+
+void Ded3DeviceManager::takeOffEndedOperation (PresetStateMachine& operation)
+{
+    releasePollHold (operation);
+    runningOperations.removeFirstMatchingValue (&operation);
 }
 
 PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept
@@ -282,10 +308,14 @@ void Ded3DeviceManager::reportFailure (const PresetStateMachine& operation)
     if (stepName.isEmpty())
         stepName = juce::String (operation.getFinalStep()) + " <no user-readable text>";
 
-    PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                     "Communication time-out:\n\nUnable to complete the following communication request: "
-                                         + operationName + " : " + stepName
-                                         + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+    const auto notBuilt = ! isStepBuilt (operation.getFinalStep());
+    const juce::String heading = notBuilt ? "Not available yet:" : "Communication time-out:";
+    const juce::String advice = notBuilt ? "This version of KR5-Edit cannot carry out this request yet."
+                                         : "Please check the selected ports in the Settings / Preferences dialog and try again.";
+
+    NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                               heading + "\n\nUnable to complete the following communication request: "
+                                   + operationName + " : " + stepName + "\n\n" + advice });
 }
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
@@ -475,10 +475,24 @@ bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const D
     return true;
 }
 
+bool Ded3DeviceManager::isStepBuilt (int code)
+{
+    const auto job = getJobOfStep (code).job;
+    return job == 0 || DeviceManagerThread::hasJobBody (job);
+}
+
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
     {
+        if (! isStepBuilt (code))
+        {
+            // A step whose job has no body cannot do its work: its operation fails rather than
+            // end as if the work were done.
+            operation.finish (QelStateMachine::failed);
+            return;
+        }
+
         startJob (operation, code);
 
         if (jobThread == nullptr)
@@ -531,7 +545,7 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
     {
         case JobOfStep::packed: argument = operation.packedArg; break;
         case JobOfStep::block: argument = operation.blockId; break;
-        case JobOfStep::scratchCabinets: argument = -2; break;
+        case JobOfStep::scratchCabinets: argument = DeviceManagerThread::scratchCabsOnly; break;
         case JobOfStep::presetNumber:
         {
             const juce::ScopedLock sl (statusLock);
@@ -563,6 +577,14 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
 {
     switch (code)
     {
+        case Step::getUserCabinets:
+            // A refresh that read the scratchpad too hands its names on, as "Initialization" does.
+            if (operation.packedArg != DeviceManagerThread::userAndScratchCabs
+                && operation.packedArg != DeviceManagerThread::scratchCabsOnly)
+                break;
+
+            [[fallthrough]];
+
         case Step::getScratchCabinets:
             scratchCabinets.clear();
             worker.copyCabNameList (scratchCabinets);
@@ -616,45 +638,65 @@ bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
     if (isSenderBusy())
         return true;
 
-    if (code == Step::presetImport)
-        importPreset (operation);
-    else if ((code == Step::cabirImport || code == Step::downloadSysex) && operation.data.getSize() > 0 && midi != nullptr)
+    if (code == Step::multimsgTimerCheck)
     {
-        auto& sender = midi->getMultiMessageSender();
+        // Only a stream that ended done was taken by the device; a device error or a time-out
+        // fails the operation as a failed required step does.
+        if (midi != nullptr && midi->getMultiMessageSender().getState() == SysExMultiMsgTimer::done)
+            operation.advance();
+        else
+            operation.finish (QelStateMachine::failed);
 
-        if (sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel()))
-            sender.start (1);
+        return true;
     }
 
-    operation.advance();
+    if (startStream (operation, code))
+        operation.advance();
+    else
+        operation.finish (QelStateMachine::failed);
+
     return true;
 }
 
-void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
+bool Ded3DeviceManager::startStream (PresetStateMachine& operation, int code)
+{
+    if (code == Step::presetImport)
+        return importPreset (operation);
+
+    if (operation.data.getSize() == 0 || midi == nullptr)
+        return false;
+
+    auto& sender = midi->getMultiMessageSender();
+    return sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel())
+           && sender.start (1);
+}
+
+bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 {
     auto message = operation.data;
 
     if (! convertPresetForDevice (message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to convert preset data.");
-        return;
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to convert preset data." });
+        operation.failureReported = true;
+        return false;
     }
 
     if (! retargetPresetDump (operation.location[0], operation.location[1], message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to set destination preset number.");
-        return;
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to set destination preset number." });
+        operation.failureReported = true;
+        return false;
     }
 
     if (midi == nullptr)
-        return;
+        return false;
 
     DeviceVersionInfo version;
     getVersionInfo (version, false);
     auto& sender = midi->getMultiMessageSender();
 
-    if (sender.setData (message.getData(), message.getSize(), version.model))
-        sender.start (1);
+    return sender.setData (message.getData(), message.getSize(), version.model) && sender.start (1);
 }

@@ -14,9 +14,15 @@
     attributes name and val, booleans as 1 and 0). The setters change only the fields: the file
     follows at the next saveSettings(), which hands the changed keys to the properties file; that
     writes them a few seconds later (3000 ms by default) and at destruction. A save that changes
-    no key writes nothing. A settings file that does not parse counts as empty and stays on disk
-    until a save replaces it whole. The colour assignments file lies beside the settings file and
-    is read and written with the settings.
+    no key writes nothing. The colour assignments file lies beside the settings file and is read
+    and written with the settings.
+
+    When the settings file is first opened, two faults are found and reported once, as notices on
+    the process's notice board:
+    - a settings file that does not parse is set aside as "KR5-Edit.settings.bad" (replacing an
+      older one) and a fresh, empty file takes its place, so every key takes its default; when
+      it cannot be set aside, it stays untouched and nothing is saved in this run;
+    - a settings folder in which no file can be written, so no change would be kept.
 
     All operations run on the message thread.
 */
@@ -45,6 +51,10 @@ public:
 
     /** The settings file's key set, opened on first use; null when there is no settings file. */
     juce::PropertiesFile* getUserSettings();
+
+    /** The name an unreadable settings file is given when it is set aside: its own name with
+        ".bad" added. */
+    static juce::File getSetAsideFile (const juce::File& settingsFile);
 
     /** Where the files are kept. */
     const SettingsStorage& getStorage() const noexcept { return storage; }
@@ -83,7 +93,7 @@ public:
     juce::File getTemplatesFolder();
     void setTemplatesFolder (const juce::File& folder);
 
-    /** Creates the templates folder if it does not exist, warning the user when it cannot. */
+    /** Creates the templates folder if it does not exist; posts a notice when it cannot. */
     void createTemplatesFolder();
 
     /** The snapshots folder (SNAPSHOTS_DIR). */
@@ -219,6 +229,9 @@ protected:
     static juce::String doubleToText (double value);
 
 private:
+    void openSettingsFiles();
+    void setAsideUnreadableFile (juce::PropertiesFile::Options options);
+    void checkSettingsFolderCanBeWritten();
     juce::File getFolderOrDocuments (juce::String& folderText) const;
     juce::File getWorkSubFolder (const char* name, const char* subName = nullptr) const;
     static juce::String fileToText (const juce::File& file);

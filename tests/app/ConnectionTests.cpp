@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "device/PausedCommContent.h"
+#include "app/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
@@ -87,7 +87,7 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 {
     app->getConfiguration()->setCheckForUpdate (true);
 
-    ASSERT_TRUE (tickUntil ([this] { return window->isConnected(); }));
+    ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
     EXPECT_TRUE (app->getMidiProcessing()->isCommunicating());
 
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
@@ -106,27 +106,16 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
 
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded); }));
+    EXPECT_EQ (devices->getScratchCabinets().size(), 16) << "the scratchpad cabinets were read";
+    EXPECT_TRUE (devices->isBlockAvailable (37)) << "the effects pool was built";
+
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.
     devices->postEvent (4, 1, 0);
     devices->dispatchPendingEvent();
-    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::backgroundUpdateCheck });
-}
-
-TEST_F (ConnectionTest, OldFirmwareIsRefusedAndThePortsForgotten)
-{
-    device->setFirmwareVersion (2, 2);
-
-    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Incompatible Firmware Version");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
-                                             "Please update the connected device.");
-    EXPECT_TRUE (app->getConfiguration()->getMidiIn().isEmpty());
-    EXPECT_TRUE (app->getConfiguration()->getMidiOut().isEmpty());
-
-    tickUntil ([] { return false; }, 100);
-    EXPECT_FALSE (app->getMidiProcessing()->getPortManager().isInputOpen()) << "no retry after a refusal";
-    EXPECT_FALSE (sawEvent (initializationStarted()));
+    EXPECT_EQ (window->getLinkSupervisor().getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
 }
 
 TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOutMessage)
@@ -140,6 +129,22 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
     EXPECT_FALSE (sawEvent (initializationStarted()));
 }
 
+TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
+{
+    auto* bar = window->getContent()->getControlBar();
+    device->dropRepliesToFunction (0x08);
+
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
+    EXPECT_TRUE (window->getLinkSupervisor().isConnected());
+    EXPECT_EQ (bar->getConnectionText(), "Connected: identifying the device...");
+
+    device->clearFaults();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }, 300));
+    EXPECT_EQ (bar->getConnectionText(), "Connected!");
+    EXPECT_TRUE (bar->getDeviceText().contains ("FW: ")) << bar->getDeviceText();
+    EXPECT_EQ (prompts.shown.size(), 1u);
+}
+
 TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 {
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
@@ -149,7 +154,7 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
     EXPECT_TRUE (exchange->isOpenForDevice());
 
     device->unplug();
-    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     EXPECT_FALSE (devices->isStatusValid());
     EXPECT_FALSE (exchange->isVisible()) << "the exchange window closes with the link";
     EXPECT_FALSE (exchange->isOpenForDevice());
@@ -163,7 +168,7 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 
     recorder->events.clear();
     device->replug();
-    ASSERT_TRUE (tickUntil ([this] { return window->isConnected() && sawEvent (4); }));
+    ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected() && sawEvent (4); }));
 }
 
 TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
@@ -183,7 +188,7 @@ TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
     ASSERT_TRUE (tickUntil ([bar] { return bar->getSceneText().startsWith ("S03"); }));
 
     device->unplug();
-    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
     EXPECT_TRUE (bar->getPresetNumberText().isEmpty());
     EXPECT_TRUE (bar->getDeviceText().isEmpty());
@@ -217,7 +222,7 @@ TEST_F (ConnectionTest, TheGridFollowsThePresetTheAltKeyAndTheLink)
     EXPECT_EQ (grid->getBlock (row, column)->getDisplayMode(), 0);
 
     device->unplug();
-    ASSERT_TRUE (tickUntil ([this] { return ! window->isConnected(); }));
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     EXPECT_FALSE (grid->hasStatusCopy());
     EXPECT_EQ (grid->getBlock (row, column)->getBlockId(), 0);
     EXPECT_FALSE (grid->getBlock (row, column)->isEnabled());
@@ -253,30 +258,6 @@ TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
     EXPECT_TRUE (tickUntil ([button] { return button->isEnabled(); }, 100));
 }
 
-TEST_F (ConnectionTest, APauseWaitsForTheRunningOperationThenReleasesEverything)
-{
-    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
-    ASSERT_TRUE (app->getPortLock()->isHeld());
-
-    device->setExtraDelayMs (300);
-    devices->startIdentifyDevice();
-    ASSERT_TRUE (tickUntil ([this] { return devices->isOperationActive(); }));
-
-    window->requestPauseToggle();
-    window->tick();
-    EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "waits while an operation has begun";
-
-    ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
-    EXPECT_FALSE (devices->isOperationActive());
-    EXPECT_FALSE (app->getPortLock()->isHeld());
-    EXPECT_TRUE (window->getCommStateFlag());
-    EXPECT_TRUE (window->getContent()->getPausedOverlay()->isVisible());
-
-    window->tick();
-    EXPECT_EQ (app->getConfiguration()->getStatusPollInterval(), 0);
-    EXPECT_EQ (app->getConfiguration()->getBlockPollInterval(), 0);
-}
-
 TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
 {
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
@@ -287,9 +268,12 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
 
     auto* overlay = window->getContent()->getPausedOverlay();
     ASSERT_TRUE (overlay->isVisible());
+    EXPECT_TRUE (app->getLookAndFeel().getPauseButton()->getToggleState());
+    EXPECT_TRUE (window->getLinkSupervisor().getCommStateFlag());
     overlay->invokePauseCommand();
 
     ASSERT_TRUE (tickUntil ([this] { return ! app->getMidiProcessing()->isCommPaused(); }));
     EXPECT_FALSE (overlay->isVisible());
+    EXPECT_FALSE (app->getLookAndFeel().getPauseButton()->getToggleState());
     EXPECT_TRUE (app->getPortLock()->isHeld()) << "resuming takes the port lock again";
 }

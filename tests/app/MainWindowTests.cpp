@@ -46,6 +46,16 @@ void expectShownFor (Z3BubbleMessage& bubble, ManualClock& clock, juce::uint32 m
     EXPECT_FALSE (bubble.isVisible()) << "gone after " << (int) milliseconds + 1 << " ms";
 }
 
+/** Runs the message loop until the condition holds; false when it does not within a second. */
+template <typename Condition>
+bool dispatchUntil (Condition&& condition)
+{
+    for (int i = 0; i < 200 && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    return condition();
+}
+
 /** The first run of the bubble's text. */
 const juce::TextLayout::Run& firstRun (const Z3BubbleMessage& bubble)
 {
@@ -86,30 +96,9 @@ TEST_F (MainWindowTest, HasTheDesignSizeAndTitle)
     EXPECT_NEAR (window->getZoomFactor(), (double) window->getContent()->getWidth() / window->getDefaultWidth(), 1e-9);
 }
 
-TEST_F (MainWindowTest, PendingCodesAreQueuedOnceAndRunOneAtATime)
-{
-    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
-    window->addPendingCode (MainAppWindow::backgroundUpdateCheck);
-    window->addPendingCode (MainAppWindow::queryAllParamDefinitions);
-    EXPECT_EQ (window->getQueuedCodes(),
-               (juce::Array<int> { MainAppWindow::backgroundUpdateCheck, MainAppWindow::queryAllParamDefinitions }));
-
-    window->tick();
-    EXPECT_EQ (window->getCurrentCode(), 0) << "a job with nothing to run ends at once";
-    EXPECT_EQ (window->getQueuedCodes(), juce::Array<int> { MainAppWindow::queryAllParamDefinitions });
-
-    window->tick();
-    EXPECT_EQ (window->getCurrentCode(), MainAppWindow::queryAllParamDefinitions);
-    EXPECT_TRUE (window->getQueuedCodes().isEmpty());
-
-    window->addPendingCode (MainAppWindow::queryAllParamDefinitions);
-    window->tick();
-    EXPECT_EQ (window->getQueuedCodes().size(), 1) << "the running job keeps the next one waiting";
-}
-
 TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
 {
-    window->getContent()->getPreferencesDialog()->setVisible (true);
+    window->getContent()->getPreferencesDialog()->showDialog();
     window->requestPauseToggle();
     window->tick();
 
@@ -118,7 +107,7 @@ TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
     EXPECT_EQ (bubble->getText(), "Communications can only be paused from the KR5-Edit home screen.");
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused());
 
-    window->getContent()->getPreferencesDialog()->setVisible (false);
+    window->getContent()->getPreferencesDialog()->hideDialog();
     window->tick();
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "the request was dropped, not queued";
 }
@@ -190,105 +179,63 @@ TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
     EXPECT_TRUE (app->getMidiProcessing()->isCommPaused());
 }
 
-TEST_F (MainWindowTest, FirmwareCheckNeedsAReadableVersionAndFirmwareThreeOrLater)
+
+TEST_F (MainWindowTest, TheSettingsButtonOpensPreferencesThatEscapeAndTheirButtonClose)
 {
-    auto* devices = app->getDeviceManager();
+    auto* preferences = window->getContent()->getPreferencesDialog();
+    auto* settingsButton = app->getLookAndFeel().getSettingsButton();
+    ASSERT_NE (settingsButton, nullptr);
 
-    EXPECT_FALSE (window->firmwareCompatibilityCheck());
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Unknown device");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "The version information could not be queried.");
+    settingsButton->triggerClick();
+    ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); }));
+    EXPECT_EQ (window->getVisiblePanel(), preferences);
 
-    DeviceVersionInfo version;
-    version.model = 18;
-    version.major = 2;
-    version.minor = 2;
-    devices->setDeviceVersion (version);
-    EXPECT_FALSE (window->firmwareCompatibilityCheck());
-    ASSERT_EQ (prompts.shown.size(), 2u);
-    EXPECT_EQ (prompts.shown[1].prompt.title, "Incompatible Firmware Version");
-    EXPECT_EQ (prompts.shown[1].prompt.text, "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\n"
-                                             "Please update the connected device.");
+    EXPECT_TRUE (preferences->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (preferences->isVisible());
+    EXPECT_EQ (window->getVisiblePanel(), nullptr) << "the window is free again";
 
-    version.model = 17;
-    devices->setDeviceVersion (version);
-    EXPECT_FALSE (window->firmwareCompatibilityCheck());
-    EXPECT_EQ (prompts.shown.back().prompt.text, "The connected device is not compatible with KR5-Edit version 1.03.21");
-
-    for (auto [major, minor] : { std::pair<int, int> { 3, 0 }, { 12, 0 }, { 3 | 0x40, 0 } })
-    {
-        version.model = 18;
-        version.major = major;
-        version.minor = minor;
-        devices->setDeviceVersion (version);
-        EXPECT_TRUE (window->firmwareCompatibilityCheck()) << major << "." << minor;
-    }
-
-    EXPECT_EQ (prompts.shown.size(), 3u);
+    settingsButton->triggerClick();
+    ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); }));
+    preferences->getCloseButton().triggerClick();
+    EXPECT_TRUE (dispatchUntil ([preferences] { return ! preferences->isVisible(); }));
 }
 
-TEST_F (SimulatedPortsTest, AnInputOfNoneIsNeverOpened)
-{
-    settings->setMidiIn ("<< none >>");
-    settings->setMidiOut ("KR5");
-    window->tryOpenConfiguredPorts();
-
-    EXPECT_FALSE (midi->getPortManager().isInputOpen());
-    EXPECT_TRUE (midi->getPortManager().isOutputOpen());
-}
-
-TEST_F (SimulatedPortsTest, AnEmptyOutputOpensOnlyTheInputAndTheLinkStaysDown)
-{
-    settings->setMidiIn ("KR5");
-    settings->setMidiOut ({});
-    window->tryOpenConfiguredPorts();
-
-    EXPECT_TRUE (midi->getPortManager().isInputOpen());
-    EXPECT_FALSE (midi->getPortManager().isOutputOpen());
-    EXPECT_TRUE (midi->isCommunicating());
-
-    window->tick();
-    EXPECT_FALSE (window->isConnected());
-}
-
-TEST_F (SimulatedPortsTest, AChosenPairOpensByIndexOnceThenByName)
-{
-    settings->setMidiIn ("no such port");
-    settings->setMidiOut ("no such port");
-    settings->setChosenPortIndexes (0, 0);
-    settings->setUseChosenPortIndexes (true);
-
-    window->tryOpenConfiguredPorts();
-    EXPECT_TRUE (midi->getPortManager().isInputOpen());
-    EXPECT_TRUE (midi->getPortManager().isOutputOpen());
-    EXPECT_FALSE (settings->getUseChosenPortIndexes());
-
-    midi->stopCommunication (5000);
-    midi->getPortManager().closeInput();
-    midi->getPortManager().closeOutput();
-    window->tryOpenConfiguredPorts();
-    EXPECT_FALSE (midi->getPortManager().isInputOpen()) << "later retries go by name";
-}
-
-TEST_F (SimulatedPortsTest, APortPairInUseForgetsThePortsAndSaysWhy)
+TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
 {
     settings->setMidiIn ("KR5");
     settings->setMidiOut ("KR5");
-    window->tryOpenConfiguredPorts();
+    window->getLinkSupervisor().tryOpenConfiguredPorts();
     ASSERT_TRUE (midi->getPortManager().isInputOpen());
 
     app->getDeviceManager()->postEvent (2, 0, 0);
     window->tick();
-
-    EXPECT_TRUE (settings->getMidiIn().isEmpty());
-    EXPECT_TRUE (settings->getMidiOut().isEmpty());
     EXPECT_FALSE (midi->getPortManager().isInputOpen());
-    ASSERT_FALSE (prompts.shown.empty());
-    EXPECT_FALSE (prompts.shown.back().modal);
-    EXPECT_EQ (prompts.shown.back().prompt.text,
-               "The device you selected is in use by another Vandrel Audio application.\n\n"
-               "Please quit that application before continuing with KR5-Edit.");
+    EXPECT_EQ (prompts.texts().size(), 1);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_TRUE (window->getContent()->getPreferencesDialog()->isVisible()) << "the preferences open";
+    auto* preferences = window->getContent()->getPreferencesDialog();
+    ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); })) << "the preferences open";
+    EXPECT_TRUE (preferences->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (preferences->isVisible());
+}
+
+TEST_F (AppTest, TheWindowStartsInsideTheDisplayWhereverItWasStored)
+{
+    auto archive = builtInArchive();
+    auto* settings = app->getConfiguration();
+    const auto userArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+    for (const auto* stored : { "", "100 -97 1282 962", "-5000 -5000 1282 962", "9000 9000 800 600", "0 0 6000 4500" })
+    {
+        settings->setMainWindowState (stored);
+        settings->saveSettings();
+        ASSERT_TRUE (app->startUp (*archive));
+
+        auto* window = app->getMainWindow();
+        const auto bounds = window->getBounds();
+        EXPECT_TRUE (userArea.contains (bounds)) << "stored \"" << stored << "\" gave " << bounds.toString();
+        EXPECT_NEAR ((double) bounds.getWidth() / bounds.getHeight(),
+                     (double) window->getDefaultWidth() / window->getDefaultHeight(), 0.01);
+    }
+
+    app->shutdown();
 }

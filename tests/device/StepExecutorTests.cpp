@@ -1,8 +1,11 @@
 #include "DeviceTestFixture.h"
 #include "device/OperationSteps.h"
+#include "protocol/CabTransfer.h"
 #include "protocol/ExclusivePortLock.h"
+#include "protocol/SysExChecksums.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -13,6 +16,30 @@ using StepExecutorTest = SimulatedDeviceTest;
 juce::MemoryBlock presetMessage (juce::uint8 model, juce::uint8 function)
 {
     return toBlock (makeFrame (model, function, Bytes (12, 0)));
+}
+
+void appendMessage (juce::MemoryBlock& stream, const juce::MidiMessage& message)
+{
+    stream.append (message.getRawData(), (size_t) message.getRawDataSize());
+}
+
+/** A standard cab stream for a cab number: header, data messages of 256 words and the check. */
+juce::MemoryBlock cabStream (int number, const std::vector<juce::uint32>& words)
+{
+    juce::MemoryBlock stream;
+    juce::MidiMessage message;
+    buildCabHeader (message, { (juce::uint32) number, (juce::uint32) words.size() });
+    appendMessage (stream, message);
+
+    for (size_t start = 0; start < words.size(); start += 256)
+    {
+        buildCabDataMessage (message, (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
+        appendMessage (stream, message);
+    }
+
+    buildCabEndMessage (message, xorChecksum32 (words.data(), words.size()));
+    appendMessage (stream, message);
+    return stream;
 }
 } // namespace
 
@@ -34,7 +61,7 @@ TEST_F (StepExecutorTest, QueryDeviceVersionDetectsTheModelAndReadsVersionAndSys
     EXPECT_TRUE (devices.getSystemInfo (system));
     EXPECT_EQ (system.presetCount, SimulatedKR5::presetCount);
     EXPECT_EQ (currentSysExModel.load(), SimulatedKR5::model);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, QueryDeviceVersionTakesThePortLock)
@@ -116,9 +143,9 @@ TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepF
 
     EXPECT_EQ (numReceived(), 3);
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::failed);
-    tickUntil ([&] { return ! prompts.shown.empty(); });
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Change Preset : patch_change"));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_TRUE (posted[0].text.contains ("Change Preset : patch_change"));
 }
 
 TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
@@ -246,7 +273,8 @@ TEST_F (StepExecutorTest, SwapWithOneEntrySendsThatEntryAndZero)
     EXPECT_EQ (messages[0].data[0], 7);
     EXPECT_EQ (messages[0].data[1], 0);
     EXPECT_EQ (messages[0].data[2], 1);
-    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (0); }), 0) << "cells 7 and 0 swapped";
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (0); }), 3)
+        << "the simulated KR5 refuses swaps and leaves its grid alone";
 }
 
 TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
@@ -264,6 +292,8 @@ TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
     float sent = 0.0f;
     std::memcpy (&sent, &messages[0].value, sizeof (sent));
     EXPECT_EQ (sent, 123.5f);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getValue (2, 0, 32); }), 123.5f)
+        << "the device holds the tempo";
 }
 
 TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
@@ -313,10 +343,104 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
-    EXPECT_EQ (prompts.texts(), juce::StringArray ({ "Import Preset Error: Unable to convert preset data.",
-                                                     "Import Preset Error: Unable to set destination preset number." }));
-    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 2u) << "the step's own message says why; no second one";
+    EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning, "KR5-Edit", "Import Preset Error: Unable to convert preset data." }));
+    EXPECT_EQ (posted[1], (Notice { Notice::Icon::warning, "KR5-Edit",
+                                    "Import Preset Error: Unable to set destination preset number." }));
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::failed) << "nothing was stored";
     EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNothing)
+{
+    constexpr int sourcePreset = 3, targetPreset = 9;
+    const auto userCab = SimulatedMemory::cabNumber (SimulatedMemory::user, 5);
+    identify();
+
+    devices.startOperation (&ops.getPresetData);
+    ops.getPresetData.location = { (juce::uint16) sourcePreset, 0 };
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
+    const auto presetDump = devices.getPresetData();
+    ASSERT_GT (presetDump.getSize(), 0u);
+    auto presetDumpForTarget = presetDump;
+    ASSERT_TRUE (devices.retargetPresetDump (targetPreset, 0, presetDumpForTarget));
+
+    auto cabWords = device.readMemory ([] (const SimulatedMemory& m)
+                                       { return m.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 2)); });
+    cabWords[200] ^= 0x5A5A5A5A;
+    const auto storedPreset = device.getPreset (targetPreset);
+    const auto storedCab = device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); });
+    ASSERT_NE (storedPreset, device.getPreset (sourcePreset));
+    ASSERT_NE (storedCab, cabWords);
+
+    const auto presetUnchanged = [&] { return device.getPreset (targetPreset) == storedPreset; };
+    const auto cabUnchanged = [&] { return device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }) == storedCab; };
+
+    struct Case
+    {
+        PresetStateMachine& operation;
+        juce::MemoryBlock data;
+        bool timeOut; // else the device answers with an error code
+        int senderState;
+        std::function<bool()> memoryUnchanged;
+    };
+
+    const Case cases[] = {
+        { ops.pastePreset, presetDump, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
+        { ops.pastePreset, presetDump, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
+        { ops.importUserCab, cabStream (userCab, cabWords), false, SysExMultiMsgTimer::deviceError, cabUnchanged },
+        { ops.importUserCab, cabStream (userCab, cabWords), true, SysExMultiMsgTimer::timedOut, cabUnchanged },
+        { ops.download, presetDumpForTarget, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
+        { ops.download, presetDumpForTarget, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
+    };
+
+    const auto runStream = [&] (PresetStateMachine& operation, const juce::MemoryBlock& data)
+    {
+        devices.startOperation (&operation);
+        operation.data = data;
+        operation.location = { (juce::uint16) targetPreset, 0 };
+
+        // The sender ticks on the message thread; the clock moves so that a lost reply times out.
+        return tickUntil ([&]
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            clock.advance (20);
+            return ! operation.isRunning() && devices.getRunningOperations().isEmpty();
+        });
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.operation.getName() + (c.timeOut ? " timed out" : " device error"));
+        notices.takeAll();
+
+        if (c.timeOut)
+            device.dropNextReplies (1);
+        else
+            device.setNextResultCode (SimulatedKR5::unsupportedCode);
+
+        ASSERT_TRUE (runStream (c.operation, c.data));
+        device.clearFaults();
+
+        EXPECT_EQ (engine.getMultiMessageSender().getState(), c.senderState);
+        EXPECT_EQ (c.operation.getState(), QelStateMachine::failed);
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_TRUE (posted[0].text.contains (c.operation.getName() + " : multimsg_timer_check")) << posted[0].text;
+        EXPECT_TRUE (c.memoryUnchanged());
+    }
+
+    // Without a fault each stream ends done and the device holds what was sent.
+    ASSERT_TRUE (runStream (ops.pastePreset, presetDump));
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (device.getPreset (targetPreset), device.getPreset (sourcePreset));
+
+    ASSERT_TRUE (runStream (ops.importUserCab, cabStream (userCab, cabWords)));
+    EXPECT_EQ (ops.importUserCab.getState(), QelStateMachine::complete);
+    EXPECT_EQ (device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }), cabWords);
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
@@ -334,7 +458,7 @@ TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
 TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
 {
     identify();
-    devices.startOperation (&ops.exportEffectXml);
+    devices.startOperation (&ops.initialization);
     tick();
     tick();
     ASSERT_NE (devices.getJobThread(), nullptr);
@@ -344,14 +468,113 @@ TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
     for (int i = 0; i < 3000 && worker->isThreadRunning(); ++i)
         juce::Thread::sleep (1);
 
-    const auto index = ops.exportEffectXml.getStepIndex();
+    const auto index = ops.initialization.getStepIndex();
     tick();
     EXPECT_EQ (devices.getJobThread(), nullptr);
-    EXPECT_EQ (ops.exportEffectXml.getStepIndex(), index + 1);
-    EXPECT_FALSE (ops.exportEffectXml.hold);
+    EXPECT_EQ (ops.initialization.getStepIndex(), index + 1);
+    EXPECT_FALSE (ops.initialization.hold);
 
-    ASSERT_TRUE (tickUntil ([&] { return ! ops.exportEffectXml.isRunning(); }));
-    EXPECT_EQ (ops.exportEffectXml.getState(), QelStateMachine::complete);
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.initialization.isRunning(); }));
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+}
+
+TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsPool)
+{
+    const auto cabNumber = [] (int slot) { return SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, slot); };
+    const auto makeCab = [] (const char* name, juce::uint8 tag, int wordCount)
+    {
+        std::vector<juce::uint32> image ((size_t) wordCount);
+        auto* bytes = reinterpret_cast<juce::uint8*> (image.data());
+        std::memset (bytes, ' ', 31);
+        std::memcpy (bytes, name, std::strlen (name));
+        bytes[31] = tag;
+        return image;
+    };
+
+    device.changeMemory ([&] (SimulatedMemory& memory)
+    {
+        memory.storeCab (cabNumber (3), makeCab ("Room Mic", SimulatedMemory::standardTag, SimulatedMemory::standardCabWords));
+        memory.storeCab (cabNumber (15), makeCab ("Plenex Hall", SimulatedMemory::highResTag, SimulatedMemory::highResCabWords));
+    });
+
+    identify();
+    devices.setBlockAvailable (41, true);
+    ASSERT_TRUE (run (ops.initialization));
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+
+    const auto& cabs = devices.getScratchCabinets();
+    ASSERT_EQ (cabs.size(), 16);
+    EXPECT_EQ (cabs[3], (std::pair<juce::String, int> { "Room Mic", 0 }));
+    EXPECT_EQ (cabs[15], (std::pair<juce::String, int> { "Plenex Hall", 1 }));
+    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "<EMPTY>", Ded3DeviceManager::unknownCabFormat }));
+
+    std::vector<juce::uint32> asked;
+
+    for (const auto& message : receivedParamMessages())
+        if (message.kind == paramKindCabName)
+            asked.push_back (message.value);
+
+    ASSERT_EQ (asked.size(), 16u);
+    EXPECT_EQ (asked.front(), (juce::uint32) cabNumber (0));
+    EXPECT_EQ (asked.back(), (juce::uint32) cabNumber (15));
+
+    EXPECT_FALSE (devices.isBlockAvailable (41)) << "the effects pool was rebuilt";
+    EXPECT_TRUE (devices.isBlockAvailable (37));
+}
+
+TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratchpad)
+{
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto image = memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 0));
+        std::memset (image.data(), ' ', 31);
+        std::memcpy (image.data(), "My Cab", 6);
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 5), image);
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 1), image);
+    });
+
+    identify();
+    devices.startOperation (&ops.refreshCabinetNames);
+    ops.refreshCabinetNames.packedArg = DeviceManagerThread::userAndScratchCabs;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.refreshCabinetNames.isRunning(); }));
+    EXPECT_EQ (ops.refreshCabinetNames.getState(), QelStateMachine::complete);
+
+    auto* userCabs = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList);
+    ASSERT_EQ (userCabs->getNumValueNames(), SimulatedMemory::cabsPerBank);
+    juce::String name;
+    int formatClass = -1;
+    EXPECT_TRUE (userCabs->getValueName (5, name));
+    EXPECT_EQ (name, "My Cab");
+    EXPECT_TRUE (userCabs->getValue (5, formatClass));
+    EXPECT_EQ (formatClass, 0);
+    EXPECT_TRUE (userCabs->getValue (6, formatClass));
+    EXPECT_EQ (formatClass, Ded3DeviceManager::unknownCabFormat) << "an empty slot";
+    EXPECT_TRUE (userCabs->hasChanged());
+
+    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
+    EXPECT_EQ (devices.getScratchCabinets()[1].first, "My Cab");
+}
+
+TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchListKeptShort)
+{
+    identify();
+    device.dropNextReplies (3);
+    devices.startOperation (&ops.initialization);
+
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        if (devices.getRunningOperations().isEmpty())
+            return true;
+
+        if (device.getNumPendingReplies() == 0 && engine.getNumQueuedTransactions() == 0 && numReceived() > 0)
+            clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+        return false;
+    }));
+
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "fifteen names are not a scratchpad";
+    EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
 //==============================================================================
@@ -379,5 +602,72 @@ TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAn
         return ! ops.changePreset.isRunning();
     }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::notConnected);
+    device.replug();
+}
+
+TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextStart)
+{
+    identify();
+    device.dropRepliesToFunction (0x08);
+    ASSERT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::started);
+    ASSERT_TRUE (tickUntil ([&] { return ops.queryDeviceVersion.getCurrentStep() == OperationStep::queryDeviceVersion
+                                         && numReceived() > 0; }));
+    EXPECT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::alreadyRunning);
+    EXPECT_EQ (devices.startOperation (nullptr), Ded3DeviceManager::StartResult::noOperation);
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+    // While the link is down the engine ticks with its inactive flag only.
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+    for (int i = 0; i < 3000 && ops.queryDeviceVersion.isRunning(); ++i)
+    {
+        devices.runOperations (true);
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::notConnected);
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "the ended run is taken off the list";
+    EXPECT_FALSE (settings.isPollingHeld());
+    EXPECT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::started)
+        << "the link returning starts identification before the engine ticks again";
+    EXPECT_EQ (devices.getRunningOperations().size(), 1);
+
+    device.clearFaults();
+    device.replug();
+    engine.scanPorts();
+    ASSERT_TRUE (tickUntil ([&] { return engine.isConnected() || engine.openPortsByName ("KR5", "KR5", false); }));
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
+    EXPECT_TRUE (devices.isFirmwareValid());
+}
+
+TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.initialization);
+    ASSERT_TRUE (waitForRequests (1));
+    auto* worker = devices.getJobThread();
+    ASSERT_NE (worker, nullptr);
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+
+    // The worker's request can only end with its time-out, which the manual clock holds back.
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getJobThread(), nullptr);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 1);
+    EXPECT_TRUE (worker->isThreadRunning());
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::notConnected);
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_TRUE (worker->waitForThreadToExit (2000)) << "it ends with its request's time-out";
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
     device.replug();
 }

@@ -1,20 +1,86 @@
+#include "platform/NoticeBoard.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TestFolder.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <map>
 
+#if JUCE_LINUX
+ #include <fcntl.h>
+ #include <linux/fs.h>
+ #include <sys/ioctl.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 using KeyValues = std::map<juce::String, juce::String>;
 
+/** Makes a folder read-only while it lives: by its mode, and for a process that ignores modes
+    (root) by the file system's immutable flag where the file system has one. */
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder (const juce::File& folderToProtect) : folder (folderToProtect)
+    {
+        folder.setReadOnly (true);
+        setImmutable (true);
+    }
+
+    ~ReadOnlyFolder()
+    {
+        setImmutable (false);
+        folder.setReadOnly (false);
+    }
+
+    /** True when no file can be made in the folder. */
+    bool isReadOnly() const
+    {
+        const auto probe = folder.getChildFile ("probe");
+
+        if (probe.create().failed())
+            return true;
+
+        probe.deleteFile();
+        return false;
+    }
+
+private:
+    void setImmutable (bool shouldBeImmutable) const
+    {
+       #if JUCE_LINUX
+        if (::geteuid() != 0)
+            return;
+
+        const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+        if (fd < 0)
+            return;
+
+        int flags = 0;
+
+        if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            flags = shouldBeImmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl (fd, FS_IOC_SETFLAGS, &flags);
+        }
+
+        ::close (fd);
+       #else
+        juce::ignoreUnused (shouldBeImmutable);
+       #endif
+    }
+
+    juce::File folder;
+};
+
 struct SettingsTest : public ::testing::Test
 {
     TestFolder folder;
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
 
     juce::File settingsFile() const { return folder["config/Vandrel Audio/KR5-Edit/KR5-Edit.settings"]; }
     juce::File documents() const { return folder["Documents"]; }
@@ -200,23 +266,112 @@ TEST_F (SettingsTest, AnUnchangedSaveWritesNothing)
     EXPECT_EQ (colourFile.getLastModificationTime(), colourFileTime - juce::RelativeTime::hours (1));
 }
 
-TEST_F (SettingsTest, AnUnparsableFileCountsAsEmptyAndStaysUntilAGoodSave)
+TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
 {
-    const juce::String garbage = "<PROPERTIES><VALUE name=\"SHOW_TOOLTIPS\" val=\"0\"";
-    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (settingsFile().replaceWithText (garbage));
+    // A file cut short, as a full disk or a crash while writing leaves it.
+    writeKeys (settingsFile(), { { "SHOW_TOOLTIPS", "0" }, { "MIDI_IN", "Mine" }, { "KNOB_CONTRAST", "2" } });
+    const auto whole = settingsFile().loadFileAsString();
+    const auto truncated = whole.substring (0, whole.length() / 2);
 
-    auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
-    settings->loadSettings();
-    EXPECT_TRUE (settings->getShowTooltips());
-    EXPECT_EQ (settingsFile().loadFileAsString(), garbage);
+    struct Case
+    {
+        const char* name;
+        juce::String oldBytes;
+        bool olderBadFileExists;
+    };
 
-    settings->saveSettings();
-    settings.reset();
+    for (const auto& c : { Case { "garbage", "PK\x03\x04 not a settings file", false },
+                           Case { "truncated", truncated, true } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto badFile = settingsFile().getSiblingFile ("KR5-Edit.settings.bad");
+        badFile.deleteFile();
 
-    const auto keys = readKeys (settingsFile());
-    EXPECT_EQ (keys.size(), 50u);
-    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.settings"), 1);
+        if (c.olderBadFileExists)
+        {
+            ASSERT_TRUE (badFile.replaceWithText ("an older bad file"));
+        }
+
+        const juce::MemoryBlock oldBytes (c.oldBytes.toRawUTF8(), c.oldBytes.getNumBytesAsUTF8());
+        ASSERT_TRUE (settingsFile().replaceWithData (oldBytes.getData(), oldBytes.getSize()));
+
+        auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
+        settings->loadSettings();
+        settings->loadSettings(); // start-up reads the settings twice
+
+        const auto setAsideBytes = [&badFile]
+        {
+            juce::MemoryBlock bytes;
+            badFile.loadFileAsData (bytes);
+            return bytes;
+        };
+
+        EXPECT_EQ (setAsideBytes(), oldBytes);
+        EXPECT_TRUE (readKeys (settingsFile()).empty());
+        EXPECT_NE (juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"), nullptr) << "a fresh file";
+        EXPECT_TRUE (settings->getShowTooltips());
+        EXPECT_EQ (settings->getMidiIn(), "KR5");
+
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u) << "posted once, though read twice";
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_EQ (posted[0].title, "KR5-Edit");
+        EXPECT_TRUE (posted[0].text.contains (badFile.getFullPathName())) << posted[0].text;
+
+        settings->saveSettings();
+        settings.reset();
+        EXPECT_EQ (readKeys (settingsFile()).size(), 50u);
+        EXPECT_EQ (setAsideBytes(), oldBytes);
+    }
+}
+
+TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool fileIsReadable;
+    };
+
+    for (const auto& c : { Case { "readable file", true }, Case { "unreadable file", false } })
+    {
+        SCOPED_TRACE (c.name);
+        settingsFile().getParentDirectory().deleteRecursively();
+
+        if (c.fileIsReadable)
+        {
+            writeKeys (settingsFile(), { { "SHOW_TOOLTIPS", "0" } });
+        }
+        else
+        {
+            ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (settingsFile().replaceWithText ("not settings"));
+        }
+
+        const auto before = settingsFile().loadFileAsString();
+        const ReadOnlyFolder readOnly (settingsFile().getParentDirectory());
+
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "this process can write into any folder";
+
+        auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
+        settings->loadSettings();
+        settings->loadSettings();
+        EXPECT_EQ (settings->getShowTooltips(), ! c.fileIsReadable);
+
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_TRUE (posted[0].text.contains (c.fileIsReadable ? settingsFile().getParentDirectory().getFullPathName()
+                                                               : settingsFile().getFullPathName()))
+            << posted[0].text;
+
+        settings->setMidiIn ("Changed");
+        settings->saveSettings();
+        settings.reset();
+        EXPECT_EQ (settingsFile().loadFileAsString(), before);
+        EXPECT_FALSE (settingsFile().getSiblingFile ("KR5-Edit.settings.bad").exists());
+    }
 }
 
 TEST_F (SettingsTest, ReadingAppliesTheRangeRules)
@@ -358,26 +513,24 @@ TEST_F (SettingsTest, ABrokenColourFileLeavesTheStoreEmpty)
     EXPECT_TRUE (settings->getColourAssignments().getLists().isEmpty());
 }
 
-TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrTheUserIsWarned)
+TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrANoticeSaysWhyNot)
 {
     const auto wanted = folder["mine/templates"];
     auto settings = loadFrom ({ { "TEMPLATES_DIR", wanted.getFullPathName() } });
     EXPECT_TRUE (wanted.isDirectory());
     EXPECT_EQ (settings->getTemplatesFolder(), wanted);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 
     ASSERT_TRUE (folder["plain"].replaceWithText ("a file"));
     const auto blocked = folder["plain/templates"].getFullPathName();
     settings = loadFrom ({ { "TEMPLATES_DIR", blocked } });
 
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    const auto& shown = prompts.shown[0];
-    EXPECT_FALSE (shown.modal);
-    EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
-    EXPECT_EQ (shown.prompt.title, "Preset Templates");
-    EXPECT_TRUE (shown.prompt.text.startsWith ("Unable to create Templates directory: ")) << shown.prompt.text;
-    EXPECT_TRUE (
-        shown.prompt.text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+    EXPECT_EQ (posted[0].title, "Preset Templates");
+    EXPECT_TRUE (posted[0].text.startsWith ("Unable to create Templates directory: ")) << posted[0].text;
+    EXPECT_TRUE (posted[0].text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
 
     settings->saveSettings();
     settings.reset();

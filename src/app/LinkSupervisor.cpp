@@ -1,0 +1,434 @@
+#include "LinkSupervisor.h"
+
+#include "device/Ded3DeviceManager.h"
+#include "platform/MillisecondClock.h"
+#include "platform/PromptService.h"
+#include "protocol/DeviceInfo.h"
+#include "protocol/ExclusivePortLock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/Ded3GlobalConfiguration.h"
+
+namespace
+{
+constexpr auto noPort = "<< none >>";
+
+constexpr int eventPortLockFailed = 2;
+constexpr int eventQueryDeviceVersionEnded = 4;
+constexpr int eventQueryAllParamDefinitionsEnded = 16;
+
+/** The oldest firmware each model needs, ending with model -1. */
+struct MinimumFirmware
+{
+    int model, major, minor;
+};
+
+constexpr MinimumFirmware minimumFirmwareTable[] = { { 18, 3, 0 }, { -1, 0, 0 } };
+
+bool isUsablePortName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != noPort;
+}
+
+const MinimumFirmware* findMinimumFirmware (int model)
+{
+    for (auto* row = minimumFirmwareTable; row->model != -1; ++row)
+        if (row->model == model)
+            return row;
+
+    return nullptr;
+}
+} // namespace
+
+LinkSupervisor::LinkSupervisor (const Services& servicesToUse, Host& hostToServe)
+    : services (servicesToUse), host (hostToServe)
+{
+    if (services.devices != nullptr)
+        services.devices->addChangeListener (this);
+}
+
+LinkSupervisor::~LinkSupervisor()
+{
+    if (services.devices != nullptr)
+        services.devices->removeChangeListener (this);
+}
+
+//==============================================================================
+void LinkSupervisor::followLinkState()
+{
+    commPaused = false;
+    auto* midi = services.midi;
+
+    if (midi == nullptr || services.devices == nullptr)
+        return;
+
+    services.devices->dispatchPendingEvent();
+
+    if (commSuspended)
+    {
+        setConnected (false);
+        return;
+    }
+
+    commPaused = midi->isCommPaused();
+
+    if (midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating())
+    {
+        setConnected (midi->isConnected());
+        keepIdentifying();
+        return;
+    }
+
+    // The ports went away while paused: take the overlay down and resume, so that the next
+    // ticks can reconnect.
+    if (host.isPausedOverlayVisible())
+    {
+        host.showPaused (false);
+        broadcastCommStateChange();
+
+        if (commPaused)
+            midi->setCommPaused (false);
+
+        return;
+    }
+
+    setConnected (false);
+
+    if (MillisecondClock::elapsedSince (lastPortAttempt) > portRetryMilliseconds)
+        tryOpenConfiguredPorts();
+}
+
+void LinkSupervisor::runEngine()
+{
+    if (services.midi != nullptr && services.devices != nullptr)
+        services.devices->runOperations (! connected);
+}
+
+void LinkSupervisor::servicePauseRequest()
+{
+    auto* midi = services.midi;
+    auto* devices = services.devices;
+
+    if (! pauseToggleRequested || midi == nullptr || devices == nullptr)
+        return;
+
+    if (host.refusePause())
+    {
+        pauseToggleRequested = false;
+        return;
+    }
+
+    if (devices->isOperationActive())
+        return;
+
+    pauseToggleRequested = false;
+    const auto newPaused = ! commPaused;
+
+    if (! applyPausePortLock (newPaused))
+        return;
+
+    midi->setCommPaused (newPaused);
+    host.showPaused (newPaused);
+    broadcastCommStateChange();
+}
+
+void LinkSupervisor::updatePollIntervals (bool utilityRunning)
+{
+    auto* settings = services.settings;
+
+    if (settings == nullptr)
+        return;
+
+    if (commPaused || utilityRunning || settings->isPollingHeld())
+        settings->clearPollIntervals();
+    else
+        settings->updatePollIntervals();
+}
+
+void LinkSupervisor::startNextPendingJob()
+{
+    if (currentCode != 0 || queuedCodes.isEmpty())
+        return;
+
+    currentCode = queuedCodes.removeAndReturn (0);
+    auto* devices = services.devices;
+
+    if (currentCode == queryAllParamDefinitions && devices != nullptr)
+        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+    else
+        currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
+}
+
+//==============================================================================
+void LinkSupervisor::setConnected (bool linkUp)
+{
+    const auto linkDropped = connected && ! linkUp;
+
+    if (linkUp != connected)
+    {
+        if (auto* devices = services.devices)
+        {
+            devices->setModelSyncEnabled (linkUp);
+
+            if (linkUp)
+                devices->startIdentifyDevice();
+        }
+
+        connected = linkUp;
+    }
+
+    host.showLinkState (linkUp, linkDropped);
+}
+
+void LinkSupervisor::keepIdentifying()
+{
+    auto* devices = services.devices;
+
+    if (! connected)
+        return;
+
+    const auto ready = devices->isDeviceReady();
+    host.showDeviceIdentified (ready);
+
+    if (ready || commPaused)
+        return;
+
+    // The retry waits a while after the last attempt has ended, whatever ended it.
+    if (devices->isIdentifying())
+    {
+        lastIdentifyAttempt = MillisecondClock::getMilliseconds();
+        return;
+    }
+
+    if (MillisecondClock::elapsedSince (lastIdentifyAttempt) > portRetryMilliseconds)
+    {
+        lastIdentifyAttempt = MillisecondClock::getMilliseconds();
+        devices->startIdentifyDevice (true);
+    }
+}
+
+void LinkSupervisor::tryOpenConfiguredPorts()
+{
+    auto* settings = services.settings;
+    auto* midi = services.midi;
+
+    if (settings == nullptr || midi == nullptr)
+        return;
+
+    const auto inName = settings->getMidiIn();
+    const auto outName = settings->getMidiOut();
+
+    if (services.portLock != nullptr)
+        services.portLock->release();
+
+    auto& ports = midi->getPortManager();
+    const auto byIndex = settings->getUseChosenPortIndexes();
+    bool opened = false;
+
+    if (isUsablePortName (inName) && ! ports.isInputOpen())
+        opened |= byIndex ? ports.openInputByIndex (settings->getChosenInputIndex())
+                          : ports.openInputByName (inName, false);
+
+    if (isUsablePortName (outName) && ! ports.isOutputOpen())
+        opened |= byIndex ? ports.openOutputByIndex (settings->getChosenOutputIndex())
+                          : ports.openOutputByName (outName, false);
+
+    if (opened)
+    {
+        midi->startCommunication (true, true);
+        settings->setUseChosenPortIndexes (false);
+    }
+
+    lastPortAttempt = MillisecondClock::getMilliseconds();
+}
+
+void LinkSupervisor::forgetMidiPorts()
+{
+    if (auto* settings = services.settings)
+    {
+        settings->setMidiIn ({});
+        settings->setMidiOut ({});
+    }
+
+    reopenMidiInput();
+    reopenMidiOutput();
+}
+
+bool LinkSupervisor::reopenMidiInput()
+{
+    return reopenMidiPort (true);
+}
+
+bool LinkSupervisor::reopenMidiOutput()
+{
+    return reopenMidiPort (false);
+}
+
+bool LinkSupervisor::reopenMidiPort (bool isInput)
+{
+    auto* midi = services.midi;
+    auto* settings = services.settings;
+
+    if (midi == nullptr || settings == nullptr)
+        return false;
+
+    const auto name = isInput ? settings->getMidiIn() : settings->getMidiOut();
+    auto& ports = midi->getPortManager();
+
+    if (midi->isCommunicating())
+        midi->stopCommunication (midiStopTimeoutMilliseconds);
+
+    if (isInput)
+        ports.closeInput();
+    else
+        ports.closeOutput();
+
+    if (services.portLock != nullptr)
+        services.portLock->release();
+
+    if (! isUsablePortName (name))
+        return false;
+
+    if (! (isInput ? ports.openInputByName (name, false) : ports.openOutputByName (name, false)))
+        return false;
+
+    midi->startCommunication (true, true);
+    return true;
+}
+
+//==============================================================================
+void LinkSupervisor::requestPauseToggle()
+{
+    if (services.midi != nullptr)
+        pauseToggleRequested = true;
+}
+
+bool LinkSupervisor::getCommStateFlag() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return commStateChanged;
+}
+
+void LinkSupervisor::broadcastCommStateChange()
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        commStateChanged = true;
+    }
+
+    host.commStateChanged();
+}
+
+bool LinkSupervisor::applyPausePortLock (bool pausing)
+{
+    auto* portLock = services.portLock;
+
+    if (portLock == nullptr)
+        return false;
+
+    if (pausing)
+    {
+        portLock->release();
+        return true;
+    }
+
+    juce::String inName, outName;
+    services.midi->getInputPortName (true, inName);
+    services.midi->getOutputPortName (true, outName);
+
+    DeviceVersionInfo version;
+    const auto model = services.devices->getVersionInfo (version, false) ? (juce::uint16) version.model
+                                                                         : (juce::uint16) kr5ModelId;
+    return portLock->acquire (model, inName, outName, true);
+}
+
+//==============================================================================
+void LinkSupervisor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == services.devices)
+        handleDeviceEvent (services.devices->getEventCode());
+}
+
+void LinkSupervisor::handleDeviceEvent (int code)
+{
+    if (code == eventPortLockFailed)
+    {
+        forgetMidiPorts();
+        host.showPortSettings();
+        PromptService::get().tell ({ PromptService::Icon::info, services.applicationName,
+                                     "The device you selected is in use by another Vandrel Audio application.\n\n"
+                                     "Please quit that application before continuing with "
+                                         + services.applicationName + ".",
+                                     { "OK" } });
+        return;
+    }
+
+    if (code == eventQueryDeviceVersionEnded)
+    {
+        if (! firmwareCompatibilityCheck())
+        {
+            forgetMidiPorts();
+            return;
+        }
+
+        currentCode = 0;
+        queuedCodes.clear();
+
+        if (services.settings != nullptr && services.settings->getCheckForUpdate())
+            addPendingCode (backgroundUpdateCheck);
+
+        services.devices->connectDevice();
+        return;
+    }
+
+    if (code == eventQueryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
+        currentCode = 0;
+}
+
+bool LinkSupervisor::firmwareCompatibilityCheck()
+{
+    const auto appText = services.applicationName + " version " + services.applicationVersion;
+    auto* devices = services.devices;
+
+    if (devices == nullptr)
+        return false;
+
+    DeviceVersionInfo version;
+
+    if (! devices->getVersionInfo (version, false))
+    {
+        PromptService::showMessage (PromptService::Icon::warning, "Unknown device",
+                                    "The version information could not be queried.");
+        return false;
+    }
+
+    const auto* row = findMinimumFirmware (version.model & 0xff);
+
+    if (row == nullptr)
+    {
+        PromptService::showMessage (PromptService::Icon::warning, "Incompatible Firmware Version",
+                                    "The connected device is not compatible with " + appText);
+        return false;
+    }
+
+    const auto major = version.major & ~0x40;
+
+    if (major > row->major || (major == row->major && version.minor >= row->minor))
+        return true;
+
+    auto required = version;
+    required.major = row->major;
+    required.minor = row->minor;
+    juce::String modelName, versionText;
+    required.getDescription (modelName, versionText, nullptr);
+
+    PromptService::showMessage (PromptService::Icon::warning, "Incompatible Firmware Version",
+                                appText + " requires " + modelName + " firmware version " + versionText
+                                    + " or later.\nPlease update the connected device.");
+    return false;
+}
+
+//==============================================================================
+void LinkSupervisor::addPendingCode (int code)
+{
+    queuedCodes.addIfNotAlreadyThere (code);
+}

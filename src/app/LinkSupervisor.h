@@ -1,0 +1,185 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+class Ded3DeviceManager;
+class Ded3GlobalConfiguration;
+class ExclusivePortLock;
+class MidiProcessing;
+
+/**
+    Keeps the link to the device: opens the configured ports and tries again about once a second
+    while the link is down, tells the device manager when the link comes up or drops, pauses and
+    resumes communication together with the port lock, checks the firmware of a newly identified
+    device before it is initialised, and runs a small queue of deferred jobs one at a time.
+
+    The main window's tick drives it, step by step in this order:
+    followLinkState(), runEngine(), the window's own panel work, servicePauseRequest(),
+    updatePollIntervals(), startNextPendingJob(). What it needs of the window goes through its Host,
+    so tests drive it without one.
+
+    Everything here runs on the message thread, except getCommStateFlag(), which any thread may read.
+*/
+class LinkSupervisor final : private juce::ChangeListener
+{
+public:
+    /** The interval of the port retry while the link is down. */
+    static constexpr juce::uint32 portRetryMilliseconds = 1000;
+
+    /** How long a port change waits for the MIDI thread to stop. */
+    static constexpr int midiStopTimeoutMilliseconds = 5000;
+
+    /** The deferred jobs. */
+    enum PendingCode
+    {
+        queryAllParamDefinitions = 1,
+        softwareUpdateCheck = 2,
+        firmwareUpdateCheck = 3,
+        factoryPresetCheck = 4,
+        backgroundUpdateCheck = 5
+    };
+
+    /** The services the supervisor works with; any may be null, and whatever needs a missing
+        one does nothing. */
+    struct Services
+    {
+        MidiProcessing* midi = nullptr;
+        Ded3DeviceManager* devices = nullptr;
+        Ded3GlobalConfiguration* settings = nullptr;
+        ExclusivePortLock* portLock = nullptr;
+
+        /** The program's name and version, for the firmware check's messages. */
+        juce::String applicationName, applicationVersion;
+    };
+
+    /** What the supervisor asks of the window it serves. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+
+        /** Shows the link state in the panels; called on every tick that follows the link, with
+            linkDropped set on the one tick where the link went down. */
+        virtual void showLinkState (bool linkUp, bool linkDropped) = 0;
+
+        /** Shows whether the device on the link has been identified and initialised; called on
+            every tick while the link is up. */
+        virtual void showDeviceIdentified (bool identified) = 0;
+
+        /** True while the paused overlay is shown. */
+        virtual bool isPausedOverlayVisible() const = 0;
+
+        /** Shows or hides the paused overlay and sets the pause button to match. */
+        virtual void showPaused (bool paused) = 0;
+
+        /** A pause was asked for: returns true, after telling the user why, when it must be
+            refused because a panel is open. */
+        virtual bool refusePause() = 0;
+
+        /** Communication was paused or resumed. */
+        virtual void commStateChanged() = 0;
+
+        /** The chosen port pair was in use and has been forgotten: lets the user pick another. */
+        virtual void showPortSettings() = 0;
+    };
+
+    LinkSupervisor (const Services& servicesToUse, Host& hostToServe);
+    ~LinkSupervisor() override;
+
+    //==============================================================================
+    /** Tick step: hands the device manager's pending event to its listeners (this object among
+        them), then follows the state of the ports: up when both are open and the MIDI thread
+        runs; otherwise a shown paused overlay is taken down and communication resumed, or the
+        ports are tried again when the last try is more than a second ago. While the link is up
+        and the device is not identified and initialised, identification is tried again at the
+        same interval after the last attempt has ended. */
+    void followLinkState();
+
+    /** Tick step: the device-operation engine, told whether the link is down. */
+    void runEngine();
+
+    /** Tick step: applies a pause or resume request, unless a panel refuses it (the request is
+        dropped) or a device operation is under way (the request waits). */
+    void servicePauseRequest();
+
+    /** Tick step: clears the poll intervals while paused, while the firmware utility runs or
+        while polling is held; otherwise sets them from the refresh rate. */
+    void updatePollIntervals (bool utilityRunning);
+
+    /** Tick step: when no job runs, starts the first queued one. */
+    void startNextPendingJob();
+
+    //==============================================================================
+    /** True while the link to the device is up, as last applied. */
+    bool isConnected() const noexcept { return connected; }
+
+    /** True when the last followLinkState() found communication paused. */
+    bool isCommPaused() const noexcept { return commPaused; }
+
+    /** Releases the port lock, then opens the configured (or chosen) ports that are closed and
+        starts the MIDI thread when one opened. */
+    void tryOpenConfiguredPorts();
+
+    /** Clears MIDI_IN and MIDI_OUT and closes both ports. */
+    void forgetMidiPorts();
+
+    /** Re-opens the input named by MIDI_IN; returns whether it opened. */
+    bool reopenMidiInput();
+
+    /** Re-opens the output named by MIDI_OUT; returns whether it opened. */
+    bool reopenMidiOutput();
+
+    /** While set (the device search holds the ports), the link counts as down. */
+    void setCommSuspended (bool isSuspended) noexcept { commSuspended = isSuspended; }
+
+    //==============================================================================
+    /** Asks the next tick to pause or resume communication. */
+    void requestPauseToggle();
+
+    /** True once communication was paused or resumed. */
+    bool getCommStateFlag() const;
+
+    //==============================================================================
+    /** Checks that the connected device's firmware suits this editor; warns when it does not. */
+    bool firmwareCompatibilityCheck();
+
+    //==============================================================================
+    /** Queues a deferred job unless it is already queued. */
+    void addPendingCode (int code);
+
+    /** The deferred job running (0 for none) and the queued ones. */
+    int getCurrentCode() const noexcept { return currentCode; }
+    const juce::Array<int>& getQueuedCodes() const noexcept { return queuedCodes; }
+
+private:
+    /** Applies the link state: on a change tells the device manager (identifying a device that
+        just came up), then lets the host show it. */
+    void setConnected (bool linkUp);
+
+    /** While the link is up: shows whether the device is ready, and starts identifying it again
+        when it is not, nothing identifies it now and the last attempt ended over a second ago. */
+    void keepIdentifying();
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void handleDeviceEvent (int code);
+    bool reopenMidiPort (bool isInput);
+    bool applyPausePortLock (bool pausing);
+    void broadcastCommStateChange();
+
+    Services services;
+    Host& host;
+
+    bool connected = false;
+    bool commPaused = false;
+    bool commSuspended = false;
+    bool pauseToggleRequested = false;
+    juce::uint32 lastPortAttempt = 0, lastIdentifyAttempt = 0;
+
+    juce::CriticalSection stateLock;
+    bool commStateChanged = false;
+
+    int currentCode = 0;
+    juce::Array<int> queuedCodes;
+
+    JUCE_DECLARE_NON_COPYABLE (LinkSupervisor)
+};
