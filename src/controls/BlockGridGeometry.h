@@ -8,10 +8,13 @@
     Where a panel places its matrix of block cells, read from the panel's skin section: the
     spacing of the cells ("Grid": "blockSpacingX", "blockSpacingY"), the bounds of the first cell
     ("Widget" "gridBlock") and the background field behind them ("Widget" "fieldGrid").
-    Without a section everything is 0, which stacks every cell at (0, 0) with no size.
+    Without a section everything is 0, which stacks every cell at (0, 0) with no size. Each value
+    read is held to 0 .. largestValue.
 */
 struct BlockGridGeometry
 {
+    static constexpr int largestValue = 4096;
+
     int spacingX = 0, spacingY = 0;
     juce::Rectangle<int> firstCell;
     FieldProperties field;

@@ -230,6 +230,16 @@ void SimulatedKR5::clearFaults()
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
+
+    // Slow packets may still be queued for tens of seconds, and they would hold up every later
+    // reply. The queue is rebuilt rather than erased from, which would move-assign messages.
+    std::deque<PendingReply> kept;
+
+    for (const auto& reply : outgoing)
+        if (! reply.split)
+            kept.push_back (reply);
+
+    outgoing.swap (kept);
 }
 
 //==============================================================================
@@ -501,7 +511,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     {
         if (corruptNext)
         {
-            reply = withBadChecksum (reply);
+            replaceMessage (reply, withBadChecksum (reply));
             corruptNext = false;
         }
 
@@ -515,12 +525,12 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
         {
             for (auto sent = packetBytes; sent < reply.getRawDataSize(); sent += packetBytes)
             {
-                outgoing.push_back ({ due, reply, sent });
+                outgoing.push_back ({ due, reply, sent, true });
                 due += packetDelayMs;
             }
         }
 
-        outgoing.push_back ({ due, reply });
+        outgoing.push_back ({ due, reply, 0, packetBytes > 0 });
     }
 }
 

@@ -168,7 +168,8 @@ public:
         MIDI driver hands over a long SysEx message). 0 bytes delivers replies whole again. */
     void splitRepliesIntoPackets (int packetBytes, juce::uint32 delayMs);
 
-    /** Removes every fault set by the controls above. */
+    /** Removes every fault set by the controls above and drops the replies still queued as
+        packets, so that later replies leave on time. */
     void clearFaults();
 
     //==============================================================================
@@ -217,6 +218,9 @@ private:
 
         /** The bytes handed over so far when this is a packet before the last; 0 for the whole. */
         int partialBytes = 0;
+
+        /** True for every packet of a reply split into packets, the whole one included. */
+        bool split = false;
     };
 
     void run() override;

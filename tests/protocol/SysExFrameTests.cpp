@@ -1,5 +1,6 @@
 #include "ProtocolTestHelpers.h"
 #include "protocol/SysExChecksums.h"
+#include "support/HeapUsage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,25 @@ TEST (SysExFrame, FrameCarriesThePayloadAsGiven)
     juce::MidiMessage out;
     EXPECT_EQ (buildSysEx (out, Fn::presetCab, payload, 3, Model::kr2), 11);
     EXPECT_EQ (toBytes (out), makeFrame (Model::kr2, Fn::presetCab, { 0x01, 0x7F, 0x00 }));
+}
+
+TEST (SysExFrame, BuildingIntoAReusedMessageFreesTheFrameItReplaces)
+{
+    // The device manager builds every request into one message; 20000 frames of about 300
+    // bytes would leave 6 MB behind if each replaced frame were dropped instead of freed.
+    const std::vector<juce::uint8> payload (300, 0x11);
+    juce::MidiMessage reused;
+    buildSysEx (reused, 0x46, payload.data(), (juce::uint32) payload.size(), 0x12);
+    const auto before = getHeapBytesInUse();
+
+    if (before < 0)
+        GTEST_SKIP() << "the heap cannot be measured here";
+
+    for (int i = 0; i < 20000; ++i)
+        buildSysEx (reused, 0x46, payload.data(), (juce::uint32) payload.size() - (juce::uint32) (i % 3), 0x12);
+
+    EXPECT_LT (getHeapBytesInUse() - before, 500000);
+    EXPECT_EQ (reused.getRawDataSize(), 300 + SysExFrame::overhead - 19999 % 3);
 }
 
 TEST (SysExFrame, HeaderAndChecksumWritersGrowButNeverShrink)

@@ -213,6 +213,23 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     EXPECT_EQ (engine.getMultiMessageSender().getErrorCode(), 6);
 }
 
+TEST_F (SimulatedKR5Test, ClearingFaultsDropsTheRepliesStillQueuedAsPackets)
+{
+    device.splitRepliesIntoPackets (4, 2000);
+    auto slow = request (0x08);
+    engine.queueTransaction (slow.get());
+    waitUntilSentAndAnswered (*slow);
+    ASSERT_GT (device.getNumPendingReplies(), 5) << "the version reply leaves over several packets";
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_EQ (waitForEnd (*slow), SysExTransaction::timedOut);
+
+    device.clearFaults();
+    EXPECT_EQ (device.getNumPendingReplies(), 0);
+    auto version = request (0x08);
+    ASSERT_EQ (run (*version), SysExTransaction::complete) << "no packet of the old reply holds it up";
+    EXPECT_EQ (version->getNumResponses(), 1);
+}
+
 TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
 {
     device.unplug();
