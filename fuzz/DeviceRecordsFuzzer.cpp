@@ -55,9 +55,16 @@ void checkCellLinks (const Ded3DeviceManager& devices)
     }
 }
 
+/** The device manager that files the records; one for the whole run, as it is large. */
+KR5DeviceManager& getDeviceManager()
+{
+    static KR5DeviceManager devices;
+    return devices;
+}
+
 void fileStatus (const PresetStatus& status)
 {
-    KR5DeviceManager devices;
+    auto& devices = getDeviceManager();
     devices.setPresetStatus (status);
 
     int number = 0;
@@ -86,8 +93,8 @@ void fileBlockRecord (const ParamMessage& reply, const PresetStatus& status)
                             : GridBlockRecord();
     record.getShortName();
 
-    KR5DeviceManager devices;
-    devices.setPresetStatus (status);
+    auto& devices = getDeviceManager();
+    devices.clearGrid();
 
     // Id 0 stands for "no block": it has no record of its own to find.
     if (devices.placeBlockRecord (record) && record.getBlockId() != 0)

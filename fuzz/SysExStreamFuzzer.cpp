@@ -21,20 +21,28 @@ using FuzzSupport::require;
 
 constexpr juce::uint8 anyFunction = 0xFF;
 
+/** True when the bytes of the piece follow in the stream at the offset, which then moves past them. */
+bool followsInStream (const juce::MemoryBlock& stream, size_t& offset, const void* piece, size_t size)
+{
+    if (size > stream.getSize() - offset
+        || std::memcmp (static_cast<const juce::uint8*> (stream.getData()) + offset, piece, size) != 0)
+        return false;
+
+    offset += size;
+    return true;
+}
+
 void checkSplitPieces (const juce::MemoryBlock& stream, juce::uint8 function, juce::uint8 model)
 {
     juce::OwnedArray<juce::MemoryBlock> pieces;
     splitSysExMessages (stream, function, model, pieces);
-
-    juce::MemoryBlock joined;
+    size_t offset = 0;
 
     for (auto* piece : pieces)
-    {
-        require (piece->getSize() > 0, "splitSysExMessages makes no empty piece");
-        joined.append (piece->getData(), piece->getSize());
-    }
+        require (piece->getSize() > 0 && followsInStream (stream, offset, piece->getData(), piece->getSize()),
+                 "the pieces of splitSysExMessages are the stream's bytes in order");
 
-    require (FuzzSupport::sameBytes (joined, stream), "the pieces of splitSysExMessages make up the stream");
+    require (offset == stream.getSize(), "the pieces of splitSysExMessages make up the whole stream");
 }
 
 bool endsWithBareHeader (const juce::MemoryBlock& stream, const SysExHeaderPattern& pattern)
@@ -53,7 +61,9 @@ void checkStreamSplitter (const juce::MemoryBlock& stream, juce::uint8 model)
         return;
 
     const SysExHeaderPattern pattern (model);
-    juce::MemoryBlock joined;
+    const SysExMessageScanner scanner (stream.getData(), stream.getSize(), pattern);
+    int firstStart = 0, firstEnd = 0;
+    auto offset = scanner.findNext (0, firstStart, firstEnd) ? (size_t) firstStart : stream.getSize();
     int count = 0;
 
     for (juce::MemoryBlock message; splitter.getNextMessage (message); message.reset())
@@ -62,22 +72,13 @@ void checkStreamSplitter (const juce::MemoryBlock& stream, juce::uint8 model)
                      && std::memcmp (message.getData(), pattern.bytes, (size_t) pattern.length) == 0,
                  "every message of SysExStreamSplitter starts with a header and has a byte after it");
         require (++count <= splitter.getMessageCount(), "SysExStreamSplitter finds no more messages than headers");
-        joined.append (message.getData(), message.getSize());
+        require (followsInStream (stream, offset, message.getData(), message.getSize()),
+                 "the messages of SysExStreamSplitter follow each other in the stream from the first header on");
     }
 
-    int start = 0, end = 0;
-    const SysExMessageScanner scanner (stream.getData(), stream.getSize(), pattern);
-    juce::MemoryBlock covered;
-
-    if (scanner.findNext (0, start, end))
-        covered.append (static_cast<const juce::uint8*> (stream.getData()) + start, stream.getSize() - (size_t) start);
-
-    if (FuzzSupport::sameBytes (joined, covered))
-        return;
-
-    joined.append (pattern.bytes, (size_t) pattern.length);
-    require (FuzzSupport::sameBytes (joined, covered) && endsWithBareHeader (stream, pattern),
-             "the messages of SysExStreamSplitter cover the stream from the first header on");
+    require (offset == stream.getSize()
+                 || (stream.getSize() - offset == (size_t) pattern.length && endsWithBareHeader (stream, pattern)),
+             "the messages of SysExStreamSplitter reach the end of the stream, but for a bare header");
 }
 
 void checkModelRewrite (const juce::MemoryBlock& stream, juce::uint8 model)
