@@ -1,7 +1,12 @@
 #include "InstanceNotifier.h"
 
+#include "shell/SettingsStorage.h"
+
 #if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
  #include <poll.h>
+ #include <sys/file.h>
  #include <sys/socket.h>
  #include <sys/stat.h>
  #include <sys/un.h>
@@ -13,6 +18,8 @@ namespace
 constexpr size_t maximumMessageBytes = 4096;
 constexpr int pollIntervalMilliseconds = 100;
 constexpr int peerTimeoutMilliseconds = 1000;
+constexpr auto lockFileName = "KR5-Edit.lock";
+constexpr auto socketFileName = "KR5-Edit.instance";
 
 #if ! JUCE_WINDOWS
 bool makeAddress (const juce::File& file, sockaddr_un& address)
@@ -145,27 +152,75 @@ private:
 };
 
 //==============================================================================
-InstanceNotifier::InstanceNotifier() : InstanceNotifier (getDefaultSocketFile()) {}
+InstanceNotifier::InstanceNotifier() : InstanceNotifier (getDefaultFolder()) {}
 
-InstanceNotifier::InstanceNotifier (const juce::File& file) : socketFile (file) {}
+InstanceNotifier::InstanceNotifier (const juce::File& folderToUse) : folder (folderToUse) {}
 
 InstanceNotifier::~InstanceNotifier()
 {
     stopListening();
+    releaseInstanceLock();
 }
 
-juce::File InstanceNotifier::getDefaultSocketFile()
+juce::File InstanceNotifier::getDefaultFolder()
 {
     const auto runtimeFolder = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
 
     if (runtimeFolder.isNotEmpty() && juce::File::isAbsolutePath (runtimeFolder)
         && juce::File (runtimeFolder).isDirectory())
-        return juce::File (runtimeFolder).getChildFile ("KR5-Edit.instance");
+        return juce::File (runtimeFolder);
 
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vandrel Audio")
-        .getChildFile ("KR5-Edit")
-        .getChildFile ("KR5-Edit.instance");
+    return SettingsStorage::standard().applicationDataFolder;
+}
+
+juce::File InstanceNotifier::getLockFile() const
+{
+    return folder.getChildFile (lockFileName);
+}
+
+juce::File InstanceNotifier::getSocketFile() const
+{
+    return folder.getChildFile (socketFileName);
+}
+
+InstanceNotifier::Claim InstanceNotifier::claimInstanceLock()
+{
+   #if JUCE_WINDOWS
+    return Claim::unavailable;
+   #else
+    if (holdsInstanceLock())
+        return Claim::claimed;
+
+    if (folder == juce::File() || folder.createDirectory().failed())
+        return Claim::unavailable;
+
+    const auto fd = ::open (getLockFile().getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+        return Claim::unavailable;
+
+    // flock, unlike fcntl's record locks, belongs to this open file: a second object in the same
+    // process is refused as a second process is.
+    if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const auto error = errno;
+        ::close (fd);
+        return error == EWOULDBLOCK ? Claim::heldByAnotherInstance : Claim::unavailable;
+    }
+
+    lockDescriptor = fd;
+    return Claim::claimed;
+   #endif
+}
+
+void InstanceNotifier::releaseInstanceLock()
+{
+   #if ! JUCE_WINDOWS
+    if (lockDescriptor >= 0)
+        ::close (lockDescriptor);
+   #endif
+
+    lockDescriptor = -1;
 }
 
 bool InstanceNotifier::startListening (Callback onAnotherInstance)
@@ -175,6 +230,7 @@ bool InstanceNotifier::startListening (Callback onAnotherInstance)
     return false;
    #else
     stopListening();
+    const auto socketFile = getSocketFile();
 
     if (const auto existing = connectTo (socketFile); existing >= 0)
     {
@@ -184,7 +240,7 @@ bool InstanceNotifier::startListening (Callback onAnotherInstance)
 
     sockaddr_un address;
 
-    if (! makeAddress (socketFile, address) || socketFile.getParentDirectory().createDirectory().failed())
+    if (! makeAddress (socketFile, address) || folder.createDirectory().failed())
         return false;
 
     ::unlink (address.sun_path);
@@ -217,7 +273,7 @@ void InstanceNotifier::stopListening()
 
     listener.reset();
    #if ! JUCE_WINDOWS
-    ::unlink (socketFile.getFullPathName().toRawUTF8());
+    ::unlink (getSocketFile().getFullPathName().toRawUTF8());
    #endif
 }
 
@@ -227,7 +283,7 @@ bool InstanceNotifier::notifyRunningInstance (const juce::String& commandLine) c
     juce::ignoreUnused (commandLine);
     return false;
    #else
-    const auto fd = connectTo (socketFile);
+    const auto fd = connectTo (getSocketFile());
 
     if (fd < 0)
         return false;

@@ -6,6 +6,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectLayoutManager.h"
 #include "effects/ControlManager.h"
+#include "platform/PromptService.h"
 #include "files/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -13,6 +14,8 @@
 #include "shell/UiTextTables.h"
 #include "simulator/SimulatedKR5.h"
 #include "skin/KR5SkinManager.h"
+
+#include <iostream>
 
 namespace
 {
@@ -44,23 +47,53 @@ ZibEditApplication::~ZibEditApplication()
 
 bool ZibEditApplication::moreThanOneInstanceAllowed()
 {
-    const auto allowed = Ded3Application::moreThanOneInstanceAllowed();
-
-    // The framework's own check refuses this instance when another one holds its lock; this
-    // tells the running instance, which the framework cannot do on every platform.
-    if (! allowed)
-        instanceNotifier.notifyRunningInstance (getCommandLineParameters());
-
-    return allowed;
+    return true;
 }
 
 void ZibEditApplication::initialise (const juce::String& commandLine)
 {
+    if (! claimInstance (commandLine))
+        return;
+
     if (isSimulatorRequested (commandLine))
         connectSimulatedDevice();
 
     auto archive = ResourceArchive::openBuiltIn();
     startUp (*archive);
+}
+
+bool ZibEditApplication::claimInstance (const juce::String& commandLine)
+{
+    if (Ded3Application::moreThanOneInstanceAllowed())
+        return true;
+
+    const auto claim = instanceNotifier.claimInstanceLock();
+
+    if (claim == InstanceNotifier::Claim::unavailable)
+    {
+        std::cerr << getApplicationName() << ": the instance lock " << instanceNotifier.getLockFile().getFullPathName()
+                  << " cannot be made, so a second instance would not be noticed." << std::endl;
+        return true;
+    }
+
+    if (claim == InstanceNotifier::Claim::claimed)
+        return true;
+
+    instanceNotifier.notifyRunningInstance (commandLine);
+
+    const auto name = getApplicationName();
+    std::cerr << name << " is already running for this user (it holds "
+              << instanceNotifier.getLockFile().getFullPathName()
+              << "). Only one instance can execute at a time." << std::endl;
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        PromptService::showMessage (PromptService::Icon::warning, name,
+                                    name + " is already running for this user.\nOnly one instance can execute at a time.");
+
+    refusedAsSecondInstance = true;
+    setApplicationReturnValue (secondInstanceExitCode);
+    quit();
+    return false;
 }
 
 bool ZibEditApplication::startUp (ResourceArchive& archive)
@@ -94,11 +127,26 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
 
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow> (*this);
+    showSettingsNotices();
 
     if (! Ded3Application::moreThanOneInstanceAllowed())
         instanceNotifier.startListening ([this] (const juce::String& commandLine)
                                          { anotherInstanceStarted (commandLine); });
     return true;
+}
+
+void ZibEditApplication::showSettingsNotices()
+{
+    auto* settings = getConfiguration();
+
+    if (settings == nullptr)
+        return;
+
+    for (const auto& notice : settings->takeStartupNotices())
+        PromptService::showMessageAsync (notice.icon == GlobalConfiguration::Notice::Icon::warning
+                                             ? PromptService::Icon::warning
+                                             : PromptService::Icon::info,
+                                         notice.title, notice.text);
 }
 
 bool ZibEditApplication::isSimulatorRequested (const juce::String& commandLine)
@@ -216,7 +264,11 @@ void ZibEditApplication::shutdown()
 
     disconnectSimulatedDevice();
 
-    if (auto* settings = getConfiguration())
+    // A refused instance read the running one's settings at construction: saving them could
+    // undo what the running instance changed since.
+    auto* settings = refusedAsSecondInstance ? nullptr : getConfiguration();
+
+    if (settings != nullptr)
     {
         settings->saveSettings();
 

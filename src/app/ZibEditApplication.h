@@ -18,13 +18,31 @@ public:
     explicit ZibEditApplication (KR5SingletonContainer::Listener* lifecycleListener = nullptr);
     ~ZibEditApplication() override;
 
+    /** Always true, so that the framework never takes its own single-instance lock, which is
+        one for the whole machine in a fixed folder: initialise claims the instance per user
+        instead (claimInstance). */
     bool moreThanOneInstanceAllowed() override;
+
+    /** Claims the instance, then runs the start-up from the resources built into the program. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void systemRequestedQuit() override;
 
-    /** Runs the start-up from the given resource archive. Returns false when the resources
-        could not be loaded, in which case no main window exists. */
+    /** Unless the setting ALLOW_MORE_THAN_ONE is on, takes the user's instance lock in the
+        runtime folder (InstanceNotifier). When another instance holds it, tells that instance, says
+        why on the standard error and, with a display, in a message box, sets a non-zero exit
+        code, posts the quit message and returns false. */
+    bool claimInstance (const juce::String& commandLine);
+
+    /** True when claimInstance refused this instance; shutdown then leaves the settings alone. */
+    bool wasRefusedAsSecondInstance() const noexcept { return refusedAsSecondInstance; }
+
+    /** The exit code of an instance refused because another one runs. */
+    static constexpr int secondInstanceExitCode = 3;
+
+    /** Runs the start-up from the given resource archive; once the main window shows, the
+        settings' start-up notices are shown. Returns false when the resources could not be
+        loaded, in which case no main window exists. */
     bool startUp (ResourceArchive& archive);
 
     juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) override;
@@ -48,6 +66,7 @@ public:
 
 private:
     void installLookAndFeel();
+    void showSettingsNotices();
     void prepareTextStore();
     void prepareBlockLibrary();
     void loadLayoutDocuments (ResourceArchive& archive);
@@ -57,6 +76,7 @@ private:
     KR5SingletonContainer services;
     InstanceNotifier instanceNotifier;
     std::unique_ptr<SimulatedKR5> simulatedDevice;
+    bool refusedAsSecondInstance = false;
 
     JUCE_DECLARE_NON_COPYABLE (ZibEditApplication)
 };

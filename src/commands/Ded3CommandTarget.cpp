@@ -33,7 +33,13 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
         default: return;
     }
 
-    result.setActive (! disabledCommands.contains (commandID));
+    result.setActive (canPerform (commandID) && ! disabledCommands.contains (commandID));
+}
+
+bool Ded3CommandTarget::canPerform (juce::CommandID commandID) const
+{
+    return commandID == preferences || commandID == fullScreen || commandID == normalSize
+           || commandID == pauseCommunications;
 }
 
 bool Ded3CommandTarget::perform (const InvocationInfo& info)

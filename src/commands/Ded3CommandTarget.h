@@ -8,6 +8,10 @@
 /**
     The application's command target: it lists the program's commands, says whether each can
     run now, and performs them.
+
+    A command is active only when the target can perform it and it has not been disabled. The
+    block-library commands and block insertion are listed (the menus show them) but cannot be
+    performed yet, so they stay disabled.
 */
 class Ded3CommandTarget : public juce::ApplicationCommandTarget
 {
@@ -38,10 +42,14 @@ public:
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
 
-    /** Enables or disables a command. */
+    /** Enables or disables a command; a command the target cannot perform stays disabled. */
     void setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled);
 
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
+
+protected:
+    /** True for the commands perform() carries out. */
+    virtual bool canPerform (juce::CommandID commandID) const;
 
 private:
     MainWindowControls* mainWindow = nullptr;

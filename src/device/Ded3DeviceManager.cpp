@@ -432,6 +432,20 @@ bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& o
     return list != nullptr && list->getValueName (index, out);
 }
 
+int Ded3DeviceManager::getCabFormatClass (juce::uint32 flags) const
+{
+    constexpr juce::uint32 highResolutionBits = 0x10 | 0x20;
+    DeviceSystemInfo system;
+
+    if (! isFirmwareValid() || ! getSystemInfo (system))
+        return unknownCabFormat;
+
+    if ((flags & highResolutionBits) != 0)
+        return 1;
+
+    return flags == 0 ? 0 : unknownCabFormat;
+}
+
 void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent) const
 {
     out.clear();

@@ -98,6 +98,9 @@ public:
     /** The operations registered as running, in start order. */
     const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
 
+    /** False for a step whose worker job has no body yet: an operation reaching it fails. */
+    static bool isStepBuilt (int code);
+
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
 
@@ -176,9 +179,9 @@ public:
     /** Takes over a polling thread, stopping and deleting the previous one. */
     void setPollingThread (std::unique_ptr<DeviceManagerThread> thread);
 
-    /** Polling threads that were replaced while still waiting for a reply; each is deleted once it
-        has ended. */
-    int getNumRetiredPollingThreads() const noexcept { return retiredPollingThreads.size(); }
+    /** Polling and job threads that were replaced or stopped while still waiting for a reply; each
+        is deleted once it has ended. */
+    int getNumRetiredThreads() const noexcept { return retiredThreads.size(); }
 
     /** Asks the polling and job threads to exit without waiting; each lets its request end first. */
     void signalWorkerThreadsToExit();
@@ -371,7 +374,7 @@ public:
     /** Appends a copy of every block-library entry read from the device. */
     void copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
 
-    /** The scratch cabinets {name, number} read by "Initialization". */
+    /** The scratchpad cabinets {name, format class} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
     /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
@@ -390,6 +393,13 @@ public:
     /** The name of a value of a cabinet type 0-3 at the index; false when the firmware has no
         cabinet value names or the index is outside the list. */
     bool getCabValueName (int cabType, int index, juce::String& out) const;
+
+    /** The format class of a cabinet a name reply describes, from the flags of its value: 0 for
+        none, 1 when bit 0x10 or 0x20 is set, unknownCabFormat for any other flags and while the
+        device's version or system information is not known. */
+    int getCabFormatClass (juce::uint32 flags) const;
+
+    static constexpr int unknownCabFormat = 255;
 
     /** True when the connected firmware reports names for the cabinet values. */
     virtual bool supportsCabValueNames() const { return false; }
@@ -454,7 +464,7 @@ private:
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
-    void deleteEndedPollingThreads();
+    void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
     ParamDefinition* getPresetNameCache() const;
@@ -479,7 +489,7 @@ private:
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
     std::unique_ptr<PresetCabBundleThread> bundleThread;
     BundleMap bundleMap;
-    juce::OwnedArray<DeviceManagerThread> retiredPollingThreads;
+    juce::OwnedArray<DeviceManagerThread> retiredThreads;
     juce::uint32 lastSyncTime = 0;
 
     DeviceOperations operations;

@@ -26,7 +26,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
     jobThread.reset();
     bundleThread.reset();
     pollingThread.reset();
-    retiredPollingThreads.clear();
+    retiredThreads.clear();
 
     if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
         pendingReplies.push_back (currentRequest);
@@ -44,7 +44,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
 
 void Ded3DeviceManager::signalWorkerThreadsToExit()
 {
-    juce::Array<DeviceManagerThread*> threads (retiredPollingThreads.begin(), retiredPollingThreads.size());
+    juce::Array<DeviceManagerThread*> threads (retiredThreads.begin(), retiredThreads.size());
     threads.add (pollingThread.get(), jobThread.get(), bundleThread.get());
 
     for (auto* thread : threads)
@@ -61,10 +61,10 @@ void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
 {
     signalWorkerThreadsToExit();
 
-    for (auto* thread : retiredPollingThreads)
+    for (auto* thread : retiredThreads)
         thread->stopThread (timeoutMs);
 
-    deleteEndedPollingThreads();
+    deleteEndedRetiredThreads();
 
     for (auto* thread : { pollingThread.get(), jobThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
@@ -81,7 +81,7 @@ void Ded3DeviceManager::replacePollingThread()
         // A thread still waiting for a reply after the wait is left to end with its request's
         // time-out rather than killed with a transaction the MIDI engine may still hold.
         if (! pollingThread->waitForThreadToExit (pollingThreadStopTimeoutMs))
-            retiredPollingThreads.add (pollingThread.release());
+            retiredThreads.add (pollingThread.release());
     }
 
     auto thread = createWorkerThread (pollingThreadName);
@@ -92,11 +92,11 @@ void Ded3DeviceManager::replacePollingThread()
     pollingThread = std::move (thread);
 }
 
-void Ded3DeviceManager::deleteEndedPollingThreads()
+void Ded3DeviceManager::deleteEndedRetiredThreads()
 {
-    for (int i = retiredPollingThreads.size(); --i >= 0;)
-        if (! retiredPollingThreads.getUnchecked (i)->isThreadRunning())
-            retiredPollingThreads.remove (i);
+    for (int i = retiredThreads.size(); --i >= 0;)
+        if (! retiredThreads.getUnchecked (i)->isThreadRunning())
+            retiredThreads.remove (i);
 }
 
 void Ded3DeviceManager::stopJobThread (int timeoutMs)
@@ -108,7 +108,13 @@ void Ded3DeviceManager::stopJobThread (int timeoutMs)
     {
         jobThread->signalThreadShouldExit();
         jobThread->notify();
-        jobThread->stopThread (timeoutMs);
+
+        // A worker still waiting for its request's end then is retired rather than killed.
+        if (! jobThread->waitForThreadToExit (timeoutMs))
+        {
+            retiredThreads.add (jobThread.release());
+            return;
+        }
     }
 
     jobThread.reset();
@@ -145,7 +151,7 @@ void Ded3DeviceManager::runOperations (bool inactive)
     else if (! runningOperations.isEmpty())
         runFirstOperation (pending, paused);
 
-    deleteEndedPollingThreads();
+    deleteEndedRetiredThreads();
 
     if (pollingThread != nullptr && settings != nullptr)
     {
@@ -282,10 +288,14 @@ void Ded3DeviceManager::reportFailure (const PresetStateMachine& operation)
     if (stepName.isEmpty())
         stepName = juce::String (operation.getFinalStep()) + " <no user-readable text>";
 
+    const auto notBuilt = ! isStepBuilt (operation.getFinalStep());
+    const juce::String heading = notBuilt ? "Not available yet:" : "Communication time-out:";
+    const juce::String advice = notBuilt ? "This version of KR5-Edit cannot carry out this request yet."
+                                         : "Please check the selected ports in the Settings / Preferences dialog and try again.";
+
     PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                     "Communication time-out:\n\nUnable to complete the following communication request: "
-                                         + operationName + " : " + stepName
-                                         + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+                                     heading + "\n\nUnable to complete the following communication request: "
+                                         + operationName + " : " + stepName + "\n\n" + advice);
 }
 
 //==============================================================================

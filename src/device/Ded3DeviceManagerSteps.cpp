@@ -475,10 +475,24 @@ bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const D
     return true;
 }
 
+bool Ded3DeviceManager::isStepBuilt (int code)
+{
+    const auto job = getJobOfStep (code).job;
+    return job == 0 || DeviceManagerThread::hasJobBody (job);
+}
+
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
     {
+        if (! isStepBuilt (code))
+        {
+            // A step whose job has no body cannot do its work: its operation fails rather than
+            // end as if the work were done.
+            operation.finish (QelStateMachine::failed);
+            return;
+        }
+
         startJob (operation, code);
 
         if (jobThread == nullptr)
@@ -531,7 +545,7 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
     {
         case JobOfStep::packed: argument = operation.packedArg; break;
         case JobOfStep::block: argument = operation.blockId; break;
-        case JobOfStep::scratchCabinets: argument = -2; break;
+        case JobOfStep::scratchCabinets: argument = DeviceManagerThread::scratchCabsOnly; break;
         case JobOfStep::presetNumber:
         {
             const juce::ScopedLock sl (statusLock);
@@ -563,6 +577,14 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
 {
     switch (code)
     {
+        case Step::getUserCabinets:
+            // A refresh that read the scratchpad too hands its names on, as "Initialization" does.
+            if (operation.packedArg != DeviceManagerThread::userAndScratchCabs
+                && operation.packedArg != DeviceManagerThread::scratchCabsOnly)
+                break;
+
+            [[fallthrough]];
+
         case Step::getScratchCabinets:
             scratchCabinets.clear();
             worker.copyCabNameList (scratchCabinets);

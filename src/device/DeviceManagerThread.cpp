@@ -27,6 +27,19 @@ enum RequestKind
     kindPresetStatus = 46
 };
 
+constexpr int cabNameAttempts = 3;
+
+/** The cabinet banks in bank-number order: name and number of slots. */
+struct CabBankInfo
+{
+    const char* name;
+    int slots;
+};
+
+constexpr CabBankInfo cabBanks[] { { "Factory 1", 1024 }, { "Factory 2", 1024 }, { "User", 1024 },
+                                   { "Legacy", 189 },      { "Scratchpad", 16 } };
+constexpr int cabNumbersPerBank = 1024;
+
 /** Owns a transaction for the length of one request; the wait before its end makes sure the
     transport has let it go. */
 std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
@@ -84,6 +97,11 @@ void DeviceManagerThread::setStatusText (const juce::String& text)
     statusText = text;
 }
 
+bool DeviceManagerThread::hasJobBody (int code) noexcept
+{
+    return code == jobPolling || code == jobReadCabNames;
+}
+
 void DeviceManagerThread::run()
 {
     if (midi == nullptr)
@@ -93,17 +111,101 @@ void DeviceManagerThread::run()
     performJob (jobCode, jobArgument);
 }
 
-void DeviceManagerThread::performJob (int code, int)
+void DeviceManagerThread::performJob (int code, int argument)
 {
-    // The jobs join this dispatch as their bodies are built; an unknown code does nothing.
+    // The jobs join this dispatch (and hasJobBody()) as their bodies are built; any other code
+    // does nothing.
     switch (code)
     {
         case jobPolling:
             pollLoop();
             break;
 
+        case jobReadCabNames:
+            readCabinetNamesJob (argument);
+            break;
+
         default:
             break;
+    }
+}
+
+//==============================================================================
+void DeviceManagerThread::readCabinetNamesJob (int argument)
+{
+    if (argument == userAndScratchCabs)
+        readUserAndScratchCabNames (true, true);
+    else if (argument == scratchCabsOnly)
+        readUserAndScratchCabNames (false, true);
+    else
+    {
+        cabNames.clearQuick();
+        readCabNames (argument);
+    }
+}
+
+void DeviceManagerThread::readCabNames (int bank)
+{
+    if (! juce::isPositiveAndBelow (bank, (int) numCabBanks))
+        return;
+
+    const auto& info = cabBanks[bank];
+    juce::int32 number = 0;
+
+    for (int slot = 0; slot < info.slots && ! threadShouldExit(); ++slot)
+    {
+        setStatusText ("Reading cabinet names (" + juce::String (info.name) + ", slot " + juce::String (slot + 1) + ")...");
+        request.kind = kindForModel (paramKindCabName);
+        request.a = 0;
+        request.b = 0;
+        request.value = (juce::uint32) (bank * cabNumbersPerBank + slot);
+        request.length = 0;
+
+        for (int attempt = 0; attempt < cabNameAttempts && ! threadShouldExit(); ++attempt)
+        {
+            juce::MidiMessage first;
+            juce::String name;
+
+            if (exchange (first) && codec.parseNameReply (first, name, number) == 0)
+            {
+                const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
+                                                                  : Ded3DeviceManager::unknownCabFormat;
+                cabNames.add ({ name, formatClass });
+                break;
+            }
+        }
+    }
+}
+
+void DeviceManagerThread::readUserAndScratchCabNames (bool user, bool scratch)
+{
+    if (user)
+    {
+        cabNames.clearQuick();
+        readCabNames (userBank);
+
+        auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
+
+        if (auto* list = effects != nullptr ? effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId,
+                                                                           Ded3DeviceManager::userCabNamesList)
+                                            : nullptr)
+        {
+            list->clearValueNames();
+            list->clearValues();
+            list->setChanged (true);
+
+            for (const auto& [name, formatClass] : cabNames)
+            {
+                list->addValueName (name);
+                list->addValue (formatClass);
+            }
+        }
+    }
+
+    if (scratch)
+    {
+        cabNames.clearQuick();
+        readCabNames (scratchpadBank);
     }
 }
 
@@ -360,6 +462,12 @@ int DeviceManagerThread::kindForModel (int kind) const noexcept
 
 bool DeviceManagerThread::exchange()
 {
+    juce::MidiMessage first;
+    return exchange (first);
+}
+
+bool DeviceManagerThread::exchange (juce::MidiMessage& first)
+{
     if (midi == nullptr)
         return false;
 
@@ -371,7 +479,6 @@ bool DeviceManagerThread::exchange()
     if (waitForReply (transaction.get()) != SysExTransaction::complete)
         return false;
 
-    juce::MidiMessage first;
     return transaction->getResponse (0, first) && parseParamMessage (first, reply);
 }
 

@@ -81,6 +81,10 @@ public:
     /** Stores the job and starts the thread; false, changing nothing, while it is running. */
     bool startJob (int code, int argument);
 
+    /** True for the jobs this thread can carry out: polling and reading cabinet names. The other
+        job codes have no body yet; an operation step that needs one fails instead of starting it. */
+    static bool hasJobBody (int code) noexcept;
+
     int getJobCode() const noexcept { return jobCode; }
     int getJobArgument() const noexcept { return jobArgument; }
 
@@ -193,6 +197,35 @@ public:
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
+    //==============================================================================
+    // Cabinet names (the cabinet-names job).
+
+    /** The cabinet banks by number: Factory 1, Factory 2, User, Legacy and Scratchpad. */
+    enum CabBank
+    {
+        factory1Bank = 0,
+        factory2Bank = 1,
+        userBank = 2,
+        legacyBank = 3,
+        scratchpadBank = 4,
+        numCabBanks = 5
+    };
+
+    /** The cabinet-names job's arguments that read the user and scratchpad banks, and the
+        scratchpad bank alone; any other argument is the number of the one bank to read. */
+    static constexpr int userAndScratchCabs = -1, scratchCabsOnly = -2;
+
+    /** Reads the name of every slot of a bank 0-4 (kind 75, up to three attempts a slot) and
+        appends {name, cabinet format class} to the held cabinet names for each slot that answered
+        with status 0. A name reply that starts with a byte of 0x80 or more gives an empty name and
+        the number of the slot before. Nothing happens for another bank. */
+    void readCabNames (int bank);
+
+    /** With user set: reads the User bank and makes it the effect manager's user cabinet list
+        (names and their format classes); with scratch set: reads the Scratchpad bank, whose names
+        stay held for the step that started the job. */
+    void readUserAndScratchCabNames (bool user, bool scratch);
+
 protected:
     void run() override;
 
@@ -224,6 +257,12 @@ private:
     /** Sends the request record as one transaction and waits; true when it completed, with the
         first reply parsed into the reply record. */
     bool exchange();
+
+    /** The same, also handing out the first reply as it arrived. */
+    bool exchange (juce::MidiMessage& firstReply);
+
+    /** The cabinet-names job: its argument picks the banks. */
+    void readCabinetNamesJob (int argument);
 
     /** Fills the request record (kind only for models 16-18, length 0) and exchanges it; true when
         it completed and the reply's status is 0. */

@@ -26,19 +26,45 @@ private:
 };
 } // namespace
 
+SystemMidiPortProvider::SystemMidiPortProvider() : SystemMidiPortProvider (&SystemMidiPortProvider::isMidiServicePresent)
+{
+}
+
+SystemMidiPortProvider::SystemMidiPortProvider (PresenceCheck checkToUse) : isPresent (std::move (checkToUse))
+{
+}
+
+bool SystemMidiPortProvider::isMidiServicePresent()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::File ("/dev/snd/seq").exists();
+   #else
+    return true;
+   #endif
+}
+
 juce::Array<juce::MidiDeviceInfo> SystemMidiPortProvider::getAvailableInputs()
 {
+    if (! isPresent())
+        return {};
+
     return juce::MidiInput::getAvailableDevices();
 }
 
 juce::Array<juce::MidiDeviceInfo> SystemMidiPortProvider::getAvailableOutputs()
 {
+    if (! isPresent())
+        return {};
+
     return juce::MidiOutput::getAvailableDevices();
 }
 
 std::unique_ptr<MidiInputPort> SystemMidiPortProvider::openInput (const juce::String& identifier,
                                                                   juce::MidiInputCallback& callback)
 {
+    if (! isPresent())
+        return {};
+
     if (auto input = juce::MidiInput::openDevice (identifier, &callback))
         return std::make_unique<SystemInputPort> (std::move (input));
 
@@ -47,6 +73,9 @@ std::unique_ptr<MidiInputPort> SystemMidiPortProvider::openInput (const juce::St
 
 std::unique_ptr<MidiOutputPort> SystemMidiPortProvider::openOutput (const juce::String& identifier)
 {
+    if (! isPresent())
+        return {};
+
     if (auto output = juce::MidiOutput::openDevice (identifier))
         return std::make_unique<SystemOutputPort> (std::move (output));
 

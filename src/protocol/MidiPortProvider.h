@@ -2,6 +2,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
+
 /** An open input port. It delivers what arrives to the callback it was opened with, between
     start and stop. */
 class MidiInputPort
@@ -51,14 +53,35 @@ public:
     virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) = 0;
 };
 
-/** The system's MIDI ports through the framework's MidiInput and MidiOutput (ALSA on Linux).
-    Without a MIDI service the lists are empty and every open fails. */
+/**
+    The system's MIDI ports through the framework's MidiInput and MidiOutput (ALSA on Linux).
+
+    Before it asks the framework, every call checks that the system's MIDI service exists (on
+    Linux, the ALSA sequencer device /dev/snd/seq): without it the lists are empty and every open
+    fails, and ALSA is not asked at all, since it would print an error on every port scan. The
+    check runs on every call, so a sequencer that appears later is found by the next scan.
+*/
 class SystemMidiPortProvider final : public MidiPortProvider
 {
 public:
+    /** Tells whether the system's MIDI service can be asked for ports now. */
+    using PresenceCheck = std::function<bool()>;
+
+    /** Uses isMidiServicePresent as its check. */
+    SystemMidiPortProvider();
+
+    /** Uses the given check in place of the system's. */
+    explicit SystemMidiPortProvider (PresenceCheck checkToUse);
+
+    /** On Linux, whether the ALSA sequencer device exists; elsewhere always true. */
+    static bool isMidiServicePresent();
+
     juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
     juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override;
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier,
                                               juce::MidiInputCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+private:
+    PresenceCheck isPresent;
 };

@@ -25,6 +25,7 @@ enum ParamMessageKind
     paramKindResetBlock = 52,
     paramKindConnectCells = 53,
     paramKindMoveBlock = 54,
+    paramKindCabName = 75,
     paramKindChannelCopy = 78,
     paramKindUndoDefault = 82,
     paramKindSwapBlocksOlder = 122,

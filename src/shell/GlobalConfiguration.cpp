@@ -4,6 +4,7 @@
 #include "shell/FileHelpers.h"
 
 #include <charconv>
+#include <utility>
 
 namespace
 {
@@ -59,22 +60,89 @@ juce::PropertiesFile* GlobalConfiguration::getUserSettings()
         return nullptr;
 
     if (userSettings == nullptr)
-    {
-        const auto options = makeSettingsFileOptions (storage.saveDelayMilliseconds);
-
-        if (storage.commonSettingsFile != juce::File())
-        {
-            auto commonOptions = options;
-            commonOptions.commonToAllUsers = true;
-            commonOptions.doNotSave = true;
-            commonSettings = std::make_unique<juce::PropertiesFile> (storage.commonSettingsFile, commonOptions);
-        }
-
-        userSettings = std::make_unique<juce::PropertiesFile> (storage.userSettingsFile, options);
-        userSettings->setFallbackPropertySet (commonSettings.get());
-    }
+        openSettingsFiles();
 
     return userSettings.get();
+}
+
+void GlobalConfiguration::openSettingsFiles()
+{
+    const auto options = makeSettingsFileOptions (storage.saveDelayMilliseconds);
+
+    if (storage.commonSettingsFile != juce::File())
+    {
+        auto commonOptions = options;
+        commonOptions.commonToAllUsers = true;
+        commonOptions.doNotSave = true;
+        commonSettings = std::make_unique<juce::PropertiesFile> (storage.commonSettingsFile, commonOptions);
+    }
+
+    userSettings = std::make_unique<juce::PropertiesFile> (storage.userSettingsFile, options);
+
+    if (userSettings->isValidFile())
+        checkSettingsFolderCanBeWritten();
+    else
+        setAsideUnreadableFile (options);
+
+    userSettings->setFallbackPropertySet (commonSettings.get());
+}
+
+void GlobalConfiguration::setAsideUnreadableFile (juce::PropertiesFile::Options options)
+{
+    const auto& file = storage.userSettingsFile;
+    const auto setAside = getSetAsideFile (file);
+
+    // Nothing was read, so closing the file writes nothing.
+    userSettings.reset();
+
+    if (file.moveFileTo (setAside))
+    {
+        userSettings = std::make_unique<juce::PropertiesFile> (file, options);
+        userSettings->save();
+        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                    "The settings file could not be read, so every setting starts from its "
+                                    "default.\nThe old file was kept as "
+                                        + setAside.getFullPathName() + "." });
+        return;
+    }
+
+    // The unreadable file is all the user has: it must not be overwritten.
+    options.doNotSave = true;
+    userSettings = std::make_unique<juce::PropertiesFile> (file, options);
+    startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                "The settings file " + file.getFullPathName()
+                                    + " could not be read, nor kept aside as " + setAside.getFileName()
+                                    + ", so this run uses the default settings and saves none of them." });
+}
+
+void GlobalConfiguration::checkSettingsFolderCanBeWritten()
+{
+    const auto folder = storage.userSettingsFile.getParentDirectory();
+    auto result = folder.createDirectory();
+
+    if (result.wasOk())
+    {
+        // A settings file is written beside itself first and then moved in place, so the folder
+        // must take a new file.
+        const juce::TemporaryFile probe (storage.userSettingsFile);
+        result = probe.getFile().create();
+    }
+
+    if (result.failed())
+        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
+                                    "The settings folder " + folder.getFullPathName()
+                                        + " cannot be written (" + result.getErrorMessage()
+                                        + "), so changed settings will not be kept after this run." });
+}
+
+std::vector<GlobalConfiguration::Notice> GlobalConfiguration::takeStartupNotices()
+{
+    return std::exchange (startupNotices, {});
+}
+
+juce::File GlobalConfiguration::getSetAsideFile (const juce::File& settingsFile)
+{
+    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".bad");
 }
 
 //==============================================================================

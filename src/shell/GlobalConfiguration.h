@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <vector>
+
 /**
     The user settings kept between runs: work folders, the MIDI port pair, window states, prompt
     switches, browser and IR-import options. This layer holds the keys that every product shares;
@@ -14,9 +16,15 @@
     attributes name and val, booleans as 1 and 0). The setters change only the fields: the file
     follows at the next saveSettings(), which hands the changed keys to the properties file; that
     writes them a few seconds later (3000 ms by default) and at destruction. A save that changes
-    no key writes nothing. A settings file that does not parse counts as empty and stays on disk
-    until a save replaces it whole. The colour assignments file lies beside the settings file and
-    is read and written with the settings.
+    no key writes nothing. The colour assignments file lies beside the settings file and is read
+    and written with the settings.
+
+    When the settings file is first opened, two faults are found and reported once, as start-up
+    notices for the user interface to show:
+    - a settings file that does not parse is set aside as "KR5-Edit.settings.bad" (replacing an
+      older one) and a fresh, empty file takes its place, so every key takes its default; when
+      it cannot be set aside, it stays untouched and nothing is saved in this run;
+    - a settings folder in which no file can be written, so no change would be kept.
 
     All operations run on the message thread.
 */
@@ -45,6 +53,28 @@ public:
 
     /** The settings file's key set, opened on first use; null when there is no settings file. */
     juce::PropertiesFile* getUserSettings();
+
+    /** Something the user should be told about the settings files, once. */
+    struct Notice
+    {
+        enum class Icon
+        {
+            info,
+            warning
+        };
+
+        Icon icon = Icon::warning;
+        juce::String title;
+        juce::String text;
+    };
+
+    /** Hands over the notices found since the last call (the first load finds them), oldest
+        first; each notice is handed over once. */
+    std::vector<Notice> takeStartupNotices();
+
+    /** The name an unreadable settings file is given when it is set aside: its own name with
+        ".bad" added. */
+    static juce::File getSetAsideFile (const juce::File& settingsFile);
 
     /** Where the files are kept. */
     const SettingsStorage& getStorage() const noexcept { return storage; }
@@ -219,6 +249,9 @@ protected:
     static juce::String doubleToText (double value);
 
 private:
+    void openSettingsFiles();
+    void setAsideUnreadableFile (juce::PropertiesFile::Options options);
+    void checkSettingsFolderCanBeWritten();
     juce::File getFolderOrDocuments (juce::String& folderText) const;
     juce::File getWorkSubFolder (const char* name, const char* subName = nullptr) const;
     static juce::String fileToText (const juce::File& file);
@@ -231,6 +264,7 @@ private:
     std::unique_ptr<juce::PropertiesFile> commonSettings;
     std::unique_ptr<juce::PropertiesFile> userSettings;
     ColourAssignments colourAssignments;
+    std::vector<Notice> startupNotices;
 
     juce::String mruDirectory, importDirectory, sysExInfoDirectory;
     juce::String mainWindowState, exchangeWindowState;

@@ -22,10 +22,12 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names and grid edits; any other kind is answered with a non-zero status. The preset's name,
-      scene names and grid live in the edit buffer in memory, which a preset change loads from the
-      stored preset and a save stores; bytes 12-15 of every preset status carry a processor load
-      that drifts from one status to the next;
+      names, cabinet names and the grid edits insert, delete, reset and connect; any other kind
+      (block moves and swaps among them) is answered with a non-zero status, as is a delete of an
+      empty cell. The preset's name, scene names and grid live in the edit buffer in memory, which
+      a preset change loads from the stored preset and a save stores; bytes 12-15 of every preset
+      status carry a processor load that drifts from one status to the next. Every preset starts
+      with a signal chain across row 2 (SimulatedPreset::makeFactory);
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -244,7 +246,7 @@ private:
     int packetBytes = 0;
     juce::uint32 packetDelayMs = 0;
 
-    SimulatedMemory memory { SimulatedParameters::getStartingBlocks() };
+    SimulatedMemory memory;
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, model, [this] (int blockId) { return parameters.hasBlock (blockId); } };
 

@@ -10,6 +10,11 @@ constexpr int nameWord = 4; // bytes 8-39 of the image
 constexpr int tagWord = 1;
 constexpr int statusNameOffset = 16, statusSceneNamesOffset = 48, statusGridOffset = 304;
 constexpr int cabNameBytes = 31, cabHeaderWords = 8;
+constexpr int gridRows = 6;
+
+// Blocks of the catalogue the factory chains are made of.
+constexpr juce::uint16 input1 = 37, output1 = 42, compressor1 = 46, parametricEq1 = 54, amp1 = 58, cab1 = 62,
+                       reverb1 = 66, delay1 = 70, drive1 = 118;
 
 template <size_t size>
 void copyName (std::array<char, size>& field, const juce::String& text)
@@ -110,7 +115,19 @@ void SimulatedPreset::writeToStatus (juce::uint8* status) const
     }
 }
 
-SimulatedPreset SimulatedPreset::makeFactory (int presetNumber, const std::vector<juce::uint16>& startingBlocks)
+const std::vector<juce::uint16>& SimulatedPreset::getFactoryChain (int presetNumber)
+{
+    static const std::vector<juce::uint16> chains[] {
+        { input1, amp1, cab1, delay1, output1 },
+        { input1, drive1, amp1, cab1, reverb1, output1 },
+        { input1, compressor1, amp1, cab1, delay1, reverb1, output1 },
+        { input1, amp1, cab1, parametricEq1, output1 },
+    };
+
+    return chains[(size_t) juce::jmax (0, presetNumber) % std::size (chains)];
+}
+
+SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
 {
     SimulatedPreset preset;
 
@@ -122,19 +139,25 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber, const std::vecto
     for (int scene = 0; scene < sceneCount; ++scene)
         preset.setSceneName (scene, "Scene " + juce::String (scene + 1));
 
-    for (size_t cell = 0; cell < startingBlocks.size() && cell < (size_t) gridCells; ++cell)
-        preset.grid[cell] = { startingBlocks[cell], 1 };
+    // A block's routing word has a bit for each row of the previous column that feeds it.
+    const auto& chain = getFactoryChain (presetNumber);
+
+    for (size_t column = 0; column < chain.size(); ++column)
+    {
+        const auto routing = (juce::uint16) (column == 0 ? 0 : 1 << factoryChainRow);
+        preset.grid[column * gridRows + factoryChainRow] = { chain[column], routing };
+    }
 
     return preset;
 }
 
 //==============================================================================
-SimulatedMemory::SimulatedMemory (const std::vector<juce::uint16>& startingBlocks)
+SimulatedMemory::SimulatedMemory()
 {
     presets.reserve ((size_t) presetCount);
 
     for (int i = 0; i < presetCount; ++i)
-        presets.push_back (SimulatedPreset::makeFactory (i, startingBlocks));
+        presets.push_back (SimulatedPreset::makeFactory (i));
 
     editBuffer = presets.front();
 }
@@ -187,6 +210,16 @@ bool SimulatedMemory::storeCab (int number, std::vector<juce::uint32> words)
 
     cabs[number] = std::move (words);
     return true;
+}
+
+juce::uint8 SimulatedMemory::getCabTag (const std::vector<juce::uint32>& words)
+{
+    if (words.size() < (size_t) cabHeaderWords)
+        return emptyTag;
+
+    juce::uint8 header[cabNameBytes + 1] {};
+    std::memcpy (header, words.data(), sizeof (header));
+    return header[cabNameBytes];
 }
 
 juce::String SimulatedMemory::getCabName (const std::vector<juce::uint32>& words)

@@ -56,8 +56,17 @@ struct SimulatedPreset
     void writeToStatus (juce::uint8* status) const;
 
     /** What a preset location holds when the device leaves the factory: a named image, scenes
-        "Scene 1" to "Scene 8" and the starting blocks in the first cells. */
-    static SimulatedPreset makeFactory (int presetNumber, const std::vector<juce::uint16>& startingBlocks);
+        "Scene 1" to "Scene 8" and a signal chain across row 2 of the grid, from Input 1 in column 0
+        through amp, cab and effects to Output 1, each block fed by the one before it. Presets hold
+        one of a few different chains, in turn by preset number. */
+    static SimulatedPreset makeFactory (int presetNumber);
+
+    /** The blocks of the chain that a preset location holds when the device leaves the factory,
+        in signal order. */
+    static const std::vector<juce::uint16>& getFactoryChain (int presetNumber);
+
+    /** The row that the factory chains run along. */
+    static constexpr int factoryChainRow = 2;
 };
 
 /**
@@ -98,7 +107,8 @@ public:
     /** The number of values a block's data holds until a stream replaces it. */
     static constexpr int defaultBlockValueCount = 256;
 
-    explicit SimulatedMemory (const std::vector<juce::uint16>& startingBlocks);
+    /** The memory as the device leaves the factory. */
+    SimulatedMemory();
 
     //==============================================================================
     /** A stored preset; presetNumber must lie in 0..presetCount - 1. */
@@ -130,6 +140,9 @@ public:
 
     /** The name in the first 31 bytes of a cab image, trimmed. */
     static juce::String getCabName (const std::vector<juce::uint32>& words);
+
+    /** The resolution tag of a cab image (byte 31): standardTag, highResTag or emptyTag. */
+    static juce::uint8 getCabTag (const std::vector<juce::uint32>& words);
 
     //==============================================================================
     /** A block's data values: the stored ones, or a starting pattern. */

@@ -40,12 +40,6 @@ bool isCell (juce::int64 cell)
 }
 } // namespace
 
-const std::vector<juce::uint16>& SimulatedParameters::getStartingBlocks()
-{
-    static const std::vector<juce::uint16> starting { 3, 10, 42 };
-    return starting;
-}
-
 SimulatedParameters::SimulatedParameters (SimulatedMemory& memoryToUse) : memory (memoryToUse)
 {
 }
@@ -271,14 +265,16 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         case paramKindDeleteBlock:
         case paramKindResetBlock:
         case paramKindConnectCells:
-        case paramKindMoveBlock:
-        case paramKindSwapBlocks:
             answerGridEdit (request, reply);
             return;
 
         case paramKindPresetName:
             memory.getEditBuffer().setName (nameIn (request));
             edited = true;
+            return;
+
+        case paramKindCabName:
+            answerCabName (request, reply);
             return;
 
         default:
@@ -306,7 +302,8 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
 
         case paramKindDeleteBlock:
-            emptyCell (selectedCell);
+            if (! emptyCell (selectedCell))
+                reply.status = unsupportedStatus;
             break;
 
         case paramKindResetBlock:
@@ -339,22 +336,6 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
         }
 
-        case paramKindMoveBlock:
-            lastMove = request.value;
-            break;
-
-        case paramKindSwapBlocks:
-        {
-            const auto first = request.length >= 2 ? (int) request.data[0] : -1;
-            const auto second = request.length >= 2 ? (int) request.data[1] : -1;
-
-            if (! isCell (first) || ! isCell (second))
-                reply.status = unsupportedStatus;
-            else
-                std::swap (grid[(size_t) first].blockId, grid[(size_t) second].blockId);
-            break;
-        }
-
         default:
             reply.status = unsupportedStatus;
             break;
@@ -362,6 +343,22 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
 
     if (reply.status == 0 && request.kind != paramKindGridPosition)
         edited = true;
+}
+
+void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessage& reply) const
+{
+    const auto number = (int) request.value;
+
+    if (! SimulatedMemory::isCabNumber (number))
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    const auto image = memory.getCab (number);
+    const auto tag = SimulatedMemory::getCabTag (image);
+    putText (reply, SimulatedMemory::getCabName (image));
+    reply.value = tag == SimulatedMemory::standardTag ? 0u : (tag == SimulatedMemory::highResTag ? highResCabFlags : emptyCabFlags);
 }
 
 //==============================================================================

@@ -13,7 +13,10 @@ class SimulatedMemory;
     preset and scene, the edited flag, the blocks' channels and bypass states and a value store per
     block, channel and parameter. The preset's name, scene names and routing grid are those of the
     edit buffer in memory: a preset change loads the edit buffer from the stored preset, a save
-    stores it, and renames and grid edits change it.
+    stores it, and renames and grid edits change it. Cabinet names are read from the cab memory.
+
+    Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
+    unsupportedStatus and change nothing.
 
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
@@ -32,6 +35,10 @@ public:
 
     /** The status of a request the device cannot serve. */
     static constexpr juce::int32 unsupportedStatus = 1;
+
+    /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet,
+        highResCabFlags for a high-resolution one and emptyCabFlags for an empty slot. */
+    static constexpr juce::uint32 highResCabFlags = 0x30, emptyCabFlags = 0x40;
 
     /** The device name read as block 1, parameter 1348. */
     static constexpr const char* deviceName = "KR5";
@@ -59,7 +66,7 @@ public:
         already on the grid. */
     bool placeBlock (int cell, int blockId);
 
-    /** Empties an occupied grid cell and marks the preset edited. */
+    /** Empties an occupied grid cell and marks the preset edited; refused for an empty cell. */
     bool emptyCell (int cell);
 
     //==============================================================================
@@ -92,13 +99,8 @@ public:
         in a row. */
     float getCpuLoad() const noexcept;
 
-    /** The last value of a kind-54 move. */
-    juce::uint32 getLastMove() const noexcept { return lastMove; }
     /** A stored value as a float (0 when never set). */
     float getValue (int block, int channel, int parameter) const;
-
-    /** The block ids placed in the grid at start, cell 0 first (the rest of the grid is empty). */
-    static const std::vector<juce::uint16>& getStartingBlocks();
 
 private:
     struct Block
@@ -107,6 +109,7 @@ private:
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
     Block blockState (int id) const;
     void writeBlockRecord (int id, ParamMessage& reply) const;
@@ -119,7 +122,6 @@ private:
     int statusCount = 0;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
-    juce::uint32 lastMove = 0;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
 };

@@ -106,6 +106,11 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
 
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded); }));
+    EXPECT_EQ (devices->getScratchCabinets().size(), 16) << "the scratchpad cabinets were read";
+    EXPECT_TRUE (devices->isBlockAvailable (37)) << "the effects pool was built";
+
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.
     devices->postEvent (4, 1, 0);

@@ -48,15 +48,26 @@ const MenuItem* findItem (const std::vector<MenuItem>& items, const juce::String
 
 constexpr int insertId (int blockId) { return (blockId << 16) + 2000; }
 
+/** A command target that can perform block insertion and library recalls, as the program's will
+    once they are built: the menus' own enabling rules show only with it. */
+struct InsertingCommandTarget final : public Ded3CommandTarget
+{
+    bool canPerform (juce::CommandID commandID) const override
+    {
+        return commandID == insertBlock || commandID == recallLibraryEntry || Ded3CommandTarget::canPerform (commandID);
+    }
+};
+
 struct MenuTest : public AppTest
 {
     Ded3DeviceManager* devices = nullptr;
+    InsertingCommandTarget insertingTarget;
 
     void SetUp() override
     {
         devices = app->getDeviceManager();
         ASSERT_NE (devices, nullptr);
-        app->setCommandTarget (app->getCommandTarget());
+        app->setCommandTarget (&insertingTarget);
     }
 
     void TearDown() override { app->setCommandTarget (nullptr); }
@@ -118,7 +129,7 @@ TEST_F (MenuTest, InsertMenuItemsAreListedButDisabledWhileInsertingIsDisabled)
     for (auto id : { 58, 59, 110 })
         devices->setBlockAvailable (id, true);
 
-    app->getCommandTarget()->setCommandEnabled (Ded3CommandTarget::insertBlock, false);
+    insertingTarget.setCommandEnabled (Ded3CommandTarget::insertBlock, false);
     juce::PopupMenu menu;
     const auto items = listItems (app->buildInsertBlockMenu (menu));
 
@@ -209,4 +220,61 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     EXPECT_EQ (reverbs[1].id, (reverbB << 16) + 2002);
     EXPECT_TRUE (reverbs[0].enabled);
     EXPECT_FALSE (recall.subItems[0].subItems[0].enabled) << "no free Amp block on the device";
+}
+
+TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
+{
+    app->setCommandTarget (app->getCommandTarget());
+
+    for (auto id : { 37, 58, 59, 110 })
+        devices->setBlockAvailable (id, true);
+
+    auto* library = app->getBlockLibraryManager();
+    auto entry = std::make_unique<BlockLibraryEntry>();
+    entry->effectType = 12;
+    entry->name = "Hall A";
+    library->insertEntry (std::move (entry));
+    devices->setBlockAvailable (66, true);
+
+    int listed = 0;
+    std::function<void (const std::vector<MenuItem>&)> expectAllGreyed = [&] (const std::vector<MenuItem>& level)
+    {
+        for (const auto& item : level)
+        {
+            if (item.isSubMenu)
+            {
+                expectAllGreyed (item.subItems);
+                continue;
+            }
+
+            ++listed;
+            EXPECT_FALSE (item.enabled) << item.text;
+        }
+    };
+
+    juce::PopupMenu insert;
+    expectAllGreyed (listItems (app->buildInsertBlockMenu (insert)));
+    EXPECT_EQ (listed, 6) << "Shunt, Input 1, Amp 1, Amp 2, Pitch, Reverb 1";
+
+    listed = 0;
+    expectAllGreyed (listItems (*app->buildLibraryMenu()));
+    EXPECT_EQ (listed, 6) << "five library commands and the recall entry";
+
+    auto* target = app->getCommandTarget();
+    const auto isActive = [target] (juce::CommandID command)
+    {
+        juce::ApplicationCommandInfo info (command);
+        target->getCommandInfo (command, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    };
+
+    for (auto command : { Ded3CommandTarget::insertBlock, Ded3CommandTarget::recallLibraryEntry,
+                          Ded3CommandTarget::librarySave, Ded3CommandTarget::libraryRefresh })
+    {
+        target->setCommandEnabled (command, true);
+        EXPECT_FALSE (isActive (command)) << command;
+        EXPECT_FALSE (app->getCommandManager().invokeDirectly (command, false)) << command;
+    }
+
+    EXPECT_TRUE (isActive (Ded3CommandTarget::preferences));
 }

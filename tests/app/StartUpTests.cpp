@@ -171,7 +171,6 @@ TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
     app->anotherInstanceStarted ("");
     EXPECT_EQ (prompts.texts(), juce::StringArray ("Another instance of KR5-Edit was trying to start.\n"
                                                    "Only one instance can execute at a time."));
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
 }
 
 TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
@@ -196,4 +195,37 @@ TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
     app->shutdown();
     EXPECT_EQ (app->getSimulatedDevice(), nullptr);
     EXPECT_FALSE (isListed());
+}
+
+namespace
+{
+/** An application built while its settings file could not be read. */
+struct AppWithUnreadableSettingsTest : public ::testing::Test
+{
+    static bool writeUnreadableSettings()
+    {
+        const auto file = SettingsStorage::standard().userSettingsFile;
+        return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithText ("not settings");
+    }
+
+    ScriptedPromptService prompts;
+    const bool settingsWritten = writeUnreadableSettings();
+    std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
+};
+} // namespace
+
+TEST_F (AppWithUnreadableSettingsTest, TheUserIsToldOnceWhenTheWindowShows)
+{
+    ASSERT_TRUE (settingsWritten);
+    EXPECT_TRUE (prompts.shown.empty()) << "the settings show nothing themselves";
+
+    ASSERT_TRUE (app->startUp (*AppTest::builtInArchive()));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_FALSE (prompts.shown[0].modal);
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("KR5-Edit.settings.bad")) << prompts.shown[0].prompt.text;
+
+    ASSERT_TRUE (app->startUp (*AppTest::builtInArchive()));
+    EXPECT_EQ (prompts.shown.size(), 1u);
+    app->shutdown();
 }

@@ -9,6 +9,7 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
+#include "simulator/SimulatedTestLayout.h"
 #include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,17 @@ class TestEffectManager final : public EffectManager
 };
 
 /**
-    The device manager, the MIDI engine and a simulated KR5 that answers at once. The clock is
-    manual: time-outs happen only when a test advances it; the tests wait briefly in real time for
-    the engine and the simulator threads.
+    The device manager, the MIDI engine and a simulated KR5 that answers at once, its presets
+    holding the test layout (SimulatedTestLayout). The clock is manual: time-outs happen only when
+    a test advances it; the tests wait briefly in real time for the engine and the simulator
+    threads.
 */
 class SimulatedDeviceTest : public ::testing::Test
 {
 protected:
     SimulatedDeviceTest()
     {
+        SimulatedTestLayout::load (device);
         device.setReplyLatencyMs (0);
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();

@@ -112,15 +112,15 @@ TEST_F (EngineTest, OnlyTheFirstRegisteredOperationAdvances)
 
 TEST_F (EngineTest, StartingARunningOperationDoesNotDisturbIt)
 {
-    devices.startOperation (&ops.revertPreset);
+    devices.startOperation (&ops.savePreset);
     tick();
     tick();
-    const auto index = ops.revertPreset.getStepIndex();
+    const auto index = ops.savePreset.getStepIndex();
 
-    devices.startOperation (&ops.revertPreset);
+    devices.startOperation (&ops.savePreset);
     devices.startOperation (nullptr);
 
-    EXPECT_EQ (ops.revertPreset.getStepIndex(), index);
+    EXPECT_EQ (ops.savePreset.getStepIndex(), index);
     EXPECT_EQ (devices.getRunningOperations().size(), 1);
     EXPECT_EQ (settings.getPollHoldCount(), 1);
 }
@@ -129,20 +129,20 @@ TEST_F (EngineTest, WhilePausedAnOperationThatHasBegunIgnoresThePendingEvent)
 {
     devices.paused = true;
     devices.postEvent (40, 1, 0);
-    devices.startOperation (&ops.clearPreset);
+    devices.startOperation (&ops.savePreset);
 
     devices.runOperations (false);
-    EXPECT_EQ (ops.clearPreset.getStepIndex(), 0) << "not begun: it waits while paused";
+    EXPECT_EQ (ops.savePreset.getStepIndex(), 0) << "not begun: it waits while paused";
 
     devices.paused = false;
     devices.takeEventPending();
     devices.runOperations (false);
-    EXPECT_EQ (ops.clearPreset.getStepIndex(), 1);
+    EXPECT_EQ (ops.savePreset.getStepIndex(), 1);
 
     devices.paused = true;
     devices.runOperations (false);
     EXPECT_TRUE (devices.isEventPending());
-    EXPECT_EQ (ops.clearPreset.getStepIndex(), 2) << "begun: it runs despite the pending event";
+    EXPECT_EQ (ops.savePreset.getStepIndex(), 2) << "begun: it runs despite the pending event";
 }
 
 TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
@@ -177,7 +177,7 @@ TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
     EXPECT_TRUE (prompts.shown.empty());
 }
 
-TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
+TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessageOrThatItsStepIsNotAvailable)
 {
     struct Case
     {
@@ -185,11 +185,12 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
         juce::String name;
         int stepIndex;
         juce::String expectedName, expectedStep;
+        bool stepBuilt;
     };
 
     const Case cases[] = {
-        { &ops.swapScenes, "Swap Scenes", 1, "Swap Scenes", "24 <no user-readable text>" },
-        { &ops.changePreset, "", 1, "<no user-readable name>", "patch_change" },
+        { &ops.swapScenes, "Swap Scenes", 1, "Swap Scenes", "24 <no user-readable text>", false },
+        { &ops.changePreset, "", 1, "<no user-readable name>", "patch_change", true },
     };
 
     for (const auto& c : cases)
@@ -210,16 +211,62 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessage)
         EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
         EXPECT_EQ (shown.prompt.title, "KR5-Edit");
         EXPECT_EQ (shown.prompt.buttons, juce::StringArray ("OK"));
-        EXPECT_EQ (shown.prompt.text,
-                   "Communication time-out:\n\nUnable to complete the following communication request: "
-                       + c.expectedName + " : " + c.expectedStep
-                       + "\n\nPlease check the selected ports in the Settings / Preferences dialog and try again.");
+        const juce::String heading = c.stepBuilt ? "Communication time-out:" : "Not available yet:";
+        const juce::String advice = c.stepBuilt ? "Please check the selected ports in the Settings / Preferences dialog and try again."
+                                                : "This version of KR5-Edit cannot carry out this request yet.";
+        EXPECT_EQ (shown.prompt.text, heading + "\n\nUnable to complete the following communication request: "
+                                          + c.expectedName + " : " + c.expectedStep + "\n\n" + advice);
 
         int a = 0, b = 0;
         EXPECT_EQ (devices.getEvent (a, b), 1);
         EXPECT_EQ (a + b, 0);
         devices.takeEventPending();
     }
+}
+
+TEST_F (EngineTest, AnOperationReachingAStepWithoutBodyFailsWithoutItsEndEvent)
+{
+    int unbuilt = 0;
+
+    for (auto* operation : ops.getAll())
+    {
+        int firstUnbuilt = -1;
+
+        for (int i = 0; i < operation->getNumSteps() && firstUnbuilt < 0; ++i)
+            if (! Ded3DeviceManager::isStepBuilt (operation->getStep (i)))
+                firstUnbuilt = operation->getStep (i);
+
+        if (firstUnbuilt < 0)
+            continue;
+
+        SCOPED_TRACE (operation->getName());
+        ++unbuilt;
+        prompts.shown.clear();
+        EventRecorder recorder (devices);
+        devices.startOperation (operation);
+        tickUntilIdle();
+
+        EXPECT_EQ (operation->getState(), QelStateMachine::failed);
+        EXPECT_EQ (operation->getFinalStep(), firstUnbuilt);
+        EXPECT_EQ (devices.getJobThread(), nullptr) << "no worker is started for a job without body";
+        EXPECT_EQ (settings.getPollHoldCount(), 0);
+
+        std::vector<std::array<int, 3>> expected;
+
+        if (operation->getStartEvent() != 0)
+            expected.push_back ({ operation->getStartEvent(), 1, 1 });
+
+        expected.push_back ({ 1, 0, 0 });
+        EXPECT_EQ (recorder.events, expected);
+
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Not available yet:"));
+    }
+
+    EXPECT_GT (unbuilt, 0);
+    EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (OperationStep::getScratchCabinets));
+    EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (OperationStep::getUserCabinets));
+    EXPECT_FALSE (Ded3DeviceManager::isStepBuilt (OperationStep::getPatchNames));
 }
 
 TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)

@@ -339,7 +339,7 @@ TEST_F (PollingTest, ConnectDeviceStartsInitializationAndReplacesThePollingThrea
     ASSERT_NE (second, nullptr);
     EXPECT_NE (second, first);
     EXPECT_TRUE (second->isThreadRunning());
-    EXPECT_EQ (devices.getNumRetiredPollingThreads(), 0);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
 
     devices.setModelSyncEnabled (true);
     devices.setModelSyncEnabled (false);
@@ -365,11 +365,11 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
 
     devices.connectDevice();
     EXPECT_NE (devices.getPollingThread(), stuck);
-    ASSERT_EQ (devices.getNumRetiredPollingThreads(), 1);
+    ASSERT_EQ (devices.getNumRetiredThreads(), 1);
     EXPECT_TRUE (stuck->isThreadRunning());
 
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     EXPECT_TRUE (stuck->waitForThreadToExit (2000)) << "it ends with its request's time-out";
     tick();
-    EXPECT_EQ (devices.getNumRetiredPollingThreads(), 0);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
 }

@@ -3,6 +3,7 @@
 #include "protocol/ExclusivePortLock.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -246,7 +247,8 @@ TEST_F (StepExecutorTest, SwapWithOneEntrySendsThatEntryAndZero)
     EXPECT_EQ (messages[0].data[0], 7);
     EXPECT_EQ (messages[0].data[1], 0);
     EXPECT_EQ (messages[0].data[2], 1);
-    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (0); }), 0) << "cells 7 and 0 swapped";
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockAt (0); }), 3)
+        << "the simulated KR5 refuses swaps and leaves its grid alone";
 }
 
 TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
@@ -264,6 +266,8 @@ TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
     float sent = 0.0f;
     std::memcpy (&sent, &messages[0].value, sizeof (sent));
     EXPECT_EQ (sent, 123.5f);
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getValue (2, 0, 32); }), 123.5f)
+        << "the device holds the tempo";
 }
 
 TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
@@ -334,7 +338,7 @@ TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
 TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
 {
     identify();
-    devices.startOperation (&ops.exportEffectXml);
+    devices.startOperation (&ops.initialization);
     tick();
     tick();
     ASSERT_NE (devices.getJobThread(), nullptr);
@@ -344,14 +348,113 @@ TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
     for (int i = 0; i < 3000 && worker->isThreadRunning(); ++i)
         juce::Thread::sleep (1);
 
-    const auto index = ops.exportEffectXml.getStepIndex();
+    const auto index = ops.initialization.getStepIndex();
     tick();
     EXPECT_EQ (devices.getJobThread(), nullptr);
-    EXPECT_EQ (ops.exportEffectXml.getStepIndex(), index + 1);
-    EXPECT_FALSE (ops.exportEffectXml.hold);
+    EXPECT_EQ (ops.initialization.getStepIndex(), index + 1);
+    EXPECT_FALSE (ops.initialization.hold);
 
-    ASSERT_TRUE (tickUntil ([&] { return ! ops.exportEffectXml.isRunning(); }));
-    EXPECT_EQ (ops.exportEffectXml.getState(), QelStateMachine::complete);
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.initialization.isRunning(); }));
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+}
+
+TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsPool)
+{
+    const auto cabNumber = [] (int slot) { return SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, slot); };
+    const auto makeCab = [] (const char* name, juce::uint8 tag, int wordCount)
+    {
+        std::vector<juce::uint32> image ((size_t) wordCount);
+        auto* bytes = reinterpret_cast<juce::uint8*> (image.data());
+        std::memset (bytes, ' ', 31);
+        std::memcpy (bytes, name, std::strlen (name));
+        bytes[31] = tag;
+        return image;
+    };
+
+    device.changeMemory ([&] (SimulatedMemory& memory)
+    {
+        memory.storeCab (cabNumber (3), makeCab ("Room Mic", SimulatedMemory::standardTag, SimulatedMemory::standardCabWords));
+        memory.storeCab (cabNumber (15), makeCab ("Plenex Hall", SimulatedMemory::highResTag, SimulatedMemory::highResCabWords));
+    });
+
+    identify();
+    devices.setBlockAvailable (41, true);
+    ASSERT_TRUE (run (ops.initialization));
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+
+    const auto& cabs = devices.getScratchCabinets();
+    ASSERT_EQ (cabs.size(), 16);
+    EXPECT_EQ (cabs[3], (std::pair<juce::String, int> { "Room Mic", 0 }));
+    EXPECT_EQ (cabs[15], (std::pair<juce::String, int> { "Plenex Hall", 1 }));
+    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "<EMPTY>", Ded3DeviceManager::unknownCabFormat }));
+
+    std::vector<juce::uint32> asked;
+
+    for (const auto& message : receivedParamMessages())
+        if (message.kind == paramKindCabName)
+            asked.push_back (message.value);
+
+    ASSERT_EQ (asked.size(), 16u);
+    EXPECT_EQ (asked.front(), (juce::uint32) cabNumber (0));
+    EXPECT_EQ (asked.back(), (juce::uint32) cabNumber (15));
+
+    EXPECT_FALSE (devices.isBlockAvailable (41)) << "the effects pool was rebuilt";
+    EXPECT_TRUE (devices.isBlockAvailable (37));
+}
+
+TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratchpad)
+{
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto image = memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 0));
+        std::memset (image.data(), ' ', 31);
+        std::memcpy (image.data(), "My Cab", 6);
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 5), image);
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 1), image);
+    });
+
+    identify();
+    devices.startOperation (&ops.refreshCabinetNames);
+    ops.refreshCabinetNames.packedArg = DeviceManagerThread::userAndScratchCabs;
+    ASSERT_TRUE (tickUntil ([&] { return ! ops.refreshCabinetNames.isRunning(); }));
+    EXPECT_EQ (ops.refreshCabinetNames.getState(), QelStateMachine::complete);
+
+    auto* userCabs = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList);
+    ASSERT_EQ (userCabs->getNumValueNames(), SimulatedMemory::cabsPerBank);
+    juce::String name;
+    int formatClass = -1;
+    EXPECT_TRUE (userCabs->getValueName (5, name));
+    EXPECT_EQ (name, "My Cab");
+    EXPECT_TRUE (userCabs->getValue (5, formatClass));
+    EXPECT_EQ (formatClass, 0);
+    EXPECT_TRUE (userCabs->getValue (6, formatClass));
+    EXPECT_EQ (formatClass, Ded3DeviceManager::unknownCabFormat) << "an empty slot";
+    EXPECT_TRUE (userCabs->hasChanged());
+
+    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
+    EXPECT_EQ (devices.getScratchCabinets()[1].first, "My Cab");
+}
+
+TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchListKeptShort)
+{
+    identify();
+    device.dropNextReplies (3);
+    devices.startOperation (&ops.initialization);
+
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        if (devices.getRunningOperations().isEmpty())
+            return true;
+
+        if (device.getNumPendingReplies() == 0 && engine.getNumQueuedTransactions() == 0 && numReceived() > 0)
+            clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+        return false;
+    }));
+
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "fifteen names are not a scratchpad";
+    EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
 //==============================================================================
@@ -379,5 +482,33 @@ TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAn
         return ! ops.changePreset.isRunning();
     }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::notConnected);
+    device.replug();
+}
+
+TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)
+{
+    identify();
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    devices.startOperation (&ops.initialization);
+    ASSERT_TRUE (waitForRequests (1));
+    auto* worker = devices.getJobThread();
+    ASSERT_NE (worker, nullptr);
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+
+    // The worker's request can only end with its time-out, which the manual clock holds back.
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getJobThread(), nullptr);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 1);
+    EXPECT_TRUE (worker->isThreadRunning());
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::notConnected);
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_TRUE (worker->waitForThreadToExit (2000)) << "it ends with its request's time-out";
+    devices.runOperations (true);
+    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
     device.replug();
 }

@@ -88,7 +88,7 @@ TEST_F (WorkerThreadTest, PresetStatusIsAskedOnceWithoutForceAndEveryTimeWithIt)
 
     PresetStatus status;
     EXPECT_TRUE (worker.getFreshPresetStatus (status));
-    EXPECT_EQ (status.getRoutingEntry (0).blockId, SimulatedParameters::getStartingBlocks()[0]);
+    EXPECT_EQ (status.getRoutingEntry (0).blockId, SimulatedTestLayout::blocks[0]);
 }
 
 TEST_F (WorkerThreadTest, ABlockRecordReplyOfFortyBytesGivesAnEmptyRecordAndSuccess)

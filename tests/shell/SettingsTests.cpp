@@ -7,9 +7,74 @@
 
 #include <map>
 
+#if JUCE_LINUX
+ #include <fcntl.h>
+ #include <linux/fs.h>
+ #include <sys/ioctl.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 using KeyValues = std::map<juce::String, juce::String>;
+
+/** Makes a folder read-only while it lives: by its mode, and for a process that ignores modes
+    (root) by the file system's immutable flag where the file system has one. */
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder (const juce::File& folderToProtect) : folder (folderToProtect)
+    {
+        folder.setReadOnly (true);
+        setImmutable (true);
+    }
+
+    ~ReadOnlyFolder()
+    {
+        setImmutable (false);
+        folder.setReadOnly (false);
+    }
+
+    /** True when no file can be made in the folder. */
+    bool isReadOnly() const
+    {
+        const auto probe = folder.getChildFile ("probe");
+
+        if (probe.create().failed())
+            return true;
+
+        probe.deleteFile();
+        return false;
+    }
+
+private:
+    void setImmutable (bool shouldBeImmutable) const
+    {
+       #if JUCE_LINUX
+        if (::geteuid() != 0)
+            return;
+
+        const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+
+        if (fd < 0)
+            return;
+
+        int flags = 0;
+
+        if (::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            flags = shouldBeImmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl (fd, FS_IOC_SETFLAGS, &flags);
+        }
+
+        ::close (fd);
+       #else
+        juce::ignoreUnused (shouldBeImmutable);
+       #endif
+    }
+
+    juce::File folder;
+};
 
 struct SettingsTest : public ::testing::Test
 {
@@ -200,23 +265,117 @@ TEST_F (SettingsTest, AnUnchangedSaveWritesNothing)
     EXPECT_EQ (colourFile.getLastModificationTime(), colourFileTime - juce::RelativeTime::hours (1));
 }
 
-TEST_F (SettingsTest, AnUnparsableFileCountsAsEmptyAndStaysUntilAGoodSave)
+TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
 {
-    const juce::String garbage = "<PROPERTIES><VALUE name=\"SHOW_TOOLTIPS\" val=\"0\"";
-    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (settingsFile().replaceWithText (garbage));
+    // A file cut short, as a full disk or a crash while writing leaves it.
+    writeKeys (settingsFile(), { { "SHOW_TOOLTIPS", "0" }, { "MIDI_IN", "Mine" }, { "KNOB_CONTRAST", "2" } });
+    const auto whole = settingsFile().loadFileAsString();
+    const auto truncated = whole.substring (0, whole.length() / 2);
 
-    auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
-    settings->loadSettings();
-    EXPECT_TRUE (settings->getShowTooltips());
-    EXPECT_EQ (settingsFile().loadFileAsString(), garbage);
+    struct Case
+    {
+        const char* name;
+        juce::String oldBytes;
+        bool olderBadFileExists;
+    };
 
-    settings->saveSettings();
-    settings.reset();
+    for (const auto& c : { Case { "garbage", "PK\x03\x04 not a settings file", false },
+                           Case { "truncated", truncated, true } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto badFile = settingsFile().getSiblingFile ("KR5-Edit.settings.bad");
+        badFile.deleteFile();
 
-    const auto keys = readKeys (settingsFile());
-    EXPECT_EQ (keys.size(), 50u);
-    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.settings"), 1);
+        if (c.olderBadFileExists)
+        {
+            ASSERT_TRUE (badFile.replaceWithText ("an older bad file"));
+        }
+
+        const juce::MemoryBlock oldBytes (c.oldBytes.toRawUTF8(), c.oldBytes.getNumBytesAsUTF8());
+        ASSERT_TRUE (settingsFile().replaceWithData (oldBytes.getData(), oldBytes.getSize()));
+
+        auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
+        settings->loadSettings();
+        settings->loadSettings(); // start-up reads the settings twice
+
+        const auto setAsideBytes = [&badFile]
+        {
+            juce::MemoryBlock bytes;
+            badFile.loadFileAsData (bytes);
+            return bytes;
+        };
+
+        EXPECT_EQ (setAsideBytes(), oldBytes);
+        EXPECT_TRUE (readKeys (settingsFile()).empty());
+        EXPECT_NE (juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"), nullptr) << "a fresh file";
+        EXPECT_TRUE (settings->getShowTooltips());
+        EXPECT_EQ (settings->getMidiIn(), "KR5");
+
+        const auto notices = settings->takeStartupNotices();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (notices[0].icon, GlobalConfiguration::Notice::Icon::warning);
+        EXPECT_EQ (notices[0].title, "KR5-Edit");
+        EXPECT_TRUE (notices[0].text.contains (badFile.getFullPathName())) << notices[0].text;
+        EXPECT_TRUE (settings->takeStartupNotices().empty());
+
+        settings->saveSettings();
+        settings.reset();
+        EXPECT_EQ (readKeys (settingsFile()).size(), 50u);
+        EXPECT_EQ (setAsideBytes(), oldBytes);
+    }
+
+    EXPECT_TRUE (prompts.shown.empty()) << "the settings never show a message themselves";
+}
+
+TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool fileIsReadable;
+    };
+
+    for (const auto& c : { Case { "readable file", true }, Case { "unreadable file", false } })
+    {
+        SCOPED_TRACE (c.name);
+        settingsFile().getParentDirectory().deleteRecursively();
+
+        if (c.fileIsReadable)
+        {
+            writeKeys (settingsFile(), { { "SHOW_TOOLTIPS", "0" } });
+        }
+        else
+        {
+            ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (settingsFile().replaceWithText ("not settings"));
+        }
+
+        const auto before = settingsFile().loadFileAsString();
+        const ReadOnlyFolder readOnly (settingsFile().getParentDirectory());
+
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "this process can write into any folder";
+
+        auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
+        settings->loadSettings();
+        settings->loadSettings();
+        EXPECT_EQ (settings->getShowTooltips(), ! c.fileIsReadable);
+
+        const auto notices = settings->takeStartupNotices();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (notices[0].icon, GlobalConfiguration::Notice::Icon::warning);
+        EXPECT_TRUE (notices[0].text.contains (c.fileIsReadable ? settingsFile().getParentDirectory().getFullPathName()
+                                                                : settingsFile().getFullPathName()))
+            << notices[0].text;
+
+        settings->setMidiIn ("Changed");
+        settings->saveSettings();
+        settings.reset();
+        EXPECT_EQ (settingsFile().loadFileAsString(), before);
+        EXPECT_FALSE (settingsFile().getSiblingFile ("KR5-Edit.settings.bad").exists());
+    }
+
+    EXPECT_TRUE (prompts.shown.empty());
 }
 
 TEST_F (SettingsTest, ReadingAppliesTheRangeRules)

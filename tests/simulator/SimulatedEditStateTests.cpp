@@ -1,9 +1,11 @@
 #include "SimulatedKR5Fixture.h"
 #include "device/GridBlockRecord.h"
 #include "device/PresetStatus.h"
+#include "effects/EffectCatalogue.h"
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace
@@ -85,14 +87,8 @@ TEST_F (SimulatedEditStateTest, NameAndGridMessagesChangeWhatTheStatusReports)
     EXPECT_TRUE (status.isEdited());
     EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 50, 2, 199, 201 }));
 
-    ASSERT_EQ (exchange ({ paramKindSwapBlocks, 0, 0, 0, { 6, 12 } })->status, 0);
-    status = readStatus();
-    EXPECT_EQ (status.getRoutingEntry (6).blockId, 0);
-    EXPECT_EQ (status.getRoutingEntry (12).blockId, 50);
-
-    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 12 })->status, 0);
     ASSERT_EQ (exchange ({ paramKindDeleteBlock })->status, 0);
-    EXPECT_EQ (readStatus().getRoutingEntry (12).blockId, 0);
+    EXPECT_EQ (readStatus().getRoutingEntry (6).blockId, 0);
     EXPECT_TRUE (readRecord (50).isEmpty()) << "a block taken off the grid has no record";
 
     EXPECT_NE (exchange ({ paramKindIndexedName, 0, 8, 0, textBytes ("Nowhere") })->status, 0);
@@ -210,6 +206,35 @@ TEST_F (SimulatedEditStateTest, RefusedFrontPanelActionsChangeNothing)
     }
 }
 
+TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNothing)
+{
+    const auto before = readStatus();
+    ASSERT_FALSE (before.isEdited());
+
+    struct Case
+    {
+        const char* what;
+        int selectedCell;
+        ParamRequest request;
+    };
+
+    const Case refused[] {
+        { "move one block towards column 13", 0, { paramKindMoveBlock, 0, 0, 1 } },
+        { "move the whole row down", 1, { paramKindMoveBlock, 0, 0, 7 } },
+        { "swap two blocks", 0, { paramKindSwapBlocks, 3, 0, 0, { 0, 1, 0 } } },
+        { "move a block to an empty cell", 0, { paramKindSwapBlocks, 3, 0, 0, { 0, 12, 1 } } },
+        { "delete from an empty cell", 20, { paramKindDeleteBlock } },
+    };
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, (juce::uint32) c.selectedCell })->status, 0);
+        EXPECT_NE (exchange (c.request)->status, 0);
+        EXPECT_EQ (withoutCpuLoad (readStatus()), withoutCpuLoad (before));
+    }
+}
+
 //==============================================================================
 TEST_F (SimulatedEditStateTest, CpuLoadDriftsFromStatusToStatusWhileNothingElseChanges)
 {
@@ -251,4 +276,58 @@ TEST_F (SimulatedEditStateTest, FrontPanelIsSafeToUseWhileTheEditorReads)
 
     done = true;
     player.join();
+}
+
+//==============================================================================
+TEST (SimulatedFactoryPresets, EachHoldsASignalChainAcrossRowTwoJoinedByCables)
+{
+    constexpr int rows = 6, chainRow = SimulatedPreset::factoryChainRow;
+    constexpr int amplifierType = 10, cabinetType = 11;
+    const SimulatedKR5 device;
+    std::set<std::vector<int>> chains;
+
+    for (int number : { 0, 1, 2, 3, 4, 511 })
+    {
+        SCOPED_TRACE (number);
+        const auto grid = device.readMemory ([number] (const SimulatedMemory& m) { return m.getPreset (number).grid; });
+        std::vector<int> chain;
+
+        for (int cell = 0; cell < (int) grid.size(); ++cell)
+        {
+            const auto& entry = grid[(size_t) cell];
+
+            if (entry.blockId == 0)
+                continue;
+
+            const auto column = cell / rows;
+            EXPECT_EQ (cell % rows, chainRow);
+            EXPECT_EQ (column, (int) chain.size()) << "no gap in the chain";
+            EXPECT_EQ (entry.routing, column == 0 ? 0 : 1 << chainRow) << "fed by the block before it";
+
+            juce::String name;
+            EXPECT_TRUE (getEffectName (entry.blockId, name));
+            EXPECT_TRUE (isEffectInstanceAvailable (entry.blockId));
+            chain.push_back (entry.blockId);
+        }
+
+        ASSERT_GE (chain.size(), 5u);
+        juce::String first, last;
+        getEffectName ((juce::uint16) chain.front(), first);
+        getEffectName ((juce::uint16) chain.back(), last);
+        EXPECT_EQ (first, "Input 1");
+        EXPECT_EQ (last, "Output 1");
+
+        const auto typeAt = [&chain] (int type)
+        {
+            return std::find_if (chain.begin(), chain.end(), [type] (int id) { return getEffectType ((juce::uint16) id) == type; })
+                   - chain.begin();
+        };
+
+        EXPECT_LT (typeAt (amplifierType), typeAt (cabinetType)) << "an amp, then its cab";
+        EXPECT_LT (typeAt (cabinetType), (long) chain.size());
+        chains.insert (chain);
+    }
+
+    EXPECT_GE (chains.size(), 3u) << "presets hold different chains";
+    EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().grid == m.getPreset (0).grid; }), true);
 }

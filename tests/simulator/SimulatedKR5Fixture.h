@@ -6,6 +6,7 @@
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/ProtocolTestHelpers.h"
 #include "simulator/SimulatedKR5.h"
+#include "simulator/SimulatedTestLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,14 @@ inline Bytes textBytes (const juce::String& text)
     return Bytes (text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
 }
 
-/** The engine on its own thread, connected to a simulated KR5 that answers at once; the clock is
-    manual, so time-outs and delays happen only when a test advances it. */
+/** The engine on its own thread, connected to a simulated KR5 that answers at once and whose
+    presets hold the test layout (SimulatedTestLayout); the clock is manual, so time-outs and delays
+    happen only when a test advances it. */
 struct SimulatedKR5Test : ::testing::Test
 {
     SimulatedKR5Test()
     {
+        SimulatedTestLayout::load (device);
         device.setReplyLatencyMs (0);
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();
