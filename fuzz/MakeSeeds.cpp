@@ -400,7 +400,7 @@ void writeSettingsSeeds (const juce::File& corpus)
     SettingsStorage storage;
     storage.userSettingsFile = scratch.getChildFile ("KR5-Edit.settings");
     storage.documentsFolder = juce::File ("/home/player/Documents");
-    storage.applicationDataFolder = scratch;
+    storage.applicationDataFolder = juce::File ("/home/player/.config/Vandrel Audio/KR5-Edit");
     storage.saveDelayMilliseconds = -1;
 
     {
