@@ -1,28 +1,24 @@
-# Compiles the JUCE modules once into the static library kr5_juce. Everything of ours links
-# against it instead of compiling the module sources again.
+# Compiles the JUCE modules once into two static libraries, so that the build keeps the layers
+# apart. Everything of ours links one of them instead of compiling the module sources again.
+#   kr5_juce_core: core, events, data structures, audio basics and audio devices; all that the
+#                  layers below the user interface may use.
+#   kr5_juce_gui:  graphics, GUI basics and extras, and audio formats; it links kr5_juce_core.
+# Both are compiled with the same JUCE settings. Code that links only kr5_juce_core finds only the
+# core modules' headers (through a folder that holds just those modules) and only their symbols, so
+# a user-interface include fails to compile there and a user-interface call fails to link.
 
 find_package (PkgConfig REQUIRED)
-pkg_check_modules (KR5_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libcurl flac vorbis vorbisenc vorbisfile ogg libpng libjpeg)
+pkg_check_modules (KR5_JUCE_CORE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules (KR5_JUCE_GUI_SYSTEM_LIBS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg libpng libjpeg)
 
-add_library (kr5_juce STATIC)
+set (KR5_JUCE_CORE_MODULES juce_core juce_events juce_data_structures juce_audio_basics juce_audio_devices)
+set (KR5_JUCE_GUI_MODULES juce_graphics juce_gui_basics juce_gui_extra juce_audio_formats)
 
-target_link_libraries (kr5_juce
-    PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_audio_basics
-        juce::juce_audio_devices
-        juce::juce_audio_formats
-    PUBLIC
-        juce::juce_recommended_config_flags
-        PkgConfig::KR5_JUCE_SYSTEM_LIBS)
+# The JUCE settings of every module source and of everything that includes a module header.
+add_library (kr5_juce_settings INTERFACE)
 
-target_compile_definitions (kr5_juce
-    PUBLIC
+target_compile_definitions (kr5_juce_settings
+    INTERFACE
         JUCE_STANDALONE_APPLICATION=1
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_MODAL_LOOPS_PERMITTED=1
@@ -31,15 +27,56 @@ target_compile_definitions (kr5_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_APPLICATION_NAME_STRING="KR5-Edit"
-        JUCE_APPLICATION_VERSION_STRING="1.03.21"
-    INTERFACE
-        $<TARGET_PROPERTY:kr5_juce,COMPILE_DEFINITIONS>)
+        JUCE_APPLICATION_VERSION_STRING="1.03.21")
 
-target_include_directories (kr5_juce
-    INTERFACE
-        $<TARGET_PROPERTY:kr5_juce,INCLUDE_DIRECTORIES>)
+target_link_libraries (kr5_juce_settings INTERFACE juce::juce_recommended_config_flags)
 
-set_target_properties (kr5_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# kr5_add_juce_library (<name> <modules>...)
+# Compiles the modules' sources into the static library <name>. The modules' own definitions
+# (including JUCE_MODULE_AVAILABLE_<module>) and system libraries reach everything that links it;
+# their dependencies on other modules are left to the caller, so that no module is compiled twice.
+function (kr5_add_juce_library name)
+    set (all_modules ${KR5_JUCE_CORE_MODULES} ${KR5_JUCE_GUI_MODULES})
+    add_library (${name} STATIC)
 
-# JUCE's own sources are not ours to warn about.
-target_compile_options (kr5_juce PRIVATE -w)
+    foreach (module IN LISTS ARGN)
+        get_target_property (sources juce::${module} INTERFACE_SOURCES)
+        get_target_property (definitions juce::${module} INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property (libraries juce::${module} INTERFACE_LINK_LIBRARIES)
+        get_target_property (modules_folder juce::${module} INTERFACE_JUCE_MODULE_PATH)
+        list (REMOVE_ITEM libraries ${all_modules})
+
+        target_sources (${name} PRIVATE ${sources})
+        target_compile_definitions (${name} PUBLIC ${definitions})
+        target_include_directories (${name} PRIVATE "${modules_folder}")
+
+        if (libraries)
+            target_link_libraries (${name} PUBLIC ${libraries})
+        endif()
+    endforeach()
+
+    target_link_libraries (${name} PUBLIC kr5_juce_settings)
+    set_target_properties (${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+    # JUCE's own sources are not ours to warn about.
+    target_compile_options (${name} PRIVATE -w)
+endfunction()
+
+kr5_add_juce_library (kr5_juce_core ${KR5_JUCE_CORE_MODULES})
+target_link_libraries (kr5_juce_core PUBLIC PkgConfig::KR5_JUCE_CORE_SYSTEM_LIBS)
+
+# The folder through which users of kr5_juce_core find the core modules, and only those.
+set (KR5_JUCE_CORE_HEADERS "${PROJECT_BINARY_DIR}/juce_core_modules")
+file (MAKE_DIRECTORY "${KR5_JUCE_CORE_HEADERS}")
+
+foreach (module IN LISTS KR5_JUCE_CORE_MODULES)
+    get_target_property (modules_folder juce::${module} INTERFACE_JUCE_MODULE_PATH)
+    file (CREATE_LINK "${modules_folder}/${module}" "${KR5_JUCE_CORE_HEADERS}/${module}" SYMBOLIC)
+endforeach()
+
+target_include_directories (kr5_juce_core INTERFACE "${KR5_JUCE_CORE_HEADERS}")
+
+kr5_add_juce_library (kr5_juce_gui ${KR5_JUCE_GUI_MODULES})
+get_target_property (modules_folder juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
+target_include_directories (kr5_juce_gui INTERFACE "${modules_folder}")
+target_link_libraries (kr5_juce_gui PUBLIC kr5_juce_core PkgConfig::KR5_JUCE_GUI_SYSTEM_LIBS)

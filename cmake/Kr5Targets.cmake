@@ -1,31 +1,74 @@
 # Helpers that give every subsystem folder the same shape: one static library per folder
-# under src/, one test executable per folder under tests/.
+# under src/ (two where a folder serves both sides), one test executable per folder under tests/.
+#
+# Layers: a library or test program links only the core JUCE modules (kr5_juce_core) unless it is
+# declared GUI. kr5_check_layers() then proves that none of those reaches the user-interface
+# modules (kr5_juce_gui) through anything it links.
 
 set (KR5_WARNING_FLAGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
 
-# kr5_add_library (<name> [DEPS <targets>...])
-# Builds every .cpp in the calling folder into the static library <name>.
+# kr5_add_library (<name> [GUI] [SOURCES <files>...] [EXCLUDE <files>...] [DEPS <targets>...])
+# Builds .cpp files of the calling folder, with their headers, into the static library <name>:
+# every file, only the SOURCES, or every file but the EXCLUDE ones. A folder with a part for each
+# side builds two libraries this way.
 function (kr5_add_library name)
-    cmake_parse_arguments (ARG "" "" "DEPS" ${ARGN})
-    file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-    file (GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cmake_parse_arguments (ARG "GUI" "" "SOURCES;EXCLUDE;DEPS" ${ARGN})
+
+    set (folder "${CMAKE_CURRENT_SOURCE_DIR}")
+    file (GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    file (GLOB headers CONFIGURE_DEPENDS "${folder}/*.h")
+
+    if (ARG_SOURCES)
+        set (sources)
+        set (headers)
+
+        foreach (file IN LISTS ARG_SOURCES)
+            get_filename_component (stem "${file}" NAME_WE)
+            list (APPEND sources "${folder}/${file}")
+
+            if (EXISTS "${folder}/${stem}.h")
+                list (APPEND headers "${folder}/${stem}.h")
+            endif()
+        endforeach()
+    endif()
+
+    foreach (file IN LISTS ARG_EXCLUDE)
+        get_filename_component (stem "${file}" NAME_WE)
+        list (REMOVE_ITEM sources "${folder}/${file}")
+        list (REMOVE_ITEM headers "${folder}/${stem}.h")
+    endforeach()
+
     add_library (${name} STATIC ${sources} ${headers})
     target_include_directories (${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries (${name} PUBLIC kr5_juce ${ARG_DEPS})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
+
+    if (ARG_GUI)
+        target_link_libraries (${name} PUBLIC kr5_juce_gui ${ARG_DEPS})
+    else()
+        target_link_libraries (${name} PUBLIC kr5_juce_core ${ARG_DEPS})
+        kr5_declare_core_only (${name})
+    endif()
 endfunction()
 
-# kr5_add_tests (<name> [LIBS <targets>...] [RESOURCE_LOCK <resource>])
+# kr5_add_tests (<name> [GUI] [LIBS <targets>...] [RESOURCE_LOCK <resource>])
 # Builds every .cpp in the calling folder into the GoogleTest executable <name> and
-# registers each test with CTest. Tests that name the same resource never run at once, even
-# across executables (for example those that take the port lock of the simulated KR5, which
-# is shared between processes as it is between programs).
+# registers each test with CTest. A GUI test program gets the scripted prompt service and a
+# display prepared for windows; any other links only the core JUCE modules. Tests that name the
+# same resource never run at once, even across executables (for example those that take the port
+# lock of the simulated KR5, which is shared between processes as it is between programs).
 function (kr5_add_tests name)
-    cmake_parse_arguments (ARG "" "RESOURCE_LOCK" "LIBS" ${ARGN})
+    cmake_parse_arguments (ARG "GUI" "RESOURCE_LOCK" "LIBS" ${ARGN})
     file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable (${name} ${sources})
-    target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
+
+    if (ARG_GUI)
+        target_link_libraries (${name} PRIVATE kr5_test_support_gui ${ARG_LIBS})
+    else()
+        target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
+        kr5_declare_core_only (${name})
+    endif()
+
     # Disabled tests are helpers that other tests start in a child process; they are not listed.
     set (properties TIMEOUT 120)
 
@@ -34,4 +77,83 @@ function (kr5_add_tests name)
     endif()
 
     gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()
+
+# Records a target that must never link the user-interface modules.
+function (kr5_declare_core_only target)
+    set_property (GLOBAL APPEND PROPERTY KR5_CORE_ONLY_TARGETS ${target})
+endfunction()
+
+# The targets a target links directly, aliases resolved; what is not a target is left out.
+function (kr5_get_linked_targets target result)
+    get_target_property (type ${target} TYPE)
+    set (linked)
+
+    if (NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property (direct ${target} LINK_LIBRARIES)
+
+        if (direct)
+            list (APPEND linked ${direct})
+        endif()
+    endif()
+
+    get_target_property (interface ${target} INTERFACE_LINK_LIBRARIES)
+
+    if (interface)
+        list (APPEND linked ${interface})
+    endif()
+
+    set (targets)
+
+    foreach (item IN LISTS linked)
+        string (REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" item "${item}")
+
+        if (TARGET "${item}")
+            get_target_property (aliased "${item}" ALIASED_TARGET)
+
+            if (aliased)
+                set (item "${aliased}")
+            endif()
+
+            list (APPEND targets "${item}")
+        endif()
+    endforeach()
+
+    list (REMOVE_DUPLICATES targets)
+    set (${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a target declared core-only links kr5_juce_gui, directly or
+# through anything it links, and names the chain that leads there. Call it once every target
+# exists.
+function (kr5_check_layers)
+    get_property (core_targets GLOBAL PROPERTY KR5_CORE_ONLY_TARGETS)
+
+    foreach (start IN LISTS core_targets)
+        set (queue ${start})
+        set (seen ${start})
+        string (MAKE_C_IDENTIFIER "${start}" start_id)
+        set (chain_${start_id} "${start}")
+
+        while (queue)
+            list (POP_FRONT queue current)
+            string (MAKE_C_IDENTIFIER "${current}" current_id)
+
+            if (current STREQUAL "kr5_juce_gui")
+                message (FATAL_ERROR "${start} may use only the core JUCE modules, but it links the user interface: "
+                                     "${chain_${current_id}}")
+            endif()
+
+            kr5_get_linked_targets (${current} linked)
+
+            foreach (next IN LISTS linked)
+                if (NOT next IN_LIST seen)
+                    list (APPEND seen ${next})
+                    list (APPEND queue ${next})
+                    string (MAKE_C_IDENTIFIER "${next}" next_id)
+                    set (chain_${next_id} "${chain_${current_id}} -> ${next}")
+                endif()
+            endforeach()
+        endwhile()
+    endforeach()
 endfunction()

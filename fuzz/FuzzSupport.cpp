@@ -1,7 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "platform/PromptService.h"
-
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -9,15 +7,6 @@
 
 namespace
 {
-/** Answers every prompt as dismissed and picks no file. */
-class SilentPromptService final : public PromptService
-{
-public:
-    int ask (const Prompt&) override { return -1; }
-    void tell (const Prompt&) override {}
-    juce::Array<juce::File> chooseFiles (const FileRequest&) override { return {}; }
-};
-
 /** The scratch folder, deleted with the process's static objects. */
 struct ScratchFolder
 {
@@ -60,11 +49,5 @@ juce::File getScratchFolder()
 {
     static ScratchFolder scratch;
     return scratch.folder;
-}
-
-void silencePrompts()
-{
-    static SilentPromptService service;
-    static PromptService::ScopedOverride installed (service);
 }
 } // namespace FuzzSupport

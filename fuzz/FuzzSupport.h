@@ -25,10 +25,6 @@ namespace FuzzSupport
         made on first use and deleted when the process ends normally. */
     juce::File getScratchFolder();
 
-    /** Installs, for the rest of the process, a prompt service that shows nothing and answers
-        every prompt as dismissed, so that a reader that asks or warns never opens a window. */
-    void silencePrompts();
-
     /** Makes the program's message builders write frames of another model for as long as it
         lives. */
     class ScopedBuilderModel

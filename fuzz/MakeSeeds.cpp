@@ -491,7 +491,6 @@ int main (int argc, char** argv)
     }
 
     const auto corpus = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    FuzzSupport::silencePrompts();
 
     {
         SimulatedDevice device;

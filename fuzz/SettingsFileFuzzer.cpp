@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "platform/NoticeBoard.h"
 #include "shell/KR5GlobalConfiguration.h"
 
 #include <cerrno>
@@ -65,7 +66,6 @@ extern "C" int mkdir (const char* path, mode_t mode)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    FuzzSupport::silencePrompts();
     allowedFolder = FuzzSupport::getScratchFolder().getFullPathName() + "/";
     return 0;
 }
@@ -84,5 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     first.userSettingsFile.loadFileAsData (written);
     second.userSettingsFile.loadFileAsData (writtenAgain);
     require (FuzzSupport::sameBytes (written, writtenAgain), "settings the program wrote, read and saved again, stay the same");
+
+    // The user interface takes what the settings object reports for the user.
+    NoticeBoard::get().takeAll();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoticeReporter.h"
 #include "SingletonContainer.h"
 #include "widgets/QelLookAndFeel.h"
 
@@ -10,8 +11,8 @@ class SkinManager;
 
 /**
     What every editor of this device family's application object holds: the look-and-feel, the
-    command manager, the tooltip window and the service container, with getters for every
-    service.
+    command manager, the tooltip window, the reporter of the lower layers' notices and the service
+    container, with getters for every service.
 */
 class Ded3Application : public juce::JUCEApplication
 {
@@ -83,6 +84,7 @@ protected:
     Ded3CommandTarget* commandTarget = nullptr;
     SingletonContainer* container = nullptr;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    NoticeReporter noticeReporter;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (Ded3Application)

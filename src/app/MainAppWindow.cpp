@@ -2,10 +2,10 @@
 
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
+#include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/Ded3DeviceManager.h"
-#include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"

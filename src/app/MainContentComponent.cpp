@@ -2,10 +2,10 @@
 
 #include "Ded3Application.h"
 #include "MainAppWindow.h"
+#include "PausedCommContent.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/Ded3DeviceManager.h"
-#include "device/PausedCommContent.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"

@@ -127,26 +127,14 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
 
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow> (*this);
-    showSettingsNotices();
+
+    // What loading the settings found is told once the window is there.
+    noticeReporter.showWaitingNotices();
 
     if (! Ded3Application::moreThanOneInstanceAllowed())
         instanceNotifier.startListening ([this] (const juce::String& commandLine)
                                          { anotherInstanceStarted (commandLine); });
     return true;
-}
-
-void ZibEditApplication::showSettingsNotices()
-{
-    auto* settings = getConfiguration();
-
-    if (settings == nullptr)
-        return;
-
-    for (const auto& notice : settings->takeStartupNotices())
-        PromptService::showMessageAsync (notice.icon == GlobalConfiguration::Notice::Icon::warning
-                                             ? PromptService::Icon::warning
-                                             : PromptService::Icon::info,
-                                         notice.title, notice.text);
 }
 
 bool ZibEditApplication::isSimulatorRequested (const juce::String& commandLine)

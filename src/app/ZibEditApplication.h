@@ -41,8 +41,8 @@ public:
     static constexpr int secondInstanceExitCode = 3;
 
     /** Runs the start-up from the given resource archive; once the main window shows, the
-        settings' start-up notices are shown. Returns false when the resources could not be
-        loaded, in which case no main window exists. */
+        notices posted while starting (those of the settings) are shown. Returns false when the
+        resources could not be loaded, in which case no main window exists. */
     bool startUp (ResourceArchive& archive);
 
     juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) override;
@@ -66,7 +66,6 @@ public:
 
 private:
     void installLookAndFeel();
-    void showSettingsNotices();
     void prepareTextStore();
     void prepareBlockLibrary();
     void loadLayoutDocuments (ResourceArchive& archive);

@@ -34,7 +34,8 @@ class SysExTransaction;
     The engine runs on the message thread: runOperations() advances the first running
     operation by one step per call. Steps tell the user interface what happened through the
     event slot, which the main window's tick hands to the change listeners synchronously
-    (dispatchPendingEvent()); no step runs while an event waits to be taken.
+    (dispatchPendingEvent()); no step runs while an event waits to be taken. What the user must
+    read (a failed operation, a request that timed out) goes to the process's notice board.
 
     A step either finishes within its tick or starts work that outlives it: a request whose reply
     processNextReply() handles on a later tick, a job on a worker thread, or a stream on the MIDI
@@ -52,7 +53,7 @@ public:
     /** The ids of the three fixed blocks, which have records of their own outside the grid. */
     static constexpr juce::uint16 fixedBlockIds[] = { 2, 199, 201 };
 
-    /** The product name that titles the manager's message boxes. */
+    /** The product name that titles the manager's notices. */
     static constexpr const char* productName = "KR5-Edit";
 
     /** The cabinet block, whose definitions in the effect manager hold the cabinet name lists. */
@@ -67,7 +68,7 @@ public:
     {
         keepRequest = 1,      ///< the sender deletes the transaction, never the reply processor
         requestProcessed = 2, ///< set once the reply or the time-out has been handled
-        alertOnTimeout = 4    ///< a time-out is shown in a message box
+        alertOnTimeout = 4    ///< a time-out is posted as a notice for the user
     };
 
     /** How long the manager waits for each worker thread to stop. */

@@ -3,7 +3,7 @@
 #include "OperationSteps.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -293,9 +293,9 @@ void Ded3DeviceManager::reportFailure (const PresetStateMachine& operation)
     const juce::String advice = notBuilt ? "This version of KR5-Edit cannot carry out this request yet."
                                          : "Please check the selected ports in the Settings / Preferences dialog and try again.";
 
-    PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                     heading + "\n\nUnable to complete the following communication request: "
-                                         + operationName + " : " + stepName + "\n\n" + advice);
+    NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                               heading + "\n\nUnable to complete the following communication request: "
+                                   + operationName + " : " + stepName + "\n\n" + advice });
 }
 
 //==============================================================================

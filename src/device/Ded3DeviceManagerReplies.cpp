@@ -2,7 +2,7 @@
 
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/MidiProcessing.h"
@@ -77,7 +77,7 @@ void Ded3DeviceManager::processNextReply()
                                                    transaction->getNumResponses(), transaction->getExpectedResponses());
 
         if ((transaction->getOwnerFlags() & alertOnTimeout) != 0)
-            PromptService::showMessageAsync (PromptService::Icon::warning, text, {});
+            NoticeBoard::get().post ({ Notice::Icon::warning, text, {} });
     }
 
     pendingReplies.pop_front();

@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
@@ -658,15 +658,15 @@ void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 
     if (! convertPresetForDevice (message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to convert preset data.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to convert preset data." });
         return;
     }
 
     if (! retargetPresetDump (operation.location[0], operation.location[1], message))
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, productName,
-                                         "Import Preset Error: Unable to set destination preset number.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Import Preset Error: Unable to set destination preset number." });
         return;
     }
 

@@ -1,6 +1,6 @@
 #include "BlockLibraryManager.h"
 
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "shell/GlobalConfiguration.h"
 
 juce::File BlockLibraryManager::getLibraryDirectory() const
@@ -24,9 +24,9 @@ void BlockLibraryManager::setLibraryDirectory()
     const auto result = folder.createDirectory();
 
     if (result.failed())
-        PromptService::showMessageAsync (PromptService::Icon::warning, "Library",
-                                         "Unable to create Library directory: " + result.getErrorMessage()
-                                             + "\nPlease correct the Library path in the Preferences::Workspace.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, "Library",
+                                   "Unable to create Library directory: " + result.getErrorMessage()
+                                       + "\nPlease correct the Library path in the Preferences::Workspace." });
 }
 
 juce::uint16 BlockLibraryManager::insertEntry (std::unique_ptr<BlockLibraryEntry> entry)

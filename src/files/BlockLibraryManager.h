@@ -24,8 +24,8 @@ public:
     /** The accepted models, in the order they were added. */
     const juce::Array<ModelRecord>& getModels() const noexcept { return modelVersionTable; }
 
-    /** Makes sure the library folder exists; warns through an asynchronous message when it
-        cannot be created. Does nothing without settings. */
+    /** Makes sure the library folder exists; posts a notice when it cannot be created. Does
+        nothing without settings. */
     void setLibraryDirectory();
 
     /** The library folder named by the settings, or a non-existent File without settings. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoticeBoard.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -12,13 +14,8 @@
 class PromptService
 {
 public:
-    enum class Icon
-    {
-        none,
-        info,
-        warning,
-        question
-    };
+    /** The icon of a message box, the same as a notice's. */
+    using Icon = Notice::Icon;
 
     /** A message box: its icon, title, text and buttons, the first button being the default. */
     struct Prompt

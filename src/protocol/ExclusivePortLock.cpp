@@ -1,7 +1,5 @@
 #include "ExclusivePortLock.h"
 
-#include "platform/PromptService.h"
-
 ExclusivePortLock::~ExclusivePortLock()
 {
     release();
@@ -30,7 +28,7 @@ juce::String ExclusivePortLock::makeFileSafeName (const juce::String& lockName)
 }
 
 bool ExclusivePortLock::acquire (juce::uint16 model, const juce::String& inName, const juce::String& outName,
-                                 bool showMessage)
+                                 bool postNotice)
 {
     release();
 
@@ -41,12 +39,17 @@ bool ExclusivePortLock::acquire (juce::uint16 model, const juce::String& inName,
 
     lock.reset();
 
-    if (showMessage)
-        PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit",
-                                         "The device you selected is in use by another Vandrel Audio application.\n\n"
-                                         "Please quit that application before continuing with KR5-Edit.");
+    if (postNotice)
+        NoticeBoard::get().post (inUseNotice());
 
     return false;
+}
+
+Notice ExclusivePortLock::inUseNotice()
+{
+    return { Notice::Icon::info, "KR5-Edit",
+             "The device you selected is in use by another Vandrel Audio application.\n\n"
+             "Please quit that application before continuing with KR5-Edit." };
 }
 
 void ExclusivePortLock::release()

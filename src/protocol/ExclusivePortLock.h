@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NoticeBoard.h"
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -14,9 +16,12 @@ public:
     ~ExclusivePortLock();
 
     /** Releases any held lock, then takes the lock of the given model and port pair without
-        waiting. On failure nothing is held and, when showMessage is true, an asynchronous message
-        tells the user that another application uses the device. */
-    bool acquire (juce::uint16 model, const juce::String& inName, const juce::String& outName, bool showMessage);
+        waiting. On failure nothing is held and, when postNotice is true, the inUseNotice() goes to
+        the process's notice board. */
+    bool acquire (juce::uint16 model, const juce::String& inName, const juce::String& outName, bool postNotice);
+
+    /** What the user is told when the lock is held by another program. */
+    static Notice inUseNotice();
 
     /** Releases the lock, if one is held. */
     void release();

@@ -1,10 +1,9 @@
 #include "GlobalConfiguration.h"
 
-#include "platform/PromptService.h"
+#include "platform/NoticeBoard.h"
 #include "shell/FileHelpers.h"
 
 #include <charconv>
-#include <utility>
 
 namespace
 {
@@ -99,20 +98,20 @@ void GlobalConfiguration::setAsideUnreadableFile (juce::PropertiesFile::Options 
     {
         userSettings = std::make_unique<juce::PropertiesFile> (file, options);
         userSettings->save();
-        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
-                                    "The settings file could not be read, so every setting starts from its "
-                                    "default.\nThe old file was kept as "
-                                        + setAside.getFullPathName() + "." });
+        NoticeBoard::get().post ({ Notice::Icon::warning, SettingsStorage::programName,
+                                   "The settings file could not be read, so every setting starts from its "
+                                   "default.\nThe old file was kept as "
+                                       + setAside.getFullPathName() + "." });
         return;
     }
 
     // The unreadable file is all the user has: it must not be overwritten.
     options.doNotSave = true;
     userSettings = std::make_unique<juce::PropertiesFile> (file, options);
-    startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
-                                "The settings file " + file.getFullPathName()
-                                    + " could not be read, nor kept aside as " + setAside.getFileName()
-                                    + ", so this run uses the default settings and saves none of them." });
+    NoticeBoard::get().post ({ Notice::Icon::warning, SettingsStorage::programName,
+                               "The settings file " + file.getFullPathName()
+                                   + " could not be read, nor kept aside as " + setAside.getFileName()
+                                   + ", so this run uses the default settings and saves none of them." });
 }
 
 void GlobalConfiguration::checkSettingsFolderCanBeWritten()
@@ -129,15 +128,10 @@ void GlobalConfiguration::checkSettingsFolderCanBeWritten()
     }
 
     if (result.failed())
-        startupNotices.push_back ({ Notice::Icon::warning, SettingsStorage::programName,
-                                    "The settings folder " + folder.getFullPathName()
-                                        + " cannot be written (" + result.getErrorMessage()
-                                        + "), so changed settings will not be kept after this run." });
-}
-
-std::vector<GlobalConfiguration::Notice> GlobalConfiguration::takeStartupNotices()
-{
-    return std::exchange (startupNotices, {});
+        NoticeBoard::get().post ({ Notice::Icon::warning, SettingsStorage::programName,
+                                   "The settings folder " + folder.getFullPathName()
+                                       + " cannot be written (" + result.getErrorMessage()
+                                       + "), so changed settings will not be kept after this run." });
 }
 
 juce::File GlobalConfiguration::getSetAsideFile (const juce::File& settingsFile)
@@ -377,10 +371,9 @@ void GlobalConfiguration::createTemplatesFolder()
                             : folder.createDirectory();
 
     if (result.failed())
-        PromptService::showMessageAsync (
-            PromptService::Icon::warning, "Preset Templates",
-            "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
-                + "Please correct the Preset Templates path in the Preferences::Workspace.");
+        NoticeBoard::get().post ({ Notice::Icon::warning, "Preset Templates",
+                                   "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
+                                       + "Please correct the Preset Templates path in the Preferences::Workspace." });
 }
 
 //==============================================================================

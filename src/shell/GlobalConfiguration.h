@@ -5,8 +5,6 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <vector>
-
 /**
     The user settings kept between runs: work folders, the MIDI port pair, window states, prompt
     switches, browser and IR-import options. This layer holds the keys that every product shares;
@@ -19,8 +17,8 @@
     no key writes nothing. The colour assignments file lies beside the settings file and is read
     and written with the settings.
 
-    When the settings file is first opened, two faults are found and reported once, as start-up
-    notices for the user interface to show:
+    When the settings file is first opened, two faults are found and reported once, as notices on
+    the process's notice board:
     - a settings file that does not parse is set aside as "KR5-Edit.settings.bad" (replacing an
       older one) and a fresh, empty file takes its place, so every key takes its default; when
       it cannot be set aside, it stays untouched and nothing is saved in this run;
@@ -53,24 +51,6 @@ public:
 
     /** The settings file's key set, opened on first use; null when there is no settings file. */
     juce::PropertiesFile* getUserSettings();
-
-    /** Something the user should be told about the settings files, once. */
-    struct Notice
-    {
-        enum class Icon
-        {
-            info,
-            warning
-        };
-
-        Icon icon = Icon::warning;
-        juce::String title;
-        juce::String text;
-    };
-
-    /** Hands over the notices found since the last call (the first load finds them), oldest
-        first; each notice is handed over once. */
-    std::vector<Notice> takeStartupNotices();
 
     /** The name an unreadable settings file is given when it is set aside: its own name with
         ".bad" added. */
@@ -113,7 +93,7 @@ public:
     juce::File getTemplatesFolder();
     void setTemplatesFolder (const juce::File& folder);
 
-    /** Creates the templates folder if it does not exist, warning the user when it cannot. */
+    /** Creates the templates folder if it does not exist; posts a notice when it cannot. */
     void createTemplatesFolder();
 
     /** The snapshots folder (SNAPSHOTS_DIR). */
@@ -264,7 +244,6 @@ private:
     std::unique_ptr<juce::PropertiesFile> commonSettings;
     std::unique_ptr<juce::PropertiesFile> userSettings;
     ColourAssignments colourAssignments;
-    std::vector<Notice> startupNotices;
 
     juce::String mruDirectory, importDirectory, sysExInfoDirectory;
     juce::String mainWindowState, exchangeWindowState;

@@ -44,28 +44,6 @@ void MostRecentPresetList::fromString (const juce::String& text)
     applyCapacity();
 }
 
-int MostRecentPresetList::addItemsToMenu (juce::PopupMenu& menu, const MenuSource* device) const
-{
-    if (device == nullptr || entries.isEmpty())
-    {
-        menu.addItem (clearCommand, "<Empty>", false);
-        return 1;
-    }
-
-    const auto digits = device->presetCount >= 1000 ? 4 : 3;
-
-    for (auto preset : entries)
-    {
-        const auto name = device->getPresetName != nullptr ? device->getPresetName (preset).trimEnd() : juce::String();
-        const auto number = juce::String (device->presetNumberOffset + preset).paddedLeft ('0', digits);
-        menu.addItem ((preset << 16) + recentPresetCommand, number + ": " + name);
-    }
-
-    menu.addSeparator();
-    menu.addItem (clearCommand, "Clear");
-    return entries.size() + 1;
-}
-
 void MostRecentPresetList::applyCapacity()
 {
     if (entries.size() > capacity)

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
+#include <juce_core/juce_core.h>
 
 /**
     The device presets the user went to last, most recent first, without duplicates. It survives
-    restarts as the PRESET_MRU setting: each number followed by ",".
+    restarts as the PRESET_MRU setting: each number followed by ",". The menus that show it are
+    built on the user-interface side (RecentPresetMenu).
 */
 class MostRecentPresetList
 {
 public:
-    /** The command of a recent-preset menu item; the item id carries the preset in its high 16 bits. */
-    static constexpr int recentPresetCommand = 2545;
-
-    /** The command that clears the list. */
-    static constexpr int clearCommand = 2546;
-
     MostRecentPresetList() = default;
     virtual ~MostRecentPresetList() = default;
 
@@ -41,18 +34,6 @@ public:
 
     /** Replaces the list with the numbers of a stored form, ignoring empty pieces and repeats. */
     void fromString (const juce::String& text);
-
-    /** What the menu shows of the device: its preset names and numbering. */
-    struct MenuSource
-    {
-        int presetNumberOffset = 0;
-        int presetCount = 0;
-        std::function<juce::String (int preset)> getPresetName;
-    };
-
-    /** Appends the recent-preset items, then a separator and "Clear"; an empty list (or no
-        device) gives one disabled "<Empty>" item. Returns the number of preset items plus 1. */
-    int addItemsToMenu (juce::PopupMenu& menu, const MenuSource* device) const;
 
 private:
     void applyCapacity();

@@ -19,10 +19,13 @@ private:
     std::unique_ptr<ResourceArchive> archive;
 };
 
-/** A running application object with scripted prompts. One per test process. */
+/** A running application object with scripted prompts and a notice board of its own. One per
+    test process. */
 struct AppTest : public ::testing::Test
 {
     ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
 
     /** The built-in archive. */

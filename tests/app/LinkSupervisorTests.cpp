@@ -1,6 +1,7 @@
 #include "app/LinkSupervisor.h"
 #include "device/DeviceTestFixture.h"
 #include "protocol/ExclusivePortLock.h"
+#include "support/ScriptedPromptService.h"
 
 namespace
 {

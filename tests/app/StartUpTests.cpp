@@ -209,6 +209,8 @@ struct AppWithUnreadableSettingsTest : public ::testing::Test
     }
 
     ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     const bool settingsWritten = writeUnreadableSettings();
     std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
 };

@@ -3,6 +3,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/ProtocolTestHelpers.h"
@@ -10,7 +11,6 @@
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 #include "simulator/SimulatedTestLayout.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,8 @@ protected:
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
     ScopedSysExModel sysExModel { SimulatedKR5::model };
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     SimulatedKR5 device;
     MidiProcessing engine;

@@ -1,9 +1,9 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/OperationSteps.h"
 #include "platform/MillisecondClock.h"
+#include "platform/NoticeBoard.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ protected:
 
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     TestDeviceManager devices { &settings };
     DeviceOperations& ops = devices.getOperations();
@@ -89,7 +90,7 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
     EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { 23, 1, 1 }, { 24, 1, 0 } }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (settings.getPollHoldCount(), 0);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (EngineTest, OnlyTheFirstRegisteredOperationAdvances)
@@ -160,7 +161,7 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     EXPECT_EQ (ops.bypassBlock.getState(), QelStateMachine::aborted);
     EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { 1, 0, 0 }));
     EXPECT_EQ (settings.getPollHoldCount(), 0);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
     EXPECT_FALSE (devices.isWaitCursorWanted());
 }
@@ -174,10 +175,10 @@ TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.setTempo.getState(), QelStateMachine::notConnected);
     EXPECT_FALSE (devices.isEventPending());
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
-TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessageOrThatItsStepIsNotAvailable)
+TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNoticeOrThatItsStepIsNotAvailable)
 {
     struct Case
     {
@@ -195,7 +196,7 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessageOrThatItsStepIsNotAvai
 
     for (const auto& c : cases)
     {
-        prompts.shown.clear();
+        notices.takeAll();
         c.operation->setName (c.name);
         devices.startOperation (c.operation);
 
@@ -205,17 +206,14 @@ TEST_F (EngineTest, AFailedOperationShowsTheTimeOutMessageOrThatItsStepIsNotAvai
         c.operation->finish (QelStateMachine::failed);
         tick();
 
-        ASSERT_EQ (prompts.shown.size(), 1u);
-        const auto& shown = prompts.shown.front();
-        EXPECT_FALSE (shown.modal);
-        EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
-        EXPECT_EQ (shown.prompt.title, "KR5-Edit");
-        EXPECT_EQ (shown.prompt.buttons, juce::StringArray ("OK"));
         const juce::String heading = c.stepBuilt ? "Communication time-out:" : "Not available yet:";
         const juce::String advice = c.stepBuilt ? "Please check the selected ports in the Settings / Preferences dialog and try again."
                                                 : "This version of KR5-Edit cannot carry out this request yet.";
-        EXPECT_EQ (shown.prompt.text, heading + "\n\nUnable to complete the following communication request: "
-                                          + c.expectedName + " : " + c.expectedStep + "\n\n" + advice);
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted.front(), (Notice { Notice::Icon::warning, "KR5-Edit",
+                                             heading + "\n\nUnable to complete the following communication request: "
+                                                 + c.expectedName + " : " + c.expectedStep + "\n\n" + advice }));
 
         int a = 0, b = 0;
         EXPECT_EQ (devices.getEvent (a, b), 1);
@@ -241,7 +239,7 @@ TEST_F (EngineTest, AnOperationReachingAStepWithoutBodyFailsWithoutItsEndEvent)
 
         SCOPED_TRACE (operation->getName());
         ++unbuilt;
-        prompts.shown.clear();
+        notices.takeAll();
         EventRecorder recorder (devices);
         devices.startOperation (operation);
         tickUntilIdle();
@@ -259,8 +257,9 @@ TEST_F (EngineTest, AnOperationReachingAStepWithoutBodyFailsWithoutItsEndEvent)
         expected.push_back ({ 1, 0, 0 });
         EXPECT_EQ (recorder.events, expected);
 
-        ASSERT_EQ (prompts.shown.size(), 1u);
-        EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Not available yet:"));
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_TRUE (posted[0].text.startsWith ("Not available yet:"));
     }
 
     EXPECT_GT (unbuilt, 0);
@@ -276,7 +275,7 @@ TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)
     ops.resetBlock.finish (QelStateMachine::failed);
     tick();
 
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_FALSE (devices.isEventPending());
 }
 

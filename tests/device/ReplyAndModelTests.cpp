@@ -42,7 +42,7 @@ TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
     EXPECT_FALSE (devices.isModelDetected());
 }
 
-TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
+TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsPostedAndOneWithoutIsSilent)
 {
     device.dropRepliesToFunction (ParamMessageFrame::function);
     devices.queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
@@ -53,10 +53,10 @@ TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsShownAndOneWithoutIsSilent)
     clock.advance (3001);
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "DeviceManager: Message timed out for opCode: 0x1. Recvd 0, expected 1.");
-    EXPECT_TRUE (prompts.shown[0].prompt.text.isEmpty());
-    EXPECT_FALSE (prompts.shown[0].modal);
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning,
+                                    "DeviceManager: Message timed out for opCode: 0x1. Recvd 0, expected 1.", {} }));
 }
 
 TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)

@@ -35,7 +35,7 @@ TEST_F (StepExecutorTest, QueryDeviceVersionDetectsTheModelAndReadsVersionAndSys
     EXPECT_TRUE (devices.getSystemInfo (system));
     EXPECT_EQ (system.presetCount, SimulatedKR5::presetCount);
     EXPECT_EQ (currentSysExModel.load(), SimulatedKR5::model);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, QueryDeviceVersionTakesThePortLock)
@@ -117,9 +117,9 @@ TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepF
 
     EXPECT_EQ (numReceived(), 3);
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::failed);
-    tickUntil ([&] { return ! prompts.shown.empty(); });
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Change Preset : patch_change"));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_TRUE (posted[0].text.contains ("Change Preset : patch_change"));
 }
 
 TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
@@ -317,8 +317,11 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
-    EXPECT_EQ (prompts.texts(), juce::StringArray ({ "Import Preset Error: Unable to convert preset data.",
-                                                     "Import Preset Error: Unable to set destination preset number." }));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 2u);
+    EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning, "KR5-Edit", "Import Preset Error: Unable to convert preset data." }));
+    EXPECT_EQ (posted[1], (Notice { Notice::Icon::warning, "KR5-Edit",
+                                    "Import Preset Error: Unable to set destination preset number." }));
     EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (numReceived(), 0);
 }

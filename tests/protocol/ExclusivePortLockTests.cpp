@@ -1,3 +1,4 @@
+#include "platform/NoticeBoard.h"
 #include "protocol/ExclusivePortLock.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,21 @@
 namespace
 {
 constexpr auto childVariable = "KR5_PORT_LOCK_CHILD_PORT";
+constexpr auto expectationVariable = "KR5_PORT_LOCK_CHILD_EXPECTS_LOCK";
 
 /** Starts this test binary again, running only the child test below, which tries to take the lock
-    of the given input port name and exits 0 when it succeeds. */
-bool childCanAcquire (const juce::String& inName)
+    of the given input port name, with the in-use notice. Returns whether the child ended as
+    expected: holding the lock and with no notice, or refused and with just the in-use notice. */
+bool childEndsAsExpected (const juce::String& inName, bool expectLock)
 {
     ::setenv (childVariable, inName.toRawUTF8(), 1);
+    ::setenv (expectationVariable, expectLock ? "1" : "0", 1);
     juce::ChildProcess child;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     const bool started = child.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
                                                           "--gtest_filter=ExclusivePortLockChild.DISABLED_Acquire" });
     ::unsetenv (childVariable);
+    ::unsetenv (expectationVariable);
 
     if (! started || ! child.waitForProcessToFinish (30000))
         return false;
@@ -29,9 +34,20 @@ bool childCanAcquire (const juce::String& inName)
 TEST (ExclusivePortLockChild, DISABLED_Acquire)
 {
     const auto* inName = std::getenv (childVariable);
+    const auto* expectation = std::getenv (expectationVariable);
     ASSERT_NE (inName, nullptr);
+    ASSERT_NE (expectation, nullptr);
+    const auto expectLock = juce::String (expectation) == "1";
+
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     ExclusivePortLock lock;
-    EXPECT_TRUE (lock.acquire (18, inName, "Out", false));
+    EXPECT_EQ (lock.acquire (18, inName, "Out", true), expectLock);
+
+    const std::vector<Notice> inUse { { Notice::Icon::info, "KR5-Edit",
+                                        "The device you selected is in use by another Vandrel Audio application.\n\n"
+                                        "Please quit that application before continuing with KR5-Edit." } };
+    EXPECT_EQ (notices.takeAll(), expectLock ? std::vector<Notice>() : inUse);
 }
 
 TEST (ExclusivePortLock, NameFollowsTheModelAndTrimmedHyphenatedPortNames)
@@ -60,12 +76,12 @@ TEST (ExclusivePortLock, AcquiringTwiceInOneProcessSucceeds)
     EXPECT_FALSE (lock.isHeld());
 }
 
-TEST (ExclusivePortLock, AnotherProcessFailsWhileHeldAndSucceedsAfterRelease)
+TEST (ExclusivePortLock, AnotherProcessIsRefusedWithTheInUseNoticeWhileHeldAndSucceedsAfterRelease)
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
     ASSERT_TRUE (lock.acquire (18, port, "Out", false));
-    EXPECT_FALSE (childCanAcquire (port));
+    EXPECT_TRUE (childEndsAsExpected (port, false));
     lock.release();
-    EXPECT_TRUE (childCanAcquire (port));
+    EXPECT_TRUE (childEndsAsExpected (port, true));
 }

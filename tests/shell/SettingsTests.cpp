@@ -1,6 +1,6 @@
+#include "platform/NoticeBoard.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TestFolder.h"
-#include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -79,7 +79,8 @@ private:
 struct SettingsTest : public ::testing::Test
 {
     TestFolder folder;
-    ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
 
     juce::File settingsFile() const { return folder["config/Vandrel Audio/KR5-Edit/KR5-Edit.settings"]; }
     juce::File documents() const { return folder["Documents"]; }
@@ -311,20 +312,17 @@ TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
         EXPECT_TRUE (settings->getShowTooltips());
         EXPECT_EQ (settings->getMidiIn(), "KR5");
 
-        const auto notices = settings->takeStartupNotices();
-        ASSERT_EQ (notices.size(), 1u);
-        EXPECT_EQ (notices[0].icon, GlobalConfiguration::Notice::Icon::warning);
-        EXPECT_EQ (notices[0].title, "KR5-Edit");
-        EXPECT_TRUE (notices[0].text.contains (badFile.getFullPathName())) << notices[0].text;
-        EXPECT_TRUE (settings->takeStartupNotices().empty());
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u) << "posted once, though read twice";
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_EQ (posted[0].title, "KR5-Edit");
+        EXPECT_TRUE (posted[0].text.contains (badFile.getFullPathName())) << posted[0].text;
 
         settings->saveSettings();
         settings.reset();
         EXPECT_EQ (readKeys (settingsFile()).size(), 50u);
         EXPECT_EQ (setAsideBytes(), oldBytes);
     }
-
-    EXPECT_TRUE (prompts.shown.empty()) << "the settings never show a message themselves";
 }
 
 TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
@@ -361,12 +359,12 @@ TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
         settings->loadSettings();
         EXPECT_EQ (settings->getShowTooltips(), ! c.fileIsReadable);
 
-        const auto notices = settings->takeStartupNotices();
-        ASSERT_EQ (notices.size(), 1u);
-        EXPECT_EQ (notices[0].icon, GlobalConfiguration::Notice::Icon::warning);
-        EXPECT_TRUE (notices[0].text.contains (c.fileIsReadable ? settingsFile().getParentDirectory().getFullPathName()
-                                                                : settingsFile().getFullPathName()))
-            << notices[0].text;
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_TRUE (posted[0].text.contains (c.fileIsReadable ? settingsFile().getParentDirectory().getFullPathName()
+                                                               : settingsFile().getFullPathName()))
+            << posted[0].text;
 
         settings->setMidiIn ("Changed");
         settings->saveSettings();
@@ -374,8 +372,6 @@ TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
         EXPECT_EQ (settingsFile().loadFileAsString(), before);
         EXPECT_FALSE (settingsFile().getSiblingFile ("KR5-Edit.settings.bad").exists());
     }
-
-    EXPECT_TRUE (prompts.shown.empty());
 }
 
 TEST_F (SettingsTest, ReadingAppliesTheRangeRules)
@@ -517,26 +513,24 @@ TEST_F (SettingsTest, ABrokenColourFileLeavesTheStoreEmpty)
     EXPECT_TRUE (settings->getColourAssignments().getLists().isEmpty());
 }
 
-TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrTheUserIsWarned)
+TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrANoticeSaysWhyNot)
 {
     const auto wanted = folder["mine/templates"];
     auto settings = loadFrom ({ { "TEMPLATES_DIR", wanted.getFullPathName() } });
     EXPECT_TRUE (wanted.isDirectory());
     EXPECT_EQ (settings->getTemplatesFolder(), wanted);
-    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (notices.takeAll().empty());
 
     ASSERT_TRUE (folder["plain"].replaceWithText ("a file"));
     const auto blocked = folder["plain/templates"].getFullPathName();
     settings = loadFrom ({ { "TEMPLATES_DIR", blocked } });
 
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    const auto& shown = prompts.shown[0];
-    EXPECT_FALSE (shown.modal);
-    EXPECT_EQ (shown.prompt.icon, PromptService::Icon::warning);
-    EXPECT_EQ (shown.prompt.title, "Preset Templates");
-    EXPECT_TRUE (shown.prompt.text.startsWith ("Unable to create Templates directory: ")) << shown.prompt.text;
-    EXPECT_TRUE (
-        shown.prompt.text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+    EXPECT_EQ (posted[0].title, "Preset Templates");
+    EXPECT_TRUE (posted[0].text.startsWith ("Unable to create Templates directory: ")) << posted[0].text;
+    EXPECT_TRUE (posted[0].text.endsWith ("\nPlease correct the Preset Templates path in the Preferences::Workspace."));
 
     settings->saveSettings();
     settings.reset();

@@ -1,9 +1,11 @@
-#include "platform/X11Atoms.h"
-
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+
+#if KR5_TEST_PREPARES_DISPLAY
+ #include "platform/X11Atoms.h"
+#endif
 
 namespace
 {
@@ -26,7 +28,9 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = isolateUserFolders();
+   #if KR5_TEST_PREPARES_DISPLAY
     prepareX11WindowManagerAtoms();
+   #endif
     int result = 0;
 
     {

@@ -3,6 +3,44 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
+namespace
+{
+/** The space kept free inside the panel's edge and on each side of the line between its halves. */
+constexpr float textMargin = 8.0f;
+
+/** How far a text that does not fit at its skin size is shrunk at most, and in which steps. */
+constexpr float smallestFontSize = 6.0f, fontSizeStep = 0.5f;
+
+bool fitsInside (const juce::GlyphArrangement& glyphs, juce::Rectangle<float> area)
+{
+    const auto bounds = glyphs.getBoundingBox (0, -1, false);
+    return bounds.getWidth() <= area.getWidth() && bounds.getHeight() <= area.getHeight();
+}
+
+/** The text word-wrapped to the area's width, each line centred, at the preferred size or the
+    largest smaller one at which it fits the area (never below smallestFontSize), and then placed in
+    the area by the justification. */
+juce::GlyphArrangement layOutText (const juce::String& text, const juce::Font& font, float preferredSize,
+                                   juce::Rectangle<float> area, juce::Justification justification)
+{
+    juce::GlyphArrangement glyphs;
+
+    for (auto size = preferredSize;; size = juce::jmax (smallestFontSize, size - fontSizeStep))
+    {
+        glyphs.clear();
+        glyphs.addJustifiedText (font.withHeight (size), text, area.getX(), area.getY(), area.getWidth(),
+                                 juce::Justification::horizontallyCentred);
+
+        if (size <= smallestFontSize || fitsInside (glyphs, area))
+            break;
+    }
+
+    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          justification);
+    return glyphs;
+}
+} // namespace
+
 PausedCommContent::PausedCommContent (const SkinManager* skin, const juce::String& large, const juce::String& small)
     : largeText (large), smallText (small)
 {
@@ -11,6 +49,7 @@ PausedCommContent::PausedCommContent (const SkinManager* skin, const juce::Strin
     if (skin != nullptr)
         readSkin (*skin);
 
+    layOutTexts();
     setWantsKeyboardFocus (false);
 }
 
@@ -46,6 +85,18 @@ void PausedCommContent::readSkin (const SkinManager& skin)
                                                             : largeFontSize / 3.0f;
 }
 
+void PausedCommContent::layOutTexts()
+{
+    const auto panel = dialogBounds.toFloat();
+    const auto upper = panel.withHeight (panel.getHeight() / 2.0f);
+    const auto lower = panel.withTrimmedTop (upper.getHeight());
+
+    largeTextLayout = layOutText (largeText, textFont, largeFontSize, upper.reduced (textMargin),
+                                  juce::Justification::centredBottom);
+    smallTextLayout = layOutText (smallText, textFont, smallFontSize, lower.reduced (textMargin),
+                                  juce::Justification::centred);
+}
+
 void PausedCommContent::setOverlayVisible (bool show)
 {
     setVisible (show);
@@ -73,17 +124,11 @@ void PausedCommContent::paint (juce::Graphics& g)
     g.setColour (dialogColour);
     g.fillRoundedRectangle (dialogBounds.toFloat(), cornerRadius);
 
-    const auto upper = dialogBounds.withHeight (dialogBounds.getHeight() / 2);
-    const auto lower = dialogBounds.withTrimmedTop (upper.getHeight());
-
-    g.setFont (textFont.withHeight (largeFontSize));
     g.setColour (juce::Colours::black);
-    g.drawFittedText (largeText, upper.translated (1, 1), juce::Justification::centredBottom, 2);
+    largeTextLayout.draw (g, juce::AffineTransform::translation (1.0f, 1.0f));
     g.setColour (textColour);
-    g.drawFittedText (largeText, upper, juce::Justification::centredBottom, 2);
-
-    g.setFont (textFont.withHeight (smallFontSize));
-    g.drawFittedText (smallText, lower, juce::Justification::centred, 3);
+    largeTextLayout.draw (g);
+    smallTextLayout.draw (g);
 }
 
 void PausedCommContent::mouseDown (const juce::MouseEvent& event)

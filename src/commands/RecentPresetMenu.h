@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/MostRecentPresetList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/**
+    The "Recent Presets" menu items, built from the device's list of recent presets. The menu's
+    owner handles a chosen item: a recent preset changes to that preset, "Clear" empties the list.
+*/
+class RecentPresetMenu
+{
+public:
+    /** The command of a recent-preset item; the item id carries the preset in its high 16 bits. */
+    static constexpr int recentPresetCommand = 2545;
+
+    /** The command that clears the list. */
+    static constexpr int clearCommand = 2546;
+
+    /** What the menu shows of the device: its preset names and numbering. */
+    struct Device
+    {
+        int presetNumberOffset = 0;
+        int presetCount = 0;
+        std::function<juce::String (int preset)> getPresetName;
+    };
+
+    /** Appends the items of the list's presets, then a separator and "Clear"; an empty list (or no
+        device) gives one disabled "<Empty>" item. Returns the number of preset items plus 1. */
+    static int addItems (juce::PopupMenu& menu, const MostRecentPresetList& list, const Device* device);
+};

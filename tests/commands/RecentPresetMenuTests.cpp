@@ -1,0 +1,38 @@
+#include "commands/RecentPresetMenu.h"
+
+#include <gtest/gtest.h>
+
+TEST (RecentPresetMenu, NumbersPresetsForTheDevice)
+{
+    MostRecentPresetList list;
+    juce::PopupMenu emptyMenu;
+    EXPECT_EQ (RecentPresetMenu::addItems (emptyMenu, list, nullptr), 1);
+
+    list.fromString ("0,12,");
+    RecentPresetMenu::Device device { 1, 512, [] (int preset) { return preset == 0 ? "Clean  " : "Lead"; } };
+    juce::PopupMenu menu;
+    EXPECT_EQ (RecentPresetMenu::addItems (menu, list, &device), 3);
+
+    juce::StringArray texts;
+    juce::Array<int> ids;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        if (it.getItem().isSeparator)
+            continue;
+
+        texts.add (it.getItem().text);
+        ids.add (it.getItem().itemID);
+    }
+
+    EXPECT_EQ (texts.joinIntoString ("|"), "001: Clean|013: Lead|Clear");
+    EXPECT_EQ (ids[1], (12 << 16) + 2545);
+    EXPECT_EQ (ids[2], 2546);
+
+    device.presetCount = 1024;
+    juce::PopupMenu wide;
+    RecentPresetMenu::addItems (wide, list, &device);
+    juce::PopupMenu::MenuItemIterator first (wide);
+    ASSERT_TRUE (first.next());
+    EXPECT_EQ (first.getItem().text, "0001: Clean");
+}
