@@ -50,14 +50,14 @@ function (kr5_add_library name)
     endif()
 endfunction()
 
-# kr5_add_tests (<name> [GUI] [LIBS <targets>...] [RESOURCE_LOCK <resource>])
+# kr5_add_tests (<name> [GUI] [LIBS <targets>...])
 # Builds every .cpp in the calling folder into the GoogleTest executable <name> and
 # registers each test with CTest. A GUI test program gets the scripted prompt service and a
-# display prepared for windows; any other links only the core JUCE modules. Tests that name the
-# same resource never run at once, even across executables (for example those that take the port
-# lock of the simulated KR5, which is shared between processes as it is between programs).
+# display prepared for windows; any other links only the core JUCE modules. Every test process
+# keeps its port locks in a folder of its own (tests/support/TestMain.cpp), so tests run in
+# parallel with each other and beside the program.
 function (kr5_add_tests name)
-    cmake_parse_arguments (ARG "GUI" "RESOURCE_LOCK" "LIBS" ${ARGN})
+    cmake_parse_arguments (ARG "GUI" "" "LIBS" ${ARGN})
     file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable (${name} ${sources})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
@@ -70,13 +70,7 @@ function (kr5_add_tests name)
     endif()
 
     # Disabled tests are helpers that other tests start in a child process; they are not listed.
-    set (properties TIMEOUT 120)
-
-    if (ARG_RESOURCE_LOCK)
-        list (APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
-
-    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # Records a target that must never link the user-interface modules.

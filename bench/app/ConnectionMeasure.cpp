@@ -1,37 +1,114 @@
 // Measures the whole editor against the simulated KR5: the time from start-up until the
-// "Initialization" operation has ended, and the processor time used while connected and idle.
-// Needs a display (run it under xvfb-run on a machine without one).
+// "Initialization" operation has ended, and the processor time and wake-ups of every thread while
+// connected and idle, side by side with a bare JUCE window in a process of its own over the same
+// seconds. Needs an X display (run it under xvfb-run on a machine without one).
 
 #include "app/MainAppWindow.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "device/Ded3DeviceManager.h"
 #include "platform/X11Atoms.h"
+#include "protocol/ExclusivePortLock.h"
 
-#include <sys/resource.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <map>
 
+extern char** environ;
+
 namespace
 {
-/** Processor seconds used so far by each live thread of the process, by thread name. */
-std::map<juce::String, double> threadTimes()
+constexpr auto bareWindowOption = "--bare-window";
+constexpr auto simulatedDeviceThread = "Simulated KR5";
+
+/** What one thread has used so far. */
+struct ThreadUse
+{
+    double seconds = 0.0;       // processor time, user and system
+    double wakeUps = 0.0;       // voluntary context switches: each is a sleep the thread woke from
+};
+
+/** The use of every live thread of a process so far, summed by thread name. */
+std::map<juce::String, ThreadUse> threadUse (int pid)
 {
     const auto ticksPerSecond = (double) sysconf (_SC_CLK_TCK);
-    std::map<juce::String, double> times;
+    std::map<juce::String, ThreadUse> use;
+    const juce::File tasks ("/proc/" + juce::String (pid) + "/task");
 
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
     {
         const auto name = task.getChildFile ("comm").loadFileAsString().trim();
         const auto fields = juce::StringArray::fromTokens (
             task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
-        times[name] += (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / ticksPerSecond;
+        auto& entry = use[name];
+        entry.seconds += (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / ticksPerSecond;
+
+        juce::StringArray status;
+        status.addLines (task.getChildFile ("status").loadFileAsString());
+
+        for (const auto& line : status)
+            if (line.startsWith ("voluntary_ctxt_switches:"))
+                entry.wakeUps += line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue();
     }
 
-    return times;
+    return use;
 }
+
+/** Prints the use of each thread between two readings; returns the processor time of the threads
+    not excluded. */
+double printUse (const char* title, const std::map<juce::String, ThreadUse>& before,
+                 const std::map<juce::String, ThreadUse>& after, double wallSeconds, const juce::String& excluded = {})
+{
+    std::printf ("%s\n", title);
+    double total = 0.0, totalWakeUps = 0.0;
+
+    for (const auto& [name, use] : after)
+    {
+        const auto start = before.count (name) != 0 ? before.at (name) : ThreadUse();
+        const auto seconds = use.seconds - start.seconds;
+        const auto wakeUps = (use.wakeUps - start.wakeUps) / wallSeconds;
+        std::printf ("  %-18s %5.2f %% of one core  %7.1f wake-ups/s\n", name.toRawUTF8(), 100.0 * seconds / wallSeconds,
+                     wakeUps);
+
+        if (name != excluded)
+        {
+            total += seconds;
+            totalWakeUps += wakeUps;
+        }
+    }
+
+    std::printf ("  %-18s %5.2f %% of one core  %7.1f wake-ups/s\n", "total", 100.0 * total / wallSeconds, totalWakeUps);
+    return total;
+}
+
+/** True when an X display can be opened: JUCE's windows crash without one. */
+bool canOpenDisplay()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XCloseDisplay (display);
+    return true;
+}
+
+/** A fresh folder, deleted with its contents at the end. */
+struct TemporaryFolder
+{
+    const juce::File folder = juce::File::createTempFile ("kr5-measure");
+
+    TemporaryFolder() { folder.createDirectory(); }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+};
 
 struct EndOfInitialization final : public juce::ChangeListener
 {
@@ -57,11 +134,66 @@ void runMessageLoopOnceFor (int milliseconds)
     juce::Timer::callAfterDelay (milliseconds, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     juce::MessageManager::getInstance()->runDispatchLoop();
 }
+
+/** The process of comparison: an empty JUCE window of the editor's size, idle for the given time. */
+int runBareWindow (int seconds)
+{
+    prepareX11WindowManagerAtoms();
+    juce::ScopedJuceInitialiser_GUI framework;
+    juce::DocumentWindow window ("Bare window", juce::Colours::darkgrey, juce::DocumentWindow::allButtons);
+    window.setUsingNativeTitleBar (true);
+    window.setSize (1282, 962);
+    window.setVisible (true);
+    runMessageLoopOnceFor (seconds * 1000);
+    return 0;
+}
+
+/** Starts this program again as the bare window; returns its process id, or -1. */
+pid_t startBareWindow (const char* self, int seconds)
+{
+    const auto lifetime = juce::String (seconds);
+    char* const arguments[] { const_cast<char*> (self), const_cast<char*> (bareWindowOption),
+                              const_cast<char*> (lifetime.toRawUTF8()), nullptr };
+    pid_t pid = -1;
+    return posix_spawn (&pid, self, nullptr, nullptr, arguments, environ) == 0 ? pid : -1;
+}
+
+void stopBareWindow (pid_t pid)
+{
+    kill (pid, SIGTERM);
+    int status = 0;
+    waitpid (pid, &status, 0);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (! canOpenDisplay())
+    {
+        std::fprintf (stderr, "kr5_connection_measure: no X display could be opened (DISPLAY is \"%s\"); "
+                              "run it under xvfb-run.\n",
+                      std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+        return 2;
+    }
+
+    if (argc > 2 && juce::String (argv[1]) == bareWindowOption)
+        return runBareWindow (juce::jmax (1, atoi (argv[2])));
+
     const auto idleSeconds = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 10;
+
+    // The window of comparison starts first, so that it is settled when the measurement begins;
+    // it lives long enough to outlast a slow start-up.
+    const auto bareWindow = startBareWindow (argv[0], idleSeconds + 60);
+
+    if (bareWindow < 0)
+    {
+        std::fprintf (stderr, "kr5_connection_measure: the bare window could not be started\n");
+        return 1;
+    }
+
+    // The simulated KR5's port lock is kept apart, so that a running editor does not stop this one.
+    const TemporaryFolder lockFolder;
+    ::setenv (ExclusivePortLock::lockFolderVariable, lockFolder.folder.getFullPathName().toRawUTF8(), 1);
 
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
@@ -71,7 +203,10 @@ int main (int argc, char** argv)
     auto archive = ResourceArchive::openBuiltIn();
 
     if (! app->startUp (*archive))
+    {
+        stopBareWindow (bareWindow);
         return 1;
+    }
 
     app->connectSimulatedDevice();
     EndOfInitialization watcher (*app->getDeviceManager());
@@ -81,31 +216,35 @@ int main (int argc, char** argv)
 
     if (! watcher.ended)
     {
-        std::printf ("Initialization did not end within 30 s\n");
+        std::fprintf (stderr, "Initialization did not end within 30 s\n");
+        stopBareWindow (bareWindow);
         return 1;
     }
 
     std::printf ("start-up to the end of \"Initialization\": %.0f ms\n", juce::Time::getMillisecondCounterHiRes() - start);
 
-    const auto before = threadTimes();
+    const auto self = (int) getpid();
+    const auto editorBefore = threadUse (self);
+    const auto bareBefore = threadUse (bareWindow);
     const auto idleStart = juce::Time::getMillisecondCounterHiRes();
     runMessageLoopOnceFor (idleSeconds * 1000);
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - idleStart) / 1000.0;
-    const auto after = threadTimes();
+    const auto editorAfter = threadUse (self);
+    const auto bareAfter = threadUse (bareWindow);
+    stopBareWindow (bareWindow);
 
-    double editor = 0.0;
-    std::printf ("connected and idle for %.1f s, processor time per thread:\n", wall);
+    std::printf ("connected and idle for %.1f s, side by side with a bare JUCE window:\n", wall);
+    const auto editor = printUse ("the editor (its total without the simulated device):", editorBefore, editorAfter,
+                                  wall, simulatedDeviceThread);
+    const auto bare = printUse ("the bare window:", bareBefore, bareAfter, wall);
 
-    for (const auto& [name, seconds] : after)
-    {
-        const auto used = seconds - (before.count (name) != 0 ? before.at (name) : 0.0);
-        std::printf ("  %-18s %5.2f %% of one core\n", name.toRawUTF8(), 100.0 * used / wall);
+    std::printf ("the editor without the simulated device: %.2f %% of one core; the bare window: %.2f %%", 100.0 * editor / wall,
+                 100.0 * bare / wall);
 
-        if (name != "Simulated KR5")
-            editor += used;
-    }
+    if (bare > 0.0)
+        std::printf ("; ratio %.2f (goal: at most 1.3)", editor / bare);
 
-    std::printf ("the editor without the simulated device: %.2f %% of one core\n", 100.0 * editor / wall);
+    std::printf ("\n");
 
     app->shutdown();
     app.reset();

@@ -82,8 +82,8 @@ struct PollingRig
 };
 
 /** The time from a status change to the published records of the grid read it started. The
-    change is made by publishing a different status, which the next pass (at most a millisecond
-    later) finds differing from the fresh one. */
+    change is made by publishing a different status and waking the thread, whose next pass finds
+    it differing from the fresh one. */
 void fullGridRead (benchmark::State& state)
 {
     PollingRig rig;
@@ -116,6 +116,7 @@ void fullGridRead (benchmark::State& state)
     for (auto _ : state)
     {
         poller.publishPollResults (true, other, {});
+        poller.notify();
 
         while (! (poller.tryCopyBlockRecords (records) && records.size() == recordsPerRead))
             std::this_thread::yield();

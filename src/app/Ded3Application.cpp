@@ -4,6 +4,7 @@
 #include "StartupTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "platform/PromptService.h"
+#include "platform/XmlReader.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 
@@ -117,12 +118,7 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
 std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceArchive& archive,
                                                                        const juce::String& fileName)
 {
-    juce::XmlDocument parser (archive.readEntry (fileName).toString());
-    auto document = parser.getDocumentElement();
-
-    if (parser.getLastParseError().isNotEmpty())
-        document.reset();
-
+    auto document = XmlReader::parse (archive.readEntry (fileName));
     const auto error = document != nullptr ? checkLayoutDocument (*document) : juce::String();
 
     if (document != nullptr && error.isEmpty())

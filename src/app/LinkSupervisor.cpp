@@ -74,6 +74,7 @@ void LinkSupervisor::followLinkState()
     if (midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating())
     {
         setConnected (midi->isConnected());
+        keepIdentifying();
         return;
     }
 
@@ -176,6 +177,33 @@ void LinkSupervisor::setConnected (bool linkUp)
     }
 
     host.showLinkState (linkUp, linkDropped);
+}
+
+void LinkSupervisor::keepIdentifying()
+{
+    auto* devices = services.devices;
+
+    if (! connected)
+        return;
+
+    const auto ready = devices->isDeviceReady();
+    host.showDeviceIdentified (ready);
+
+    if (ready || commPaused)
+        return;
+
+    // The retry waits a while after the last attempt has ended, whatever ended it.
+    if (devices->isIdentifying())
+    {
+        lastIdentifyAttempt = MillisecondClock::getMilliseconds();
+        return;
+    }
+
+    if (MillisecondClock::elapsedSince (lastIdentifyAttempt) > portRetryMilliseconds)
+    {
+        lastIdentifyAttempt = MillisecondClock::getMilliseconds();
+        devices->startIdentifyDevice (true);
+    }
 }
 
 void LinkSupervisor::tryOpenConfiguredPorts()

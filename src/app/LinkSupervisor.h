@@ -62,6 +62,10 @@ public:
             linkDropped set on the one tick where the link went down. */
         virtual void showLinkState (bool linkUp, bool linkDropped) = 0;
 
+        /** Shows whether the device on the link has been identified and initialised; called on
+            every tick while the link is up. */
+        virtual void showDeviceIdentified (bool identified) = 0;
+
         /** True while the paused overlay is shown. */
         virtual bool isPausedOverlayVisible() const = 0;
 
@@ -86,7 +90,9 @@ public:
     /** Tick step: hands the device manager's pending event to its listeners (this object among
         them), then follows the state of the ports: up when both are open and the MIDI thread
         runs; otherwise a shown paused overlay is taken down and communication resumed, or the
-        ports are tried again when the last try is more than a second ago. */
+        ports are tried again when the last try is more than a second ago. While the link is up
+        and the device is not identified and initialised, identification is tried again at the
+        same interval after the last attempt has ended. */
     void followLinkState();
 
     /** Tick step: the device-operation engine, told whether the link is down. */
@@ -150,6 +156,10 @@ private:
         just came up), then lets the host show it. */
     void setConnected (bool linkUp);
 
+    /** While the link is up: shows whether the device is ready, and starts identifying it again
+        when it is not, nothing identifies it now and the last attempt ended over a second ago. */
+    void keepIdentifying();
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);
@@ -163,7 +173,7 @@ private:
     bool commPaused = false;
     bool commSuspended = false;
     bool pauseToggleRequested = false;
-    juce::uint32 lastPortAttempt = 0;
+    juce::uint32 lastPortAttempt = 0, lastIdentifyAttempt = 0;
 
     juce::CriticalSection stateLock;
     bool commStateChanged = false;

@@ -288,6 +288,13 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     }
 }
 
+void MainAppWindow::showDeviceIdentified (bool identified)
+{
+    if (content != nullptr)
+        if (auto* bar = content->getControlBar())
+            bar->setDeviceIdentified (identified);
+}
+
 bool MainAppWindow::isPausedOverlayVisible() const
 {
     auto* overlay = content != nullptr ? content->getPausedOverlay() : nullptr;

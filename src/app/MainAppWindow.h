@@ -79,6 +79,7 @@ private:
     void buttonClicked (juce::Button* button) override;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
+    void showDeviceIdentified (bool identified) override;
     bool isPausedOverlayVisible() const override;
     void showPaused (bool paused) override;
     bool refusePause() override;

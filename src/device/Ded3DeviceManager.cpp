@@ -234,27 +234,40 @@ bool Ded3DeviceManager::isFirmwareValid() const
 }
 
 //==============================================================================
-void Ded3DeviceManager::startIdentifyDevice()
+Ded3DeviceManager::StartResult Ded3DeviceManager::startIdentifyDevice (bool quietly)
 {
     auto& identify = operations.queryDeviceVersion;
 
     if (identify.isRunning())
-        return;
+        return StartResult::alreadyRunning;
 
+    // A retry does not repeat the first attempt's failure message: the control bar shows that
+    // the device is not identified for as long as the retries go on.
+    identify.reportFailure = operations.initialization.reportFailure = ! quietly;
+    initialised = false;
     forgetDeviceVersion();
-    startOperation (&identify);
+    return startOperation (&identify);
 }
 
 bool Ded3DeviceManager::connectDevice()
 {
     auto& initialization = operations.initialization;
-    const auto started = ! initialization.isRunning();
-
-    if (started)
-        startOperation (&initialization);
+    const auto started = startOperation (&initialization) == StartResult::started;
+    initialised = true;
 
     replacePollingThread();
     return started;
+}
+
+bool Ded3DeviceManager::isDeviceReady() const noexcept
+{
+    const auto& initialization = operations.initialization;
+    return initialised && ! initialization.isRunning() && initialization.getState() == QelStateMachine::complete;
+}
+
+bool Ded3DeviceManager::isIdentifying() const noexcept
+{
+    return operations.queryDeviceVersion.isRunning() || operations.initialization.isRunning();
 }
 
 //==============================================================================

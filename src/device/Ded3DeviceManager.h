@@ -86,10 +86,18 @@ public:
     /** The operations of the catalogue. */
     DeviceOperations& getOperations() noexcept { return operations; }
 
+    /** What startOperation() did, and why it refused. */
+    enum class StartResult
+    {
+        started,        ///< registered as running
+        noOperation,    ///< no operation was given
+        alreadyRunning  ///< the operation runs already and carries on undisturbed
+    };
+
     /** Registers an operation as running: holds polling when the operation suspends it, resets
-        it and appends it to the running list. Does nothing for null. Starters test
-        isRunning() first and refuse an operation that already runs. */
-    void startOperation (PresetStateMachine* operation);
+        it and appends it to the running list. An operation that runs is refused and left alone;
+        one that has ended is started again even while its last run is still listed. */
+    StartResult startOperation (PresetStateMachine* operation);
 
     /** The engine tick, called every 33 ms on the message thread. With the inactive flag set
         (communication not active) every running operation is aborted; otherwise the first
@@ -150,12 +158,18 @@ public:
 
     //==============================================================================
     /** Queues a request for the reply processor: a transaction with the message, the owner flags
-        and the time-out, appended to the pending replies and to the MIDI engine's queue. Null
-        without a MIDI engine. */
+        and the time-out, appended to the pending replies and to the MIDI engine's queue. The
+        reply processor deletes it once it has handled the reply. Null without a MIDI engine. */
     SysExTransaction* queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs);
 
-    /** Queues a prepared transaction with the keep flag; returns it (unqueued without an engine). */
-    SysExTransaction* queueRequest (SysExTransaction* transaction);
+    /** Queues a request as queueRequest does, with the keep flag: the caller owns the transaction
+        and deletes it once the reply processor has set requestProcessed. Null without a MIDI
+        engine. */
+    std::unique_ptr<SysExTransaction> queueKeptRequest (const juce::MidiMessage& message, juce::uint32 timeoutMs);
+
+    /** Queues a prepared transaction with the keep flag and hands it back; null (deleted) without
+        a MIDI engine. */
+    std::unique_ptr<SysExTransaction> queueKeptRequest (std::unique_ptr<SysExTransaction> transaction);
 
     /** The requests whose replies wait to be processed, oldest first. */
     int getNumPendingReplies() const noexcept { return (int) pendingReplies.size(); }
@@ -322,14 +336,23 @@ public:
     /** True once the device reported its version. */
     bool isFirmwareValid() const;
 
-    /** Starts "Query device version" unless it runs, forgetting what was known of the device. */
-    void startIdentifyDevice();
+    /** Starts "Query device version" unless it runs, forgetting what was known of the device.
+        Started quietly (a retry), neither it nor the "Initialization" it leads to shows a failure
+        message. */
+    StartResult startIdentifyDevice (bool quietly = false);
 
     /** For a device that passed the compatibility check: starts "Initialization" unless it runs
         and replaces the polling thread by a new one running the polling job. The previous polling
         thread is given at most 1000 ms to stop; one still waiting for a reply then is retired
         and deleted once it has ended, never killed. Returns whether "Initialization" started. */
     bool connectDevice();
+
+    /** True once "Initialization" has completed since "Query device version" last started: the
+        device is identified and polled. */
+    bool isDeviceReady() const noexcept;
+
+    /** True while "Query device version" or "Initialization" runs. */
+    bool isIdentifying() const noexcept;
 
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
@@ -461,7 +484,8 @@ private:
     void sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs = 3000);
     void takePortLock();
     void queryDeviceVersion (PresetStateMachine& operation);
-    void importPreset (PresetStateMachine& operation);
+    bool startStream (PresetStateMachine& operation, int code);
+    bool importPreset (PresetStateMachine& operation);
     bool isSenderBusy() const;
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
@@ -471,6 +495,7 @@ private:
     ParamDefinition* getPresetNameCache() const;
     ParamDefinition* getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
+    void takeOffEndedOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
     void updateBusyDisplay (const PresetStateMachine& operation);
     void clearBusyDisplay (const PresetStateMachine& operation);
@@ -483,8 +508,18 @@ private:
 
     ParamMessageCodec codec;
     juce::MidiMessage messageBuffer;
-    SysExTransaction* currentRequest = nullptr;
-    std::deque<SysExTransaction*> pendingReplies;
+    /** A request whose reply waits to be processed; it owns its transaction unless the sender
+        keeps it. */
+    struct PendingReply
+    {
+        SysExTransaction* transaction;
+        std::unique_ptr<SysExTransaction> owned;
+    };
+
+    void appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned);
+
+    std::unique_ptr<SysExTransaction> currentRequest;
+    std::deque<PendingReply> pendingReplies;
     int lastKind50Status = 0;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
@@ -509,6 +544,9 @@ private:
     juce::CriticalSection modelLock, statusLock, gridLock, poolLock, versionLock, flagLock, syncLock, presetNameLock, translationLock;
     juce::Array<ModelRecord> supportedModels;
     int candidateIndex = 0;
+
+    /** Set when "Initialization" is started, cleared when "Query device version" is. */
+    bool initialised = false;
 
     bool modelDetected = false;
     juce::uint8 detectedModel = 0;

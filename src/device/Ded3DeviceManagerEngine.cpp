@@ -28,18 +28,18 @@ Ded3DeviceManager::~Ded3DeviceManager()
     pollingThread.reset();
     retiredThreads.clear();
 
-    if (currentRequest != nullptr && std::find (pendingReplies.begin(), pendingReplies.end(), currentRequest) == pendingReplies.end())
-        pendingReplies.push_back (currentRequest);
-
-    // A transaction the MIDI engine still holds cannot be deleted; it is asked to cancel and
-    // left to the engine, which outlives this manager.
-    for (auto* transaction : pendingReplies)
+    // A transaction the MIDI engine still holds cannot be deleted under it: it is handed to the
+    // engine, which outlives this manager and deletes it once it lets go.
+    const auto dispose = [this] (std::unique_ptr<SysExTransaction> transaction)
     {
-        if (transaction->isHeld())
-            transaction->requestCancellation();
-        else
-            delete transaction;
-    }
+        if (transaction != nullptr && transaction->isHeld() && midi != nullptr)
+            midi->abandonTransaction (std::move (transaction));
+    };
+
+    dispose (std::move (currentRequest));
+
+    for (auto& pending : pendingReplies)
+        dispose (std::move (pending.owned));
 }
 
 void Ded3DeviceManager::signalWorkerThreadsToExit()
@@ -129,16 +129,24 @@ void Ded3DeviceManager::setPollingThread (std::unique_ptr<DeviceManagerThread> t
 }
 
 //==============================================================================
-void Ded3DeviceManager::startOperation (PresetStateMachine* operation)
+Ded3DeviceManager::StartResult Ded3DeviceManager::startOperation (PresetStateMachine* operation)
 {
-    if (operation == nullptr || runningOperations.contains (operation))
-        return;
+    if (operation == nullptr)
+        return StartResult::noOperation;
+
+    if (operation->isRunning())
+        return StartResult::alreadyRunning;
+
+    // A run that has ended but is still listed never holds up a new start of the operation.
+    if (runningOperations.contains (operation))
+        takeOffEndedOperation (*operation);
 
     if (operation->suspendPolling && settings != nullptr)
         settings->holdPolling (false);
 
     operation->start();
     runningOperations.add (operation);
+    return StartResult::started;
 }
 
 void Ded3DeviceManager::runOperations (bool inactive)
@@ -205,6 +213,11 @@ void Ded3DeviceManager::abortInactiveOperations()
             abortOperation (*operation);
             abortedInPass = true;
         }
+
+        // A step that ended the operation here takes it off the list, so that it can start
+        // again as soon as the link returns.
+        if (! operation->isRunning() && runningOperations.contains (operation))
+            takeOffEndedOperation (*operation);
     }
 }
 
@@ -219,14 +232,21 @@ void Ded3DeviceManager::runFirstOperation (bool hasPendingEvent, bool paused)
     if (operation.isRunning())
         return;
 
-    releasePollHold (operation);
-    runningOperations.removeFirstMatchingValue (&operation);
+    takeOffEndedOperation (operation);
 
     if (operation.getState() == QelStateMachine::failed && operation.reportFailure)
     {
-        reportFailure (operation);
+        if (! operation.failureReported)
+            reportFailure (operation);
+
         postEvent (1, 0, 0);
     }
+}
+
+void Ded3DeviceManager::takeOffEndedOperation (PresetStateMachine& operation)
+{
+    releasePollHold (operation);
+    runningOperations.removeFirstMatchingValue (&operation);
 }
 
 PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept

@@ -33,35 +33,50 @@ juce::String readValueText (const ParamMessage& message)
 //==============================================================================
 SysExTransaction* Ded3DeviceManager::queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs)
 {
+    // A kept request has an owner of its own: queueKeptRequest.
+    jassert ((flags & keepRequest) == 0);
+
     if (midi == nullptr)
         return nullptr;
 
-    auto* transaction = new SysExTransaction (timeoutMs);
+    auto transaction = std::make_unique<SysExTransaction> (timeoutMs);
     transaction->setRequest (message);
-    transaction->setOwnerFlags (flags);
-    pendingReplies.push_back (transaction);
-    midi->queueTransaction (transaction);
+    transaction->setOwnerFlags (flags & ~keepRequest);
+    auto* queued = transaction.get();
+    appendPendingReply (*queued, std::move (transaction));
+    return queued;
+}
+
+std::unique_ptr<SysExTransaction> Ded3DeviceManager::queueKeptRequest (const juce::MidiMessage& message, juce::uint32 timeoutMs)
+{
+    auto transaction = std::make_unique<SysExTransaction> (timeoutMs);
+    transaction->setRequest (message);
+    return queueKeptRequest (std::move (transaction));
+}
+
+std::unique_ptr<SysExTransaction> Ded3DeviceManager::queueKeptRequest (std::unique_ptr<SysExTransaction> transaction)
+{
+    if (midi == nullptr || transaction == nullptr)
+        return {};
+
+    transaction->setOwnerFlags (keepRequest);
+    appendPendingReply (*transaction, {});
     return transaction;
 }
 
-SysExTransaction* Ded3DeviceManager::queueRequest (SysExTransaction* transaction)
+void Ded3DeviceManager::appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned)
 {
-    if (midi == nullptr || transaction == nullptr)
-        return transaction;
-
-    transaction->setOwnerFlags (keepRequest);
-    pendingReplies.push_back (transaction);
-    midi->queueTransaction (transaction);
-    return transaction;
+    pendingReplies.push_back ({ &transaction, std::move (owned) });
+    midi->queueTransaction (&transaction);
 }
 
 //==============================================================================
 void Ded3DeviceManager::processNextReply()
 {
-    if (pendingReplies.empty() || pendingReplies.front() == nullptr)
+    if (pendingReplies.empty())
         return;
 
-    auto* transaction = pendingReplies.front();
+    auto* transaction = pendingReplies.front().transaction;
     const auto state = transaction->getState();
 
     if (state == SysExTransaction::pending)
@@ -80,11 +95,10 @@ void Ded3DeviceManager::processNextReply()
             NoticeBoard::get().post ({ Notice::Icon::warning, text, {} });
     }
 
-    pendingReplies.pop_front();
     transaction->setOwnerFlags (transaction->getOwnerFlags() | requestProcessed);
 
-    if ((transaction->getOwnerFlags() & keepRequest) == 0)
-        delete transaction;
+    // Deletes the transaction, unless its sender keeps it.
+    pendingReplies.pop_front();
 }
 
 void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)

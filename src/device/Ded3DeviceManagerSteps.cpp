@@ -132,7 +132,7 @@ void Ded3DeviceManager::executeStep (PresetStateMachine& operation)
 
         if (state != SysExTransaction::pending && (currentRequest->getOwnerFlags() & requestProcessed) != 0)
         {
-            delete std::exchange (currentRequest, nullptr);
+            currentRequest.reset();
             operation.finish (QelStateMachine::notConnected);
         }
     }
@@ -148,7 +148,7 @@ void Ded3DeviceManager::watchCurrentRequest (PresetStateMachine& operation)
     if ((currentRequest->getOwnerFlags() & requestProcessed) == 0 || state == SysExTransaction::pending)
         return;
 
-    delete std::exchange (currentRequest, nullptr);
+    currentRequest.reset();
 
     if (state != SysExTransaction::timedOut)
     {
@@ -240,7 +240,7 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
 //==============================================================================
 void Ded3DeviceManager::send (int timeoutMs)
 {
-    currentRequest = queueRequest (messageBuffer, keepRequest, (juce::uint32) timeoutMs);
+    currentRequest = queueKeptRequest (messageBuffer, (juce::uint32) timeoutMs);
 }
 
 void Ded3DeviceManager::sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs)
@@ -307,17 +307,14 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::patchDump:
         case Step::cabDump:
         {
-            auto* transaction = new SysExTransaction (SysExTransaction::defaultTimeoutMs);
+            auto transaction = std::make_unique<SysExTransaction> (SysExTransaction::defaultTimeoutMs);
 
             if (code == Step::patchDump)
                 buildPresetRequest (*transaction, { operation.location[1], operation.location[0] });
             else
                 buildCabRequest (*transaction, (juce::uint32) operation.numberArg);
 
-            currentRequest = queueRequest (transaction);
-
-            if (midi == nullptr)
-                delete std::exchange (currentRequest, nullptr);
+            currentRequest = queueKeptRequest (std::move (transaction));
             return;
         }
 
@@ -638,21 +635,40 @@ bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
     if (isSenderBusy())
         return true;
 
-    if (code == Step::presetImport)
-        importPreset (operation);
-    else if ((code == Step::cabirImport || code == Step::downloadSysex) && operation.data.getSize() > 0 && midi != nullptr)
+    if (code == Step::multimsgTimerCheck)
     {
-        auto& sender = midi->getMultiMessageSender();
+        // Only a stream that ended done was taken by the device; a device error or a time-out
+        // fails the operation as a failed required step does.
+        if (midi != nullptr && midi->getMultiMessageSender().getState() == SysExMultiMsgTimer::done)
+            operation.advance();
+        else
+            operation.finish (QelStateMachine::failed);
 
-        if (sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel()))
-            sender.start (1);
+        return true;
     }
 
-    operation.advance();
+    if (startStream (operation, code))
+        operation.advance();
+    else
+        operation.finish (QelStateMachine::failed);
+
     return true;
 }
 
-void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
+bool Ded3DeviceManager::startStream (PresetStateMachine& operation, int code)
+{
+    if (code == Step::presetImport)
+        return importPreset (operation);
+
+    if (operation.data.getSize() == 0 || midi == nullptr)
+        return false;
+
+    auto& sender = midi->getMultiMessageSender();
+    return sender.setData (operation.data.getData(), operation.data.getSize(), (juce::uint8) codec.getModel())
+           && sender.start (1);
+}
+
+bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 {
     auto message = operation.data;
 
@@ -660,23 +676,24 @@ void Ded3DeviceManager::importPreset (PresetStateMachine& operation)
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to convert preset data." });
-        return;
+        operation.failureReported = true;
+        return false;
     }
 
     if (! retargetPresetDump (operation.location[0], operation.location[1], message))
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to set destination preset number." });
-        return;
+        operation.failureReported = true;
+        return false;
     }
 
     if (midi == nullptr)
-        return;
+        return false;
 
     DeviceVersionInfo version;
     getVersionInfo (version, false);
     auto& sender = midi->getMultiMessageSender();
 
-    if (sender.setData (message.getData(), message.getSize(), version.model))
-        sender.start (1);
+    return sender.setData (message.getData(), message.getSize(), version.model) && sender.start (1);
 }

@@ -15,6 +15,12 @@ constexpr int valueTextLength = 32;
 constexpr int cabNameListSize = 16;
 constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
 
+// How long the polling loop sleeps while both of its halves are off, before it looks again.
+constexpr juce::uint32 idlePollCheckMs = 250;
+
+// The longest a stream transfer sleeps between two looks at the sender's state.
+constexpr int senderCheckMs = 1000;
+
 enum RequestKind
 {
     kindBlockRecord = 1,
@@ -223,13 +229,13 @@ void DeviceManagerThread::pollLoop()
         }
 
         const auto now = MillisecondClock::getMilliseconds();
+        const auto statusInterval = ! statusPaused && settings != nullptr ? settings->getStatusPollInterval() : 0u;
+        const auto gridInterval = ! gridPaused && settings != nullptr ? settings->getBlockPollInterval() : 0u;
         bool statusChanged = false;
 
         if (! statusPaused)
         {
-            const auto interval = settings != nullptr ? settings->getStatusPollInterval() : 0u;
-
-            if (interval != 0 && MillisecondClock::distance (now, lastStatusPoll) > interval)
+            if (statusInterval != 0 && MillisecondClock::distance (now, lastStatusPoll) > statusInterval)
             {
                 requestPresetStatus (true);
                 lastStatusPoll = now;
@@ -238,23 +244,37 @@ void DeviceManagerThread::pollLoop()
             statusChanged = publishFreshStatus();
         }
 
-        if (! gridPaused)
+        if (gridInterval != 0 && (statusChanged || MillisecondClock::distance (now, lastGridPoll) > gridInterval))
         {
-            const auto interval = settings != nullptr ? settings->getBlockPollInterval() : 0u;
-
-            if (interval != 0 && (statusChanged || MillisecondClock::distance (now, lastGridPoll) > interval))
-            {
-                readGrid();
-                lastGridPoll = now;
-                publishBlockRecords();
-            }
+            readGrid();
+            lastGridPoll = now;
+            publishBlockRecords();
         }
 
         if (! threadShouldExit())
-            wait (1);
+            MillisecondClock::waitFor (*this, timeUntilNextPoll (statusInterval, gridInterval));
     }
 
     clearPublishedResults();
+}
+
+juce::uint32 DeviceManagerThread::timeUntilNextPoll (juce::uint32 statusInterval, juce::uint32 gridInterval) const
+{
+    // A half is due once more than its interval has passed since its last read. With both halves
+    // off the loop looks again now and then: the intervals come back without a word to the
+    // thread when a poll hold or a pause of communication ends.
+    auto wait = idlePollCheckMs;
+
+    for (const auto& [interval, last] : { std::pair (statusInterval, lastStatusPoll), std::pair (gridInterval, lastGridPoll) })
+    {
+        if (interval == 0)
+            continue;
+
+        const auto elapsed = MillisecondClock::elapsedSince (last);
+        wait = juce::jmin (wait, elapsed > interval ? 0u : interval + 1 - elapsed);
+    }
+
+    return wait;
 }
 
 bool DeviceManagerThread::publishFreshStatus()
@@ -443,14 +463,23 @@ bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out
 
 void DeviceManagerThread::setStatusPollPaused (bool shouldPause)
 {
-    const juce::ScopedLock sl (pollLock);
-    statusPollPaused = shouldPause;
+    {
+        const juce::ScopedLock sl (pollLock);
+        statusPollPaused = shouldPause;
+    }
+
+    // A polling loop asleep until its next poll looks at the flags again.
+    notify();
 }
 
 void DeviceManagerThread::setGridPollPaused (bool shouldPause)
 {
-    const juce::ScopedLock sl (pollLock);
-    gridPollPaused = shouldPause;
+    {
+        const juce::ScopedLock sl (pollLock);
+        gridPollPaused = shouldPause;
+    }
+
+    notify();
 }
 
 //==============================================================================
@@ -657,14 +686,17 @@ bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stre
         return false;
 
     auto& sender = midi->getMultiMessageSender();
+    const SysExMultiMsgTimer::ScopedWaitingThread wokenByTheSender (sender, *this);
     const auto isBusy = [&sender]
     {
         const auto state = sender.getState();
         return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
     };
 
+    // The sender wakes this thread whenever its state changes; the bounded wait only guards
+    // against a change this thread did not hear of.
     while (isBusy() && ! threadShouldExit())
-        wait (1);
+        wait (senderCheckMs);
 
     if (threadShouldExit() || ! sender.setData (stream.getData(), stream.getSize(), identity.model)
         || ! sender.start (1))
@@ -684,7 +716,7 @@ bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stre
                 return false;
 
             default:
-                wait (1);
+                wait (senderCheckMs);
                 break;
         }
     }
@@ -697,31 +729,39 @@ int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
     if (transaction == nullptr)
         return SysExTransaction::pending;
 
+    // The transport wakes this thread when it lets the transaction go, and an exit request wakes
+    // it too; the transport also decides the time-out, so the wait needs no clock of its own. Its
+    // bound only guards against a wake-up this thread did not hear of.
+    transaction->setWaitingThread (this);
+    bool cancellationRequested = false;
+
     for (;;)
     {
         const auto state = transaction->getState();
 
         if (state == SysExTransaction::complete || state == SysExTransaction::cancelled)
-            return state;
+            break;
 
         if (state == SysExTransaction::timedOut)
         {
             if (midi == nullptr || ! midi->isConnected())
                 signalThreadShouldExit();
 
-            return state;
+            break;
         }
 
-        wait (1);
-
-        if (threadShouldExit() && transaction->getState() == SysExTransaction::pending)
+        if (threadShouldExit() && ! cancellationRequested)
         {
             transaction->requestCancellation();
+            cancellationRequested = true;
 
             if (midi != nullptr)
                 midi->requestPurge();
-
-            wait (1);
         }
+
+        wait ((int) juce::jmax (SysExTransaction::defaultTimeoutMs, transaction->getTimeoutMs()));
     }
+
+    transaction->setWaitingThread (nullptr);
+    return transaction->getState();
 }

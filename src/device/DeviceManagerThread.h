@@ -134,7 +134,8 @@ public:
     /** Copies the published block records when the poll lock is free; false when it is busy. */
     bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out);
 
-    /** Pauses or resumes one half of the polling job; the thread keeps running. */
+    /** Pauses or resumes one half of the polling job and wakes it to look; the thread keeps
+        running. */
     void setStatusPollPaused (bool shouldPause);
     void setGridPollPaused (bool shouldPause);
 
@@ -181,9 +182,10 @@ public:
         until the sender is idle; true when the stream was sent to its end. */
     bool runMultiMessageTransfer (const juce::MemoryBlock& stream);
 
-    /** Waits until the transaction has ended and returns its final state (0 for none). A time-out
-        while the link is down makes the thread ask itself to exit; once asked to exit, a pending
-        transaction is asked to cancel and the wait goes on until the transport lets it go. */
+    /** Sleeps until the transaction has ended and returns its final state (0 for none): the
+        transport wakes the thread when it lets the transaction go. A time-out while the link is
+        down makes the thread ask itself to exit; once asked to exit, a pending transaction is
+        asked to cancel and the wait goes on until the transport lets it go. */
     int waitForReply (SysExTransaction* transaction);
 
     /** Reads a named-item reply; on status 0 appends its name to the value names of its (effect,
@@ -237,6 +239,8 @@ protected:
         interval, and the records of every block on the grid every block poll interval or at once
         when the status has changed (bytes 12-15 do not count). Both are published for the model
         sync as soon as they are read; an interval of 0 or a paused half switches that half off.
+        Between passes the thread sleeps on the clock until the next half is due; a change of
+        the pause flags and an exit request wake it.
         On its way out it clears what it published.
     */
     void pollLoop();
@@ -269,6 +273,10 @@ private:
     bool sendRequest (int kind, int a, int b, const juce::uint32* value);
 
     int kindForModel (int kind) const noexcept;
+
+    /** How long the polling loop may sleep before the next half of it is due (the halves with an
+        interval of 0 are off). */
+    juce::uint32 timeUntilNextPoll (juce::uint32 statusInterval, juce::uint32 gridInterval) const;
 
     /** Copies the fresh status and its valid flag over the published ones; true when they differed
         in more than the device's volatile bytes. */

@@ -32,6 +32,7 @@ void PresetStateMachine::reset()
     textArg.clear();
 
     hold = false;
+    failureReported = false;
     fullProgress = true;
 }
 

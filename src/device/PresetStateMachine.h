@@ -67,6 +67,9 @@ public:
     /** While set the position does not move on (a step waits for its worker job). */
     bool hold = false;
 
+    /** Set by a failing step that has told the user why: the engine adds no failure message. */
+    bool failureReported = false;
+
     /** The busy overlay shows a full bar; otherwise the progress of the multi-message sender. */
     bool fullProgress = true;
 

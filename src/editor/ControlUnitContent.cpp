@@ -63,7 +63,8 @@ void ControlUnitContent::setConnected (bool linkUp)
         return;
 
     connected = linkUp;
-    connectionLabel.setText (linkUp ? "Connected!" : "Disconnected!", juce::dontSendNotification);
+    deviceIdentified = false;
+    showConnectionText();
 
     if (linkUp)
         return;
@@ -73,6 +74,21 @@ void ControlUnitContent::setConnected (bool linkUp)
     setConnectedDeviceText (true, {});
     updatePresetDisplay();
     setControlsEnabled (false);
+}
+
+void ControlUnitContent::setDeviceIdentified (bool identified)
+{
+    if (identified == deviceIdentified)
+        return;
+
+    deviceIdentified = identified;
+    showConnectionText();
+}
+
+void ControlUnitContent::showConnectionText()
+{
+    const auto* text = ! connected ? "Disconnected!" : deviceIdentified ? "Connected!" : "Connected: identifying the device...";
+    connectionLabel.setText (text, juce::dontSendNotification);
 }
 
 void ControlUnitContent::clearStatus()

@@ -31,6 +31,11 @@ public:
     void setConnected (bool linkUp);
     bool isConnected() const noexcept { return connected; }
 
+    /** While the link is up, whether the device on it has been identified and initialised: until
+        it has, the link state says that the device is being identified. */
+    void setDeviceIdentified (bool identified);
+    bool isDeviceIdentified() const noexcept { return deviceIdentified; }
+
     /** The per-tick update while the device is connected. */
     virtual void refresh() = 0;
 
@@ -73,8 +78,9 @@ protected:
 private:
     void handleDeviceEvent (int code);
     void clearStatus();
+    void showConnectionText();
 
-    bool connected = false;
+    bool connected = false, deviceIdentified = false;
     DeviceVersionInfo versionInfo;
     bool versionValid = false;
 

@@ -1,5 +1,64 @@
 #include "MillisecondClock.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace
+{
+/** A thread in MillisecondClock::waitFor, with the count of clock moves when its sleep began. */
+struct Sleeper
+{
+    const juce::Thread* thread;
+    juce::uint32 movesAtStart;
+};
+
+/** The threads sleeping on the clock, and how often a clock has moved. */
+struct SleepingThreads
+{
+    juce::CriticalSection lock;
+    std::vector<const Sleeper*> sleepers;
+    juce::uint32 moves = 0;
+    juce::WaitableEvent sleeperArrived;
+
+    static SleepingThreads& get()
+    {
+        static SleepingThreads instance;
+        return instance;
+    }
+};
+
+/** Lists a sleeper for the length of one wait. */
+class ScopedSleeper
+{
+public:
+    explicit ScopedSleeper (const juce::Thread& thread)
+    {
+        auto& all = SleepingThreads::get();
+
+        {
+            const juce::ScopedLock sl (all.lock);
+            sleeper = { &thread, all.moves };
+            all.sleepers.push_back (&sleeper);
+        }
+
+        all.sleeperArrived.signal();
+    }
+
+    ~ScopedSleeper()
+    {
+        auto& all = SleepingThreads::get();
+        const juce::ScopedLock sl (all.lock);
+        all.sleepers.erase (std::find (all.sleepers.begin(), all.sleepers.end(), &sleeper));
+    }
+
+private:
+    Sleeper sleeper {};
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedSleeper)
+};
+} // namespace
+
 juce::uint32 SystemMillisecondClock::now() const
 {
     return juce::Time::getMillisecondCounter();
@@ -29,12 +88,78 @@ juce::uint32 MillisecondClock::elapsedSince (juce::uint32 stamp)
     return distance (getMilliseconds(), stamp);
 }
 
+bool MillisecondClock::waitFor (const juce::Thread& thread, juce::uint32 milliseconds)
+{
+    // Listed before the clock is read: a move from then on signals the thread's event, which
+    // keeps the signal until the wait below takes it.
+    const ScopedSleeper listed (thread);
+    const auto start = getMilliseconds();
+    thread.wait ((int) juce::jmin (milliseconds, (juce::uint32) std::numeric_limits<int>::max()));
+    return elapsedSince (start) >= milliseconds;
+}
+
+void MillisecondClock::wakeSleepingThreads()
+{
+    auto& all = SleepingThreads::get();
+    const juce::ScopedLock sl (all.lock);
+    ++all.moves;
+
+    for (auto* sleeper : all.sleepers)
+        sleeper->thread->notify();
+}
+
+bool MillisecondClock::isAsleepSinceLastMove (const juce::Thread& thread)
+{
+    auto& all = SleepingThreads::get();
+    const juce::ScopedLock sl (all.lock);
+    return std::any_of (all.sleepers.begin(), all.sleepers.end(),
+                        [&] (const Sleeper* s) { return s->thread == &thread && s->movesAtStart == all.moves; });
+}
+
+void MillisecondClock::waitForAThreadToSleep (int realMilliseconds)
+{
+    SleepingThreads::get().sleeperArrived.wait (realMilliseconds);
+}
+
 MillisecondClock::ScopedOverride::ScopedOverride (MillisecondClock& replacement)
     : previous (installedClock().exchange (&replacement))
 {
+    wakeSleepingThreads();
 }
 
 MillisecondClock::ScopedOverride::~ScopedOverride()
 {
     installedClock().store (previous);
+    wakeSleepingThreads();
+}
+
+//==============================================================================
+void ManualClock::advance (juce::uint32 milliseconds)
+{
+    time += milliseconds;
+    wakeSleepingThreads();
+}
+
+void ManualClock::set (juce::uint32 milliseconds)
+{
+    time = milliseconds;
+    wakeSleepingThreads();
+}
+
+bool ManualClock::waitUntilAsleep (const juce::Thread& thread, int realTimeoutMilliseconds) const
+{
+    // A bound in real time: this clock stands still while the test waits.
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) realTimeoutMilliseconds;
+
+    while (! isAsleepSinceLastMove (thread))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if ((juce::int32) (end - now) <= 0)
+            return false;
+
+        waitForAThreadToSleep ((int) (end - now));
+    }
+
+    return true;
 }

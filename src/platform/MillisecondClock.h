@@ -9,6 +9,10 @@
 
     By default it is the framework's 32-bit millisecond counter. Tests install a ManualClock
     through ScopedOverride so that time-outs can be reached without sleeping.
+
+    A thread that has nothing to do until some time has passed sleeps in waitFor(): on the system
+    clock that is one real wait of the time left; a ManualClock wakes every sleeping thread
+    whenever it moves, so the thread reads the clock again and sleeps on or goes to work.
 */
 class MillisecondClock
 {
@@ -28,6 +32,11 @@ public:
     /** Returns how many milliseconds have passed since the given time stamp. */
     static juce::uint32 elapsedSince (juce::uint32 stamp);
 
+    /** Sleeps the calling thread on its own event (juce::Thread::wait) until the given time has
+        passed on the installed clock or juce::Thread::notify() wakes it. Returns true when the
+        time has passed, false when the thread was woken first. */
+    static bool waitFor (const juce::Thread& thread, juce::uint32 milliseconds);
+
     /** Replaces the process clock for as long as this object lives. */
     class ScopedOverride
     {
@@ -41,6 +50,17 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedOverride)
     };
 
+protected:
+    /** Wakes every thread sleeping in waitFor, so that each reads the moved clock again. */
+    static void wakeSleepingThreads();
+
+    /** True when the thread sleeps in waitFor and began its sleep after the clock's last move:
+        it will do nothing until the clock moves again or it is woken. */
+    static bool isAsleepSinceLastMove (const juce::Thread& thread);
+
+    /** Waits in real time, up to the given bound, for a thread to begin a sleep in waitFor. */
+    static void waitForAThreadToSleep (int realMilliseconds);
+
 private:
     static std::atomic<MillisecondClock*>& installedClock();
 };
@@ -52,7 +72,8 @@ public:
     juce::uint32 now() const override;
 };
 
-/** A clock that only moves when told to; safe to read and move from any thread. */
+/** A clock that only moves when told to; safe to read and move from any thread. Moving it wakes
+    the threads that sleep on the clock. */
 class ManualClock final : public MillisecondClock
 {
 public:
@@ -61,10 +82,15 @@ public:
     juce::uint32 now() const override { return time.load(); }
 
     /** Moves the clock forward by the given number of milliseconds. */
-    void advance (juce::uint32 milliseconds) { time += milliseconds; }
+    void advance (juce::uint32 milliseconds);
 
     /** Sets the clock to the given time. */
-    void set (juce::uint32 milliseconds) { time = milliseconds; }
+    void set (juce::uint32 milliseconds);
+
+    /** Waits in real time (up to the bound) until the thread sleeps on this clock, having begun
+        its sleep after the clock's last move: the explicit sign that it is idle until the clock
+        moves or it is woken. False when the bound passed first. */
+    bool waitUntilAsleep (const juce::Thread& thread, int realTimeoutMilliseconds = 5000) const;
 
 private:
     std::atomic<juce::uint32> time;

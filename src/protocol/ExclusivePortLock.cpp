@@ -27,12 +27,31 @@ juce::String ExclusivePortLock::makeFileSafeName (const juce::String& lockName)
     return safe;
 }
 
+juce::File ExclusivePortLock::getLockFolder()
+{
+    const auto configured = juce::SystemStats::getEnvironmentVariable (lockFolderVariable, {});
+    return juce::File::isAbsolutePath (configured) ? juce::File (configured) : juce::File();
+}
+
+juce::String ExclusivePortLock::makeLockPath (const juce::String& lockName)
+{
+    const auto fileName = makeFileSafeName (lockName);
+    const auto folder = getLockFolder();
+
+    if (folder == juce::File())
+        return fileName;
+
+    // The framework places the lock file in its own folder, unless the name is an absolute path.
+    folder.createDirectory();
+    return folder.getChildFile (fileName).getFullPathName();
+}
+
 bool ExclusivePortLock::acquire (juce::uint16 model, const juce::String& inName, const juce::String& outName,
                                  bool postNotice)
 {
     release();
 
-    lock = std::make_unique<juce::InterProcessLock> (makeFileSafeName (makeLockName (model, inName, outName)));
+    lock = std::make_unique<juce::InterProcessLock> (makeLockPath (makeLockName (model, inName, outName)));
 
     if (lock->enter (0))
         return true;

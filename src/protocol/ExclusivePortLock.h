@@ -37,6 +37,19 @@ public:
         and a name made only of dots gets an underscore, so no port name can change the path. */
     static juce::String makeFileSafeName (const juce::String& lockName);
 
+    /** The environment variable that names another folder for the lock files. */
+    static constexpr const char* lockFolderVariable = "KR5_PORT_LOCK_FOLDER";
+
+    /** The folder of the lock files: the one named by the environment variable
+        lockFolderVariable (an absolute path), or an empty File for the framework's own folder
+        (/var/tmp, or /tmp without it), where the maker's other programs look too. Each test
+        process names a folder of its own, so that test runs and a running program never meet. */
+    static juce::File getLockFolder();
+
+    /** What the inter-process lock is created with for a lock name: the file-safe name, as a
+        path in the lock folder when one is configured. */
+    static juce::String makeLockPath (const juce::String& lockName);
+
 private:
     std::unique_ptr<juce::InterProcessLock> lock;
 

@@ -10,10 +10,9 @@ constexpr juce::uint32 scanIntervalMs = 2000;
 constexpr int timerIntervalMs = 100;
 
 // With a transaction in flight or waiting the thread passes every millisecond. With nothing to
-// do it sleeps longer: a queued transaction, an arriving reply and a stop wake it at once, and
-// the port watchdog only needs a pass about once a second.
+// do it sleeps on the clock until the port watchdog is due: a queued transaction, an arriving
+// reply, a purge request and a stop wake it at once.
 constexpr int busyWaitMs = 1;
-constexpr int idleWaitMs = 50;
 } // namespace
 
 MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessing"), drive (driveToUse)
@@ -26,7 +25,21 @@ MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessin
 MidiProcessing::~MidiProcessing()
 {
     stopTimer();
-    stopCommunication (5000);
+
+    // The queue does not own its transactions; once the thread has stopped they are let go, so
+    // that their owners may delete them. A thread that did not stop keeps what it holds, and the
+    // abandoned transactions it still holds are left to it rather than deleted under it.
+    if (stopCommunication (5000))
+    {
+        releaseEverything();
+        return;
+    }
+
+    const juce::ScopedLock sl (queueLock);
+
+    for (auto& transaction : abandoned)
+        if (transaction->isHeld())
+            transaction.release();
 }
 
 //==============================================================================
@@ -34,15 +47,15 @@ bool MidiProcessing::startCommunication (bool useInput, bool useOutput)
 {
     if (useInput || useOutput)
     {
-        connectedInName.clear();
-        connectedOutName.clear();
-        bool inputFound = false, outputFound = false;
+        juce::String inName, outName;
+        const bool inputFound = useInput && ports.getCurrentInputName (true, inName);
+        const bool outputFound = useOutput && ports.getCurrentOutputName (true, outName);
 
-        if (useInput)
-            inputFound = ports.getCurrentInputName (true, connectedInName);
-
-        if (useOutput)
-            outputFound = ports.getCurrentOutputName (true, connectedOutName);
+        {
+            const juce::ScopedLock sl (connectedNamesLock);
+            connectedInName = inputFound ? inName : juce::String();
+            connectedOutName = outputFound ? outName : juce::String();
+        }
 
         if (! inputFound && ! outputFound)
             return false;
@@ -64,11 +77,13 @@ bool MidiProcessing::startCommunication (bool useInput, bool useOutput)
     return true;
 }
 
-void MidiProcessing::stopCommunication (int timeoutMilliseconds)
+bool MidiProcessing::stopCommunication (int timeoutMilliseconds)
 {
+    bool stopped = true;
+
     if (drive == Drive::ownThread)
     {
-        stopThread (timeoutMilliseconds);
+        stopped = stopThread (timeoutMilliseconds);
     }
     else if (callerStarted.exchange (false))
     {
@@ -77,6 +92,7 @@ void MidiProcessing::stopCommunication (int timeoutMilliseconds)
 
     setOpenFlags (false, false);
     portPath = true;
+    return stopped;
 }
 
 bool MidiProcessing::isCommunicating() const
@@ -124,16 +140,33 @@ bool MidiProcessing::closePorts()
 
 void MidiProcessing::stopForShutdown (int timeoutMilliseconds)
 {
-    stopCommunication (timeoutMilliseconds);
+    // The transaction in flight belongs to the thread's loop: only a thread that has left it
+    // gives it up.
+    if (stopCommunication (timeoutMilliseconds))
+        releaseEverything();
+}
 
-    if (inFlight == nullptr)
-        return;
+void MidiProcessing::releaseEverything()
+{
+    const juce::ScopedLock sl (queueLock);
+    auto letGo = [] (SysExTransaction& transaction)
+    {
+        if (transaction.getStoredState() == SysExTransaction::pending)
+            transaction.setState (SysExTransaction::cancelled);
 
-    if (inFlight->getStoredState() == SysExTransaction::pending)
-        inFlight->setState (SysExTransaction::cancelled);
+        transaction.setHeld (false);
+    };
 
-    inFlight->setHeld (false);
-    inFlight = nullptr;
+    for (auto* transaction : queue)
+        if (transaction != nullptr)
+            letGo (*transaction);
+
+    queue.clear();
+
+    if (inFlight != nullptr)
+        letGo (*std::exchange (inFlight, nullptr));
+
+    abandoned.clear();
 }
 
 void MidiProcessing::scanPorts()
@@ -182,6 +215,40 @@ void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& t
 void MidiProcessing::requestPurge()
 {
     purgeRequested = true;
+    notify();
+}
+
+void MidiProcessing::abandonTransaction (std::unique_ptr<SysExTransaction> transaction)
+{
+    if (transaction == nullptr)
+        return;
+
+    transaction->requestCancellation();
+
+    {
+        const juce::ScopedLock sl (queueLock);
+
+        if (transaction->isHeld())
+        {
+            abandoned.push_back (std::move (transaction));
+            purgeRequested = true;
+        }
+    }
+
+    notify();
+}
+
+int MidiProcessing::getNumAbandonedTransactions() const
+{
+    const juce::ScopedLock sl (queueLock);
+    return (int) abandoned.size();
+}
+
+void MidiProcessing::deleteReleasedAbandoned()
+{
+    const juce::ScopedLock sl (queueLock);
+    abandoned.erase (std::remove_if (abandoned.begin(), abandoned.end(), [] (const auto& t) { return ! t->isHeld(); }),
+                     abandoned.end());
 }
 
 //==============================================================================
@@ -248,16 +315,30 @@ void MidiProcessing::run()
     while (! threadShouldExit())
     {
         runPass();
-        wait (hasWork() ? busyWaitMs : idleWaitMs);
+
+        if (hasWork())
+            wait (busyWaitMs);
+        else
+            MillisecondClock::waitFor (*this, timeUntilWatchdog());
     }
 
     leaveLoop();
 }
 
+juce::uint32 MidiProcessing::timeUntilWatchdog() const
+{
+    // The detached mode has no ports to watch.
+    if (! portPath)
+        return watchdogIntervalMs;
+
+    const auto elapsed = MillisecondClock::elapsedSince (lastWatchdog);
+    return elapsed > watchdogIntervalMs ? 0 : watchdogIntervalMs + 1 - elapsed;
+}
+
 bool MidiProcessing::hasWork() const
 {
     const juce::ScopedLock sl (queueLock);
-    return inFlight != nullptr || ! queue.isEmpty() || purgeRequested;
+    return inFlight != nullptr || ! queue.isEmpty() || purgeRequested || ! abandoned.empty();
 }
 
 void MidiProcessing::leaveLoop()
@@ -275,6 +356,7 @@ void MidiProcessing::runPass()
     pump();
     watchPorts();
     purgeIfRequested();
+    deleteReleasedAbandoned();
 }
 
 void MidiProcessing::collectReceived (juce::MidiBuffer& out)
@@ -371,16 +453,24 @@ void MidiProcessing::watchPorts()
     const bool outputUsable = ports.isCurrentOutputListed();
     setOpenFlags (inputUsable, outputUsable);
 
-    if (connectedInName.isNotEmpty() && ! inputUsable)
+    juce::String inName, outName;
+
     {
-        ports.closeInput();
-        ports.openInputByName (connectedInName, false);
+        const juce::ScopedLock sl (connectedNamesLock);
+        inName = connectedInName;
+        outName = connectedOutName;
     }
 
-    if (connectedOutName.isNotEmpty() && ! outputUsable)
+    if (inName.isNotEmpty() && ! inputUsable)
+    {
+        ports.closeInput();
+        ports.openInputByName (inName, false);
+    }
+
+    if (outName.isNotEmpty() && ! outputUsable)
     {
         ports.closeOutput();
-        ports.openOutputByName (connectedOutName, false);
+        ports.openOutputByName (outName, false);
     }
 
     lastWatchdog = now;

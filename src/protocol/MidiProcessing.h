@@ -15,8 +15,10 @@
     are still listed (re-opening them by name about once a second) and rescans the ports every two
     seconds from a timer on the message thread.
 
-    Lock order: pause lock, then queue lock, then a transaction's locks. The thread only waits up
-    to a millisecond between passes and is woken by queueTransaction and by every received message.
+    Lock order: pause lock, then queue lock, then a transaction's locks. While a transaction waits
+    or is in flight the thread waits up to a millisecond between passes; with nothing to do it
+    sleeps on the clock until the port watchdog is due. queueTransaction, requestPurge and every
+    received message wake it.
 */
 class MidiProcessing : private juce::Thread, private juce::Timer
 {
@@ -39,8 +41,9 @@ public:
     bool startCommunication (bool useInput, bool useOutput);
 
     /** Stops the thread, waiting up to the given time for it to leave its loop, and clears the
-        open flags. Queued transactions and the one in flight survive a stop. */
-    void stopCommunication (int timeoutMilliseconds = 5000);
+        open flags. Queued transactions and the one in flight survive a stop. Returns false when
+        the thread did not leave its loop in time (the framework then kills it). */
+    bool stopCommunication (int timeoutMilliseconds = 5000);
 
     /** True while the engine runs (its thread, or started communication when the caller drives). */
     bool isCommunicating() const;
@@ -57,8 +60,9 @@ public:
     bool closePorts();
 
     /** The stop at shutdown: stops communication like stopCommunication and then lets go of the
-        transaction in flight as cancelled, since no later pass will ever finish it; whoever waits
-        for it (a worker thread) sees it end at once. */
+        transaction in flight and of every queued one as cancelled, since no later pass will ever
+        finish them; whoever waits for one (a worker thread) sees it end at once, and every owner
+        may delete its transactions. When the thread did not stop, it keeps what it holds. */
     void stopForShutdown (int timeoutMilliseconds = 5000);
 
     /** Rebuilds the port lists. */
@@ -83,6 +87,14 @@ public:
 
     /** Asks the thread to remove the cancelled transactions from the queue at its next pass. */
     void requestPurge();
+
+    /** Takes over a transaction whose owner goes away while the engine may still hold it: it is
+        asked to cancel and deleted as soon as the engine lets it go (at the latest when the
+        engine is deleted). */
+    void abandonTransaction (std::unique_ptr<SysExTransaction> transaction);
+
+    /** The number of abandoned transactions the engine still holds. */
+    int getNumAbandonedTransactions() const;
 
     //==============================================================================
     /** Whether the engine may use the input. */
@@ -148,7 +160,10 @@ private:
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
+    void releaseEverything();
+    void deleteReleasedAbandoned();
     bool hasWork() const;
+    juce::uint32 timeUntilWatchdog() const;
 
     const Drive drive;
     PortManager ports;
@@ -158,6 +173,7 @@ private:
 
     mutable juce::CriticalSection queueLock;
     juce::Array<SysExTransaction*> queue;
+    std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;
     juce::MidiBuffer detachedOut, detachedIn;
@@ -165,6 +181,8 @@ private:
     mutable juce::CriticalSection openFlagsLock;
     bool inputOpen = false, outputOpen = false;
 
+    // Written by startCommunication on the caller's thread, read by the watchdog on the engine's.
+    juce::CriticalSection connectedNamesLock;
     juce::String connectedInName, connectedOutName;
     juce::uint32 lastWatchdog = 0;
 

@@ -38,6 +38,7 @@ SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (e
 SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
     stopTimer();
+    retireCurrent();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -116,7 +117,6 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
     sentCount = 0;
     stream.rewind();
     retireCurrent();
-    deleteReleasedTransactions();
     errorCode = 0;
     progress = 0.0;
 
@@ -129,7 +129,7 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
             period = leadInIntervalMs;
     }
 
-    state = running;
+    setState (running);
     startTimer (juce::jmax (1, period));
     return true;
 }
@@ -152,13 +152,13 @@ bool SysExMultiMsgTimer::setPaused (bool shouldPause)
     if (shouldPause && state == running)
     {
         stopTimer();
-        state = paused;
+        setState (paused);
         return true;
     }
 
     if (! shouldPause && state == paused)
     {
-        state = running;
+        setState (running);
         startTimer (juce::jmax (1, intervalMs));
         return true;
     }
@@ -189,7 +189,6 @@ void SysExMultiMsgTimer::tick()
     if (state != running)
         return;
 
-    deleteReleasedTransactions();
     int currentState = SysExTransaction::complete;
     bool portWasClosed = false;
 
@@ -250,10 +249,18 @@ void SysExMultiMsgTimer::tick()
         finish (portClosed);
 }
 
+void SysExMultiMsgTimer::setState (int newState)
+{
+    state = newState;
+
+    for (auto* thread : waitingThreads)
+        thread->notify();
+}
+
 void SysExMultiMsgTimer::finish (int endState)
 {
     stopTimer();
-    state = endState;
+    setState (endState);
 }
 
 void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply)
@@ -278,22 +285,11 @@ juce::uint32 SysExMultiMsgTimer::timeoutFor (const juce::MidiMessage& message) c
 
 void SysExMultiMsgTimer::retireCurrent()
 {
-    if (current == nullptr)
-        return;
-
-    if (current->isHeld())
-    {
-        current->requestCancellation();
-        retired.push_back (std::move (current));
-    }
+    // A message the engine still holds is left to it, to be deleted once it lets go.
+    if (current != nullptr && current->isHeld())
+        engine.abandonTransaction (std::move (current));
 
     current.reset();
-}
-
-void SysExMultiMsgTimer::deleteReleasedTransactions()
-{
-    retired.erase (std::remove_if (retired.begin(), retired.end(), [] (const auto& t) { return ! t->isHeld(); }),
-                   retired.end());
 }
 
 //==============================================================================
@@ -331,4 +327,17 @@ int SysExMultiMsgTimer::getTickPeriodMs() const
 {
     const juce::ScopedLock sl (lock);
     return getTimerInterval();
+}
+
+SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const juce::Thread& thread)
+    : sender (senderToWatch), waiter (thread)
+{
+    const juce::ScopedLock sl (sender.lock);
+    sender.waitingThreads.add (&waiter);
+}
+
+SysExMultiMsgTimer::ScopedWaitingThread::~ScopedWaitingThread()
+{
+    const juce::ScopedLock sl (sender.lock);
+    sender.waitingThreads.removeFirstMatchingValue (&waiter);
 }

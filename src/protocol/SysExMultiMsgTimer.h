@@ -88,11 +88,26 @@ public:
         timer is stopped. */
     int getTickPeriodMs() const;
 
+    /** Lists a thread to wake (juce::Thread::notify) whenever the state changes, for as long as
+        this object lives, so that it can sleep until a run ends. */
+    class ScopedWaitingThread
+    {
+    public:
+        ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const juce::Thread& thread);
+        ~ScopedWaitingThread();
+
+    private:
+        SysExMultiMsgTimer& sender;
+        const juce::Thread& waiter;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedWaitingThread)
+    };
+
 private:
     void timerCallback() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
     void retireCurrent();
-    void deleteReleasedTransactions();
+    void setState (int newState);
     void finish (int endState);
     juce::uint32 timeoutFor (const juce::MidiMessage& message) const;
 
@@ -114,9 +129,7 @@ private:
     int defaultTimeoutMs = (int) SysExTransaction::defaultTimeoutMs;
 
     std::unique_ptr<SysExTransaction> current;
-
-    /** Transactions given up while the engine still held them; deleted once it lets go. */
-    std::vector<std::unique_ptr<SysExTransaction>> retired;
+    juce::Array<const juce::Thread*> waitingThreads;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)
 };

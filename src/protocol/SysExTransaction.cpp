@@ -140,8 +140,19 @@ juce::uint32 SysExTransaction::getLastActivityTime() const
 
 void SysExTransaction::setHeld (bool isHeldNow)
 {
+    // The waiting thread is woken under the lock: it cannot see the transaction let go, and
+    // delete it, before this call is done with it.
     const juce::ScopedLock sl (heldLock);
     held = isHeldNow;
+
+    if (! held && waitingThread != nullptr)
+        waitingThread->notify();
+}
+
+void SysExTransaction::setWaitingThread (const juce::Thread* thread)
+{
+    const juce::ScopedLock sl (heldLock);
+    waitingThread = thread;
 }
 
 bool SysExTransaction::isHeld() const

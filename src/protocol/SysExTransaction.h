@@ -123,6 +123,10 @@ public:
     /** True while the transport owns the transaction. */
     bool isHeld() const;
 
+    /** Names a thread to wake (juce::Thread::notify) when the transport lets go of the
+        transaction, so that a requester can sleep until then; null wakes nobody. */
+    void setWaitingThread (const juce::Thread* thread);
+
     /** Sets the stored state (transport and reply matchers only). */
     void setState (int newState);
 
@@ -166,6 +170,7 @@ private:
 
     mutable juce::CriticalSection heldLock;
     bool held = false;
+    const juce::Thread* waitingThread = nullptr;
 
     mutable juce::CriticalSection expectedLock;
     int expectedResponses = 1;

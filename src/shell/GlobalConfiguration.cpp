@@ -10,17 +10,10 @@ namespace
 /** The splitters' default: the single-precision 0.3 widened to double, as earlier versions wrote it. */
 constexpr double defaultSplitterPosition = (double) 0.3f;
 
-juce::PropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
+XmlPropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = SettingsStorage::programName;
-    options.filenameSuffix = SettingsStorage::settingsFileSuffix;
-    options.folderName = juce::String (SettingsStorage::makerFolderName) + "/" + SettingsStorage::programName;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
+    XmlPropertiesFile::Options options;
     options.millisecondsBeforeSaving = saveDelayMilliseconds;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
 }
 } // namespace
@@ -53,7 +46,7 @@ GlobalConfiguration::~GlobalConfiguration()
     commonSettings.reset();
 }
 
-juce::PropertiesFile* GlobalConfiguration::getUserSettings()
+XmlPropertiesFile* GlobalConfiguration::getUserSettings()
 {
     if (storage.userSettingsFile == juce::File())
         return nullptr;
@@ -71,12 +64,11 @@ void GlobalConfiguration::openSettingsFiles()
     if (storage.commonSettingsFile != juce::File())
     {
         auto commonOptions = options;
-        commonOptions.commonToAllUsers = true;
         commonOptions.doNotSave = true;
-        commonSettings = std::make_unique<juce::PropertiesFile> (storage.commonSettingsFile, commonOptions);
+        commonSettings = std::make_unique<XmlPropertiesFile> (storage.commonSettingsFile, commonOptions);
     }
 
-    userSettings = std::make_unique<juce::PropertiesFile> (storage.userSettingsFile, options);
+    userSettings = std::make_unique<XmlPropertiesFile> (storage.userSettingsFile, options);
 
     if (userSettings->isValidFile())
         checkSettingsFolderCanBeWritten();
@@ -86,7 +78,7 @@ void GlobalConfiguration::openSettingsFiles()
     userSettings->setFallbackPropertySet (commonSettings.get());
 }
 
-void GlobalConfiguration::setAsideUnreadableFile (juce::PropertiesFile::Options options)
+void GlobalConfiguration::setAsideUnreadableFile (XmlPropertiesFile::Options options)
 {
     const auto& file = storage.userSettingsFile;
     const auto setAside = getSetAsideFile (file);
@@ -96,7 +88,7 @@ void GlobalConfiguration::setAsideUnreadableFile (juce::PropertiesFile::Options 
 
     if (file.moveFileTo (setAside))
     {
-        userSettings = std::make_unique<juce::PropertiesFile> (file, options);
+        userSettings = std::make_unique<XmlPropertiesFile> (file, options);
         userSettings->save();
         NoticeBoard::get().post ({ Notice::Icon::warning, SettingsStorage::programName,
                                    "The settings file could not be read, so every setting starts from its "
@@ -107,7 +99,7 @@ void GlobalConfiguration::setAsideUnreadableFile (juce::PropertiesFile::Options 
 
     // The unreadable file is all the user has: it must not be overwritten.
     options.doNotSave = true;
-    userSettings = std::make_unique<juce::PropertiesFile> (file, options);
+    userSettings = std::make_unique<XmlPropertiesFile> (file, options);
     NoticeBoard::get().post ({ Notice::Icon::warning, SettingsStorage::programName,
                                "The settings file " + file.getFullPathName()
                                    + " could not be read, nor kept aside as " + setAside.getFileName()

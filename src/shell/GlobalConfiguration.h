@@ -2,15 +2,14 @@
 
 #include "shell/ColourAssignments.h"
 #include "shell/SettingsStorage.h"
-
-#include <juce_data_structures/juce_data_structures.h>
+#include "shell/XmlPropertiesFile.h"
 
 /**
     The user settings kept between runs: work folders, the MIDI port pair, window states, prompt
     switches, browser and IR-import options. This layer holds the keys that every product shares;
     Ded3GlobalConfiguration adds the generation's keys and the poll intervals.
 
-    The keys live in an XML properties file (root PROPERTIES, one VALUE element per key with the
+    The keys live in an XmlPropertiesFile (root PROPERTIES, one VALUE element per key with the
     attributes name and val, booleans as 1 and 0). The setters change only the fields: the file
     follows at the next saveSettings(), which hands the changed keys to the properties file; that
     writes them a few seconds later (3000 ms by default) and at destruction. A save that changes
@@ -50,7 +49,7 @@ public:
     virtual void saveSettings();
 
     /** The settings file's key set, opened on first use; null when there is no settings file. */
-    juce::PropertiesFile* getUserSettings();
+    XmlPropertiesFile* getUserSettings();
 
     /** The name an unreadable settings file is given when it is set aside: its own name with
         ".bad" added. */
@@ -230,7 +229,7 @@ protected:
 
 private:
     void openSettingsFiles();
-    void setAsideUnreadableFile (juce::PropertiesFile::Options options);
+    void setAsideUnreadableFile (XmlPropertiesFile::Options options);
     void checkSettingsFolderCanBeWritten();
     juce::File getFolderOrDocuments (juce::String& folderText) const;
     juce::File getWorkSubFolder (const char* name, const char* subName = nullptr) const;
@@ -241,8 +240,8 @@ private:
     const juce::String defaultMidiIn, defaultMidiOut, colourFileName;
     const juce::File workFolder;
 
-    std::unique_ptr<juce::PropertiesFile> commonSettings;
-    std::unique_ptr<juce::PropertiesFile> userSettings;
+    std::unique_ptr<XmlPropertiesFile> commonSettings;
+    std::unique_ptr<XmlPropertiesFile> userSettings;
     ColourAssignments colourAssignments;
 
     juce::String mruDirectory, importDirectory, sysExInfoDirectory;

@@ -4,19 +4,7 @@
 
 namespace
 {
-juce::PropertiesFile::Options makeLanguageFileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "KR5-Edit";
-    options.filenameSuffix = ".laxml";
-    options.folderName = "Vandrel Audio/KR5-Edit";
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.doNotSave = true; // the program never writes its language files
-    return options;
-}
+constexpr const char* languageFileSuffix = ".laxml";
 } // namespace
 
 LanguageTextFile::LanguageTextFile()
@@ -26,7 +14,6 @@ LanguageTextFile::LanguageTextFile()
 
 LanguageTextFile::LanguageTextFile (const juce::File& languageFolder)
     : folder (languageFolder)
-    , fileOptions (makeLanguageFileOptions())
 {
     languageId = 1;
     reload();
@@ -52,14 +39,16 @@ juce::File LanguageTextFile::getLanguageFile() const
     auto name = getNameById (languageFileNames, languageId);
 
     if (name.isEmpty())
-        name = "default" + fileOptions.filenameSuffix;
+        name = juce::String ("default") + languageFileSuffix;
 
     return folder.getChildFile (name);
 }
 
 void LanguageTextFile::reload()
 {
-    languageFile = std::make_unique<juce::PropertiesFile> (getLanguageFile(), fileOptions);
+    XmlPropertiesFile::Options options;
+    options.doNotSave = true; // the program never writes its language files
+    languageFile = std::make_unique<XmlPropertiesFile> (getLanguageFile(), options);
 }
 
 bool LanguageTextFile::getText (int id, juce::String& out) const

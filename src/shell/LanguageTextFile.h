@@ -2,8 +2,7 @@
 
 #include "platform/SingletonHolder.h"
 #include "shell/IdTable.h"
-
-#include <juce_data_structures/juce_data_structures.h>
+#include "shell/XmlPropertiesFile.h"
 
 /**
     The store of the user-visible texts that the program looks up by numeric id.
@@ -11,7 +10,8 @@
     Every id has a key name and a built-in default text, given by two id tables. A language
     file in the program's folder ("english.laxml" for language 1, in the XML properties form:
     PROPERTIES with one VALUE element per entry) may override any text by its key name, matched
-    with exact case. The program only reads that file.
+    with exact case. The program only reads that file; one that does not read as such a file
+    overrides nothing.
 */
 class LanguageTextFile
 {
@@ -48,8 +48,7 @@ public:
 private:
     juce::File folder;
     int languageId = 0;
-    juce::PropertiesFile::Options fileOptions;
-    std::unique_ptr<juce::PropertiesFile> languageFile;
+    std::unique_ptr<XmlPropertiesFile> languageFile;
     const IdTableRow* keyNames = nullptr;
     const IdTableRow* defaultTexts = nullptr;
 

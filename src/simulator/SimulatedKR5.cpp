@@ -282,6 +282,30 @@ int SimulatedKR5::getNumPendingReplies() const
     return (int) (incoming.size() + outgoing.size());
 }
 
+bool SimulatedKR5::waitUntilIdle (int realTimeoutMilliseconds) const
+{
+    // A bound in real time: a test's manual clock stands still while it waits.
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) realTimeoutMilliseconds;
+
+    for (;;)
+    {
+        {
+            // Replies still to come make the idleness hold only until the clock moves.
+            const juce::ScopedLock sl (lock);
+
+            if (idle && (outgoing.empty() || idleAt == MillisecondClock::getMilliseconds()))
+                return true;
+        }
+
+        const auto left = (juce::int32) (end - juce::Time::getMillisecondCounter());
+
+        if (left <= 0)
+            return false;
+
+        wentIdle.wait (left);
+    }
+}
+
 //==============================================================================
 void SimulatedKR5::receive (const juce::MidiMessage& message)
 {
@@ -293,6 +317,7 @@ void SimulatedKR5::receive (const juce::MidiMessage& message)
 
         requestLog.add (message);
         incoming.push_back (message);
+        idle = false;
     }
 
     notify();
@@ -321,8 +346,22 @@ void SimulatedKR5::run()
             schedule (request.getRawData()[SysExFrame::functionPosition], replies);
         }
 
-        deliverDueReplies();
-        wait (1);
+        // A request wakes the thread; otherwise it sleeps until the next reply is due, on the
+        // clock that decides when replies leave.
+        const auto untilNextReply = deliverDueReplies();
+
+        {
+            const juce::ScopedLock sl (lock);
+            idle = incoming.empty();
+            idleAt = MillisecondClock::getMilliseconds();
+        }
+
+        wentIdle.signal();
+
+        if (untilNextReply >= 0)
+            MillisecondClock::waitFor (*this, (juce::uint32) untilNextReply);
+        else
+            wait (-1);
     }
 }
 
@@ -485,7 +524,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     }
 }
 
-void SimulatedKR5::deliverDueReplies()
+int SimulatedKR5::deliverDueReplies()
 {
     const juce::ScopedLock sl (lock);
     const auto now = MillisecondClock::getMilliseconds();
@@ -503,4 +542,9 @@ void SimulatedKR5::deliverDueReplies()
         else
             inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
     }
+
+    if (outgoing.empty())
+        return -1;
+
+    return (int) (outgoing.front().due - now);
 }

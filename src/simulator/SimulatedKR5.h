@@ -204,6 +204,11 @@ public:
     /** The number of replies waiting to leave. */
     int getNumPendingReplies() const;
 
+    /** Waits in real time (up to the bound) until the device has answered every request it
+        received and handed over every reply that is due: whatever is left waits for the clock
+        to move. The explicit sign that a test stepping a manual clock waits for. */
+    bool waitUntilIdle (int realTimeoutMilliseconds = 5000) const;
+
 private:
     class InputPort;
     class OutputPort;
@@ -222,7 +227,9 @@ private:
     void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
     void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
-    void deliverDueReplies();
+    /** Hands over the replies that are due; returns the milliseconds until the next one is, -1
+        when none waits. */
+    int deliverDueReplies();
     void setInputCallback (juce::MidiInputCallback* callback);
 
     mutable juce::CriticalSection lock;
@@ -231,6 +238,12 @@ private:
 
     std::deque<juce::MidiMessage> incoming;
     std::deque<PendingReply> outgoing;
+
+    // Set by the device's thread when it goes to sleep with every request answered, with the
+    // clock's time then; a received request clears it.
+    bool idle = false;
+    juce::uint32 idleAt = 0;
+    mutable juce::WaitableEvent wentIdle;
     juce::uint32 lastDue = 0;
     juce::Array<juce::MidiMessage> requestLog;
 

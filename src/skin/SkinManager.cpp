@@ -1,5 +1,6 @@
 #include "skin/SkinManager.h"
 
+#include "platform/XmlReader.h"
 #include "skin/FontData.h"
 
 namespace
@@ -31,10 +32,7 @@ juce::String SkinManager::loadSkinXml (const juce::MemoryBlock& xmlData, double 
     skinXml.reset();
     expectedEngineVersion = expectedVersion;
 
-    juce::XmlDocument document (xmlData.toString());
-    document.setEmptyTextElementsIgnored (true);
-
-    const auto error = checkDocument (document.getDocumentElement());
+    const auto error = checkDocument (XmlReader::parse (xmlData));
     skinLoaded = error.isEmpty();
     return error;
 }
@@ -97,8 +95,12 @@ void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stre
 
     if (name.endsWithIgnoreCase (".svg"))
     {
+        juce::MemoryBlock svgData;
+        stream.readIntoMemoryBlock (svgData);
+        const auto svg = XmlReader::parse (svgData);
         drawableNames.add (name);
-        drawables.add (juce::Drawable::createFromImageDataStream (stream).release());
+        drawables.add (svg != nullptr && svg->hasTagName ("svg") ? juce::Drawable::createFromSVG (*svg).release()
+                                                                 : nullptr);
     }
     else if (name.endsWithIgnoreCase (".stf"))
     {
@@ -188,8 +190,7 @@ juce::String SkinManager::getDocumentTitle()
 
 juce::Result SkinManager::loadDocument (const juce::File& file)
 {
-    auto parsed = juce::parseXML (file);
-    const auto error = checkDocument (std::move (parsed));
+    const auto error = checkDocument (XmlReader::parse (file));
 
     if (error.isNotEmpty())
         return juce::Result::fail (error);

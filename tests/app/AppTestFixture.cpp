@@ -2,11 +2,25 @@
 
 InMemoryArchive::InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::String>> entries)
 {
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> rawEntries;
+
+    for (const auto& [name, contents] : entries)
+        rawEntries.emplace_back (name, juce::MemoryBlock (contents.toRawUTF8(), contents.getNumBytesAsUTF8()));
+
+    build (rawEntries);
+}
+
+InMemoryArchive::InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::MemoryBlock>> entries)
+{
+    build (entries);
+}
+
+void InMemoryArchive::build (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
+{
     juce::ZipFile::Builder builder;
 
     for (const auto& [name, contents] : entries)
-        builder.addEntry (new juce::MemoryInputStream (contents.toRawUTF8(), contents.getNumBytesAsUTF8(), true), 0,
-                          name, juce::Time::getCurrentTime());
+        builder.addEntry (new juce::MemoryInputStream (contents, true), 0, name, juce::Time::getCurrentTime());
 
     {
         juce::MemoryOutputStream out (zipData, false);

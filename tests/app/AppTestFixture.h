@@ -12,9 +12,14 @@ class InMemoryArchive
 public:
     explicit InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::String>> entries);
 
+    /** An archive of entries given as raw bytes. */
+    explicit InMemoryArchive (std::initializer_list<std::pair<juce::String, juce::MemoryBlock>> entries);
+
     ResourceArchive& get() noexcept { return *archive; }
 
 private:
+    void build (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries);
+
     juce::MemoryBlock zipData;
     std::unique_ptr<ResourceArchive> archive;
 };

@@ -129,6 +129,22 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
     EXPECT_FALSE (sawEvent (initializationStarted()));
 }
 
+TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
+{
+    auto* bar = window->getContent()->getControlBar();
+    device->dropRepliesToFunction (0x08);
+
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
+    EXPECT_TRUE (window->getLinkSupervisor().isConnected());
+    EXPECT_EQ (bar->getConnectionText(), "Connected: identifying the device...");
+
+    device->clearFaults();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }, 300));
+    EXPECT_EQ (bar->getConnectionText(), "Connected!");
+    EXPECT_TRUE (bar->getDeviceText().contains ("FW: ")) << bar->getDeviceText();
+    EXPECT_EQ (prompts.shown.size(), 1u);
+}
+
 TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 {
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));

@@ -1,5 +1,7 @@
 #include "app/LinkSupervisor.h"
 #include "device/DeviceTestFixture.h"
+#include "device/OperationSteps.h"
+#include "platform/NoticeBoard.h"
 #include "protocol/ExclusivePortLock.h"
 #include "support/ScriptedPromptService.h"
 
@@ -16,11 +18,18 @@ struct RecordingHost final : public LinkSupervisor::Host
     int commStateChanges = 0;
     int portSettingsShown = 0;
 
+    bool identifiedShown = false;
+
     void showLinkState (bool linkUp, bool linkDropped) override
     {
         linkShownUp = linkUp;
         linkDrops += linkDropped ? 1 : 0;
+
+        if (! linkUp)
+            identifiedShown = false;
     }
+
+    void showDeviceIdentified (bool identified) override { identifiedShown = identified; }
 
     bool isPausedOverlayVisible() const override { return overlayVisible; }
     void showPaused (bool paused) override { overlayVisible = paused; }
@@ -67,6 +76,8 @@ struct LinkSupervisorTest : public ::testing::Test
     MillisecondClock::ScopedOverride useClock { clock };
     ScopedSysExModel sysExModel { SimulatedKR5::model };
     ScriptedPromptService prompts;
+    NoticeBoard notices;
+    NoticeBoard::ScopedOverride useNotices { notices };
     Ded3GlobalConfiguration settings { "KR5", "KR5", "", SettingsStorage() };
     SimulatedKR5 device;
     RefusingPorts busyPorts;
@@ -316,6 +327,90 @@ TEST_F (LinkSupervisorTest, APortPairInUseForgetsThePortsAndSaysWhy)
 }
 
 //==============================================================================
+TEST_F (LinkSupervisorTest, AnUnplugDuringIdentificationAndAReplugLaterEndInAPolledDevice)
+{
+    // The version request stays unanswered, so the unplug finds it in flight.
+    device.dropRepliesToFunction (0x08);
+    auto& identify = devices.getOperations().queryDeviceVersion;
+    ASSERT_TRUE (tickUntil ([&] { return identify.isRunning() && identify.getCurrentStep() == OperationStep::queryDeviceVersion
+                                         && device.getRequestLog().size() > 1; }));
+
+    device.unplug();
+    device.clearFaults();
+    ASSERT_TRUE (tickUntil ([this] { return ! link->isConnected(); }));
+    const auto unpluggedAt = clock.now();
+    ASSERT_TRUE (tickUntil ([&] { return clock.now() - unpluggedAt >= 2500; }));
+
+    device.replug();
+    device.clearRequestLog();
+    ASSERT_TRUE (tickUntil ([this] { return link->isConnected(); }));
+    const auto replugged = clock.now();
+    EXPECT_FALSE (host.identifiedShown);
+
+    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, 5000 / 33))
+        << "polling resumes within a few seconds; requests sent: " << device.getRequestLog().size();
+    EXPECT_LT (clock.now() - replugged, 5000u);
+    EXPECT_TRUE (devices.isFirmwareValid());
+    EXPECT_TRUE (devices.isDeviceReady());
+    EXPECT_TRUE (host.identifiedShown);
+    ASSERT_NE (devices.getPollingThread(), nullptr);
+    EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (notices.takeAll().empty());
+}
+
+TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationIsAnswered)
+{
+    device.dropRepliesToFunction (0x47);
+    auto& identify = devices.getOperations().queryDeviceVersion;
+    std::vector<Notice> posted;
+    const auto takeNotices = [&]
+    {
+        for (auto& notice : notices.takeAll())
+            posted.push_back (notice);
+
+        return posted.size();
+    };
+
+    ASSERT_TRUE (tickUntil ([&] { return identify.getState() == QelStateMachine::failed; }));
+    ASSERT_TRUE (tickUntil ([&] { return takeNotices() > 0; }));
+    EXPECT_TRUE (posted[0].text.contains ("Query device version : query_sys_info")) << posted[0].text;
+
+    // While the fault lasts: linked, shown as not identified, and asking again about once a second
+    // after each attempt, without a further message.
+    const auto countSystemInfoRequests = [this]
+    {
+        int count = 0;
+
+        for (auto& message : device.getRequestLog())
+            count += message.getRawData()[SysExFrame::functionPosition] == 0x47 ? 1 : 0;
+
+        return count;
+    };
+
+    const auto failedAt = clock.now();
+    const auto askedBefore = countSystemInfoRequests();
+    ASSERT_TRUE (tickUntil ([&] { return countSystemInfoRequests() > askedBefore; }, 2000 / 33));
+    EXPECT_GT (clock.now() - failedAt, LinkSupervisor::portRetryMilliseconds);
+    EXPECT_TRUE (link->isConnected());
+    EXPECT_FALSE (host.identifiedShown);
+    EXPECT_FALSE (devices.isStatusValid());
+    EXPECT_EQ (takeNotices(), 1u) << "a retry does not repeat the message";
+
+    device.clearFaults();
+    device.clearRequestLog();
+    const auto clearedAt = clock.now();
+    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, 5000 / 33))
+        << "polling resumes within a few seconds of the fault clearing";
+    EXPECT_LT (clock.now() - clearedAt, 5000u);
+    EXPECT_TRUE (devices.isDeviceReady());
+    EXPECT_TRUE (host.identifiedShown);
+    EXPECT_GT (device.getRequestLog().size(), 0);
+    ASSERT_NE (devices.getPollingThread(), nullptr);
+    EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
+    EXPECT_EQ (takeNotices(), 1u);
+}
+
 TEST_F (LinkSupervisorTest, PauseReleasesThePortLockAndResumeTakesItAgain)
 {
     connect();

@@ -3,6 +3,7 @@
 #include "effects/EffectLayoutManager.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "support/JuceXmlBreakers.h"
 
 #include <cstdlib>
 
@@ -138,6 +139,19 @@ TEST_F (AppTest, LayoutDocumentsAreCheckedForProgramModelAndFirmware)
                                      : juce::StringArray ("There was an error while trying to load the effect "
                                                           "layouts: __block_layout.xml: " + c.error);
         EXPECT_EQ (casePrompts.texts().joinIntoString ("|"), expected.joinIntoString ("|")) << c.document;
+    }
+
+    const auto truncated = layoutDocument (good, "").dropLastCharacters (1);
+    auto unreadable = JuceXmlBreakers::all();
+    unreadable.emplace_back (truncated.toRawUTF8(), truncated.getNumBytesAsUTF8());
+
+    for (const auto& input : unreadable)
+    {
+        ScriptedPromptService casePrompts;
+        InMemoryArchive archive ({ { juce::String ("__block_layout.xml"), input } });
+        EXPECT_EQ (app->readLayoutDocument (archive.get(), "__block_layout.xml"), nullptr) << input.toString();
+        EXPECT_EQ (casePrompts.texts(), juce::StringArray ("There was an error while trying to load the effect "
+                                                           "layouts: __block_layout.xml: "));
     }
 
     ScriptedPromptService missingPrompts;

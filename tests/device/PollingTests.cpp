@@ -84,12 +84,16 @@ protected:
         return requests;
     }
 
-    /** Waits until count requests have arrived, then a little longer so that a request that
-        should not come has the time to show up. */
+    /** Waits until count requests have arrived and the polling thread sleeps on the clock again:
+        until the clock moves it asks nothing more, so a request that should not come would be
+        in the log by then. */
     std::vector<int> collectRequests (int count)
     {
         EXPECT_TRUE (waitForRequests (count));
-        juce::Thread::sleep (20);
+
+        auto* poller = devices.getPollingThread();
+        EXPECT_TRUE (poller != nullptr && clock.waitUntilAsleep (*poller)) << "the polling thread went back to sleep";
+
         return pollRequests();
     }
 
@@ -124,6 +128,9 @@ protected:
         bytes[offset] = value;
         ASSERT_TRUE (status.setFromData (bytes.data(), bytes.size()));
         poller.publishPollResults (true, status, records);
+
+        // The thread sleeps until its next poll is due: woken, it publishes its fresh status.
+        poller.notify();
     }
 
     void changePresetOnDevice (int number)
@@ -233,7 +240,7 @@ TEST_F (PollingTest, WithTheBlockIntervalZeroAChangedStatusReadsNoGrid)
     publishAlteredStatus (poller, 0, 9);
     ASSERT_TRUE (waitForPublishedStatus (poller, [] (const PresetStatus& s) { return s.getPresetNumber() == 0; }));
     clock.advance (5000);
-    juce::Thread::sleep (20);
+    ASSERT_TRUE (clock.waitUntilAsleep (poller)) << "the pass after the clock moved is over";
 
     EXPECT_TRUE (pollRequests().empty());
     EXPECT_EQ (poller.getPublishedLists().size(), 1u);

@@ -61,7 +61,7 @@ TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsPostedAndOneWithoutIsSilent)
 
 TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 {
-    std::unique_ptr<SysExTransaction> kept (devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::keepRequest, 3000));
+    const auto kept = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
     ASSERT_NE (kept, nullptr);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
@@ -70,11 +70,27 @@ TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
     EXPECT_FALSE (kept->isHeld());
 }
 
+TEST_F (ReplyTest, AManagerDeletedWhileItsRequestsWaitHandsThemToTheEngine)
+{
+    device.dropRepliesToFunction (ParamMessageFrame::function);
+    auto manager = std::make_unique<SimulatedDeviceManager> (settings, engine, effects);
+    manager->queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
+    manager->queueRequest (paramRequest (27, 42, 2, 0), 0, 3000);
+    ASSERT_TRUE (waitForRequests (1));
+
+    manager.reset();
+    EXPECT_GE (engine.getNumAbandonedTransactions(), 1) << "neither deleted under the engine nor leaked";
+
+    clock.advance (3001);
+    EXPECT_TRUE (tickUntil ([&] { return engine.getNumAbandonedTransactions() == 0; }))
+        << "deleted once the engine let go of them";
+    EXPECT_EQ (numReceived(), 1) << "the queued one was dropped, not sent";
+}
+
 TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 {
-    const auto keep = Ded3DeviceManager::keepRequest;
-    std::unique_ptr<SysExTransaction> first (devices.queueRequest (paramRequest (27, 42, 1, 0), keep, 3000));
-    std::unique_ptr<SysExTransaction> second (devices.queueRequest (paramRequest (27, 42, 2, 0), keep, 3000));
+    const auto first = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
+    const auto second = devices.queueKeptRequest (paramRequest (27, 42, 2, 0), 3000);
 
     for (int i = 0; i < 5000 && second->getState() == SysExTransaction::pending; ++i)
         juce::Thread::sleep (1);

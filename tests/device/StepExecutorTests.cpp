@@ -1,6 +1,8 @@
 #include "DeviceTestFixture.h"
 #include "device/OperationSteps.h"
+#include "protocol/CabTransfer.h"
 #include "protocol/ExclusivePortLock.h"
+#include "protocol/SysExChecksums.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,30 @@ using StepExecutorTest = SimulatedDeviceTest;
 juce::MemoryBlock presetMessage (juce::uint8 model, juce::uint8 function)
 {
     return toBlock (makeFrame (model, function, Bytes (12, 0)));
+}
+
+void appendMessage (juce::MemoryBlock& stream, const juce::MidiMessage& message)
+{
+    stream.append (message.getRawData(), (size_t) message.getRawDataSize());
+}
+
+/** A standard cab stream for a cab number: header, data messages of 256 words and the check. */
+juce::MemoryBlock cabStream (int number, const std::vector<juce::uint32>& words)
+{
+    juce::MemoryBlock stream;
+    juce::MidiMessage message;
+    buildCabHeader (message, { (juce::uint32) number, (juce::uint32) words.size() });
+    appendMessage (stream, message);
+
+    for (size_t start = 0; start < words.size(); start += 256)
+    {
+        buildCabDataMessage (message, (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
+        appendMessage (stream, message);
+    }
+
+    buildCabEndMessage (message, xorChecksum32 (words.data(), words.size()));
+    appendMessage (stream, message);
+    return stream;
 }
 } // namespace
 
@@ -318,12 +344,103 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     const auto posted = notices.takeAll();
-    ASSERT_EQ (posted.size(), 2u);
+    ASSERT_EQ (posted.size(), 2u) << "the step's own message says why; no second one";
     EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning, "KR5-Edit", "Import Preset Error: Unable to convert preset data." }));
     EXPECT_EQ (posted[1], (Notice { Notice::Icon::warning, "KR5-Edit",
                                     "Import Preset Error: Unable to set destination preset number." }));
-    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::failed) << "nothing was stored";
     EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNothing)
+{
+    constexpr int sourcePreset = 3, targetPreset = 9;
+    const auto userCab = SimulatedMemory::cabNumber (SimulatedMemory::user, 5);
+    identify();
+
+    devices.startOperation (&ops.getPresetData);
+    ops.getPresetData.location = { (juce::uint16) sourcePreset, 0 };
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
+    const auto presetDump = devices.getPresetData();
+    ASSERT_GT (presetDump.getSize(), 0u);
+    auto presetDumpForTarget = presetDump;
+    ASSERT_TRUE (devices.retargetPresetDump (targetPreset, 0, presetDumpForTarget));
+
+    auto cabWords = device.readMemory ([] (const SimulatedMemory& m)
+                                       { return m.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 2)); });
+    cabWords[200] ^= 0x5A5A5A5A;
+    const auto storedPreset = device.getPreset (targetPreset);
+    const auto storedCab = device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); });
+    ASSERT_NE (storedPreset, device.getPreset (sourcePreset));
+    ASSERT_NE (storedCab, cabWords);
+
+    const auto presetUnchanged = [&] { return device.getPreset (targetPreset) == storedPreset; };
+    const auto cabUnchanged = [&] { return device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }) == storedCab; };
+
+    struct Case
+    {
+        PresetStateMachine& operation;
+        juce::MemoryBlock data;
+        bool timeOut; // else the device answers with an error code
+        int senderState;
+        std::function<bool()> memoryUnchanged;
+    };
+
+    const Case cases[] = {
+        { ops.pastePreset, presetDump, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
+        { ops.pastePreset, presetDump, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
+        { ops.importUserCab, cabStream (userCab, cabWords), false, SysExMultiMsgTimer::deviceError, cabUnchanged },
+        { ops.importUserCab, cabStream (userCab, cabWords), true, SysExMultiMsgTimer::timedOut, cabUnchanged },
+        { ops.download, presetDumpForTarget, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
+        { ops.download, presetDumpForTarget, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
+    };
+
+    const auto runStream = [&] (PresetStateMachine& operation, const juce::MemoryBlock& data)
+    {
+        devices.startOperation (&operation);
+        operation.data = data;
+        operation.location = { (juce::uint16) targetPreset, 0 };
+
+        // The sender ticks on the message thread; the clock moves so that a lost reply times out.
+        return tickUntil ([&]
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            clock.advance (20);
+            return ! operation.isRunning() && devices.getRunningOperations().isEmpty();
+        });
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.operation.getName() + (c.timeOut ? " timed out" : " device error"));
+        notices.takeAll();
+
+        if (c.timeOut)
+            device.dropNextReplies (1);
+        else
+            device.setNextResultCode (SimulatedKR5::unsupportedCode);
+
+        ASSERT_TRUE (runStream (c.operation, c.data));
+        device.clearFaults();
+
+        EXPECT_EQ (engine.getMultiMessageSender().getState(), c.senderState);
+        EXPECT_EQ (c.operation.getState(), QelStateMachine::failed);
+        const auto posted = notices.takeAll();
+        ASSERT_EQ (posted.size(), 1u);
+        EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
+        EXPECT_TRUE (posted[0].text.contains (c.operation.getName() + " : multimsg_timer_check")) << posted[0].text;
+        EXPECT_TRUE (c.memoryUnchanged());
+    }
+
+    // Without a fault each stream ends done and the device holds what was sent.
+    ASSERT_TRUE (runStream (ops.pastePreset, presetDump));
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (device.getPreset (targetPreset), device.getPreset (sourcePreset));
+
+    ASSERT_TRUE (runStream (ops.importUserCab, cabStream (userCab, cabWords)));
+    EXPECT_EQ (ops.importUserCab.getState(), QelStateMachine::complete);
+    EXPECT_EQ (device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }), cabWords);
+    EXPECT_TRUE (notices.takeAll().empty());
 }
 
 TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
@@ -486,6 +603,45 @@ TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAn
     }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::notConnected);
     device.replug();
+}
+
+TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextStart)
+{
+    identify();
+    device.dropRepliesToFunction (0x08);
+    ASSERT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::started);
+    ASSERT_TRUE (tickUntil ([&] { return ops.queryDeviceVersion.getCurrentStep() == OperationStep::queryDeviceVersion
+                                         && numReceived() > 0; }));
+    EXPECT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::alreadyRunning);
+    EXPECT_EQ (devices.startOperation (nullptr), Ded3DeviceManager::StartResult::noOperation);
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
+    // While the link is down the engine ticks with its inactive flag only.
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+    for (int i = 0; i < 3000 && ops.queryDeviceVersion.isRunning(); ++i)
+    {
+        devices.runOperations (true);
+        juce::Thread::sleep (1);
+    }
+
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::notConnected);
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "the ended run is taken off the list";
+    EXPECT_FALSE (settings.isPollingHeld());
+    EXPECT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::started)
+        << "the link returning starts identification before the engine ticks again";
+    EXPECT_EQ (devices.getRunningOperations().size(), 1);
+
+    device.clearFaults();
+    device.replug();
+    engine.scanPorts();
+    ASSERT_TRUE (tickUntil ([&] { return engine.isConnected() || engine.openPortsByName ("KR5", "KR5", false); }));
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
+    EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
+    EXPECT_TRUE (devices.isFirmwareValid());
 }
 
 TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)

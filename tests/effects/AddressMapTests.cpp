@@ -67,9 +67,15 @@ TEST (SongSetListAddresses, EveryAddressDecodesBackAndNoneOverlap)
             claims.claim (getSongSectionPresetParamId (s, k), 1, "section preset");
             claims.claim (getSongSectionSceneParamId (s, k), 1, "section scene");
 
-            for (auto [encode, decode] : { std::pair{ getSongSectionNameParamId, decodeSongSectionNameParamId },
-                                           std::pair{ getSongSectionPresetParamId, decodeSongSectionPresetParamId },
-                                           std::pair{ getSongSectionSceneParamId, decodeSongSectionSceneParamId } })
+            using Encode = int (*) (int, int);
+            using Decode = bool (*) (int, int&, int&);
+            const std::pair<Encode, Decode> sectionCodecs[] = {
+                { getSongSectionNameParamId, decodeSongSectionNameParamId },
+                { getSongSectionPresetParamId, decodeSongSectionPresetParamId },
+                { getSongSectionSceneParamId, decodeSongSectionSceneParamId },
+            };
+
+            for (auto [encode, decode] : sectionCodecs)
             {
                 ASSERT_TRUE (decode (encode (s, k), a, b));
                 EXPECT_EQ (a, s);

@@ -12,9 +12,16 @@ constexpr auto expectationVariable = "KR5_PORT_LOCK_CHILD_EXPECTS_LOCK";
 
 /** Starts this test binary again, running only the child test below, which tries to take the lock
     of the given input port name, with the in-use notice. Returns whether the child ended as
-    expected: holding the lock and with no notice, or refused and with just the in-use notice. */
-bool childEndsAsExpected (const juce::String& inName, bool expectLock)
+    expected: holding the lock and with no notice, or refused and with just the in-use notice.
+    The child shares this process's lock folder, unless another is given. */
+bool childEndsAsExpected (const juce::String& inName, bool expectLock, const juce::File& otherLockFolder = {})
 {
+    constexpr auto folderVariable = "KR5_TEST_PORT_LOCK_FOLDER";
+    const auto ownFolder = juce::SystemStats::getEnvironmentVariable (folderVariable, {});
+
+    if (otherLockFolder != juce::File())
+        ::setenv (folderVariable, otherLockFolder.getFullPathName().toRawUTF8(), 1);
+
     ::setenv (childVariable, inName.toRawUTF8(), 1);
     ::setenv (expectationVariable, expectLock ? "1" : "0", 1);
     juce::ChildProcess child;
@@ -23,6 +30,7 @@ bool childEndsAsExpected (const juce::String& inName, bool expectLock)
                                                           "--gtest_filter=ExclusivePortLockChild.DISABLED_Acquire" });
     ::unsetenv (childVariable);
     ::unsetenv (expectationVariable);
+    ::setenv (folderVariable, ownFolder.toRawUTF8(), 1);
 
     if (! started || ! child.waitForProcessToFinish (30000))
         return false;
@@ -84,4 +92,43 @@ TEST (ExclusivePortLock, AnotherProcessIsRefusedWithTheInUseNoticeWhileHeldAndSu
     EXPECT_TRUE (childEndsAsExpected (port, false));
     lock.release();
     EXPECT_TRUE (childEndsAsExpected (port, true));
+}
+
+TEST (ExclusivePortLock, TheLockFileLiesInTheConfiguredFolder)
+{
+    const auto folder = ExclusivePortLock::getLockFolder();
+    ASSERT_NE (folder, juce::File()) << "every test process names a lock folder of its own";
+    EXPECT_EQ (folder.getFullPathName(), juce::SystemStats::getEnvironmentVariable (ExclusivePortLock::lockFolderVariable, {}));
+
+    const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
+    const auto lockName = ExclusivePortLock::makeLockName (18, port, "Out");
+    EXPECT_EQ (ExclusivePortLock::makeLockPath (lockName), folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).getFullPathName());
+
+    ExclusivePortLock lock;
+    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    EXPECT_TRUE (folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).existsAsFile());
+}
+
+TEST (ExclusivePortLock, WithoutAConfiguredFolderTheNameAloneReachesTheFramework)
+{
+    const auto configured = juce::SystemStats::getEnvironmentVariable (ExclusivePortLock::lockFolderVariable, {});
+    ::unsetenv (ExclusivePortLock::lockFolderVariable);
+    const auto folder = ExclusivePortLock::getLockFolder();
+    const auto path = ExclusivePortLock::makeLockPath ("QEL.12.In.Out");
+    ::setenv (ExclusivePortLock::lockFolderVariable, configured.toRawUTF8(), 1);
+
+    EXPECT_EQ (folder, juce::File()) << "the framework's own folder, where the maker's other programs look";
+    EXPECT_EQ (path, "QEL.12.In.Out");
+}
+
+TEST (ExclusivePortLock, AProcessWithAnotherLockFolderNeverMeetsThisOnesLocks)
+{
+    const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
+    ExclusivePortLock lock;
+    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_TRUE (childEndsAsExpected (port, false)) << "the same folder: the pair is taken";
+
+    const auto otherFolder = juce::File::createTempFile ("kr5-other-locks");
+    EXPECT_TRUE (childEndsAsExpected (port, true, otherFolder)) << "another test run, or the program, has its own";
+    otherFolder.deleteRecursively();
 }

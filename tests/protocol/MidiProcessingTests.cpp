@@ -166,6 +166,86 @@ TEST_F (MidiProcessingTest, RestartAfterTheTimeOutReleasesTheTransactionInFlight
     EXPECT_FALSE (a->isHeld());
 }
 
+TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
+{
+    connect();
+    auto inFlight = request (0x08), queued = request (0x47), notCancellable = request (0x04);
+    notCancellable->setCancellable (false);
+    engine.queueTransaction (inFlight.get());
+    engine.runPass();
+    engine.queueTransaction (queued.get());
+    engine.queueTransaction (notCancellable.get());
+
+    engine.stopForShutdown();
+
+    for (auto* transaction : { inFlight.get(), queued.get(), notCancellable.get() })
+    {
+        EXPECT_FALSE (transaction->isHeld()) << "its owner may delete it";
+        EXPECT_EQ (transaction->getState(), SysExTransaction::cancelled);
+    }
+
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
+}
+
+TEST_F (MidiProcessingTest, AnAbandonedTransactionIsDeletedOnceTheEngineLetsGoOfIt)
+{
+    connect();
+    auto inFlight = request (0x08), queued = request (0x47), free = request (0x04);
+    engine.queueTransaction (inFlight.get());
+    engine.runPass();
+    engine.queueTransaction (queued.get());
+
+    engine.abandonTransaction (std::move (free));
+    EXPECT_EQ (engine.getNumAbandonedTransactions(), 0) << "one the engine does not hold is deleted at once";
+
+    engine.abandonTransaction (std::move (inFlight));
+    engine.abandonTransaction (std::move (queued));
+    EXPECT_EQ (engine.getNumAbandonedTransactions(), 2);
+
+    engine.runPass();
+    EXPECT_EQ (engine.getNumAbandonedTransactions(), 1) << "the queued one is purged, the one in flight runs on";
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08 }));
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    engine.runPass();
+    EXPECT_EQ (engine.getNumAbandonedTransactions(), 0);
+}
+
+TEST_F (MidiProcessingTest, TheTransportWakesTheThreadWaitingForATransaction)
+{
+    struct Waiter final : juce::Thread
+    {
+        explicit Waiter (SysExTransaction& t) : juce::Thread ("Waiter"), transaction (t) {}
+        ~Waiter() override { stopThread (5000); }
+
+        void run() override
+        {
+            // Sleeps far longer than the test lets it: only the transport's wake-up ends it in time.
+            transaction.setWaitingThread (this);
+            listening.signal();
+
+            while (transaction.getState() == SysExTransaction::pending && ! threadShouldExit())
+                wait (60000);
+        }
+
+        SysExTransaction& transaction;
+        juce::WaitableEvent listening;
+    };
+
+    connect();
+    auto transaction = request (0x08);
+    engine.queueTransaction (transaction.get());
+    Waiter waiter (*transaction);
+    waiter.startThread();
+    ASSERT_TRUE (waiter.listening.wait (5000));
+
+    engine.runPass();
+    reply (0x08);
+    engine.runPass();
+    EXPECT_TRUE (waiter.waitForThreadToExit (5000));
+    EXPECT_EQ (transaction->getState(), SysExTransaction::complete);
+}
+
 TEST_F (MidiProcessingTest, OpenPortsByNameWithAnUnknownInputChangesNothing)
 {
     connect();

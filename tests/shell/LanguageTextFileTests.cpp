@@ -2,6 +2,7 @@
 #include "shell/TestFolder.h"
 #include "shell/UiTextTables.h"
 
+#include "support/JuceXmlBreakers.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -81,14 +82,21 @@ TEST_F (LanguageTextFileTest, TheLanguageFileOverridesByExactKey)
 
 TEST_F (LanguageTextFileTest, ABrokenLanguageFileGivesTheDefaults)
 {
-    ASSERT_TRUE (folder["english.laxml"].replaceWithText ("<PROPERTIES><VALUE name=\"PROMPT_OK\""));
+    const auto truncated = juce::String ("<PROPERTIES><VALUE name=\"PROMPT_OK\" val=\"Okay\"/>");
+    auto inputs = JuceXmlBreakers::all();
+    inputs.emplace_back (truncated.toRawUTF8(), truncated.getNumBytesAsUTF8());
 
-    LanguageTextFile store (folder.getFile());
-    store.setTables (uiTextKeyNames, uiTextDefaults);
+    for (const auto& input : inputs)
+    {
+        ASSERT_TRUE (folder["english.laxml"].replaceWithData (input.getData(), input.getSize()));
 
-    juce::String text;
-    EXPECT_TRUE (store.getText (8, text));
-    EXPECT_EQ (text, "OK");
+        LanguageTextFile store (folder.getFile());
+        store.setTables (uiTextKeyNames, uiTextDefaults);
+
+        juce::String text;
+        EXPECT_TRUE (store.getText (8, text)) << input.toString();
+        EXPECT_EQ (text, "OK") << input.toString();
+    }
 }
 
 TEST_F (LanguageTextFileTest, SetLanguageReopensOnlyForAnotherLanguage)

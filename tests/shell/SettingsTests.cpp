@@ -1,6 +1,7 @@
 #include "platform/NoticeBoard.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TestFolder.h"
+#include "support/JuceXmlBreakers.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -276,12 +277,17 @@ TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
     struct Case
     {
         const char* name;
-        juce::String oldBytes;
+        juce::MemoryBlock oldBytes;
         bool olderBadFileExists;
     };
 
-    for (const auto& c : { Case { "garbage", "PK\x03\x04 not a settings file", false },
-                           Case { "truncated", truncated, true } })
+    const auto bytesOf = [] (const juce::String& text)
+    { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+
+    for (const auto& c : { Case { "garbage", bytesOf ("PK\x03\x04 not a settings file"), false },
+                           Case { "truncated", bytesOf (truncated), true },
+                           Case { "JUCE's over-read", JuceXmlBreakers::overRead(), false },
+                           Case { "JUCE's endless loop", JuceXmlBreakers::endlessLoop(), true } })
     {
         SCOPED_TRACE (c.name);
         const auto badFile = settingsFile().getSiblingFile ("KR5-Edit.settings.bad");
@@ -292,7 +298,7 @@ TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
             ASSERT_TRUE (badFile.replaceWithText ("an older bad file"));
         }
 
-        const juce::MemoryBlock oldBytes (c.oldBytes.toRawUTF8(), c.oldBytes.getNumBytesAsUTF8());
+        const auto& oldBytes = c.oldBytes;
         ASSERT_TRUE (settingsFile().replaceWithData (oldBytes.getData(), oldBytes.getSize()));
 
         auto settings = std::make_unique<KR5GlobalConfiguration> (storage());

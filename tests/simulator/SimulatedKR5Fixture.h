@@ -68,14 +68,14 @@ struct SimulatedKR5Test : ::testing::Test
         return transaction.getState();
     }
 
-    /** Waits until the transaction is on the wire and the device has dealt with the request. */
+    /** Waits until the transaction is on the wire and the device has dealt with the request:
+        every reply that is due has been handed over, the rest waits for the clock. */
     void waitUntilSentAndAnswered (SysExTransaction& transaction)
     {
         for (int i = 0; i < 5000 && (! transaction.hasBeenSent() || device.getRequestLog().isEmpty()); ++i)
             juce::Thread::sleep (1);
 
-        for (int i = 0; i < 50; ++i)
-            juce::Thread::sleep (1);
+        EXPECT_TRUE (device.waitUntilIdle()) << "the device answered";
     }
 
     /** Runs a dump request the device refuses: its one reply is a 0x64 with the code for a
@@ -85,6 +85,10 @@ struct SimulatedKR5Test : ::testing::Test
     {
         engine.queueTransaction (&transaction);
         waitUntilSentAndAnswered (transaction);
+
+        for (int i = 0; i < 5000 && transaction.getNumResponses() == 0; ++i)
+            juce::Thread::sleep (1);
+
         EXPECT_EQ (transaction.getNumResponses(), 1);
         juce::MidiMessage reply;
         ResultReply result;

@@ -1,7 +1,9 @@
 #include "SkinTestArchive.h"
 #include "skin/KR5SkinManager.h"
 
+#include "platform/XmlReader.h"
 #include "support/BuiltInResources.h"
+#include "support/JuceXmlBreakers.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -97,6 +99,55 @@ TEST (SkinManager, EntriesAreClassifiedByContentBeforeName)
     EXPECT_EQ (skin.getDrawable ("png/disguised.svg", false), nullptr);
     EXPECT_EQ (skin.getDrawable ("svg/broken.svg", false), nullptr);
     EXPECT_EQ (skin.getImage ("png/disguised.svg").getWidth(), 4);
+}
+
+TEST (SkinManager, MalformedSkinDocumentsAndDrawingsAreRefused)
+{
+    auto inputs = JuceXmlBreakers::all();
+    inputs.push_back (skinText (skinDocument (goodRoot).dropLastCharacters (1)));
+
+    for (const auto& input : inputs)
+    {
+        SkinManager skin;
+        EXPECT_EQ (skin.loadSkinXml (input, 2.0), "Not a valid Skin file") << input.toString();
+        EXPECT_FALSE (skin.isSkinLoaded());
+
+        SkinTestArchive builder;
+        builder.add ("svg/broken.svg", input).add ("svg/good.svg", SkinTestArchive::makeSvg());
+        auto archive = builder.open();
+        EXPECT_EQ (skin.loadResources (*archive), juce::String());
+        EXPECT_EQ (skin.getDrawable ("svg/broken.svg", false), nullptr) << input.toString();
+        EXPECT_NE (skin.getDrawable ("svg/good.svg", false), nullptr);
+
+        juce::TemporaryFile skinFile (".xml");
+        ASSERT_TRUE (skinFile.getFile().replaceWithData (input.getData(), input.getSize()));
+        const auto result = skin.loadDocument (skinFile.getFile());
+        EXPECT_EQ (result.getErrorMessage(), "Not a valid Skin file") << input.toString();
+    }
+}
+
+TEST (SkinManager, TheBuiltInDocumentsReadAsJucesParserReadsThem)
+{
+    auto archive = BuiltInResources::openArchive();
+    int documents = 0;
+
+    for (int i = 0; i < archive->getNumEntries(); ++i)
+    {
+        const auto name = archive->getEntry (i)->filename;
+
+        if (! name.endsWithIgnoreCase (".xml") && ! name.endsWithIgnoreCase (".svg"))
+            continue;
+
+        const auto data = BuiltInResources::readEntry (*archive, name);
+        const auto ours = XmlReader::parse (data);
+        const auto juces = juce::parseXML (data.toString());
+        ASSERT_NE (ours, nullptr) << name;
+        ASSERT_NE (juces, nullptr) << name;
+        EXPECT_TRUE (ours->isEquivalentTo (juces.get(), false)) << name;
+        ++documents;
+    }
+
+    EXPECT_GE (documents, 10);
 }
 
 TEST (SkinManager, AnEmptyArchiveIsNotASkin)

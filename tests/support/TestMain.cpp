@@ -1,3 +1,5 @@
+#include "protocol/ExclusivePortLock.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -22,12 +24,28 @@ juce::File isolateUserFolders()
     ::unsetenv ("XDG_DOCUMENTS_DIR");
     return home;
 }
+
+/** Points the port lock at a folder of this test process, so that test runs started at the same
+    time and a running program never take each other's locks. A test process started by a test
+    (to hold or try a lock from another process) shares its parent's folder. */
+void isolatePortLocks (const juce::File& home)
+{
+    constexpr auto inheritedVariable = "KR5_TEST_PORT_LOCK_FOLDER";
+    auto folder = juce::SystemStats::getEnvironmentVariable (inheritedVariable, {});
+
+    if (folder.isEmpty())
+        folder = home.getChildFile ("port-locks").getFullPathName();
+
+    ::setenv (inheritedVariable, folder.toRawUTF8(), 1);
+    ::setenv (ExclusivePortLock::lockFolderVariable, folder.toRawUTF8(), 1);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = isolateUserFolders();
+    isolatePortLocks (home);
    #if KR5_TEST_PREPARES_DISPLAY
     prepareX11WindowManagerAtoms();
    #endif
