@@ -16,6 +16,7 @@
 #include "shell/ColourAssignments.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/UiTextTables.h"
+#include "shell/XmlPropertiesFile.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <cstdio>
@@ -415,33 +416,17 @@ void writeSettingsSeeds (const juce::File& corpus)
 
     const SeedFolder settingsSeeds (corpus, "settings_file");
     settingsSeeds.addFile ("KR5-Edit.settings", storage.userSettingsFile);
-
-    // The framework's property files also come in a binary and a compressed binary form.
-    juce::PropertiesFile::Options options;
-    options.millisecondsBeforeSaving = -1;
-    const juce::PropertiesFile written (storage.userSettingsFile, options);
-
-    for (auto [format, name] : { std::pair { juce::PropertiesFile::storeAsBinary, "binary.settings" },
-                                 std::pair { juce::PropertiesFile::storeAsCompressedBinary, "compressed.settings" } })
-    {
-        options.storageFormat = format;
-        const auto file = scratch.getChildFile (name);
-        juce::PropertiesFile converted (file, options);
-        converted.addAllPropertiesFrom (written);
-        converted.save();
-        settingsSeeds.addFile (name, file);
-    }
 }
 
 void writeLanguageSeeds (const juce::File& corpus)
 {
+    // The language file has the settings file's form, so the program's writer of that form makes it.
     const auto file = FuzzSupport::getScratchFolder().getChildFile ("english.laxml");
-    juce::PropertiesFile::Options options;
+    XmlPropertiesFile::Options options;
     options.millisecondsBeforeSaving = -1;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
 
     {
-        juce::PropertiesFile texts (file, options);
+        XmlPropertiesFile texts (file, options);
 
         for (int i = 0; i < 6 && uiTextKeyNames[i].id != -1; ++i)
             texts.setValue (uiTextKeyNames[i].text, juce::String ("Texte ") + uiTextDefaults[i].text);
