@@ -1,0 +1,490 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/: messages and files made by
+// the program's own writers, and replies of the simulated KR5 to the program's own requests.
+//
+//     build-fuzz/fuzz/kr5_fuzz_seeds fuzz/corpus
+
+#include "FuzzSupport.h"
+
+#include "protocol/BlockDataTransfer.h"
+#include "protocol/CabTransfer.h"
+#include "protocol/ParamMessageCodec.h"
+#include "protocol/PayloadLayout.h"
+#include "protocol/PresetCabTransfer.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/TransferCodec.h"
+#include "shell/ColourAssignments.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "shell/UiTextTables.h"
+#include "shell/XmlPropertiesFile.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+using Messages = std::vector<juce::MidiMessage>;
+using FuzzSupport::ScopedBuilderModel;
+
+constexpr juce::uint8 versionRequest = 0x08, systemInfoRequest = 0x47, presetCabStart = 0x46;
+
+/** An earlier-generation model, whose frames have layouts of their own. */
+constexpr juce::uint8 earlierModel = 6;
+
+juce::MemoryBlock join (const Messages& messages)
+{
+    juce::MemoryBlock bytes;
+
+    for (const auto& message : messages)
+        bytes.append (message.getRawData(), (size_t) message.getRawDataSize());
+
+    return bytes;
+}
+
+void append (Messages& to, const Messages& from)
+{
+    to.insert (to.end(), from.begin(), from.end());
+}
+
+juce::MidiMessage emptyFrame (juce::uint8 function, juce::uint8 model)
+{
+    juce::MidiMessage message;
+    buildSysEx (message, function, nullptr, 0, model);
+    return message;
+}
+
+/** Writes the seeds of one target. */
+class SeedFolder
+{
+public:
+    SeedFolder (const juce::File& corpus, const char* target) : folder (corpus.getChildFile (target))
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+    }
+
+    void add (const juce::String& name, const juce::MemoryBlock& bytes) const
+    {
+        if (! folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
+            std::fprintf (stderr, "Cannot write %s\n", folder.getChildFile (name).getFullPathName().toRawUTF8());
+    }
+
+    void add (const juce::String& name, const Messages& messages) const { add (name, join (messages)); }
+    void add (const juce::String& name, const juce::MidiMessage& message) const { add (name, Messages { message }); }
+    void add (const juce::String& name, const juce::String& text) const { add (name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())); }
+
+    void addFile (const juce::String& name, const juce::File& file) const
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        add (name, bytes);
+    }
+
+private:
+    juce::File folder;
+};
+
+//==============================================================================
+/** The simulated KR5 behind its port pair: a request goes out, its replies are collected. */
+class SimulatedDevice final : private juce::MidiInputCallback
+{
+public:
+    SimulatedDevice()
+    {
+        device.setReplyLatencyMs (0);
+        input = device.openInput (device.getAvailableInputs()[0].identifier, *this);
+        output = device.openOutput (device.getAvailableOutputs()[0].identifier);
+        input->start();
+    }
+
+    ~SimulatedDevice() override { input->stop(); }
+
+    /** Sends the request and gives every reply that arrives until the device has been quiet for
+        a while. */
+    Messages ask (const juce::MidiMessage& request)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            received.clear();
+        }
+
+        output->sendMessageNow (request);
+        size_t seen = 0;
+
+        for (int quietPasses = 0; quietPasses < 20; ++quietPasses)
+        {
+            juce::Thread::sleep (10);
+            const juce::ScopedLock sl (lock);
+
+            if (received.size() != seen)
+            {
+                seen = received.size();
+                quietPasses = 0;
+            }
+        }
+
+        const juce::ScopedLock sl (lock);
+        return received;
+    }
+
+    /** Sends a parameter request of the given kind and gives its reply. */
+    juce::MidiMessage askParameter (int kind, int a = 0, int b = 0)
+    {
+        juce::MidiMessage request;
+        codec.setModel (SimulatedKR5::model);
+        codec.buildRequest (request, kind, a, b, nullptr);
+        const auto replies = ask (request);
+        return replies.empty() ? juce::MidiMessage() : replies.front();
+    }
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        received.push_back (message);
+    }
+
+    SimulatedKR5 device;
+    std::unique_ptr<MidiInputPort> input;
+    std::unique_ptr<MidiOutputPort> output;
+    ParamMessageCodec codec;
+    juce::CriticalSection lock;
+    Messages received;
+};
+
+/** The blocks on the simulated device's grid, read from its preset status. */
+juce::Array<int> blocksOnTheGrid (SimulatedDevice& device)
+{
+    ParamMessage status;
+    juce::Array<int> blocks;
+
+    if (parseParamMessage (device.askParameter (paramKindPresetStatus), status))
+    {
+        constexpr int routingOffset = 304, cells = 84;
+
+        for (int cell = 0; cell < cells; ++cell)
+            if (const auto id = status.data[routingOffset + cell * 4] | (status.data[routingOffset + cell * 4 + 1] << 8); id != 0)
+                blocks.addIfNotAlreadyThere (id);
+    }
+
+    return blocks;
+}
+
+//==============================================================================
+// Transfers written with the program's writers, for the current builder model.
+
+int capacityOf (juce::uint8 function, int septetsPerWord)
+{
+    return TransferCodec::dataCapacity (getPayloadLayout (function, currentSysExModel.load()), septetsPerWord);
+}
+
+template <typename Word>
+std::vector<Word> patternWords (int count)
+{
+    std::vector<Word> words ((size_t) count);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (Word) (i * 2654435761u >> 7);
+
+    return words;
+}
+
+Messages presetTransfer (int presetNumber, int wordCount)
+{
+    const auto words = patternWords<juce::uint16> (wordCount);
+    Messages messages (1);
+    buildPresetHeader (messages.back(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
+
+    const auto capacity = capacityOf (0x78, TransferCodec::septetsPerWord16);
+
+    for (int first = 0; first < wordCount; first += capacity)
+    {
+        messages.emplace_back();
+        buildPresetDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+    }
+
+    messages.emplace_back();
+    buildPresetEndMessage (messages.back(), xorChecksum16 (words.data(), words.size()));
+    return messages;
+}
+
+Messages cabTransfer (int number, int wordCount)
+{
+    const auto words = patternWords<juce::uint32> (wordCount);
+    Messages messages (1);
+    buildCabHeader (messages.back(), { (juce::uint32) number, (juce::uint32) wordCount });
+
+    const auto capacity = capacityOf (0x7B, TransferCodec::septetsPerWord32);
+
+    for (int first = 0; first < wordCount; first += capacity)
+    {
+        messages.emplace_back();
+        buildCabDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+    }
+
+    messages.emplace_back();
+    buildCabEndMessage (messages.back(), xorChecksum32 (words.data(), words.size()));
+    return messages;
+}
+
+/** The start message of a preset with cabs: bits 0-3 of the first value announce the cabs. */
+juce::MidiMessage presetCabStartMessage (int cabMask)
+{
+    auto layout = getPayloadLayout (presetCabStart, currentSysExModel.load());
+    auto payload = makeLayoutPayload (layout);
+    writeLayoutField (payload, layout, 0, (juce::uint32) cabMask);
+    writeLayoutField (payload, layout, 1, 0);
+
+    juce::MidiMessage message;
+    buildSysEx (message, presetCabStart, payload, currentSysExModel.load());
+    return message;
+}
+
+Messages presetCabFile (int cabs)
+{
+    Messages messages { presetCabStartMessage ((1 << cabs) - 1) };
+    append (messages, presetTransfer (3, 40));
+
+    for (int cab = 0; cab < cabs; ++cab)
+        append (messages, cabTransfer (cab, 24));
+
+    return messages;
+}
+
+juce::MidiMessage request (const SysExTransaction& transaction)
+{
+    return transaction.getRequest();
+}
+
+//==============================================================================
+void writeProtocolSeeds (const juce::File& corpus, SimulatedDevice& device)
+{
+    const auto blocks = blocksOnTheGrid (device);
+    const auto firstBlock = blocks.isEmpty() ? 0 : blocks.getFirst();
+
+    juce::MidiMessage statusRequest;
+    ParamMessageCodec codec;
+    codec.setModel (SimulatedKR5::model);
+    codec.buildRequest (statusRequest, paramKindPresetStatus, 0, 0, nullptr);
+
+    SysExTransaction blockDataRequest;
+    buildBlockDataRequest (blockDataRequest, (juce::uint16) firstBlock);
+    SysExTransaction presetRequest, missingPresetRequest;
+    buildPresetRequest (presetRequest, PresetLocation::fromPresetNumber (3));
+    buildPresetRequest (missingPresetRequest, PresetLocation::fromPresetNumber (600));
+    SysExTransaction cabRequest;
+    buildCabRequest (cabRequest, 0);
+
+    const auto version = emptyFrame (versionRequest, SimulatedKR5::model);
+    const auto systemInfo = emptyFrame (systemInfoRequest, SimulatedKR5::model);
+    const auto versionReplies = device.ask (version);
+    const auto systemInfoReplies = device.ask (systemInfo);
+    const auto statusReplies = device.ask (statusRequest);
+    const auto blockDataReplies = device.ask (request (blockDataRequest));
+    const auto refusedPreset = device.ask (request (missingPresetRequest));
+
+    Messages earlierPresetCabs;
+    {
+        const ScopedBuilderModel model (earlierModel);
+        earlierPresetCabs = presetCabFile (1);
+    }
+
+    const SeedFolder stream (corpus, "sysex_stream");
+    stream.add ("preset-file.syx", presetTransfer (3, 40));
+    stream.add ("preset-bank-file.syx", [] { auto m = presetTransfer (0, 8); append (m, presetTransfer (1, 8)); return m; }());
+    stream.add ("cab-file.syx", cabTransfer (2, 24));
+    stream.add ("preset-cab-file.syx", presetCabFile (2));
+    stream.add ("earlier-model-preset-cab-file.syx", earlierPresetCabs);
+    stream.add ("block-data-from-the-simulator.syx", blockDataReplies);
+    stream.add ("replies-from-the-simulator.syx", [&] { auto m = versionReplies; append (m, systemInfoReplies); append (m, statusReplies); return m; }());
+
+    const SeedFolder replies (corpus, "replies");
+    const auto presetMessages = presetTransfer (3, 40);
+    const auto cabMessages = cabTransfer (2, 24);
+    const char* presetNames[] = { "preset-header", "preset-data", "preset-end" };
+    const char* cabNames[] = { "cab-header", "cab-data", "cab-end" };
+    const char* blockNames[] = { "block-data-header", "block-data-values", "block-data-end" };
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        replies.add (juce::String (presetNames[i]) + ".syx", presetMessages[i]);
+        replies.add (juce::String (cabNames[i]) + ".syx", cabMessages[i]);
+
+        if (i < blockDataReplies.size())
+            replies.add (juce::String (blockNames[i]) + ".syx", blockDataReplies[i]);
+    }
+
+    replies.add ("version.syx", versionReplies);
+    replies.add ("system-info.syx", systemInfoReplies);
+    replies.add ("preset-status.syx", statusReplies);
+    replies.add ("result.syx", refusedPreset);
+    replies.add ("earlier-model-preset-cab-start.syx", earlierPresetCabs.front());
+    replies.add ("earlier-model-preset-header.syx", earlierPresetCabs[1]);
+    replies.add ("block-record.syx", device.askParameter (paramKindBlockRecord, firstBlock));
+    replies.add ("preset-name.syx", device.askParameter (paramKindPresetName));
+    replies.add ("value-with-text.syx", device.askParameter (paramKindValueWithText, firstBlock, 1));
+
+    const SeedFolder matching (corpus, "reply_matching");
+    const auto withReplies = [] (const juce::MidiMessage& first, const Messages& rest)
+    {
+        Messages messages { first };
+        append (messages, rest);
+        return messages;
+    };
+
+    matching.add ("version.syx", withReplies (version, versionReplies));
+    matching.add ("system-info.syx", withReplies (systemInfo, systemInfoReplies));
+    matching.add ("preset-status.syx", withReplies (statusRequest, statusReplies));
+    matching.add ("block-data.syx", withReplies (request (blockDataRequest), blockDataReplies));
+    matching.add ("refused-preset.syx", withReplies (request (missingPresetRequest), refusedPreset));
+    matching.add ("preset.syx", withReplies (request (presetRequest), presetTransfer (3, 40)));
+    matching.add ("cab.syx", withReplies (request (cabRequest), cabTransfer (0, 24)));
+
+    const SeedFolder files (corpus, "sysex_files");
+    files.add ("preset-cab-file.syx", presetCabFile (2));
+    files.add ("earlier-model-preset-cab-file.syx", earlierPresetCabs);
+    files.add ("block-data-from-the-simulator.syx", blockDataReplies);
+
+    const SeedFolder records (corpus, "device_records");
+    records.add ("preset-status.syx", statusReplies);
+
+    for (auto block : blocks)
+        records.add ("block-record-" + juce::String (block) + ".syx", device.askParameter (paramKindBlockRecord, block));
+
+    // A parameter definition as the device sends it: 32 bytes of little-endian fields.
+    juce::MemoryOutputStream definition;
+    definition.writeInt (0);          // id
+    definition.writeInt (0x20);       // value kind
+    definition.writeFloat (0.0f);     // minimum
+    definition.writeFloat (10.0f);    // maximum
+    definition.writeInt (0);
+    definition.writeInt (0);
+    definition.writeInt (1);          // named values
+    definition.writeInt (1);          // flags
+    juce::MidiMessage definitionReply;
+    codec.buildRequest (definitionReply, 0, firstBlock, 3, nullptr, static_cast<const juce::uint8*> (definition.getData()),
+                        (int) definition.getDataSize(), true);
+    records.add ("param-definition.syx", definitionReply);
+
+    const juce::String valueName ("Plexi 100W");
+    juce::MidiMessage nameReply;
+    codec.buildRequest (nameReply, paramKindIndexedName, firstBlock, 3, nullptr,
+                        reinterpret_cast<const juce::uint8*> (valueName.toRawUTF8()), (int) valueName.length());
+    records.add ("value-name.syx", nameReply);
+}
+
+//==============================================================================
+void writeColourSeeds (const juce::File& corpus)
+{
+    const SeedFolder colours (corpus, "colour_file");
+
+    ColourAssignments store;
+    juce::MemoryBlock empty;
+    store.writeData (empty);
+    colours.add ("empty.dat", empty);
+
+    store.assign (0, "Clean Machine", 0xFFE0C020);
+    store.assign (0, "Lead Stack", 0xFFC02020);
+    store.assign (0, "Ambient Wash", 0xFFE0C020);
+    store.assign (ColourAssignments::userCabKind, "4x12 V30", 0xFF2080E0);
+    store.assign (ColourAssignments::userCabKind, "Hu\xc3\xa9 1x12", 0xFF20E080);
+    juce::MemoryBlock assigned;
+    store.writeData (assigned);
+    colours.add ("assigned.dat", assigned);
+}
+
+void writeSettingsSeeds (const juce::File& corpus)
+{
+    const auto scratch = FuzzSupport::getScratchFolder();
+
+    SettingsStorage storage;
+    storage.userSettingsFile = scratch.getChildFile ("KR5-Edit.settings");
+    storage.documentsFolder = juce::File ("/home/player/Documents");
+    storage.applicationDataFolder = juce::File ("/home/player/.config/Vandrel Audio/KR5-Edit");
+    storage.saveDelayMilliseconds = -1;
+
+    {
+        KR5GlobalConfiguration settings (storage);
+        settings.setMidiIn ("KR5 MIDI 1");
+        settings.setMouseScrolling (2);
+        settings.setBrowserSplitterPreset (0.25);
+        settings.setMainWindowState ("50 50 1282 962");
+        settings.getColourAssignments().assign (0, "Lead Stack", 0xFFC02020);
+        settings.saveSettings();
+    }
+
+    const SeedFolder settingsSeeds (corpus, "settings_file");
+    settingsSeeds.addFile ("KR5-Edit.settings", storage.userSettingsFile);
+}
+
+void writeLanguageSeeds (const juce::File& corpus)
+{
+    // The language file has the settings file's form, so the program's writer of that form makes it.
+    const auto file = FuzzSupport::getScratchFolder().getChildFile ("english.laxml");
+    XmlPropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+
+    {
+        XmlPropertiesFile texts (file, options);
+
+        for (int i = 0; i < 6 && uiTextKeyNames[i].id != -1; ++i)
+            texts.setValue (uiTextKeyNames[i].text, juce::String ("Texte ") + uiTextDefaults[i].text);
+
+        texts.save();
+    }
+
+    const SeedFolder language (corpus, "language_file");
+    language.addFile ("english.laxml", file);
+}
+
+void writeXmlSeeds (const juce::File& corpus)
+{
+    const juce::File resources (KR5_RESOURCES_FOLDER);
+
+    const SeedFolder skin (corpus, "skin_xml");
+    skin.addFile ("__components.xml", resources.getChildFile ("__components.xml"));
+    skin.add ("small-skin.xml",
+              juce::String ("<SKIN skin=\"resources.zip\" skinEngineVersion=\"2.0\">\n"
+                            "  <GridUnitSkin>\n"
+                            "    <Grid blockSpacingX=\"84\" blockSpacingY=\"64\"/>\n"
+                            "    <Widget name=\"gridBlock\" bounds=\"10 12 80 60\" borderColor=\"FF303030\"/>\n"
+                            "    <Widget name=\"fieldGrid\" bounds=\"0,0,1200,400\" radius=\"6\" fillColor=\"qelYellow\"/>\n"
+                            "  </GridUnitSkin>\n"
+                            "  <PopupMenuSkin menuBackgroundColor=\"FF202020\" fontSize=\"14\" font=\"_missing_font.stf\"/>\n"
+                            "</SKIN>\n"));
+
+    const SeedFolder layout (corpus, "layout_xml");
+    layout.addFile ("__block_layout.xml", resources.getChildFile ("__block_layout.xml"));
+    layout.add ("layouts.xml",
+                juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<CONFIG name=\"KR5-Edit\" version=\"1\">\n"
+                              "  <Device model=\"18\" majorVersion=\"3\" minorVersion=\"0\"/>\n"
+                              "  <EffectLayouts><Layout type=\"Drive\" kind=\"page\"><Knob param=\"1\" x=\"10\"/></Layout></EffectLayouts>\n"
+                              "  <EditorControls><Control name=\"knob\"/></EditorControls>\n"
+                              "  <ModifierAssignment block=\"Amp\" param=\"3\"/>\n"
+                              "</CONFIG>\n"));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "Usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+
+    const auto corpus = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+
+    {
+        SimulatedDevice device;
+        writeProtocolSeeds (corpus, device);
+    }
+
+    writeColourSeeds (corpus);
+    writeSettingsSeeds (corpus);
+    writeLanguageSeeds (corpus);
+    writeXmlSeeds (corpus);
+    return 0;
+}
