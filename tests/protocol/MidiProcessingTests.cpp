@@ -26,11 +26,19 @@ struct MidiProcessingTest : ::testing::Test
 
     void connect() { ASSERT_TRUE (engine.openPortsByName ("KR5 In", "KR5 Out", true)); }
 
-    std::unique_ptr<SysExTransaction> request (juce::uint8 function, int expected = 1)
+    static std::unique_ptr<SysExTransaction> makeRequest (juce::uint8 function, int expected = 1)
     {
         auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (Model::kr5, function)));
         transaction->setExpectedResponses (expected);
         return transaction;
+    }
+
+    /** A new transaction that the fixture owns, so that it outlives the engine that may still
+        hold it when the test ends. */
+    SysExTransaction* request (juce::uint8 function, int expected = 1)
+    {
+        transactions.push_back (makeRequest (function, expected));
+        return transactions.back().get();
     }
 
     void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (Model::kr5, function, { 1 }))); }
@@ -38,6 +46,7 @@ struct MidiProcessingTest : ::testing::Test
     ManualClock clock;
     MillisecondClock::ScopedOverride clockOverride { clock };
     FakePortProvider fake;
+    std::vector<std::unique_ptr<SysExTransaction>> transactions;
     MidiProcessing engine { MidiProcessing::Drive::caller };
 };
 } // namespace
@@ -46,9 +55,9 @@ TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
 {
     connect();
     auto a = request (Fn::version), b = request (Fn::systemInfo), c = request (Fn::function04);
-    engine.queueTransaction (a.get());
-    engine.queueTransaction (b.get());
-    engine.queueTransaction (c.get());
+    engine.queueTransaction (a);
+    engine.queueTransaction (b);
+    engine.queueTransaction (c);
 
     engine.runPass();
     engine.runPass();
@@ -74,8 +83,8 @@ TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsThe
 {
     connect();
     auto a = request (Fn::parameter, 0), b = request (Fn::version);
-    engine.queueTransaction (a.get());
-    engine.queueTransaction (b.get());
+    engine.queueTransaction (a);
+    engine.queueTransaction (b);
 
     engine.runPass();
     EXPECT_EQ (fake.sent.size(), 1);
@@ -88,8 +97,8 @@ TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnle
 {
     connect();
     auto a = request (Fn::version), b = request (Fn::systemInfo);
-    engine.queueTransaction (a.get());
-    engine.queueTransaction (b.get());
+    engine.queueTransaction (a);
+    engine.queueTransaction (b);
     engine.runPass();
 
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
@@ -112,14 +121,14 @@ TEST_F (MidiProcessingTest, PauseCancelsQueuedCancellableTransactionsButSendsThe
     connect();
     auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), cancellable = request (Fn::function04),
          required = request (Fn::presetRequest);
-    engine.queueTransaction (inFlight.get());
+    engine.queueTransaction (inFlight);
     engine.runPass();
-    engine.queueTransaction (queued.get());
+    engine.queueTransaction (queued);
 
     engine.setCommPaused (true);
-    engine.queueTransaction (cancellable.get());
+    engine.queueTransaction (cancellable);
     required->setCancellable (false);
-    engine.queueTransaction (required.get());
+    engine.queueTransaction (required);
 
     reply (Fn::version);
     engine.runPass();
@@ -134,10 +143,10 @@ TEST_F (MidiProcessingTest, PurgeRemovesCancelledTransactionsAtTheNextPass)
 {
     connect();
     auto inFlight = request (Fn::version), dropped = request (Fn::systemInfo);
-    engine.queueTransaction (inFlight.get());
+    engine.queueTransaction (inFlight);
     engine.runPass();
-    engine.queueTransaction (dropped.get());
-    engine.cancelTransactions ({ inFlight.get(), dropped.get() });
+    engine.queueTransaction (dropped);
+    engine.cancelTransactions ({ inFlight, dropped });
     EXPECT_FALSE (inFlight->isCancelRequested());
 
     engine.requestPurge();
@@ -151,7 +160,7 @@ TEST_F (MidiProcessingTest, RestartAfterTheTimeOutReleasesTheTransactionInFlight
 {
     connect();
     auto a = request (Fn::version);
-    engine.queueTransaction (a.get());
+    engine.queueTransaction (a);
     engine.runPass();
     engine.stopCommunication();
     EXPECT_FALSE (engine.isCommunicating());
@@ -169,14 +178,14 @@ TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
     connect();
     auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), notCancellable = request (Fn::function04);
     notCancellable->setCancellable (false);
-    engine.queueTransaction (inFlight.get());
+    engine.queueTransaction (inFlight);
     engine.runPass();
-    engine.queueTransaction (queued.get());
-    engine.queueTransaction (notCancellable.get());
+    engine.queueTransaction (queued);
+    engine.queueTransaction (notCancellable);
 
     engine.stopForShutdown();
 
-    for (auto* transaction : { inFlight.get(), queued.get(), notCancellable.get() })
+    for (auto* transaction : { inFlight, queued, notCancellable })
     {
         EXPECT_FALSE (transaction->isHeld()) << "its owner may delete it";
         EXPECT_EQ (transaction->getState(), SysExTransaction::cancelled);
@@ -188,7 +197,7 @@ TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
 TEST_F (MidiProcessingTest, AnAbandonedTransactionIsDeletedOnceTheEngineLetsGoOfIt)
 {
     connect();
-    auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), free = request (Fn::function04);
+    auto inFlight = makeRequest (Fn::version), queued = makeRequest (Fn::systemInfo), free = makeRequest (Fn::function04);
     engine.queueTransaction (inFlight.get());
     engine.runPass();
     engine.queueTransaction (queued.get());
@@ -232,7 +241,7 @@ TEST_F (MidiProcessingTest, TheTransportWakesTheThreadWaitingForATransaction)
 
     connect();
     auto transaction = request (Fn::version);
-    engine.queueTransaction (transaction.get());
+    engine.queueTransaction (transaction);
     Waiter waiter (*transaction);
     waiter.startThread();
     ASSERT_TRUE (waiter.listening.wait (5000));
@@ -282,7 +291,7 @@ TEST_F (MidiProcessingTest, WatchdogTakesUnpluggedPortsOutOfServiceAndReopensThe
     EXPECT_FALSE (engine.isOutputOpen());
 
     auto failing = request (Fn::version);
-    engine.queueTransaction (failing.get());
+    engine.queueTransaction (failing);
     engine.runPass();
     EXPECT_EQ (failing->getState(), SysExTransaction::timedOut);
     EXPECT_TRUE (fake.sent.isEmpty());
@@ -303,8 +312,8 @@ TEST_F (MidiProcessingTest, DetachedModeCompletesWhatExpectsNoReplyAndTimesOutTh
 {
     ASSERT_TRUE (engine.startCommunication (false, false));
     auto silent = request (Fn::parameter, 0), answered = request (Fn::version);
-    engine.queueTransaction (silent.get());
-    engine.queueTransaction (answered.get());
+    engine.queueTransaction (silent);
+    engine.queueTransaction (answered);
     engine.runPass();
     engine.runPass();
     EXPECT_EQ (silent->getState(), SysExTransaction::complete);
@@ -320,13 +329,13 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     FakePortProvider fake;
     fake.inputs = { { "KR5 In", "fake-in" } };
     fake.outputs = { { "KR5 Out", "fake-out" } };
+    SysExTransaction silent (toMidi (makeFrame (Model::kr5, Fn::parameter)));
     MidiProcessing engine;
     engine.getPortManager().addPortProvider (fake);
     engine.scanPorts();
     ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
     EXPECT_TRUE (engine.isCommunicating());
 
-    SysExTransaction silent (toMidi (makeFrame (Model::kr5, Fn::parameter)));
     silent.setExpectedResponses (0);
     engine.queueTransaction (&silent);
 
