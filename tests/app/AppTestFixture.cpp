@@ -19,8 +19,10 @@ void InMemoryArchive::build (const std::vector<std::pair<juce::String, juce::Mem
 {
     juce::ZipFile::Builder builder;
 
+    // The streams are read below, while the entries live, so they need no copy (and copying an
+    // empty block would pass memcpy a null pointer).
     for (const auto& [name, contents] : entries)
-        builder.addEntry (new juce::MemoryInputStream (contents, true), 0, name, juce::Time::getCurrentTime());
+        builder.addEntry (new juce::MemoryInputStream (contents, false), 0, name, juce::Time::getCurrentTime());
 
     {
         juce::MemoryOutputStream out (zipData, false);

@@ -563,16 +563,15 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchLis
     device.dropNextReplies (3);
     devices.startOperation (&ops.initialization);
 
-    ASSERT_TRUE (tickUntil ([&]
+    // Each unanswered attempt times out once the clock passes its time-out; the clock moves only
+    // then, so that no answered request can time out before its reply is read.
+    for (int attempt = 1; attempt <= 3; ++attempt)
     {
-        if (devices.getRunningOperations().isEmpty())
-            return true;
+        ASSERT_TRUE (waitForRequests (attempt));
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    }
 
-        if (device.getNumPendingReplies() == 0 && engine.getNumQueuedTransactions() == 0 && numReceived() > 0)
-            clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-
-        return false;
-    }));
+    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
 
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
     EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "fifteen names are not a scratchpad";

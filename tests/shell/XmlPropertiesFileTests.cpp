@@ -102,7 +102,8 @@ TEST_F (XmlPropertiesFileTest, AFileThatIsNotAPropertiesFileReadsAsInvalidAndEmp
 
         juce::MemoryBlock after;
         ASSERT_TRUE (file.loadFileAsData (after));
-        EXPECT_EQ (after, input) << "reading alone changes nothing";
+        // Compared as text: comparing two empty MemoryBlocks passes memcmp a null pointer.
+        EXPECT_EQ (after.toBase64Encoding(), input.toBase64Encoding()) << "reading alone changes nothing";
     }
 
     const XmlPropertiesFile absent (folder["absent.settings"], {});
