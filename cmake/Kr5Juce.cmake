@@ -27,7 +27,7 @@ target_compile_definitions (kr5_juce_settings
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_APPLICATION_NAME_STRING="KR5-Edit"
-        JUCE_APPLICATION_VERSION_STRING="1.03.21")
+        JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 
 target_link_libraries (kr5_juce_settings INTERFACE juce::juce_recommended_config_flags)
 

@@ -24,7 +24,7 @@ const juce::MemoryBlock& presetAndCabStream()
 {
     static const juce::MemoryBlock stream = []
     {
-        currentSysExModel = kr5ModelId;
+        currentSysExModel = DeviceModel::kr5;
         std::vector<juce::uint16> presetWords (1024);
         std::vector<juce::uint32> cabWords (256);
 
@@ -82,7 +82,7 @@ void splitSysExMessagesOfAStream (benchmark::State& state)
     for (auto _ : state)
     {
         juce::OwnedArray<juce::MemoryBlock> pieces;
-        splitSysExMessages (stream, 0xFF, kr5ModelId, pieces);
+        splitSysExMessages (stream, anySysExFunction, DeviceModel::kr5, pieces);
         benchmark::DoNotOptimize (pieces.size());
     }
 
@@ -93,7 +93,7 @@ void streamSplitterOverAStream (benchmark::State& state)
 {
     const auto& stream = presetAndCabStream();
     SysExStreamSplitter splitter;
-    splitter.setData (stream.getData(), stream.getSize(), kr5ModelId);
+    splitter.setData (stream.getData(), stream.getSize(), DeviceModel::kr5);
     juce::MemoryBlock message;
 
     for (auto _ : state)

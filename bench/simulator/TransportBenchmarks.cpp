@@ -6,6 +6,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,7 @@ struct Link
 juce::MidiMessage versionRequest()
 {
     juce::MidiMessage request;
-    buildSysEx (request, 0x08, nullptr, 0, SimulatedKR5::model);
+    buildSysEx (request, SysExFunction::version, nullptr, 0, SimulatedKR5::model);
     return request;
 }
 

@@ -3,8 +3,10 @@
 #include "ResourceArchive.h"
 #include "StartupTables.h"
 #include "commands/Ded3CommandTarget.h"
+#include "platform/ProgramVersion.h"
 #include "platform/PromptService.h"
 #include "platform/XmlReader.h"
+#include "protocol/DeviceInfo.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 
@@ -38,7 +40,7 @@ juce::String checkLayoutDocument (const juce::XmlElement& root)
         if (row == nullptr)
             return "Invalid firmware model.";
 
-        if (majorVersion != (row->majorVersion & ~0x40))
+        if (majorVersion != (row->majorVersion & ~firmwareBetaFlag))
             return "Invalid firmware version.";
     }
 
@@ -65,7 +67,7 @@ const juce::String Ded3Application::getApplicationName()
 
 const juce::String Ded3Application::getApplicationVersion()
 {
-    return "1.03.21";
+    return ProgramVersion::text;
 }
 
 bool Ded3Application::moreThanOneInstanceAllowed()

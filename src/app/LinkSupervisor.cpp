@@ -12,17 +12,13 @@ namespace
 {
 constexpr auto noPort = "<< none >>";
 
-constexpr int eventPortLockFailed = 2;
-constexpr int eventQueryDeviceVersionEnded = 4;
-constexpr int eventQueryAllParamDefinitionsEnded = 16;
-
 /** The oldest firmware each model needs, ending with model -1. */
 struct MinimumFirmware
 {
     int model, major, minor;
 };
 
-constexpr MinimumFirmware minimumFirmwareTable[] = { { 18, 3, 0 }, { -1, 0, 0 } };
+constexpr MinimumFirmware minimumFirmwareTable[] = { { DeviceModel::kr5, 3, 0 }, { -1, 0, 0 } };
 
 bool isUsablePortName (const juce::String& name)
 {
@@ -337,7 +333,7 @@ bool LinkSupervisor::applyPausePortLock (bool pausing)
 
     DeviceVersionInfo version;
     const auto model = services.devices->getVersionInfo (version, false) ? (juce::uint16) version.model
-                                                                         : (juce::uint16) kr5ModelId;
+                                                                         : (juce::uint16) DeviceModel::kr5;
     return portLock->acquire (model, inName, outName, true);
 }
 
@@ -350,19 +346,16 @@ void LinkSupervisor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void LinkSupervisor::handleDeviceEvent (int code)
 {
-    if (code == eventPortLockFailed)
+    if (code == DeviceEvent::portLockFailed)
     {
         forgetMidiPorts();
         host.showPortSettings();
-        PromptService::get().tell ({ PromptService::Icon::info, services.applicationName,
-                                     "The device you selected is in use by another Vandrel Audio application.\n\n"
-                                     "Please quit that application before continuing with "
-                                         + services.applicationName + ".",
-                                     { "OK" } });
+        const auto notice = ExclusivePortLock::inUseNotice();
+        PromptService::get().tell ({ notice.icon, notice.title, notice.text, { "OK" } });
         return;
     }
 
-    if (code == eventQueryDeviceVersionEnded)
+    if (code == DeviceEvent::queryDeviceVersionEnded)
     {
         if (! firmwareCompatibilityCheck())
         {
@@ -380,7 +373,7 @@ void LinkSupervisor::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == eventQueryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
+    if (code == DeviceEvent::queryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
         currentCode = 0;
 }
 
@@ -410,7 +403,7 @@ bool LinkSupervisor::firmwareCompatibilityCheck()
         return false;
     }
 
-    const auto major = version.major & ~0x40;
+    const auto major = version.major & ~firmwareBetaFlag;
 
     if (major > row->major || (major == row->major && version.minor >= row->minor))
         return true;

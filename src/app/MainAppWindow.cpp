@@ -27,11 +27,6 @@ constexpr int designHeight = 932;
 constexpr int textPauseOnlyFromHome = 98;
 constexpr int textCloseManagerFirst = 99;
 
-constexpr int commandPreferences = 1400;
-constexpr int commandFullScreen = 1401;
-constexpr int commandNormalSize = 1402;
-constexpr int commandPause = 1404;
-
 juce::Array<juce::Rectangle<int>> getDisplayUserAreas()
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -334,7 +329,7 @@ void MainAppWindow::commStateChanged()
 
 void MainAppWindow::showPortSettings()
 {
-    invokeCommand (commandPreferences);
+    invokeCommand (Ded3CommandTarget::preferences);
 }
 
 //==============================================================================
@@ -421,11 +416,11 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     auto& skinLook = app.getLookAndFeel();
 
     if (button == skinLook.getSettingsButton())
-        invokeCommand (commandPreferences);
+        invokeCommand (Ded3CommandTarget::preferences);
     else if (button == skinLook.getNetbookButton())
-        invokeCommand (commandNormalSize);
+        invokeCommand (Ded3CommandTarget::normalSize);
     else if (button == skinLook.getPauseButton())
-        invokeCommand (commandPause);
+        invokeCommand (Ded3CommandTarget::pauseCommunications);
 }
 
 void MainAppWindow::resized()
@@ -447,5 +442,5 @@ void MainAppWindow::closeButtonPressed()
 
 void MainAppWindow::maximiseButtonPressed()
 {
-    invokeCommand (commandFullScreen);
+    invokeCommand (Ded3CommandTarget::fullScreen);
 }

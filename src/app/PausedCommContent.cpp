@@ -1,5 +1,6 @@
 #include "PausedCommContent.h"
 
+#include "commands/Ded3CommandTarget.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
@@ -109,7 +110,7 @@ void PausedCommContent::setOverlayVisible (bool show)
 void PausedCommContent::invokePauseCommand()
 {
     if (commandManager != nullptr)
-        commandManager->invokeDirectly (pauseCommandId, true);
+        commandManager->invokeDirectly (Ded3CommandTarget::pauseCommunications, true);
 }
 
 void PausedCommContent::connectionChanged (bool connected)

@@ -18,9 +18,6 @@ class PausedCommContent final : public juce::Component,
                                 public QELResizableComponent
 {
 public:
-    /** The command that pauses and resumes communication. */
-    static constexpr int pauseCommandId = 1404;
-
     /** Reads the look from the skin's "PauseCommunicationMode" section (the defaults without one). */
     PausedCommContent (const SkinManager* skin, const juce::String& largeText, const juce::String& smallText);
 

@@ -1,5 +1,7 @@
 #include "StartupTables.h"
 
+#include "protocol/DeviceInfo.h"
+
 // The vocabularies of the layout documents and the device lists
 // the editor starts with. Every table ends with a row whose number is -1.
 
@@ -81,18 +83,18 @@ const NumberedName layoutKindNameTable[] = {
 };
 
 const ModelRecord supportedDeviceTable[] = {
-    { 18, 3, 0, 0 },
+    { DeviceModel::kr5, 3, 0, 0 },
     { -1, 0, 0, 0 }
 };
 
 const ModelRecord blockLibraryModelTable[] = {
-    { 18, 1, 0, 0 },
-    { 17, 1, 0, 1 },
-    { 16, 1, 0, 1 },
+    { DeviceModel::kr5, 1, 0, 0 },
+    { DeviceModel::kr2, 1, 0, 1 },
+    { DeviceModel::zibFx3, 1, 0, 1 },
     { -1, 0, 0, 0 }
 };
 
 const LayoutFileCheck layoutFileCheckTable[] = {
-    { 18, 3 },
+    { DeviceModel::kr5, 3 },
     { -1, 0 }
 };

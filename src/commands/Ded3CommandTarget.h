@@ -29,7 +29,9 @@ public:
         libraryDelete = 1703,
         libraryRefresh = 1705,
         insertBlock = 2000,
-        recallLibraryEntry = 2002
+        recallLibraryEntry = 2002,
+        recentPreset = 2545, ///< a recent-preset menu item; its id carries the preset in its high 16 bits
+        clearRecentPresets = 2546
     };
 
     Ded3CommandTarget() = default;

@@ -1,12 +1,14 @@
 #include "RecentPresetMenu.h"
 
+#include "Ded3CommandTarget.h"
+
 int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetList& list, const Device* device)
 {
     const auto& presets = list.getPresets();
 
     if (device == nullptr || presets.isEmpty())
     {
-        menu.addItem (clearCommand, "<Empty>", false);
+        menu.addItem (Ded3CommandTarget::clearRecentPresets, "<Empty>", false);
         return 1;
     }
 
@@ -16,10 +18,10 @@ int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetLis
     {
         const auto name = device->getPresetName != nullptr ? device->getPresetName (preset).trimEnd() : juce::String();
         const auto number = juce::String (device->presetNumberOffset + preset).paddedLeft ('0', digits);
-        menu.addItem ((preset << 16) + recentPresetCommand, number + ": " + name);
+        menu.addItem ((preset << 16) + Ded3CommandTarget::recentPreset, number + ": " + name);
     }
 
     menu.addSeparator();
-    menu.addItem (clearCommand, "Clear");
+    menu.addItem (Ded3CommandTarget::clearRecentPresets, "Clear");
     return presets.size() + 1;
 }

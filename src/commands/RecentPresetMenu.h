@@ -13,12 +13,6 @@
 class RecentPresetMenu
 {
 public:
-    /** The command of a recent-preset item; the item id carries the preset in its high 16 bits. */
-    static constexpr int recentPresetCommand = 2545;
-
-    /** The command that clears the list. */
-    static constexpr int clearCommand = 2546;
-
     /** What the menu shows of the device: its preset names and numbering. */
     struct Device
     {

@@ -5,9 +5,11 @@
 
 namespace
 {
-int limitSkinValue (int value)
+/** The skin's geometry values are held to a range no screen exceeds, so that a cell's position
+    (its column times the spacing) cannot overflow, whatever a skin says. */
+int clampGeometryValue (int value) noexcept
 {
-    return juce::jlimit (0, BlockGridGeometry::largestSkinValue, value);
+    return juce::jlimit (0, BlockGridGeometry::largestValue, value);
 }
 } // namespace
 
@@ -18,8 +20,8 @@ void BlockGridGeometry::read (const juce::XmlElement* section)
 
     if (auto* grid = section->getChildByName ("Grid"))
     {
-        spacingX = limitSkinValue (grid->getIntAttribute ("blockSpacingX"));
-        spacingY = limitSkinValue (grid->getIntAttribute ("blockSpacingY"));
+        spacingX = clampGeometryValue (grid->getIntAttribute ("blockSpacingX"));
+        spacingY = clampGeometryValue (grid->getIntAttribute ("blockSpacingY"));
     }
 
     readFieldProperties (SkinManager::findWidget (*section, "fieldGrid"), field);
@@ -27,8 +29,8 @@ void BlockGridGeometry::read (const juce::XmlElement* section)
     if (auto* block = SkinManager::findWidget (*section, "gridBlock"); block != nullptr && isSkinAttributeSet (*block, "bounds"))
     {
         const auto bounds = parseIntRectangle (block->getStringAttribute ("bounds"));
-        firstCell = { limitSkinValue (bounds.getX()), limitSkinValue (bounds.getY()), limitSkinValue (bounds.getWidth()),
-                      limitSkinValue (bounds.getHeight()) };
+        firstCell = { clampGeometryValue (bounds.getX()), clampGeometryValue (bounds.getY()),
+                      clampGeometryValue (bounds.getWidth()), clampGeometryValue (bounds.getHeight()) };
     }
 }
 

@@ -8,14 +8,12 @@
     Where a panel places its matrix of block cells, read from the panel's skin section: the
     spacing of the cells ("Grid": "blockSpacingX", "blockSpacingY"), the bounds of the first cell
     ("Widget" "gridBlock") and the background field behind them ("Widget" "fieldGrid").
-    Without a section everything is 0, which stacks every cell at (0, 0) with no size. The
-    spacing and the first cell's bounds are kept within 0-4096 as they are read, so that no skin
-    can place a cell where its position no longer fits an int.
+    Without a section everything is 0, which stacks every cell at (0, 0) with no size. Each value
+    read is held to 0 .. largestValue.
 */
 struct BlockGridGeometry
 {
-    /** The largest spacing, position or size taken from a skin. */
-    static constexpr int largestSkinValue = 4096;
+    static constexpr int largestValue = 4096;
 
     int spacingX = 0, spacingY = 0;
     juce::Rectangle<int> firstCell;

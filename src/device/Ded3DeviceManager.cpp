@@ -5,6 +5,7 @@
 #include "effects/GridCells.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
@@ -512,7 +513,7 @@ bool Ded3DeviceManager::getVersionInfo (DeviceVersionInfo& out, bool clearBeta) 
     out = versionInfo;
 
     if (clearBeta)
-        out.major &= ~0x40;
+        out.major &= ~firmwareBetaFlag;
 
     return firmwareValid;
 }
@@ -581,12 +582,12 @@ bool Ded3DeviceManager::retargetPresetDump (int number, int bank, juce::MemoryBl
     auto* bytes = static_cast<juce::uint8*> (message.getData());
     const auto size = (int) message.getSize();
 
-    if (size < 6 || bytes[SysExFrame::functionPosition] != 0x77)
+    if (size < 6 || bytes[SysExFrame::functionPosition] != SysExFunction::presetHeader)
         return false;
 
     int headerEnd = 0;
 
-    while (headerEnd < size && bytes[headerEnd] != 0xF7)
+    while (headerEnd < size && bytes[headerEnd] != SysExFrame::end)
         ++headerEnd;
 
     if (headerEnd >= size)

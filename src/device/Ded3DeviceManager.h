@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceEvents.h"
 #include "DeviceManagerThread.h"
 #include "DeviceOperations.h"
 #include "EffectsPool.h"

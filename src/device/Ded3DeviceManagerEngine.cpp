@@ -239,7 +239,7 @@ void Ded3DeviceManager::runFirstOperation (bool hasPendingEvent, bool paused)
         if (! operation.failureReported)
             reportFailure (operation);
 
-        postEvent (1, 0, 0);
+        postEvent (DeviceEvent::operationFailed, 0, 0);
     }
 }
 
@@ -265,7 +265,7 @@ void Ded3DeviceManager::abortOperation (PresetStateMachine& operation)
     runningOperations.removeFirstMatchingValue (&operation);
     releasePollHold (operation);
     clearBusyDisplay (operation);
-    postEvent (1, 0, 0);
+    postEvent (DeviceEvent::operationFailed, 0, 0);
 }
 
 void Ded3DeviceManager::releasePollHold (const PresetStateMachine& operation)
@@ -391,10 +391,9 @@ KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, Midi
 
 bool KR5DeviceManager::supportsCabValueNames() const
 {
-    constexpr juce::uint8 cabValueNamesModel = 18;
     DeviceSystemInfo system;
 
-    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == cabValueNamesModel
+    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == DeviceModel::kr5
            && getFirmwareVersion().isAtLeast (5, 0);
 }
 

@@ -8,18 +8,18 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr juce::uint8 resultFunction = 0x64;
 constexpr int resultCodePosition = 7;
 constexpr int maxValueTextLength = 31;
 
 bool isValueEcho (int kind)
 {
-    return (kind >= 9 && kind <= 16) || kind == paramKindUndoDefault;
+    return (kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindUndoDefault;
 }
 
 juce::String readValueText (const ParamMessage& message)
@@ -108,9 +108,9 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
 
     switch (transaction.getRequestFunction())
     {
-        case 0x00:
+        case SysExFunction::probe:
             if (hasReply && first.getRawDataSize() > resultCodePosition
-                && first.getRawData()[SysExFrame::functionPosition] == resultFunction
+                && first.getRawData()[SysExFrame::functionPosition] == SysExFunction::result
                 && first.getRawData()[resultCodePosition] == 0)
             {
                 detectedModel = first.getRawData()[SysExFrame::modelPosition];
@@ -118,11 +118,11 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             }
             break;
 
-        case 0x01:
+        case SysExFunction::parameter:
             handleParamMessage (&transaction);
             break;
 
-        case 0x03:
+        case SysExFunction::presetRequest:
         {
             PresetDump dump;
 
@@ -134,7 +134,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             break;
         }
 
-        case 0x08:
+        case SysExFunction::version:
         {
             DeviceVersionInfo parsed;
 
@@ -143,7 +143,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             break;
         }
 
-        case 0x19:
+        case SysExFunction::cabRequest:
         {
             CabDump dump;
 
@@ -155,7 +155,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             break;
         }
 
-        case 0x47:
+        case SysExFunction::systemInfo:
         {
             DeviceSystemInfo parsed;
             ResultReply result;
@@ -180,7 +180,8 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
 
     const auto* data = first.getRawData();
 
-    if (first.getRawDataSize() <= 8 || data[0] != 0xF0 || data[SysExFrame::functionPosition] != 0x01)
+    if (first.getRawDataSize() <= 8 || data[0] != SysExFrame::start
+        || data[SysExFrame::functionPosition] != SysExFunction::parameter)
         return false;
 
     const auto kind = (data[6] & 0x7F) | ((data[7] & 0x7F) << 7);

@@ -7,6 +7,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
@@ -14,8 +15,6 @@ namespace Step = OperationStep;
 
 namespace
 {
-constexpr juce::uint8 probeModel = 0x7F;
-constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47;
 constexpr int longTimeoutMs = 10000;
 constexpr int attemptsPerRequest = 3, attemptsPerCandidate = 2;
 
@@ -258,7 +257,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::queryDeviceModel:
             modelDetected = false;
             candidateIndex = 0;
-            buildSysEx (messageBuffer, probeFunction, nullptr, 0, probeModel);
+            buildSysEx (messageBuffer, SysExFunction::probe, nullptr, 0, DeviceModel::anyDevice);
             send (longTimeoutMs);
             return;
 
@@ -275,7 +274,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::querySysInfo:
-            buildSysEx (messageBuffer, systemInfoFunction, nullptr, 0, (juce::uint8) codec.getModel());
+            buildSysEx (messageBuffer, SysExFunction::systemInfo, nullptr, 0, (juce::uint8) codec.getModel());
             send();
             return;
 
@@ -379,7 +378,9 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         case Step::effectSwap:
         {
             const auto model = codec.getModel();
-            const auto kind = model == 18 ? paramKindSwapBlocks : (model == 16 || model == 17 ? paramKindSwapBlocksOlder : 0);
+            const auto isOlderModel = model == DeviceModel::zibFx3 || model == DeviceModel::kr2;
+            const auto kind = model == DeviceModel::kr5 ? paramKindSwapBlocks
+                                                        : (isOlderModel ? paramKindSwapBlocksOlder : 0);
             const juce::uint8 data[] { (juce::uint8) operation.idList[0], (juce::uint8) operation.idList[1],
                                        operation.flagByte };
             const juce::uint32 zero = 0;
@@ -426,7 +427,7 @@ void Ded3DeviceManager::takePortLock()
     midi->getOutputPortName (true, outName);
 
     if (! portLock->acquire ((juce::uint16) models.getFirst().modelId, inName, outName, false))
-        postEvent (2, 1, 0);
+        postEvent (DeviceEvent::portLockFailed, 1, 0);
 }
 
 void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
@@ -455,7 +456,7 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 
     currentSysExModel = model;
     codec.setModel (model);
-    buildSysEx (messageBuffer, versionFunction, nullptr, 0, model);
+    buildSysEx (messageBuffer, SysExFunction::version, nullptr, 0, model);
     send();
 }
 

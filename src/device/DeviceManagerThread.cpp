@@ -21,18 +21,6 @@ constexpr juce::uint32 idlePollCheckMs = 250;
 // The longest a stream transfer sleeps between two looks at the sender's state.
 constexpr int senderCheckMs = 1000;
 
-enum RequestKind
-{
-    kindBlockRecord = 1,
-    kindSetChannel = 22,
-    kindGetChannel = 23,
-    kindValueWithText = 26,
-    kindRawValue = 27,
-    kindSavePreset = 38,
-    kindChangePreset = 39,
-    kindPresetStatus = 46
-};
-
 constexpr int cabNameAttempts = 3;
 
 /** The cabinet banks in bank-number order: name and number of slots. */
@@ -486,7 +474,7 @@ void DeviceManagerThread::setGridPollPaused (bool shouldPause)
 int DeviceManagerThread::kindForModel (int kind) const noexcept
 {
     const auto model = codec.getModel();
-    return model == 16 || model == 17 || model == 18 ? kind : 0;
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
 }
 
 bool DeviceManagerThread::exchange()
@@ -526,7 +514,7 @@ bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint3
 
 bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text)
 {
-    if (! sendRequest (kindValueWithText, block, parameter, nullptr))
+    if (! sendRequest (paramKindValueWithText, block, parameter, nullptr))
         return false;
 
     value = reply.value;
@@ -565,7 +553,7 @@ bool DeviceManagerThread::handleParamDefinitionReply (const juce::MidiMessage& r
 
 bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)
 {
-    if (! sendRequest (kindRawValue, block, parameter, nullptr))
+    if (! sendRequest (paramKindRawValue, block, parameter, nullptr))
         return false;
 
     value = reply.value;
@@ -575,18 +563,18 @@ bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, ju
 bool DeviceManagerThread::savePreset (int number)
 {
     const auto value = (juce::uint32) number;
-    return sendRequest (kindSavePreset, 0, 0, &value);
+    return sendRequest (paramKindSavePreset, 0, 0, &value);
 }
 
 bool DeviceManagerThread::changePreset (int number)
 {
     const auto value = (juce::uint32) number;
-    return sendRequest (kindChangePreset, 0, 0, &value);
+    return sendRequest (paramKindChangePreset, 0, 0, &value);
 }
 
 bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
 {
-    if (! sendRequest (kindGetChannel, block, 0, nullptr))
+    if (! sendRequest (paramKindGetBlockChannel, block, 0, nullptr))
         return false;
 
     channel = (int) reply.value;
@@ -596,14 +584,14 @@ bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
 bool DeviceManagerThread::setBlockChannel (int block, int channel)
 {
     const auto value = (juce::uint32) channel;
-    return sendRequest (kindSetChannel, block, 0, &value);
+    return sendRequest (paramKindSetBlockChannel, block, 0, &value);
 }
 
 bool DeviceManagerThread::requestBlockRecord (int block, GridBlockRecord& record)
 {
     for (int attempt = 0; attempt < blockRecordAttempts && ! threadShouldExit(); ++attempt)
     {
-        if (sendRequest (kindBlockRecord, block, 0, nullptr))
+        if (sendRequest (paramKindBlockRecord, block, 0, nullptr))
         {
             record = reply.length == (int) GridBlockRecord::size
                          ? GridBlockRecord::fromData (reply.data, GridBlockRecord::size)
@@ -626,7 +614,7 @@ bool DeviceManagerThread::requestPresetStatus (bool force)
 
     freshStatus = PresetStatus();
 
-    if (sendRequest (kindPresetStatus, 0, 0, nullptr))
+    if (sendRequest (paramKindPresetStatus, 0, 0, nullptr))
     {
         juce::uint8 bytes[PresetStatus::size] {};
         std::memcpy (bytes, reply.data, (size_t) juce::jlimit (0, (int) PresetStatus::size, (int) reply.length));

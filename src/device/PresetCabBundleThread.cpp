@@ -11,9 +11,7 @@
 namespace
 {
 constexpr int presetRequestTimeoutMs = 10000;
-constexpr int currentPresetBank = 127;
 constexpr int cabinetType = 11, irPlayerType = 55;
-constexpr int kindSetValue = 9;
 
 juce::uint32 floatBits (float value)
 {
@@ -101,7 +99,7 @@ void PresetCabBundleThread::exportBundle()
     setStatusText ("Preset-Cab Bundle: Reading current preset data");
 
     auto transaction = std::make_unique<SysExTransaction> ((juce::uint32) presetRequestTimeoutMs);
-    buildPresetRequest (*transaction, { currentPresetBank, 0 });
+    buildPresetRequest (*transaction, { PresetLocation::editBufferBank, 0 });
     transaction->setOwnerFlags (0);
     midi->queueTransaction (transaction.get());
 
@@ -138,7 +136,7 @@ bool PresetCabBundleThread::writePreset()
     if (deviceManager != nullptr)
     {
         deviceManager->convertPresetForDevice (data);
-        deviceManager->retargetPresetDump (currentPresetBank, currentPresetBank, data);
+        deviceManager->retargetPresetDump (PresetLocation::editBufferBank, PresetLocation::editBufferBank, data);
     }
 
     return changePreset (bundleMap.preset.location) && ! threadShouldExit() && runMultiMessageTransfer (data);
@@ -161,8 +159,10 @@ bool PresetCabBundleThread::updateCabLocations()
         params = getCabSlotParams (entry->cabId, entry->slotIndex, params);
 
         if (! requestBlockChannel (entry->cabId, channel) || ! setBlockChannel (entry->cabId, entry->channel)
-            || ! sendParamMessageAndWait (entry->cabId, params.first, kindSetValue, floatBits ((float) entry->bank))
-            || ! sendParamMessageAndWait (entry->cabId, params.second, kindSetValue, floatBits ((float) entry->number))
+            || ! sendParamMessageAndWait (entry->cabId, params.first, paramKindSetValue,
+                                          floatBits ((float) entry->bank))
+            || ! sendParamMessageAndWait (entry->cabId, params.second, paramKindSetValue,
+                                          floatBits ((float) entry->number))
             || ! setBlockChannel (entry->cabId, channel))
             return false;
     }

@@ -49,9 +49,6 @@ struct ChannelChange
 class PresetStateMachine : public QelStateMachine
 {
 public:
-    /** The edit-buffer location (the current preset). */
-    static constexpr juce::uint16 currentLocation = 0x7f;
-
     PresetStateMachine();
 
     /** Clears the run state and every argument; keeps the steps, name, events and settings. */
@@ -76,7 +73,8 @@ public:
     juce::uint32 loopCounter = 0;
     juce::uint32 loopLimit = 0;
 
-    /** A preset location: number, then bank value; 0x7f, 0x7f is the current preset. */
+    /** A preset location: number, then bank value; PresetLocation::editBufferBank in both is the
+        current preset. */
     std::array<juce::uint16, 2> location {};
 
     juce::int32 blockId = 0;

@@ -10,17 +10,30 @@ constexpr juce::uint32 textColour = 0xffe0e0e0;
 constexpr juce::uint32 dimTextColour = 0xff9a9a9a;
 constexpr juce::uint32 editedColour = 0xffffb347;
 
-constexpr int eventQueryDeviceVersionEnded = 4;
-constexpr int eventQueryDeviceNameEnded = 6;
+namespace Event = DeviceEvent;
 
 /** Start events that disable the bar's controls until their operation ends. */
-constexpr int disablingEvents[] = { 3, 7, 9, 15, 19, 21, 31, 33, 35, 37, 39, 41, 43, 45, 47, 53, 63, 113 };
+constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                    Event::libraryLoadStarted, Event::queryAllParamDefinitionsStarted,
+                                    Event::refreshPresetNamesStarted, Event::refreshCabinetNamesStarted,
+                                    Event::savePresetStarted, Event::fileSnapshotStarted, Event::exportToSysExStarted,
+                                    Event::getPresetDataStarted, Event::exportToTemplatesStarted,
+                                    Event::pastePresetStarted, Event::importPresetBundleStarted,
+                                    Event::exportPresetBundleStarted, Event::changeSceneStarted,
+                                    Event::swapScenesStarted, Event::setChannelStarted,
+                                    Event::batchSetParameterStarted };
 
 /** End events after which the bar's controls are enabled again. */
-constexpr int enablingEvents[] = { 8, 10, 16, 20, 22, 32, 34, 36, 38, 40, 42, 44, 46, 48, 54, 64, 114 };
+constexpr int enablingEvents[] = { Event::initializationEnded, Event::libraryLoadEnded,
+                                   Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
+                                   Event::refreshCabinetNamesEnded, Event::savePresetEnded, Event::fileSnapshotEnded,
+                                   Event::exportToSysExEnded, Event::getPresetDataEnded, Event::exportToTemplatesEnded,
+                                   Event::pastePresetEnded, Event::importPresetBundleEnded,
+                                   Event::exportPresetBundleEnded, Event::changeSceneEnded, Event::swapScenesEnded,
+                                   Event::setChannelEnded, Event::batchSetParameterEnded };
 
 /** End events after which the next refresh takes the status as new. */
-constexpr int statusResetEvents[] = { 42, 54 };
+constexpr int statusResetEvents[] = { Event::pastePresetEnded, Event::swapScenesEnded };
 
 void styleLabel (juce::Label& label, float height, juce::uint32 colour)
 {
@@ -188,14 +201,14 @@ void ControlUnitContent::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == eventQueryDeviceVersionEnded)
+    if (code == Event::queryDeviceVersionEnded)
     {
         updateDeviceInfo();
         setControlsEnabled (true);
         return;
     }
 
-    if (code == eventQueryDeviceNameEnded)
+    if (code == Event::queryDeviceNameEnded)
     {
         setConnectedDeviceText (false, {});
         return;

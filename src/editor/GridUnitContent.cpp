@@ -7,23 +7,38 @@
 
 namespace
 {
+namespace Event = DeviceEvent;
+
 /** Start events of the operations that change or read the preset: the grid is disabled while
     they run. */
-constexpr int disablingEvents[] = { 3,  7,  9,  21, 23, 25, 27, 29, 31, 33, 35, 37,
-                                    39, 41, 43, 45, 47, 53, 57, 59, 63, 69, 71, 73, 77 };
+constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                    Event::libraryLoadStarted, Event::refreshCabinetNamesStarted,
+                                    Event::changePresetStarted, Event::revertPresetStarted, Event::clearPresetStarted,
+                                    Event::setPresetNameStarted, Event::savePresetStarted, Event::fileSnapshotStarted,
+                                    Event::exportToSysExStarted, Event::getPresetDataStarted,
+                                    Event::exportToTemplatesStarted, Event::pastePresetStarted,
+                                    Event::importPresetBundleStarted, Event::exportPresetBundleStarted,
+                                    Event::changeSceneStarted, Event::swapScenesStarted, Event::deleteBlockStarted,
+                                    Event::insertBlockStarted, Event::setChannelStarted, Event::moveBlockStarted,
+                                    Event::resetBlockStarted, Event::blockConnectStarted, Event::blockPasteStarted };
 
 /** The matching end events, which enable the grid again. */
-constexpr int enablingEvents[] = { 4,  8,  10, 16, 22, 24, 26, 28, 30, 32, 34, 36,
-                                   38, 40, 42, 44, 46, 48, 54, 58, 60, 64, 72, 78 };
+constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::initializationEnded, Event::libraryLoadEnded,
+                                   Event::queryAllParamDefinitionsEnded, Event::refreshCabinetNamesEnded,
+                                   Event::changePresetEnded, Event::revertPresetEnded, Event::clearPresetEnded,
+                                   Event::setPresetNameEnded, Event::savePresetEnded, Event::fileSnapshotEnded,
+                                   Event::exportToSysExEnded, Event::getPresetDataEnded, Event::exportToTemplatesEnded,
+                                   Event::pastePresetEnded, Event::importPresetBundleEnded,
+                                   Event::exportPresetBundleEnded, Event::changeSceneEnded, Event::swapScenesEnded,
+                                   Event::deleteBlockEnded, Event::insertBlockEnded, Event::setChannelEnded,
+                                   Event::resetBlockEnded, Event::blockPasteEnded };
 
 /** The start of "Query All Param Definitions" and the ends of "Move Block"/"Swap Blocks" and
     "Block Connect" also drop the selection. */
-constexpr int definitionsStartEvent = 15;
-constexpr int selectionDroppingEndEvents[] = { 70, 74 };
+constexpr int selectionDroppingEndEvents[] = { Event::moveBlockEnded, Event::blockConnectEnded };
 
 /** The end of "Insert Block", with the insert reply's status that means the device's CPU is
     used up. */
-constexpr int insertBlockEndEvent = 60;
 constexpr int insufficientCpuStatus = 7;
 } // namespace
 
@@ -339,7 +354,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void GridUnitContent::handleDeviceEvent (int code)
 {
-    if (code == definitionsStartEvent)
+    if (code == Event::queryAllParamDefinitionsStarted)
     {
         clearSelection();
         setGridEnabled (false);
@@ -357,7 +372,7 @@ void GridUnitContent::handleDeviceEvent (int code)
     {
         setGridEnabled (true);
 
-        if (code == insertBlockEndEvent && devices->getLastKind50Status() == insufficientCpuStatus)
+        if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
             PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit",
                                              "Unable to add block: Insufficient CPU %.");
     }

@@ -119,7 +119,7 @@ bool isTempoParam (juce::uint16 effectId, int paramId)
 
 bool isBypassable (juce::uint16 effectId, int model)
 {
-    if (model != kr5ModelId || effectId == 0 || isShuntId (effectId))
+    if (model != DeviceModel::kr5 || effectId == 0 || isShuntId (effectId))
         return false;
 
     if (effectId < 2 || effectId > 190)
@@ -131,7 +131,7 @@ bool isBypassable (juce::uint16 effectId, int model)
 
 bool hasChannels (juce::uint16 effectId, int model)
 {
-    if (model != kr5ModelId)
+    if (model != DeviceModel::kr5)
         return false;
 
     return effectId == 2 || isInRange (effectId, 37, 133) || isInRange (effectId, 138, 165)

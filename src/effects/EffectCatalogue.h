@@ -26,7 +26,15 @@ constexpr int multiDelayBlockType = 14;
 /** The effect-name table: 203 rows {id, name}, ids 0-201 and 1024, in id order. */
 extern const CatalogueTable<EffectNameEntry> effectNameTable;
 
-/** The id-to-type table: 203 rows {type, id} in id order; the shunt type owns only id 1024 here. */
+/** The number of id-to-type rows that the models of the generation share. */
+constexpr std::size_t numSharedEffectTypeRows = 202;
+
+/** The id-to-type rows {type, id} of ids 0-201 in id order, which the other models of the
+    generation share; each model's table adds rows of its own after these. */
+extern const EffectTypeEntry sharedEffectTypeRows[numSharedEffectTypeRows];
+
+/** The id-to-type table: the shared rows and the shunt row of id 1024, 203 rows in id order; the
+    shunt type owns only id 1024 here. */
 extern const CatalogueTable<EffectTypeEntry> effectTypeTable;
 
 /** The block-type table: 59 rows indexed by block type. */

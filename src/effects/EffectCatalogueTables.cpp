@@ -211,7 +211,9 @@ const EffectNameEntry effectNameRows[] = {
     { 1024, "Shunt" },
 };
 
-const EffectTypeEntry effectTypeRows[] = {
+} // namespace
+
+const EffectTypeEntry sharedEffectTypeRows[] = {
     { 0, 0 },
     { 1, 1 },
     { 2, 2 },
@@ -414,6 +416,11 @@ const EffectTypeEntry effectTypeRows[] = {
     { 56, 199 },
     { 57, 200 },
     { 58, 201 },
+};
+
+namespace
+{
+const EffectTypeEntry kr5OwnEffectTypeRows[] = {
     { 6, 1024 },
 };
 
@@ -525,7 +532,7 @@ const ParamClassEntry tempoRows[] = {
 } // namespace
 
 const CatalogueTable<EffectNameEntry> effectNameTable { effectNameRows };
-const CatalogueTable<EffectTypeEntry> effectTypeTable { effectTypeRows };
+const CatalogueTable<EffectTypeEntry> effectTypeTable { sharedEffectTypeRows, kr5OwnEffectTypeRows };
 const CatalogueTable<BlockTypeInfo> blockTypeTable { blockTypeRows };
 const CatalogueTable<ParamClassEntry> spreadParamTable { spreadRows };
 const CatalogueTable<ParamClassEntry> panParamTable { panRows };
@@ -533,5 +540,6 @@ const CatalogueTable<ParamClassEntry> signedGainParamTable { signedGainRows };
 const CatalogueTable<ParamClassEntry> highCutParamTable { highCutRows };
 const CatalogueTable<ParamClassEntry> tempoParamTable { tempoRows };
 
-const ModelCatalogue kr5ModelCatalogue { kr5ModelId, { blockTypeRows }, { effectTypeRows }, { effectNameRows },
+const ModelCatalogue kr5ModelCatalogue { DeviceModel::kr5, { blockTypeRows },
+                                         { sharedEffectTypeRows, kr5OwnEffectTypeRows }, { effectNameRows },
                                          firstShuntEffectId };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/CatalogueTable.h"
+#include "protocol/DeviceInfo.h"
 
 #include <juce_core/juce_core.h>
 
@@ -36,14 +37,14 @@ struct BlockTypeInfo
     const char* name; /**< empty for a type without a name */
 };
 
-/** A firmware version as the device reports it; bit 0x40 of the major number is a flag, not part of the number. */
+/** A firmware version as the device reports it; the beta flag of the major number is not part of the number. */
 struct FirmwareVersion
 {
     int majorVersion = 0;
     int minorVersion = 0;
 
     /** The major number without its flag bit. */
-    constexpr int getMajor() const noexcept { return majorVersion & ~0x40; }
+    constexpr int getMajor() const noexcept { return majorVersion & ~firmwareBetaFlag; }
 
     /** True when this version is at least major.minor. */
     constexpr bool isAtLeast (int major, int minor) const noexcept

@@ -26,3 +26,16 @@ void BundleMap::copyFrom (const BundleMap& other)
     for (const auto* entry : other.cabs)
         cabs.add (new BundleCabEntry (*entry));
 }
+
+BundleMap::Preset& BundleMap::Preset::operator= (const Preset& other)
+{
+    if (&other != this)
+    {
+        location = other.location;
+        name = other.name;
+        file = other.file;
+        data.replaceAll (other.data.getData(), other.data.getSize());
+    }
+
+    return *this;
+}

@@ -35,6 +35,13 @@ public:
     /** The bundled preset. */
     struct Preset
     {
+        Preset() = default;
+        Preset (const Preset&) = default;
+
+        /** Copies every field. An empty block is copied without handing memcpy a null pointer,
+            which juce::MemoryBlock's own copy assignment does. */
+        Preset& operator= (const Preset& other);
+
         int location = 0; ///< the preset number (export: the current preset; import: the target)
         juce::String name, file;
         juce::MemoryBlock data; ///< the device's preset dump messages

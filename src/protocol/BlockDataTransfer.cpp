@@ -1,12 +1,12 @@
 #include "protocol/BlockDataTransfer.h"
 
 #include "protocol/DeviceInfo.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
 #include "protocol/TransferCodec.h"
 
 namespace
 {
-constexpr juce::uint8 blockDataRequest = 0x1F, blockHeader = 0x74, blockValues = 0x75, blockEnd = 0x76;
 constexpr int repliesBeforeHeader = 3;
 
 /** Collects a block data sequence message by message. */
@@ -39,7 +39,7 @@ public:
             return true;
         }
 
-        return message.hasFunction (blockEnd);
+        return message.hasFunction (SysExFunction::blockDataEnd);
     }
 
     bool isWhole() const { return announced == data.values.size(); }
@@ -54,45 +54,45 @@ private:
 void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
 {
     const auto model = currentSysExModel.load();
-    auto layout = getPayloadLayout (blockDataRequest, model);
+    auto layout = getPayloadLayout (SysExFunction::blockDataRequest, model);
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, blockId);
 
     juce::MidiMessage request;
-    buildSysEx (request, blockDataRequest, payload, model);
+    buildSysEx (request, SysExFunction::blockDataRequest, payload, model);
     transaction.setRequest (request);
     transaction.setExpectedResponses (repliesBeforeHeader);
 }
 
 void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header)
 {
-    auto layout = getPayloadLayout (blockHeader, currentSysExModel.load());
+    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, currentSysExModel.load());
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, header.id);
     writeLayoutField (payload, layout, 1, header.count);
     writeLayoutField (payload, layout, 2, header.flags);
-    TransferCodec::frame (out, blockHeader, payload);
+    TransferCodec::frame (out, SysExFunction::blockDataHeader, payload);
 }
 
 void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values)
 {
-    auto layout = getPayloadLayout (blockValues, currentSysExModel.load());
+    auto layout = getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load());
     const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord16), count);
 
     juce::MemoryBlock payload;
     TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord16,
                                    [&values] (int i) { return (size_t) i < values.size() ? values[(size_t) i] : 0; });
-    TransferCodec::frame (out, blockValues, payload);
+    TransferCodec::frame (out, SysExFunction::blockDataValues, payload);
 }
 
 bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header)
 {
     header = {};
 
-    if (! in.hasFunction (blockHeader))
+    if (! in.hasFunction (SysExFunction::blockDataHeader))
         return false;
 
-    auto layout = getPayloadLayout (blockHeader, in.getModel());
+    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, in.getModel());
     header.id = (juce::uint16) readLayoutField (in, layout, 0);
     header.count = (juce::uint16) readLayoutField (in, layout, 1);
     header.flags = (juce::uint8) readLayoutField (in, layout, 2);
@@ -105,17 +105,17 @@ bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header)
 
 bool parseBlockDataValues (const SysExReader& in, int& count, std::vector<juce::uint16>& values)
 {
-    if (! in.hasFunction (blockValues))
+    if (! in.hasFunction (SysExFunction::blockDataValues))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (blockValues, in.getModel()), TransferCodec::septetsPerWord16,
-                                  count, values);
+    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::blockDataValues, in.getModel()),
+                                  TransferCodec::septetsPerWord16, count, values);
     return true;
 }
 
 bool parseBlockDataReply (const SysExTransaction& transaction, BlockData& data)
 {
-    if (! TransferCodec::isCompleteReplyTo (transaction, blockDataRequest))
+    if (! TransferCodec::isCompleteReplyTo (transaction, SysExFunction::blockDataRequest))
         return false;
 
     BlockDataCollector collector (data);

@@ -3,26 +3,17 @@
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 namespace
 {
-constexpr juce::uint8 cabRequest = 0x19, highResCabRequest = 0x1A;
-constexpr juce::uint8 cabHeader = 0x7A, cabData = 0x7B, cabEnd = 0x7C;
-constexpr juce::uint8 cabHeader67 = 0x67, cabData68 = 0x68;
-constexpr juce::uint8 highResHeader = 0x5A, highResData = 0x5B, highResEnd = 0x5C;
-constexpr juce::uint8 result = 0x64;
 constexpr int highResRepliesBeforeHeader = 3;
-
-bool splitsCabNumber (juce::uint8 model) noexcept
-{
-    return model >= 6 && model <= 8;
-}
 
 /** Writes a cab number into fields 0 (and 1 for models that split it) of a layout. */
 int writeCabNumber (juce::MemoryBlock& payload, PayloadLayout layout, juce::uint8 model, juce::uint32 number)
 {
-    if (! splitsCabNumber (model))
+    if (! splitsCabNumbers (model))
     {
         writeLayoutField (payload, layout, 0, number);
         return 1;
@@ -56,12 +47,12 @@ juce::MemoryBlock makeHighResRequestPayload (int slot, int number)
 void buildCabRequest (SysExTransaction& transaction, juce::uint32 number)
 {
     const auto model = currentSysExModel.load();
-    auto layout = getPayloadLayout (cabRequest, model);
+    auto layout = getPayloadLayout (SysExFunction::cabRequest, model);
     auto payload = makeLayoutPayload (layout);
     writeCabNumber (payload, layout, model, number);
 
     juce::MidiMessage request;
-    buildSysEx (request, cabRequest, payload, model);
+    buildSysEx (request, SysExFunction::cabRequest, payload, model);
     transaction.setRequest (request);
     transaction.setExpectedResponses (getCabReplyCount());
 }
@@ -70,7 +61,7 @@ void buildHighResCabRequest (SysExTransaction& transaction, int slot, int number
 {
     const auto model = currentSysExModel.load();
     juce::MidiMessage request;
-    buildSysEx (request, highResCabRequest, makeHighResRequestPayload (slot, number), model);
+    buildSysEx (request, SysExFunction::highResCabRequest, makeHighResRequestPayload (slot, number), model);
     transaction.setRequest (request);
     transaction.setExpectedResponses (highResRepliesBeforeHeader);
 }
@@ -78,21 +69,22 @@ void buildHighResCabRequest (SysExTransaction& transaction, int slot, int number
 void buildCabHeader (juce::MidiMessage& out, const CabHeader& header)
 {
     const auto model = currentSysExModel.load();
-    auto layout = getPayloadLayout (cabHeader, model);
+    auto layout = getPayloadLayout (SysExFunction::cabHeader, model);
     auto payload = makeLayoutPayload (layout);
     const auto sampleCountField = writeCabNumber (payload, layout, model, header.number);
     writeLayoutField (payload, layout, sampleCountField, header.sampleCount);
-    TransferCodec::frame (out, cabHeader, payload);
+    TransferCodec::frame (out, SysExFunction::cabHeader, payload);
 }
 
 bool buildCabDataMessage (juce::MidiMessage& out, int count, const juce::uint32* words)
 {
-    return TransferCodec::buildFixedDataMessage (out, cabData, count, words, TransferCodec::septetsPerWord32);
+    return TransferCodec::buildFixedDataMessage (out, SysExFunction::cabData, count, words,
+                                                 TransferCodec::septetsPerWord32);
 }
 
 void buildCabEndMessage (juce::MidiMessage& out, juce::uint32 check)
 {
-    TransferCodec::buildCheckMessage (out, cabEnd, check);
+    TransferCodec::buildCheckMessage (out, SysExFunction::cabEnd, check);
 }
 
 bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* words, int byteLength)
@@ -104,19 +96,19 @@ bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* wor
 
     juce::MemoryBlock payload;
     TransferCodec::writeDataWords (payload, count, TransferCodec::septetsPerWord32, [words] (int i) { return words[i]; });
-    TransferCodec::frame (out, highResData, payload);
+    TransferCodec::frame (out, SysExFunction::highResCabData, payload);
     return true;
 }
 
 bool parseCabHeader (const SysExReader& in, CabHeader& header)
 {
-    if (! in.hasFunction (cabHeader))
+    if (! in.hasFunction (SysExFunction::cabHeader))
         return false;
 
     const auto model = in.getModel();
-    auto layout = getPayloadLayout (cabHeader, model);
+    auto layout = getPayloadLayout (SysExFunction::cabHeader, model);
 
-    if (splitsCabNumber (model))
+    if (splitsCabNumbers (model))
     {
         header.number = readLayoutField (in, layout, 0) * 128 + readLayoutField (in, layout, 1);
         header.sampleCount = readLayoutField (in, layout, 2);
@@ -132,17 +124,17 @@ bool parseCabHeader (const SysExReader& in, CabHeader& header)
 
 bool parseCabDataMessage (const SysExReader& in, int& count, std::vector<juce::uint32>& words)
 {
-    if (! in.hasFunction (cabData))
+    if (! in.hasFunction (SysExFunction::cabData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (cabData, in.getModel()), TransferCodec::septetsPerWord32,
-                                  count, words);
+    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::cabData, in.getModel()),
+                                  TransferCodec::septetsPerWord32, count, words);
     return true;
 }
 
 bool parseFunction67Message (const SysExReader& in, juce::int32& value, juce::int32& count)
 {
-    if (! in.hasFunction (cabHeader67))
+    if (! in.hasFunction (SysExFunction::secondCabHeader))
         return false;
 
     if (isThirdGenerationModel (in.getModel()))
@@ -152,7 +144,7 @@ bool parseFunction67Message (const SysExReader& in, juce::int32& value, juce::in
         return true;
     }
 
-    auto layout = getPayloadLayout (cabHeader67, in.getModel());
+    auto layout = getPayloadLayout (SysExFunction::secondCabHeader, in.getModel());
     value = (juce::int32) readLayoutField (in, layout, 0);
     count = (juce::int32) readLayoutField (in, layout, 1);
     return true;
@@ -160,17 +152,17 @@ bool parseFunction67Message (const SysExReader& in, juce::int32& value, juce::in
 
 bool parseFunction68Message (const SysExReader& in, int& count, std::vector<juce::uint32>& words)
 {
-    if (! in.hasFunction (cabData68))
+    if (! in.hasFunction (SysExFunction::secondCabData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (cabData68, in.getModel()), TransferCodec::septetsPerWord32,
-                                  count, words);
+    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::secondCabData, in.getModel()),
+                                  TransferCodec::septetsPerWord32, count, words);
     return true;
 }
 
 bool parseCabReply (const SysExTransaction& transaction, CabDump& dump)
 {
-    if (! TransferCodec::isCompleteReplyTo (transaction, cabRequest))
+    if (! TransferCodec::isCompleteReplyTo (transaction, SysExFunction::cabRequest))
         return false;
 
     juce::uint32 check = 0;
@@ -181,7 +173,7 @@ bool parseCabReply (const SysExTransaction& transaction, CabDump& dump)
         CabHeader header;
         int count = 0;
 
-        if (reply.hasFunction (result))
+        if (reply.hasFunction (SysExFunction::result))
             return true;
 
         if (parseCabHeader (reply, header))
@@ -197,10 +189,10 @@ bool parseCabReply (const SysExTransaction& transaction, CabDump& dump)
             return true;
         }
 
-        if (! reply.hasFunction (cabEnd))
+        if (! reply.hasFunction (SysExFunction::cabEnd))
             return false;
 
-        check = readLayoutField (reply, getPayloadLayout (cabEnd, reply.getModel()), 0);
+        check = readLayoutField (reply, getPayloadLayout (SysExFunction::cabEnd, reply.getModel()), 0);
         return true;
     });
 
@@ -209,17 +201,17 @@ bool parseCabReply (const SysExTransaction& transaction, CabDump& dump)
 
 bool parseHighResCabReply (const SysExTransaction& transaction, HighResCabDump& dump)
 {
-    if (! TransferCodec::isCompleteReplyTo (transaction, highResCabRequest))
+    if (! TransferCodec::isCompleteReplyTo (transaction, SysExFunction::highResCabRequest))
         return false;
 
     juce::uint32 check = 0;
 
     const auto accepted = TransferCodec::forEachResponse (transaction, [&] (const SysExReader& reply)
     {
-        if (reply.hasFunction (result))
+        if (reply.hasFunction (SysExFunction::result))
             return true;
 
-        if (reply.hasFunction (highResHeader))
+        if (reply.hasFunction (SysExFunction::highResCabHeader))
         {
             dump.slot = reply.byteAt (6) & 0x7F;
             dump.number = (juce::int32) reply.septets (7, 2);
@@ -227,7 +219,7 @@ bool parseHighResCabReply (const SysExTransaction& transaction, HighResCabDump& 
             return true;
         }
 
-        if (reply.hasFunction (highResData))
+        if (reply.hasFunction (SysExFunction::highResCabData))
         {
             // Words that do not lie wholly inside the message read as 0.
             const auto count = (int) reply.septets (6, 2);
@@ -240,7 +232,7 @@ bool parseHighResCabReply (const SysExTransaction& transaction, HighResCabDump& 
             return true;
         }
 
-        if (! reply.hasFunction (highResEnd))
+        if (! reply.hasFunction (SysExFunction::highResCabEnd))
             return false;
 
         check = reply.getSize() > 10 ? reply.septets (6, 5) : 0;

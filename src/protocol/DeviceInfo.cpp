@@ -1,42 +1,43 @@
 #include "protocol/DeviceInfo.h"
 
-std::atomic<juce::uint8> currentSysExModel { kr5ModelId };
+std::atomic<juce::uint8> currentSysExModel { DeviceModel::kr5 };
 
 const DeviceModelRow deviceModelTable[] {
-    { 0, "Zib-Fx Standard" },
-    { 1, "Zib-Fx Ultra" },
-    { 2, "Dask-202 Original/MK II" },
-    { 3, "Zib-Fx II Original/MK II" },
-    { 4, "Dask-202 MK3" },
-    { 5, "WQ3" },
-    { 10, "WQ3 MK II" },
-    { 6, "Zib-Fx II XL" },
-    { 7, "Zib-Fx II XL+" },
-    { 8, "TZ6" },
-    { 16, "Zib-Fx III" },
-    { 17, "KR2" },
-    { 18, "KR5" },
-    { 20, "JD7" },
-    { 21, "PL6" },
+    { DeviceModel::zibFxStandard, "Zib-Fx Standard" },
+    { DeviceModel::zibFxUltra, "Zib-Fx Ultra" },
+    { DeviceModel::dask202, "Dask-202 Original/MK II" },
+    { DeviceModel::zibFx2, "Zib-Fx II Original/MK II" },
+    { DeviceModel::dask202Mk3, "Dask-202 MK3" },
+    { DeviceModel::wq3, "WQ3" },
+    { DeviceModel::wq3Mk2, "WQ3 MK II" },
+    { DeviceModel::zibFx2Xl, "Zib-Fx II XL" },
+    { DeviceModel::zibFx2XlPlus, "Zib-Fx II XL+" },
+    { DeviceModel::tz6, "TZ6" },
+    { DeviceModel::zibFx3, "Zib-Fx III" },
+    { DeviceModel::kr2, "KR2" },
+    { DeviceModel::kr5, "KR5" },
+    { DeviceModel::jd7, "JD7" },
+    { DeviceModel::pl6, "PL6" },
     { -1, nullptr },
 };
 
+using namespace DeviceModel;
+
 namespace
 {
-constexpr int betaFlag = 0x40;
-
 bool isTranslatableModel (juce::uint8 model) noexcept
 {
     switch (model)
     {
-        case 3: case 6: case 7: case 8: case 16: case 17: case 18: case 20: case 21: return true;
+        case zibFx2: case zibFx2Xl: case zibFx2XlPlus: case tz6: case zibFx3: case kr2: case kr5: case jd7: case pl6:
+            return true;
         default: return false;
     }
 }
 
 bool isThirdGenerationFamilyMember (int model) noexcept
 {
-    return model == 16 || model == 17 || model == 18 || model == 20 || model == 21;
+    return model == zibFx3 || model == kr2 || model == kr5 || model == jd7 || model == pl6;
 }
 } // namespace
 
@@ -64,18 +65,18 @@ bool DeviceVersionInfo::getDescription (juce::String& name, juce::String& firmwa
         return false;
     }
 
-    if (model == 16 && system != nullptr && system->presetCount == 1024)
+    if (model == zibFx3 && system != nullptr && system->presetCount == 1024)
         name << " mk II";
 
     const auto hundredths = (double) minor / 100.0;
 
-    if ((model == 3 || model == 6 || model == 7) && major > 30)
+    if ((model == zibFx2 || model == zibFx2Xl || model == zibFx2XlPlus) && major > 30)
         firmware = "Velkin" + juce::String::formatted (" %.2f", (double) (major - 30) + hundredths);
-    else if ((model == 3 || model == 6 || model == 7) && major > 20)
+    else if ((model == zibFx2 || model == zibFx2Xl || model == zibFx2XlPlus) && major > 20)
         firmware = "Corvane" + juce::String::formatted (" %.2f", (double) (major - 20) + hundredths);
     else if (isThirdGenerationFamilyMember (model))
-        firmware = juce::String::formatted ("%d.%02d", major & ~betaFlag, minor)
-                 + ((major & betaFlag) != 0 ? " - beta" : "");
+        firmware = juce::String::formatted ("%d.%02d", major & ~firmwareBetaFlag, minor)
+                 + ((major & firmwareBetaFlag) != 0 ? " - beta" : "");
     else
         firmware = juce::String::formatted ("%.2f", (double) version);
 
@@ -86,15 +87,15 @@ juce::int32 getPresetCountForModel (const DeviceVersionInfo& version, const Devi
 {
     switch (version.model)
     {
-        case 3: return 384;
-        case 5:
-        case 10: return 128;
-        case 6:
-        case 7: return version.major > 15 || (version.major == 15 && version.minor >= 4) ? 768 : 512;
-        case 16: return system != nullptr && system->presetCount != 0 ? system->presetCount : 512;
-        case 8:
-        case 17:
-        case 18: return 512;
+        case zibFx2: return 384;
+        case wq3:
+        case wq3Mk2: return 128;
+        case zibFx2Xl:
+        case zibFx2XlPlus: return version.major > 15 || (version.major == 15 && version.minor >= 4) ? 768 : 512;
+        case zibFx3: return system != nullptr && system->presetCount != 0 ? system->presetCount : 512;
+        case tz6:
+        case kr2:
+        case kr5: return 512;
         default: return system != nullptr ? system->presetCount : -1;
     }
 }

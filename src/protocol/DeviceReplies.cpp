@@ -1,13 +1,12 @@
 #include "protocol/DeviceReplies.h"
 
 #include "protocol/PayloadLayout.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr juce::uint8 resultFunction = 0x64;
-
 bool isAcceptedResult (const SysExReader& in)
 {
     ResultReply result;
@@ -19,7 +18,7 @@ void readThirdGenerationVersion (const SysExReader& in, DeviceVersionInfo& out)
     out.major = in.byteAt (6);
     out.minor = in.byteAt (7);
 
-    if (in.getModel() == 17)
+    if (in.getModel() == DeviceModel::kr2)
     {
         out.extra4 = in.byteAt (8);
         out.extra5 = in.byteAt (9);
@@ -48,7 +47,7 @@ void readThirdGenerationVersion (const SysExReader& in, DeviceVersionInfo& out)
 
 void readEarlierGenerationVersion (const SysExReader& in, DeviceVersionInfo& out)
 {
-    auto layout = getPayloadLayout (0x08, in.getModel());
+    auto layout = getPayloadLayout (SysExFunction::version, in.getModel());
     out.major = (juce::int32) readLayoutField (in, layout, 0);
     out.minor = (juce::int32) readLayoutField (in, layout, 1);
     out.extra1 = (juce::int32) readLayoutField (in, layout, 2);
@@ -60,7 +59,7 @@ void readEarlierGenerationVersion (const SysExReader& in, DeviceVersionInfo& out
 
 bool parseResultReply (const SysExReader& in, ResultReply& out)
 {
-    if (! in.hasFunction (resultFunction) || in.getSize() < 8)
+    if (! in.hasFunction (SysExFunction::result) || in.getSize() < 8)
         return false;
 
     out.function = in.byteAt (6);
@@ -72,9 +71,9 @@ bool parseStatusReply (const SysExReader& in, DeviceSystemInfo& system, ResultRe
 {
     system = {};
 
-    if (in.hasFunction (0x47))
+    if (in.hasFunction (SysExFunction::systemInfo))
     {
-        auto layout = getPayloadLayout (0x47, in.getModel());
+        auto layout = getPayloadLayout (SysExFunction::systemInfo, in.getModel());
         system.first = (juce::uint8) readLayoutField (in, layout, 0);
         system.second = (juce::uint16) readLayoutField (in, layout, 1);
         system.third = (juce::uint16) readLayoutField (in, layout, 2);
@@ -97,12 +96,16 @@ bool parseFirmwareVersionReply (const SysExReader& in, DeviceVersionInfo& out)
 
     out.model = in.getModel();
 
-    if (in.getFunction() != 0x08)
+    if (in.getFunction() != SysExFunction::version)
         return false;
 
     switch (out.model)
     {
-        case 16: case 17: case 18: case 20: case 21: readThirdGenerationVersion (in, out); break;
+        case DeviceModel::zibFx3:
+        case DeviceModel::kr2:
+        case DeviceModel::kr5:
+        case DeviceModel::jd7:
+        case DeviceModel::pl6: readThirdGenerationVersion (in, out); break;
         default: readEarlierGenerationVersion (in, out); break;
     }
 
@@ -112,7 +115,8 @@ bool parseFirmwareVersionReply (const SysExReader& in, DeviceVersionInfo& out)
 
 bool parseSystemDataHeader (const SysExReader& in, juce::int32& size)
 {
-    const juce::uint8 function = isThirdGenerationModel (in.getModel()) ? 0x51 : 0x61;
+    const auto function = isThirdGenerationModel (in.getModel()) ? SysExFunction::systemDataHeader
+                                                                 : SysExFunction::earlierSystemDataHeader;
 
     if (! in.hasFunction (function))
         return false;
@@ -123,10 +127,10 @@ bool parseSystemDataHeader (const SysExReader& in, juce::int32& size)
 
 bool parseFunction46Message (const SysExReader& in, std::array<juce::uint8, 2>& out)
 {
-    if (! in.hasFunction (0x46))
+    if (! in.hasFunction (SysExFunction::presetCab))
         return false;
 
-    auto layout = getPayloadLayout (0x46, in.getModel());
+    auto layout = getPayloadLayout (SysExFunction::presetCab, in.getModel());
     out[0] = (juce::uint8) readLayoutField (in, layout, 0);
     out[1] = (juce::uint8) readLayoutField (in, layout, 1);
     return true;
@@ -134,10 +138,10 @@ bool parseFunction46Message (const SysExReader& in, std::array<juce::uint8, 2>& 
 
 bool parseFunction0DMessage (const SysExReader& in, std::array<juce::int32, 3>& out)
 {
-    if (! in.hasFunction (0x0D))
+    if (! in.hasFunction (SysExFunction::function0D))
         return false;
 
-    auto layout = getPayloadLayout (0x0D, 0);
+    auto layout = getPayloadLayout (SysExFunction::function0D, 0);
 
     for (int field = 0; field < 3; ++field)
         out[(size_t) field] = (juce::int32) readLayoutField (in, layout, field);
@@ -147,7 +151,7 @@ bool parseFunction0DMessage (const SysExReader& in, std::array<juce::int32, 3>& 
 
 bool parseFunction23Message (const SysExReader& in, std::array<juce::uint8, 2>& out)
 {
-    if (in.hasFunction (resultFunction))
+    if (in.hasFunction (SysExFunction::result))
     {
         if (! isAcceptedResult (in))
             return false;
@@ -156,10 +160,10 @@ bool parseFunction23Message (const SysExReader& in, std::array<juce::uint8, 2>& 
         return true;
     }
 
-    if (! in.hasFunction (0x23))
+    if (! in.hasFunction (SysExFunction::function23))
         return false;
 
-    auto layout = getPayloadLayout (0x23, 0);
+    auto layout = getPayloadLayout (SysExFunction::function23, 0);
     out[0] = (juce::uint8) readLayoutField (in, layout, 1);
     out[1] = (juce::uint8) readLayoutField (in, layout, 2);
     return true;
@@ -167,10 +171,10 @@ bool parseFunction23Message (const SysExReader& in, std::array<juce::uint8, 2>& 
 
 bool parseFunction32Message (const SysExReader& in, std::array<juce::int32, 2>& out)
 {
-    if (! in.hasFunction (0x32))
+    if (! in.hasFunction (SysExFunction::function32))
         return false;
 
-    auto layout = getPayloadLayout (0x32, 0);
+    auto layout = getPayloadLayout (SysExFunction::function32, 0);
     out[0] = (juce::int32) readLayoutField (in, layout, 0);
     out[1] = (juce::int32) readLayoutField (in, layout, 1);
     return true;
@@ -180,10 +184,10 @@ bool parseFunction38Message (const SysExReader& in, Function38List& out)
 {
     out = {};
 
-    if (in.hasFunction (resultFunction))
+    if (in.hasFunction (SysExFunction::result))
         return isAcceptedResult (in);
 
-    if (! in.hasFunction (0x38) || in.getSize() < 8)
+    if (! in.hasFunction (SysExFunction::function38) || in.getSize() < 8)
         return false;
 
     constexpr int entryBytes = 3;
@@ -206,13 +210,15 @@ bool parseFunction38Message (const SysExReader& in, Function38List& out)
 
 juce::int32 getPresetReplyCount()
 {
+    using namespace DeviceModel;
+
     switch (currentSysExModel.load())
     {
-        case 3: case 5: case 10: return 34;
-        case 6: case 7: case 8: return 66;
-        case 16: return 18;
-        case 17: case 18: return 10;
-        case 20: case 21: return 6;
+        case zibFx2: case wq3: case wq3Mk2: return 34;
+        case zibFx2Xl: case zibFx2XlPlus: case tz6: return 66;
+        case zibFx3: return 18;
+        case kr2: case kr5: return 10;
+        case jd7: case pl6: return 6;
         default: return -1;
     }
 }
@@ -220,5 +226,5 @@ juce::int32 getPresetReplyCount()
 juce::int32 getCabReplyCount()
 {
     const auto model = currentSysExModel.load();
-    return model >= 16 && model <= 18 ? 10 : 66;
+    return model >= DeviceModel::zibFx3 && model <= DeviceModel::kr5 ? 10 : 66;
 }

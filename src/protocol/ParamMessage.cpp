@@ -1,6 +1,7 @@
 #include "protocol/ParamMessage.h"
 
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 void packEightToSeven (const juce::uint8* data, int length, juce::uint8* packed) noexcept
 {
@@ -47,7 +48,7 @@ bool parseParamMessage (const juce::MidiMessage& in, ParamMessage& out)
 {
     const SysExReader reader (in);
 
-    if (reader.getSize() < ParamMessageFrame::minimumReplySize || ! reader.hasFunction (ParamMessageFrame::function))
+    if (reader.getSize() < ParamMessageFrame::minimumReplySize || ! reader.hasFunction (SysExFunction::parameter))
         return false;
 
     out.kind = (juce::int32) reader.septets (6, 2);

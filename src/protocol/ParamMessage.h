@@ -7,6 +7,7 @@ enum ParamMessageKind
 {
     paramKindBlockRecord = 1,
     paramKindSetValue = 9,
+    paramKindLastSetValue = 16, ///< kinds 9 to 16 all write a value, which the device echoes
     paramKindBypass = 18,
     paramKindToggleBypass = 20,
     paramKindSetBlockChannel = 22,
@@ -63,7 +64,6 @@ struct ParamMessage
 /** Frame size of a parameter message without data; packed data follows from byte 21. */
 namespace ParamMessageFrame
 {
-    constexpr juce::uint8 function = 0x01;
     constexpr int dataPosition = 21;
     constexpr int headerPayloadSize = 15;
     constexpr int minimumReplySize = 22;

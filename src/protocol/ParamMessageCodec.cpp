@@ -1,6 +1,7 @@
 #include "protocol/ParamMessageCodec.h"
 
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <cstring>
 
@@ -24,12 +25,12 @@ void ParamMessageCodec::buildMessage (juce::MidiMessage& out, const ParamMessage
         packEightToSeven (request.data, length,
                           static_cast<juce::uint8*> (payload.getData()) + ParamMessageFrame::headerPayloadSize);
 
-    buildSysEx (out, ParamMessageFrame::function, payload, (juce::uint8) (model & 0xFF));
+    buildSysEx (out, SysExFunction::parameter, payload, (juce::uint8) (model & 0xFF));
 }
 
 int ParamMessageCodec::kindForModel (int kind) const noexcept
 {
-    return model == 16 || model == 17 || model == 18 ? kind : 0;
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
 }
 
 void ParamMessageCodec::buildFixed (juce::MidiMessage& out, int kind, int a, int b, const juce::uint32* value)

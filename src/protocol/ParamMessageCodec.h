@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/DeviceInfo.h"
 #include "protocol/ParamMessage.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ private:
 
     int kindForModel (int kind) const noexcept;
 
-    int model = 16;
+    int model = DeviceModel::zibFx3;
     std::unique_ptr<ParamMessage[]> scratch;
 
     JUCE_DECLARE_NON_COPYABLE (ParamMessageCodec)

@@ -1,7 +1,11 @@
 #include "protocol/PayloadLayout.h"
 
+#include "protocol/SysExFunctions.h"
+
 namespace
 {
+namespace Fn = SysExFunction;
+
 constexpr PayloadField endOfLayout { -1, -1, -1 };
 
 // clang-format off
@@ -35,12 +39,6 @@ constexpr PayloadField cabHeaderSplitNumber[] { { 0, 6, 1 }, { 1, 7, 1 }, { 2, 8
 constexpr PayloadField cabHeaderEarlier[]     { { 0, 6, 1 }, { 1, 7, 2 }, endOfLayout };
 constexpr PayloadField cabHeaderThird[]       { { 0, 6, 2 }, { 1, 8, 2 }, endOfLayout };
 // clang-format on
-
-/** Models 6, 7 and 8 split cab numbers into two bytes. */
-constexpr bool splitsCabNumbers (juce::uint8 model) noexcept
-{
-    return model >= 6 && model <= 8;
-}
 } // namespace
 
 PayloadLayout getPayloadLayout (juce::uint8 function, juce::uint8 model) noexcept
@@ -49,32 +47,33 @@ PayloadLayout getPayloadLayout (juce::uint8 function, juce::uint8 model) noexcep
 
     switch (function)
     {
-        case 0x03: return third ? presetRequestThird : presetRequestEarlier;
-        case 0x08: return third ? nullptr : versionReplyEarlier;
-        case 0x0D: return third ? nullptr : threeBytes;
-        case 0x14: return third ? nullptr : twoBytes;
-        case 0x19: return third ? oneWord : (splitsCabNumbers (model) ? twoBytes : oneByte);
-        case 0x1F: return oneWord;
-        case 0x23: return third ? nullptr : reply23;
-        case 0x32: return third ? nullptr : reply32;
-        case 0x38: return third ? nullptr : reply38;
-        case 0x39: return third ? nullptr : reply39;
-        case 0x46: return twoBytes;
-        case 0x47: return systemInfoReply;
-        case 0x51: return third ? dataSize : nullptr;
-        case 0x61: return third ? nullptr : dataSize;
-        case 0x64: return twoBytes;
-        case 0x67: return third ? nullptr : cabHeader67Earlier;
-        case 0x68: return third ? cabDataThird : cabDataEarlier;
-        case 0x69: return checkWord32;
-        case 0x74: return third ? blockHeaderThird : blockHeaderEarlier;
-        case 0x75: return third ? blockValuesThird : blockValuesEarlier;
-        case 0x77: return third ? presetHeaderThird : presetHeaderEarlier;
-        case 0x78: return third ? presetDataThird : presetDataEarlier;
-        case 0x79: return checkWord16;
-        case 0x7A: return third ? cabHeaderThird : (splitsCabNumbers (model) ? cabHeaderSplitNumber : cabHeaderEarlier);
-        case 0x7B: return third ? cabDataThird : cabDataEarlier;
-        case 0x7C: return checkWord32;
+        case Fn::presetRequest: return third ? presetRequestThird : presetRequestEarlier;
+        case Fn::version: return third ? nullptr : versionReplyEarlier;
+        case Fn::function0D: return third ? nullptr : threeBytes;
+        case Fn::function14: return third ? nullptr : twoBytes;
+        case Fn::cabRequest: return third ? oneWord : (splitsCabNumbers (model) ? twoBytes : oneByte);
+        case Fn::blockDataRequest: return oneWord;
+        case Fn::function23: return third ? nullptr : reply23;
+        case Fn::function32: return third ? nullptr : reply32;
+        case Fn::function38: return third ? nullptr : reply38;
+        case Fn::function39: return third ? nullptr : reply39;
+        case Fn::presetCab: return twoBytes;
+        case Fn::systemInfo: return systemInfoReply;
+        case Fn::systemDataHeader: return third ? dataSize : nullptr;
+        case Fn::earlierSystemDataHeader: return third ? nullptr : dataSize;
+        case Fn::result: return twoBytes;
+        case Fn::secondCabHeader: return third ? nullptr : cabHeader67Earlier;
+        case Fn::secondCabData: return third ? cabDataThird : cabDataEarlier;
+        case Fn::secondCabEnd: return checkWord32;
+        case Fn::blockDataHeader: return third ? blockHeaderThird : blockHeaderEarlier;
+        case Fn::blockDataValues: return third ? blockValuesThird : blockValuesEarlier;
+        case Fn::presetHeader: return third ? presetHeaderThird : presetHeaderEarlier;
+        case Fn::presetData: return third ? presetDataThird : presetDataEarlier;
+        case Fn::presetEnd: return checkWord16;
+        case Fn::cabHeader:
+            return third ? cabHeaderThird : (splitsCabNumbers (model) ? cabHeaderSplitNumber : cabHeaderEarlier);
+        case Fn::cabData: return third ? cabDataThird : cabDataEarlier;
+        case Fn::cabEnd: return checkWord32;
         default: return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/DeviceInfo.h"
 #include "protocol/SysExFrame.h"
 
 /** One row of a payload layout: a field's number, the frame byte where it starts and its width
@@ -16,7 +17,13 @@ using PayloadLayout = const PayloadField*;
     earlier generation's. */
 constexpr bool isThirdGenerationModel (juce::uint8 model) noexcept
 {
-    return model >= 0x10;
+    return model >= DeviceModel::zibFx3;
+}
+
+/** True for the earlier models that split cab numbers into two bytes (6, 7 and 8). */
+constexpr bool splitsCabNumbers (juce::uint8 model) noexcept
+{
+    return model >= DeviceModel::zibFx2Xl && model <= DeviceModel::tz6;
 }
 
 /** The layout of the given function's payload for a model, or nullptr when the function has no

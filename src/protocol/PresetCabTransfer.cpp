@@ -4,14 +4,12 @@
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/PresetTransfer.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
 #include "protocol/TransferCodec.h"
 
 namespace
 {
-constexpr juce::uint8 presetCabFunction = 0x46;
-constexpr juce::uint8 anyFunction = 0xFF;
-
 /** Gathers the raw messages of each preset and cab into an item of its own. */
 class PresetCabCollector
 {
@@ -30,10 +28,10 @@ public:
 
         switch (reply.getFunction())
         {
-            case presetCabFunction: return parseFunction46Message (reply, start);
-            case 0x77: startItem (reply); return true;
-            case 0x78: parsePresetDataMessage (reply, count, presetWords); break;
-            case 0x7A:
+            case SysExFunction::presetCab: return parseFunction46Message (reply, start);
+            case SysExFunction::presetHeader: startItem (reply); return true;
+            case SysExFunction::presetData: parsePresetDataMessage (reply, count, presetWords); break;
+            case SysExFunction::cabHeader:
             {
                 CabHeader header;
 
@@ -43,9 +41,9 @@ public:
                 startItem (reply);
                 return true;
             }
-            case 0x7B: parseCabDataMessage (reply, count, cabWords); break;
-            case 0x79:
-            case 0x7C: break;
+            case SysExFunction::cabData: parseCabDataMessage (reply, count, cabWords); break;
+            case SysExFunction::presetEnd:
+            case SysExFunction::cabEnd: break;
             default: return false;
         }
 
@@ -74,14 +72,14 @@ private:
 
 void buildPresetCabRequest (juce::MidiMessage& out)
 {
-    const juce::uint8 payload[] = { 0x7F, 0x7F };
-    buildSysEx (out, presetCabFunction, payload, sizeof (payload), currentSysExModel.load());
+    const juce::uint8 payload[] = { PresetLocation::editBufferBank, PresetLocation::editBufferBank };
+    buildSysEx (out, SysExFunction::presetCab, payload, sizeof (payload), currentSysExModel.load());
 }
 
 bool parsePresetCabReply (const SysExTransaction& transaction, std::array<juce::uint8, 2>& start,
                           juce::OwnedArray<juce::MemoryBlock>& items)
 {
-    if (! TransferCodec::isCompleteReplyTo (transaction, presetCabFunction))
+    if (! TransferCodec::isCompleteReplyTo (transaction, SysExFunction::presetCab))
         return false;
 
     PresetCabCollector collector (start, items);
@@ -92,7 +90,7 @@ bool readPresetCabFile (const juce::MemoryBlock& stream, juce::uint8 model, std:
                         juce::OwnedArray<juce::MemoryBlock>& items)
 {
     juce::OwnedArray<juce::MemoryBlock> pieces;
-    splitSysExMessages (stream, anyFunction, model, pieces);
+    splitSysExMessages (stream, anySysExFunction, model, pieces);
 
     // Bytes before the first message make the file unreadable.
     if (pieces.isEmpty() || static_cast<const juce::uint8*> (pieces.getFirst()->getData())[0] != SysExFrame::start)

@@ -3,12 +3,11 @@
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 namespace
 {
-constexpr juce::uint8 presetRequest = 0x03, presetHeader = 0x77, presetData = 0x78, presetEnd = 0x79;
-
 juce::uint32 wordsCheck (const juce::MemoryBlock& words)
 {
     return xorChecksum16 (static_cast<const juce::uint16*> (words.getData()), words.getSize() / sizeof (juce::uint16));
@@ -18,44 +17,45 @@ juce::uint32 wordsCheck (const juce::MemoryBlock& words)
 void buildPresetRequest (SysExTransaction& transaction, const PresetLocation& location)
 {
     const auto model = currentSysExModel.load();
-    auto layout = getPayloadLayout (presetRequest, model);
+    auto layout = getPayloadLayout (SysExFunction::presetRequest, model);
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, (juce::uint32) location.bank);
     writeLayoutField (payload, layout, 1, (juce::uint32) location.number);
     writeLayoutField (payload, layout, 2, (juce::uint32) location.extra);
 
     juce::MidiMessage request;
-    buildSysEx (request, presetRequest, payload, model);
+    buildSysEx (request, SysExFunction::presetRequest, payload, model);
     transaction.setRequest (request);
     transaction.setExpectedResponses (getPresetReplyCount());
 }
 
 void buildPresetHeader (juce::MidiMessage& out, const PresetHeader& header)
 {
-    auto layout = getPayloadLayout (presetHeader, currentSysExModel.load());
+    auto layout = getPayloadLayout (SysExFunction::presetHeader, currentSysExModel.load());
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, header.bank);
     writeLayoutField (payload, layout, 1, header.number);
     writeLayoutField (payload, layout, 2, header.wordCount);
-    TransferCodec::frame (out, presetHeader, payload);
+    TransferCodec::frame (out, SysExFunction::presetHeader, payload);
 }
 
 bool buildPresetDataMessage (juce::MidiMessage& out, int count, const juce::uint16* words)
 {
-    return TransferCodec::buildFixedDataMessage (out, presetData, count, words, TransferCodec::septetsPerWord16);
+    return TransferCodec::buildFixedDataMessage (out, SysExFunction::presetData, count, words,
+                                                 TransferCodec::septetsPerWord16);
 }
 
 void buildPresetEndMessage (juce::MidiMessage& out, juce::uint32 check)
 {
-    TransferCodec::buildCheckMessage (out, presetEnd, check);
+    TransferCodec::buildCheckMessage (out, SysExFunction::presetEnd, check);
 }
 
 bool parsePresetHeader (const SysExReader& in, PresetHeader& header)
 {
-    if (! in.hasFunction (presetHeader))
+    if (! in.hasFunction (SysExFunction::presetHeader))
         return false;
 
-    auto layout = getPayloadLayout (presetHeader, in.getModel());
+    auto layout = getPayloadLayout (SysExFunction::presetHeader, in.getModel());
     header.bank = (juce::uint16) readLayoutField (in, layout, 0);
     header.number = (juce::uint16) readLayoutField (in, layout, 1);
     header.wordCount = (juce::uint16) readLayoutField (in, layout, 2);
@@ -64,26 +64,26 @@ bool parsePresetHeader (const SysExReader& in, PresetHeader& header)
 
 bool parsePresetDataMessage (const SysExReader& in, int& count, std::vector<juce::uint16>& words)
 {
-    if (! in.hasFunction (presetData))
+    if (! in.hasFunction (SysExFunction::presetData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (presetData, in.getModel()), TransferCodec::septetsPerWord16,
-                                  count, words);
+    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::presetData, in.getModel()),
+                                  TransferCodec::septetsPerWord16, count, words);
     return true;
 }
 
 bool parsePresetEndMessage (const SysExReader& in, juce::uint32& check)
 {
-    if (! in.hasFunction (presetEnd))
+    if (! in.hasFunction (SysExFunction::presetEnd))
         return false;
 
-    check = readLayoutField (in, getPayloadLayout (presetEnd, in.getModel()), 0);
+    check = readLayoutField (in, getPayloadLayout (SysExFunction::presetEnd, in.getModel()), 0);
     return true;
 }
 
 bool parsePresetReply (const SysExTransaction& transaction, PresetDump& dump)
 {
-    if (! TransferCodec::isCompleteReplyTo (transaction, presetRequest))
+    if (! TransferCodec::isCompleteReplyTo (transaction, SysExFunction::presetRequest))
         return false;
 
     juce::uint32 check = 0;

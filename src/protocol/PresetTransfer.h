@@ -10,6 +10,9 @@ class SysExReader;
     Bank 127 (number 0) addresses the preset being edited. */
 struct PresetLocation
 {
+    /** The bank of the preset being edited; bank and number 127 together also name it. */
+    static constexpr juce::int32 editBufferBank = 127;
+
     juce::int32 bank = 0, number = 0;
 
     /** Passed through to third-generation devices as the caller gives it. */

@@ -3,15 +3,24 @@
 #include "BlockDataTransfer.h"
 #include "CabTransfer.h"
 #include "DeviceReplies.h"
+#include "PayloadLayout.h"
 #include "PresetTransfer.h"
 #include "SysExChecksums.h"
 #include "SysExFrame.h"
+#include "SysExFunctions.h"
 #include "SysExTransaction.h"
 
 #include <initializer_list>
 
 namespace
 {
+namespace Fn = SysExFunction;
+
+/** Earlier-generation functions whose reply carries the function of its request. The program
+    neither sends nor reads them: it only passes their replies to whoever asked. */
+constexpr juce::uint8 sameFunctionLegacyReplies[] = { 0x0F, 0x11, 0x13, 0x15, 0x16, 0x17, 0x18, 0x20, 0x28,
+                                                      0x2A, 0x2F, 0x30, 0x31, 0x35, 0x36, 0x3A, 0x45, 0x48 };
+
 bool isOneOf (int value, std::initializer_list<int> values)
 {
     for (auto v : values)
@@ -57,34 +66,34 @@ int announcedDed3Count (const juce::MidiMessage& reply)
 
     switch (functionOf (reply))
     {
-        case 0x51:
+        case Fn::systemDataHeader:
         {
             juce::int32 size = 0;
             return parseSystemDataHeader (in, size) ? divideRoundingUp (size, 1024) + 2 : 0;
         }
-        case 0x5A:
+        case Fn::highResCabHeader:
         {
             if (reply.getRawDataSize() < 12)
                 return 2;
 
             return divideRoundingUp (readSeptets (reply, 9, 3), 256) + 2;
         }
-        case 0x67:
+        case Fn::secondCabHeader:
         {
             juce::int32 value = 0, count = 0;
             return parseFunction67Message (in, value, count) ? divideRoundingUp (count, 256) + 2 : 0;
         }
-        case 0x74:
+        case Fn::blockDataHeader:
         {
             BlockDataHeader header;
             return parseBlockDataHeader (in, header) ? divideRoundingUp (header.count, 256) + 2 : 0;
         }
-        case 0x77:
+        case Fn::presetHeader:
         {
             PresetHeader header;
             return parsePresetHeader (in, header) ? divideRoundingUp (header.wordCount, 1024) + 2 : 0;
         }
-        case 0x7A:
+        case Fn::cabHeader:
         {
             CabHeader header;
             return parseCabHeader (in, header) ? divideRoundingUp (header.sampleCount, 256) + 2 : 0;
@@ -99,26 +108,26 @@ bool ded3RequestFits (int replyFunction, int requestFunction, const juce::MidiMe
 {
     switch (replyFunction)
     {
-        case 0x01:
-            return requestFunction == 0x01 && reply.getRawDataSize() > 8
+        case Fn::parameter:
+            return requestFunction == Fn::parameter && reply.getRawDataSize() > 8
                    && transaction.getRequest().getRawDataSize() > 8
                    && kindOf (reply) == kindOf (transaction.getRequest());
-        case 0x04: case 0x08: case 0x47:
+        case Fn::function04: case Fn::version: case Fn::systemInfo:
             return requestFunction == replyFunction;
-        case 0x51: case 0x52: case 0x53:
-            return requestFunction == 0x43;
-        case 0x5A: case 0x5B: case 0x5C:
-            return isOneOf (requestFunction, { 0x1A, 0x40 });
-        case 0x64:
+        case Fn::systemDataHeader: case Fn::systemData: case Fn::systemDataEnd:
+            return requestFunction == Fn::systemDataRequest;
+        case Fn::highResCabHeader: case Fn::highResCabData: case Fn::highResCabEnd:
+            return isOneOf (requestFunction, { Fn::highResCabRequest, Fn::function40 });
+        case Fn::result:
             return reply.getRawDataSize() >= 8 && reply.getRawData()[6] == requestFunction;
-        case 0x67: case 0x68: case 0x69:
-            return requestFunction == 0x40;
-        case 0x74: case 0x75: case 0x76:
-            return requestFunction == 0x1F;
-        case 0x77: case 0x78: case 0x79:
-            return requestFunction == 0x03;
-        case 0x7A: case 0x7B: case 0x7C:
-            return isOneOf (requestFunction, { 0x19, 0x40, 0x44 });
+        case Fn::secondCabHeader: case Fn::secondCabData: case Fn::secondCabEnd:
+            return requestFunction == Fn::function40;
+        case Fn::blockDataHeader: case Fn::blockDataValues: case Fn::blockDataEnd:
+            return requestFunction == Fn::blockDataRequest;
+        case Fn::presetHeader: case Fn::presetData: case Fn::presetEnd:
+            return requestFunction == Fn::presetRequest;
+        case Fn::cabHeader: case Fn::cabData: case Fn::cabEnd:
+            return isOneOf (requestFunction, { Fn::cabRequest, Fn::function40, Fn::function44 });
         default:
             return false;
     }
@@ -131,12 +140,12 @@ int announcedLegacyCount (int replyFunction, int requestFunction, const juce::Mi
 
     switch (replyFunction)
     {
-        case 0x32:
+        case Fn::function32:
         {
             std::array<juce::int32, 2> fields {};
             return parseFunction32Message (in, fields) ? fields[1] + 2 : 0;
         }
-        case 0x46:
+        case Fn::presetCab:
         {
             std::array<juce::uint8, 2> fields {};
 
@@ -151,14 +160,14 @@ int announcedLegacyCount (int replyFunction, int requestFunction, const juce::Mi
 
             return count;
         }
-        case 0x61:
+        case Fn::earlierSystemDataHeader:
         {
             juce::int32 size = 0;
             return parseSystemDataHeader (in, size) ? size / 64 + 2 : 0;
         }
-        case 0x64:
-            return requestFunction == 0x1F ? 1 : 0;
-        case 0x74:
+        case Fn::result:
+            return requestFunction == Fn::blockDataRequest ? 1 : 0;
+        case Fn::blockDataHeader:
         {
             BlockDataHeader header;
             return parseBlockDataHeader (in, header) ? header.count / 64 + 3 : 0;
@@ -171,30 +180,39 @@ int announcedLegacyCount (int replyFunction, int requestFunction, const juce::Mi
 bool legacyRequestFits (int replyFunction, int requestFunction, const juce::MidiMessage& reply,
                         const SysExTransaction* transaction)
 {
+    for (auto function : sameFunctionLegacyReplies)
+        if (replyFunction == function)
+            return requestFunction == replyFunction;
+
     switch (replyFunction)
     {
-        case 0x01: case 0x08: case 0x0F: case 0x11: case 0x12: case 0x13: case 0x15: case 0x16:
-        case 0x17: case 0x18: case 0x1A: case 0x1C: case 0x20: case 0x28: case 0x2A: case 0x2F:
-        case 0x30: case 0x31: case 0x35: case 0x36: case 0x3A: case 0x44: case 0x45: case 0x47:
-        case 0x48: case 0x0E: case 0x14: case 0x23: case 0x38: case 0x39:
+        case Fn::parameter: case Fn::version: case Fn::tuner: case Fn::highResCabRequest: case Fn::function1C:
+        case Fn::function44: case Fn::systemInfo: case Fn::function0E: case Fn::function14: case Fn::function23:
+        case Fn::function38: case Fn::function39:
             return requestFunction == replyFunction;
-        case 0x02: return isOneOf (requestFunction, { 0x02, 0x2E });
-        case 0x07: return isOneOf (requestFunction, { 0x07, 0x3B });
-        case 0x29: return isOneOf (requestFunction, { 0x29, 0x0E });
-        case 0x2C: return isOneOf (requestFunction, { 0x2B, 0x2C });
-        case 0x32: case 0x33: return isOneOf (requestFunction, { 0x01, 0x12, 0x2B });
-        case 0x46: return requestFunction == 0x46;
-        case 0x61: case 0x62: case 0x63: return requestFunction == 0x43;
-        case 0x64:
+        case Fn::function02: return isOneOf (requestFunction, { Fn::function02, Fn::function2E });
+        case Fn::function07: return isOneOf (requestFunction, { Fn::function07, Fn::function3B });
+        case Fn::function29: return isOneOf (requestFunction, { Fn::function29, Fn::function0E });
+        case Fn::function2C: return isOneOf (requestFunction, { Fn::function2B, Fn::function2C });
+        case Fn::function32: case Fn::function33:
+            return isOneOf (requestFunction, { Fn::parameter, Fn::tuner, Fn::function2B });
+        case Fn::presetCab: return requestFunction == Fn::presetCab;
+        case Fn::earlierSystemDataHeader: case Fn::earlierSystemData: case Fn::earlierSystemDataEnd:
+            return requestFunction == Fn::systemDataRequest;
+        case Fn::result:
         {
             ResultReply result;
             return transaction != nullptr && parseResultReply (SysExReader (reply), result)
                    && result.function == requestFunction;
         }
-        case 0x67: case 0x68: case 0x69: return requestFunction == 0x40;
-        case 0x74: case 0x75: case 0x76: return requestFunction == 0x1F;
-        case 0x77: case 0x78: case 0x79: return isOneOf (requestFunction, { 0x03, 0x1C, 0x46 });
-        case 0x7A: case 0x7B: case 0x7C: return isOneOf (requestFunction, { 0x19, 0x40, 0x44, 0x46 });
+        case Fn::secondCabHeader: case Fn::secondCabData: case Fn::secondCabEnd:
+            return requestFunction == Fn::function40;
+        case Fn::blockDataHeader: case Fn::blockDataValues: case Fn::blockDataEnd:
+            return requestFunction == Fn::blockDataRequest;
+        case Fn::presetHeader: case Fn::presetData: case Fn::presetEnd:
+            return isOneOf (requestFunction, { Fn::presetRequest, Fn::function1C, Fn::presetCab });
+        case Fn::cabHeader: case Fn::cabData: case Fn::cabEnd:
+            return isOneOf (requestFunction, { Fn::cabRequest, Fn::function40, Fn::function44, Fn::presetCab });
         default: return false;
     }
 }
@@ -204,7 +222,7 @@ bool isDed3Reply (const juce::MidiMessage& reply)
 {
     const auto size = reply.getRawDataSize();
     return size >= SysExFrame::headerSize && startsWithSysExHeader (reply.getRawData(), (size_t) size)
-           && reply.getRawData()[SysExFrame::modelPosition] >= 0x10;
+           && isThirdGenerationModel (reply.getRawData()[SysExFrame::modelPosition]);
 }
 
 bool matchDed3Reply (SysExTransaction* transaction, const juce::MidiMessage& reply)
@@ -227,7 +245,7 @@ bool matchLegacyReply (SysExTransaction* transaction, const juce::MidiMessage& r
 
     const int replyFunction = functionOf (reply);
 
-    if (! isOneOf (replyFunction, { 0x0D, 0x0E, 0x10 }) && ! hasGoodChecksum (reply))
+    if (! isOneOf (replyFunction, { Fn::function0D, Fn::function0E, Fn::function10 }) && ! hasGoodChecksum (reply))
         return false;
 
     const auto requestFunction = requestFunctionOf (transaction);

@@ -3,6 +3,7 @@
 #include "protocol/DeviceInfo.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
 
 namespace
@@ -18,7 +19,8 @@ struct FunctionCounts
 /** True when a preset header of a file of this model addresses the system bank. */
 bool isSystemBank (juce::uint8 fileModel, juce::uint16 bank)
 {
-    return (fileModel == 3 && bank == 3) || ((fileModel == 6 || fileModel == 7) && bank == 6);
+    using namespace DeviceModel;
+    return (fileModel == zibFx2 && bank == 3) || ((fileModel == zibFx2Xl || fileModel == zibFx2XlPlus) && bank == 6);
 }
 
 FunctionCounts countFunctions (const juce::uint8* bytes, size_t size, juce::uint8 fileModel)
@@ -36,7 +38,7 @@ FunctionCounts countFunctions (const juce::uint8* bytes, size_t size, juce::uint
 
         switch (message.getFunction())
         {
-            case 0x77:
+            case SysExFunction::presetHeader:
             {
                 PresetHeader header;
 
@@ -47,15 +49,15 @@ FunctionCounts countFunctions (const juce::uint8* bytes, size_t size, juce::uint
                 counts.system = counts.system || isSystemBank (fileModel, header.bank);
                 break;
             }
-            case 0x79: ++counts.presetEnds; break;
-            case 0x46: ++counts.presetCabStarts; break;
-            case 0x5A:
-            case 0x7A: ++counts.cabHeaders; break;
-            case 0x5C:
-            case 0x7C: ++counts.cabEnds; break;
-            case 0x7D: ++counts.firmwareStarts; break;
-            case 0x7F: ++counts.firmwareEnds; break;
-            case 0x61: counts.system = true; break;
+            case SysExFunction::presetEnd: ++counts.presetEnds; break;
+            case SysExFunction::presetCab: ++counts.presetCabStarts; break;
+            case SysExFunction::highResCabHeader:
+            case SysExFunction::cabHeader: ++counts.cabHeaders; break;
+            case SysExFunction::highResCabEnd:
+            case SysExFunction::cabEnd: ++counts.cabEnds; break;
+            case SysExFunction::firmwareStart: ++counts.firmwareStarts; break;
+            case SysExFunction::firmwareEnd: ++counts.firmwareEnds; break;
+            case SysExFunction::earlierSystemDataHeader: counts.system = true; break;
             default: break;
         }
     }

@@ -62,7 +62,7 @@ int buildSysEx (juce::MidiMessage& out, juce::uint8 function, const juce::uint8*
         frame.copyFrom (payload, SysExFrame::payloadPosition, length);
 
     const auto size = appendSysExChecksum (frame, SysExFrame::payloadPosition + (int) length);
-    out = juce::MidiMessage (frame.getData(), size, 0.0);
+    replaceMessage (out, juce::MidiMessage (frame.getData(), size, 0.0));
     return size;
 }
 

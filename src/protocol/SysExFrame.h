@@ -35,6 +35,14 @@ int writeSysExHeader (juce::MemoryBlock& block, juce::uint8 function, juce::uint
     length and 0xF7 after it. Returns length + 2. */
 int appendSysExChecksum (juce::MemoryBlock& message, int length);
 
+/** Replaces target's bytes and time stamp by those of source. JUCE 7.0.5's move assignment of a
+    MidiMessage drops the heap buffer it replaces without freeing it, so a message that may hold
+    one (any SysEx frame longer than 8 bytes) is assigned only through this copy. */
+inline void replaceMessage (juce::MidiMessage& target, const juce::MidiMessage& source)
+{
+    target = source;
+}
+
 /** Replaces out by the frame of the given payload (copied as given: the caller has already
     encoded it) with time stamp 0 and returns its size. A null payload gives the 8-byte frame
     without payload. */

@@ -2,10 +2,10 @@
 
 #include "MidiProcessing.h"
 #include "SysExFrame.h"
+#include "SysExFunctions.h"
 
 namespace
 {
-constexpr juce::uint8 resultFunction = 0x64;
 constexpr juce::uint32 leadInTimeoutMs = 3000;
 constexpr double doneProgress = 0.999;
 
@@ -25,7 +25,8 @@ int findErrorCode (const SysExTransaction& transaction)
         const auto* data = reply.getRawData();
 
         if (reply.getRawDataSize() >= 8 && data[0] == SysExFrame::start
-            && data[SysExFrame::functionPosition] == resultFunction && data[6] == requestFunction && data[7] != 0)
+            && data[SysExFrame::functionPosition] == SysExFunction::result && data[6] == requestFunction
+            && data[7] != 0)
             return data[7];
     }
 

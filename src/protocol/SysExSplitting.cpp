@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr juce::uint8 anyFunction = 0xFF;
-
 const juce::uint8* findByte (const juce::uint8* from, const juce::uint8* end, juce::uint8 value) noexcept
 {
     if (from >= end)
@@ -95,7 +93,7 @@ void splitSysExMessages (const juce::MemoryBlock& stream, juce::uint8 function, 
 
     const juce::uint8 pattern[] = { SysExFrame::start, sysExManufacturerId[0], sysExManufacturerId[1],
                                     sysExManufacturerId[2], model, function };
-    const int patternLength = function == anyFunction ? 5 : 6;
+    const int patternLength = function == anySysExFunction ? 5 : 6;
 
     int searchFrom = 0;
     int pieceStart = 0;

@@ -9,8 +9,11 @@ void buildPrefixTable (const juce::uint8* pattern, int* table, int length);
     empty ranges). Runs in time linear in the data. */
 int findBytePattern (const juce::uint8* data, int dataLength, const juce::uint8* pattern, int patternLength);
 
+/** The function value that makes splitSysExMessages cut at every message of the model. */
+constexpr juce::uint8 anySysExFunction = 0xFF;
+
 /**
-    Cuts a stream at every header F0, manufacturer id, model, function (or, for function 0xFF,
+    Cuts a stream at every header F0, manufacturer id, model, function (or, for anySysExFunction,
     F0, manufacturer id, model) and appends one new block per piece to out. Bytes before the first
     header form a piece of their own; messages that do not match stay in the piece before them.
 */

@@ -1,6 +1,7 @@
 #include "GlobalConfiguration.h"
 
 #include "platform/NoticeBoard.h"
+#include "platform/ProgramVersion.h"
 #include "shell/FileHelpers.h"
 
 #include <charconv>
@@ -219,7 +220,7 @@ void GlobalConfiguration::saveSettings()
     file->setValue ("IR_PROCESSING_MODE", irProcessingMode);
     file->setValue ("IR_OUTPUT_FORMAT", irOutputFormat);
     file->setValue ("WAV_IMPORT_FORMAT", wavImportFormat);
-    file->setValue ("EDITOR_VERSION", currentEditorVersion);
+    file->setValue ("EDITOR_VERSION", ProgramVersion::packed);
     file->setValue ("PRESETS_PROMPT", presetsPrompt);
     file->setValue ("PRESETS_VERSION_MAJOR", presetsVersionMajor);
     file->setValue ("PRESETS_VERSION_MINOR", presetsVersionMinor);

@@ -28,9 +28,6 @@
 class GlobalConfiguration
 {
 public:
-    /** The version written as EDITOR_VERSION: 1.3.21 as major << 16 | minor << 8 | build. */
-    static constexpr int currentEditorVersion = 0x010315;
-
     /** Builds the settings with the product's default port names and colour file name (an empty
         name becomes "color-assignments.dat"). No file is opened before the first load or save. */
     GlobalConfiguration (const juce::String& defaultMidiIn, const juce::String& defaultMidiOut,
@@ -200,7 +197,7 @@ public:
     void setWavImportFormat (int format);
 
     /** EDITOR_VERSION as read: the version of the program that saved the file last (0 when
-        none did). Saving always writes currentEditorVersion. */
+        none did). Saving always writes ProgramVersion::packed. */
     int getStoredEditorVersion() const noexcept { return storedEditorVersion; }
 
     bool getPresetsPrompt() const noexcept { return presetsPrompt; }

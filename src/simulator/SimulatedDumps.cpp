@@ -5,16 +5,12 @@
 #include "protocol/PayloadLayout.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 namespace
 {
-constexpr juce::uint8 presetRequest = 0x03, presetHeader = 0x77, presetData = 0x78, presetEnd = 0x79;
-constexpr juce::uint8 cabRequest = 0x19, cabHeader = 0x7A, cabData = 0x7B, cabEnd = 0x7C;
-constexpr juce::uint8 highResRequest = 0x1A, highResHeader = 0x5A, highResData = 0x5B, highResEnd = 0x5C;
-constexpr juce::uint8 blockRequest = 0x1F, blockHeader = 0x74, blockValues = 0x75, blockEnd = 0x76;
-
-constexpr juce::uint32 editBufferBank = 127;
+namespace Fn = SysExFunction;
 
 /** Words per high-resolution data message and per block data message. */
 constexpr int highResWordsPerMessage = 256, blockValuesPerMessage = 256;
@@ -112,8 +108,9 @@ juce::MidiMessage SimulatedDumps::layoutMessage (juce::uint8 function, std::init
 
 SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 number, bool forWriting) const
 {
-    if (bank == editBufferBank)
-        return number == 0 || (forWriting && number == editBufferBank) ? &memory.getEditBuffer() : nullptr;
+    if (bank == PresetLocation::editBufferBank)
+        return number == 0 || (forWriting && number == PresetLocation::editBufferBank) ? &memory.getEditBuffer()
+                                                                                         : nullptr;
 
     const auto presetNumber = (int) (bank * 128 + number);
     return number < 128 && presetNumber < SimulatedMemory::presetCount ? &memory.getPreset (presetNumber) : nullptr;
@@ -122,24 +119,25 @@ SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 num
 //==============================================================================
 bool SimulatedDumps::isDumpRequest (juce::uint8 function) noexcept
 {
-    return function == presetRequest || function == cabRequest || function == highResRequest || function == blockRequest;
+    return function == Fn::presetRequest || function == Fn::cabRequest || function == Fn::highResCabRequest
+           || function == Fn::blockDataRequest;
 }
 
 bool SimulatedDumps::answerRequest (const SysExReader& request, Replies& replies) const
 {
     switch (request.getFunction())
     {
-        case presetRequest: return answerPresetRequest (request, replies);
-        case cabRequest: return answerCabRequest (request, replies);
-        case highResRequest: return answerHighResCabRequest (request, replies);
-        case blockRequest: return answerBlockDataRequest (request, replies);
+        case Fn::presetRequest: return answerPresetRequest (request, replies);
+        case Fn::cabRequest: return answerCabRequest (request, replies);
+        case Fn::highResCabRequest: return answerHighResCabRequest (request, replies);
+        case Fn::blockDataRequest: return answerBlockDataRequest (request, replies);
         default: return false;
     }
 }
 
 bool SimulatedDumps::answerPresetRequest (const SysExReader& request, Replies& replies) const
 {
-    auto requestLayout = getPayloadLayout (presetRequest, model);
+    auto requestLayout = getPayloadLayout (Fn::presetRequest, model);
     const auto bank = readLayoutField (request, requestLayout, 0);
     const auto number = readLayoutField (request, requestLayout, 1);
     const auto* preset = findPreset (bank, number, false);
@@ -148,24 +146,24 @@ bool SimulatedDumps::answerPresetRequest (const SysExReader& request, Replies& r
         return false;
 
     const auto& words = preset->words;
-    replies.push_back (layoutMessage (presetHeader, { bank, number, (juce::uint32) words.size() }));
-    appendFixedDataMessages (replies, presetData, words, TransferCodec::septetsPerWord16, model);
-    replies.push_back (layoutMessage (presetEnd, { xorChecksum16 (words.data(), words.size()) }));
+    replies.push_back (layoutMessage (Fn::presetHeader, { bank, number, (juce::uint32) words.size() }));
+    appendFixedDataMessages (replies, Fn::presetData, words, TransferCodec::septetsPerWord16, model);
+    replies.push_back (layoutMessage (Fn::presetEnd, { xorChecksum16 (words.data(), words.size()) }));
     return true;
 }
 
 bool SimulatedDumps::answerCabRequest (const SysExReader& request, Replies& replies) const
 {
-    const auto number = (int) readLayoutField (request, getPayloadLayout (cabRequest, model), 0);
+    const auto number = (int) readLayoutField (request, getPayloadLayout (Fn::cabRequest, model), 0);
     const auto words = memory.getCab (number);
 
     // A high-resolution image is too long for a 0x7A header; it travels only as 0x5A.
     if (words.empty() || words.size() > largestStandardCount)
         return false;
 
-    replies.push_back (layoutMessage (cabHeader, { (juce::uint32) number, (juce::uint32) words.size() }));
-    appendFixedDataMessages (replies, cabData, words, TransferCodec::septetsPerWord32, model);
-    replies.push_back (layoutMessage (cabEnd, { xorChecksum32 (words.data(), words.size()) }));
+    replies.push_back (layoutMessage (Fn::cabHeader, { (juce::uint32) number, (juce::uint32) words.size() }));
+    appendFixedDataMessages (replies, Fn::cabData, words, TransferCodec::septetsPerWord32, model);
+    replies.push_back (layoutMessage (Fn::cabEnd, { xorChecksum32 (words.data(), words.size()) }));
     return true;
 }
 
@@ -187,27 +185,29 @@ bool SimulatedDumps::answerHighResCabRequest (const SysExReader& request, Replie
     writeSeptets (header, 0, (juce::uint32) bank, 1);
     writeSeptets (header, 1, (juce::uint32) index, 2);
     writeSeptets (header, 3, (juce::uint32) words.size(), 3);
-    replies.push_back (frame (highResHeader, header));
+    replies.push_back (frame (Fn::highResCabHeader, header));
 
-    appendVariableDataMessages (replies, highResData, words, highResWordsPerMessage, TransferCodec::septetsPerWord32, model);
+    appendVariableDataMessages (replies, Fn::highResCabData, words, highResWordsPerMessage,
+                                TransferCodec::septetsPerWord32, model);
 
     juce::MemoryBlock end (5, true);
     writeSeptets (end, 0, xorChecksum32 (words.data(), words.size()), 5);
-    replies.push_back (frame (highResEnd, end));
+    replies.push_back (frame (Fn::highResCabEnd, end));
     return true;
 }
 
 bool SimulatedDumps::answerBlockDataRequest (const SysExReader& request, Replies& replies) const
 {
-    const auto blockId = (int) readLayoutField (request, getPayloadLayout (blockRequest, model), 0);
+    const auto blockId = (int) readLayoutField (request, getPayloadLayout (Fn::blockDataRequest, model), 0);
 
     if (! hasBlock (blockId))
         return false;
 
     const auto values = memory.getBlockData (blockId);
-    replies.push_back (layoutMessage (blockHeader, { (juce::uint32) blockId, (juce::uint32) values.size() }));
-    appendVariableDataMessages (replies, blockValues, values, blockValuesPerMessage, TransferCodec::septetsPerWord16, model);
-    replies.push_back (frame (blockEnd, {}));
+    replies.push_back (layoutMessage (Fn::blockDataHeader, { (juce::uint32) blockId, (juce::uint32) values.size() }));
+    appendVariableDataMessages (replies, Fn::blockDataValues, values, blockValuesPerMessage,
+                                TransferCodec::septetsPerWord16, model);
+    replies.push_back (frame (Fn::blockDataEnd, {}));
     return true;
 }
 
@@ -216,10 +216,10 @@ bool SimulatedDumps::isStreamMessage (juce::uint8 function) noexcept
 {
     switch (function)
     {
-        case presetHeader: case presetData: case presetEnd:
-        case cabHeader: case cabData: case cabEnd:
-        case highResHeader: case highResData: case highResEnd:
-        case blockHeader: case blockValues: case blockEnd:
+        case Fn::presetHeader: case Fn::presetData: case Fn::presetEnd:
+        case Fn::cabHeader: case Fn::cabData: case Fn::cabEnd:
+        case Fn::highResCabHeader: case Fn::highResCabData: case Fn::highResCabEnd:
+        case Fn::blockDataHeader: case Fn::blockDataValues: case Fn::blockDataEnd:
             return true;
         default:
             return false;
@@ -230,11 +230,11 @@ juce::uint8 SimulatedDumps::takeStreamMessage (const SysExReader& message)
 {
     switch (message.getFunction())
     {
-        case presetHeader: case cabHeader: case highResHeader: case blockHeader:
+        case Fn::presetHeader: case Fn::cabHeader: case Fn::highResCabHeader: case Fn::blockDataHeader:
             return startItem (message);
-        case presetData: case cabData: case highResData: case blockValues:
+        case Fn::presetData: case Fn::cabData: case Fn::highResCabData: case Fn::blockDataValues:
             return addToItem (message);
-        case presetEnd: case cabEnd: case highResEnd: case blockEnd:
+        case Fn::presetEnd: case Fn::cabEnd: case Fn::highResCabEnd: case Fn::blockDataEnd:
             return finishItem (message);
         default:
             return refused;
@@ -248,7 +248,7 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
 
     switch (message.getFunction())
     {
-        case presetHeader:
+        case Fn::presetHeader:
         {
             PresetHeader header;
             parsePresetHeader (message, header);
@@ -257,11 +257,12 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
                 return refused;
 
             // The edit buffer is location -1.
-            item = { ItemKind::preset, header.bank == editBufferBank ? -1 : header.bank * 128 + header.number, header.wordCount, {} };
+            const auto isEditBuffer = header.bank == PresetLocation::editBufferBank;
+            item = { ItemKind::preset, isEditBuffer ? -1 : header.bank * 128 + header.number, header.wordCount, {} };
             break;
         }
 
-        case cabHeader:
+        case Fn::cabHeader:
         {
             CabHeader header;
             parseCabHeader (message, header);
@@ -273,7 +274,7 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
             break;
         }
 
-        case highResHeader:
+        case Fn::highResCabHeader:
         {
             const auto bank = (int) message.septets (SysExFrame::payloadPosition, 1);
             const auto index = (int) message.septets (SysExFrame::payloadPosition + 1, 2);
@@ -288,7 +289,7 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
             break;
         }
 
-        case blockHeader:
+        case Fn::blockDataHeader:
         {
             BlockDataHeader header;
             parseBlockDataHeader (message, header);
@@ -325,7 +326,8 @@ juce::uint8 SimulatedDumps::addToItem (const SysExReader& message)
             read = parseCabDataMessage (message, count, wideWords);
             break;
         case ItemKind::highResCab:
-            read = message.hasFunction (highResData) && readVariableDataWords (message, TransferCodec::septetsPerWord32, wideWords);
+            read = message.hasFunction (Fn::highResCabData)
+                   && readVariableDataWords (message, TransferCodec::septetsPerWord32, wideWords);
             break;
         case ItemKind::blockData:
             read = parseBlockDataValues (message, count, narrowWords);
@@ -364,15 +366,15 @@ juce::uint8 SimulatedDumps::finishItem (const SysExReader& message)
         }
 
         case ItemKind::cab:
-            if (! message.hasFunction (cabEnd))
+            if (! message.hasFunction (Fn::cabEnd))
                 return refused;
 
-            check = readLayoutField (message, getPayloadLayout (cabEnd, message.getModel()), 0);
+            check = readLayoutField (message, getPayloadLayout (Fn::cabEnd, message.getModel()), 0);
             expected = xorChecksum32 (words.data(), words.size());
             break;
 
         case ItemKind::highResCab:
-            if (! message.hasFunction (highResEnd))
+            if (! message.hasFunction (Fn::highResCabEnd))
                 return refused;
 
             check = message.septets (SysExFrame::payloadPosition, 5);
@@ -380,7 +382,7 @@ juce::uint8 SimulatedDumps::finishItem (const SysExReader& message)
             break;
 
         case ItemKind::blockData:
-            if (! message.hasFunction (blockEnd))
+            if (! message.hasFunction (Fn::blockDataEnd))
                 return refused;
 
             break;

@@ -4,6 +4,7 @@
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/PayloadLayout.h"
 #include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 namespace
@@ -11,7 +12,6 @@ namespace
 constexpr auto inputIdentifier = "kr5-simulator-in";
 constexpr auto outputIdentifier = "kr5-simulator-out";
 
-constexpr juce::uint8 probeFunction = 0x00, versionFunction = 0x08, systemInfoFunction = 0x47, resultFunction = 0x64;
 constexpr int versionTextLength = 31;
 
 /** A well-formed frame of ours: header, model, checksum and end byte. */
@@ -230,6 +230,16 @@ void SimulatedKR5::clearFaults()
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
+
+    // Slow packets may still be queued for tens of seconds, and they would hold up every later
+    // reply. The queue is rebuilt rather than erased from, which would move-assign messages.
+    std::deque<PendingReply> kept;
+
+    for (const auto& reply : outgoing)
+        if (! reply.split)
+            kept.push_back (reply);
+
+    outgoing.swap (kept);
 }
 
 //==============================================================================
@@ -374,7 +384,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
     const auto requestModel = data[SysExFrame::modelPosition];
     const auto function = data[SysExFrame::functionPosition];
 
-    if (function == probeFunction && (requestModel == probeModel || requestModel == model))
+    if (function == SysExFunction::probe && (requestModel == DeviceModel::anyDevice || requestModel == model))
     {
         replies.push_back (makeResult (function, 0));
         return;
@@ -402,7 +412,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
 
     switch (function)
     {
-        case versionFunction:
+        case SysExFunction::version:
         {
             juce::MemoryBlock payload ((size_t) (7 + versionTextLength + 1), true);
             int major = 0, minor = 0;
@@ -415,23 +425,23 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
                 beta = firmwareBeta;
             }
 
-            payload[0] = (char) ((major & 0x3F) | (beta ? 0x40 : 0));
+            payload[0] = (char) ((major & 0x3F) | (beta ? firmwareBetaFlag : 0));
             payload[1] = (char) (minor & 0x7F);
             payload.copyFrom ("KR5 (simulated)", 7, 15);
-            replies.push_back (frame (versionFunction, payload));
+            replies.push_back (frame (SysExFunction::version, payload));
             return;
         }
 
-        case systemInfoFunction:
+        case SysExFunction::systemInfo:
         {
-            auto layout = getPayloadLayout (systemInfoFunction, model);
+            auto layout = getPayloadLayout (SysExFunction::systemInfo, model);
             auto payload = makeLayoutPayload (layout);
             writeLayoutField (payload, layout, 4, (juce::uint32) presetCount);
-            replies.push_back (frame (systemInfoFunction, payload));
+            replies.push_back (frame (SysExFunction::systemInfo, payload));
             return;
         }
 
-        case ParamMessageFrame::function:
+        case SysExFunction::parameter:
             answerParameter (request, replies);
             return;
 
@@ -455,7 +465,7 @@ juce::MidiMessage SimulatedKR5::makeResult (juce::uint8 function, juce::uint8 co
 
     const juce::uint8 payload[] { function, code };
     juce::MidiMessage out;
-    buildSysEx (out, resultFunction, payload, sizeof (payload), model);
+    buildSysEx (out, SysExFunction::result, payload, sizeof (payload), model);
     return out;
 }
 
@@ -501,7 +511,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     {
         if (corruptNext)
         {
-            reply = withBadChecksum (reply);
+            replaceMessage (reply, withBadChecksum (reply));
             corruptNext = false;
         }
 
@@ -515,12 +525,12 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
         {
             for (auto sent = packetBytes; sent < reply.getRawDataSize(); sent += packetBytes)
             {
-                outgoing.push_back ({ due, reply, sent });
+                outgoing.push_back ({ due, reply, sent, true });
                 due += packetDelayMs;
             }
         }
 
-        outgoing.push_back ({ due, reply });
+        outgoing.push_back ({ due, reply, 0, packetBytes > 0 });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "SimulatedDumps.h"
 #include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
+#include "protocol/DeviceInfo.h"
 #include "protocol/MidiPortProvider.h"
 
 #include <juce_core/juce_core.h>
@@ -56,10 +57,7 @@ class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
 public:
     /** The model byte it answers with. */
-    static constexpr juce::uint8 model = 18;
-
-    /** The model byte of the probe that every model of the maker answers. */
-    static constexpr juce::uint8 probeModel = 0x7F;
+    static constexpr juce::uint8 model = DeviceModel::kr5;
 
     static constexpr int presetCount = SimulatedMemory::presetCount;
 
@@ -170,7 +168,8 @@ public:
         MIDI driver hands over a long SysEx message). 0 bytes delivers replies whole again. */
     void splitRepliesIntoPackets (int packetBytes, juce::uint32 delayMs);
 
-    /** Removes every fault set by the controls above. */
+    /** Removes every fault set by the controls above and drops the replies still queued as
+        packets, so that later replies leave on time. */
     void clearFaults();
 
     //==============================================================================
@@ -219,6 +218,9 @@ private:
 
         /** The bytes handed over so far when this is a packet before the last; 0 for the whole. */
         int partialBytes = 0;
+
+        /** True for every packet of a reply split into packets, the whole one included. */
+        bool split = false;
     };
 
     void run() override;

@@ -2,6 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
+#include "commands/Ded3CommandTarget.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
@@ -11,6 +12,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/SysExFunctions.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "tools/QuickBuildPanel.h"
@@ -91,7 +93,7 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     EXPECT_TRUE (app->getMidiProcessing()->isCommunicating());
 
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
-    EXPECT_TRUE (sawEvent (4)) << "Query device version ended";
+    EXPECT_TRUE (sawEvent (DeviceEvent::queryDeviceVersionEnded));
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 
     DeviceVersionInfo version;
@@ -113,14 +115,14 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.
-    devices->postEvent (4, 1, 0);
+    devices->postEvent (DeviceEvent::queryDeviceVersionEnded, 1, 0);
     devices->dispatchPendingEvent();
     EXPECT_EQ (window->getLinkSupervisor().getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
 }
 
 TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOutMessage)
 {
-    device->dropRepliesToFunction (0x08);
+    device->dropRepliesToFunction (SysExFunction::version);
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Communication time-out:\n\nUnable to complete the "
@@ -132,7 +134,7 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
 TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
 {
     auto* bar = window->getContent()->getControlBar();
-    device->dropRepliesToFunction (0x08);
+    device->dropRepliesToFunction (SysExFunction::version);
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
     EXPECT_TRUE (window->getLinkSupervisor().isConnected());
@@ -168,7 +170,8 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 
     recorder->events.clear();
     device->replug();
-    ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected() && sawEvent (4); }));
+    ASSERT_TRUE (tickUntil (
+        [this] { return window->getLinkSupervisor().isConnected() && sawEvent (DeviceEvent::queryDeviceVersionEnded); }));
 }
 
 TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
@@ -263,7 +266,7 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
     ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
     auto& commands = app->getCommandManager();
 
-    ASSERT_TRUE (commands.invokeDirectly (1404, false));
+    ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::pauseCommunications, false));
     ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
 
     auto* overlay = window->getContent()->getPausedOverlay();

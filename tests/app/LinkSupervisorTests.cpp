@@ -308,7 +308,7 @@ TEST_F (LinkSupervisorTest, APortPairInUseForgetsThePortsAndSaysWhy)
     link->tryOpenConfiguredPorts();
     ASSERT_TRUE (engine.isInputOpen());
 
-    devices.postEvent (2, 0, 0);
+    devices.postEvent (DeviceEvent::portLockFailed, 0, 0);
     tick();
 
     EXPECT_TRUE (settings.getMidiIn().isEmpty());
@@ -330,7 +330,7 @@ TEST_F (LinkSupervisorTest, APortPairInUseForgetsThePortsAndSaysWhy)
 TEST_F (LinkSupervisorTest, AnUnplugDuringIdentificationAndAReplugLaterEndInAPolledDevice)
 {
     // The version request stays unanswered, so the unplug finds it in flight.
-    device.dropRepliesToFunction (0x08);
+    device.dropRepliesToFunction (Fn::version);
     auto& identify = devices.getOperations().queryDeviceVersion;
     ASSERT_TRUE (tickUntil ([&] { return identify.isRunning() && identify.getCurrentStep() == OperationStep::queryDeviceVersion
                                          && device.getRequestLog().size() > 1; }));
@@ -361,7 +361,7 @@ TEST_F (LinkSupervisorTest, AnUnplugDuringIdentificationAndAReplugLaterEndInAPol
 
 TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationIsAnswered)
 {
-    device.dropRepliesToFunction (0x47);
+    device.dropRepliesToFunction (Fn::systemInfo);
     auto& identify = devices.getOperations().queryDeviceVersion;
     std::vector<Notice> posted;
     const auto takeNotices = [&]
@@ -383,7 +383,7 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
         int count = 0;
 
         for (auto& message : device.getRequestLog())
-            count += message.getRawData()[SysExFrame::functionPosition] == 0x47 ? 1 : 0;
+            count += message.getRawData()[SysExFrame::functionPosition] == Fn::systemInfo ? 1 : 0;
 
         return count;
     };
@@ -551,14 +551,14 @@ TEST_F (LinkSupervisorTest, TheFirmwareCheckNeedsAReadableVersionAKnownModelAndF
     };
 
     const Case cases[] = {
-        { 18, 2, 2, false,
+        { DeviceModel::kr5, 2, 2, false,
           "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\nPlease update the connected device." },
-        { 18, 2, 99, false,
+        { DeviceModel::kr5, 2, 99, false,
           "KR5-Edit version 1.03.21 requires KR5 firmware version 3.00 or later.\nPlease update the connected device." },
-        { 17, 12, 0, false, "The connected device is not compatible with KR5-Edit version 1.03.21" },
-        { 18, 3, 0, true, {} },
-        { 18, 12, 0, true, {} },
-        { 18, 3 | 0x40, 0, true, {} }, // a beta of 3.00
+        { DeviceModel::kr2, 12, 0, false, "The connected device is not compatible with KR5-Edit version 1.03.21" },
+        { DeviceModel::kr5, 3, 0, true, {} },
+        { DeviceModel::kr5, 12, 0, true, {} },
+        { DeviceModel::kr5, 3 | firmwareBetaFlag, 0, true, {} }, // a beta of 3.00
     };
 
     for (const auto& c : cases)

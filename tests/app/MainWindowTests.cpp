@@ -207,7 +207,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
     window->getLinkSupervisor().tryOpenConfiguredPorts();
     ASSERT_TRUE (midi->getPortManager().isInputOpen());
 
-    app->getDeviceManager()->postEvent (2, 0, 0);
+    app->getDeviceManager()->postEvent (DeviceEvent::portLockFailed, 0, 0);
     window->tick();
     EXPECT_FALSE (midi->getPortManager().isInputOpen());
     EXPECT_EQ (prompts.texts().size(), 1);

@@ -46,7 +46,7 @@ const MenuItem* findItem (const std::vector<MenuItem>& items, const juce::String
     return nullptr;
 }
 
-constexpr int insertId (int blockId) { return (blockId << 16) + 2000; }
+constexpr int insertId (int blockId) { return (blockId << 16) + Ded3CommandTarget::insertBlock; }
 
 /** A command target that can perform block insertion and library recalls, as the program's will
     once they are built: the menus' own enabling rules show only with it. */
@@ -216,8 +216,8 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     const auto& reverbs = recall.subItems[1].subItems;
     ASSERT_EQ (reverbs.size(), 2u);
     EXPECT_EQ (reverbs[0].text, "Hall A");
-    EXPECT_EQ (reverbs[0].id, (reverbA << 16) + 2002);
-    EXPECT_EQ (reverbs[1].id, (reverbB << 16) + 2002);
+    EXPECT_EQ (reverbs[0].id, (reverbA << 16) + Ded3CommandTarget::recallLibraryEntry);
+    EXPECT_EQ (reverbs[1].id, (reverbB << 16) + Ded3CommandTarget::recallLibraryEntry);
     EXPECT_TRUE (reverbs[0].enabled);
     EXPECT_FALSE (recall.subItems[0].subItems[0].enabled) << "no free Amp block on the device";
 }

@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "effects/EffectLayoutManager.h"
+#include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "support/JuceXmlBreakers.h"
@@ -20,7 +21,7 @@ juce::String layoutDocument (const juce::String& rootAttributes, const juce::Str
 TEST_F (AppTest, NamesAndVersion)
 {
     EXPECT_EQ (app->getApplicationName(), "KR5-Edit");
-    EXPECT_EQ (app->getApplicationVersion(), "1.03.21");
+    EXPECT_EQ (app->getApplicationVersion(), ProgramVersion::text);
 }
 
 TEST_F (AppTest, StartsFromTheBuiltInArchiveAndShowsTheMainWindow)

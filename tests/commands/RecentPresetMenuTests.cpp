@@ -1,3 +1,4 @@
+#include "commands/Ded3CommandTarget.h"
 #include "commands/RecentPresetMenu.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ TEST (RecentPresetMenu, NumbersPresetsForTheDevice)
     }
 
     EXPECT_EQ (texts.joinIntoString ("|"), "001: Clean|013: Lead|Clear");
-    EXPECT_EQ (ids[1], (12 << 16) + 2545);
-    EXPECT_EQ (ids[2], 2546);
+    EXPECT_EQ (ids[1], (12 << 16) + Ded3CommandTarget::recentPreset);
+    EXPECT_EQ (ids[2], Ded3CommandTarget::clearRecentPresets);
 
     device.presetCount = 1024;
     juce::PopupMenu wide;

@@ -4,32 +4,34 @@
 
 namespace
 {
-BlockGridGeometry readSection (const juce::String& text)
+BlockGridGeometry readGeometry (const juce::String& spacingX, const juce::String& spacingY, const juce::String& bounds)
 {
-    const auto section = juce::parseXML (text);
+    const auto section = juce::parseXML ("<Grid_Unit><Grid blockSpacingX=\"" + spacingX + "\" blockSpacingY=\"" + spacingY
+                                         + "\"/><Widget name=\"gridBlock\" bounds=\"" + bounds + "\"/></Grid_Unit>");
     BlockGridGeometry geometry;
     geometry.read (section.get());
     return geometry;
 }
 } // namespace
 
-TEST (BlockGridGeometry, PlacesEachCellByTheSkinsSpacing)
+TEST (BlockGridGeometry, PlacesCellsFromTheFirstCellByTheSpacing)
 {
-    const auto geometry = readSection ("<GridUnitSkin><Grid blockSpacingX=\"84\" blockSpacingY=\"64\"/>"
-                                       "<Widget name=\"gridBlock\" bounds=\"10 12 80 60\"/></GridUnitSkin>");
-
-    EXPECT_EQ (geometry.getCellBounds (0, 0), juce::Rectangle<int> (10, 12, 80, 60));
-    EXPECT_EQ (geometry.getCellBounds (5, 13), juce::Rectangle<int> (10 + 13 * 84, 12 + 5 * 64, 80, 60));
+    const auto geometry = readGeometry ("70", "60", "10,20,64,48");
+    EXPECT_EQ (geometry.getCellBounds (0, 0), juce::Rectangle<int> (10, 20, 64, 48));
+    EXPECT_EQ (geometry.getCellBounds (5, 13), juce::Rectangle<int> (10 + 13 * 70, 20 + 5 * 60, 64, 48));
 }
 
-TEST (BlockGridGeometry, KeepsTheSkinsValuesWithin0To4096)
+TEST (BlockGridGeometry, HoldsTheSkinsValuesToASaneRange)
 {
-    // Found by fuzzing: a spacing of 200000000 overflowed the position of the eleventh column.
-    const auto geometry = readSection ("<GridUnitSkin><Grid blockSpacingX=\"200000000\" blockSpacingY=\"-64\"/>"
-                                       "<Widget name=\"gridBlock\" bounds=\"-5 99999999 2147483647 60\"/></GridUnitSkin>");
+    constexpr auto largest = BlockGridGeometry::largestValue;
+    const auto huge = readGeometry ("200000000", "2000000000", "300000000,-5,9999999,70000");
+    EXPECT_EQ (huge.spacingX, largest);
+    EXPECT_EQ (huge.spacingY, largest);
+    EXPECT_EQ (huge.firstCell, juce::Rectangle<int> (largest, 0, largest, largest));
+    EXPECT_EQ (huge.getCellBounds (5, 11), juce::Rectangle<int> (largest + 11 * largest, 5 * largest, largest, largest));
 
-    EXPECT_EQ (geometry.spacingX, BlockGridGeometry::largestSkinValue);
-    EXPECT_EQ (geometry.spacingY, 0);
-    EXPECT_EQ (geometry.firstCell, juce::Rectangle<int> (0, 4096, 4096, 60));
-    EXPECT_EQ (geometry.getCellBounds (5, 17), juce::Rectangle<int> (17 * 4096, 4096, 4096, 60));
+    const auto negative = readGeometry ("-70", "-2147483647", "10,20,-64,48");
+    EXPECT_EQ (negative.spacingX, 0);
+    EXPECT_EQ (negative.spacingY, 0);
+    EXPECT_EQ (negative.getCellBounds (5, 13), juce::Rectangle<int> (10, 20, 0, 48));
 }

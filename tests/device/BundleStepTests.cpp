@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr int presetRequestFunction = 0x03, presetHeaderFunction = 0x77;
 /** A block on the grid of every simulated preset (the simulated dumps carry no grid, so a cab
     block placed on the grid would be gone once the import changes presets). Not being a cab
     block, its slots use parameters 0 and 0. */
@@ -56,17 +55,18 @@ TEST_F (BundleStepTest, ExportLeavesTheEditedPresetWithTheDeviceFieldsInTheBundl
     EXPECT_EQ (map.preset.name, map.preset.name.trim());
     EXPECT_EQ (map.preset.file, juce::File::createLegalFileName (map.preset.name) + ".syx");
     ASSERT_GT (map.preset.data.getSize(), (size_t) SysExFrame::functionPosition);
-    EXPECT_EQ (static_cast<const juce::uint8*> (map.preset.data.getData())[SysExFrame::functionPosition], presetHeaderFunction);
+    EXPECT_EQ (static_cast<const juce::uint8*> (map.preset.data.getData())[SysExFrame::functionPosition],
+               Fn::presetHeader);
     EXPECT_TRUE (map.cabs.isEmpty());
 
     const auto functions = receivedFunctions();
-    EXPECT_NE (std::find (functions.begin(), functions.end(), presetRequestFunction), functions.end());
+    EXPECT_NE (std::find (functions.begin(), functions.end(), Fn::presetRequest), functions.end());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
 }
 
 TEST_F (BundleStepTest, ExportThatCannotReadThePresetLeavesOnlyTheDeviceFields)
 {
-    device.dropRepliesToFunction ((juce::uint8) presetRequestFunction);
+    device.dropRepliesToFunction (Fn::presetRequest);
     devices.startOperation (&ops.exportPresetBundle);
     ASSERT_TRUE (waitForRequests (2));
     clock.advance (10001);
@@ -103,11 +103,13 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
 
     std::vector<std::tuple<int, int, int, float>> sent; // kind, a, b, value
     for (const auto& m : receivedParamMessages())
-        sent.emplace_back (m.kind, m.a, m.b, m.kind == 9 ? floatOf (m.value) : (float) m.value);
+        sent.emplace_back (m.kind, m.a, m.b, m.kind == paramKindSetValue ? floatOf (m.value) : (float) m.value);
 
     const std::vector<std::tuple<int, int, int, float>> expected {
-        { 39, 0, 0, 5.0f },        { 23, cabBlock, 0, 0.0f }, { 22, cabBlock, 0, 1.0f }, { 9, cabBlock, 0, 2.0f },
-        { 9, cabBlock, 0, 7.0f }, { 22, cabBlock, 0, 0.0f }, { 38, 0, 0, 5.0f },
+        { paramKindChangePreset, 0, 0, 5.0f },           { paramKindGetBlockChannel, cabBlock, 0, 0.0f },
+        { paramKindSetBlockChannel, cabBlock, 0, 1.0f }, { paramKindSetValue, cabBlock, 0, 2.0f },
+        { paramKindSetValue, cabBlock, 0, 7.0f },        { paramKindSetBlockChannel, cabBlock, 0, 0.0f },
+        { paramKindSavePreset, 0, 0, 5.0f },
     };
     ASSERT_EQ (sent.size(), expected.size());
 
@@ -118,14 +120,14 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
         EXPECT_EQ (std::get<1> (sent[i]), std::get<1> (expected[i]));
         EXPECT_EQ (std::get<2> (sent[i]), std::get<2> (expected[i]));
 
-        if (std::get<0> (expected[i]) != 23)
+        if (std::get<0> (expected[i]) != paramKindGetBlockChannel)
         {
             EXPECT_FLOAT_EQ (std::get<3> (sent[i]), std::get<3> (expected[i]));
         }
     }
 
     const auto functions = receivedFunctions();
-    EXPECT_NE (std::find (functions.begin(), functions.end(), presetHeaderFunction), functions.end());
+    EXPECT_NE (std::find (functions.begin(), functions.end(), Fn::presetHeader), functions.end());
     EXPECT_NE (device.getPreset (5), storedBefore);
 }
 
@@ -141,7 +143,7 @@ TEST_F (BundleStepTest, ImportWithoutThePresetFlagSendsNothing)
 TEST_F (BundleStepTest, DeletingTheDeviceManagerStopsABundleThreadThatWaitsForAReply)
 {
     auto kr5 = std::make_unique<KR5DeviceManager> (&settings, &engine, &effects);
-    device.dropRepliesToFunction (0x01);
+    device.dropRepliesToFunction (Fn::parameter);
     kr5->startOperation (&kr5->getOperations().exportPresetBundle);
     ASSERT_TRUE (tickUntil ([&]
                             {

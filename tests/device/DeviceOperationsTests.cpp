@@ -1,3 +1,4 @@
+#include "device/DeviceEvents.h"
 #include "device/DeviceOperations.h"
 #include "device/OperationSteps.h"
 
@@ -5,6 +6,8 @@
 
 namespace
 {
+namespace Event = DeviceEvent;
+
 juce::Array<int> stepsOf (const PresetStateMachine& operation)
 {
     juce::Array<int> steps;
@@ -20,14 +23,68 @@ TEST (DeviceOperations, HasTheSixtyOneOperationsWithTheirEvents)
 {
     const DeviceOperations operations;
     const std::pair<int, int> events[] = {
-        { 3, 4 }, { 7, 8 }, { 5, 6 }, { 9, 10 }, { 11, 12 }, { 13, 14 }, { 15, 16 }, { 17, 18 },
-        { 19, 20 }, { 21, 22 }, { 31, 32 }, { 23, 24 }, { 25, 26 }, { 27, 28 }, { 29, 30 }, { 47, 48 },
-        { 49, 50 }, { 51, 52 }, { 53, 54 }, { 33, 34 }, { 35, 36 }, { 37, 38 }, { 39, 40 }, { 43, 44 },
-        { 45, 46 }, { 41, 42 }, { 79, 80 }, { 81, 82 }, { 57, 58 }, { 59, 60 }, { 61, 62 }, { 61, 62 },
-        { 61, 62 }, { 63, 64 }, { 63, 64 }, { 65, 66 }, { 69, 70 }, { 69, 70 }, { 71, 72 }, { 73, 74 },
-        { 55, 56 }, { 75, 76 }, { 77, 78 }, { 83, 84 }, { 85, 86 }, { 87, 88 }, { 89, 90 }, { 91, 92 },
-        { 93, 94 }, { 95, 96 }, { 97, 98 }, { 99, 100 }, { 101, 102 }, { 103, 104 }, { 105, 106 }, { 107, 108 },
-        { 109, 110 }, { 111, 112 }, { 113, 114 }, { 115, 116 }, { 0, 0 },    };
+        { Event::queryDeviceVersionStarted, Event::queryDeviceVersionEnded },
+        { Event::initializationStarted, Event::initializationEnded },
+        { Event::queryDeviceNameStarted, Event::queryDeviceNameEnded },
+        { Event::libraryLoadStarted, Event::libraryLoadEnded },
+        { Event::libraryCopyBlockStarted, Event::libraryCopyBlockEnded },
+        { Event::libraryCopyAllBlocksStarted, Event::libraryCopyAllBlocksEnded },
+        { Event::queryAllParamDefinitionsStarted, Event::queryAllParamDefinitionsEnded },
+        { Event::queryParamDefinitionStarted, Event::queryParamDefinitionEnded },
+        { Event::refreshPresetNamesStarted, Event::refreshPresetNamesEnded },
+        { Event::refreshCabinetNamesStarted, Event::refreshCabinetNamesEnded },
+        { Event::savePresetStarted, Event::savePresetEnded },
+        { Event::changePresetStarted, Event::changePresetEnded },
+        { Event::revertPresetStarted, Event::revertPresetEnded },
+        { Event::clearPresetStarted, Event::clearPresetEnded },
+        { Event::setPresetNameStarted, Event::setPresetNameEnded },
+        { Event::changeSceneStarted, Event::changeSceneEnded },
+        { Event::setSceneNameStarted, Event::setSceneNameEnded },
+        { Event::copySceneStarted, Event::copySceneEnded },
+        { Event::swapScenesStarted, Event::swapScenesEnded },
+        { Event::fileSnapshotStarted, Event::fileSnapshotEnded },
+        { Event::exportToSysExStarted, Event::exportToSysExEnded },
+        { Event::getPresetDataStarted, Event::getPresetDataEnded },
+        { Event::exportToTemplatesStarted, Event::exportToTemplatesEnded },
+        { Event::importPresetBundleStarted, Event::importPresetBundleEnded },
+        { Event::exportPresetBundleStarted, Event::exportPresetBundleEnded },
+        { Event::pastePresetStarted, Event::pastePresetEnded },
+        { Event::importUserCabStarted, Event::importUserCabEnded },
+        { Event::exportUserCabStarted, Event::exportUserCabEnded },
+        { Event::deleteBlockStarted, Event::deleteBlockEnded },
+        { Event::insertBlockStarted, Event::insertBlockEnded },
+        { Event::bypassStarted, Event::bypassEnded },
+        { Event::bypassStarted, Event::bypassEnded },
+        { Event::bypassStarted, Event::bypassEnded },
+        { Event::setChannelStarted, Event::setChannelEnded },
+        { Event::setChannelStarted, Event::setChannelEnded },
+        { Event::copyChannelStarted, Event::copyChannelEnded },
+        { Event::moveBlockStarted, Event::moveBlockEnded },
+        { Event::moveBlockStarted, Event::moveBlockEnded },
+        { Event::resetBlockStarted, Event::resetBlockEnded },
+        { Event::blockConnectStarted, Event::blockConnectEnded },
+        { Event::setTempoStarted, Event::setTempoEnded },
+        { Event::blockCopyStarted, Event::blockCopyEnded },
+        { Event::blockPasteStarted, Event::blockPasteEnded },
+        { Event::channelCopyStarted, Event::channelCopyEnded },
+        { Event::channelPasteStarted, Event::channelPasteEnded },
+        { Event::channelCopyToAllStarted, Event::channelCopyToAllEnded },
+        { Event::clearLayoutStarted, Event::clearLayoutEnded },
+        { Event::copyLayoutStarted, Event::copyLayoutEnded },
+        { Event::pasteLayoutStarted, Event::pasteLayoutEnded },
+        { Event::clearSwitchStarted, Event::clearSwitchEnded },
+        { Event::copySwitchStarted, Event::copySwitchEnded },
+        { Event::pasteSwitchStarted, Event::pasteSwitchEnded },
+        { Event::swapSwitchStarted, Event::swapSwitchEnded },
+        { Event::clearPresetSwitchStarted, Event::clearPresetSwitchEnded },
+        { Event::copyPresetSwitchStarted, Event::copyPresetSwitchEnded },
+        { Event::pastePresetSwitchStarted, Event::pastePresetSwitchEnded },
+        { Event::downloadStarted, Event::downloadEnded },
+        { Event::unlinkAllGlobalBlocksStarted, Event::unlinkAllGlobalBlocksEnded },
+        { Event::batchSetParameterStarted, Event::batchSetParameterEnded },
+        { Event::listPresetSceneNamesStarted, Event::listPresetSceneNamesEnded },
+        { Event::none, Event::none },
+    };
 
     const auto& all = operations.getAll();
     ASSERT_EQ (all.size(), std::size (events));

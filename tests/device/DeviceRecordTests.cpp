@@ -37,7 +37,7 @@ DeviceVersionInfo firmware (int major, int minor)
     DeviceVersionInfo version;
     version.major = major;
     version.minor = minor;
-    version.model = kr5ModelId;
+    version.model = DeviceModel::kr5;
     return version;
 }
 } // namespace

@@ -87,7 +87,8 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
 
     tickUntilIdle();
 
-    EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { 23, 1, 1 }, { 24, 1, 0 } }));
+    EXPECT_EQ (recorder.events, (std::vector<std::array<int, 3>> { { DeviceEvent::changePresetStarted, 1, 1 },
+                                                                   { DeviceEvent::changePresetEnded, 1, 0 } }));
     EXPECT_EQ (ops.changePreset.getState(), QelStateMachine::complete);
     EXPECT_EQ (settings.getPollHoldCount(), 0);
     EXPECT_TRUE (notices.takeAll().empty());
@@ -129,7 +130,7 @@ TEST_F (EngineTest, StartingARunningOperationDoesNotDisturbIt)
 TEST_F (EngineTest, WhilePausedAnOperationThatHasBegunIgnoresThePendingEvent)
 {
     devices.paused = true;
-    devices.postEvent (40, 1, 0);
+    devices.postEvent (DeviceEvent::exportToTemplatesEnded, 1, 0);
     devices.startOperation (&ops.savePreset);
 
     devices.runOperations (false);
@@ -159,7 +160,7 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.savePreset.getState(), QelStateMachine::aborted);
     EXPECT_EQ (ops.bypassBlock.getState(), QelStateMachine::aborted);
-    EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { 1, 0, 0 }));
+    EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { DeviceEvent::operationFailed, 0, 0 }));
     EXPECT_EQ (settings.getPollHoldCount(), 0);
     EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_FALSE (devices.isBusyOverlayVisible());
@@ -216,7 +217,7 @@ TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNoticeOrThatItsStepIsNotAvail
                                                  + c.expectedName + " : " + c.expectedStep + "\n\n" + advice }));
 
         int a = 0, b = 0;
-        EXPECT_EQ (devices.getEvent (a, b), 1);
+        EXPECT_EQ (devices.getEvent (a, b), DeviceEvent::operationFailed);
         EXPECT_EQ (a + b, 0);
         devices.takeEventPending();
     }

@@ -361,7 +361,7 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
 {
     // No reply comes and the manual clock holds the time-out back: the thread cannot stop in time.
     // (The operations are not ticked here, so only the polling threads talk to the device.)
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.connectDevice();
     auto* stuck = devices.getPollingThread();
 

@@ -44,9 +44,9 @@ TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
 
 TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsPostedAndOneWithoutIsSilent)
 {
-    device.dropRepliesToFunction (ParamMessageFrame::function);
-    devices.queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
-    devices.queueRequest (paramRequest (27, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
+    device.dropRepliesToFunction (Fn::parameter);
+    devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), Ded3DeviceManager::alertOnTimeout, 3000);
     ASSERT_TRUE (waitForRequests (1));
     clock.advance (3001);
     ASSERT_TRUE (waitForRequests (2));
@@ -61,7 +61,7 @@ TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsPostedAndOneWithoutIsSilent)
 
 TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 {
-    const auto kept = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
+    const auto kept = devices.queueKeptRequest (paramRequest (paramKindRawValue, 42, 1, 0), 3000);
     ASSERT_NE (kept, nullptr);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
@@ -72,10 +72,10 @@ TEST_F (ReplyTest, AKeptRequestIsMarkedProcessedButNeverFreed)
 
 TEST_F (ReplyTest, AManagerDeletedWhileItsRequestsWaitHandsThemToTheEngine)
 {
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     auto manager = std::make_unique<SimulatedDeviceManager> (settings, engine, effects);
-    manager->queueRequest (paramRequest (27, 42, 1, 0), 0, 3000);
-    manager->queueRequest (paramRequest (27, 42, 2, 0), 0, 3000);
+    manager->queueRequest (paramRequest (paramKindRawValue, 42, 1, 0), 0, 3000);
+    manager->queueRequest (paramRequest (paramKindRawValue, 42, 2, 0), 0, 3000);
     ASSERT_TRUE (waitForRequests (1));
 
     manager.reset();
@@ -89,8 +89,8 @@ TEST_F (ReplyTest, AManagerDeletedWhileItsRequestsWaitHandsThemToTheEngine)
 
 TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 {
-    const auto first = devices.queueKeptRequest (paramRequest (27, 42, 1, 0), 3000);
-    const auto second = devices.queueKeptRequest (paramRequest (27, 42, 2, 0), 3000);
+    const auto first = devices.queueKeptRequest (paramRequest (paramKindRawValue, 42, 1, 0), 3000);
+    const auto second = devices.queueKeptRequest (paramRequest (paramKindRawValue, 42, 2, 0), 3000);
 
     for (int i = 0; i < 5000 && second->getState() == SysExTransaction::pending; ++i)
         juce::Thread::sleep (1);
@@ -111,8 +111,8 @@ TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
     float value = 0.25f;
     juce::uint32 bits = 0;
     std::memcpy (&bits, &value, sizeof (bits));
-    devices.queueRequest (paramRequest (9, 42, 5, bits), 0, 3000);
-    devices.queueRequest (paramRequest (9, 1030, 5, bits), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindSetValue, 42, 5, bits), 0, 3000);
+    devices.queueRequest (paramRequest (paramKindSetValue, 1030, 5, bits), 0, 3000);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
     CachedParamValue cached;

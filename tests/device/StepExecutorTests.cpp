@@ -123,13 +123,13 @@ TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
     dir.deleteRecursively();
 
     EXPECT_FALSE (lock.isHeld());
-    EXPECT_NE (std::find (events.begin(), events.end(), 2), events.end());
+    EXPECT_NE (std::find (events.begin(), events.end(), DeviceEvent::portLockFailed), events.end());
 }
 
 TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepFails)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.changePreset);
     ops.changePreset.numberArg = 5;
 
@@ -150,13 +150,13 @@ TEST_F (StepExecutorTest, ARequestThatTimesOutIsSentThreeTimesThenARequiredStepF
 
 TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCandidateIsTried)
 {
-    device.dropRepliesToFunction (0x00);
+    device.dropRepliesToFunction (Fn::probe);
     devices.startOperation (&ops.queryDeviceVersion);
 
     for (int attempt = 1; attempt <= 3; ++attempt)
     {
         ASSERT_TRUE (tickUntil ([&] { return juce::String (receivedFunctions().size()) == juce::String (attempt) || receivedFunctions().size() > (size_t) attempt; }));
-        if (receivedFunctions().back() != 0x00)
+        if (receivedFunctions().back() != Fn::probe)
             break;
 
         clock.advance (10000 + 1);
@@ -168,13 +168,13 @@ TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCa
     EXPECT_TRUE (devices.isFirmwareValid()) << "the supported model answered the version request";
 
     const auto functions = receivedFunctions();
-    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x00), 3);
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), Fn::probe), 3);
 }
 
 TEST_F (StepExecutorTest, EachCandidateGetsTwoAttemptsWhenNoModelWasDetected)
 {
-    device.dropRepliesToFunction (0x00);
-    device.dropRepliesToFunction (0x08);
+    device.dropRepliesToFunction (Fn::probe);
+    device.dropRepliesToFunction (Fn::version);
     devices.startOperation (&ops.queryDeviceVersion);
 
     ASSERT_TRUE (tickUntil ([&]
@@ -189,7 +189,7 @@ TEST_F (StepExecutorTest, EachCandidateGetsTwoAttemptsWhenNoModelWasDetected)
     }));
 
     const auto functions = receivedFunctions();
-    EXPECT_EQ (std::count (functions.begin(), functions.end(), 0x08), 2);
+    EXPECT_EQ (std::count (functions.begin(), functions.end(), Fn::version), 2);
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
 }
 
@@ -208,11 +208,11 @@ TEST_F (StepExecutorTest, BypassSendsKind18ForOnAndOffAndKind20OtherwiseWithTheB
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 3u);
-    EXPECT_EQ (messages[0].kind, 18);
+    EXPECT_EQ (messages[0].kind, paramKindBypass);
     EXPECT_EQ (messages[0].value, 0u);
-    EXPECT_EQ (messages[1].kind, 18);
+    EXPECT_EQ (messages[1].kind, paramKindBypass);
     EXPECT_EQ (messages[1].value, 1u);
-    EXPECT_EQ (messages[2].kind, 20);
+    EXPECT_EQ (messages[2].kind, paramKindToggleBypass);
 
     for (auto& message : messages)
         EXPECT_EQ (message.a, 42);
@@ -228,7 +228,7 @@ TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
 
     ASSERT_TRUE (tickUntil ([&] { return ! ops.setChannel.isRunning(); }));
     EXPECT_EQ (ops.setChannel.getState(), QelStateMachine::complete);
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 22, 22, 22 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> (3, paramKindSetBlockChannel)));
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (10); }), 2);
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getBlockChannel (42); }), 3);
 }
@@ -236,7 +236,7 @@ TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
 TEST_F (StepExecutorTest, ATimedOutChannelEntryIsNotResentAndTimeOutsCountAcrossEntries)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.setChannel);
     ops.setChannel.channelList.addArray ({ ChannelChange { 3, 1 }, ChannelChange { 10, 2 }, ChannelChange { 42, 3 },
                                            ChannelChange { 42, 0 } });
@@ -267,7 +267,7 @@ TEST_F (StepExecutorTest, SwapWithOneEntrySendsThatEntryAndZero)
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 1u);
-    EXPECT_EQ (messages[0].kind, 129);
+    EXPECT_EQ (messages[0].kind, paramKindSwapBlocks);
     EXPECT_EQ (messages[0].a, 3);
     ASSERT_EQ (messages[0].length, 3);
     EXPECT_EQ (messages[0].data[0], 7);
@@ -286,7 +286,7 @@ TEST_F (StepExecutorTest, SetTempoSendsKind9WithTheFloatBits)
 
     const auto messages = receivedParamMessages();
     ASSERT_EQ (messages.size(), 1u);
-    EXPECT_EQ (messages[0].kind, 9);
+    EXPECT_EQ (messages[0].kind, paramKindSetValue);
     EXPECT_EQ (messages[0].a, 2);
     EXPECT_EQ (messages[0].b, 32);
     float sent = 0.0f;
@@ -328,7 +328,9 @@ TEST_F (StepExecutorTest, GridEditsReachTheSimulatedKR5)
     ASSERT_TRUE (tickUntil ([&] { return ! ops.setSceneName.isRunning(); }));
     EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getSceneName (2); }).trimEnd(), "Chorus");
 
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 48, 50, 48, 50, 48, 51, 38, 43 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> { paramKindGridPosition, paramKindInsertBlock, paramKindGridPosition,
+                                                    paramKindInsertBlock, paramKindGridPosition, paramKindDeleteBlock,
+                                                    paramKindSavePreset, paramKindIndexedName }));
 }
 
 TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
@@ -336,11 +338,11 @@ TEST_F (StepExecutorTest, PresetImportReportsConversionAndDestinationFailures)
     identify();
 
     devices.startOperation (&ops.pastePreset);
-    ops.pastePreset.data = presetMessage (3, 0x77);
+    ops.pastePreset.data = presetMessage (Model::zibFx2, Fn::presetHeader);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     devices.startOperation (&ops.pastePreset);
-    ops.pastePreset.data = presetMessage (SimulatedKR5::model, 0x78);
+    ops.pastePreset.data = presetMessage (SimulatedKR5::model, Fn::presetData);
     ASSERT_TRUE (tickUntil ([&] { return ! ops.pastePreset.isRunning(); }));
 
     const auto posted = notices.takeAll();
@@ -581,7 +583,7 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchLis
 TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAndWasProcessed)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.changePreset);
     ASSERT_TRUE (waitForRequests (1));
 
@@ -608,7 +610,7 @@ TEST_F (StepExecutorTest, ALinkDropEndsTheOperationOnlyAfterTheRequestTimedOutAn
 TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextStart)
 {
     identify();
-    device.dropRepliesToFunction (0x08);
+    device.dropRepliesToFunction (Fn::version);
     ASSERT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::started);
     ASSERT_TRUE (tickUntil ([&] { return ops.queryDeviceVersion.getCurrentStep() == OperationStep::queryDeviceVersion
                                          && numReceived() > 0; }));
@@ -647,7 +649,7 @@ TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextS
 TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)
 {
     identify();
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.initialization);
     ASSERT_TRUE (waitForRequests (1));
     auto* worker = devices.getJobThread();

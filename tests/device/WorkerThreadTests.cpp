@@ -84,7 +84,7 @@ TEST_F (WorkerThreadTest, PresetStatusIsAskedOnceWithoutForceAndEveryTimeWithIt)
 
     ASSERT_TRUE (runJob (worker));
     EXPECT_EQ (results, (std::vector<bool> { true, true, true, true }));
-    EXPECT_EQ (receivedKinds(), (std::vector<int> { 46, 46, 46 }));
+    EXPECT_EQ (receivedKinds(), (std::vector<int> (3, paramKindPresetStatus)));
 
     PresetStatus status;
     EXPECT_TRUE (worker.getFreshPresetStatus (status));
@@ -143,7 +143,7 @@ TEST_F (WorkerThreadTest, ATimeOutWithThePortsClosedEndsTheJobAndALaterStartWork
 
 TEST_F (WorkerThreadTest, ShutdownWithARequestInFlightEndsPromptly)
 {
-    device.dropRepliesToFunction (ParamMessageFrame::function);
+    device.dropRepliesToFunction (Fn::parameter);
     auto worker = std::make_unique<ScriptedWorker> (engine, [] (DeviceManagerThread& self) { self.requestPresetStatus (true); });
     auto* thread = worker.get();
     devices.setPollingThread (std::move (worker));

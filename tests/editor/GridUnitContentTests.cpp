@@ -202,25 +202,25 @@ TEST_F (GridTest, OperationsThatChangeThePresetDisableTheGridWhileTheyRun)
     ScriptedPromptService prompts;
     rebuildFrom (makeStatus());
 
-    postDeviceEvent (23); // "Change Preset" starts
+    postDeviceEvent (DeviceEvent::changePresetStarted);
     EXPECT_TRUE (areAllBlocksEnabled (false));
     EXPECT_TRUE (grid.isEnabled()) << "the panel itself stays enabled";
-    postDeviceEvent (24);
+    postDeviceEvent (DeviceEvent::changePresetEnded);
     EXPECT_TRUE (areAllBlocksEnabled (true));
 
     grid.getBlock (2, 3)->setToggleState (true, juce::sendNotification);
-    postDeviceEvent (69); // "Move Block" starts ...
-    postDeviceEvent (70); // ... and its end drops the selection
+    postDeviceEvent (DeviceEvent::moveBlockStarted);
+    postDeviceEvent (DeviceEvent::moveBlockEnded); // its end drops the selection
     EXPECT_TRUE (areAllBlocksEnabled (true));
     EXPECT_EQ (grid.getSelectedBlockId(), 0);
 
-    postDeviceEvent (5); // an operation the grid does not follow
+    postDeviceEvent (DeviceEvent::queryDeviceNameStarted); // an operation the grid does not follow
     EXPECT_TRUE (areAllBlocksEnabled (true));
     EXPECT_TRUE (prompts.shown.empty());
 
     devices.setLastKind50Status (7);
-    postDeviceEvent (59);
-    postDeviceEvent (60);
+    postDeviceEvent (DeviceEvent::insertBlockStarted);
+    postDeviceEvent (DeviceEvent::insertBlockEnded);
     EXPECT_TRUE (areAllBlocksEnabled (true));
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to add block: Insufficient CPU %.");

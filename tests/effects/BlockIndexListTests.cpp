@@ -16,9 +16,9 @@ struct ListCase
 
 const ListCase listCases[] = {
     { BlockIndexFamily::familyA, { 19, 99 }, 100 },       { BlockIndexFamily::familyA, { 20, 0 }, 102 },
-    { BlockIndexFamily::familyA, { 0x40 | 19, 0 }, 100 }, { BlockIndexFamily::familyB, { 7, 50 }, 83 },
+    { BlockIndexFamily::familyA, { firmwareBetaFlag | 19, 0 }, 100 }, { BlockIndexFamily::familyB, { 7, 50 }, 83 },
     { BlockIndexFamily::familyB, { 8, 1 }, 83 },          { BlockIndexFamily::familyB, { 8, 2 }, 84 },
-    { BlockIndexFamily::familyB, { 0x40 | 8, 2 }, 84 }
+    { BlockIndexFamily::familyB, { firmwareBetaFlag | 8, 2 }, 84 }
 };
 } // namespace
 

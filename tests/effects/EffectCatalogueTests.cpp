@@ -141,8 +141,8 @@ TEST (EffectCatalogue, BypassableAndChannels)
 
 TEST (EffectCatalogue, InstanceAvailabilityFollowsCountsAndFirmware)
 {
-    const FirmwareVersion v801{ 8, 1 }, v802{ 8, 2 }, v801Flagged{ 0x40 | 8, 1 }, v802Flagged{ 0x40 | 8, 2 },
-        v7{ 7, 99 }, v9{ 9, 0 };
+    const FirmwareVersion v801{ 8, 1 }, v802{ 8, 2 }, v801Flagged{ firmwareBetaFlag | 8, 1 },
+        v802Flagged{ firmwareBetaFlag | 8, 2 }, v7{ 7, 99 }, v9{ 9, 0 };
 
     EXPECT_TRUE (isEffectInstanceAvailable (58));   // Amp 1
     EXPECT_TRUE (isEffectInstanceAvailable (59));   // Amp 2

@@ -12,8 +12,10 @@ TEST (OtherModelCatalogues, TablesHaveTheirModelsRowCounts)
         std::size_t types, idRows, names;
     };
 
-    for (auto c : { Case{ model16Catalogue, 16, 60, 207, 207 }, Case{ model17Catalogue, 17, 59, 203, 0 },
-                    Case{ model20Catalogue, 20, 63, 210, 0 }, Case{ model21Catalogue, 21, 63, 210, 0 } })
+    for (auto c : { Case{ model16Catalogue, DeviceModel::zibFx3, 60, 207, 207 },
+                    Case{ model17Catalogue, DeviceModel::kr2, 59, 203, 0 },
+                    Case{ model20Catalogue, DeviceModel::jd7, 63, 210, 0 },
+                    Case{ model21Catalogue, DeviceModel::pl6, 63, 210, 0 } })
     {
         EXPECT_EQ (c.catalogue.modelId, c.model);
         EXPECT_EQ (c.catalogue.blockTypes.size(), c.types) << c.model;
@@ -104,8 +106,8 @@ TEST (OtherModelCatalogues, InstanceAvailabilityHasNoFirmwareRule)
 
 TEST (OtherModelCatalogues, FindsTheCatalogueOfEachModel)
 {
-    EXPECT_EQ (findModelCatalogue (18), &kr5ModelCatalogue);
-    EXPECT_EQ (findModelCatalogue (16), &model16Catalogue);
-    EXPECT_EQ (findModelCatalogue (21), &model21Catalogue);
+    EXPECT_EQ (findModelCatalogue (DeviceModel::kr5), &kr5ModelCatalogue);
+    EXPECT_EQ (findModelCatalogue (DeviceModel::zibFx3), &model16Catalogue);
+    EXPECT_EQ (findModelCatalogue (DeviceModel::pl6), &model21Catalogue);
     EXPECT_EQ (findModelCatalogue (19), nullptr);
 }

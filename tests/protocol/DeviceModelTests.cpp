@@ -14,10 +14,10 @@ TEST (DeviceModels, TableHoldsEveryModelInOrder)
     EXPECT_EQ (rows, 15);
 
     juce::String name;
-    EXPECT_TRUE (findDeviceModelName (18, name));
+    EXPECT_TRUE (findDeviceModelName (Model::kr5, name));
     EXPECT_EQ (name, "KR5");
     EXPECT_FALSE (findDeviceModelName (9, name));
-    EXPECT_EQ (currentSysExModel.load(), kr5ModelId);
+    EXPECT_EQ (currentSysExModel.load(), DeviceModel::kr5);
 }
 
 TEST (DeviceModels, PresetCountsPerModelAndFirmware)
@@ -35,18 +35,18 @@ TEST (DeviceModels, PresetCountsPerModelAndFirmware)
     big.presetCount = 1024;
     DeviceSystemInfo empty;
 
-    EXPECT_EQ (count (3, 1, 0), 384);
-    EXPECT_EQ (count (5, 1, 0), 128);
-    EXPECT_EQ (count (7, 15, 3), 512);
-    EXPECT_EQ (count (7, 15, 4), 768);
-    EXPECT_EQ (count (6, 16, 0), 768);
-    EXPECT_EQ (count (16, 1, 0), 512);
-    EXPECT_EQ (count (16, 1, 0, &big), 1024);
-    EXPECT_EQ (count (16, 1, 0, &empty), 512);
-    EXPECT_EQ (count (18, 7, 5), 512);
-    EXPECT_EQ (count (21, 1, 0), -1);
-    EXPECT_EQ (count (21, 1, 0, &big), 1024);
-    EXPECT_EQ (count (21, 1, 0, &empty), 0);
+    EXPECT_EQ (count (Model::zibFx2, 1, 0), 384);
+    EXPECT_EQ (count (Model::wq3, 1, 0), 128);
+    EXPECT_EQ (count (Model::zibFx2XlPlus, 15, 3), 512);
+    EXPECT_EQ (count (Model::zibFx2XlPlus, 15, 4), 768);
+    EXPECT_EQ (count (Model::zibFx2Xl, 16, 0), 768);
+    EXPECT_EQ (count (Model::zibFx3, 1, 0), 512);
+    EXPECT_EQ (count (Model::zibFx3, 1, 0, &big), 1024);
+    EXPECT_EQ (count (Model::zibFx3, 1, 0, &empty), 512);
+    EXPECT_EQ (count (Model::kr5, 7, 5), 512);
+    EXPECT_EQ (count (Model::pl6, 1, 0), -1);
+    EXPECT_EQ (count (Model::pl6, 1, 0, &big), 1024);
+    EXPECT_EQ (count (Model::pl6, 1, 0, &empty), 0);
 }
 
 TEST (DeviceModels, TranslatablePresets)
@@ -57,8 +57,9 @@ TEST (DeviceModels, TranslatablePresets)
         bool possible, needsTranslation;
     };
 
-    const Case cases[] = { { 18, 17, true, true }, { 18, 5, false, false }, { 5, 5, true, false },
-                           { 3, 21, true, true },  { 18, 18, true, false } };
+    const Case cases[] = { { Model::kr5, Model::kr2, true, true },    { Model::kr5, Model::wq3, false, false },
+                           { Model::wq3, Model::wq3, true, false },   { Model::zibFx2, Model::pl6, true, true },
+                           { Model::kr5, Model::kr5, true, false } };
 
     for (const auto& c : cases)
     {
@@ -80,13 +81,13 @@ TEST (DeviceModels, DescriptionTexts)
     };
 
     const Case cases[] = {
-        { 18, 0x47, 5, 0, true, "KR5", "7.05 - beta" },
-        { 18, 7, 12, 0, true, "KR5", "7.12" },
-        { 16, 2, 0, 1024, true, "Zib-Fx III mk II", "2.00" },
-        { 16, 2, 0, 512, true, "Zib-Fx III", "2.00" },
-        { 7, 22, 3, 0, true, "Zib-Fx II XL+", "Corvane 2.03" },
-        { 6, 31, 50, 0, true, "Zib-Fx II XL", "Velkin 1.50" },
-        { 5, 4, 1, 0, true, "WQ3", "4.01" },
+        { Model::kr5, 0x47, 5, 0, true, "KR5", "7.05 - beta" },
+        { Model::kr5, 7, 12, 0, true, "KR5", "7.12" },
+        { Model::zibFx3, 2, 0, 1024, true, "Zib-Fx III mk II", "2.00" },
+        { Model::zibFx3, 2, 0, 512, true, "Zib-Fx III", "2.00" },
+        { Model::zibFx2XlPlus, 22, 3, 0, true, "Zib-Fx II XL+", "Corvane 2.03" },
+        { Model::zibFx2Xl, 31, 50, 0, true, "Zib-Fx II XL", "Velkin 1.50" },
+        { Model::wq3, 4, 1, 0, true, "WQ3", "4.01" },
         { 9, 1, 2, 0, false, "Device Id 9", "1.02" },
     };
 
@@ -111,13 +112,13 @@ namespace
 {
 Bytes presetMessages (juce::uint8 model, juce::uint8 bank = 0)
 {
-    Bytes file = makeFrame (model, 0x77, { bank, 1, 0, 0, 0 });
-    append (file, makeFrame (model, 0x78, { 1, 0, 5, 0, 0 }));
-    append (file, makeFrame (model, 0x79, { 5, 0, 0 }));
+    Bytes file = makeFrame (model, Fn::presetHeader, { bank, 1, 0, 0, 0 });
+    append (file, makeFrame (model, Fn::presetData, { 1, 0, 5, 0, 0 }));
+    append (file, makeFrame (model, Fn::presetEnd, { 5, 0, 0 }));
     return file;
 }
 
-Bytes cabMessages (juce::uint8 model, juce::uint8 header = 0x7A, juce::uint8 end = 0x7C)
+Bytes cabMessages (juce::uint8 model, juce::uint8 header = Fn::cabHeader, juce::uint8 end = Fn::cabEnd)
 {
     Bytes file = makeFrame (model, header, { 1, 0, 0, 0 });
     append (file, makeFrame (model, (juce::uint8) (header + 1), { 0, 0 }));
@@ -136,29 +137,29 @@ Bytes repeat (const Bytes& part, int times)
 
 TEST (SysExFileKinds, ClassifiesTheUsualFiles)
 {
-    Bytes presetWithCabs = makeFrame (18, 0x46, { 3, 0 });
-    append (presetWithCabs, presetMessages (18));
-    append (presetWithCabs, cabMessages (18));
-    append (presetWithCabs, cabMessages (18));
+    Bytes presetWithCabs = makeFrame (Model::kr5, Fn::presetCab, { 3, 0 });
+    append (presetWithCabs, presetMessages (Model::kr5));
+    append (presetWithCabs, cabMessages (Model::kr5));
+    append (presetWithCabs, cabMessages (Model::kr5));
 
-    Bytes twoHeadersOneEnd = makeFrame (18, 0x77, { 0, 1, 0, 0, 0 });
-    append (twoHeadersOneEnd, presetMessages (18));
+    Bytes twoHeadersOneEnd = makeFrame (Model::kr5, Fn::presetHeader, { 0, 1, 0, 0, 0 });
+    append (twoHeadersOneEnd, presetMessages (Model::kr5));
 
-    Bytes cabWithoutEnd = makeFrame (18, 0x7A, { 1, 0, 0, 0 });
-    append (cabWithoutEnd, makeFrame (18, 0x7B, { 0, 0 }));
+    Bytes cabWithoutEnd = makeFrame (Model::kr5, Fn::cabHeader, { 1, 0, 0, 0 });
+    append (cabWithoutEnd, makeFrame (Model::kr5, Fn::cabData, { 0, 0 }));
 
     Bytes withStray { 0x00 };
-    append (withStray, presetMessages (18));
+    append (withStray, presetMessages (Model::kr5));
 
-    Bytes mixed = presetMessages (18);
-    append (mixed, presetMessages (17));
+    Bytes mixed = presetMessages (Model::kr5);
+    append (mixed, presetMessages (Model::kr2));
 
-    Bytes firmware = makeFrame (18, 0x7D, { 1 });
-    append (firmware, makeFrame (18, 0x7E, { 1 }));
-    append (firmware, makeFrame (18, 0x7F, { 1 }));
+    Bytes firmware = makeFrame (Model::kr5, Fn::firmwareStart, { 1 });
+    append (firmware, makeFrame (Model::kr5, 0x7E, { 1 }));
+    append (firmware, makeFrame (Model::kr5, Fn::firmwareEnd, { 1 }));
 
-    Bytes systemData = makeFrame (5, 0x61, { 1, 0, 0 });
-    append (systemData, makeFrame (5, 0x62, { 1 }));
+    Bytes systemData = makeFrame (Model::wq3, Fn::earlierSystemDataHeader, { 1, 0, 0 });
+    append (systemData, makeFrame (Model::wq3, Fn::earlierSystemData, { 1 }));
 
     struct Case
     {
@@ -168,17 +169,18 @@ TEST (SysExFileKinds, ClassifiesTheUsualFiles)
     };
 
     const Case cases[] = {
-        { "one preset", presetMessages (18), SysExFileKind::preset },
-        { "128 presets", repeat (presetMessages (18), 128), SysExFileKind::presetBank },
+        { "one preset", presetMessages (Model::kr5), SysExFileKind::preset },
+        { "128 presets", repeat (presetMessages (Model::kr5), 128), SysExFileKind::presetBank },
         { "preset with two cabs", presetWithCabs, SysExFileKind::presetWithCabs },
         { "two preset-cab sets", repeat (presetWithCabs, 2), SysExFileKind::presetWithCabsBank },
-        { "one cab", cabMessages (18), SysExFileKind::cab },
-        { "twenty cabs", repeat (cabMessages (18), 20), SysExFileKind::cabBank },
-        { "high-resolution cab", cabMessages (18, 0x5A, 0x5C), SysExFileKind::cab },
+        { "one cab", cabMessages (Model::kr5), SysExFileKind::cab },
+        { "twenty cabs", repeat (cabMessages (Model::kr5), 20), SysExFileKind::cabBank },
+        { "high-resolution cab", cabMessages (Model::kr5, Fn::highResCabHeader, Fn::highResCabEnd),
+          SysExFileKind::cab },
         { "cab without end", cabWithoutEnd, SysExFileKind::unknown },
-        { "model-7 system bank", presetMessages (7, 6), SysExFileKind::system },
-        { "model-3 system bank", presetMessages (3, 3), SysExFileKind::system },
-        { "model-7 bank 3", presetMessages (7, 3), SysExFileKind::preset },
+        { "model-7 system bank", presetMessages (Model::zibFx2XlPlus, 6), SysExFileKind::system },
+        { "model-3 system bank", presetMessages (Model::zibFx2, 3), SysExFileKind::system },
+        { "model-7 bank 3", presetMessages (Model::zibFx2XlPlus, 3), SysExFileKind::preset },
         { "0x61 data", systemData, SysExFileKind::system },
         { "two headers, one end", twoHeadersOneEnd, SysExFileKind::unknown },
         { "leading stray byte", withStray, SysExFileKind::unknown },
@@ -201,7 +203,7 @@ TEST (SysExFileKinds, KindTextsAndTheTwoLineDescription)
         EXPECT_EQ (getSysExFileKindText ((SysExFileKind) kind), texts[kind]);
 
     juce::String text;
-    describeSysExFileType (toBlock (presetMessages (18)), text);
+    describeSysExFileType (toBlock (presetMessages (Model::kr5)), text);
     EXPECT_EQ (text, "Device:        KR5\nFile Type:    Preset File");
 
     describeSysExFileType (toBlock ({ 1, 2, 3 }), text);

@@ -1,4 +1,5 @@
 #include "platform/NoticeBoard.h"
+#include "protocol/DeviceInfo.h"
 #include "protocol/ExclusivePortLock.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST (ExclusivePortLockChild, DISABLED_Acquire)
     NoticeBoard notices;
     NoticeBoard::ScopedOverride useNotices { notices };
     ExclusivePortLock lock;
-    EXPECT_EQ (lock.acquire (18, inName, "Out", true), expectLock);
+    EXPECT_EQ (lock.acquire (DeviceModel::kr5, inName, "Out", true), expectLock);
 
     const std::vector<Notice> inUse { { Notice::Icon::info, "KR5-Edit",
                                         "The device you selected is in use by another Vandrel Audio application.\n\n"
@@ -60,9 +61,9 @@ TEST (ExclusivePortLockChild, DISABLED_Acquire)
 
 TEST (ExclusivePortLock, NameFollowsTheModelAndTrimmedHyphenatedPortNames)
 {
-    EXPECT_EQ (ExclusivePortLock::makeLockName (18, " My Device In ", "My Device Out"), "QEL.12.My-Device-In.My-Device-Out");
-    EXPECT_EQ (ExclusivePortLock::makeLockName (16, "a-b", "c"), ExclusivePortLock::makeLockName (16, "a b", " c "));
-    EXPECT_TRUE (ExclusivePortLock::makeLockName (16, "a", "b").startsWith ("QEL.10."));
+    EXPECT_EQ (ExclusivePortLock::makeLockName (DeviceModel::kr5, " My Device In ", "My Device Out"), "QEL.12.My-Device-In.My-Device-Out");
+    EXPECT_EQ (ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a-b", "c"), ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a b", " c "));
+    EXPECT_TRUE (ExclusivePortLock::makeLockName (DeviceModel::zibFx3, "a", "b").startsWith ("QEL.10."));
 }
 
 TEST (ExclusivePortLock, FileNameCannotLeaveTheLockFolder)
@@ -77,8 +78,8 @@ TEST (ExclusivePortLock, AcquiringTwiceInOneProcessSucceeds)
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
-    EXPECT_TRUE (lock.acquire (18, port, "Out", false));
-    EXPECT_TRUE (lock.acquire (18, port, "Out", false));
+    EXPECT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
+    EXPECT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     EXPECT_TRUE (lock.isHeld());
     lock.release();
     EXPECT_FALSE (lock.isHeld());
@@ -88,7 +89,7 @@ TEST (ExclusivePortLock, AnotherProcessIsRefusedWithTheInUseNoticeWhileHeldAndSu
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
-    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     EXPECT_TRUE (childEndsAsExpected (port, false));
     lock.release();
     EXPECT_TRUE (childEndsAsExpected (port, true));
@@ -101,11 +102,11 @@ TEST (ExclusivePortLock, TheLockFileLiesInTheConfiguredFolder)
     EXPECT_EQ (folder.getFullPathName(), juce::SystemStats::getEnvironmentVariable (ExclusivePortLock::lockFolderVariable, {}));
 
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
-    const auto lockName = ExclusivePortLock::makeLockName (18, port, "Out");
+    const auto lockName = ExclusivePortLock::makeLockName (DeviceModel::kr5, port, "Out");
     EXPECT_EQ (ExclusivePortLock::makeLockPath (lockName), folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).getFullPathName());
 
     ExclusivePortLock lock;
-    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     EXPECT_TRUE (folder.getChildFile (ExclusivePortLock::makeFileSafeName (lockName)).existsAsFile());
 }
 
@@ -125,7 +126,7 @@ TEST (ExclusivePortLock, AProcessWithAnotherLockFolderNeverMeetsThisOnesLocks)
 {
     const auto port = "kr5-test-" + juce::String (juce::Random().nextInt64());
     ExclusivePortLock lock;
-    ASSERT_TRUE (lock.acquire (18, port, "Out", false));
+    ASSERT_TRUE (lock.acquire (DeviceModel::kr5, port, "Out", false));
     ASSERT_TRUE (childEndsAsExpected (port, false)) << "the same folder: the pair is taken";
 
     const auto otherFolder = juce::File::createTempFile ("kr5-other-locks");

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = 18;
-
 /** An engine driven pass by pass over scripted ports, with a manual clock. */
 struct MidiProcessingTest : ::testing::Test
 {
@@ -30,12 +28,12 @@ struct MidiProcessingTest : ::testing::Test
 
     std::unique_ptr<SysExTransaction> request (juce::uint8 function, int expected = 1)
     {
-        auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (kr5, function)));
+        auto transaction = std::make_unique<SysExTransaction> (toMidi (makeFrame (Model::kr5, function)));
         transaction->setExpectedResponses (expected);
         return transaction;
     }
 
-    void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (kr5, function, { 1 }))); }
+    void reply (juce::uint8 function) { fake.deliver (toMidi (makeFrame (Model::kr5, function, { 1 }))); }
 
     ManualClock clock;
     MillisecondClock::ScopedOverride clockOverride { clock };
@@ -47,27 +45,27 @@ struct MidiProcessingTest : ::testing::Test
 TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
 {
     connect();
-    auto a = request (0x08), b = request (0x47), c = request (0x04);
+    auto a = request (Fn::version), b = request (Fn::systemInfo), c = request (Fn::function04);
     engine.queueTransaction (a.get());
     engine.queueTransaction (b.get());
     engine.queueTransaction (c.get());
 
     engine.runPass();
     engine.runPass();
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version }));
     EXPECT_EQ (engine.getNumQueuedTransactions(), 2);
 
-    reply (0x08);
+    reply (Fn::version);
     engine.runPass();
     EXPECT_EQ (a->getState(), SysExTransaction::complete);
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::systemInfo }));
 
-    reply (0x47);
+    reply (Fn::systemInfo);
     engine.runPass();
-    reply (0x04);
+    reply (Fn::function04);
     engine.runPass();
     engine.runPass();
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47, 0x04 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::systemInfo, Fn::function04 }));
     EXPECT_EQ (c->getState(), SysExTransaction::complete);
     EXPECT_FALSE (c->isHeld());
 }
@@ -75,7 +73,7 @@ TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
 TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsTheNext)
 {
     connect();
-    auto a = request (0x01, 0), b = request (0x08);
+    auto a = request (Fn::parameter, 0), b = request (Fn::version);
     engine.queueTransaction (a.get());
     engine.queueTransaction (b.get());
 
@@ -89,7 +87,7 @@ TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsThe
 TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnlessItMatches)
 {
     connect();
-    auto a = request (0x08), b = request (0x47);
+    auto a = request (Fn::version), b = request (Fn::systemInfo);
     engine.queueTransaction (a.get());
     engine.queueTransaction (b.get());
     engine.runPass();
@@ -97,14 +95,14 @@ TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnle
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     engine.runPass();
     EXPECT_EQ (a->getState(), SysExTransaction::timedOut);
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x47 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::systemInfo }));
 
-    reply (0x08);
+    reply (Fn::version);
     engine.runPass();
     EXPECT_EQ (b->getNumResponses(), 0);
     EXPECT_EQ (a->getNumResponses(), 0);
 
-    reply (0x47);
+    reply (Fn::systemInfo);
     engine.runPass();
     EXPECT_EQ (b->getState(), SysExTransaction::complete);
 }
@@ -112,8 +110,8 @@ TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnle
 TEST_F (MidiProcessingTest, PauseCancelsQueuedCancellableTransactionsButSendsTheOthers)
 {
     connect();
-    auto inFlight = request (0x08), queued = request (0x47), cancellable = request (0x04),
-         required = request (0x03);
+    auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), cancellable = request (Fn::function04),
+         required = request (Fn::presetRequest);
     engine.queueTransaction (inFlight.get());
     engine.runPass();
     engine.queueTransaction (queued.get());
@@ -123,19 +121,19 @@ TEST_F (MidiProcessingTest, PauseCancelsQueuedCancellableTransactionsButSendsThe
     required->setCancellable (false);
     engine.queueTransaction (required.get());
 
-    reply (0x08);
+    reply (Fn::version);
     engine.runPass();
     EXPECT_EQ (inFlight->getState(), SysExTransaction::complete);
     EXPECT_EQ (queued->getState(), SysExTransaction::cancelled);
     EXPECT_EQ (cancellable->getState(), SysExTransaction::cancelled);
     EXPECT_FALSE (cancellable->isHeld());
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x08, 0x03 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::presetRequest }));
 }
 
 TEST_F (MidiProcessingTest, PurgeRemovesCancelledTransactionsAtTheNextPass)
 {
     connect();
-    auto inFlight = request (0x08), dropped = request (0x47);
+    auto inFlight = request (Fn::version), dropped = request (Fn::systemInfo);
     engine.queueTransaction (inFlight.get());
     engine.runPass();
     engine.queueTransaction (dropped.get());
@@ -152,7 +150,7 @@ TEST_F (MidiProcessingTest, PurgeRemovesCancelledTransactionsAtTheNextPass)
 TEST_F (MidiProcessingTest, RestartAfterTheTimeOutReleasesTheTransactionInFlight)
 {
     connect();
-    auto a = request (0x08);
+    auto a = request (Fn::version);
     engine.queueTransaction (a.get());
     engine.runPass();
     engine.stopCommunication();
@@ -169,7 +167,7 @@ TEST_F (MidiProcessingTest, RestartAfterTheTimeOutReleasesTheTransactionInFlight
 TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
 {
     connect();
-    auto inFlight = request (0x08), queued = request (0x47), notCancellable = request (0x04);
+    auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), notCancellable = request (Fn::function04);
     notCancellable->setCancellable (false);
     engine.queueTransaction (inFlight.get());
     engine.runPass();
@@ -190,7 +188,7 @@ TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
 TEST_F (MidiProcessingTest, AnAbandonedTransactionIsDeletedOnceTheEngineLetsGoOfIt)
 {
     connect();
-    auto inFlight = request (0x08), queued = request (0x47), free = request (0x04);
+    auto inFlight = request (Fn::version), queued = request (Fn::systemInfo), free = request (Fn::function04);
     engine.queueTransaction (inFlight.get());
     engine.runPass();
     engine.queueTransaction (queued.get());
@@ -233,7 +231,7 @@ TEST_F (MidiProcessingTest, TheTransportWakesTheThreadWaitingForATransaction)
     };
 
     connect();
-    auto transaction = request (0x08);
+    auto transaction = request (Fn::version);
     engine.queueTransaction (transaction.get());
     Waiter waiter (*transaction);
     waiter.startThread();
@@ -283,7 +281,7 @@ TEST_F (MidiProcessingTest, WatchdogTakesUnpluggedPortsOutOfServiceAndReopensThe
     EXPECT_FALSE (engine.isInputOpen());
     EXPECT_FALSE (engine.isOutputOpen());
 
-    auto failing = request (0x08);
+    auto failing = request (Fn::version);
     engine.queueTransaction (failing.get());
     engine.runPass();
     EXPECT_EQ (failing->getState(), SysExTransaction::timedOut);
@@ -304,7 +302,7 @@ TEST_F (MidiProcessingTest, WatchdogTakesUnpluggedPortsOutOfServiceAndReopensThe
 TEST_F (MidiProcessingTest, DetachedModeCompletesWhatExpectsNoReplyAndTimesOutTheRest)
 {
     ASSERT_TRUE (engine.startCommunication (false, false));
-    auto silent = request (0x01, 0), answered = request (0x08);
+    auto silent = request (Fn::parameter, 0), answered = request (Fn::version);
     engine.queueTransaction (silent.get());
     engine.queueTransaction (answered.get());
     engine.runPass();
@@ -312,7 +310,7 @@ TEST_F (MidiProcessingTest, DetachedModeCompletesWhatExpectsNoReplyAndTimesOutTh
     EXPECT_EQ (silent->getState(), SysExTransaction::complete);
     EXPECT_EQ (engine.takeDetachedOutput().getNumEvents(), 2);
 
-    engine.addDetachedInput (toMidi (makeFrame (kr5, 0x08, { 1 })));
+    engine.addDetachedInput (toMidi (makeFrame (Model::kr5, Fn::version, { 1 })));
     engine.runPass();
     EXPECT_EQ (answered->getState(), SysExTransaction::complete);
 }
@@ -328,7 +326,7 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
     EXPECT_TRUE (engine.isCommunicating());
 
-    SysExTransaction silent (toMidi (makeFrame (kr5, 0x01)));
+    SysExTransaction silent (toMidi (makeFrame (Model::kr5, Fn::parameter)));
     silent.setExpectedResponses (0);
     engine.queueTransaction (&silent);
 

@@ -16,7 +16,7 @@ Bytes pack (const Bytes& data)
 
 /** A parameter reply as the device sends it. */
 juce::MidiMessage makeReply (int kind, int a, int b, juce::uint32 value, int status, const Bytes& data,
-                             int announcedLength = -1, juce::uint8 function = 0x01)
+                             int announcedLength = -1, juce::uint8 function = Fn::parameter)
 {
     juce::MemoryBlock payload;
     writeSeptets (payload, 0, (juce::uint32) kind, 2);
@@ -27,7 +27,7 @@ juce::MidiMessage makeReply (int kind, int a, int b, juce::uint32 value, int sta
     writeSeptets (payload, 13, (juce::uint32) (announcedLength < 0 ? (int) data.size() : announcedLength), 2);
     auto bytes = toBytes (payload);
     append (bytes, pack (data));
-    return toMidi (makeFrame (18, function, bytes));
+    return toMidi (makeFrame (Model::kr5, function, bytes));
 }
 
 Bytes nameBytes (const std::string& text)
@@ -91,7 +91,7 @@ TEST (ParamMessage, RandomDataOfEveryLengthRoundTripsThroughAFrame)
 TEST (ParamMessage, FrameLayoutAndFourteenBitFields)
 {
     ParamMessageCodec codec;
-    codec.setModel (18);
+    codec.setModel (Model::kr5);
 
     ParamMessage request;
     request.kind = 0x1234;
@@ -104,8 +104,8 @@ TEST (ParamMessage, FrameLayoutAndFourteenBitFields)
     codec.buildMessage (frame, request);
     const auto bytes = toBytes (frame);
     ASSERT_EQ (bytes.size(), 23u);
-    EXPECT_EQ (bytes[4], 18);
-    EXPECT_EQ (bytes[5], 0x01);
+    EXPECT_EQ (bytes[4], Model::kr5);
+    EXPECT_EQ (bytes[5], Fn::parameter);
     EXPECT_EQ (Bytes (bytes.begin() + 6, bytes.begin() + 21),
                (Bytes { 0x34, 0x24, 0, 0, 5, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F, 0, 0, 0, 0 }));
 
@@ -143,7 +143,7 @@ TEST (ParamMessage, FixedKindBuilders)
     for (const auto& c : cases)
     {
         ParamMessageCodec codec;
-        codec.setModel (18);
+        codec.setModel (Model::kr5);
         juce::MidiMessage message;
         codec.buildKind48Message (message, 99); // leaves value 99 for the builders that keep it
         c.build (codec, message);
@@ -161,7 +161,7 @@ TEST (ParamMessage, FixedKindBuilders)
 
 TEST (ParamMessage, KindIsSentOnlyToModels16To18AndNamesArePadded)
 {
-    for (int model : { 16, 17, 18, 20, 3 })
+    for (int model : { Model::zibFx3, Model::kr2, Model::kr5, Model::jd7, Model::zibFx2 })
     {
         ParamMessageCodec codec;
         codec.setModel (model);
@@ -169,7 +169,8 @@ TEST (ParamMessage, KindIsSentOnlyToModels16To18AndNamesArePadded)
         codec.buildSavePresetMessage (message, 1);
         ParamMessage parsed;
         parseParamMessage (message, parsed);
-        EXPECT_EQ (parsed.kind, model >= 16 && model <= 18 ? 38 : 0) << model;
+        const auto takesKinds = model == Model::zibFx3 || model == Model::kr2 || model == Model::kr5;
+        EXPECT_EQ (parsed.kind, takesKinds ? paramKindSavePreset : 0) << model;
         EXPECT_EQ (message.getRawData()[4], model);
     }
 
@@ -192,9 +193,9 @@ TEST (ParamMessage, ShortOrForeignRepliesLeaveTheRecordUnchanged)
 
     Bytes twentyOne (21, 0);
     twentyOne[0] = 0xF0;
-    twentyOne[5] = 0x01;
+    twentyOne[5] = Fn::parameter;
     EXPECT_FALSE (parseParamMessage (toMidi (twentyOne), record));
-    EXPECT_FALSE (parseParamMessage (makeReply (1, 2, 3, 4, 0, {}, -1, 0x02), record));
+    EXPECT_FALSE (parseParamMessage (makeReply (paramKindBlockRecord, 2, 3, 4, 0, {}, -1, Fn::function02), record));
     EXPECT_EQ (record.kind, 77);
 
     ParamMessageCodec codec;
@@ -207,14 +208,14 @@ TEST (ParamMessage, ShortOrForeignRepliesLeaveTheRecordUnchanged)
 TEST (ParamMessage, OversizedOrTruncatedDataNeverOverflows)
 {
     // The length field claims 4000 bytes; only 1024 can be held.
-    const auto huge = makeReply (1, 0, 0, 0, 0, Bytes (1100, 0xAB), 4000);
+    const auto huge = makeReply (paramKindBlockRecord, 0, 0, 0, 0, Bytes (1100, 0xAB), 4000);
     ParamMessage parsed;
     ASSERT_TRUE (parseParamMessage (huge, parsed));
     EXPECT_EQ (parsed.length, 1024);
     EXPECT_EQ (parsed.data[1023], 0xAB);
 
     // The length field claims 100 bytes but only 10 are packed before the checksum.
-    const auto truncated = makeReply (1, 0, 0, 0, 0, Bytes (10, 0x5A), 100);
+    const auto truncated = makeReply (paramKindBlockRecord, 0, 0, 0, 0, Bytes (10, 0x5A), 100);
     ASSERT_TRUE (parseParamMessage (truncated, parsed));
     EXPECT_LE (parsed.length, 10);
     EXPECT_GE (parsed.length, 9);
@@ -228,29 +229,31 @@ TEST (ParamMessage, NameReplies)
     juce::String name ("before");
     juce::int32 value = -1;
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 5, nameBytes ("Lead")), name, value), 5);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 5, nameBytes ("Lead")), name, value), 5);
     EXPECT_EQ (name, "before");
     EXPECT_EQ (value, -1);
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, { 0x80, 'A' }), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, { 0x80, 'A' }), name, value), 0);
     EXPECT_EQ (name, "");
     EXPECT_EQ (value, -1);
 
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, { 'A', 0xC1, 'B' }), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, { 'A', 0xC1, 'B' }), name, value), 0);
     EXPECT_EQ (name, "A B");
     EXPECT_EQ (value, 9);
 
     const std::string full (32, 'N');
-    EXPECT_EQ (codec.parseNameReply (makeReply (40, 0, 0, 9, 0, nameBytes (full)), name, value), 0);
+    EXPECT_EQ (codec.parseNameReply (makeReply (paramKindPresetName, 0, 0, 9, 0, nameBytes (full)), name, value), 0);
     EXPECT_EQ (name.length(), 31);
 
     juce::int32 a = 0, b = 0;
-    EXPECT_EQ (codec.parseNamedItemReply (makeReply (43, 3, 4, 0, 0, nameBytes (full)), a, b, name), 0);
+    const auto fullName = makeReply (paramKindIndexedName, 3, 4, 0, 0, nameBytes (full));
+    EXPECT_EQ (codec.parseNamedItemReply (fullName, a, b, name), 0);
     EXPECT_EQ (name.length(), 32);
     EXPECT_EQ (a, 3);
     EXPECT_EQ (b, 4);
 
-    EXPECT_EQ (codec.parseNamedItemReply (makeReply (43, 6, 7, 0, 0, nameBytes (full + "X")), a, b, name), 0);
+    const auto tooLong = makeReply (paramKindIndexedName, 6, 7, 0, 0, nameBytes (full + "X"));
+    EXPECT_EQ (codec.parseNamedItemReply (tooLong, a, b, name), 0);
     EXPECT_EQ (name, "");
     EXPECT_EQ (a, 6);
     EXPECT_EQ (b, 7);

@@ -2,10 +2,15 @@
 
 #include "protocol/DeviceInfo.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 
 #include <vector>
 
 using Bytes = std::vector<juce::uint8>;
+
+/** The function bytes and the model bytes, by shorter names. */
+namespace Fn = SysExFunction;
+namespace Model = DeviceModel;
 
 /** Our frame around a payload, with a correct checksum. */
 inline Bytes makeFrame (juce::uint8 model, juce::uint8 function, const Bytes& payload = {})

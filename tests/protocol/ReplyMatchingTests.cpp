@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = 18;
-
 Bytes withBadChecksum (Bytes frame)
 {
     frame[frame.size() - 2] ^= 0x01;
@@ -29,10 +27,16 @@ Bytes withHeader (Bytes frame, juce::uint8 secondIdByte)
 
 Bytes presetHeader (juce::uint16 wordCount)
 {
-    ScopedSysExModel model (kr5);
+    ScopedSysExModel model (Model::kr5);
     juce::MidiMessage message;
     buildPresetHeader (message, { 0, 1, wordCount });
     return toBytes (message);
+}
+
+/** One of our frames from the KR5. */
+Bytes kr5Frame (juce::uint8 function, const Bytes& payload = {})
+{
+    return makeFrame (Model::kr5, function, payload);
 }
 
 struct MatchCase
@@ -44,26 +48,34 @@ struct MatchCase
     int expectedAfter; // the transaction's expected reply count after the offer
 };
 
-const Bytes oneSeptetRequest = makeFrame (kr5, 0x08);
+const Bytes oneSeptetRequest = kr5Frame (Fn::version);
 
 std::vector<MatchCase> matchCases()
 {
     return {
-        { "version reply", oneSeptetRequest, makeFrame (kr5, 0x08, { 1, 2 }), true, 1 },
-        { "bad checksum", oneSeptetRequest, withBadChecksum (makeFrame (kr5, 0x08, { 1, 2 })), false, 1 },
-        { "other function", oneSeptetRequest, makeFrame (kr5, 0x47, { 1 }), false, 1 },
-        { "parameter of the same kind", makeFrame (kr5, 0x01, { 9, 0, 5 }), makeFrame (kr5, 0x01, { 9, 0, 7 }), true, 1 },
-        { "parameter of another kind", makeFrame (kr5, 0x01, { 9, 0, 5 }), makeFrame (kr5, 0x01, { 1, 0, 5 }), false, 1 },
-        { "result of the request's function", makeFrame (kr5, 0x03), makeFrame (kr5, 0x64, { 0x03, 0 }), true, 1 },
-        { "result of another function", makeFrame (kr5, 0x03), makeFrame (kr5, 0x64, { 0x08, 0 }), false, 1 },
-        { "result of 7 bytes", Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, 0x64, 0x00 }, Bytes { 0xF0, 0x00, 0x7E, 0x4B, kr5, 0x64, 0x27 }, false, 1 },
-        { "preset header of 2048 words", makeFrame (kr5, 0x03), presetHeader (2048), true, 4 },
-        { "preset header of 2049 words", makeFrame (kr5, 0x03), presetHeader (2049), true, 5 },
-        { "preset header to another request", makeFrame (kr5, 0x08), presetHeader (2048), false, 4 },
-        { "short 0x5A header", makeFrame (kr5, 0x1A), makeFrame (kr5, 0x5A, { 0, 0, 0 }), true, 2 },
-        { "another maker's version reply", withHeader (oneSeptetRequest, 0x20), withHeader (makeFrame (kr5, 0x08, { 1 }), 0x20), true, 1 },
-        { "another maker's unknown reply", oneSeptetRequest, withHeader (makeFrame (kr5, 0x05, { 1 }), 0x20), false, 1 },
-        { "earlier model result", makeFrame (3, 0x1F), makeFrame (3, 0x64, { 0x1F, 0 }), true, 1 },
+        { "version reply", oneSeptetRequest, kr5Frame (Fn::version, { 1, 2 }), true, 1 },
+        { "bad checksum", oneSeptetRequest, withBadChecksum (kr5Frame (Fn::version, { 1, 2 })), false, 1 },
+        { "other function", oneSeptetRequest, kr5Frame (Fn::systemInfo, { 1 }), false, 1 },
+        { "parameter of the same kind", kr5Frame (Fn::parameter, { 9, 0, 5 }),
+          kr5Frame (Fn::parameter, { 9, 0, 7 }), true, 1 },
+        { "parameter of another kind", kr5Frame (Fn::parameter, { 9, 0, 5 }),
+          kr5Frame (Fn::parameter, { 1, 0, 5 }), false, 1 },
+        { "result of the request's function", kr5Frame (Fn::presetRequest),
+          kr5Frame (Fn::result, { Fn::presetRequest, 0 }), true, 1 },
+        { "result of another function", kr5Frame (Fn::presetRequest),
+          kr5Frame (Fn::result, { Fn::version, 0 }), false, 1 },
+        { "result of 7 bytes", Bytes { 0xF0, 0x00, 0x7E, 0x4B, Model::kr5, Fn::result, 0x00 },
+          Bytes { 0xF0, 0x00, 0x7E, 0x4B, Model::kr5, Fn::result, 0x27 }, false, 1 },
+        { "preset header of 2048 words", kr5Frame (Fn::presetRequest), presetHeader (2048), true, 4 },
+        { "preset header of 2049 words", kr5Frame (Fn::presetRequest), presetHeader (2049), true, 5 },
+        { "preset header to another request", kr5Frame (Fn::version), presetHeader (2048), false, 4 },
+        { "short 0x5A header", kr5Frame (Fn::highResCabRequest),
+          kr5Frame (Fn::highResCabHeader, { 0, 0, 0 }), true, 2 },
+        { "another maker's version reply", withHeader (oneSeptetRequest, 0x20),
+          withHeader (kr5Frame (Fn::version, { 1 }), 0x20), true, 1 },
+        { "another maker's unknown reply", oneSeptetRequest, withHeader (kr5Frame (0x05, { 1 }), 0x20), false, 1 },
+        { "earlier model result", makeFrame (Model::zibFx2, Fn::blockDataRequest),
+          makeFrame (Model::zibFx2, Fn::result, { Fn::blockDataRequest, 0 }), true, 1 },
     };
 }
 } // namespace
@@ -80,9 +92,9 @@ TEST (ReplyMatching, DecidesEachReplyAsTheTablesSay)
 
 TEST (ReplyMatching, ForeignHeaderGoesToTheLegacyMatcher)
 {
-    EXPECT_TRUE (isDed3Reply (toMidi (makeFrame (kr5, 0x08))));
-    EXPECT_FALSE (isDed3Reply (toMidi (makeFrame (3, 0x08))));
-    EXPECT_FALSE (isDed3Reply (toMidi (withHeader (makeFrame (kr5, 0x08), 0x20))));
+    EXPECT_TRUE (isDed3Reply (toMidi (kr5Frame (Fn::version))));
+    EXPECT_FALSE (isDed3Reply (toMidi (makeFrame (Model::zibFx2, Fn::version))));
+    EXPECT_FALSE (isDed3Reply (toMidi (withHeader (kr5Frame (Fn::version), 0x20))));
 }
 
 TEST (ReplyMatching, NothingMatchesWithoutATransaction)

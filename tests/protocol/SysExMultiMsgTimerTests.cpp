@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr juce::uint8 kr5 = 18;
-
 /** A sender over an engine driven pass by pass; the test plays the device. */
 struct MultiMsgTest : ::testing::Test
 {
@@ -33,10 +31,10 @@ struct MultiMsgTest : ::testing::Test
         Bytes stream;
 
         for (auto function : functions)
-            append (stream, makeFrame (kr5, function, { 1, 2, 3 }));
+            append (stream, makeFrame (Model::kr5, function, { 1, 2, 3 }));
 
         streamBytes = stream;
-        ASSERT_TRUE (sender.setData (streamBytes.data(), streamBytes.size(), kr5));
+        ASSERT_TRUE (sender.setData (streamBytes.data(), streamBytes.size(), Model::kr5));
     }
 
     /** Lets the engine send what the sender queued, then answers it with a result code. */
@@ -45,7 +43,7 @@ struct MultiMsgTest : ::testing::Test
         engine.runPass();
         ASSERT_FALSE (fake.sent.isEmpty());
         const auto function = fake.sent.getLast().getRawData()[SysExFrame::functionPosition];
-        fake.deliver (toMidi (makeFrame (kr5, 0x64, { function, code })));
+        fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { function, code })));
         engine.runPass();
     }
 
@@ -61,7 +59,7 @@ struct MultiMsgTest : ::testing::Test
 TEST_F (MultiMsgTest, EmptyStreamIsDoneOnTheFirstTick)
 {
     const juce::uint8 nothing = 0;
-    ASSERT_TRUE (sender.setData (&nothing, 0, kr5));
+    ASSERT_TRUE (sender.setData (&nothing, 0, Model::kr5));
     ASSERT_TRUE (sender.start (10));
     sender.tick();
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
@@ -69,7 +67,7 @@ TEST_F (MultiMsgTest, EmptyStreamIsDoneOnTheFirstTick)
 
 TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
 {
-    load ({ 0x77, 0x78, 0x79 });
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
     EXPECT_EQ (sender.getTotalMessages(), 3);
     ASSERT_TRUE (sender.start (10));
     EXPECT_FALSE (sender.start (10));
@@ -84,7 +82,7 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
     }
 
     sender.tick();
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
     EXPECT_EQ (sender.getSentCount(), 3);
     EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
@@ -92,7 +90,7 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
 
 TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
 {
-    load ({ 0x77, 0x78, 0x79 });
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
     ASSERT_TRUE (sender.start (10));
     sender.tick();
     answerLastSent (0);
@@ -106,11 +104,11 @@ TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
 
 TEST_F (MultiMsgTest, FunctionTimeoutReplacesTheDefault)
 {
-    sender.addFunctionTimeout (0x78, 100);
-    sender.addFunctionTimeout (0x78, 5000);
-    EXPECT_EQ (sender.indexOfFunctionTimeout (0x78), 0);
-    EXPECT_EQ (sender.indexOfFunctionTimeout (0x79), -1);
-    load ({ 0x77, 0x78 });
+    sender.addFunctionTimeout (Fn::presetData, 100);
+    sender.addFunctionTimeout (Fn::presetData, 5000);
+    EXPECT_EQ (sender.indexOfFunctionTimeout (Fn::presetData), 0);
+    EXPECT_EQ (sender.indexOfFunctionTimeout (Fn::presetEnd), -1);
+    load ({ Fn::presetHeader, Fn::presetData });
     ASSERT_TRUE (sender.start (10));
 
     sender.tick();
@@ -118,7 +116,7 @@ TEST_F (MultiMsgTest, FunctionTimeoutReplacesTheDefault)
     clock.advance (101);
     engine.runPass();
     sender.tick();
-    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running); // 0x77 keeps the default time-out
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running); // the header keeps the default time-out
 
     answerLastSent (0);
     sender.tick();
@@ -131,7 +129,7 @@ TEST_F (MultiMsgTest, FunctionTimeoutReplacesTheDefault)
 
 TEST_F (MultiMsgTest, ClosedOutputEndsTheRun)
 {
-    load ({ 0x77 });
+    load ({ Fn::presetHeader });
     engine.closePorts();
     ASSERT_TRUE (sender.start (10));
     sender.tick();
@@ -140,7 +138,7 @@ TEST_F (MultiMsgTest, ClosedOutputEndsTheRun)
 
 TEST_F (MultiMsgTest, MessageCancelledByAPauseEndsTheRunInsteadOfTickingForEver)
 {
-    load ({ 0x77, 0x78 });
+    load ({ Fn::presetHeader, Fn::presetData });
     ASSERT_TRUE (sender.start (10));
     sender.tick();
     engine.setCommPaused (true);
@@ -156,7 +154,7 @@ TEST_F (MultiMsgTest, MessageCancelledByAPauseEndsTheRunInsteadOfTickingForEver)
 
 TEST_F (MultiMsgTest, PauseResumeAndCancel)
 {
-    load ({ 0x77 });
+    load ({ Fn::presetHeader });
     EXPECT_FALSE (sender.setPaused (true));
     ASSERT_TRUE (sender.start (2000)); // out of range: the stored interval stays
     EXPECT_TRUE (sender.setPaused (true));
@@ -170,8 +168,9 @@ TEST_F (MultiMsgTest, PauseResumeAndCancel)
 
 TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
 {
-    load ({ 0x77 });
-    const auto leadIn = toMidi (makeFrame (kr5, 0x2D));
+    load ({ Fn::presetHeader });
+    constexpr juce::uint8 leadInFunction = 0x2D; // any function: the sender does not read the lead-in
+    const auto leadIn = toMidi (makeFrame (Model::kr5, leadInFunction));
     sender.storeMessageCopy (&leadIn, true, 250);
     ASSERT_TRUE (sender.start (10));
     EXPECT_EQ (sender.getSentCount(), 1);
@@ -185,14 +184,14 @@ TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
     EXPECT_EQ (sender.getTickPeriodMs(), 10);
     answerLastSent (0);
     sender.tick();
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x2D, 0x77 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ leadInFunction, Fn::presetHeader }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
 }
 
 TEST_F (MultiMsgTest, NoReplyModeSendsAMessageEveryTickWithoutWaitingForAnswers)
 {
     sender.setNoReplies (true);
-    load ({ 0x77, 0x78, 0x79 });
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
     ASSERT_TRUE (sender.start (10));
 
     for (int i = 0; i < 3; ++i)
@@ -204,7 +203,7 @@ TEST_F (MultiMsgTest, NoReplyModeSendsAMessageEveryTickWithoutWaitingForAnswers)
     }
 
     sender.tick();
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ 0x77, 0x78, 0x79 }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
     EXPECT_EQ (sender.getSentCount(), 3);
 

@@ -65,32 +65,32 @@ TEST (SysExSplitting, FindBytePatternIsKnuthMorrisPratt)
 
 TEST (SysExSplitting, SplitCutsAtEveryHeaderAndKeepsStrayBytesAsAPiece)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1, 2 });
-    const auto b = makeFrame (0x12, 0x79, { 3 });
+    const auto a = makeFrame (Model::kr5, Fn::presetHeader, { 1, 2 });
+    const auto b = makeFrame (Model::kr5, Fn::presetEnd, { 3 });
     const Bytes stray { 0x01, 0x02, 0xF7 };
 
     Bytes stream = stray;
     append (stream, a);
     append (stream, b);
 
-    EXPECT_EQ (split (stream, 0xFF, 0x12), (std::vector<Bytes> { stray, a, b }));
-    EXPECT_EQ (split (stray, 0xFF, 0x12), (std::vector<Bytes> { stray }));
-    EXPECT_TRUE (split ({}, 0xFF, 0x12).empty());
+    EXPECT_EQ (split (stream, anySysExFunction, Model::kr5), (std::vector<Bytes> { stray, a, b }));
+    EXPECT_EQ (split (stray, anySysExFunction, Model::kr5), (std::vector<Bytes> { stray }));
+    EXPECT_TRUE (split ({}, anySysExFunction, Model::kr5).empty());
 
     // With a function byte, messages of other functions stay with the piece before them.
     Bytes aAndB = a;
     append (aAndB, b);
-    EXPECT_EQ (split (stream, 0x77, 0x12), (std::vector<Bytes> { stray, aAndB }));
+    EXPECT_EQ (split (stream, Fn::presetHeader, Model::kr5), (std::vector<Bytes> { stray, aAndB }));
 
     // Another model's messages are not headers.
-    EXPECT_EQ (split (stream, 0xFF, 0x11), (std::vector<Bytes> { stream }));
+    EXPECT_EQ (split (stream, anySysExFunction, Model::kr2), (std::vector<Bytes> { stream }));
 }
 
 TEST (SysExSplitting, StreamSplitterSkipsLeadingBytesAndReturnsEachMessageOnce)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1, 2 });
-    const auto b = makeFrame (0x12, 0x78, { 3 });
-    auto unterminated = makeFrame (0x12, 0x79, { 4, 5 });
+    const auto a = makeFrame (Model::kr5, Fn::presetHeader, { 1, 2 });
+    const auto b = makeFrame (Model::kr5, Fn::presetData, { 3 });
+    auto unterminated = makeFrame (Model::kr5, Fn::presetEnd, { 4, 5 });
     unterminated.pop_back();
 
     Bytes stream { 0x10, 0x20, 0xF7 };
@@ -99,7 +99,7 @@ TEST (SysExSplitting, StreamSplitterSkipsLeadingBytesAndReturnsEachMessageOnce)
     append (stream, unterminated);
 
     SysExStreamSplitter splitter;
-    ASSERT_TRUE (splitter.setData (stream.data(), stream.size(), 0x12));
+    ASSERT_TRUE (splitter.setData (stream.data(), stream.size(), Model::kr5));
     EXPECT_EQ (splitter.getMessageCount(), 3);
     EXPECT_EQ (splitter.countMessages(), 3);
     EXPECT_EQ (splitter.getDataSize(), stream.size());
@@ -108,14 +108,14 @@ TEST (SysExSplitting, StreamSplitterSkipsLeadingBytesAndReturnsEachMessageOnce)
 
     splitter.rewind();
     EXPECT_EQ (drain (splitter).size(), 3u);
-    EXPECT_FALSE (splitter.setData (nullptr, 4, 0x12));
+    EXPECT_FALSE (splitter.setData (nullptr, 4, Model::kr5));
     EXPECT_EQ (splitter.getMessageCount(), 3);
 }
 
 TEST (SysExSplitting, StreamSplitterPatternsFollowTheModelByte)
 {
-    const auto ours = makeFrame (0x12, 0x77, { 1 });
-    const auto otherModel = makeFrame (0x11, 0x77, { 1 });
+    const auto ours = makeFrame (Model::kr5, Fn::presetHeader, { 1 });
+    const auto otherModel = makeFrame (Model::kr2, Fn::presetHeader, { 1 });
     const Bytes foreign { 0xF0, 0x43, 0x10, 0x01, 0xF7 };
 
     Bytes stream = ours;
@@ -151,21 +151,21 @@ TEST (SysExSplitting, StreamSplitterPatternsFollowTheModelByte)
 
 TEST (SysExSplitting, AHeaderAtTheVeryEndIsNeitherCountedNorReturned)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1 });
+    const auto a = makeFrame (Model::kr5, Fn::presetHeader, { 1 });
     Bytes stream = a;
     append (stream, { 0xF0, 0x00, 0x7E, 0x4B, 0x12 });
 
     SysExStreamSplitter splitter;
-    splitter.setData (stream.data(), stream.size(), 0x12);
+    splitter.setData (stream.data(), stream.size(), Model::kr5);
     EXPECT_EQ (splitter.getMessageCount(), 1);
     EXPECT_EQ (drain (splitter), (std::vector<Bytes> { a }));
 }
 
 TEST (SysExSplitting, GetNextMessageAppendsToTheOutputBlock)
 {
-    const auto a = makeFrame (0x12, 0x77, { 1 });
+    const auto a = makeFrame (Model::kr5, Fn::presetHeader, { 1 });
     SysExStreamSplitter splitter;
-    splitter.setData (a.data(), a.size(), 0x12);
+    splitter.setData (a.data(), a.size(), Model::kr5);
 
     juce::MemoryBlock out (Bytes { 9 }.data(), 1);
     ASSERT_TRUE (splitter.getNextMessage (out));
@@ -174,25 +174,25 @@ TEST (SysExSplitting, GetNextMessageAppendsToTheOutputBlock)
 
 TEST (SysExSplitting, RewriteModelChangesOnlyOtherModelsAndFixesTheirChecksums)
 {
-    const auto same = makeFrame (0x12, 0x77, { 1, 2, 3 });
-    const auto other = makeFrame (0x10, 0x78, { 4, 5 });
+    const auto same = makeFrame (Model::kr5, Fn::presetHeader, { 1, 2, 3 });
+    const auto other = makeFrame (Model::zibFx3, Fn::presetData, { 4, 5 });
 
     Bytes stream = same;
     append (stream, other);
 
     juce::MemoryBlock out;
-    EXPECT_EQ (rewriteSysExModel (toBlock (stream), 0x12, out), 0x10);
+    EXPECT_EQ (rewriteSysExModel (toBlock (stream), Model::kr5, out), 0x10);
 
     Bytes expected = same;
-    append (expected, makeFrame (0x12, 0x78, { 4, 5 }));
+    append (expected, makeFrame (Model::kr5, Fn::presetData, { 4, 5 }));
     EXPECT_EQ (toBytes (out), expected);
 
     juce::MemoryBlock unchanged;
-    EXPECT_EQ (rewriteSysExModel (toBlock (same), 0x12, unchanged), 0x12);
+    EXPECT_EQ (rewriteSysExModel (toBlock (same), Model::kr5, unchanged), 0x12);
     EXPECT_EQ (toBytes (unchanged), same);
 
     juce::MemoryBlock none;
-    EXPECT_EQ (rewriteSysExModel (toBlock ({ 1, 2, 3 }), 0x12, none), 0);
+    EXPECT_EQ (rewriteSysExModel (toBlock ({ 1, 2, 3 }), Model::kr5, none), 0);
     EXPECT_EQ (none.getSize(), 0u);
 }
 

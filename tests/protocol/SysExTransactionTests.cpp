@@ -11,7 +11,7 @@ struct TransactionTest : public ::testing::Test
     ManualClock clock { 5000 };
     MillisecondClock::ScopedOverride useClock { clock };
 
-    const juce::MidiMessage reply = toMidi (makeFrame (0x12, 0x78, { 1 }));
+    const juce::MidiMessage reply = toMidi (makeFrame (Model::kr5, Fn::presetData, { 1 }));
 };
 } // namespace
 
@@ -29,7 +29,7 @@ TEST_F (TransactionTest, NewTransactionHasTheDocumentedDefaults)
     EXPECT_EQ (transaction.getSentTime(), 0u);
 
     SysExTransaction withRequest (reply);
-    EXPECT_EQ (withRequest.getRequestFunction(), 0x78);
+    EXPECT_EQ (withRequest.getRequestFunction(), Fn::presetData);
     EXPECT_EQ (withRequest.getTimeoutMs(), 3000u);
 }
 

@@ -23,7 +23,7 @@ std::unique_ptr<SysExTransaction> answered (const juce::MidiMessage& request, co
 
 juce::MidiMessage request (juce::uint8 function)
 {
-    return toMidi (makeFrame (18, function, { 0, 0 }));
+    return toMidi (makeFrame (Model::kr5, function, { 0, 0 }));
 }
 
 struct PresetMessages
@@ -57,14 +57,14 @@ PresetMessages makePreset (int wordCount, int checkAdjustment = 0)
 
 TEST (PresetTransfer, RequestForPreset300OnTheKr5)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     SysExTransaction transaction;
     buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300, 1));
     EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 2, 44, 1 }));
-    EXPECT_EQ (transaction.getRequestFunction(), 0x03);
+    EXPECT_EQ (transaction.getRequestFunction(), Fn::presetRequest);
     EXPECT_EQ (transaction.getExpectedResponses(), 10);
 
-    ScopedSysExModel earlier (7);
+    ScopedSysExModel earlier (Model::zibFx2XlPlus);
     buildPresetRequest (transaction, PresetLocation::fromPresetNumber (300, 1));
     EXPECT_EQ (payloadOf (toBytes (transaction.getRequest())), (Bytes { 2, 44 }));
     EXPECT_EQ (transaction.getExpectedResponses(), 66);
@@ -76,7 +76,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
     juce::MidiMessage message;
 
     {
-        ScopedSysExModel model (18);
+        ScopedSysExModel model (Model::kr5);
         ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
         const auto bytes = toBytes (message);
         EXPECT_EQ (bytes.size(), 3074u + 8u);
@@ -85,7 +85,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
     }
 
     {
-        ScopedSysExModel model (8);
+        ScopedSysExModel model (Model::tz6);
         ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
         EXPECT_EQ (message.getRawDataSize(), 194 + 8);
     }
@@ -101,7 +101,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
 TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsIsLimited)
 {
     // Count 0x3FFF in a message that holds a single word.
-    const auto bogus = toMidi (makeFrame (18, 0x78, { 0x7F, 0x7F, 1, 0, 0 }));
+    const auto bogus = toMidi (makeFrame (Model::kr5, Fn::presetData, { 0x7F, 0x7F, 1, 0, 0 }));
     int count = 0;
     std::vector<juce::uint16> words;
     ASSERT_TRUE (parsePresetDataMessage (bogus, count, words));
@@ -112,26 +112,26 @@ TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsIsLimited)
 
 TEST (PresetTransfer, ReplyIsAcceptedOnlyWithAMatchingCheck)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     const auto good = makePreset (8192);
     ASSERT_EQ (good.messages.size(), 10u);
 
     PresetDump dump;
-    ASSERT_TRUE (parsePresetReply (*answered (request (0x03), good.messages), dump));
+    ASSERT_TRUE (parsePresetReply (*answered (request (Fn::presetRequest), good.messages), dump));
     EXPECT_EQ (dump.bank, 2);
     EXPECT_EQ (dump.number, 44);
     ASSERT_EQ (dump.words.getSize(), 8192u * 2u);
     EXPECT_EQ (std::memcmp (dump.words.getData(), good.words.data(), dump.words.getSize()), 0);
 
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), makePreset (100, 1).messages), dump));
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::presetRequest), makePreset (100, 1).messages), dump));
 
     auto withError = makePreset (100).messages;
-    withError.insert (withError.begin() + 1, toMidi (makeFrame (18, 0x64, { 0x03, 5 })));
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x03), withError), dump));
+    withError.insert (withError.begin() + 1, toMidi (makeFrame (Model::kr5, Fn::result, { Fn::presetRequest, 5 })));
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::presetRequest), withError), dump));
 
-    EXPECT_FALSE (parsePresetReply (*answered (request (0x19), good.messages), dump)) << "wrong request";
+    EXPECT_FALSE (parsePresetReply (*answered (request (Fn::cabRequest), good.messages), dump)) << "wrong request";
 
-    SysExTransaction incomplete (request (0x03));
+    SysExTransaction incomplete (request (Fn::presetRequest));
     incomplete.setExpectedResponses (10);
     incomplete.addResponse (good.messages[0]);
     EXPECT_FALSE (parsePresetReply (incomplete, dump));
@@ -146,7 +146,9 @@ TEST (CabTransfer, CabRequestNumbersPerModel)
         int expected;
     };
 
-    const Case cases[] = { { 18, { 0x48, 0x01 }, 10 }, { 7, { 1, 72 }, 66 }, { 3, { 72 }, 66 } };
+    const Case cases[] = { { Model::kr5, { 0x48, 0x01 }, 10 },
+                           { Model::zibFx2XlPlus, { 1, 72 }, 66 },
+                           { Model::zibFx2, { 72 }, 66 } };
 
     for (const auto& c : cases)
     {
@@ -165,22 +167,22 @@ TEST (CabTransfer, CabRequestNumbersPerModel)
 
 TEST (CabTransfer, HeadersRoundTripForEveryNumberLayout)
 {
-    for (juce::uint8 modelByte : { (juce::uint8) 18, (juce::uint8) 7, (juce::uint8) 3 })
+    for (juce::uint8 modelByte : { Model::kr5, Model::zibFx2XlPlus, Model::zibFx2 })
     {
         ScopedSysExModel model (modelByte);
         juce::MidiMessage message;
-        buildCabHeader (message, { modelByte == 3 ? 100u : 200u, 1000 });
+        buildCabHeader (message, { modelByte == Model::zibFx2 ? 100u : 200u, 1000 });
 
         CabHeader header;
         ASSERT_TRUE (parseCabHeader (message, header));
-        EXPECT_EQ (header.number, modelByte == 3 ? 100u : 200u);
+        EXPECT_EQ (header.number, modelByte == Model::zibFx2 ? 100u : 200u);
         EXPECT_EQ (header.sampleCount, 1000u);
     }
 }
 
 TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     std::vector<juce::uint32> words;
 
     for (juce::uint32 i = 0; i < 300; ++i)
@@ -195,71 +197,75 @@ TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
     EXPECT_EQ (data1.getRawDataSize(), 1282 + 8);
     buildCabEndMessage (end, xorChecksum32 (words.data(), words.size()));
 
-    const auto result = toMidi (makeFrame (18, 0x64, { 0x19, 0 }));
+    const auto result = toMidi (makeFrame (Model::kr5, Fn::result, { Fn::cabRequest, 0 }));
     CabDump dump;
-    ASSERT_TRUE (parseCabReply (*answered (request (0x19), { result, header, data1, data2, end }), dump));
+    ASSERT_TRUE (parseCabReply (*answered (request (Fn::cabRequest), { result, header, data1, data2, end }), dump));
     EXPECT_EQ (dump.number, 200);
     ASSERT_EQ (dump.words.getSize(), 300u * 4u);
     EXPECT_EQ (std::memcmp (dump.words.getData(), words.data(), dump.words.getSize()), 0);
 
     // Without its end message a cab passes only when its words XOR to 0.
-    EXPECT_FALSE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+    EXPECT_FALSE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
     const std::vector<juce::uint32> cancelling { 0x1234, 0x1234 };
     buildCabDataMessage (data1, 2, cancelling.data());
-    EXPECT_TRUE (parseCabReply (*answered (request (0x19), { header, data1 }), dump));
+    EXPECT_TRUE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
 }
 
 TEST (CabTransfer, HighResolutionReply)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     const std::vector<juce::uint32> words { 0xFFFFFFFF, 0x10000, 7 };
     juce::MidiMessage data;
     ASSERT_TRUE (buildHighResCabDataMessage (data, words.data(), 12));
     EXPECT_EQ (data.getRawDataSize(), 2 + 5 * 3 + 8);
 
-    const auto header = toMidi (makeFrame (18, 0x5A, { 0x83, 0x48, 0x01, 3, 0, 0 }));
+    const auto header = toMidi (makeFrame (Model::kr5, Fn::highResCabHeader, { 0x83, 0x48, 0x01, 3, 0, 0 }));
     const auto check = xorChecksum32 (words.data(), words.size());
     juce::MemoryBlock endPayload;
     writeSeptets (endPayload, 0, check, 5);
-    const auto end = toMidi (makeFrame (18, 0x5C, toBytes (endPayload)));
+    const auto end = toMidi (makeFrame (Model::kr5, Fn::highResCabEnd, toBytes (endPayload)));
 
     HighResCabDump dump;
-    ASSERT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, data, end }), dump));
+    ASSERT_TRUE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, data, end }), dump));
     EXPECT_EQ (dump.slot, 3);
     EXPECT_EQ (dump.number, 200);
     ASSERT_EQ (dump.words.getSize(), 12u);
     EXPECT_EQ (static_cast<const juce::uint32*> (dump.words.getData())[0], 0xFFFFFFFFu);
 
-    const auto wrongEnd = toMidi (makeFrame (18, 0x5C, { 1, 0, 0, 0, 0 }));
-    EXPECT_FALSE (parseHighResCabReply (*answered (request (0x1A), { header, data, wrongEnd }), dump));
+    const auto wrongEnd = toMidi (makeFrame (Model::kr5, Fn::highResCabEnd, { 1, 0, 0, 0, 0 }));
+    EXPECT_FALSE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, data, wrongEnd }), dump));
 
     // A data message that claims more words than it holds reads the missing ones as 0.
-    const auto truncated = toMidi (makeFrame (18, 0x5B, { 2, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_TRUE (parseHighResCabReply (*answered (request (0x1A), { header, truncated }), dump));
+    const auto truncated = toMidi (makeFrame (Model::kr5, Fn::highResCabData, { 2, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_TRUE (parseHighResCabReply (*answered (request (Fn::highResCabRequest), { header, truncated }), dump));
     EXPECT_EQ (dump.words.getSize(), 8u);
 }
 
 TEST (CabTransfer, SecondLayoutHeaderAndData)
 {
     juce::int32 value = -1, count = 0;
-    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (18, 0x67, { 0x01, 0x05, 0x02 })), value, count));
+    ASSERT_TRUE (
+        parseFunction67Message (toMidi (makeFrame (Model::kr5, Fn::secondCabHeader, { 0x01, 0x05, 0x02 })), value,
+                                count));
     EXPECT_EQ (count, 16645);
     EXPECT_EQ (value, -1);
 
-    ASSERT_TRUE (parseFunction67Message (toMidi (makeFrame (5, 0x67, { 9, 0x05, 0x02 })), value, count));
+    ASSERT_TRUE (
+        parseFunction67Message (toMidi (makeFrame (Model::wq3, Fn::secondCabHeader, { 9, 0x05, 0x02 })), value, count));
     EXPECT_EQ (value, 9);
     EXPECT_EQ (count, 261);
 
     int words = 0;
     std::vector<juce::uint32> read;
-    ASSERT_TRUE (parseFunction68Message (toMidi (makeFrame (18, 0x68, { 1, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F })), words, read));
+    const auto fullWord = toMidi (makeFrame (Model::kr5, Fn::secondCabData, { 1, 0, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F }));
+    ASSERT_TRUE (parseFunction68Message (fullWord, words, read));
     EXPECT_EQ (read, (std::vector<juce::uint32> { 0xFFFFFFFF }));
-    EXPECT_FALSE (parseFunction68Message (toMidi (makeFrame (18, 0x7B, { 0, 0 })), words, read));
+    EXPECT_FALSE (parseFunction68Message (toMidi (makeFrame (Model::kr5, Fn::cabData, { 0, 0 })), words, read));
 }
 
 TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     juce::MidiMessage values;
     buildBlockDataValues (values, 3, { 0xFFFF, 2 });
     EXPECT_EQ (payloadOf (toBytes (values)), (Bytes { 3, 0, 0x7F, 0x7F, 0x03, 2, 0, 0, 0, 0, 0 }));
@@ -270,13 +276,15 @@ TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
     EXPECT_EQ (transaction.getExpectedResponses(), 3);
 
     BlockDataHeader header;
-    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (5, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    ASSERT_TRUE (
+        parseBlockDataHeader (toMidi (makeFrame (Model::wq3, Fn::blockDataHeader, { 1, 0, 2, 0, 0x3B })), header));
     EXPECT_EQ (header.flag0, 1);
     EXPECT_EQ (header.flag1, 1);
     EXPECT_EQ (header.flag2, 0);
     EXPECT_EQ (header.flag3, 0x08 | 0x03);
 
-    ASSERT_TRUE (parseBlockDataHeader (toMidi (makeFrame (18, 0x74, { 1, 0, 2, 0, 0x3B })), header));
+    ASSERT_TRUE (
+        parseBlockDataHeader (toMidi (makeFrame (Model::kr5, Fn::blockDataHeader, { 1, 0, 2, 0, 0x3B })), header));
     EXPECT_EQ (header.flags, 0) << "third-generation headers carry no flags";
 }
 
@@ -299,7 +307,7 @@ std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
         messages.push_back (values);
     }
 
-    buildSysEx (end, 0x76, nullptr, 0, currentSysExModel);
+    buildSysEx (end, Fn::blockDataEnd, nullptr, 0, currentSysExModel);
     messages.push_back (end);
     return messages;
 }
@@ -307,19 +315,20 @@ std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
 
 TEST (BlockDataTransfer, AnnouncedAndReceivedCountsMustAgree)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     BlockData data;
-    ASSERT_TRUE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 300)), data));
+    ASSERT_TRUE (parseBlockDataReply (*answered (request (Fn::blockDataRequest), blockMessages (300, 300)), data));
     EXPECT_EQ (data.id, 77);
     ASSERT_EQ (data.values.size(), 300);
     EXPECT_EQ (data.values[299], 299);
 
     BlockData shortData;
-    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), blockMessages (300, 299)), shortData));
+    EXPECT_FALSE (
+        parseBlockDataReply (*answered (request (Fn::blockDataRequest), blockMessages (300, 299)), shortData));
 
     auto withError = blockMessages (3, 3);
-    withError.push_back (toMidi (makeFrame (18, 0x64, { 0x1F, 2 })));
-    EXPECT_FALSE (parseBlockDataReply (*answered (request (0x1F), withError), shortData));
+    withError.push_back (toMidi (makeFrame (Model::kr5, Fn::result, { Fn::blockDataRequest, 2 })));
+    EXPECT_FALSE (parseBlockDataReply (*answered (request (Fn::blockDataRequest), withError), shortData));
 }
 
 TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
@@ -327,7 +336,7 @@ TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
     juce::MemoryBlock stream;
 
     {
-        ScopedSysExModel model (17);
+        ScopedSysExModel model (Model::kr2);
 
         for (const auto& message : blockMessages (5, 5))
             stream.append (message.getRawData(), (size_t) message.getRawDataSize());
@@ -337,14 +346,14 @@ TEST (BlockDataTransfer, StoredSequencesOfAnyModel)
     ASSERT_TRUE (parseBlockDataMessages (stream, data));
     EXPECT_EQ (data.values.size(), 5);
 
-    stream.append (makeFrame (17, 0x77, { 0, 0, 0, 0, 0 }).data(), 13);
+    stream.append (makeFrame (Model::kr2, Fn::presetHeader, { 0, 0, 0, 0, 0 }).data(), 13);
     BlockData withPreset;
     EXPECT_FALSE (parseBlockDataMessages (stream, withPreset));
 }
 
 TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
 {
-    ScopedSysExModel model (18);
+    ScopedSysExModel model (Model::kr5);
     const auto preset = makePreset (20);
 
     juce::MidiMessage cabHeader, cabData, cabEnd;
@@ -353,7 +362,7 @@ TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
     buildCabDataMessage (cabData, 2, cabWords.data());
     buildCabEndMessage (cabEnd, 3);
 
-    Bytes file = makeFrame (18, 0x46, { 0x01, 0x22 });
+    Bytes file = makeFrame (Model::kr5, Fn::presetCab, { 0x01, 0x22 });
     Bytes presetBytes, cabBytes;
 
     for (const auto& message : preset.messages)
@@ -379,7 +388,7 @@ TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
     EXPECT_TRUE (items.isEmpty());
 
     Bytes withForeignFunction = file;
-    append (withForeignFunction, makeFrame (18, 0x01, Bytes (15, 0)));
+    append (withForeignFunction, makeFrame (Model::kr5, Fn::parameter, Bytes (15, 0)));
     EXPECT_FALSE (readPresetCabFile (toBlock (withForeignFunction), 18, start, items));
     EXPECT_TRUE (items.isEmpty());
 

@@ -1,4 +1,5 @@
 #include "platform/NoticeBoard.h"
+#include "platform/ProgramVersion.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TestFolder.h"
 #include "support/JuceXmlBreakers.h"
@@ -181,7 +182,7 @@ TEST_F (SettingsTest, AFirstRunGivesEveryDefaultAndTheSaveWritesEveryKey)
     EXPECT_EQ (keys.size(), 50u);
 
     const KeyValues expected{
-        { "EDITOR_VERSION", "66325" },
+        { "EDITOR_VERSION", juce::String (ProgramVersion::packed) },
         { "BROWSER_SPLITTER_PRESET", "0.30000001192092896" },
         { "BROWSER_SPLITTER_CAB", "0.30000001192092896" },
         { "MIDI_IN", "KR5" },
@@ -227,7 +228,7 @@ TEST_F (SettingsTest, ValuesSurviveARestart)
     EXPECT_EQ (settings.getBrowserSplitterCab(), 0.25);
     EXPECT_EQ (settings.getMainWindowState(), "12 34 1280 932");
     EXPECT_EQ (settings.getColourAssignments().find (0, "Lead"), 0xff112233);
-    EXPECT_EQ (settings.getStoredEditorVersion(), GlobalConfiguration::currentEditorVersion);
+    EXPECT_EQ (settings.getStoredEditorVersion(), ProgramVersion::packed);
 }
 
 TEST_F (SettingsTest, AChangeReachesTheDiskAfterTheSaveDelay)

@@ -38,7 +38,7 @@ std::vector<juce::MidiMessage> highResCabStream (int bank, int index, const Word
     writeSeptets (header.data(), (juce::uint32) bank, 1);
     writeSeptets (header.data() + 1, (juce::uint32) index, 2);
     writeSeptets (header.data() + 3, (juce::uint32) words.size(), 3);
-    std::vector<juce::MidiMessage> stream { toMidi (makeFrame (kr5, 0x5A, header)) };
+    std::vector<juce::MidiMessage> stream { toMidi (makeFrame (kr5, Fn::highResCabHeader, header)) };
 
     for (size_t start = 0; start < words.size(); start += 256)
     {
@@ -48,7 +48,7 @@ std::vector<juce::MidiMessage> highResCabStream (int bank, int index, const Word
 
     Bytes check (5);
     writeSeptets (check.data(), xorChecksum32 (words.data(), words.size()), 5);
-    stream.push_back (toMidi (makeFrame (kr5, 0x5C, check)));
+    stream.push_back (toMidi (makeFrame (kr5, Fn::highResCabEnd, check)));
     return stream;
 }
 
@@ -69,7 +69,7 @@ std::vector<juce::MidiMessage> blockDataStream (juce::uint16 blockId, const std:
         buildBlockDataValues (stream.back(), (int) part.size(), part);
     }
 
-    stream.push_back (toMidi (makeFrame (kr5, 0x76)));
+    stream.push_back (toMidi (makeFrame (kr5, Fn::blockDataEnd)));
     return stream;
 }
 
@@ -288,7 +288,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
 {
     exchange ({ paramKindChangePreset, 0, 0, 3 });
     SysExTransaction transaction;
-    buildPresetRequest (transaction, { 127, 0, 0 });
+    buildPresetRequest (transaction, { PresetLocation::editBufferBank, 0, 0 });
     ASSERT_EQ (run (transaction), SysExTransaction::complete);
     PresetDump dump;
     ASSERT_TRUE (parsePresetReply (transaction, dump));
@@ -297,10 +297,11 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
                         static_cast<const juce::uint16*> (dump.words.getData()) + dump.words.getSize() / 2);
     EXPECT_EQ (image.getName(), "Preset 3");
 
-    // A preset written to the edit buffer carries bank and number 127.
+    // A preset written to the edit buffer carries the edit buffer bank as bank and number.
     image.setName ("Audition");
     std::vector<juce::MidiMessage> stream (1);
-    buildPresetHeader (stream[0], { 127, 127, (juce::uint16) image.words.size() });
+    constexpr auto editBuffer = (juce::uint16) PresetLocation::editBufferBank;
+    buildPresetHeader (stream[0], { editBuffer, editBuffer, (juce::uint16) image.words.size() });
 
     for (size_t start = 0; start < image.words.size(); start += 1024)
     {
@@ -319,7 +320,7 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
 TEST_F (SimulatedKR5Test, SlowPacketsDeliverTheReplyWhenItsLastPacketIsDue)
 {
     device.splitRepliesIntoPackets (16, 100);
-    auto version = request (0x08);
+    auto version = request (Fn::version);
     engine.queueTransaction (version.get());
     waitUntilSentAndAnswered (*version);
     EXPECT_EQ (version->getState(), SysExTransaction::pending);

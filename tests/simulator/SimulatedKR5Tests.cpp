@@ -50,19 +50,19 @@ TEST_F (SimulatedKR5Test, ListsItsPortPairUnderTheDefaultFilter)
 
 TEST_F (SimulatedKR5Test, ProbeIsAnsweredByModel18)
 {
-    auto probe = request (0x00, SimulatedKR5::probeModel);
+    auto probe = request (Fn::probe, DeviceModel::anyDevice);
     ASSERT_EQ (run (*probe), SysExTransaction::complete);
 
     juce::MidiMessage reply;
     ASSERT_TRUE (probe->getResponse (0, reply));
     EXPECT_EQ (reply.getRawData()[SysExFrame::modelPosition], kr5);
-    EXPECT_EQ (resultOf (*probe).function, 0x00);
+    EXPECT_EQ (resultOf (*probe).function, Fn::probe);
     EXPECT_EQ (resultOf (*probe).code, 0);
 }
 
 TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
 {
-    auto version = request (0x08);
+    auto version = request (Fn::version);
     ASSERT_EQ (run (*version), SysExTransaction::complete);
     juce::MidiMessage reply;
     version->getResponse (0, reply);
@@ -71,14 +71,14 @@ TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
     EXPECT_FLOAT_EQ (info.version, 12.0f);
 
     device.setFirmwareVersion (12, 5, true);
-    auto beta = request (0x08);
+    auto beta = request (Fn::version);
     ASSERT_EQ (run (*beta), SysExTransaction::complete);
     beta->getResponse (0, reply);
     ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
-    EXPECT_EQ (info.major, 12 | 0x40);
+    EXPECT_EQ (info.major, 12 | firmwareBetaFlag);
     EXPECT_EQ (info.minor, 5);
 
-    auto system = request (0x47);
+    auto system = request (Fn::systemInfo);
     ASSERT_EQ (run (*system), SysExTransaction::complete);
     system->getResponse (0, reply);
     DeviceSystemInfo systemInfo;
@@ -153,7 +153,7 @@ TEST_F (SimulatedKR5Test, StreamWithABadCheckIsRefusedAndNotStored)
 
 TEST_F (SimulatedKR5Test, LogsEveryRequestInOrder)
 {
-    auto a = request (0x08), b = request (0x47);
+    auto a = request (Fn::version), b = request (Fn::systemInfo);
     run (*a);
     run (*b);
     const auto log = device.getRequestLog();
@@ -164,7 +164,8 @@ TEST_F (SimulatedKR5Test, LogsEveryRequestInOrder)
 
 TEST_F (SimulatedKR5Test, UnknownFunctionIsAnsweredWithANonZeroCode)
 {
-    auto unknown = request (0x2D);
+    constexpr juce::uint8 unknownFunction = 0x2D;
+    auto unknown = request (unknownFunction);
     ASSERT_EQ (run (*unknown), SysExTransaction::complete);
     EXPECT_NE (resultOf (*unknown).code, 0);
 }
@@ -180,7 +181,7 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
 
     const std::vector<FaultCase> cases {
         { "dropped reply", [this] { device.dropNextReplies (1); }, SysExTransaction::timedOut },
-        { "dropped function", [this] { device.dropRepliesToFunction (0x08); }, SysExTransaction::timedOut },
+        { "dropped function", [this] { device.dropRepliesToFunction (Fn::version); }, SysExTransaction::timedOut },
         { "reply delayed past the time-out", [this] { device.setExtraDelayMs (10000); }, SysExTransaction::timedOut },
         { "corrupt checksum", [this] { device.corruptNextChecksum(); }, SysExTransaction::timedOut },
         { "slow packets past the time-out", [this] { device.splitRepliesIntoPackets (16, 2000); }, SysExTransaction::timedOut },
@@ -190,7 +191,7 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     {
         device.clearFaults();
         c.arm();
-        auto version = request (0x08);
+        auto version = request (Fn::version);
         engine.queueTransaction (version.get());
         waitUntilSentAndAnswered (*version);
         clock.advance (SysExTransaction::defaultTimeoutMs + 1);
@@ -201,7 +202,7 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     device.clearFaults();
     clock.advance (10000); // lets the delayed reply leave: replies keep their order
     device.setNextResultCode (5);
-    auto unknown = request (0x00, SimulatedKR5::probeModel);
+    auto unknown = request (Fn::probe, DeviceModel::anyDevice);
     ASSERT_EQ (run (*unknown), SysExTransaction::complete);
     EXPECT_EQ (resultOf (*unknown).code, 5);
 
@@ -210,6 +211,23 @@ TEST_F (SimulatedKR5Test, FaultControlsEndInTheDocumentedStates)
     device.setNextResultCode (6);
     EXPECT_EQ (sendStream (presetStream (1, words, checkOf (words))), SysExMultiMsgTimer::deviceError);
     EXPECT_EQ (engine.getMultiMessageSender().getErrorCode(), 6);
+}
+
+TEST_F (SimulatedKR5Test, ClearingFaultsDropsTheRepliesStillQueuedAsPackets)
+{
+    device.splitRepliesIntoPackets (4, 2000);
+    auto slow = request (0x08);
+    engine.queueTransaction (slow.get());
+    waitUntilSentAndAnswered (*slow);
+    ASSERT_GT (device.getNumPendingReplies(), 5) << "the version reply leaves over several packets";
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    EXPECT_EQ (waitForEnd (*slow), SysExTransaction::timedOut);
+
+    device.clearFaults();
+    EXPECT_EQ (device.getNumPendingReplies(), 0);
+    auto version = request (0x08);
+    ASSERT_EQ (run (*version), SysExTransaction::complete) << "no packet of the old reply holds it up";
+    EXPECT_EQ (version->getNumResponses(), 1);
 }
 
 TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
@@ -224,7 +242,7 @@ TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
     EXPECT_FALSE (engine.isInputOpen());
     EXPECT_FALSE (engine.isOutputOpen());
 
-    auto failing = request (0x08);
+    auto failing = request (Fn::version);
     EXPECT_EQ (run (*failing), SysExTransaction::timedOut);
     EXPECT_TRUE (device.getRequestLog().isEmpty());
 
@@ -238,7 +256,7 @@ TEST_F (SimulatedKR5Test, WatchdogNoticesUnplugAndReopensAfterReplug)
     }
 
     EXPECT_TRUE (engine.isConnected());
-    auto version = request (0x08);
+    auto version = request (Fn::version);
     EXPECT_EQ (run (*version), SysExTransaction::complete);
 }
 

@@ -245,7 +245,7 @@ TEST (SkinManager, ASkinOnDiskLoadsOnlyTheArchiveBesideIt)
     {
         juce::ZipFile::Builder archive;
         archive.addEntry (new juce::MemoryInputStream (SkinTestArchive::makePng (6, 2, juce::Colours::blue), true), 0,
-                          "png/ondisk.png", juce::Time());
+                          "png/ondisk.png", SkinTestArchive::entryTime());
         juce::FileOutputStream zipOut (folder.getChildFile ("ondisk.zip"));
         ASSERT_TRUE (archive.writeToStream (zipOut, nullptr));
     }

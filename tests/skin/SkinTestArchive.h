@@ -6,9 +6,13 @@
 class SkinTestArchive
 {
 public:
+    /** A fixed time stamp for entries: zip time stamps start in 1980, and JUCE's writer shifts a
+        negative year offset (undefined behaviour) for an earlier one such as juce::Time(). */
+    static juce::Time entryTime() { return juce::Time (2020, 0, 1, 0, 0); }
+
     SkinTestArchive& add (const juce::String& name, const juce::MemoryBlock& data)
     {
-        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, entryTime());
         return *this;
     }
 
