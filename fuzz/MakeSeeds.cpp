@@ -5,12 +5,15 @@
 
 #include "FuzzSupport.h"
 
+#include "device/PresetStatus.h"
+#include "effects/GridCells.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/PayloadLayout.h"
 #include "protocol/PresetCabTransfer.h"
 #include "protocol/PresetTransfer.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/SysExChecksums.h"
 #include "protocol/TransferCodec.h"
 #include "shell/ColourAssignments.h"
@@ -27,10 +30,8 @@ namespace
 using Messages = std::vector<juce::MidiMessage>;
 using FuzzSupport::ScopedBuilderModel;
 
-constexpr juce::uint8 versionRequest = 0x08, systemInfoRequest = 0x47, presetCabStart = 0x46;
-
 /** An earlier-generation model, whose frames have layouts of their own. */
-constexpr juce::uint8 earlierModel = 6;
+constexpr juce::uint8 earlierModel = DeviceModel::zibFx2Xl;
 
 juce::MemoryBlock join (const Messages& messages)
 {
@@ -156,15 +157,15 @@ private:
 /** The blocks on the simulated device's grid, read from its preset status. */
 juce::Array<int> blocksOnTheGrid (SimulatedDevice& device)
 {
-    ParamMessage status;
+    ParamMessage reply;
+    PresetStatus status;
     juce::Array<int> blocks;
 
-    if (parseParamMessage (device.askParameter (paramKindPresetStatus), status))
+    if (parseParamMessage (device.askParameter (paramKindPresetStatus), reply)
+        && status.setFromData (reply.data, (size_t) reply.length))
     {
-        constexpr int routingOffset = 304, cells = 84;
-
-        for (int cell = 0; cell < cells; ++cell)
-            if (const auto id = status.data[routingOffset + cell * 4] | (status.data[routingOffset + cell * 4 + 1] << 8); id != 0)
+        for (int cell = 0; cell < gridCells; ++cell)
+            if (const auto id = status.getRoutingEntry (cell).blockId; id != 0)
                 blocks.addIfNotAlreadyThere (id);
     }
 
@@ -196,7 +197,7 @@ Messages presetTransfer (int presetNumber, int wordCount)
     Messages messages (1);
     buildPresetHeader (messages.back(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
 
-    const auto capacity = capacityOf (0x78, TransferCodec::septetsPerWord16);
+    const auto capacity = capacityOf (SysExFunction::presetData, TransferCodec::septetsPerWord16);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
@@ -215,7 +216,7 @@ Messages cabTransfer (int number, int wordCount)
     Messages messages (1);
     buildCabHeader (messages.back(), { (juce::uint32) number, (juce::uint32) wordCount });
 
-    const auto capacity = capacityOf (0x7B, TransferCodec::septetsPerWord32);
+    const auto capacity = capacityOf (SysExFunction::cabData, TransferCodec::septetsPerWord32);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
@@ -231,13 +232,13 @@ Messages cabTransfer (int number, int wordCount)
 /** The start message of a preset with cabs: bits 0-3 of the first value announce the cabs. */
 juce::MidiMessage presetCabStartMessage (int cabMask)
 {
-    auto layout = getPayloadLayout (presetCabStart, currentSysExModel.load());
+    auto layout = getPayloadLayout (SysExFunction::presetCab, currentSysExModel.load());
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, (juce::uint32) cabMask);
     writeLayoutField (payload, layout, 1, 0);
 
     juce::MidiMessage message;
-    buildSysEx (message, presetCabStart, payload, currentSysExModel.load());
+    buildSysEx (message, SysExFunction::presetCab, payload, currentSysExModel.load());
     return message;
 }
 
@@ -276,8 +277,8 @@ void writeProtocolSeeds (const juce::File& corpus, SimulatedDevice& device)
     SysExTransaction cabRequest;
     buildCabRequest (cabRequest, 0);
 
-    const auto version = emptyFrame (versionRequest, SimulatedKR5::model);
-    const auto systemInfo = emptyFrame (systemInfoRequest, SimulatedKR5::model);
+    const auto version = emptyFrame (SysExFunction::version, SimulatedKR5::model);
+    const auto systemInfo = emptyFrame (SysExFunction::systemInfo, SimulatedKR5::model);
     const auto versionReplies = device.ask (version);
     const auto systemInfoReplies = device.ask (systemInfo);
     const auto statusReplies = device.ask (statusRequest);

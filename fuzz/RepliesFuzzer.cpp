@@ -12,6 +12,7 @@
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/ReplyMatching.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 #include <cstring>
@@ -103,13 +104,13 @@ void readTransferMessages (const SysExReader& in)
     BlockDataHeader blockHeader;
     parseBlockDataHeader (in, blockHeader);
 
-    checkDataMessage<juce::uint16> (in, 0x78, TransferCodec::septetsPerWord16, parsePresetDataMessage,
+    checkDataMessage<juce::uint16> (in, SysExFunction::presetData, TransferCodec::septetsPerWord16, parsePresetDataMessage,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
                                     { return buildPresetDataMessage (out, n, w.data()); });
-    checkDataMessage<juce::uint32> (in, 0x7B, TransferCodec::septetsPerWord32, parseCabDataMessage,
+    checkDataMessage<juce::uint32> (in, SysExFunction::cabData, TransferCodec::septetsPerWord32, parseCabDataMessage,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint32>& w)
                                     { return buildCabDataMessage (out, n, w.data()); });
-    checkDataMessage<juce::uint16> (in, 0x75, TransferCodec::septetsPerWord16, parseBlockDataValues,
+    checkDataMessage<juce::uint16> (in, SysExFunction::blockDataValues, TransferCodec::septetsPerWord16, parseBlockDataValues,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
                                     { buildBlockDataValues (out, n, w); return true; });
 }

@@ -14,6 +14,7 @@
 #include "protocol/PresetTransfer.h"
 #include "protocol/ReplyMatching.h"
 #include "protocol/SysExSplitting.h"
+#include "protocol/SysExFunctions.h"
 
 namespace
 {
@@ -26,10 +27,10 @@ int expectedRepliesOf (juce::uint8 function)
 
     switch (function)
     {
-        case 0x03: buildPresetRequest (scratch, {}); break;
-        case 0x19: buildCabRequest (scratch, 0); break;
-        case 0x1A: buildHighResCabRequest (scratch, 0, 0); break;
-        case 0x1F: buildBlockDataRequest (scratch, 0); break;
+        case SysExFunction::presetRequest: buildPresetRequest (scratch, {}); break;
+        case SysExFunction::cabRequest: buildCabRequest (scratch, 0); break;
+        case SysExFunction::highResCabRequest: buildHighResCabRequest (scratch, 0, 0); break;
+        case SysExFunction::blockDataRequest: buildBlockDataRequest (scratch, 0); break;
         default: break;
     }
 

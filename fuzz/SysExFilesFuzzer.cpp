@@ -9,6 +9,7 @@
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/PresetCabTransfer.h"
+#include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
 namespace
@@ -31,7 +32,7 @@ void readPresetCabs (const juce::MemoryBlock& stream, juce::uint8 model)
     for (auto* item : items)
     {
         const SysExReader first (item->getData(), (int) item->getSize());
-        require (first.hasFunction (0x77) || first.hasFunction (0x7A), "every item starts with a preset or cab header");
+        require (first.hasFunction (SysExFunction::presetHeader) || first.hasFunction (SysExFunction::cabHeader), "every item starts with a preset or cab header");
         total += item->getSize();
     }
 
@@ -55,7 +56,7 @@ juce::MemoryBlock writeBlockData (const BlockData& data)
     header.count = (juce::uint16) data.values.size();
     append ([&] (juce::MidiMessage& m) { buildBlockDataHeader (m, header); });
 
-    const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (0x75, currentSysExModel.load()),
+    const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load()),
                                                        TransferCodec::septetsPerWord16);
 
     for (int first = 0; first < data.values.size(); first += capacity)
@@ -68,7 +69,7 @@ juce::MemoryBlock writeBlockData (const BlockData& data)
         append ([&] (juce::MidiMessage& m) { buildBlockDataValues (m, (int) chunk.size(), chunk); });
     }
 
-    append ([] (juce::MidiMessage& m) { buildSysEx (m, 0x76, nullptr, 0, currentSysExModel.load()); });
+    append ([] (juce::MidiMessage& m) { buildSysEx (m, SysExFunction::blockDataEnd, nullptr, 0, currentSysExModel.load()); });
     return stream;
 }
 
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const auto stream = FuzzSupport::toBlock (data, size);
 
-    for (auto model : { kr5ModelId, SysExReader (data, (int) size).getModel() })
+    for (auto model : { DeviceModel::kr5, SysExReader (data, (int) size).getModel() })
         readPresetCabs (stream, model);
 
     readBlockData (stream);

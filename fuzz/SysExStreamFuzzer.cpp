@@ -97,16 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto stream = FuzzSupport::toBlock (data, size);
     const SysExReader first (data, (int) size);
 
-    for (auto model : { kr5ModelId, first.getModel() })
+    for (auto model : { DeviceModel::kr5, first.getModel() })
     {
         checkSplitPieces (stream, anyFunction, model);
         checkSplitPieces (stream, first.getFunction(), model);
     }
 
-    for (juce::uint8 model : { SysExHeaderPattern::anySysEx, SysExHeaderPattern::anyModelOfOurs, kr5ModelId })
+    for (juce::uint8 model : { SysExHeaderPattern::anySysEx, SysExHeaderPattern::anyModelOfOurs, DeviceModel::kr5 })
         checkStreamSplitter (stream, model);
 
-    for (juce::uint8 model : { kr5ModelId, (juce::uint8) 0x10 })
+    for (juce::uint8 model : { DeviceModel::kr5, DeviceModel::zibFx3 })
         checkModelRewrite (stream, model);
 
     juce::String description;

@@ -3,6 +3,7 @@
 #include "protocol/SysExChecksums.h"
 #include "protocol/SysExFrame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,13 @@ const juce::uint8* findByte (const juce::uint8* from, const juce::uint8* end, ju
         return nullptr;
 
     return static_cast<const juce::uint8*> (std::memchr (from, value, (size_t) (end - from)));
+}
+
+/** True when the bytes are a whole frame: 0xF0, data bytes only (below 0x80), then 0xF7. */
+bool isWholeFrame (const juce::uint8* bytes, int length) noexcept
+{
+    return length >= SysExFrame::overhead && bytes[length - 1] == SysExFrame::end
+        && std::all_of (bytes + 1, bytes + length - 1, [] (juce::uint8 byte) { return byte < 0x80; });
 }
 } // namespace
 
@@ -240,8 +248,9 @@ juce::uint8 rewriteSysExModel (const juce::MemoryBlock& stream, juce::uint8 mode
         {
             messageBytes[SysExFrame::modelPosition] = model;
 
-            // Only a whole frame has a checksum to recompute; a cut-off message keeps its bytes.
-            if (length >= SysExFrame::overhead && messageBytes[length - 1] == SysExFrame::end)
+            // Only a whole frame has a checksum to recompute; a cut-off message, or one with status
+            // bytes inside, keeps its bytes (a new checksum there could complete a header).
+            if (isWholeFrame (messageBytes, length))
                 messageBytes[length - 2] = sysExChecksum (messageBytes, (size_t) length - 2);
         }
 

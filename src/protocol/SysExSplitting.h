@@ -112,8 +112,8 @@ private:
 
 /**
     Appends every message of the stream (any model of ours) to out with its model byte set to
-    model, recomputing the checksum of each whole frame it changes; messages already of that model
-    are copied byte for byte. Returns the model byte the last message had before the change, 0
+    model, recomputing the checksum of each whole frame (0xF0, data bytes only, 0xF7) it changes;
+    messages already of that model are copied byte for byte. Returns the model byte the last message had before the change, 0
     when there was none.
 */
 juce::uint8 rewriteSysExModel (const juce::MemoryBlock& stream, juce::uint8 model, juce::MemoryBlock& out);

@@ -195,3 +195,22 @@ TEST (SysExSplitting, RewriteModelChangesOnlyOtherModelsAndFixesTheirChecksums)
     EXPECT_EQ (rewriteSysExModel (toBlock ({ 1, 2, 3 }), Model::kr5, none), 0);
     EXPECT_EQ (none.getSize(), 0u);
 }
+
+TEST (SysExSplitting, RewriteModelKeepsTheChecksumPlaceOfAMessageThatIsNoFrame)
+{
+    // Found by fuzzing: this message holds status bytes, so it is no frame. Its recomputed
+    // "checksum" (0x4B) completed F7 F0 00 7E 4B, a header that cut the rewritten stream into
+    // other messages than the original.
+    const Bytes message { 0xF0, 0x00, 0x7E, 0x4B, 0x06, 0xF0, 0x25, 0x3B, 0xCE,
+                          0x4B, 0x7E, 0xF0, 0xF7, 0xF0, 0x00, 0x7E, 0x26, 0xF7 };
+
+    juce::MemoryBlock once, twice;
+    EXPECT_EQ (rewriteSysExModel (toBlock (message), 0x12, once), 0x06);
+
+    Bytes expected = message;
+    expected[4] = 0x12;
+    EXPECT_EQ (toBytes (once), expected);
+
+    EXPECT_EQ (rewriteSysExModel (once, 0x12, twice), 0x12);
+    EXPECT_EQ (toBytes (twice), expected);
+}
