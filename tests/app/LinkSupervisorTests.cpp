@@ -121,9 +121,12 @@ struct LinkSupervisorTest : public ::testing::Test
         engine.getPortManager().removePortProvider (device);
     }
 
-    /** The main window's tick without its panels: one period of the clock, then every step. */
+    /** The main window's tick without its panels: one period of the clock, then every step. The
+        clock moves only once the simulated KR5 has answered what it received, so that no reply
+        still travelling in real time misses its time-out on the test's clock. */
     void tick()
     {
+        device.waitUntilIdle();
         clock.advance (33);
         link->followLinkState();
         link->runEngine();
