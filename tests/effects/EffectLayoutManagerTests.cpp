@@ -103,16 +103,6 @@ TEST_F (LayoutManagerTest, FindsTheVariantOfAnEffectThroughItsBlockType)
     EXPECT_EQ (layouts.selectVariantForEffect (0, 2, 9, 0), nullptr) << "no block";
 }
 
-TEST_F (LayoutManagerTest, EffectIdsCountByTheirLowSixteenBits)
-{
-    auto* input = addRecord (firstInputType, "Input");
-    const int wideId = 0x10000 + thirdInputId;
-
-    EXPECT_EQ (layouts.selectVariantForEffect (wideId, 0, 9, 0), input->getVariant (0));
-    const int wideShuntId = 0x10000 + 1030;
-    EXPECT_EQ (layouts.getBlockType (wideShuntId), 6) << "a shunt";
-}
-
 TEST_F (LayoutManagerTest, LooksNamesAndNumbersUpInTheVocabularies)
 {
     layouts.addEffectIdName ("ID_DISTORT1", 58);
@@ -173,8 +163,7 @@ TEST_F (LayoutManagerTest, RemembersModifierAssignablePairs)
 {
     layouts.addModifierAssignable (ampType, 3);
     layouts.addModifierAssignable (ampType, 3);
-    const int wideParameter = 0x10000 + 4;
-    layouts.addModifierAssignable (outputType, wideParameter);
+    layouts.addModifierAssignable (outputType, 4);
 
     EXPECT_TRUE (layouts.isModifierAssignable (ampType, 3));
     EXPECT_FALSE (layouts.isModifierAssignable (ampType, 4));

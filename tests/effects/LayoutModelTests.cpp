@@ -195,15 +195,15 @@ TEST (LayoutVariantSelection, PicksTheVariantOfTheValueElseTheFallbackElseTheFir
         { "a later holder of the value beats an earlier fallback",
           { { "Fallback", {}, {} }, { "Holder", { 7 }, {} }, { "Other", { 8 }, {} } }, 7, 5, 0, "Holder" },
         { "the first fallback when no one holds the value",
-          { { "A", { 1 } }, { "Fallback", {} }, { "Second", {} } }, 9, 5, 0, "Fallback" },
-        { "the first when there is neither", { { "A", { 1 } }, { "B", { 2 } } }, 3, 5, 0, "A" },
+          { { "A", { 1 }, {} }, { "Fallback", {}, {} }, { "Second", {}, {} } }, 9, 5, 0, "Fallback" },
+        { "the first when there is neither", { { "A", { 1 }, {} }, { "B", { 2 }, {} } }, 3, 5, 0, "A" },
         { "a holder outside the firmware does not count",
-          { { "Fallback", {} }, { "Future", { 7 }, from90 } }, 7, 5, 0, "Fallback" },
+          { { "Fallback", {}, {} }, { "Future", { 7 }, from90 } }, 7, 5, 0, "Fallback" },
         { "a fallback outside the firmware does not count",
-          { { "OldFallback", {}, below60 }, { "A", { 1 } }, { "NewFallback", {} } }, 9, 6, 0, "NewFallback" },
+          { { "OldFallback", {}, below60 }, { "A", { 1 }, {} }, { "NewFallback", {}, {} } }, 9, 6, 0, "NewFallback" },
         { "the first admitted when there is neither",
-          { { "OldA", { 1 }, below60 }, { "B", { 2 } } }, 9, 6, 0, "B" },
-        { "values compare as whole numbers", { { "A", { 1 } }, { "B", { 0x10001 } } }, 0x10001, 5, 0, "B" },
+          { { "OldA", { 1 }, below60 }, { "B", { 2 }, {} } }, 9, 6, 0, "B" },
+        { "values compare as whole numbers", { { "A", { 1 }, {} }, { "B", { 0x10001 }, {} } }, 0x10001, 5, 0, "B" },
     };
 
     for (auto& c : cases)
@@ -226,7 +226,7 @@ TEST (LayoutVariantSelection, ByValueIgnoresTheFirmware)
 
 TEST (LayoutVariantSelection, ByNameIgnoresCaseAndTheEmptyNameGivesTheFirst)
 {
-    auto record = makeRecord ({ { "Lead", { 1 } }, { "Clean", {} } });
+    auto record = makeRecord ({ { "Lead", { 1 }, {} }, { "Clean", {}, {} } });
 
     EXPECT_EQ (nameOf (record->findVariant ("clean")), "Clean");
     EXPECT_EQ (nameOf (record->findVariant ("LEAD")), "Lead");
@@ -238,7 +238,7 @@ TEST (LayoutVariantSelection, ByNameIgnoresCaseAndTheEmptyNameGivesTheFirst)
 
 TEST (LayoutVariantSelection, ARefusedVariantStaysWithTheCaller)
 {
-    auto record = makeRecord ({ { "Clean", {} } });
+    auto record = makeRecord ({ { "Clean", {}, {} } });
 
     for (auto* name : { "CLEAN", "" })
     {
