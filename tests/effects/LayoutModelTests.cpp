@@ -21,27 +21,27 @@ void applyRange (VersionControl& record, const VersionRange& range)
 }
 
 /** A variant for the selection tables: its name, its values and its firmware range. */
-struct VariantSpec
+struct VariantRecipe
 {
     const char* name;
     std::vector<int> values;
     VersionRange range;
 };
 
-std::unique_ptr<EditorControls> makeRecord (const std::vector<VariantSpec>& specs)
+std::unique_ptr<EditorControls> makeRecord (const std::vector<VariantRecipe>& recipes)
 {
     auto record = std::make_unique<EditorControls> (10, "Amp");
 
-    for (auto& spec : specs)
+    for (auto& recipe : recipes)
     {
         auto variant = std::make_unique<EffectVariant>();
-        variant->setName (spec.name);
+        variant->setName (recipe.name);
 
-        for (auto value : spec.values)
+        for (auto value : recipe.values)
             variant->addValue (value);
 
-        applyRange (*variant, spec.range);
-        EXPECT_TRUE (record->addVariant (variant)) << spec.name;
+        applyRange (*variant, recipe.range);
+        EXPECT_TRUE (record->addVariant (variant)) << recipe.name;
     }
 
     return record;
@@ -182,7 +182,7 @@ TEST (LayoutVariantSelection, PicksTheVariantOfTheValueElseTheFallbackElseTheFir
     struct Case
     {
         const char* what;
-        std::vector<VariantSpec> variants;
+        std::vector<VariantRecipe> variants;
         int value, major, minor;
         const char* expected;
     };
