@@ -16,11 +16,14 @@ namespace Qel::dsp
     (e^(+2 pi i k/n) for the inverse) for k < n; for sizes that are a multiple of 4 above 4 only its
     first quarter is computed with cosine and sine and the rest is derived from it exactly.
 
-    The transform recurses through the factors: the leaves gather the input at the stride of their
-    depth, and each level combines its sub-transforms with a radix-4, radix-2 or general
-    butterfly. A plan is read-only once made, so any number of threads may run it at once; it
+    The transform is the recursion through the factors in which each level combines the
+    transforms of its radix sub-sequences with a radix-4, radix-2 or general butterfly and the
+    last level gathers the input at the stride of its depth. The gathering of all last-level
+    groups (with the butterflies of the level above when both are radix 4) runs first, in the
+    order of the input, then the butterflies of the levels above, depth first. A plan is read-only once made, so any number of threads may run it at once; it
     allocates nothing while it runs unless a factor exceeds maxStackRadix (a size with a prime
-    factor above 64, which the power-of-two transforms never have).
+    factor above 64, which the power-of-two transforms never have). The result does not depend
+    on the processor it runs on.
 */
 class FftConfig
 {
@@ -54,24 +57,39 @@ public:
     void perform (const Complex* input, Complex* output) const;
 
 private:
-    void transform (Complex* output, const Complex* input, int stride, const Factor* factor) const;
-
-    template <bool isInverse>
-    void butterfly4 (Complex* data, int stride, int m) const noexcept;
-
-    template <bool isInverse>
-    static void leaf4 (Complex* output, const Complex* input, int stride) noexcept;
-
+    void gatherLeaves (Complex* output, const Complex* input) const;
+    void combine (Complex* output, int stride, const Factor* factor) const;
+    void butterfly4 (Complex* data, const Factor* factor) const noexcept;
     void butterfly2 (Complex* data, int stride, int m) const noexcept;
     void butterflyGeneric (Complex* data, int stride, int m, int radix) const;
     void butterflyGeneric (Complex* data, int stride, int m, int radix, Complex* scratch) const noexcept;
 
     void planFactors();
     void computeTwiddles();
+    void gatherStageTwiddles();
+    void planLeaves();
 
     int size;
     bool inverse;
     std::array<Factor, maxFactors> factors;
     std::vector<Complex> twiddles;
+
+    /** For each radix-4 stage above the last, its m twiddles w^j, w^2j and w^3j as three runs
+        (copies of table entries), so that its butterflies read them in order; the offset of a
+        stage's runs, or -1. */
+    std::vector<Complex> stageTwiddles;
+    std::array<int, maxFactors> stageOffsets;
+
+    /** The index of the last stage (remaining length 1), the first stage that gatherLeaves()
+        does (the last one, or the last two when both are radix 4), and for each input offset
+        below size / the last radix, where the last-stage group reading from there writes its
+        block. */
+    int lastStage = 0;
+    int firstGatheredStage = 0;
+    std::vector<int> leafDestinations;
+
+    /** Whether the radix-4 butterflies may use the processor's 256-bit vectors (AVX). They give
+        the same values, bit for bit, as the plain loop. */
+    bool useWideVectors;
 };
 } // namespace Qel::dsp

@@ -28,7 +28,15 @@ std::vector<Complex> naiveDft (const std::vector<Complex>& input, bool inverse)
 {
     const auto n = input.size();
     const auto pi = 3.141592653589793238462643383279502884L;
-    const auto sign = inverse ? 1.0L : -1.0L;
+    std::vector<long double> cosines (n), sines (n);
+
+    for (size_t m = 0; m < n; ++m)
+    {
+        const auto angle = (inverse ? 2.0L : -2.0L) * pi * (long double) m / (long double) n;
+        cosines[m] = std::cos (angle);
+        sines[m] = std::sin (angle);
+    }
+
     std::vector<Complex> output (n);
 
     for (size_t k = 0; k < n; ++k)
@@ -37,10 +45,9 @@ std::vector<Complex> naiveDft (const std::vector<Complex>& input, bool inverse)
 
         for (size_t j = 0; j < n; ++j)
         {
-            const auto angle = sign * 2.0L * pi * (long double) ((j * k) % n) / (long double) n;
-            const auto c = std::cos (angle), s = std::sin (angle);
-            re += input[j].re * c - input[j].im * s;
-            im += input[j].re * s + input[j].im * c;
+            const auto m = (j * k) % n;
+            re += input[j].re * cosines[m] - input[j].im * sines[m];
+            im += input[j].re * sines[m] + input[j].im * cosines[m];
         }
 
         const auto scale = inverse ? 1.0L / (long double) n : 1.0L;
