@@ -13,7 +13,7 @@ constexpr int filterReach = FinedexTailFilter::numTaps - 1;
 constexpr int firstOutput = IrWorkBuffers::decimation * IrWorkBuffers::decimation + FinedexTailFilter::centre;
 
 /** Tail values computed side by side, sharing each tap's load. */
-constexpr int valuesPerPass = 4;
+constexpr int valuesPerPass = 8;
 static_assert (IrWorkBuffers::tailValues % valuesPerPass == 0);
 } // namespace
 
