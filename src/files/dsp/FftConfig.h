@@ -22,8 +22,7 @@ namespace Qel::dsp
     groups (with the butterflies of the level above when both are radix 4) runs first, in the
     order of the input, then the butterflies of the levels above, depth first. A plan is read-only once made, so any number of threads may run it at once; it
     allocates nothing while it runs unless a factor exceeds maxStackRadix (a size with a prime
-    factor above 64, which the power-of-two transforms never have). The result does not depend
-    on the processor it runs on.
+    factor above 64, which the power-of-two transforms never have).
 */
 class FftConfig
 {
