@@ -152,6 +152,8 @@ TEST_F (WatchListTest, ACounterAnswerEndsItsRequestAndZeroMarksTheObjectUnseen)
 
     objects.setCounter (driveBlock, 5);
     EXPECT_EQ (objects.getNumObjects(), 1) << "a counter of an object not watched is dropped";
+    EXPECT_EQ (objects.getObject (1), nullptr);
+    EXPECT_EQ (objects.getObject (-1), nullptr);
 }
 
 TEST_F (WatchListTest, RepeatedPollsLeaveTheHeapAsItWas)
