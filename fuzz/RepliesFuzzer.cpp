@@ -69,9 +69,8 @@ void checkDataMessage (const SysExReader& in, juce::uint8 function, int septetsP
     if (! parse (in, count, words))
         return;
 
-    const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (function, in.getModel()), septetsPerWord);
-    require (count >= 0 && count <= capacity && words.size() == (size_t) count,
-             "a data message yields at most as many words as its layout holds");
+    require (count >= 0 && count <= 0x3FFF && words.size() == (size_t) count,
+             "a data message yields as many words as its two-septet count says");
 
     const ScopedBuilderModel model (in.getModel());
     juce::MidiMessage rebuilt;
@@ -105,11 +104,11 @@ void readTransferMessages (const SysExReader& in)
     parseBlockDataHeader (in, blockHeader);
 
     checkDataMessage<juce::uint16> (in, SysExFunction::presetData, TransferCodec::septetsPerWord16, parsePresetDataMessage,
-                                    [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
-                                    { return buildPresetDataMessage (out, n, w.data()); });
+                                    [&in] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
+                                    { return buildPresetDataMessage (out, in.getModel(), n, w.data()); });
     checkDataMessage<juce::uint32> (in, SysExFunction::cabData, TransferCodec::septetsPerWord32, parseCabDataMessage,
-                                    [] (juce::MidiMessage& out, int n, const std::vector<juce::uint32>& w)
-                                    { return buildCabDataMessage (out, n, w.data()); });
+                                    [&in] (juce::MidiMessage& out, int n, const std::vector<juce::uint32>& w)
+                                    { return buildCabDataMessage (out, in.getModel(), n, w.data()); });
     checkDataMessage<juce::uint16> (in, SysExFunction::blockDataValues, TransferCodec::septetsPerWord16, parseBlockDataValues,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
                                     { buildBlockDataValues (out, n, w); return true; });

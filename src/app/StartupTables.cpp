@@ -74,7 +74,7 @@ const NumberedName effectIdNameTable[] = {
     { -1, nullptr }
 };
 
-const NumberedName layoutKindNameTable[] = {
+const NumberedName pageLayoutNameTable[] = {
     { 1, "LAYOUT_MIXER0" }, { 2, "LAYOUT_MIXER1" }, { 3, "LAYOUT_MIXER2" }, { 4, "LAYOUT_MIXER2_XTRA" },
     { 5, "LAYOUT_MIXER3" }, { 6, "LAYOUT_MIXER3_XTRA" }, { 7, "LAYOUT_GEQ" }, { 8, "LAYOUT_GEQ_MIXER1" },
     { 9, "LAYOUT_AMP_GEQ" }, { 10, "LAYOUT_AMP_MIXER2" }, { 11, "LAYOUT_MBC" },

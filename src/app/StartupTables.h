@@ -22,8 +22,8 @@ extern const NumberedName blockTypeNameTable[];
 /** Effect-id names of the layout documents ("ID_NULL" 0 ... "ID_PERFORM" 201, "ID_SHUNT" 1024). */
 extern const NumberedName effectIdNameTable[];
 
-/** Layout-kind names of the layout documents, numbers 1-14. */
-extern const NumberedName layoutKindNameTable[];
+/** Page-layout names of the layout documents, numbers 1-14. */
+extern const NumberedName pageLayoutNameTable[];
 
 /** The devices this editor supports. */
 extern const ModelRecord supportedDeviceTable[];

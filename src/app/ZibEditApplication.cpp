@@ -221,7 +221,7 @@ void ZibEditApplication::loadLayoutDocuments (ResourceArchive& archive)
 
     appendVocabulary (blockTypeNameTable, [layouts] (auto name, auto number) { layouts->addBlockTypeName (name, number); });
     appendVocabulary (effectIdNameTable, [layouts] (auto name, auto number) { layouts->addEffectIdName (name, number); });
-    appendVocabulary (layoutKindNameTable, [layouts] (auto name, auto number) { layouts->addLayoutKindName (name, number); });
+    appendVocabulary (pageLayoutNameTable, [layouts] (auto name, auto number) { layouts->addPageLayoutName (name, number); });
 
     for (auto* fileName : layoutFileNames)
         if (auto document = readLayoutDocument (archive, fileName))

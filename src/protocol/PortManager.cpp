@@ -95,8 +95,7 @@ bool PortManager::openOutputByIndex (int index)
         outputProvider = provider;
     }
 
-    const juce::ScopedLock sl (currentOutputLock);
-    currentOutput = entry;
+    setCurrentOutput (entry);
     return true;
 }
 
@@ -122,8 +121,7 @@ bool PortManager::openInputByIndex (int index)
     inputProvider = provider;
     input->start();
 
-    const juce::ScopedLock sl (currentInputLock);
-    currentInput = entry;
+    setCurrentInput (entry);
     return true;
 }
 
@@ -185,8 +183,7 @@ bool PortManager::closeOutput()
         outputProvider = nullptr;
     }
 
-    const juce::ScopedLock sl (currentOutputLock);
-    currentOutput = {};
+    setCurrentOutput ({});
     return closing != nullptr;
 }
 
@@ -200,8 +197,7 @@ bool PortManager::closeInput()
     input.reset();
     inputProvider = nullptr;
 
-    const juce::ScopedLock sl (currentInputLock);
-    currentInput = {};
+    setCurrentInput ({});
     return wasOpen;
 }
 
@@ -318,6 +314,18 @@ void PortManager::setOutputPorts (const juce::Array<MidiPortEntry>& ports)
 {
     const juce::ScopedLock sl (outputListLock);
     outputPorts = ports;
+}
+
+void PortManager::setCurrentInput (const MidiPortEntry& entry)
+{
+    const juce::ScopedLock sl (currentInputLock);
+    currentInput = entry;
+}
+
+void PortManager::setCurrentOutput (const MidiPortEntry& entry)
+{
+    const juce::ScopedLock sl (currentOutputLock);
+    currentOutput = entry;
 }
 
 //==============================================================================

@@ -121,6 +121,12 @@ public:
     /** Replaces the output list. */
     void setOutputPorts (const juce::Array<MidiPortEntry>& ports);
 
+    /** Stores the entry of the open input (an empty entry when it is closed). */
+    void setCurrentInput (const MidiPortEntry& entry);
+
+    /** Stores the entry of the open output (an empty entry when it is closed). */
+    void setCurrentOutput (const MidiPortEntry& entry);
+
     //==============================================================================
     /** Sets a function called after every received message (from the input thread); set it
         before a port is opened. */

@@ -120,7 +120,7 @@ juce::String titleCaseRun (const juce::String& run, const juce::String& previous
     if (getTitleCaseKeptWords().contains (run, false))
         return run;
 
-    if (run.equalsIgnoreCase ("W") && next == "/")
+    if (run == "W" && next == "/")
         return "w";
 
     if (run.equalsIgnoreCase ("S") && previous == "'")

@@ -10,7 +10,8 @@ void makeNumberedNames (int first, int count, const juce::String& prefix, const 
 
 /** Rewrites a device text in display case: every word gets an initial capital and lower case
     for its other letters, except the known abbreviations ("EQ", "USB", "dB", ...), ordinal and
-    size suffixes after digits ("1st", "4x12") and a few fixed words. */
+    size suffixes after digits ("1st", "4x12"), the upper-case "W/" and "DB" (shown as "w/" and
+    "dB"; other spellings are capitalised like any word) and a few fixed words. */
 void makeTitleCase (juce::String& text);
 
 /** The words that makeTitleCase leaves exactly as written. */

@@ -38,7 +38,7 @@ TEST_F (AppTest, StartsFromTheBuiltInArchiveAndShowsTheMainWindow)
     EXPECT_EQ (app->getEffectLayoutManager()->getNumLayoutDocuments(), 3);
     EXPECT_EQ (app->getEffectLayoutManager()->getBlockTypeNames().size(), 58u);
     EXPECT_EQ (app->getEffectLayoutManager()->getEffectIdNames().size(), 203u);
-    EXPECT_EQ (app->getEffectLayoutManager()->getLayoutKindNames().size(), 14u);
+    EXPECT_EQ (app->getEffectLayoutManager()->getPageLayoutNames().size(), 14u);
     EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &app->getLookAndFeel());
 
     app->shutdown();

@@ -29,7 +29,7 @@ TEST (StartupTables, HaveTheirRowCounts)
 {
     EXPECT_EQ (countRows (blockTypeNameTable), 58);
     EXPECT_EQ (countRows (effectIdNameTable), 203);
-    EXPECT_EQ (countRows (layoutKindNameTable), 14);
+    EXPECT_EQ (countRows (pageLayoutNameTable), 14);
 }
 
 TEST (StartupTables, NameTheLandmarkRows)
@@ -46,7 +46,7 @@ TEST (StartupTables, NameTheLandmarkRows)
         { blockTypeNameTable, 58, "Performance" },    { effectIdNameTable, 34, "ID_MODIFIER32" },
         { effectIdNameTable, 46, "ID_COMP1" },         { effectIdNameTable, 189, "ID_FBRETURN4" },
         { effectIdNameTable, 201, "ID_PERFORM" },     { effectIdNameTable, 1024, "ID_SHUNT" },
-        { layoutKindNameTable, 14, "SEQUENCER_DIALOG" },
+        { pageLayoutNameTable, 14, "SEQUENCER_DIALOG" },
     };
 
     for (const auto& c : cases)

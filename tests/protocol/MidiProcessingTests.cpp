@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 /** An engine driven pass by pass over scripted ports, with a manual clock. */
@@ -348,13 +350,86 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     engine.getPortManager().removePortProvider (fake);
 }
 
+TEST (MidiProcessingThread, WatchdogReadsThePortEntriesWhileAnotherThreadStoresThem)
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    FakePortProvider fake;
+    fake.inputs = { { "KR5 In A", "fake-in-a" }, { "KR5 In B", "fake-in-b" } };
+    fake.outputs = { { "KR5 Out A", "fake-out-a" }, { "KR5 Out B", "fake-out-b" } };
+    MidiProcessing engine;
+    auto& ports = engine.getPortManager();
+    ports.addPortProvider (fake);
+    engine.scanPorts();
+    ASSERT_TRUE (engine.openPortsByName ("KR5 In A", "KR5 Out A", true));
+
+    // Every stored entry names a listed port, so each watchdog pass finds both ports usable.
+    const MidiPortEntry inputs[] = { { "KR5 In A", "KR5 In A", "fake-in-a" }, { "KR5 In B", "KR5 In B", "fake-in-b" } };
+    const MidiPortEntry outputs[] = { { "KR5 Out A", "KR5 Out A", "fake-out-a" },
+                                      { "KR5 Out B", "KR5 Out B", "fake-out-b" } };
+    std::atomic<bool> storing { true };
+    std::atomic<int> stores { 0 };
+
+    std::thread storer ([&]
+    {
+        for (int i = 0; storing; ++i, ++stores)
+        {
+            ports.setCurrentInput (inputs[i % 2]);
+            ports.setCurrentOutput (outputs[i % 2]);
+        }
+
+        ports.setCurrentInput (inputs[1]);
+        ports.setCurrentOutput (outputs[1]);
+    });
+
+    while (stores == 0)
+        std::this_thread::yield();
+
+    // Each round makes the watchdog due and waits for a transaction sent after it: the pass that
+    // sends it has run the watchdog on the MIDI thread by then.
+    std::vector<std::unique_ptr<SysExTransaction>> rounds;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        clock.advance (1001);
+        rounds.push_back (std::make_unique<SysExTransaction> (toMidi (makeFrame (Model::kr5, Fn::parameter))));
+        auto& silent = *rounds.back();
+        silent.setExpectedResponses (0);
+        engine.queueTransaction (&silent);
+
+        for (int i = 0; i < 5000 && silent.isHeld(); ++i)
+            juce::Thread::sleep (1);
+
+        EXPECT_EQ (silent.getState(), SysExTransaction::complete) << round;
+    }
+
+    storing = false;
+    storer.join();
+
+    EXPECT_TRUE (engine.isConnected());
+    juce::String inName, outName;
+    EXPECT_TRUE (engine.getInputPortName (true, inName));
+    EXPECT_TRUE (engine.getOutputPortName (true, outName));
+    EXPECT_EQ (inName, "KR5 In B");
+    EXPECT_EQ (outName, "KR5 Out B");
+
+    engine.closePorts();
+    ports.removePortProvider (fake);
+}
+
 TEST_F (MidiProcessingTest, DeviceOptionFlagChangeRescansAtTheNextTimerTick)
 {
     auto runTimerTicks = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (250); };
     auto& ports = engine.getPortManager();
 
+    // The periodic scan; the next is due two seconds later on the test's clock.
     clock.advance (10000);
-    runTimerTicks(); // the periodic scan; the next is due two seconds later
+    const auto listedBefore = fake.inputListings.load();
+
+    for (int i = 0; i < 500 && fake.inputListings.load() == listedBefore; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    ASSERT_GT (fake.inputListings.load(), listedBefore) << "the timer scanned the ports";
     fake.inputs.push_back ({ "New In", "new-in" });
     runTimerTicks();
     EXPECT_FALSE (ports.isInputListed ("New In"));

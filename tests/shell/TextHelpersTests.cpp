@@ -70,6 +70,24 @@ TEST (MakeTitleCase, RewritesDeviceTextsForDisplay)
     }
 }
 
+TEST (MakeTitleCase, ShortensOnlyTheUpperCaseWithAndDecibel)
+{
+    // "W/" and "DB" are the device's own spellings; any other case is an ordinary word.
+    const std::pair<const char*, const char*> cases[] = {
+        { "AMP W/ CAB", "Amp w/ Cab" },
+        { "amp w/ cab", "Amp W/ Cab" },
+        { "10 DB", "10 dB" },
+        { "10 db", "10 Db" },
+    };
+
+    for (auto& [input, expected] : cases)
+    {
+        juce::String text (input);
+        makeTitleCase (text);
+        EXPECT_EQ (text, juce::String (expected)) << input;
+    }
+}
+
 TEST (MakeTitleCase, KeepsItsWordListExactly)
 {
     const auto& words = getTitleCaseKeptWords();

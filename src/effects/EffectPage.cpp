@@ -1,0 +1,9 @@
+#include "EffectPage.h"
+
+bool EffectPage::appliesToType (int value) const
+{
+    if (! selectorParameterId.has_value())
+        return false;
+
+    return values.isEmpty() || values.contains (value);
+}
