@@ -87,11 +87,14 @@ ZibFxReadout::ZibFxReadout (int x, int y, int width, int height, const juce::Str
 
 ZibFxReadout::~ZibFxReadout()
 {
-    // Closing an open editor commits an unchanged text again; nobody may hear of that from a
-    // readout that is going away.
-    removeAllChangeListeners();
-    hideTextEditor();
+    // Closing the editor the usual way would commit an unchanged text again, announce it and,
+    // with autoHide, hide the readout: nobody may hear any of that from a readout going away.
     editorLabel->removeListener (this);
+
+    if (auto* editor = editorLabel->getCurrentTextEditor())
+        editor->removeListener (this);
+
+    editorLabel->hideEditor (true);
 }
 
 //==============================================================================

@@ -67,8 +67,8 @@ public:
                   const juce::Image& backgroundImage, const juce::Font* font, float fontHeight,
                   juce::Colour textColour, int justification, juce::Rectangle<int> textRect);
 
-    /** Closes an open editor without telling anyone: nothing reaches a change listener from a
-        readout being destroyed. */
+    /** Closes an open editor without committing, hiding or announcing anything: nothing reaches
+        a listener from a readout being destroyed. */
     ~ZibFxReadout() override;
 
     //==============================================================================

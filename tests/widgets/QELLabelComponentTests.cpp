@@ -322,3 +322,18 @@ TEST_F (QELLabelComponentTest, EditorTakesTheInputRestrictionsAndTheTextBecomesT
     EXPECT_EQ (label->getCurrentTextEditor()->getText(), "abcdef");
     label->hideEditor (true);
 }
+
+TEST_F (QELLabelComponentTest, FontsAndDrawingsTheArchiveLacksFallBack)
+{
+    LabelStyle style;
+    auto element = widgetElement ("font=\"Fonts/absent.ttf\" fontSize=\"12\" backgroundSvg=\"svg/absent.svg\" text=\"Hi\"");
+    QELLabelComponent::readSkinProps (&skin(), element.get(), style);
+
+    EXPECT_TRUE (style.valid);
+    EXPECT_EQ (style.font.getTypefacePtr(), skin().getTypeface (SkinManager::fallbackTypefaceName));
+    EXPECT_EQ (style.font.getHeight(), 12.0f);
+    EXPECT_EQ (style.backgroundDrawable, nullptr);
+
+    auto label = QELLabelComponent::createFromProps (style);
+    EXPECT_EQ (label->getFont().getTypefacePtr(), style.font.getTypefacePtr());
+}

@@ -76,6 +76,9 @@ TEST_F (QELPaintedButtonTest, ReadsItsStyleFromASkinElement)
     EXPECT_EQ (defaults.labelFont.getHeight(), 14.0f);
     EXPECT_EQ (defaults.labelFont.getTypefacePtr(), skin().getTypeface (regularFont));
 
+    auto missingFont = read ("labelFont=\"Fonts/absent.ttf\"");
+    EXPECT_EQ (missingFont.labelFont.getTypefacePtr(), skin().getTypeface (SkinManager::fallbackTypefaceName));
+
     auto images = read ("imageNormal=\"svg/titlebar/pause.svg\" imageOver=\"svg/absent.svg\" imageBounds=\"1.5,2,10,12\"");
     EXPECT_EQ (images.imageNormal, skin().getDrawable ("svg/titlebar/pause.svg", false));
     EXPECT_EQ (images.imageOver, nullptr);

@@ -430,15 +430,26 @@ TEST_F (ZibFxReadoutTest, AutoHideHidesTheReadoutWhenTheEditorCloses)
 
 TEST_F (ZibFxReadoutTest, NothingReachesAListenerFromAReadoutDestroyedWhileEditing)
 {
+    struct VisibilityWatch : public juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component&) override { ++changes; }
+        void componentBeingDeleted (juce::Component& component) override { component.removeComponentListener (this); }
+        int changes = 0;
+    } watch;
+
     auto readout = create();
+    readout->setAutoHide (true);
     readout->setValueText ("7");
     clickOpen (*readout);
     ChangeRecorder<ZibFxReadout> owner (*readout);
+    readout->addComponentListener (&watch);
 
+    // Closing the editor now would commit "7" again and hide the readout.
     owner.forget();
     readout.reset();
     pumpMessages();
     EXPECT_EQ (owner.calls, 0);
+    EXPECT_EQ (watch.changes, 0);
 }
 
 TEST_F (ZibFxReadoutTest, FloatValueReadsTheNumberOfTheEnteredText)
@@ -546,4 +557,14 @@ TEST (ZibFxMeter, DrawsTheLevelImageAsWideAsTheGainedLevel)
     level = 0.9;
     meter.readLevel();
     EXPECT_DOUBLE_EQ (meter.getShownLevel(), 1.0) << "clamped to 1";
+}
+
+TEST_F (ZibFxReadoutTest, AFontTheArchiveLacksFallsBack)
+{
+    auto props = read ("bounds=\"0,0,40,20\" font=\"Fonts/absent.ttf\" fontSize=\"12\" fontColor=\"white\"");
+    EXPECT_EQ (props.font.getTypefacePtr(), skin().getTypeface (SkinManager::fallbackTypefaceName));
+
+    auto readout = ZibFxReadout::createFromProps (props);
+    readout->setValueText ("12");
+    EXPECT_GT (maxAlpha (paintToImage (*readout), readout->getLocalBounds()), 0) << "the text is still drawn";
 }
