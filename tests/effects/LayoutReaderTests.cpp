@@ -7,10 +7,10 @@
 namespace
 {
 constexpr int ampType = 10, cabType = 11, reverbType = 12;
-constexpr int distortType = 10, distortDrive = 11, distortBass = 12, distortMid = 13, distortLevel = 1;
-constexpr int cabinetMode = 31, cabinetLevel1 = 8, reverbMix = 0, reverbType_ = 10;
-constexpr int mixerLayout = 2, ampMixerLayout = 10;
-constexpr juce::uint16 cab1 = 62;
+constexpr int distortType = 10, distortDrive = 11, distortBass = 12, distortLevel = 1;
+constexpr int cabinetMode = 31, cabinetLevel1 = 8, reverbMix = 0, reverbTypeParameter = 10;
+constexpr int ampMixerLayout = 10;
+constexpr juce::uint16 cab1 = 62, reverb1 = 66;
 
 /** A layout manager with start-up's vocabularies, reading documents given as the inside of
     their "EffectLayouts" section. */
@@ -271,8 +271,8 @@ TEST_F (LayoutReaderTest, AnEffectNameSwitchesTheBlockTypeOfTheNamesBelowIt)
     EXPECT_EQ (page->parameterRowControls[0]->parameterId, cabinetLevel1);
 
     ASSERT_EQ (page->tables.size(), 2);
-    EXPECT_EQ (page->tables[0]->effectId, 66);
-    EXPECT_EQ (page->tables[0]->parameterId, reverbType_);
+    EXPECT_EQ (page->tables[0]->effectId, reverb1);
+    EXPECT_EQ (page->tables[0]->parameterId, reverbTypeParameter);
     ASSERT_EQ (page->tables[0]->controls.size(), 1);
     EXPECT_EQ (page->tables[0]->controls[0]->parameterId, reverbMix);
 
