@@ -195,18 +195,18 @@ Messages presetTransfer (int presetNumber, int wordCount)
 {
     const auto words = patternWords<juce::uint16> (wordCount);
     Messages messages (1);
-    buildPresetHeader (messages.back(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
+    buildPresetHeader (messages.back(), currentSysExModel.load(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
 
     const auto capacity = capacityOf (SysExFunction::presetData, TransferCodec::septetsPerWord16);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
         messages.emplace_back();
-        buildPresetDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+        buildPresetDataMessage (messages.back(), currentSysExModel.load(), juce::jmin (capacity, wordCount - first), words.data() + first);
     }
 
     messages.emplace_back();
-    buildPresetEndMessage (messages.back(), xorChecksum16 (words.data(), words.size()));
+    buildPresetEndMessage (messages.back(), currentSysExModel.load(), xorChecksum16 (words.data(), words.size()));
     return messages;
 }
 
@@ -214,18 +214,18 @@ Messages cabTransfer (int number, int wordCount)
 {
     const auto words = patternWords<juce::uint32> (wordCount);
     Messages messages (1);
-    buildCabHeader (messages.back(), { (juce::uint32) number, (juce::uint32) wordCount });
+    buildCabHeader (messages.back(), currentSysExModel.load(), { (juce::uint32) number, (juce::uint32) wordCount });
 
     const auto capacity = capacityOf (SysExFunction::cabData, TransferCodec::septetsPerWord32);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
         messages.emplace_back();
-        buildCabDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+        buildCabDataMessage (messages.back(), currentSysExModel.load(), juce::jmin (capacity, wordCount - first), words.data() + first);
     }
 
     messages.emplace_back();
-    buildCabEndMessage (messages.back(), xorChecksum32 (words.data(), words.size()));
+    buildCabEndMessage (messages.back(), currentSysExModel.load(), xorChecksum32 (words.data(), words.size()));
     return messages;
 }
 

@@ -602,7 +602,7 @@ bool Ded3DeviceManager::retargetPresetDump (int number, int bank, juce::MemoryBl
     header.bank = (juce::uint16) bank;
 
     juce::MidiMessage rebuilt;
-    buildPresetHeader (rebuilt, header);
+    buildPresetHeader (rebuilt, currentSysExModel.load(), header);
     std::memcpy (bytes, rebuilt.getRawData(), (size_t) juce::jmin (rebuilt.getRawDataSize(), size));
     return true;
 }
