@@ -24,7 +24,7 @@ struct CabImage
     /** The resolution tags: standard and Finedex images have 2048 words, Plenex images 65536.
         The sample words of a Finedex image are scrambled. */
     static constexpr juce::uint8 standardTag = 0x80, finedexTag = 0xA0, plenexTag = 0xB0;
-    static constexpr int standardWords = 2048, finedexWords = 2048, plenexWords = 65536;
+    static constexpr int standardWords = 2048, plenexWords = 65536;
 
     /** The words of a legacy cab. */
     static constexpr int legacyWords = 8192;

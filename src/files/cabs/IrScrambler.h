@@ -20,7 +20,8 @@ struct IrScrambler
     /** A 128-bit key as four 32-bit words, XTEA's k[0] .. k[3]. */
     using Key = std::array<juce::uint32, 4>;
 
-    /** The key that scrambles every run: the one the device uses. */
+    /** The key that scrambles every run. It is a constant of the scrambled formats, shared with the
+        device, and not a setting: every Finedex cab and .ir file depends on it. */
     static const Key& getKey() noexcept;
 
     /** The key of block index of a run: each word of the key plus the index, modulo 2^32. */
