@@ -1,32 +1,15 @@
-#include "support/BuiltInResources.h"
+#include "LookAndFeelTestSkin.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A skin manager holding the built-in archive's resources and, optionally, another document. */
-struct TestSkin
-{
-    explicit TestSkin (const juce::String& documentText = {})
-    {
-        auto archive = BuiltInResources::openArchive();
-        const auto document = documentText.isEmpty()
-                                  ? BuiltInResources::readEntry (*archive, "__components.xml")
-                                  : juce::MemoryBlock (documentText.toRawUTF8(), documentText.getNumBytesAsUTF8());
-        error = skin.loadSkinXml (document, 2.0);
-
-        if (error.isEmpty())
-            error = skin.loadResources (*archive);
-    }
-
-    SkinManager skin;
-    juce::String error;
-};
+using TestSkin = LookAndFeelTestSkin;
 
 juce::String skinWith (const juce::String& sections)
 {
-    return "<SKIN skin=\"resources.zip\" skinEngineVersion=\"2.0\">" + sections + "</SKIN>";
+    return LookAndFeelTestSkin::documentWith (sections);
 }
 } // namespace
 
