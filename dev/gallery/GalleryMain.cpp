@@ -216,7 +216,10 @@ int run (const Options& options)
         bool chosen = false;
         const auto states = chosenStates (entry, options.selections, chosen);
         auto* section = skin.getSection (entry.section);
-        auto* style = section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
+        // An entry named after its section draws what the whole section sets.
+        auto* style = section == nullptr           ? nullptr
+                    : entry.name == entry.section ? section
+                                                  : SkinManager::findWidget (*section, entry.name);
 
         if (chosen && style == nullptr)
         {
