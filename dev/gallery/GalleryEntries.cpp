@@ -202,11 +202,27 @@ struct ManagerMenus final : public QMMenuBarModel
     juce::StringArray getMenuBarNames() override { return { "Browser" }; }
 };
 
+/** A message box as the framework shows it on Linux. It lays itself out on the screen, so it is
+    drawn only where there is a display (under xvfb-run on a machine without one). */
+GalleryEntry alertWindow()
+{
+    return lookAndFeelPart ("AlertWindowSkin", { "warning" },
+                            [] (const juce::String&)
+                            {
+                                auto alert = std::make_unique<juce::AlertWindow> (
+                                    "KR5-Edit",
+                                    "The device you selected is in use by another Vandrel Audio application.",
+                                    juce::MessageBoxIconType::WarningIcon);
+                                alert->addButton ("OK", 1);
+                                return std::unique_ptr<juce::Component> (std::move (alert));
+                            });
+}
+
 std::vector<GalleryEntry> lookAndFeelParts()
 {
     using namespace LookAndFeelPreviews;
 
-    return {
+    std::vector<GalleryEntry> parts {
         lookAndFeelPart ("PopupMenuSkin", { "open" },
                          [] (const juce::String&)
                          {
@@ -268,6 +284,11 @@ std::vector<GalleryEntry> lookAndFeelParts()
                              return std::unique_ptr<juce::Component> (std::move (header));
                          }),
     };
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        parts.push_back (alertWindow());
+
+    return parts;
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 // "gallery" in the build folder.
 
 #include "GalleryEntries.h"
+#include "platform/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <KR5Resources.h>
@@ -290,6 +291,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    // Message boxes are laid out on the display, where there is one.
+    prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     return run (options);
 }

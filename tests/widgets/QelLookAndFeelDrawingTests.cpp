@@ -14,6 +14,7 @@ const juce::Colour titleTop (0xff808080), titleBottom (0xff404040);
 const juce::Colour tooltipBackground (0xff101010), tooltipOutline (0xffff0000), tooltipText (0xff00ff00);
 const juce::Colour headerTop (0xff606060), headerBottom (0xff303030), headerDivider (0xff00ff00);
 const juce::Colour titleText (0xfff5f5f5);
+const juce::Colour alertBackground (0xff303030), alertText (0xff00ff00), alertBorder (0xffff0000);
 
 /** Sections with colours that tell every part apart; the close button stands at -25. */
 const juce::String drawingSkin = LookAndFeelTestSkin::documentWith (R"(
@@ -35,6 +36,8 @@ const juce::String drawingSkin = LookAndFeelTestSkin::documentWith (R"(
       <Widget name="closeButton" upImage="png/titlebar/close_up.png" overImage="png/titlebar/close_over.png"
               downImage="png/titlebar/close_down.png" toolTip="Close" positionX="-25" positionY="4"/>
     </TitlebarSkin>
+    <AlertWindowSkin backgroundColor="FF303030" fontColor="FF00FF00" borderColor="FFFF0000"
+                     font="Fonts/DejaVuSans-Bold.ttf" fontSize="16" msgFont="Fonts/DejaVuSans.ttf" msgFontSize="14"/>
     <TooltipSkin backgroundColor="FF101010" outlineColor="FFFF0000" textColor="FF00FF00"
                  font="Fonts/DejaVuSans.ttf"/>
     <TableHeaderSkin gradientTop="FF606060" gradientBtm="FF303030" font="Fonts/DejaVuSans.ttf"
@@ -472,4 +475,24 @@ TEST_F (QelLookAndFeelDrawingTest, AFocusedComponentIsOutlinedOnePixelOutsideIts
 
     outline.reset();
     window.removeFromDesktop();
+}
+
+//==============================================================================
+TEST_F (QelLookAndFeelDrawingTest, MessageBoxesAreTheFrameworksOwnInTheSkinsAlertColoursAndFonts)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EXPECT_FALSE (lookAndFeel.isUsingNativeAlertWindows()) << "Linux has no native message boxes";
+   #endif
+
+    juce::AlertWindow alert ("KR5-Edit", "The device you selected is in use.", juce::MessageBoxIconType::NoIcon);
+    alert.setLookAndFeel (&lookAndFeel);
+    alert.addButton ("OK", 1);
+
+    const auto image = paintToImage (alert);
+    EXPECT_EQ (pixelAt (image, 0, image.getHeight() / 2), alertBorder);
+    EXPECT_EQ (pixelAt (image, 3, image.getHeight() / 2), alertBackground);
+    EXPECT_GT (countPixelsNear (image, image.getBounds(), alertText, 10), 50) << "the title and the message";
+    EXPECT_EQ (lookAndFeel.getAlertWindowMessageFont().getTypefacePtr(), skin->skin.getTypeface (regularFont));
+    EXPECT_EQ (lookAndFeel.getAlertWindowFont().getHeight(), 16.0f);
+    alert.setLookAndFeel (nullptr);
 }
