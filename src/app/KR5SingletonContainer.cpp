@@ -7,7 +7,7 @@
 #include "effects/EffectManager.h"
 #include "effects/ControlManager.h"
 #include "files/BlockLibraryManager.h"
-#include "files/PresetTranslatorDed3.h"
+#include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
