@@ -10,60 +10,78 @@ constexpr int symbolCount = 256;
 constexpr int noNode = -1;
 
 //==============================================================================
-/** Reads a byte block bit by bit, most significant bit first; never past its end. */
+/**
+    Reads a byte block most significant bit first, through a 64-bit window whose top bits are the
+    next bits of the stream; bits past the end of the block read 0 there, and hasBits tells
+    whether the stream really holds them. It never reads outside the block.
+*/
 class BitReader
 {
 public:
-    BitReader (const juce::uint8* bytesToRead, size_t length) noexcept : bytes (bytesToRead), totalBits ((juce::uint64) length * 8) {}
+    BitReader (const juce::uint8* bytesToRead, size_t lengthInBytes) noexcept
+        : bytes (bytesToRead), length (lengthInBytes), totalBits ((juce::uint64) lengthInBytes * 8)
+    {
+    }
 
-    bool hasBits (juce::uint64 count) const noexcept { return count <= totalBits - position; }
+    bool hasBits (juce::uint64 count) const noexcept { return count <= totalBits - consumed; }
 
-    /** The next bit; the caller has checked that there is one. */
+    /** The next bits (1 to 32) without moving on. */
+    juce::uint32 peek (int bits) noexcept
+    {
+        if (windowBits < 32)
+            refill();
+
+        return (juce::uint32) (window >> (64 - bits));
+    }
+
+    /** Moves on by up to 32 bits, after a peek of at least as many. */
+    void skip (int bits) noexcept
+    {
+        window <<= bits;
+        windowBits -= bits;
+        consumed += (juce::uint64) bits;
+    }
+
     int readBit() noexcept
     {
-        const auto bit = (bytes[position >> 3] >> (7 - (position & 7))) & 1;
-        ++position;
+        const auto bit = (int) peek (1);
+        skip (1);
         return bit;
     }
 
-    /** The next 8 bits as a byte; the caller has checked that there are 8. */
     juce::uint8 readByte() noexcept
     {
-        juce::uint8 value = 0;
-
-        for (int i = 0; i < 8; ++i)
-            value = (juce::uint8) ((value << 1) | readBit());
-
+        const auto value = (juce::uint8) peek (8);
+        skip (8);
         return value;
     }
 
-    /** The next bits bits without moving, bits past the end reading 0 (1 to 24 bits). */
-    juce::uint32 peek (int bits) const noexcept
+private:
+    /** Fills the window to at least 56 bits. Bits loaded ahead of the count lie where the same
+        stream bits will be loaded again, so loading them twice changes nothing. */
+    void refill() noexcept
     {
-        const auto first = (size_t) (position >> 3);
-        const auto length = (size_t) (totalBits >> 3);
-        juce::uint32 window = 0;
-
-        if (first + 4 <= length)
+        if (nextByte + 8 <= length)
         {
-            window = ((juce::uint32) bytes[first] << 24) | ((juce::uint32) bytes[first + 1] << 16)
-                   | ((juce::uint32) bytes[first + 2] << 8) | bytes[first + 3];
-        }
-        else
-        {
-            for (size_t i = 0; i < 4; ++i)
-                window = (window << 8) | (first + i < length ? bytes[first + i] : 0u);
+            window |= juce::ByteOrder::bigEndianInt64 (bytes + nextByte) >> windowBits;
+            const auto taken = (63 - windowBits) / 8;
+            nextByte += (size_t) taken;
+            windowBits += 8 * taken;
+            return;
         }
 
-        return (window << (position & 7)) >> (32 - bits);
+        for (; windowBits <= 56; windowBits += 8, ++nextByte)
+            if (nextByte < length)
+                window |= (juce::uint64) bytes[nextByte] << (56 - windowBits);
     }
 
-    void skip (int bits) noexcept { position += (juce::uint64) bits; }
-
-private:
     const juce::uint8* bytes;
+    size_t length;
     juce::uint64 totalBits;
-    juce::uint64 position = 0;
+    juce::uint64 consumed = 0;
+    juce::uint64 window = 0;
+    int windowBits = 0;
+    size_t nextByte = 0;
 };
 
 //==============================================================================
@@ -129,9 +147,10 @@ private:
 
 //==============================================================================
 /**
-    Decodes the first lookupBits bits of a code at once: an entry holds the symbol and the code
-    length of a code that short, or the inner node that those bits lead to, from which decoding
-    goes on bit by bit.
+    Decodes the next lookupBits bits of the stream at once. An entry holds the symbol and code
+    length of the code that starts there when it is that short, and also the symbol and the total
+    length of the code behind it when both fit; otherwise it holds the inner node that those bits
+    lead to, from which decoding goes on bit by bit.
 */
 class LookupTable
 {
@@ -140,6 +159,25 @@ public:
 
     explicit LookupTable (const DecodingTree& tree) noexcept
     {
+        fillSingleCodes (tree);
+        addSecondCodes();
+    }
+
+    juce::uint32 operator[] (juce::uint32 bits) const noexcept { return entries[bits]; }
+
+    static bool isNode (juce::uint32 entry) noexcept { return (entry & nodeFlag) != 0; }
+    static int nodeOf (juce::uint32 entry) noexcept { return (int) (entry & 0x1FF); }
+    static juce::uint8 firstSymbol (juce::uint32 entry) noexcept { return (juce::uint8) entry; }
+    static juce::uint8 secondSymbol (juce::uint32 entry) noexcept { return (juce::uint8) (entry >> 8); }
+    static int firstLength (juce::uint32 entry) noexcept { return (int) (entry >> 16) & 0x0F; }
+    static int bothLength (juce::uint32 entry) noexcept { return (int) (entry >> 20) & 0x0F; }
+    static bool hasSecond (juce::uint32 entry) noexcept { return (entry & secondFlag) != 0; }
+
+private:
+    static constexpr juce::uint32 nodeFlag = 0x80000000u, secondFlag = 0x01000000u;
+
+    void fillSingleCodes (const DecodingTree& tree) noexcept
+    {
         struct Step
         {
             juce::int16 node;
@@ -147,8 +185,8 @@ public:
             juce::uint16 prefix;
         };
 
-        // A node below the root is pushed only when its depth is at most lookupBits, so the stack
-        // holds at most one waiting sibling per level.
+        // A node is pushed only when its depth is at most lookupBits, so the stack holds at most
+        // one waiting sibling per level.
         std::array<Step, lookupBits + 2> steps;
         int count = 0;
         steps[(size_t) count++] = { 0, 0, 0 };
@@ -160,8 +198,8 @@ public:
             if (tree.isLeaf (step.node) || step.depth == lookupBits)
             {
                 const auto shift = lookupBits - step.depth;
-                const auto entry = tree.isLeaf (step.node) ? leafEntry (tree.symbol[(size_t) step.node], step.depth)
-                                                           : nodeEntry (step.node);
+                const auto entry = tree.isLeaf (step.node) ? (juce::uint32) ((step.depth << 16) | tree.symbol[(size_t) step.node])
+                                                           : (nodeFlag | (juce::uint32) step.node);
                 const auto first = (size_t) step.prefix << shift;
                 std::fill (entries.begin() + (std::ptrdiff_t) first, entries.begin() + (std::ptrdiff_t) (first + ((size_t) 1 << shift)), entry);
                 continue;
@@ -173,24 +211,43 @@ public:
         }
     }
 
-    juce::uint16 operator[] (juce::uint32 bits) const noexcept { return entries[bits]; }
+    /** Behind a short code, the bits left over may hold a whole second code: the entry of those
+        bits (followed by anything) tells, through its first symbol and length. */
+    void addSecondCodes() noexcept
+    {
+        constexpr juce::uint32 mask = (1u << lookupBits) - 1;
 
-    static bool isNode (juce::uint16 entry) noexcept { return (entry & nodeFlag) != 0; }
-    static int nodeOf (juce::uint16 entry) noexcept { return entry & 0x1FF; }
-    static juce::uint8 symbolOf (juce::uint16 entry) noexcept { return (juce::uint8) (entry & 0xFF); }
-    static int lengthOf (juce::uint16 entry) noexcept { return (entry >> 8) & 0x0F; }
+        for (juce::uint32 bits = 0; bits <= mask; ++bits)
+        {
+            const auto entry = entries[bits];
 
-private:
-    static constexpr juce::uint16 nodeFlag = 0x8000;
+            if (isNode (entry))
+                continue;
 
-    static juce::uint16 leafEntry (int symbolValue, int length) noexcept { return (juce::uint16) ((length << 8) | symbolValue); }
-    static juce::uint16 nodeEntry (int node) noexcept { return (juce::uint16) (nodeFlag | node); }
+            const auto length = firstLength (entry);
+            const auto next = entries[(bits << length) & mask];
 
-    std::array<juce::uint16, (size_t) 1 << lookupBits> entries;
+            if (isNode (next) || length + firstLength (next) > lookupBits)
+                continue;
+
+            entries[bits] = (entry & 0x000F00FFu) | secondFlag | (juce::uint32) ((length + firstLength (next)) << 20)
+                          | ((juce::uint32) firstSymbol (next) << 8);
+        }
+    }
+
+    std::array<juce::uint32, (size_t) 1 << lookupBits> entries;
 };
 
 //==============================================================================
-/** The encoder's tree: leaves first, in ascending symbol order, then the merged nodes. */
+/**
+    The encoder's tree: leaves first, in ascending symbol order, then the merged nodes.
+
+    Each merge joins the lightest node not yet merged (left) with the next lightest (right), where
+    among nodes of equal weight the one created later counts as lighter. That is what scanning
+    every node in creation order gives when a node that weighs no more than the lightest so far
+    takes its place (and the former lightest becomes the second), and a node that weighs no more
+    than the second so far becomes the second; a heap finds the same two without the scan.
+*/
 struct EncodingTree
 {
     std::array<juce::int64, HuffmanCodec::maxTreeNodes> weight;
@@ -202,12 +259,14 @@ struct EncodingTree
     {
         for (int value = 0; value < symbolCount; ++value)
             if (counts[(size_t) value] > 0)
-                add (counts[(size_t) value], noNode, noNode, (juce::int16) value);
+                push (add (counts[(size_t) value], noNode, noNode, (juce::int16) value));
 
-        const auto leaves = nodeCount;
-
-        for (int merge = 0; merge < leaves - 1; ++merge)
-            mergeTwoLightest();
+        while (heapSize > 1)
+        {
+            const auto smallest = pop();
+            const auto second = pop();
+            push (add (weight[(size_t) smallest] + weight[(size_t) second], smallest, second, noNode));
+        }
 
         return nodeCount > 0;
     }
@@ -215,80 +274,105 @@ struct EncodingTree
     int root() const noexcept { return nodeCount - 1; }
 
 private:
-    void add (juce::int64 nodeWeight, juce::int16 leftChild, juce::int16 rightChild, juce::int16 symbolValue) noexcept
+    juce::int16 add (juce::int64 nodeWeight, juce::int16 leftChild, juce::int16 rightChild, juce::int16 symbolValue) noexcept
     {
         const auto node = (size_t) nodeCount++;
         weight[node] = nodeWeight;
         left[node] = leftChild;
         right[node] = rightChild;
         symbol[node] = symbolValue;
+        return (juce::int16) node;
     }
 
-    /** Joins the lightest and the second lightest node that are not yet merged. Ties go to the node
-        created later: a node that weighs no more than the lightest so far becomes the lightest. */
-    void mergeTwoLightest() noexcept
+    bool lighter (juce::int16 a, juce::int16 b) const noexcept
     {
-        int smallest = noNode, second = noNode;
+        return weight[(size_t) a] < weight[(size_t) b] || (weight[(size_t) a] == weight[(size_t) b] && a > b);
+    }
 
-        for (int node = 0; node < nodeCount; ++node)
+    void push (juce::int16 node) noexcept
+    {
+        auto at = heapSize++;
+
+        for (; at > 0 && lighter (node, heap[(size_t) (at - 1) / 2]); at = (at - 1) / 2)
+            heap[(size_t) at] = heap[(size_t) (at - 1) / 2];
+
+        heap[(size_t) at] = node;
+    }
+
+    juce::int16 pop() noexcept
+    {
+        const auto top = heap[0];
+        const auto last = heap[(size_t) --heapSize];
+        int at = 0;
+
+        for (auto child = 1; child < heapSize; at = child, child = 2 * at + 1)
         {
-            const auto w = weight[(size_t) node];
+            if (child + 1 < heapSize && lighter (heap[(size_t) child + 1], heap[(size_t) child]))
+                ++child;
 
-            if (w == 0)
-                continue;
+            if (! lighter (heap[(size_t) child], last))
+                break;
 
-            if (smallest == noNode || w <= weight[(size_t) smallest])
-            {
-                second = smallest;
-                smallest = node;
-            }
-            else if (second == noNode || w <= weight[(size_t) second])
-            {
-                second = node;
-            }
+            heap[(size_t) at] = heap[(size_t) child];
         }
 
-        add (weight[(size_t) smallest] + weight[(size_t) second], (juce::int16) smallest, (juce::int16) second, noNode);
-        weight[(size_t) smallest] = 0;
-        weight[(size_t) second] = 0;
+        heap[(size_t) at] = last;
+        return top;
     }
+
+    /** The nodes not yet merged; never more than the 256 leaves. */
+    std::array<juce::int16, symbolCount> heap;
+    int heapSize = 0;
 };
 
 //==============================================================================
-/** Writes bits most significant first; whole bytes are stored as they fill, and the last, partly
-    used byte keeps the bits of the output that were not written. */
+/** Writes bits most significant first, 32 at a time as they fill; the last, partly used byte
+    keeps the bits of the output that were not written. */
 class BitWriter
 {
 public:
     explicit BitWriter (juce::uint8* destination) noexcept : output (destination) {}
 
-    /** Writes the low length bits of value (length at most 56). */
+    /** Writes the low length bits of value (length at most 64). */
     void write (juce::uint64 value, int length) noexcept
     {
+        if (length > 32)
+        {
+            write (value >> 32, length - 32);
+            length = 32;
+        }
+
         pending = (pending << length) | (value & ((juce::uint64 (1) << length) - 1));
         pendingBits += length;
 
-        while (pendingBits >= 8)
+        if (pendingBits >= 32)
         {
-            pendingBits -= 8;
-            output[written++] = (juce::uint8) (pending >> pendingBits);
+            pendingBits -= 32;
+            const auto bits = (juce::uint32) (pending >> pendingBits);
+            output[written++] = (juce::uint8) (bits >> 24);
+            output[written++] = (juce::uint8) (bits >> 16);
+            output[written++] = (juce::uint8) (bits >> 8);
+            output[written++] = (juce::uint8) bits;
+            pending &= (juce::uint64 (1) << pendingBits) - 1;
         }
-
-        pending &= (juce::uint64 (1) << pendingBits) - 1;
     }
 
-    /** Stores the last, partly used byte and returns the number of bytes touched. */
+    /** Stores the bits still pending and returns the number of bytes touched. */
     size_t finish() noexcept
     {
-        if (pendingBits > 0)
+        for (; pendingBits >= 8; written++)
         {
-            const auto shift = 8 - pendingBits;
-            const auto kept = (juce::uint8) ((1 << shift) - 1);
-            output[written] = (juce::uint8) ((output[written] & kept) | (pending << shift));
-            return written + 1;
+            pendingBits -= 8;
+            output[written] = (juce::uint8) (pending >> pendingBits);
         }
 
-        return written;
+        if (pendingBits == 0)
+            return written;
+
+        const auto shift = 8 - pendingBits;
+        const auto kept = (juce::uint8) ((1 << shift) - 1);
+        output[written] = (juce::uint8) ((output[written] & kept) | ((pending & ((1u << pendingBits) - 1)) << shift));
+        return written + 1;
     }
 
 private:
@@ -360,19 +444,25 @@ bool huffmanDecode (const juce::uint8* packed, size_t packedLength, juce::uint8*
 
     const LookupTable table (tree);
 
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count;)
     {
         const auto entry = table[reader.peek (LookupTable::lookupBits)];
 
         if (! LookupTable::isNode (entry))
         {
-            const auto length = LookupTable::lengthOf (entry);
+            if (LookupTable::hasSecond (entry) && i + 1 < count && reader.hasBits ((juce::uint64) LookupTable::bothLength (entry)))
+            {
+                reader.skip (LookupTable::bothLength (entry));
+                output[i++] = LookupTable::firstSymbol (entry);
+                output[i++] = LookupTable::secondSymbol (entry);
+                continue;
+            }
 
-            if (! reader.hasBits ((juce::uint64) length))
+            if (! reader.hasBits ((juce::uint64) LookupTable::firstLength (entry)))
                 return false;
 
-            reader.skip (length);
-            output[i] = LookupTable::symbolOf (entry);
+            reader.skip (LookupTable::firstLength (entry));
+            output[i++] = LookupTable::firstSymbol (entry);
             continue;
         }
 
@@ -390,7 +480,7 @@ bool huffmanDecode (const juce::uint8* packed, size_t packedLength, juce::uint8*
             node = reader.readBit() == 0 ? tree.left[(size_t) node] : tree.right[(size_t) node];
         }
 
-        output[i] = (juce::uint8) tree.symbol[(size_t) node];
+        output[i++] = (juce::uint8) tree.symbol[(size_t) node];
     }
 
     return true;
@@ -401,10 +491,26 @@ size_t huffmanEncode (const juce::uint8* input, size_t count, juce::uint8* outpu
     if (input == nullptr || count == 0)
         return 0;
 
+    // Four tables, so that runs of one value do not wait on one counter.
+    std::array<std::array<juce::uint32, symbolCount>, 4> partialCounts {};
+    size_t i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        ++partialCounts[0][input[i]];
+        ++partialCounts[1][input[i + 1]];
+        ++partialCounts[2][input[i + 2]];
+        ++partialCounts[3][input[i + 3]];
+    }
+
+    for (; i < count; ++i)
+        ++partialCounts[0][input[i]];
+
     std::array<juce::int64, symbolCount> counts {};
 
-    for (size_t i = 0; i < count; ++i)
-        ++counts[input[i]];
+    for (size_t value = 0; value < counts.size(); ++value)
+        for (const auto& partial : partialCounts)
+            counts[value] += partial[value];
 
     EncodingTree tree;
     tree.build (counts);
@@ -413,7 +519,7 @@ size_t huffmanEncode (const juce::uint8* input, size_t count, juce::uint8* outpu
     std::array<Code, symbolCount> codes {};
     writeTree (tree, writer, codes);
 
-    for (size_t i = 0; i < count; ++i)
+    for (i = 0; i < count; ++i)
     {
         const auto& code = codes[input[i]];
         writer.write (code.bits, code.length);

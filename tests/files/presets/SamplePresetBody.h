@@ -16,7 +16,7 @@
 */
 inline std::vector<juce::uint8> makeSamplePresetBody (size_t size, int blockCount, juce::int64 seed)
 {
-    constexpr int gridCells = 84, gridRows = 6, chainRow = 2;
+    constexpr int cellCount = 84, rowCount = 6, chainRow = 2;
     juce::Random random (seed);
     std::vector<juce::uint16> words;
 
@@ -31,10 +31,10 @@ inline std::vector<juce::uint8> makeSamplePresetBody (size_t size, int blockCoun
     for (int i = 0; i < blockCount; ++i)
         blocks.push_back ((juce::uint16) (37 + (i * 7) % 160));
 
-    for (int cell = 0; cell < gridCells; ++cell)
+    for (int cell = 0; cell < cellCount; ++cell)
     {
-        const auto column = cell / gridRows;
-        const auto inChain = cell % gridRows == chainRow && column < (int) blocks.size();
+        const auto column = cell / rowCount;
+        const auto inChain = cell % rowCount == chainRow && column < (int) blocks.size();
         words.push_back (inChain ? blocks[(size_t) column] : (juce::uint16) 0);
         words.push_back ((juce::uint16) (inChain && column > 0 ? 1 << chainRow : 0));
     }
