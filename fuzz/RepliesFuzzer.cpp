@@ -59,7 +59,7 @@ void readDeviceReplies (const SysExReader& in)
 }
 
 /** Reads a data message, writes its words again with the builder for the message's model and
-    requires the same words back. */
+    requires the same words back, as many as one message of that model holds. */
 template <typename Word, typename Parse, typename Build>
 void checkDataMessage (const SysExReader& in, juce::uint8 function, int septetsPerWord, Parse parse, Build build)
 {
@@ -72,13 +72,19 @@ void checkDataMessage (const SysExReader& in, juce::uint8 function, int septetsP
     require (count >= 0 && count <= 0x3FFF && words.size() == (size_t) count,
              "a data message yields as many words as its two-septet count says");
 
+    // A count beyond the message's word area is read as it says, but only what the area holds
+    // can be written again.
+    const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (function, in.getModel()), septetsPerWord);
+    const auto kept = juce::jmin (count, capacity);
+    words.resize ((size_t) kept);
+
     const ScopedBuilderModel model (in.getModel());
     juce::MidiMessage rebuilt;
-    require (build (rebuilt, count, words), "a data message's words can be written again");
+    require (build (rebuilt, kept, words), "a data message's words can be written again");
 
     int countAgain = 0;
     std::vector<Word> wordsAgain;
-    require (parse (SysExReader (rebuilt), countAgain, wordsAgain) && countAgain == count && wordsAgain == words,
+    require (parse (SysExReader (rebuilt), countAgain, wordsAgain) && countAgain == kept && wordsAgain == words,
              "a rewritten data message reads back the same words");
 }
 
