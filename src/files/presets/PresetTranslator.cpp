@@ -352,7 +352,8 @@ bool PresetTranslator::translate (juce::uint8 model)
 
 bool PresetTranslator::copyInputTo (juce::uint8 model)
 {
-    outputImage = inputImage;
+    // JUCE's copy assignment hands memcpy a null pointer for an empty block; replaceAll does not.
+    outputImage.replaceAll (inputImage.getData(), inputImage.getSize());
     outputModel = model;
     return true;
 }

@@ -108,6 +108,12 @@ TEST (PresetSysEx, WritingNeedsAnOutputImage)
     EXPECT_FALSE (translator.buildPresetSysEx (written));
     EXPECT_EQ (written, juce::MemoryBlock ("kept", 4));
     EXPECT_EQ (translator.getStatus(), 0);
+
+    // A read that found nothing leaves nothing to copy and nothing to write.
+    EXPECT_FALSE (translator.readPresetSysEx ({}, Model::zibFx2));
+    EXPECT_TRUE (translator.translate (Model::zibFx2));
+    EXPECT_FALSE (translator.buildPresetSysEx (written));
+    EXPECT_EQ (written, juce::MemoryBlock ("kept", 4));
 }
 
 //==============================================================================

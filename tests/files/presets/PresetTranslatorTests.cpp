@@ -147,7 +147,7 @@ TEST (PresetTranslation, TheEarlierModelsCopyWhereTheyStorePresetsAlike)
         EXPECT_EQ (translator.getStatus(), c.status) << (int) c.input << " to " << (int) c.requested;
         EXPECT_EQ (translator.getStage(), c.status == 0 ? 0 : 4) << (int) c.input << " to " << (int) c.requested;
         EXPECT_EQ (translator.getOutputModel(), c.outputModel) << (int) c.input << " to " << (int) c.requested;
-        EXPECT_EQ (translator.getOutputImage(), c.result ? imageOfWords (words) : juce::MemoryBlock())
+        EXPECT_EQ (bytesOf (translator.getOutputImage()), c.result ? bytesOf (imageOfWords (words)) : std::vector<juce::uint8>())
             << (int) c.input << " to " << (int) c.requested;
     }
 }
