@@ -539,6 +539,11 @@ bool Ded3DeviceManager::getEditorRefreshParam (int&, int&) const
     return false;
 }
 
+bool Ded3DeviceManager::colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const
+{
+    return true;
+}
+
 //==============================================================================
 juce::String Ded3DeviceManager::getChannelClipboardName() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
+#include "effects/ShuntIds.h"
 #include "protocol/DeviceInfo.h"
 
 #include <optional>
@@ -15,10 +16,6 @@
     channels, parameter count and special parameters. Lookups take the id as an unsigned 16-bit number.
 */
 
-
-/** The first and last shunt ids. */
-constexpr int firstShuntEffectId = 1024;
-constexpr int lastShuntEffectId = 1087;
 
 /** The block type of the Multi Delay, whose second instance needs firmware 8.02. */
 constexpr int multiDelayBlockType = 14;
@@ -101,9 +98,6 @@ bool hasChannels (juce::uint16 effectId, int model);
     before firmware 8.02.
 */
 bool isEffectInstanceAvailable (juce::uint16 effectId, std::optional<FirmwareVersion> version = {});
-
-/** True for 1024-1087. */
-bool isShuntId (juce::uint16 effectId);
 
 //==============================================================================
 // Lookups by block type
