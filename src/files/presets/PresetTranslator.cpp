@@ -34,6 +34,16 @@ void setWordAt (juce::MemoryBlock& image, size_t word, juce::uint16 value) noexc
     bytes[1] = (juce::uint8) (value >> 8);
 }
 
+juce::MemoryBlock imageOfWords (const std::vector<juce::uint16>& words)
+{
+    juce::MemoryBlock image (2 * words.size());
+
+    for (size_t i = 0; i < words.size(); ++i)
+        setWordAt (image, i, words[i]);
+
+    return image;
+}
+
 juce::uint32 xorOfWords (const juce::MemoryBlock& image) noexcept
 {
     juce::uint32 result = 0;
@@ -153,20 +163,26 @@ bool PresetTranslator::readPresetSysEx (const juce::MemoryBlock& block, juce::ui
     SysExStreamSplitter splitter;
     splitter.setData (block.getData(), block.getSize(), model);
 
-    bool headerSeen = false, endSeen = false;
+    Reading reading;
     juce::MemoryBlock message;
+    bool failed = false;
 
-    for (message.reset(); splitter.getNextMessage (message); message.reset())
-        if (! readMessage (message, headerSeen, endSeen))
-            return false;
+    for (message.reset(); ! failed && splitter.getNextMessage (message); message.reset())
+        failed = ! readMessage (message, reading);
 
-    if (inputImage.isEmpty())
+    // Whatever arrived becomes the image, also when the reading stopped at a failure.
+    inputImage = imageOfWords (reading.words);
+
+    if (failed)
+        return false;
+
+    if (reading.words.empty())
         return fail (wrongModel, framing);
 
     return true;
 }
 
-bool PresetTranslator::readMessage (const juce::MemoryBlock& message, bool& headerSeen, bool& endSeen)
+bool PresetTranslator::readMessage (const juce::MemoryBlock& message, Reading& reading)
 {
     // The splitter hands out only messages of the model being read, each at least its header
     // and one more byte long; the checksum test below needs that length.
@@ -185,13 +201,13 @@ bool PresetTranslator::readMessage (const juce::MemoryBlock& message, bool& head
         {
             PresetHeader headerRecord;
 
-            if (headerSeen)
+            if (reading.headerSeen)
                 return fail (badMessage, header);
 
             if (! parsePresetHeader (reader, headerRecord))
                 return fail (unreadableMessage, header);
 
-            headerSeen = true;
+            reading.headerSeen = true;
             location = { headerRecord.bank, headerRecord.number };
             wordCount = headerRecord.wordCount;
             return true;
@@ -204,15 +220,10 @@ bool PresetTranslator::readMessage (const juce::MemoryBlock& message, bool& head
             ++dataMessageCount;
 
             if (! parsePresetDataMessage (reader, count, words)
-                || inputImage.getSize() / 2 + words.size() > (size_t) maxImageWords)
+                || reading.words.size() + words.size() > (size_t) maxImageWords)
                 return fail (unreadableMessage, data);
 
-            const auto first = inputImage.getSize() / 2;
-            inputImage.setSize (inputImage.getSize() + 2 * words.size());
-
-            for (size_t i = 0; i < words.size(); ++i)
-                setWordAt (inputImage, first + i, words[i]);
-
+            reading.words.insert (reading.words.end(), words.begin(), words.end());
             return true;
         }
 
@@ -220,14 +231,14 @@ bool PresetTranslator::readMessage (const juce::MemoryBlock& message, bool& head
         {
             juce::uint32 check = 0;
 
-            if (endSeen)
+            if (reading.endSeen)
                 return fail (badMessage, end);
 
             if (! parsePresetEndMessage (reader, check))
                 return fail (unreadableMessage, end);
 
-            endSeen = true;
-            return readEnd (check);
+            reading.endSeen = true;
+            return readEnd (check, reading.words);
         }
 
         default:
@@ -235,14 +246,14 @@ bool PresetTranslator::readMessage (const juce::MemoryBlock& message, bool& head
     }
 }
 
-bool PresetTranslator::readEnd (juce::uint32 check)
+bool PresetTranslator::readEnd (juce::uint32 check, const std::vector<juce::uint16>& words)
 {
     checksum = check;
 
-    if (inputImage.getSize() / 2 != wordCount)
+    if (words.size() != wordCount)
         return fail (wrongWordCount, image);
 
-    if (xorOfWords (inputImage) != (check & 0xFFFF))
+    if (xorChecksum16 (words.data(), words.size()) != (check & 0xFFFF))
         return fail (badChecksum, image);
 
     return true;
@@ -278,7 +289,8 @@ bool PresetTranslator::buildPresetSysEx (juce::MemoryBlock& out)
     const auto words = outputImage.getSize() / 2;
     const auto chunk = (size_t) wordsPerDataMessage (outputModel);
     juce::MidiMessage message;
-    const auto append = [&out, &message] { out.append (message.getRawData(), (size_t) message.getRawDataSize()); };
+    juce::MemoryOutputStream stream (out, true);
+    const auto append = [&stream, &message] { stream.write (message.getRawData(), (size_t) message.getRawDataSize()); };
 
     buildPresetHeader (message, outputModel, { location[0], location[1], (juce::uint16) words });
     append();

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <vector>
 
 /**
     One preset as a preset image: the bytes in which a device model stores a preset, read and
@@ -115,8 +116,15 @@ protected:
     juce::MemoryBlock inputImage, outputImage;
 
 private:
-    bool readMessage (const juce::MemoryBlock& message, bool& headerSeen, bool& endSeen);
-    bool readEnd (juce::uint32 check);
+    /** What a read has met so far. */
+    struct Reading
+    {
+        bool headerSeen = false, endSeen = false;
+        std::vector<juce::uint16> words;
+    };
+
+    bool readMessage (const juce::MemoryBlock& message, Reading& reading);
+    bool readEnd (juce::uint32 check, const std::vector<juce::uint16>& words);
     bool convertModel3To (juce::uint8 model);
     bool convertToModel3();
 
