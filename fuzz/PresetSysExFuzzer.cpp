@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     require (translator.getStatus() == 0 && ! translator.getInputImage().isEmpty(), "a read that succeeds has words and no failure");
-    require (translator.getInputImage().getSize() <= 2 * (size_t) PresetTranslator::maxImageWords, "an image holds at most 65535 words");
+    require (translator.getInputImage().getSize() <= 2 * (size_t) PresetTranslator::maxImageWords (model),
+             "an image holds no more words than its header can announce");
     require (translator.getPresetName().isNotEmpty(), "every image has a name");
 
     for (auto target : targetsFor (model))

@@ -144,6 +144,11 @@ void PresetTranslator::reset()
     checksum = 0;
 }
 
+int PresetTranslator::maxImageWords (juce::uint8 model) noexcept
+{
+    return isThirdGenerationModel (model) ? 0xFFFF : 0x3FFF;
+}
+
 bool PresetTranslator::fail (Status newStatus, Stage newStage) noexcept
 {
     status = newStatus;
@@ -220,7 +225,7 @@ bool PresetTranslator::readMessage (const juce::MemoryBlock& message, Reading& r
             ++dataMessageCount;
 
             if (! parsePresetDataMessage (reader, count, words)
-                || reading.words.size() + words.size() > (size_t) maxImageWords)
+                || reading.words.size() + words.size() > (size_t) maxImageWords (inputModel))
                 return fail (unreadableMessage, data);
 
             reading.words.insert (reading.words.end(), words.begin(), words.end());

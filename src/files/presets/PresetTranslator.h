@@ -45,9 +45,11 @@ public:
         image = 4
     };
 
-    /** The most words an image can have: its header announces the count in 16 bits. A block that
-        carries more fails as an unreadable data message. */
-    static constexpr int maxImageWords = 0xFFFF;
+    /** The most words an image of the model can have: as many as its header can announce, 16383
+        for the earlier generation (two septets) and 65535 for the third (16 bits). A block that
+        carries more fails as an unreadable data message, so that everything read can be written
+        again. */
+    static int maxImageWords (juce::uint8 model) noexcept;
 
     PresetTranslator() = default;
     virtual ~PresetTranslator() = default;

@@ -235,16 +235,31 @@ TEST (PresetSysEx, ADataMessageReadsAsManyWordsAsItsCountSaysAndZerosPastItsEnd)
 
 TEST (PresetSysEx, AnImageCannotGrowPastTheLargestWordCountAHeaderAnnounces)
 {
-    // Each message claims 16383 words but carries none: a few bytes must not become megabytes.
-    const Bytes claim = makeFrame (Model::kr5, Fn::presetData, { 0x7F, 0x7F });
-    std::vector<Bytes> claims (5, claim);
-    PresetTranslator translator;
+    // Each message claims 16383 words but carries none: a few bytes must not become megabytes, and
+    // what is read must fit a header when it is written again (14 bits earlier, 16 bits later).
+    const std::pair<juce::uint8, int> cases[] { { Model::kr5, 4 }, { Model::zibFx2, 1 } };
 
-    EXPECT_FALSE (translator.readPresetSysEx (PresetFileMessages::join (claims), Model::kr5));
-    EXPECT_EQ (translator.getStatus(), PresetTranslator::unreadableMessage);
-    EXPECT_EQ (translator.getStage(), PresetTranslator::data);
-    EXPECT_EQ (translator.getInputImage().getSize(), 4u * 16383u * 2u);
-    EXPECT_EQ (translator.getDataMessageCount(), 5);
+    for (const auto& [model, messagesThatFit] : cases)
+    {
+        const std::vector<Bytes> claims (5, makeFrame (model, Fn::presetData, { 0x7F, 0x7F }));
+        PresetTranslatorDed3 translator ({});
+
+        EXPECT_FALSE (translator.readPresetSysEx (PresetFileMessages::join (claims), model));
+        EXPECT_EQ (translator.getStatus(), PresetTranslator::unreadableMessage);
+        EXPECT_EQ (translator.getStage(), PresetTranslator::data);
+        EXPECT_EQ (translator.getInputImage().getSize(), (size_t) messagesThatFit * 16383u * 2u);
+        EXPECT_EQ (translator.getDataMessageCount(), messagesThatFit + 1);
+
+        // The most that reads is written and reads back.
+        const std::vector<Bytes> fitting (claims.begin(), claims.begin() + messagesThatFit);
+        ASSERT_TRUE (translator.readPresetSysEx (PresetFileMessages::join (fitting), model));
+        ASSERT_TRUE (translator.translate (model));
+        juce::MemoryBlock written;
+        ASSERT_TRUE (translator.buildPresetSysEx (written));
+        EXPECT_TRUE (translator.readPresetSysEx (written, model));
+        EXPECT_EQ (translator.getStatus(), 0);
+        EXPECT_EQ (translator.getInputImage().getSize(), (size_t) messagesThatFit * 16383u * 2u);
+    }
 }
 
 TEST (PresetSysEx, AReadStartsFromAClearState)
