@@ -489,6 +489,10 @@ void writeCabSeeds (const juce::File& corpus, SimulatedDevice& device)
     irFiles.add ("room-mic.ir", irFile);
     irFiles.add ("empty.ir", emptyIrFile);
     irFiles.add ("as-captured.ir", unprocessedIrFile);
+}
+
+//==============================================================================
+// Presets and packed preset bodies, written with the preset translator and the packed image codec.
 
 /** A preset of the model as the preset translator writes it: the input image copied to the
     model's own output and built as SysEx. */
