@@ -254,7 +254,11 @@ public:
 
         for (const auto& run : runs)
         {
-            auto& result = results[run.benchmark_name()];
+            // With repetitions, the median stands for the run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+
+            auto& result = results[run.run_name.str()];
             result.microseconds = run.GetAdjustedRealTime() * timeUnitToMicroseconds (run.time_unit);
             result.allocations = counter (run, "allocs");
             result.packedBytes = counter (run, "packed_bytes");
