@@ -4,7 +4,7 @@
 #include "commands/SnapshotList.h"
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectLayoutManager.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
 #include "effects/ControlManager.h"
 #include "files/BlockLibraryManager.h"
 #include "files/PresetTranslatorDed3.h"

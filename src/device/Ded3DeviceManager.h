@@ -8,6 +8,7 @@
 #include "KwLayout.h"
 #include "PresetCabBundleThread.h"
 #include "PresetStatus.h"
+#include "effects/ParamDefinition.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ModelRecord.h"
@@ -22,7 +23,6 @@
 class Ded3GlobalConfiguration;
 class EffectManager;
 class ExclusivePortLock;
-class ParamDefinition;
 class MidiProcessing;
 class SysExTransaction;
 
@@ -493,8 +493,8 @@ private:
     void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
-    ParamDefinition* getPresetNameCache() const;
-    ParamDefinition* getCabNameList (int listId) const;
+    ParamDefinition::Ptr getPresetNameCache() const;
+    ParamDefinition::Ptr getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
     void takeOffEndedOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);

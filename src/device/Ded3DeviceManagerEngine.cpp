@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"

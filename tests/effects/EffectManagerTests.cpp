@@ -80,7 +80,7 @@ TEST (EffectManagerTest, StoresDefinitionsOfBothLayoutsAndRefusesOthers)
 
         if (! c.stored)
         {
-            if (auto* untouched = effects.getParamDefinition (c.effectId, 4))
+            if (const auto untouched = effects.getParamDefinition (c.effectId, 4))
             {
                 EXPECT_FALSE (untouched->hasChanged());
             }
@@ -88,7 +88,7 @@ TEST (EffectManagerTest, StoresDefinitionsOfBothLayoutsAndRefusesOthers)
             continue;
         }
 
-        auto* definition = effects.getParamDefinition (c.effectId, 4);
+        const auto definition = effects.getParamDefinition (c.effectId, 4);
         ASSERT_NE (definition, nullptr);
         const auto p = definition->getProperties();
         EXPECT_EQ (p.info, 0x30);
