@@ -3,6 +3,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "effects/GridCells.h"
+#include "shell/Ded3GlobalConfiguration.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
@@ -504,6 +505,21 @@ void Ded3DeviceManager::clearPresetNames()
 {
     if (auto cache = getPresetNameCache())
         cache->clearValueNames();
+}
+
+void Ded3DeviceManager::saveEffectDefinitionsCache()
+{
+    if (effects == nullptr || settings == nullptr || ! effects->isAnyDefinitionChanged())
+        return;
+
+    const auto folder = settings->getEffectDefinitionsFolder();
+
+    if (folder == juce::File())
+        return;
+
+    DeviceVersionInfo version;
+    getVersionInfo (version, false);
+    effects->writeDefinitionsCache (folder.getFullPathName(), version.model, version.major, version.minor);
 }
 
 //==============================================================================

@@ -432,6 +432,12 @@ public:
     /** The effect manager the model's definitions and name caches live in (may be null). */
     EffectManager* getEffectManager() const noexcept { return effects; }
 
+    /** When any definition of the effect manager has changed, writes the effect-definitions cache
+        of the connected model and firmware to the settings' cache folder. Called after the
+        definitions were read and when the manager is deleted; nothing is written without an
+        effect manager, settings or a folder that is a full path. */
+    void saveEffectDefinitionsCache();
+
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 

@@ -22,6 +22,7 @@ Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse, Mi
 
 Ded3DeviceManager::~Ded3DeviceManager()
 {
+    saveEffectDefinitionsCache();
     stopWorkerThreads();
     jobThread.reset();
     bundleThread.reset();
