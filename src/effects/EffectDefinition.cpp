@@ -11,6 +11,11 @@ EffectDefinition::EffectDefinition (int blockType, juce::ReadWriteLock& listLock
 ParamDefinition::Ptr EffectDefinition::findParamDefinition (juce::uint16 parameterId) const
 {
     const juce::ScopedReadLock sl (lock);
+    return findLocked (parameterId);
+}
+
+ParamDefinition* EffectDefinition::findLocked (juce::uint16 parameterId) const
+{
     const auto found = index.find (parameterId);
     return found != index.end() ? found->second : nullptr;
 }
@@ -21,10 +26,9 @@ ParamDefinition::Ptr EffectDefinition::addParamDefinition (juce::uint16 paramete
         return existing;
 
     const juce::ScopedWriteLock sl (lock);
-    const auto found = index.find (parameterId);
 
-    if (found != index.end())
-        return found->second;
+    if (auto* existing = findLocked (parameterId))
+        return existing;
 
     ParamDefinition::Ptr created = new ParamDefinition (parameterId);
     append (created);

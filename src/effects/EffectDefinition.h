@@ -50,6 +50,11 @@ public:
     bool readFrom (juce::InputStream& in, int formatVersion);
 
 private:
+    friend class EffectManager;
+
+    /** The definition of the parameter id, or null; the caller holds the lock. */
+    ParamDefinition* findLocked (juce::uint16 parameterId) const;
+
     /** Appends a definition whose id the list does not hold yet; the caller holds the write lock. */
     void append (ParamDefinition::Ptr definition);
 

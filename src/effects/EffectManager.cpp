@@ -43,7 +43,7 @@ ParamDefinition::Ptr EffectManager::getParamDefinition (int effectId, int parame
 
     const juce::ScopedReadLock sl (definitionsLock);
     const auto found = definitionIndex.find (type);
-    return found != definitionIndex.end() ? found->second->findParamDefinition ((juce::uint16) parameterId) : nullptr;
+    return found != definitionIndex.end() ? found->second->findLocked ((juce::uint16) parameterId) : nullptr;
 }
 
 EffectDefinition::Ptr EffectManager::findEffectDefinition (int blockType) const
