@@ -3,10 +3,10 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "effects/GridCells.h"
-#include "shell/Ded3GlobalConfiguration.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
 #include <cstring>
 
