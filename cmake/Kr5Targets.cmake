@@ -3,7 +3,8 @@
 #
 # Layers: a library or test program links only the core JUCE modules (kr5_juce_core) unless it is
 # declared GUI. kr5_check_layers() then proves that none of those reaches the user-interface
-# modules (kr5_juce_gui) through anything it links.
+# modules (kr5_juce_gui) through anything it links, and that no target declared device-free
+# reaches the device side (the protocol, the device model or the simulator).
 
 set (KR5_WARNING_FLAGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
 
@@ -117,37 +118,57 @@ function (kr5_get_linked_targets target result)
     set (${result} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Stops the configuration when a target declared core-only links kr5_juce_gui, directly or
-# through anything it links, and names the chain that leads there. Call it once every target
-# exists.
+# The libraries that talk to the device or model it: the protocol, the device model and the
+# simulated device. A target declared device-free links none of them.
+set (KR5_DEVICE_TARGETS kr5_protocol kr5_device kr5_simulator)
+
+# Records a target that must never link the device side (KR5_DEVICE_TARGETS): the parameter
+# binding and the widget toolkit, which know no device.
+function (kr5_declare_device_free target)
+    set_property (GLOBAL APPEND PROPERTY KR5_DEVICE_FREE_TARGETS ${target})
+endfunction()
+
+# Stops the configuration when the start target links one of the forbidden targets, directly or
+# through anything it links, and names the chain that leads there.
+function (kr5_refuse_links start forbidden complaint)
+    set (queue ${start})
+    set (seen ${start})
+    string (MAKE_C_IDENTIFIER "${start}" start_id)
+    set (chain_${start_id} "${start}")
+
+    while (queue)
+        list (POP_FRONT queue current)
+        string (MAKE_C_IDENTIFIER "${current}" current_id)
+
+        if (current IN_LIST forbidden AND NOT current STREQUAL start)
+            message (FATAL_ERROR "${start} ${complaint}: ${chain_${current_id}}")
+        endif()
+
+        kr5_get_linked_targets (${current} linked)
+
+        foreach (next IN LISTS linked)
+            if (NOT next IN_LIST seen)
+                list (APPEND seen ${next})
+                list (APPEND queue ${next})
+                string (MAKE_C_IDENTIFIER "${next}" next_id)
+                set (chain_${next_id} "${chain_${current_id}} -> ${next}")
+            endif()
+        endforeach()
+    endwhile()
+endfunction()
+
+# Stops the configuration when a target declared core-only links kr5_juce_gui, or one declared
+# device-free links the device side. Call it once every target exists.
 function (kr5_check_layers)
     get_property (core_targets GLOBAL PROPERTY KR5_CORE_ONLY_TARGETS)
 
     foreach (start IN LISTS core_targets)
-        set (queue ${start})
-        set (seen ${start})
-        string (MAKE_C_IDENTIFIER "${start}" start_id)
-        set (chain_${start_id} "${start}")
+        kr5_refuse_links (${start} kr5_juce_gui "may use only the core JUCE modules, but it links the user interface")
+    endforeach()
 
-        while (queue)
-            list (POP_FRONT queue current)
-            string (MAKE_C_IDENTIFIER "${current}" current_id)
+    get_property (device_free_targets GLOBAL PROPERTY KR5_DEVICE_FREE_TARGETS)
 
-            if (current STREQUAL "kr5_juce_gui")
-                message (FATAL_ERROR "${start} may use only the core JUCE modules, but it links the user interface: "
-                                     "${chain_${current_id}}")
-            endif()
-
-            kr5_get_linked_targets (${current} linked)
-
-            foreach (next IN LISTS linked)
-                if (NOT next IN_LIST seen)
-                    list (APPEND seen ${next})
-                    list (APPEND queue ${next})
-                    string (MAKE_C_IDENTIFIER "${next}" next_id)
-                    set (chain_${next_id} "${chain_${current_id}} -> ${next}")
-                endif()
-            endforeach()
-        endwhile()
+    foreach (start IN LISTS device_free_targets)
+        kr5_refuse_links (${start} "${KR5_DEVICE_TARGETS}" "must know no device, but it links the device side")
     endforeach()
 endfunction()

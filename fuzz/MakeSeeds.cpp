@@ -195,18 +195,18 @@ Messages presetTransfer (int presetNumber, int wordCount)
 {
     const auto words = patternWords<juce::uint16> (wordCount);
     Messages messages (1);
-    buildPresetHeader (messages.back(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
+    buildPresetHeader (messages.back(), currentSysExModel.load(), { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128), (juce::uint16) wordCount });
 
     const auto capacity = capacityOf (SysExFunction::presetData, TransferCodec::septetsPerWord16);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
         messages.emplace_back();
-        buildPresetDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+        buildPresetDataMessage (messages.back(), currentSysExModel.load(), juce::jmin (capacity, wordCount - first), words.data() + first);
     }
 
     messages.emplace_back();
-    buildPresetEndMessage (messages.back(), xorChecksum16 (words.data(), words.size()));
+    buildPresetEndMessage (messages.back(), currentSysExModel.load(), xorChecksum16 (words.data(), words.size()));
     return messages;
 }
 
@@ -214,18 +214,18 @@ Messages cabTransfer (int number, int wordCount)
 {
     const auto words = patternWords<juce::uint32> (wordCount);
     Messages messages (1);
-    buildCabHeader (messages.back(), { (juce::uint32) number, (juce::uint32) wordCount });
+    buildCabHeader (messages.back(), currentSysExModel.load(), { (juce::uint32) number, (juce::uint32) wordCount });
 
     const auto capacity = capacityOf (SysExFunction::cabData, TransferCodec::septetsPerWord32);
 
     for (int first = 0; first < wordCount; first += capacity)
     {
         messages.emplace_back();
-        buildCabDataMessage (messages.back(), juce::jmin (capacity, wordCount - first), words.data() + first);
+        buildCabDataMessage (messages.back(), currentSysExModel.load(), juce::jmin (capacity, wordCount - first), words.data() + first);
     }
 
     messages.emplace_back();
-    buildCabEndMessage (messages.back(), xorChecksum32 (words.data(), words.size()));
+    buildCabEndMessage (messages.back(), currentSysExModel.load(), xorChecksum32 (words.data(), words.size()));
     return messages;
 }
 
@@ -456,14 +456,31 @@ void writeXmlSeeds (const juce::File& corpus)
                             "</SKIN>\n"));
 
     const SeedFolder layout (corpus, "layout_xml");
-    layout.addFile ("__block_layout.xml", resources.getChildFile ("__block_layout.xml"));
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        layout.addFile (name, resources.getChildFile (name));
+
     layout.add ("layouts.xml",
                 juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<CONFIG name=\"KR5-Edit\" version=\"1\">\n"
                               "  <Device model=\"18\" majorVersion=\"3\" minorVersion=\"0\"/>\n"
-                              "  <EffectLayouts><Layout type=\"Drive\" kind=\"page\"><Knob param=\"1\" x=\"10\"/></Layout></EffectLayouts>\n"
-                              "  <EditorControls><Control name=\"knob\"/></EditorControls>\n"
-                              "  <ModifierAssignment block=\"Amp\" param=\"3\"/>\n"
+                              "  <ModifierAssignment><EffectParameter id=\"Drive\" name=\"FUZZ_DRIVE\"/></ModifierAssignment>\n"
+                              "  <EffectLayouts>\n"
+                              "    <EditorControls name=\"Drive\" parameters=\"FUZZ_TYPE\"><EffectVariants>\n"
+                              "      <EffectVariant name=\"Fuzz\" value=\"1,2\" version_lt=\"6,00\"><EditorControl type=\"spacer\"/>\n"
+                              "        <Page name=\"Drive\" layout=\"LAYOUT_MIXER1\" parameterName=\"FUZZ_TYPE\" value=\"1 2\">\n"
+                              "          <Image image=\"a.png\" placement=\"1,2,3,4\"/><Field placement=\"1 2 3 4\" strokeColor=\"FF000000\"/>\n"
+                              "          <Parameters><Row><EditorControl type=\"knob\" name=\"Drive\" parameterName=\"FUZZ_DRIVE\" offsetX=\"4\"/>\n"
+                              "            <EditorControl type=\"knob\" parameterName=\"FUZZ_TONE\" col=\"3\" lock=\"FUZZ_BYPASS\"/></Row>\n"
+                              "            <Table position=\"10, 20\" vSpacing=\"30\" effectName=\"ID_CAB1\">\n"
+                              "              <EditorControl type=\"knobMini\" parameterName=\"CABINET_LEVEL1\" dynamicParamId=\"1\" parameterOffset=\"2\"/>\n"
+                              "            </Table></Parameters>\n"
+                              "          <Mixer><Row><EditorControl type=\"knob\" parameterName=\"FUZZ_LEVEL\" controllingParamName=\"FUZZ_TYPE\"\n"
+                              "            controllingParamValue=\"1\" controllingParamStrValue=\"A,B\" markerColor=\"qelYellow\"/></Row></Mixer>\n"
+                              "        </Page>\n"
+                              "      </EffectVariant>\n"
+                              "    </EffectVariants></EditorControls>\n"
+                              "  </EffectLayouts>\n"
                               "</CONFIG>\n"));
 }
 } // namespace

@@ -59,7 +59,7 @@ void readDeviceReplies (const SysExReader& in)
 }
 
 /** Reads a data message, writes its words again with the builder for the message's model and
-    requires the same words back. */
+    requires the same words back, as many as one message of that model holds. */
 template <typename Word, typename Parse, typename Build>
 void checkDataMessage (const SysExReader& in, juce::uint8 function, int septetsPerWord, Parse parse, Build build)
 {
@@ -69,17 +69,22 @@ void checkDataMessage (const SysExReader& in, juce::uint8 function, int septetsP
     if (! parse (in, count, words))
         return;
 
+    require (count >= 0 && count <= 0x3FFF && words.size() == (size_t) count,
+             "a data message yields as many words as its two-septet count says");
+
+    // A count beyond the message's word area is read as it says, but only what the area holds
+    // can be written again.
     const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (function, in.getModel()), septetsPerWord);
-    require (count >= 0 && count <= capacity && words.size() == (size_t) count,
-             "a data message yields at most as many words as its layout holds");
+    const auto kept = juce::jmin (count, capacity);
+    words.resize ((size_t) kept);
 
     const ScopedBuilderModel model (in.getModel());
     juce::MidiMessage rebuilt;
-    require (build (rebuilt, count, words), "a data message's words can be written again");
+    require (build (rebuilt, kept, words), "a data message's words can be written again");
 
     int countAgain = 0;
     std::vector<Word> wordsAgain;
-    require (parse (SysExReader (rebuilt), countAgain, wordsAgain) && countAgain == count && wordsAgain == words,
+    require (parse (SysExReader (rebuilt), countAgain, wordsAgain) && countAgain == kept && wordsAgain == words,
              "a rewritten data message reads back the same words");
 }
 
@@ -105,11 +110,11 @@ void readTransferMessages (const SysExReader& in)
     parseBlockDataHeader (in, blockHeader);
 
     checkDataMessage<juce::uint16> (in, SysExFunction::presetData, TransferCodec::septetsPerWord16, parsePresetDataMessage,
-                                    [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
-                                    { return buildPresetDataMessage (out, n, w.data()); });
+                                    [&in] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
+                                    { return buildPresetDataMessage (out, in.getModel(), n, w.data()); });
     checkDataMessage<juce::uint32> (in, SysExFunction::cabData, TransferCodec::septetsPerWord32, parseCabDataMessage,
-                                    [] (juce::MidiMessage& out, int n, const std::vector<juce::uint32>& w)
-                                    { return buildCabDataMessage (out, n, w.data()); });
+                                    [&in] (juce::MidiMessage& out, int n, const std::vector<juce::uint32>& w)
+                                    { return buildCabDataMessage (out, in.getModel(), n, w.data()); });
     checkDataMessage<juce::uint16> (in, SysExFunction::blockDataValues, TransferCodec::septetsPerWord16, parseBlockDataValues,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
                                     { buildBlockDataValues (out, n, w); return true; });

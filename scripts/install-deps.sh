@@ -9,6 +9,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libx11-dev
     libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libfftw3-dev # only the FFT benchmark links it, to compare against
     xvfb xauth fonts-dejavu-core
 )
 

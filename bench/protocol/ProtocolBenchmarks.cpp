@@ -39,28 +39,28 @@ const juce::MemoryBlock& presetAndCabStream()
 
         while (result.getSize() < streamTarget)
         {
-            buildPresetHeader (message, { 0, 1, 8192 });
+            buildPresetHeader (message, DeviceModel::kr5, { 0, 1, 8192 });
             appendMessage (result, message);
 
             for (int i = 0; i < 8; ++i)
             {
-                buildPresetDataMessage (message, 1024, presetWords.data());
+                buildPresetDataMessage (message, DeviceModel::kr5, 1024, presetWords.data());
                 appendMessage (result, message);
             }
 
-            buildPresetEndMessage (message, 0);
+            buildPresetEndMessage (message, DeviceModel::kr5, 0);
             appendMessage (result, message);
 
-            buildCabHeader (message, { 1, 2048 });
+            buildCabHeader (message, DeviceModel::kr5, { 1, 2048 });
             appendMessage (result, message);
 
             for (int i = 0; i < 8; ++i)
             {
-                buildCabDataMessage (message, 256, cabWords.data());
+                buildCabDataMessage (message, DeviceModel::kr5, 256, cabWords.data());
                 appendMessage (result, message);
             }
 
-            buildCabEndMessage (message, 0);
+            buildCabEndMessage (message, DeviceModel::kr5, 0);
             appendMessage (result, message);
         }
 

@@ -165,14 +165,14 @@ juce::PopupMenu& ZibEditApplication::buildInsertBlockMenu (juce::PopupMenu& menu
     if (devices != nullptr)
         devices->getGridRouting (routing);
 
-    juce::Array<juce::uint16> usedIds;
+    EffectIdList routingIds;
 
     for (const auto& cell : routing)
-        usedIds.add (cell.blockId);
+        routingIds.add ({ cell.blockId, cell.inputMask });
 
     InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (Ded3CommandTarget::insertBlock));
 
-    builder.addShunt (menu, EffectIdList::findFreeShuntId (usedIds) != -1);
+    builder.addShunt (menu, routingIds.findFreeShuntId() != -1);
     menu.addSeparator();
     builder.addPresentBlocks (menu, "Input", firstInputBlock, lastInputBlock);
     builder.addPresentBlocks (menu, "Output", firstOutputBlock, lastOutputBlock);

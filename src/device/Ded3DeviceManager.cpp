@@ -555,6 +555,11 @@ bool Ded3DeviceManager::getEditorRefreshParam (int&, int&) const
     return false;
 }
 
+bool Ded3DeviceManager::colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const
+{
+    return true;
+}
+
 //==============================================================================
 juce::String Ded3DeviceManager::getChannelClipboardName() const
 {
@@ -618,7 +623,7 @@ bool Ded3DeviceManager::retargetPresetDump (int number, int bank, juce::MemoryBl
     header.bank = (juce::uint16) bank;
 
     juce::MidiMessage rebuilt;
-    buildPresetHeader (rebuilt, header);
+    buildPresetHeader (rebuilt, currentSysExModel.load(), header);
     std::memcpy (bytes, rebuilt.getRawData(), (size_t) juce::jmin (rebuilt.getRawDataSize(), size));
     return true;
 }

@@ -21,9 +21,11 @@
 #include <deque>
 
 class Ded3GlobalConfiguration;
+class EditorControl;
 class EffectManager;
 class ExclusivePortLock;
 class MidiProcessing;
+class PageLayout;
 class SysExTransaction;
 
 /**
@@ -447,6 +449,14 @@ public:
     /** The device's editor-refresh parameter; false when the firmware has none. */
     virtual bool getEditorRefreshParam (int& block, int& parameter) const;
 
+    /** True when the model keeps a change counter for each of its objects (blocks), so that a
+        value needs asking again only after its block's counter moved. */
+    virtual bool hasObjectCounters() const { return false; }
+
+    /** Whether a cab-name label of the block's editor page colours each name by the resolution
+        of its cab; the layout item and the page layout may be absent. */
+    virtual bool colourCabNamesByResolution (int effectId, const EditorControl* item, const PageLayout* pageLayout) const;
+
 protected:
     /** Builds the model, the operations and the engine with the program's MIDI engine and effect
         manager; the settings may be absent. */
@@ -600,6 +610,14 @@ public:
     /** Model 18 with firmware 5.00 or later (the beta bit ignored), once the firmware version and
         the system information are known. */
     bool supportsCabValueNames() const override;
+
+    /** The KR5 keeps a change counter for every block. */
+    bool hasObjectCounters() const override { return true; }
+
+    /** Non-zero while a device is connected whose firmware is newer than 9.02 (the beta bit
+        ignored); 0 without a device and for 9.02 and older, and only then is the firmware
+        identity of cached effect definitions compared. */
+    int getFirmwareIdentityGate() const;
 
 protected:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;

@@ -398,6 +398,14 @@ bool KR5DeviceManager::supportsCabValueNames() const
            && getFirmwareVersion().isAtLeast (5, 0);
 }
 
+int KR5DeviceManager::getFirmwareIdentityGate() const
+{
+    if (! isDeviceConnected() || ! isFirmwareValid())
+        return 0;
+
+    return getFirmwareVersion().isAtLeast (9, 3) ? 1 : 0;
+}
+
 std::unique_ptr<DeviceManagerThread> KR5DeviceManager::createWorkerThread (const juce::String& threadName)
 {
     DeviceVersionInfo identity;

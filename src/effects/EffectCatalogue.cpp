@@ -143,11 +143,6 @@ bool isEffectInstanceAvailable (juce::uint16 effectId, std::optional<FirmwareVer
     return kr5ModelCatalogue.isInstanceWithinLimit (effectId, getMaxInstances (getEffectType (effectId), version));
 }
 
-bool isShuntId (juce::uint16 effectId)
-{
-    return isInRange (effectId, firstShuntEffectId, lastShuntEffectId);
-}
-
 bool getBlockTypeName (int type, juce::String& name)
 {
     auto* row = kr5ModelCatalogue.findBlockType (type);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
+#include "effects/ShuntIds.h"
 #include "protocol/DeviceInfo.h"
 
 #include <optional>
@@ -16,15 +17,15 @@
 */
 
 
-/** The first and last shunt ids. */
-constexpr int firstShuntEffectId = 1024;
-constexpr int lastShuntEffectId = 1087;
-
 /** The block type of the Multi Delay, whose second instance needs firmware 8.02. */
 constexpr int multiDelayBlockType = 14;
 
 /** The effect-name table: 203 rows {id, name}, ids 0-201 and 1024, in id order. */
 extern const CatalogueTable<EffectNameEntry> effectNameTable;
+
+/** The symbolic effect names that the layout documents use ("ID_NULL" 0 ... "ID_PERFORM" 201,
+    "ID_SHUNT" 1024): 203 rows {id, name} in id order. */
+extern const CatalogueTable<EffectNameEntry> effectIdNameTable;
 
 /** The number of id-to-type rows that the models of the generation share. */
 constexpr std::size_t numSharedEffectTypeRows = 202;
@@ -101,9 +102,6 @@ bool hasChannels (juce::uint16 effectId, int model);
     before firmware 8.02.
 */
 bool isEffectInstanceAvailable (juce::uint16 effectId, std::optional<FirmwareVersion> version = {});
-
-/** True for 1024-1087. */
-bool isShuntId (juce::uint16 effectId);
 
 //==============================================================================
 // Lookups by block type

@@ -66,23 +66,25 @@ void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
 
 void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header)
 {
-    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, currentSysExModel.load());
+    const auto model = currentSysExModel.load();
+    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, model);
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, header.id);
     writeLayoutField (payload, layout, 1, header.count);
     writeLayoutField (payload, layout, 2, header.flags);
-    TransferCodec::frame (out, SysExFunction::blockDataHeader, payload);
+    TransferCodec::frame (out, model, SysExFunction::blockDataHeader, payload);
 }
 
 void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values)
 {
-    auto layout = getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load());
+    const auto model = currentSysExModel.load();
+    auto layout = getPayloadLayout (SysExFunction::blockDataValues, model);
     const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord16), count);
 
     juce::MemoryBlock payload;
     TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord16,
                                    [&values] (int i) { return (size_t) i < values.size() ? values[(size_t) i] : 0; });
-    TransferCodec::frame (out, SysExFunction::blockDataValues, payload);
+    TransferCodec::frame (out, model, SysExFunction::blockDataValues, payload);
 }
 
 bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header)
@@ -108,8 +110,7 @@ bool parseBlockDataValues (const SysExReader& in, int& count, std::vector<juce::
     if (! in.hasFunction (SysExFunction::blockDataValues))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::blockDataValues, in.getModel()),
-                                  TransferCodec::septetsPerWord16, count, values);
+    TransferCodec::readDataWords (in, TransferCodec::septetsPerWord16, count, values);
     return true;
 }
 

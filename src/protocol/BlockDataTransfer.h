@@ -37,8 +37,8 @@ void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<
 /** Reads a 0x74 header (the record is cleared first). */
 bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header);
 
-/** Reads the values of a 0x75 message into values, which is emptied first (at most as many as its
-    generation's message holds). */
+/** Reads the values of a 0x75 message into values, which is emptied first: as many as its count
+    says, those past the end of the message reading as 0. */
 bool parseBlockDataValues (const SysExReader& in, int& count, std::vector<juce::uint16>& values);
 
 /** Reads the replies of a completed 0x1F transaction; true only when every reply is a 0x74, 0x75

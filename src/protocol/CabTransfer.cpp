@@ -66,28 +66,27 @@ void buildHighResCabRequest (SysExTransaction& transaction, int slot, int number
     transaction.setExpectedResponses (highResRepliesBeforeHeader);
 }
 
-void buildCabHeader (juce::MidiMessage& out, const CabHeader& header)
+void buildCabHeader (juce::MidiMessage& out, juce::uint8 model, const CabHeader& header)
 {
-    const auto model = currentSysExModel.load();
     auto layout = getPayloadLayout (SysExFunction::cabHeader, model);
     auto payload = makeLayoutPayload (layout);
     const auto sampleCountField = writeCabNumber (payload, layout, model, header.number);
     writeLayoutField (payload, layout, sampleCountField, header.sampleCount);
-    TransferCodec::frame (out, SysExFunction::cabHeader, payload);
+    TransferCodec::frame (out, model, SysExFunction::cabHeader, payload);
 }
 
-bool buildCabDataMessage (juce::MidiMessage& out, int count, const juce::uint32* words)
+bool buildCabDataMessage (juce::MidiMessage& out, juce::uint8 model, int count, const juce::uint32* words)
 {
-    return TransferCodec::buildFixedDataMessage (out, SysExFunction::cabData, count, words,
+    return TransferCodec::buildFixedDataMessage (out, model, SysExFunction::cabData, count, words,
                                                  TransferCodec::septetsPerWord32);
 }
 
-void buildCabEndMessage (juce::MidiMessage& out, juce::uint32 check)
+void buildCabEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check)
 {
-    TransferCodec::buildCheckMessage (out, SysExFunction::cabEnd, check);
+    TransferCodec::buildCheckMessage (out, model, SysExFunction::cabEnd, check);
 }
 
-bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* words, int byteLength)
+bool buildHighResCabDataMessage (juce::MidiMessage& out, juce::uint8 model, const juce::uint32* words, int byteLength)
 {
     const auto count = juce::jmax (0, byteLength) / (int) sizeof (juce::uint32);
 
@@ -96,7 +95,7 @@ bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* wor
 
     juce::MemoryBlock payload;
     TransferCodec::writeDataWords (payload, count, TransferCodec::septetsPerWord32, [words] (int i) { return words[i]; });
-    TransferCodec::frame (out, SysExFunction::highResCabData, payload);
+    TransferCodec::frame (out, model, SysExFunction::highResCabData, payload);
     return true;
 }
 
@@ -127,8 +126,7 @@ bool parseCabDataMessage (const SysExReader& in, int& count, std::vector<juce::u
     if (! in.hasFunction (SysExFunction::cabData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::cabData, in.getModel()),
-                                  TransferCodec::septetsPerWord32, count, words);
+    TransferCodec::readDataWords (in, TransferCodec::septetsPerWord32, count, words);
     return true;
 }
 
@@ -155,8 +153,7 @@ bool parseFunction68Message (const SysExReader& in, int& count, std::vector<juce
     if (! in.hasFunction (SysExFunction::secondCabData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::secondCabData, in.getModel()),
-                                  TransferCodec::septetsPerWord32, count, words);
+    TransferCodec::readDataWords (in, TransferCodec::septetsPerWord32, count, words);
     return true;
 }
 

@@ -39,24 +39,25 @@ void buildCabRequest (SysExTransaction& transaction, juce::uint32 number);
     until the reply matcher learns the real count from the 0x5A header. */
 void buildHighResCabRequest (SysExTransaction& transaction, int slot, int number);
 
-/** Replaces out by a 0x7A header for the current model. */
-void buildCabHeader (juce::MidiMessage& out, const CabHeader& header);
+/** Replaces out by a 0x7A header for the given model. */
+void buildCabHeader (juce::MidiMessage& out, juce::uint8 model, const CabHeader& header);
 
 /** Replaces out by a 0x7B data message of the model's full length carrying count words; words the
     message cannot hold are not sent. False for missing words. */
-bool buildCabDataMessage (juce::MidiMessage& out, int count, const juce::uint32* words);
+bool buildCabDataMessage (juce::MidiMessage& out, juce::uint8 model, int count, const juce::uint32* words);
 
 /** Replaces out by a 0x7C end message carrying the XOR check of the cab's words. */
-void buildCabEndMessage (juce::MidiMessage& out, juce::uint32 check);
+void buildCabEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check);
 
 /** Replaces out by a 0x5B high-resolution data message of byteLength / 4 words. False for
     missing words. */
-bool buildHighResCabDataMessage (juce::MidiMessage& out, const juce::uint32* words, int byteLength);
+bool buildHighResCabDataMessage (juce::MidiMessage& out, juce::uint8 model, const juce::uint32* words, int byteLength);
 
 /** Reads a 0x7A header. */
 bool parseCabHeader (const SysExReader& in, CabHeader& header);
 
-/** Reads the count and words of a 0x7B message (at most as many as its generation's message holds). */
+/** Reads the count and words of a 0x7B message: as many words as its count says, those past the
+    end of the message reading as 0. */
 bool parseCabDataMessage (const SysExReader& in, int& count, std::vector<juce::uint32>& words);
 
 /** Reads a 0x67 header of the second cab layout: earlier models give a 7-bit value and the word

@@ -29,25 +29,25 @@ void buildPresetRequest (SysExTransaction& transaction, const PresetLocation& lo
     transaction.setExpectedResponses (getPresetReplyCount());
 }
 
-void buildPresetHeader (juce::MidiMessage& out, const PresetHeader& header)
+void buildPresetHeader (juce::MidiMessage& out, juce::uint8 model, const PresetHeader& header)
 {
-    auto layout = getPayloadLayout (SysExFunction::presetHeader, currentSysExModel.load());
+    auto layout = getPayloadLayout (SysExFunction::presetHeader, model);
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, header.bank);
     writeLayoutField (payload, layout, 1, header.number);
     writeLayoutField (payload, layout, 2, header.wordCount);
-    TransferCodec::frame (out, SysExFunction::presetHeader, payload);
+    TransferCodec::frame (out, model, SysExFunction::presetHeader, payload);
 }
 
-bool buildPresetDataMessage (juce::MidiMessage& out, int count, const juce::uint16* words)
+bool buildPresetDataMessage (juce::MidiMessage& out, juce::uint8 model, int count, const juce::uint16* words)
 {
-    return TransferCodec::buildFixedDataMessage (out, SysExFunction::presetData, count, words,
+    return TransferCodec::buildFixedDataMessage (out, model, SysExFunction::presetData, count, words,
                                                  TransferCodec::septetsPerWord16);
 }
 
-void buildPresetEndMessage (juce::MidiMessage& out, juce::uint32 check)
+void buildPresetEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check)
 {
-    TransferCodec::buildCheckMessage (out, SysExFunction::presetEnd, check);
+    TransferCodec::buildCheckMessage (out, model, SysExFunction::presetEnd, check);
 }
 
 bool parsePresetHeader (const SysExReader& in, PresetHeader& header)
@@ -67,8 +67,7 @@ bool parsePresetDataMessage (const SysExReader& in, int& count, std::vector<juce
     if (! in.hasFunction (SysExFunction::presetData))
         return false;
 
-    TransferCodec::readDataWords (in, getPayloadLayout (SysExFunction::presetData, in.getModel()),
-                                  TransferCodec::septetsPerWord16, count, words);
+    TransferCodec::readDataWords (in, TransferCodec::septetsPerWord16, count, words);
     return true;
 }
 

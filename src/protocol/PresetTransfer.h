@@ -44,20 +44,22 @@ struct PresetDump
     number of replies that model sends. */
 void buildPresetRequest (SysExTransaction& transaction, const PresetLocation& location);
 
-/** Replaces out by a 0x77 header. */
-void buildPresetHeader (juce::MidiMessage& out, const PresetHeader& header);
+/** Replaces out by a 0x77 header for the given model. The builders take the model as an argument
+    so that threads building messages for different models never meet. */
+void buildPresetHeader (juce::MidiMessage& out, juce::uint8 model, const PresetHeader& header);
 
 /** Replaces out by a 0x78 data message of the model's full length carrying count words; words the
     message cannot hold are not sent. False for missing words. */
-bool buildPresetDataMessage (juce::MidiMessage& out, int count, const juce::uint16* words);
+bool buildPresetDataMessage (juce::MidiMessage& out, juce::uint8 model, int count, const juce::uint16* words);
 
 /** Replaces out by a 0x79 end message carrying the XOR check of the preset's words. */
-void buildPresetEndMessage (juce::MidiMessage& out, juce::uint32 check);
+void buildPresetEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check);
 
 /** Reads a 0x77 header. */
 bool parsePresetHeader (const SysExReader& in, PresetHeader& header);
 
-/** Reads the count and words of a 0x78 message (at most as many as its generation's message holds). */
+/** Reads the count and words of a 0x78 message: as many words as its count says, those past the
+    end of the message reading as 0. */
 bool parsePresetDataMessage (const SysExReader& in, int& count, std::vector<juce::uint16>& words);
 
 /** Reads the check of a 0x79 message. */

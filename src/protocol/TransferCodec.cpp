@@ -1,7 +1,5 @@
 #include "protocol/TransferCodec.h"
 
-#include "protocol/DeviceInfo.h"
-
 namespace TransferCodec
 {
 int dataCapacity (PayloadLayout layout, int septetsPerWord) noexcept
@@ -9,22 +7,17 @@ int dataCapacity (PayloadLayout layout, int septetsPerWord) noexcept
     return juce::jmax (0, layoutFieldSeptets (layout, 1)) / septetsPerWord;
 }
 
-juce::uint8 currentModel() noexcept
+void frame (juce::MidiMessage& out, juce::uint8 model, juce::uint8 function, const juce::MemoryBlock& payload)
 {
-    return currentSysExModel.load();
+    buildSysEx (out, function, payload, model);
 }
 
-void frame (juce::MidiMessage& out, juce::uint8 function, const juce::MemoryBlock& payload)
+void buildCheckMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint8 function, juce::uint32 check)
 {
-    buildSysEx (out, function, payload, currentModel());
-}
-
-void buildCheckMessage (juce::MidiMessage& out, juce::uint8 function, juce::uint32 check)
-{
-    auto layout = getPayloadLayout (function, currentModel());
+    auto layout = getPayloadLayout (function, model);
     auto payload = makeLayoutPayload (layout);
     writeLayoutField (payload, layout, 0, check);
-    frame (out, function, payload);
+    frame (out, model, function, payload);
 }
 
 bool isCompleteReplyTo (const SysExTransaction& transaction, juce::uint8 function)

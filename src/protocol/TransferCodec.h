@@ -20,19 +20,15 @@ namespace TransferCodec
     /** How many words of the given width the data field (field 1) of a layout holds. */
     int dataCapacity (PayloadLayout layout, int septetsPerWord) noexcept;
 
-    /** The model byte builders write: the current model. */
-    juce::uint8 currentModel() noexcept;
+    /** The frame of a payload for the given model. */
+    void frame (juce::MidiMessage& out, juce::uint8 model, juce::uint8 function, const juce::MemoryBlock& payload);
 
-    /** The frame of a payload for the current model. */
-    void frame (juce::MidiMessage& out, juce::uint8 function, const juce::MemoryBlock& payload);
-
-    /** Reads the count and words of a data message. The count is limited to what the layout of
-        the message's generation can hold; words past the end of the message read as 0. */
+    /** Reads the count and exactly that many words of a data message (at most 16383, the largest
+        two-septet count); words past the end of the message read as 0. */
     template <typename Word>
-    void readDataWords (const SysExReader& in, PayloadLayout layout, int septetsPerWord, int& count,
-                        std::vector<Word>& words)
+    void readDataWords (const SysExReader& in, int septetsPerWord, int& count, std::vector<Word>& words)
     {
-        count = juce::jmin ((int) in.septets (SysExFrame::payloadPosition, 2), dataCapacity (layout, septetsPerWord));
+        count = (int) in.septets (SysExFrame::payloadPosition, 2);
         words.resize ((size_t) count);
 
         for (int i = 0; i < count; ++i)
@@ -56,26 +52,25 @@ namespace TransferCodec
             writeSeptets (bytes + septetsPerWord * i, (juce::uint32) wordAt (i), septetsPerWord);
     }
 
-    /** Replaces out by a data message of the current model's full length (from the layout of
-        function) carrying count words; words the message cannot hold are not sent. False for
-        missing words. */
+    /** Replaces out by a data message of the model's full length (from the layout of function)
+        carrying count words; words the message cannot hold are not sent. False for missing words. */
     template <typename Word>
-    bool buildFixedDataMessage (juce::MidiMessage& out, juce::uint8 function, int count, const Word* words,
-                                int septetsPerWord)
+    bool buildFixedDataMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint8 function, int count,
+                                const Word* words, int septetsPerWord)
     {
         if (words == nullptr && count > 0)
             return false;
 
-        auto layout = getPayloadLayout (function, currentModel());
+        auto layout = getPayloadLayout (function, model);
         auto payload = makeLayoutPayload (layout);
         const auto sent = juce::jlimit (0, dataCapacity (layout, septetsPerWord), count);
         writeDataWords (payload, sent, septetsPerWord, [words] (int i) { return words[i]; });
-        frame (out, function, payload);
+        frame (out, model, function, payload);
         return true;
     }
 
     /** Replaces out by an end message whose field 0 carries the XOR check of a transfer. */
-    void buildCheckMessage (juce::MidiMessage& out, juce::uint8 function, juce::uint32 check);
+    void buildCheckMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint8 function, juce::uint32 check);
 
     /** True when the transaction asked for the given function and has all its expected replies. */
     bool isCompleteReplyTo (const SysExTransaction& transaction, juce::uint8 function);

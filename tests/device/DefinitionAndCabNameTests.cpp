@@ -63,33 +63,15 @@ TEST_F (DefinitionReplyTest, ValueNameRepliesExtendTheNameList)
 
 namespace
 {
-/** A KR5 device manager beside the fixture's, identified against the simulated KR5. */
-class CabValueNameTest : public SimulatedDeviceTest
+class CabValueNameTest : public KR5DeviceTest
 {
 protected:
-    ~CabValueNameTest() override { kr5.stopWorkerThreads(); }
-
-    bool identifyKr5()
-    {
-        auto& identify = kr5.getOperations().queryDeviceVersion;
-        kr5.startOperation (&identify);
-        const auto ended = tickUntil ([&]
-                                      {
-                                          kr5.dispatchPendingEvent();
-                                          kr5.runOperations (false);
-                                          return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
-                                      });
-        return ended && identify.getState() == QelStateMachine::complete;
-    }
-
     void addCabValueNames()
     {
         for (int type = 0; type < Ded3DeviceManager::numCabValueNameLists; ++type)
             effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::firstCabValueNameList + type,
                                        "Cab type " + juce::String (type));
     }
-
-    KR5DeviceManager kr5 { &settings, &engine, &effects };
 };
 } // namespace
 

@@ -172,50 +172,85 @@ TEST_F (DefinitionsFromDeviceTest, NoFolderSettingSavesNothing)
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-TEST_F (DefinitionsFromDeviceTest, ACacheOfTheSameFirmwareBuildIsKeptAndAnotherDiscarded)
+namespace
 {
-    // What the block editor does once a device has been identified: read the cache of its model
-    // and firmware, then take its version and, for firmware 9.02 and older, its identity.
-    const auto adoptDevice = [this]
+/** The KR5's own device manager beside the fixture's, for its firmware identity gate. */
+struct DeviceVersionTest : public DefinitionsFromDeviceTest
+{
+    ~DeviceVersionTest() override { kr5.stopWorkerThreads(); }
+
+    /** What the block editor does once the device has been identified: read the cache of its
+        model and firmware, then take its version and, while the identity gate is 0, its identity. */
+    void adoptDevice()
     {
-        identify();
+        auto& identify = kr5.getOperations().queryDeviceVersion;
+        kr5.startOperation (&identify);
+        ASSERT_TRUE (tickUntil ([&]
+                                {
+                                    kr5.dispatchPendingEvent();
+                                    kr5.runOperations (false);
+                                    return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
+                                }));
+
         DeviceVersionInfo version;
-        devices.getVersionInfo (version, false);
+        ASSERT_TRUE (kr5.getVersionInfo (version, false));
         effects.readDefinitionsCache (folderText(), version.model, version.major, version.minor);
         effects.setFirmwareVersion (version.major, version.minor);
-        const auto identity = version.getFirmwareIdentity();
-        effects.setFirmwareIdentity (&identity);
-    };
 
-    // What the program knows when it starts again.
-    const auto restart = [this]
+        if (kr5.getFirmwareIdentityGate() == 0)
+        {
+            const auto identity = version.getFirmwareIdentity();
+            effects.setFirmwareIdentity (&identity);
+        }
+    }
+
+    /** Learns a definition on the device's firmware and saves the cache, as the program does
+        before it quits; then starts again knowing nothing. */
+    void learnAndRestart (int major, int minor)
     {
+        device.setFirmwareVersion (major, minor);
+        device.setFirmwareBuild ("KR5 build A");
+        adoptDevice();
+        ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
+        kr5.saveEffectDefinitionsCache();
+
         effects.setFirmwareVersion (0, 0);
         effects.setFirmwareIdentity (nullptr);
-    };
+    }
 
-    device.setFirmwareVersion (9, 2);
-    device.setFirmwareBuild ("KR5 build A");
+    bool keptTheCache() const
+    {
+        juce::String name;
+        return effects.getValueName (compressorId, 12, 0, name) && name == "Studio";
+    }
+
+    KR5DeviceManager kr5 { &settings, &engine, &effects };
+};
+} // namespace
+
+TEST_F (DeviceVersionTest, ACacheOfTheSameFirmwareBuildIsKeptAndOneOfAnotherDiscarded)
+{
+    learnAndRestart (9, 2);
+    ASSERT_TRUE (folder["effectDefinitions_12_9p2.cache"].existsAsFile());
     adoptDevice();
-    ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
-    devices.saveEffectDefinitionsCache();
-    const auto file = folder["effectDefinitions_12_9p2.cache"];
-    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (keptTheCache()) << "the same build of 9.02";
 
-    restart();
-    adoptDevice();
-    juce::String name;
-    EXPECT_TRUE (effects.getValueName (compressorId, 12, 0, name)) << "the same build keeps its cache";
-    EXPECT_EQ (name, "Studio");
-
-    restart();
+    learnAndRestart (9, 2);
     device.setFirmwareBuild ("KR5 build B");
     adoptDevice();
-    EXPECT_FALSE (effects.hasDefinitions()) << "another build of 9.02 discards it";
+    EXPECT_FALSE (effects.hasDefinitions()) << "another build of 9.02";
 
-    restart();
+    learnAndRestart (9, 2);
+    ASSERT_TRUE (folder["effectDefinitions_12_9p2.cache"].copyFileTo (folder["effectDefinitions_12_9p3.cache"]));
     device.setFirmwareVersion (9, 3);
-    ASSERT_TRUE (file.copyFileTo (folder["effectDefinitions_12_9p3.cache"]));
     adoptDevice();
-    EXPECT_FALSE (effects.hasDefinitions()) << "a file of 9.02 under the name of 9.03 is discarded by its version";
+    EXPECT_FALSE (effects.hasDefinitions()) << "a file of 9.02 under the name of 9.03 holds another version";
+}
+
+TEST_F (DeviceVersionTest, FromFirmware903OnTheBuildIsNotCompared)
+{
+    learnAndRestart (9, 3);
+    device.setFirmwareBuild ("KR5 build B");
+    adoptDevice();
+    EXPECT_TRUE (keptTheCache());
 }

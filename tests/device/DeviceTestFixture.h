@@ -160,3 +160,26 @@ protected:
     SimulatedDeviceManager devices { settings, engine, effects };
     DeviceOperations& ops = devices.getOperations();
 };
+
+/** A KR5 device manager beside the fixture's, which a test identifies against the simulated KR5. */
+class KR5DeviceTest : public SimulatedDeviceTest
+{
+protected:
+    ~KR5DeviceTest() override { kr5.stopWorkerThreads(); }
+
+    /** Runs "Query device version" on the KR5 device manager; true when it completed. */
+    bool identifyKr5()
+    {
+        auto& identify = kr5.getOperations().queryDeviceVersion;
+        kr5.startOperation (&identify);
+        const auto ended = tickUntil ([&]
+                                      {
+                                          kr5.dispatchPendingEvent();
+                                          kr5.runOperations (false);
+                                          return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
+                                      });
+        return ended && identify.getState() == QelStateMachine::complete;
+    }
+
+    KR5DeviceManager kr5 { &settings, &engine, &effects };
+};

@@ -28,16 +28,16 @@ juce::MemoryBlock cabStream (int number, const std::vector<juce::uint32>& words)
 {
     juce::MemoryBlock stream;
     juce::MidiMessage message;
-    buildCabHeader (message, { (juce::uint32) number, (juce::uint32) words.size() });
+    buildCabHeader (message, SimulatedKR5::model, { (juce::uint32) number, (juce::uint32) words.size() });
     appendMessage (stream, message);
 
     for (size_t start = 0; start < words.size(); start += 256)
     {
-        buildCabDataMessage (message, (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
+        buildCabDataMessage (message, SimulatedKR5::model, (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
         appendMessage (stream, message);
     }
 
-    buildCabEndMessage (message, xorChecksum32 (words.data(), words.size()));
+    buildCabEndMessage (message, SimulatedKR5::model, xorChecksum32 (words.data(), words.size()));
     appendMessage (stream, message);
     return stream;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
+#include "effects/KR5EffectLayoutManager.h"
 
 #include <gtest/gtest.h>
 

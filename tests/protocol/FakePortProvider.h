@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "protocol/MidiPortProvider.h"
 
 /** A port provider with scripted ports: it records what is sent and can refuse to open a port. */
@@ -17,7 +19,14 @@ public:
     juce::StringArray openedIdentifiers;
     juce::MidiInputCallback* callback = nullptr;
 
-    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override { return toInfos (inputs); }
+    /** How often the inputs were listed: each port scan lists them once. */
+    std::atomic<int> inputListings { 0 };
+
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override
+    {
+        ++inputListings;
+        return toInfos (inputs);
+    }
     juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override { return toInfos (outputs); }
 
     std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback& cb) override

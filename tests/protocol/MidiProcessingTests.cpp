@@ -422,8 +422,14 @@ TEST_F (MidiProcessingTest, DeviceOptionFlagChangeRescansAtTheNextTimerTick)
     auto runTimerTicks = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (250); };
     auto& ports = engine.getPortManager();
 
+    // The periodic scan; the next is due two seconds later on the test's clock.
     clock.advance (10000);
-    runTimerTicks(); // the periodic scan; the next is due two seconds later
+    const auto listedBefore = fake.inputListings.load();
+
+    for (int i = 0; i < 500 && fake.inputListings.load() == listedBefore; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    ASSERT_GT (fake.inputListings.load(), listedBefore) << "the timer scanned the ports";
     fake.inputs.push_back ({ "New In", "new-in" });
     runTimerTicks();
     EXPECT_FALSE (ports.isInputListed ("New In"));

@@ -29,7 +29,7 @@ Bytes presetHeader (juce::uint16 wordCount)
 {
     ScopedSysExModel model (Model::kr5);
     juce::MidiMessage message;
-    buildPresetHeader (message, { 0, 1, wordCount });
+    buildPresetHeader (message, Model::kr5, { 0, 1, wordCount });
     return toBytes (message);
 }
 

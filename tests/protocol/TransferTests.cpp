@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace
 {
 /** A transaction for the given request that has received exactly the given replies. */
@@ -40,16 +44,16 @@ PresetMessages makePreset (int wordCount, int checkAdjustment = 0)
         preset.words.push_back ((juce::uint16) (i * 977 + 3));
 
     juce::MidiMessage message;
-    buildPresetHeader (message, { 2, 44, (juce::uint16) wordCount });
+    buildPresetHeader (message, Model::kr5, { 2, 44, (juce::uint16) wordCount });
     preset.messages.push_back (message);
 
     for (int first = 0; first < wordCount; first += 1024)
     {
-        buildPresetDataMessage (message, juce::jmin (1024, wordCount - first), preset.words.data() + first);
+        buildPresetDataMessage (message, Model::kr5, juce::jmin (1024, wordCount - first), preset.words.data() + first);
         preset.messages.push_back (message);
     }
 
-    buildPresetEndMessage (message, xorChecksum16 (preset.words.data(), preset.words.size()) + (juce::uint32) checkAdjustment);
+    buildPresetEndMessage (message, Model::kr5, xorChecksum16 (preset.words.data(), preset.words.size()) + (juce::uint32) checkAdjustment);
     preset.messages.push_back (message);
     return preset;
 }
@@ -77,7 +81,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
 
     {
         ScopedSysExModel model (Model::kr5);
-        ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
+        ASSERT_TRUE (buildPresetDataMessage (message, Model::kr5, 10, words.data()));
         const auto bytes = toBytes (message);
         EXPECT_EQ (bytes.size(), 3074u + 8u);
         EXPECT_EQ (Bytes (bytes.begin() + 6, bytes.begin() + 11), (Bytes { 10, 0, 0x7F, 0x7F, 0x03 }));
@@ -86,7 +90,7 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
 
     {
         ScopedSysExModel model (Model::tz6);
-        ASSERT_TRUE (buildPresetDataMessage (message, 10, words.data()));
+        ASSERT_TRUE (buildPresetDataMessage (message, Model::tz6, 10, words.data()));
         EXPECT_EQ (message.getRawDataSize(), 194 + 8);
     }
 
@@ -95,19 +99,50 @@ TEST (PresetTransfer, DataMessagesKeepTheirFullLengthAndWordsUseThreeSeptets)
     ASSERT_TRUE (parsePresetDataMessage (message, count, read));
     EXPECT_EQ (count, 10);
     EXPECT_EQ (read, words);
-    EXPECT_FALSE (buildPresetDataMessage (message, 3, nullptr));
+    EXPECT_FALSE (buildPresetDataMessage (message, Model::kr5, 3, nullptr));
 }
 
-TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsIsLimited)
+TEST (PresetTransfer, ThreadsBuildingForDifferentModelsKeepTheirOwnModelByte)
+{
+    // A writer of older presets and the device's own transfer may build at the same time.
+    const auto buildMany = [] (juce::uint8 model, std::atomic<int>& foreign)
+    {
+        const std::vector<juce::uint16> words (1024, 0x1234);
+        juce::MidiMessage header, data, end;
+
+        for (int i = 0; i < 1000; ++i)
+        {
+            buildPresetHeader (header, model, { 0, 1, 1024 });
+            buildPresetDataMessage (data, model, 1024, words.data());
+            buildPresetEndMessage (end, model, 0);
+
+            for (auto* message : { &header, &data, &end })
+                if (SysExReader (*message).getModel() != model)
+                    ++foreign;
+        }
+    };
+
+    std::atomic<int> foreignOlder { 0 }, foreignKr5 { 0 };
+    std::thread older (buildMany, Model::zibFx2, std::ref (foreignOlder));
+    std::thread kr5 (buildMany, Model::kr5, std::ref (foreignKr5));
+    older.join();
+    kr5.join();
+
+    EXPECT_EQ (foreignOlder.load(), 0);
+    EXPECT_EQ (foreignKr5.load(), 0);
+}
+
+TEST (PresetTransfer, ADataMessageClaimingMoreWordsThanItHoldsReadsZerosPastItsEnd)
 {
     // Count 0x3FFF in a message that holds a single word.
     const auto bogus = toMidi (makeFrame (Model::kr5, Fn::presetData, { 0x7F, 0x7F, 1, 0, 0 }));
     int count = 0;
     std::vector<juce::uint16> words;
     ASSERT_TRUE (parsePresetDataMessage (bogus, count, words));
-    EXPECT_EQ (count, 1024);
+    EXPECT_EQ (count, 0x3FFF);
+    ASSERT_EQ (words.size(), 0x3FFFu);
     EXPECT_EQ (words[0], 1);
-    EXPECT_EQ (words[1], 0) << "words past the end read as 0";
+    EXPECT_TRUE (std::all_of (words.begin() + 1, words.end(), [] (auto w) { return w == 0; })) << "words past the end read as 0";
 }
 
 TEST (PresetTransfer, ReplyIsAcceptedOnlyWithAMatchingCheck)
@@ -171,7 +206,7 @@ TEST (CabTransfer, HeadersRoundTripForEveryNumberLayout)
     {
         ScopedSysExModel model (modelByte);
         juce::MidiMessage message;
-        buildCabHeader (message, { modelByte == Model::zibFx2 ? 100u : 200u, 1000 });
+        buildCabHeader (message, modelByte, { modelByte == Model::zibFx2 ? 100u : 200u, 1000 });
 
         CabHeader header;
         ASSERT_TRUE (parseCabHeader (message, header));
@@ -191,11 +226,11 @@ TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
     ASSERT_NE (xorChecksum32 (words.data(), 256), 0u);
 
     juce::MidiMessage header, data1, data2, end;
-    buildCabHeader (header, { 200, 300 });
-    buildCabDataMessage (data1, 256, words.data());
-    buildCabDataMessage (data2, 44, words.data() + 256);
+    buildCabHeader (header, Model::kr5, { 200, 300 });
+    buildCabDataMessage (data1, Model::kr5, 256, words.data());
+    buildCabDataMessage (data2, Model::kr5, 44, words.data() + 256);
     EXPECT_EQ (data1.getRawDataSize(), 1282 + 8);
-    buildCabEndMessage (end, xorChecksum32 (words.data(), words.size()));
+    buildCabEndMessage (end, Model::kr5, xorChecksum32 (words.data(), words.size()));
 
     const auto result = toMidi (makeFrame (Model::kr5, Fn::result, { Fn::cabRequest, 0 }));
     CabDump dump;
@@ -207,7 +242,7 @@ TEST (CabTransfer, ReplyChecksTheXorAndToleratesResultReplies)
     // Without its end message a cab passes only when its words XOR to 0.
     EXPECT_FALSE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
     const std::vector<juce::uint32> cancelling { 0x1234, 0x1234 };
-    buildCabDataMessage (data1, 2, cancelling.data());
+    buildCabDataMessage (data1, Model::kr5, 2, cancelling.data());
     EXPECT_TRUE (parseCabReply (*answered (request (Fn::cabRequest), { header, data1 }), dump));
 }
 
@@ -216,7 +251,7 @@ TEST (CabTransfer, HighResolutionReply)
     ScopedSysExModel model (Model::kr5);
     const std::vector<juce::uint32> words { 0xFFFFFFFF, 0x10000, 7 };
     juce::MidiMessage data;
-    ASSERT_TRUE (buildHighResCabDataMessage (data, words.data(), 12));
+    ASSERT_TRUE (buildHighResCabDataMessage (data, Model::kr5, words.data(), 12));
     EXPECT_EQ (data.getRawDataSize(), 2 + 5 * 3 + 8);
 
     const auto header = toMidi (makeFrame (Model::kr5, Fn::highResCabHeader, { 0x83, 0x48, 0x01, 3, 0, 0 }));
@@ -358,9 +393,9 @@ TEST (PresetCabTransfer, FileWithAPresetAndItsCabs)
 
     juce::MidiMessage cabHeader, cabData, cabEnd;
     const std::vector<juce::uint32> cabWords { 5, 6 };
-    buildCabHeader (cabHeader, { 3, 2 });
-    buildCabDataMessage (cabData, 2, cabWords.data());
-    buildCabEndMessage (cabEnd, 3);
+    buildCabHeader (cabHeader, Model::kr5, { 3, 2 });
+    buildCabDataMessage (cabData, Model::kr5, 2, cabWords.data());
+    buildCabEndMessage (cabEnd, Model::kr5, 3);
 
     Bytes file = makeFrame (Model::kr5, Fn::presetCab, { 0x01, 0x22 });
     Bytes presetBytes, cabBytes;

@@ -17,16 +17,16 @@ constexpr int factoryCab = SimulatedMemory::cabNumber (SimulatedMemory::factory1
 std::vector<juce::MidiMessage> cabStream (int number, const Words32& words, juce::uint32 check)
 {
     std::vector<juce::MidiMessage> stream (1);
-    buildCabHeader (stream[0], { (juce::uint32) number, (juce::uint32) words.size() });
+    buildCabHeader (stream[0], kr5, { (juce::uint32) number, (juce::uint32) words.size() });
 
     for (size_t start = 0; start < words.size(); start += 256)
     {
         stream.emplace_back();
-        buildCabDataMessage (stream.back(), (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
+        buildCabDataMessage (stream.back(), kr5, (int) juce::jmin ((size_t) 256, words.size() - start), words.data() + start);
     }
 
     stream.emplace_back();
-    buildCabEndMessage (stream.back(), check);
+    buildCabEndMessage (stream.back(), kr5, check);
     return stream;
 }
 
@@ -43,7 +43,7 @@ std::vector<juce::MidiMessage> highResCabStream (int bank, int index, const Word
     for (size_t start = 0; start < words.size(); start += 256)
     {
         stream.emplace_back();
-        buildHighResCabDataMessage (stream.back(), words.data() + start, (int) (juce::jmin ((size_t) 256, words.size() - start) * 4));
+        buildHighResCabDataMessage (stream.back(), kr5, words.data() + start, (int) (juce::jmin ((size_t) 256, words.size() - start) * 4));
     }
 
     Bytes check (5);
@@ -301,16 +301,16 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
     image.setName ("Audition");
     std::vector<juce::MidiMessage> stream (1);
     constexpr auto editBuffer = (juce::uint16) PresetLocation::editBufferBank;
-    buildPresetHeader (stream[0], { editBuffer, editBuffer, (juce::uint16) image.words.size() });
+    buildPresetHeader (stream[0], kr5, { editBuffer, editBuffer, (juce::uint16) image.words.size() });
 
     for (size_t start = 0; start < image.words.size(); start += 1024)
     {
         stream.emplace_back();
-        buildPresetDataMessage (stream.back(), 1024, image.words.data() + start);
+        buildPresetDataMessage (stream.back(), kr5, 1024, image.words.data() + start);
     }
 
     stream.emplace_back();
-    buildPresetEndMessage (stream.back(), xorChecksum16 (image.words.data(), image.words.size()));
+    buildPresetEndMessage (stream.back(), kr5, xorChecksum16 (image.words.data(), image.words.size()));
     ASSERT_EQ (sendStream (stream), SysExMultiMsgTimer::done);
     EXPECT_EQ (textAt (*exchange ({ paramKindPresetStatus }), 16), "Audition");
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getPreset (3).getName(); }), "Preset 3");

@@ -13,17 +13,17 @@ namespace
 std::vector<juce::MidiMessage> presetStream (int presetNumber, const std::vector<juce::uint16>& words, juce::uint32 check)
 {
     std::vector<juce::MidiMessage> stream (1);
-    buildPresetHeader (stream[0], { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128),
+    buildPresetHeader (stream[0], SimulatedKR5::model, { (juce::uint16) (presetNumber / 128), (juce::uint16) (presetNumber % 128),
                                     (juce::uint16) words.size() });
 
     for (size_t start = 0; start < words.size(); start += 1024)
     {
         stream.emplace_back();
-        buildPresetDataMessage (stream.back(), 1024, words.data() + start);
+        buildPresetDataMessage (stream.back(), SimulatedKR5::model, 1024, words.data() + start);
     }
 
     stream.emplace_back();
-    buildPresetEndMessage (stream.back(), check);
+    buildPresetEndMessage (stream.back(), SimulatedKR5::model, check);
     return stream;
 }
 

@@ -1,0 +1,21 @@
+#include "BlockSetCnt.h"
+
+#include "device/Ded3DeviceManager.h"
+
+BlockSetCnt::BlockSetCnt()
+    : BlockSetCnt ([]() -> Ded3DeviceManager* { return KR5DeviceManager::getInstanceWithoutCreating(); })
+{
+}
+
+BlockSetCnt::BlockSetCnt (DeviceManagerSource source) : findDeviceManager (std::move (source))
+{
+}
+
+bool BlockSetCnt::countersSupported()
+{
+    if (supported < 0 && findDeviceManager != nullptr)
+        if (auto* devices = findDeviceManager())
+            supported = devices->hasObjectCounters() ? 1 : 0;
+
+    return supported == 1;
+}
