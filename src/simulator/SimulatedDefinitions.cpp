@@ -1,5 +1,7 @@
 #include "SimulatedDefinitions.h"
 
+#include "SimulatedAmpTypes.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -44,13 +46,14 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
     constexpr juce::uint16 modifierAssignable = 1;
 
     static const std::vector<AuthoredDefinition> table {
-        { 1, 1, 5, named (1, 0, { "Off", "On", "Auto" }) },
+        { 1, 1, 5, named (1, 0, { "Off", "On", "Follow the preset, else stay off" }) },
         { 3, 34, 0, named (1, 0, { "None", "LFO 1", "LFO 2", "Envelope", "Expression 1", "Expression 2" }) },
         { 3, 34, 17, named (1, 0, { "A", "B", "C", "D" }) },
         { 46, 49, 9, unnamed (13, 0.0f, 1.0f, 1, modifierAssignable) },
         { 46, 49, 12, named (10, 0, { "Studio Compressor", "Optical Compressor", "Tube Compressor", "Pedal Compressor" }, true) },
         { 58, 61, 3, named (12, 0, { "Thru", "Mute FX Out", "Mute Out" }, true) },
-        { 58, 61, 10, named (10, 0, { "Clean", "Crunch", "Lead", "Brit 800 Mod Ultra Treble Boost+" }) },
+        { 58, 61, SimulatedAmpTypes::typeParameterId,
+          named (10, 0, juce::StringArray (SimulatedAmpTypes::names, SimulatedAmpTypes::count)) },
         { 58, 61, 20, unnamed (11, 1.0f, 8.0f, 1, 0) },
         { 58, 61, 21, unnamed (14, -12.0f, 12.0f, 10, modifierAssignable) },
         { 58, 61, 22, named (2, 0, { "Low", "Mid", "High" }, true) },

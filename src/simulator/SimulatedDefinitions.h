@@ -7,7 +7,7 @@
     (kind 31).
 
     Every parameter below a block's count of every effect id the device has (1-201) is defined: a
-    few by hand, with their value names, the rest by a generated default, a continuous value from
+    few by hand, with their value names (the Amp types among them), the rest by a generated default, a continuous value from
     0 to 10 with display scale 1. A definition goes out as 32 little-endian bytes: not used (0-3),
     info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
     (16-19), a further value (20-23), the string flag word, 1 when the device names every integer

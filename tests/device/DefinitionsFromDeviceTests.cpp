@@ -93,8 +93,10 @@ TEST_F (DefinitionsFromDeviceTest, TheDevicesRepliesBecomeItsDefinitionsAndSurvi
     }
 
     juce::String name;
-    ASSERT_TRUE (effects.getValueName (61, 10, 3, name));
-    EXPECT_EQ (name, "Brit 800 Mod Ultra Treble Boost+") << "a name of 32 bytes arrives whole";
+    ASSERT_TRUE (effects.getValueName (globalId, 5, 2, name));
+    EXPECT_EQ (name, "Follow the preset, else stay off") << "a name of 32 bytes arrives whole";
+    ASSERT_TRUE (effects.getValueName (61, 10, 11, name));
+    EXPECT_EQ (name, "USA Rhythm");
 
     const auto learnt = EffectTest::DefinitionSnapshot::of (effects);
     devices.saveEffectDefinitionsCache();

@@ -1,3 +1,4 @@
+#include "simulator/SimulatedAmpTypes.h"
 #include "simulator/SimulatedDefinitions.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,14 @@ TEST (SimulatedDefinitionsTest, ADefinitionCarriesItsKindRangeAndNames)
 
 TEST (SimulatedDefinitionsTest, ValueNamesExistOnlyInsideANamedRange)
 {
-    const auto name = askDefinition (paramKindValueName, 60, 10, 3);
+    const auto name = askDefinition (paramKindValueName, 1, 5, 2);
     ASSERT_EQ (name.status, 0);
-    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name.data, name.length), "Brit 800 Mod Ultra Treble Boost+");
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name.data, name.length), "Follow the preset, else stay off");
     EXPECT_EQ (name.length, 32);
+
+    const auto ampType = askDefinition (paramKindValueName, 60, SimulatedAmpTypes::typeParameterId, 1);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) ampType.data, ampType.length), SimulatedAmpTypes::names[1])
+        << "the Amp types the layouts name";
 
     struct Case
     {
@@ -79,7 +84,7 @@ TEST (SimulatedDefinitionsTest, ValueNamesExistOnlyInsideANamedRange)
         juce::uint32 value;
     };
 
-    for (const auto& c : { Case { "past the names", paramKindValueName, 60, 10, 4 },
+    for (const auto& c : { Case { "past the names", paramKindValueName, 60, 10, SimulatedAmpTypes::count },
                            Case { "before the names", paramKindValueName, 60, 20, 0 },
                            Case { "an unnamed parameter", paramKindValueName, 60, 6, 0 },
                            Case { "no effect", paramKindDefinition, 0, 0, 0 },
