@@ -382,3 +382,15 @@ TEST_F (QELToggleButtonTest, ADragStartsOnlyOnTheLabel)
     EXPECT_FALSE (button->isOnDragHandle (mouseEventAt (*button, { 39.0f, 10.0f })));
     EXPECT_FALSE (button->isOnDragHandle (mouseEventAt (*button, { 100.0f, 10.0f })));
 }
+
+TEST_F (QELToggleButtonTest, WithoutImagesOnlyTheLabelIsDrawn)
+{
+    QELToggleButton button ({ 0, 0, 60, 20 }, 0, 0, {}, {});
+    EXPECT_TRUE (inkBounds (paintToImage (button), juce::Colours::transparentBlack, 0).isEmpty());
+
+    const auto labelFont = font (regularFont, 13.0f);
+    button.setLabel ({}, juce::Justification::centred, &labelFont, juce::Colours::white, 13.0f, "Tap");
+    button.setToggleState (true);
+    const auto ink = inkBounds (paintToImage (button), juce::Colours::transparentBlack);
+    EXPECT_NEAR (ink.getWidth(), textWidth (labelFont, "Tap"), 2.0f);
+}

@@ -123,3 +123,25 @@ TEST (QelLookAndFeel, TheBusyFlagShowsTheWaitCursorEverywhere)
     EXPECT_EQ (lookAndFeel.getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
     editor.setLookAndFeel (nullptr);
 }
+
+TEST (QelLookAndFeel, ColoursWithoutHexDigitsAreTransparentAndAbsentSizesGiveTheSmallestFont)
+{
+    TestSkin test (skinWith ("<MenuBarSkin topLevelTextColor=\"xyz\" font=\"Fonts/DejaVuSans.ttf\"/>"
+                             "<PopupMenuSkin fontColor=\"qelYellow\" font=\"Fonts/DejaVuSans.ttf\"/>"
+                             "<AlertWindowSkin backgroundColor=\"\"/>"));
+    ASSERT_EQ (test.error, juce::String());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0u);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::textColourId).getARGB(), 0xEEu)
+        << "no colour names here: only the two hexadecimal digits of \"qelYellow\" count";
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::backgroundColourId).getARGB(), 0u);
+
+    const auto smallest = juce::Font().withHeight (0.0f).getHeight();
+    EXPECT_LT (smallest, 1.0f);
+    EXPECT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), smallest);
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.font.getHeight(), smallest);
+    EXPECT_EQ (lookAndFeel.getAlertWindowMessageFont().getHeight(), smallest);
+}
