@@ -3,9 +3,10 @@
 // longest source list) are real cases; 500 to 2000 show that building stays linear. The menu
 // runner answers at once, so only the building is measured.
 //
-// From about 500 items the menu's item array outgrows the C library's mmap threshold, so each
-// run maps fresh pages for it and pays their page faults; with MALLOC_MMAP_THRESHOLD_ (and
-// MALLOC_TRIM_THRESHOLD_) set high the cost per item stays the same at every size.
+// From about 500 items the menu's item array is large enough for the C library to hand its
+// memory back to the system after each run, so the next run pays page faults for fresh pages;
+// with MALLOC_MMAP_THRESHOLD_, MALLOC_TRIM_THRESHOLD_ and MALLOC_TOP_PAD_ set high the memory
+// stays and the cost per item is the same at every size.
 
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaintedDropDown.h"
