@@ -1,5 +1,6 @@
 #include "GalleryEntries.h"
 
+#include "platform/MillisecondClock.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELControlField.h"
 #include "widgets/QELLabelComponent.h"
@@ -127,9 +128,9 @@ public:
 
         menu.showMenuAsync (options);
         juce::Component* window = nullptr;
-        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+        const auto opened = MillisecondClock::getMilliseconds();
 
-        while (window == nullptr && juce::Time::getMillisecondCounter() < giveUp)
+        while (window == nullptr && MillisecondClock::elapsedSince (opened) < 5000)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
