@@ -9,6 +9,8 @@
 #include "widgets/QELPaintedDropDown.h"
 #include "widgets/ZibFxReadout.h"
 
+#include <iostream>
+
 namespace
 {
 /** A mouse-enter event for a component, as the framework would send it. */
@@ -205,6 +207,10 @@ GalleryEntry dropDown (const char* name, const juce::String& caption)
                      MenuSnapshotRunner runner;
                      const PopupMenuRunner::ScopedOverride useRunner (runner);
                      built->showPopup();
+
+                     if (! runner.snapshot.isValid())
+                         std::cerr << "The open menu needs a display (run the gallery under xvfb-run); it is left out.\n";
+
                      return std::unique_ptr<juce::Component> (new DropDownWithMenu (std::move (built), runner.snapshot));
                  }
 
