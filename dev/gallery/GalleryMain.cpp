@@ -217,8 +217,9 @@ int run (const Options& options)
         bool chosen = false;
         const auto states = chosenStates (entry, options.selections, chosen);
         auto* section = skin.getSection (entry.section);
-        // An entry named after its section draws what the whole section sets.
-        auto* style = section == nullptr           ? nullptr
+        const auto sample = entry.sampleStyle.isNotEmpty() ? juce::parseXML (entry.sampleStyle) : nullptr;
+        auto* style = sample != nullptr           ? sample.get()
+                    : section == nullptr          ? nullptr
                     : entry.name == entry.section ? section
                                                   : SkinManager::findWidget (*section, entry.name);
 
@@ -291,7 +292,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    // Message boxes are laid out on the display, where there is one.
+    // Open popup menus are drawn from their real windows, and message boxes are laid out on the
+    // display.
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     return run (options);
