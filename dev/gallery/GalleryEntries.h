@@ -14,7 +14,7 @@ struct GalleryEntry
                                                                     const juce::XmlElement& style,
                                                                     const juce::String& state)>;
 
-    juce::String section;
+    juce::String section; ///< empty for a widget built in code, without a skin style
     juce::String name;
     juce::StringArray states;
     Builder build;

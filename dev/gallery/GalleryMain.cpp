@@ -215,8 +215,12 @@ int run (const Options& options)
     {
         bool chosen = false;
         const auto states = chosenStates (entry, options.selections, chosen);
+        // An entry without a section builds its widget in code from skin resources alone.
+        const juce::XmlElement noStyle ("Widget");
         auto* section = skin.getSection (entry.section);
-        auto* style = section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
+        auto* style = entry.section.isEmpty() ? &noStyle
+                    : section != nullptr      ? SkinManager::findWidget (*section, entry.name)
+                                              : nullptr;
 
         if (chosen && style == nullptr)
         {

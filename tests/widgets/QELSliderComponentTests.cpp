@@ -713,3 +713,24 @@ TEST_F (QELSliderComponentTest, ScalingReachesTheReadoutAndTheThumb)
     EXPECT_EQ (fader->getTransform(), juce::AffineTransform::scale (1.5f));
     EXPECT_EQ (fader->getThumb()->getTransform(), juce::AffineTransform::scale (1.5f));
 }
+
+TEST_F (QELSliderComponentTest, TheFaderImagesAreDrawingsOfTheFaderStylesSizes)
+{
+    // The faders' style reader takes only drawable composites, each drawn into its rectangle whole.
+    struct Case
+    {
+        const char* fileName;
+        int width, height;
+    };
+
+    for (auto& c : { Case { "svg/fader/slider_track.svg", 73, 230 }, Case { "svg/fader/slider_slot.svg", 73, 230 },
+                     Case { "svg/fader/slider_thumb.svg", 73, 73 }, Case { "svg/fader/hslider_slot.svg", 174, 40 },
+                     Case { "svg/fader/hslider_thumb.svg", 40, 40 }, Case { "svg/fader/mini_slot.svg", 35, 220 },
+                     Case { "svg/fader/mini_thumb.svg", 35, 23 } })
+    {
+        auto* drawable = dynamic_cast<juce::DrawableComposite*> (skin().getDrawable (c.fileName, false));
+        ASSERT_NE (drawable, nullptr) << c.fileName;
+        EXPECT_EQ (drawable->getDrawableBounds(), juce::Rectangle<float> (0.0f, 0.0f, (float) c.width, (float) c.height))
+            << c.fileName;
+    }
+}
