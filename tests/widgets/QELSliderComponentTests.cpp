@@ -330,6 +330,13 @@ TEST_F (QELSliderComponentTest, NothingMovesWhileEditingIsOff)
 
     EXPECT_EQ (thumb.getY(), 0);
     EXPECT_EQ (recorder.calls, 0);
+
+    // The readout follows the setting.
+    addReadout (*fader);
+    fader->setEditEnabled (true);
+    EXPECT_TRUE (fader->getReadout()->isEditEnabled());
+    fader->setEditEnabled (false);
+    EXPECT_FALSE (fader->getReadout()->isEditEnabled());
 }
 
 TEST_F (QELSliderComponentTest, LimitsClampThePointerFromTheTrackRectangle)
