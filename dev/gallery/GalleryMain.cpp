@@ -8,6 +8,7 @@
 // "gallery" in the build folder.
 
 #include "GalleryEntries.h"
+#include "platform/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <KR5Resources.h>
@@ -215,12 +216,10 @@ int run (const Options& options)
     {
         bool chosen = false;
         const auto states = chosenStates (entry, options.selections, chosen);
-        // An entry without a section builds its widget in code from skin resources alone.
-        const juce::XmlElement noStyle ("Widget");
         auto* section = skin.getSection (entry.section);
-        auto* style = entry.section.isEmpty() ? &noStyle
-                    : section != nullptr      ? SkinManager::findWidget (*section, entry.name)
-                                              : nullptr;
+        const auto sample = entry.sampleStyle.isNotEmpty() ? juce::parseXML (entry.sampleStyle) : nullptr;
+        auto* style = sample != nullptr ? sample.get()
+                    : section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
 
         if (chosen && style == nullptr)
         {
@@ -291,6 +290,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    // Open popup menus are drawn from their real windows.
+    prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     return run (options);
 }
