@@ -184,10 +184,27 @@ void MainAppWindow::tick()
 
     link->followLinkState();
     link->runEngine();
+    followWaitCursor();
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityRunning);
     link->startNextPendingJob();
+}
+
+void MainAppWindow::followWaitCursor()
+{
+    auto* devices = app.getDeviceManager();
+    auto& skinLook = app.getLookAndFeel();
+    const auto wanted = devices != nullptr && devices->isWaitCursorWanted();
+
+    if (wanted == skinLook.isBusy())
+        return;
+
+    skinLook.setBusyCursor (wanted);
+
+    // The framework asks for the cursor again only when the mouse moves; ask it now.
+    for (auto source : juce::Desktop::getInstance().getMouseSources())
+        source.forceMouseCursorUpdate();
 }
 
 void MainAppWindow::servicePanels()

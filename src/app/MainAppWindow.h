@@ -12,8 +12,9 @@ class WindowPlacement;
 /**
     The program's only document window. Its 33 ms tick is the editor's heartbeat: it drives the
     link supervisor (ports, pause, device events, deferred jobs), runs the device-operation engine
-    and lets the panels talk to the device. It also keeps the window's size rules and title-bar
-    buttons and decides whether the program may quit.
+    (showing the wait cursor while an operation asks for it) and lets the panels talk to the
+    device. It also keeps the window's size rules and title-bar buttons and decides whether the
+    program may quit.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
@@ -91,6 +92,8 @@ private:
     WindowPlacement getPlacement() const;
     juce::Rectangle<int> getUserArea() const;
     void updateMaximumSize();
+    /** Shows the wait cursor everywhere while the device operation that runs wants it. */
+    void followWaitCursor();
     void servicePanels();
     void refreshQuickBuildPanel();
     void listenToTitleBarButtons (bool shouldListen);

@@ -131,6 +131,44 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
     EXPECT_FALSE (sawEvent (initializationStarted()));
 }
 
+TEST_F (ConnectionTest, TheWaitCursorShowsWhileAnOperationRunsAndGoesWhenItEnds)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded) && devices->getRunningOperations().isEmpty(); }));
+    EXPECT_FALSE (showsWaitCursor());
+
+    auto& nameQuery = devices->getOperations().queryDeviceName;
+    ASSERT_TRUE (nameQuery.waitCursor);
+    ASSERT_EQ (devices->startOperation (&nameQuery), Ded3DeviceManager::StartResult::started);
+
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (nameQuery.isRunning());
+
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (nameQuery.getEndEvent()); }));
+    EXPECT_FALSE (showsWaitCursor());
+    EXPECT_EQ (editor.getLookAndFeel().getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+}
+
+TEST_F (ConnectionTest, TheWaitCursorGoesWhenAnOperationFails)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+    device->dropRepliesToFunction (SysExFunction::version);
+
+    auto& identification = devices->getOperations().queryDeviceVersion;
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (identification.isRunning());
+
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }, 3000));
+    EXPECT_FALSE (identification.isRunning());
+    EXPECT_FALSE (showsWaitCursor());
+}
+
 TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
 {
     auto* bar = window->getContent()->getControlBar();

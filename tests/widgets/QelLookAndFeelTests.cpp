@@ -145,3 +145,29 @@ TEST (QelLookAndFeel, ColoursWithoutHexDigitsAreTransparentAndAbsentSizesGiveThe
     EXPECT_EQ (lookAndFeel.mainMenuBarStyle.font.getHeight(), smallest);
     EXPECT_EQ (lookAndFeel.getAlertWindowMessageFont().getHeight(), smallest);
 }
+
+TEST (QelLookAndFeel, TitleBarImagesTheArchiveLacksShowTheFallbackImage)
+{
+    TestSkin test (skinWith ("<TitlebarSkin height=\"28\">"
+                             "<Widget name=\"closeButton\" upImage=\"png/titlebar/none.png\" toolTip=\"Close\""
+                             " positionX=\"-25\" positionY=\"4\"/>"
+                             "</TitlebarSkin>"));
+    ASSERT_EQ (test.error, juce::String());
+    const auto fallback = test.skin.getImage (SkinManager::fallbackImageName);
+    ASSERT_TRUE (fallback.isValid());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    std::unique_ptr<juce::Button> close (lookAndFeel.createDocumentWindowButton (juce::DocumentWindow::closeButton));
+    auto* drawable = dynamic_cast<juce::DrawableButton*> (close.get());
+    ASSERT_NE (drawable, nullptr);
+    auto* shown = dynamic_cast<juce::DrawableImage*> (drawable->getNormalImage());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getImage(), fallback);
+
+    juce::DocumentWindow window ("About KR5-Edit", juce::Colours::black, 0, false);
+    lookAndFeel.positionDocumentWindowButtons (window, 0, 0, 400, 28, nullptr, nullptr, close.get(), false);
+    EXPECT_EQ (close->getBounds(), juce::Rectangle<int> (375, 4, fallback.getWidth(), fallback.getHeight()))
+        << "the button keeps a size to click";
+}
