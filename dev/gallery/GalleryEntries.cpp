@@ -486,10 +486,11 @@ GalleryEntry toggle (const char* name)
              } };
 }
 
-/** A check box of a style. */
-GalleryEntry checkBox (const char* name)
+/** A check box of a skin style, or of the gallery's sample style when one is given. */
+GalleryEntry checkBox (const char* name, const char* sampleStyle = "")
 {
-    return { "GenericControls", name, { "off", "on", "over", "disabled", "disabledOn" },
+    return { juce::String (sampleStyle).isEmpty() ? "GenericControls" : "", name,
+             { "off", "on", "over", "disabled", "disabledOn" },
              [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
              {
                  CheckBoxProperties props;
@@ -504,8 +505,14 @@ GalleryEntry checkBox (const char* name)
                      built->setState (juce::Button::buttonOver);
 
                  return std::unique_ptr<juce::Component> (std::move (built));
-             } };
+             },
+             sampleStyle };
 }
+
+/** A check box whose tick box the look-and-feel draws, as dialogs without a square box show it. */
+const char* const lookAndFeelTickBoxStyle = R"(<Widget bounds="0,0,0,20" text="Show tooltips"
+    font="Fonts/DejaVuSans.ttf" fontSize="13" textJustify="centredLeft" textColor="FFE0E3E6"
+    buttonColor="FF5A5E64" tickColor="FFE0A030" focusedOutlineColor="FFE0A030"/>)";
 
 /** An LED of a style, lit while enabled. */
 GalleryEntry led (const char* name)
@@ -684,6 +691,7 @@ std::vector<GalleryEntry> makeGalleryEntries()
         toggle ("toggleButton"),
         checkBox ("checkBox"),
         checkBox ("checkBoxRight"),
+        checkBox ("sampleLafCheckBox", lookAndFeelTickBoxStyle),
         led ("ledSave"),
         led ("ledTempo"),
     };

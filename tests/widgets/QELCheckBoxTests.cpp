@@ -52,6 +52,7 @@ TEST_F (QELCheckBoxTest, ReadsItsRecordFromTheSkinWithItsOwnDefaults)
 {
     const auto bare = read ("");
     EXPECT_EQ (bare.fontSize, 0) << "not the record's 10";
+    EXPECT_EQ (QELCheckBox ("Save", bare).getLayout().tickBox.getWidth(), 0.0f) << "nor a tick box";
     EXPECT_EQ (bare.maxLines, 1);
     EXPECT_EQ (bare.tickColor, juce::Colour (0xff000000));
     EXPECT_EQ (bare.textJustify, 0) << "what the parser gives for no text";
