@@ -45,6 +45,15 @@ public:
     /** Asks the tick to pause or resume communication. */
     void requestPauseToggle() override;
 
+    /** Queues a deferred job unless it is queued already. */
+    void addPendingCode (int code) override;
+
+    /** Creates the application's tooltip window, or deletes it. */
+    void setTooltipsEnabled (bool shouldBeEnabled);
+
+    /** What hears the device manager's events on the window's behalf (the link supervisor). */
+    juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
+
     /** Shows the preferences dialog. */
     void showPreferences() override;
 
@@ -85,14 +94,18 @@ private:
     bool refusePause() override;
     void commStateChanged() override;
     void showPortSettings() override;
+    bool isUpdateWindowShowing() const override;
 
     void setUpSizes();
     void placeOnScreen (const juce::String& storedState);
     WindowPlacement getPlacement() const;
     juce::Rectangle<int> getUserArea() const;
     void updateMaximumSize();
+    void showBusyOverlay();
     void servicePanels();
     void refreshQuickBuildPanel();
+    void refreshBundleImportLabel();
+    void handOverPanels (bool contentExists);
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);
 
@@ -101,6 +114,7 @@ private:
     std::unique_ptr<LinkSupervisor> link;
     juce::ComponentBoundsConstrainer constrainer;
     int defaultWidth = 0, defaultHeight = 0;
+    bool waitCursorShown = false;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

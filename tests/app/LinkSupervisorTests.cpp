@@ -42,6 +42,9 @@ struct RecordingHost final : public LinkSupervisor::Host
 
     void commStateChanged() override { ++commStateChanges; }
     void showPortSettings() override { ++portSettingsShown; }
+
+    bool updateWindowShowing = false;
+    bool isUpdateWindowShowing() const override { return updateWindowShowing; }
 };
 
 /** Lists one port pair that never opens, and counts the attempts to open it. */
@@ -108,10 +111,12 @@ struct LinkSupervisorTest : public ::testing::Test
         services.applicationName = "KR5-Edit";
         services.applicationVersion = "1.03.21";
         link = std::make_unique<LinkSupervisor> (services, host);
+        devices.addChangeListener (link.get());
     }
 
     ~LinkSupervisorTest() override
     {
+        devices.removeChangeListener (link.get());
         link.reset();
         devices.signalWorkerThreadsToExit();
         engine.stopForShutdown();
