@@ -116,10 +116,21 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     setVisible (true);
     startTimer (tickMilliseconds);
+
+    // The engine wakes the tick when a reply or a job it waits for ends. The first tick runs as
+    // soon as the window shows.
+    if (auto* devices = app.getDeviceManager())
+        devices->setWakeUpHandler ([this] { triggerAsyncUpdate(); });
+
+    triggerAsyncUpdate();
 }
 
 MainAppWindow::~MainAppWindow()
 {
+    if (auto* devices = app.getDeviceManager())
+        devices->setWakeUpHandler ({});
+
+    cancelPendingUpdate();
     stopTimer();
     listenToTitleBarButtons (false);
 
@@ -232,6 +243,11 @@ void MainAppWindow::timerCallback()
     tick();
 }
 
+void MainAppWindow::handleAsyncUpdate()
+{
+    tick();
+}
+
 void MainAppWindow::tick()
 {
     const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
@@ -243,6 +259,9 @@ void MainAppWindow::tick()
     link->servicePauseRequest();
     link->updatePollIntervals (utilityRunning);
     link->startNextPendingJob();
+
+    if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
+        triggerAsyncUpdate();
 }
 
 void MainAppWindow::showBusyOverlay()

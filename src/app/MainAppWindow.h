@@ -14,13 +14,18 @@ class WindowPlacement;
     link supervisor (ports, pause, device events, deferred jobs), runs the device-operation engine
     and lets the panels talk to the device. It also keeps the window's size rules and title-bar
     buttons and decides whether the program may quit.
+
+    While a device operation runs, the tick does not wait for its interval when the engine can go
+    on at once: after a tick that moved the operation on, and when a reply or a worker job the
+    engine waits for ends, the next tick runs as soon as the message loop gets to it.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
                             public MainWindowControls,
                             private LinkSupervisor::Host,
                             private juce::Button::Listener,
-                            private juce::Timer
+                            private juce::Timer,
+                            private juce::AsyncUpdater
 {
 public:
     /** The window's background colour. */
@@ -85,6 +90,7 @@ public:
 
 private:
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void buttonClicked (juce::Button* button) override;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
