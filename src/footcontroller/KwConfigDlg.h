@@ -5,11 +5,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
-    The configuration of the foot controller, a dialog over the whole main content.
-    It has no parameter controls yet.
+    The configuration of the foot controller, a dialog over the whole main content. It has no
+    parameter controls yet.
 */
 class KwConfigDlg final : public juce::Component,
-                   public QELResizableComponent
+                          public QELResizableComponent
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */

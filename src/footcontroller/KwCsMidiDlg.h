@@ -5,12 +5,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
-    The external MIDI messages of the foot controller's control switches, a dialog over the whole main content.
-    The main window polls it at its own interval and stamps the time of each poll here. It
-    has no parameter controls yet.
+    The external MIDI messages of the foot controller's control switches, a dialog over the whole
+    main content. The main window polls it at its own interval and stamps the time of each poll
+    here. It has no parameter controls yet.
 */
 class KwCsMidiDlg final : public juce::Component,
-                   public QELResizableComponent
+                          public QELResizableComponent
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */

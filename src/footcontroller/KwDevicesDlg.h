@@ -5,11 +5,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
-    The devices that the foot controller's switches drive, a dialog over the whole main content.
-    It has no parameter controls yet.
+    The devices that the foot controller's switches drive, a dialog over the whole main content. It
+    has no parameter controls yet.
 */
 class KwDevicesDlg final : public juce::Component,
-                   public QELResizableComponent
+                           public QELResizableComponent
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */

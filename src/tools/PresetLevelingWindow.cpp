@@ -11,7 +11,7 @@ LevelingPanel::LevelingPanel()
 }
 
 PresetLevelingWindow::PresetLevelingWindow()
-    : juce::DocumentWindow ("Preset Leveling", juce::Colour (0xff26282b), juce::DocumentWindow::closeButton)
+    : juce::DocumentWindow ("Preset Leveling", juce::Colour (0xff26282b), juce::DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (false);
     setContentNonOwned (&panel, true);

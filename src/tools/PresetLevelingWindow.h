@@ -22,7 +22,8 @@ private:
 
 /**
     The preset levelling tool: a top-level window of its own beside the main window, built once
-    and hidden; closing it only hides it.
+    and hidden, off the desktop until the command that shows it puts it there; closing it only
+    hides it.
 */
 class PresetLevelingWindow final : public juce::DocumentWindow
 {

@@ -453,7 +453,7 @@ TEST_F (MainContentTest, TheSkinFillsTheImageDepotsMenusAndIcons)
         EXPECT_EQ (item->getText(), expected[i].first);
         EXPECT_EQ (item->getFillColour(), juce::Colour (expected[i].second)) << item->getText();
         EXPECT_FLOAT_EQ (item->getFontHeight(), 14.0f);
-        EXPECT_EQ (item->getTextColour(), juce::Colour (0xff060606));
+        EXPECT_EQ (item->getTextColour(), juce::Colour (i == 0 ? 0xffe0e3e6 : 0xff060606)) << "dark on the swatches";
     }
 
     EXPECT_NE (depot->getWholeBlockLibraryIcon(), nullptr);
