@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
@@ -24,6 +24,7 @@ Ded3DeviceManager::~Ded3DeviceManager()
 {
     // Replies and workers that end from now on wake nobody.
     engineWakeUp->setHandler ({});
+    saveEffectDefinitionsCache();
     stopWorkerThreads();
     jobThread.reset();
     bundleThread.reset();
