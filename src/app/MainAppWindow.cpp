@@ -5,9 +5,9 @@
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
-#include "device/Ded3DeviceManager.h"
 #include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceEnumerator.h"
+#include "device/Ded3DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
@@ -97,7 +97,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();
     setContentOwned (ownedContent.release(), false);
-    handOverPanels (true);
+    handOverPanels();
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
         addKeyListener (keys);
@@ -140,14 +140,14 @@ MainAppWindow::~MainAppWindow()
     if (auto* target = app.getCommandTarget())
         target->setMainWindow (nullptr);
 
-    handOverPanels (false);
-    clearContentComponent();
     content = nullptr;
+    handOverPanels();
+    clearContentComponent();
     link.reset();
     app.setCommandTarget (nullptr);
 }
 
-void MainAppWindow::handOverPanels (bool contentExists)
+void MainAppWindow::handOverPanels()
 {
     auto* target = app.getCommandTarget();
 
@@ -156,7 +156,7 @@ void MainAppWindow::handOverPanels (bool contentExists)
 
     Ded3CommandTarget::Panels panels;
 
-    if (contentExists && content != nullptr)
+    if (content != nullptr)
     {
         panels.content = content;
         panels.controlBar = content->getControlBar();

@@ -111,7 +111,8 @@ private:
     void servicePanels();
     void refreshQuickBuildPanel();
     void refreshBundleImportLabel();
-    void handOverPanels (bool contentExists);
+    /** Gives the command target the content's panels, or none without content. */
+    void handOverPanels();
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);
 
