@@ -38,14 +38,6 @@ const MinimumFirmware* findMinimumFirmware (int model)
 LinkSupervisor::LinkSupervisor (const Services& servicesToUse, Host& hostToServe)
     : services (servicesToUse), host (hostToServe)
 {
-    if (services.devices != nullptr)
-        services.devices->addChangeListener (this);
-}
-
-LinkSupervisor::~LinkSupervisor()
-{
-    if (services.devices != nullptr)
-        services.devices->removeChangeListener (this);
 }
 
 //==============================================================================
@@ -161,13 +153,14 @@ void LinkSupervisor::setConnected (bool linkUp)
 
     if (linkUp != connected)
     {
-        if (auto* devices = services.devices)
-        {
-            devices->setModelSyncEnabled (linkUp);
+        if (services.devices != nullptr)
+            services.devices->setModelSyncEnabled (linkUp);
 
-            if (linkUp)
-                devices->startIdentifyDevice();
-        }
+        if (host.isUpdateWindowShowing())
+            return;
+
+        if (linkUp && services.devices != nullptr)
+            services.devices->startIdentifyDevice();
 
         connected = linkUp;
     }

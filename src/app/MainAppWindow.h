@@ -12,16 +12,20 @@ class WindowPlacement;
 /**
     The program's only document window. Its 33 ms tick is the editor's heartbeat: it drives the
     link supervisor (ports, pause, device events, deferred jobs), runs the device-operation engine
-    (showing the wait cursor while an operation asks for it) and lets the panels talk to the
-    device. It also keeps the window's size rules and title-bar buttons and decides whether the
-    program may quit.
+    and lets the panels talk to the device. It also keeps the window's size rules and title-bar
+    buttons and decides whether the program may quit.
+
+    While a device operation runs, the tick does not wait for its interval when the engine can go
+    on at once: after a tick that moved the operation on, and when a reply or a worker job the
+    engine waits for ends, the next tick runs as soon as the message loop gets to it.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
                             public MainWindowControls,
                             private LinkSupervisor::Host,
                             private juce::Button::Listener,
-                            private juce::Timer
+                            private juce::Timer,
+                            private juce::AsyncUpdater
 {
 public:
     /** The window's background colour. */
@@ -45,6 +49,15 @@ public:
 
     /** Asks the tick to pause or resume communication. */
     void requestPauseToggle() override;
+
+    /** Queues a deferred job unless it is queued already. */
+    void addPendingCode (int code) override;
+
+    /** Creates the application's tooltip window, or deletes it. */
+    void setTooltipsEnabled (bool shouldBeEnabled);
+
+    /** What hears the device manager's events on the window's behalf (the link supervisor). */
+    juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
 
     /** Shows the preferences dialog. */
     void showPreferences() override;
@@ -77,6 +90,7 @@ public:
 
 private:
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void buttonClicked (juce::Button* button) override;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
@@ -86,16 +100,19 @@ private:
     bool refusePause() override;
     void commStateChanged() override;
     void showPortSettings() override;
+    bool isUpdateWindowShowing() const override;
 
     void setUpSizes();
     void placeOnScreen (const juce::String& storedState);
     WindowPlacement getPlacement() const;
     juce::Rectangle<int> getUserArea() const;
     void updateMaximumSize();
-    /** Shows the wait cursor everywhere while the device operation that runs wants it. */
-    void followWaitCursor();
+    void showBusyOverlay();
     void servicePanels();
     void refreshQuickBuildPanel();
+    void refreshBundleImportLabel();
+    /** Gives the command target the content's panels, or none without content. */
+    void handOverPanels();
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);
 
@@ -104,6 +121,7 @@ private:
     std::unique_ptr<LinkSupervisor> link;
     juce::ComponentBoundsConstrainer constrainer;
     int defaultWidth = 0, defaultHeight = 0;
+    bool waitCursorShown = false;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

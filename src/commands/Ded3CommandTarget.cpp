@@ -1,5 +1,32 @@
 #include "Ded3CommandTarget.h"
 
+#include "device/Ded3DeviceManager.h"
+
+namespace
+{
+namespace Event = DeviceEvent;
+
+/** The operations during which the target is not ready, by their start and end events. */
+constexpr int notReadyStartEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                        Event::libraryLoadStarted, Event::queryAllParamDefinitionsStarted,
+                                        Event::refreshPresetNamesStarted, Event::refreshCabinetNamesStarted,
+                                        Event::clearPresetStarted, Event::fileSnapshotStarted,
+                                        Event::exportToSysExStarted, Event::getPresetDataStarted,
+                                        Event::exportToTemplatesStarted, Event::pastePresetStarted,
+                                        Event::changeSceneStarted, Event::importUserCabStarted,
+                                        Event::downloadStarted, Event::batchSetParameterStarted,
+                                        Event::listPresetSceneNamesStarted };
+
+constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceVersionEnded,
+                                     Event::initializationEnded, Event::libraryLoadEnded,
+                                     Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
+                                     Event::refreshCabinetNamesEnded, Event::clearPresetEnded,
+                                     Event::fileSnapshotEnded, Event::exportToSysExEnded, Event::getPresetDataEnded,
+                                     Event::exportToTemplatesEnded, Event::pastePresetEnded, Event::changeSceneEnded,
+                                     Event::importUserCabEnded, Event::downloadEnded, Event::batchSetParameterEnded,
+                                     Event::listPresetSceneNamesEnded };
+} // namespace
+
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
@@ -63,4 +90,19 @@ void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shoul
         disabledCommands.removeFirstMatchingValue (commandID);
     else
         disabledCommands.addIfNotAlreadyThere (commandID);
+}
+
+void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* devices = dynamic_cast<Ded3DeviceManager*> (source);
+
+    if (devices == nullptr)
+        return;
+
+    const auto code = devices->getEventCode();
+
+    if (Ded3DeviceManager::isEventOneOf (code, notReadyStartEvents))
+        ready = false;
+    else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
+        ready = true;
 }

@@ -42,6 +42,9 @@ struct RecordingHost final : public LinkSupervisor::Host
 
     void commStateChanged() override { ++commStateChanges; }
     void showPortSettings() override { ++portSettingsShown; }
+
+    bool updateWindowShowing = false;
+    bool isUpdateWindowShowing() const override { return updateWindowShowing; }
 };
 
 /** Lists one port pair that never opens, and counts the attempts to open it. */
@@ -108,10 +111,12 @@ struct LinkSupervisorTest : public ::testing::Test
         services.applicationName = "KR5-Edit";
         services.applicationVersion = "1.03.21";
         link = std::make_unique<LinkSupervisor> (services, host);
+        devices.addChangeListener (link.get());
     }
 
     ~LinkSupervisorTest() override
     {
+        devices.removeChangeListener (link.get());
         link.reset();
         devices.signalWorkerThreadsToExit();
         engine.stopForShutdown();
@@ -599,4 +604,34 @@ TEST_F (LinkSupervisorTest, OldFirmwareIsRefusedAndThePortsForgotten)
     EXPECT_FALSE (portsOpen()) << "no retry after a refusal";
     EXPECT_FALSE (devices.getOperations().initialization.isRunning());
     EXPECT_EQ (devices.getPollingThread(), nullptr);
+}
+
+TEST_F (LinkSupervisorTest, NoLinkChangeIsAppliedWhileTheUpdateWindowShows)
+{
+    host.updateWindowShowing = true;
+    ASSERT_TRUE (tickUntil ([this] { return engine.isInputOpen() && engine.isOutputOpen() && engine.isCommunicating(); }));
+    tickUntil ([] { return false; }, 10);
+
+    EXPECT_FALSE (link->isConnected()) << "the link that came up waits for the window to close";
+    EXPECT_FALSE (host.linkShownUp);
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "no identification starts";
+
+    host.updateWindowShowing = false;
+    tick();
+    EXPECT_TRUE (link->isConnected()) << "applied on the first tick after it closed";
+    EXPECT_TRUE (host.linkShownUp);
+    EXPECT_FALSE (devices.getRunningOperations().isEmpty());
+
+    connect();
+    host.updateWindowShowing = true;
+    device.unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! (engine.isInputOpen() && engine.isOutputOpen() && engine.isCommunicating()); }));
+    tickUntil ([] { return false; }, 3);
+    EXPECT_TRUE (link->isConnected()) << "a drop waits too";
+    EXPECT_EQ (host.linkDrops, 0);
+
+    host.updateWindowShowing = false;
+    tick();
+    EXPECT_FALSE (link->isConnected());
+    EXPECT_EQ (host.linkDrops, 1);
 }
