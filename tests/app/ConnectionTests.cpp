@@ -150,14 +150,19 @@ TEST_F (ConnectionTest, TheWaitCursorShowsWhileAnOperationRunsAndGoesWhenItEnds)
     ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded) && devices->getRunningOperations().isEmpty(); }));
     EXPECT_FALSE (showsWaitCursor());
 
-    auto& nameQuery = devices->getOperations().queryDeviceName;
-    ASSERT_TRUE (nameQuery.waitCursor);
-    ASSERT_EQ (devices->startOperation (&nameQuery), Ded3DeviceManager::StartResult::started);
+    // Slow replies, which leave only as the test clock moves, keep the operation running for a
+    // few ticks.
+    device->setReplyLatencyMs (200);
+    auto& sceneChange = devices->getOperations().changeScene;
+    sceneChange.numberArg = 2;
+    ASSERT_TRUE (sceneChange.waitCursor);
+    ASSERT_EQ (devices->startOperation (&sceneChange), Ded3DeviceManager::StartResult::started);
 
     ASSERT_TRUE (tickUntil (showsWaitCursor));
-    EXPECT_TRUE (nameQuery.isRunning());
+    EXPECT_TRUE (sceneChange.isRunning());
 
-    ASSERT_TRUE (tickUntil ([&] { return sawEvent (nameQuery.getEndEvent()); }));
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (sceneChange.getEndEvent()); }));
+    EXPECT_EQ (sceneChange.getState(), QelStateMachine::complete);
     EXPECT_FALSE (showsWaitCursor());
     EXPECT_EQ (editor.getLookAndFeel().getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
 }
