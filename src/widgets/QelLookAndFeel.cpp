@@ -475,6 +475,8 @@ juce::Button* QelLookAndFeel::createDocumentWindowButton (int buttonType)
 
     auto* button = new juce::DrawableButton (set->toolTip, juce::DrawableButton::ImageRaw);
     button->setTooltip (set->toolTip);
+    // The images are the whole button, also while it is on (maximise of a maximised window).
+    button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     button->setImages (image (Slot::up), image (Slot::over), image (Slot::down), image (Slot::down),
                        image (hasOnImages ? Slot::upOn : Slot::up), image (hasOnImages ? Slot::overOn : Slot::over),
                        image (hasOnImages ? Slot::downOn : Slot::down), nullptr);

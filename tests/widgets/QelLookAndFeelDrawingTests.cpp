@@ -304,7 +304,17 @@ TEST_F (QelLookAndFeelDrawingTest, AMaximisedWindowShowsTheMaximiseOnImage)
     EXPECT_EQ (shown(), skin->skin.getImage ("png/titlebar/maximise_up.png"));
 
     window.setFullScreen (true);
-    EXPECT_EQ (shown(), skin->skin.getImage ("png/titlebar/maximise_on_up.png"));
+    const auto onImage = skin->skin.getImage ("png/titlebar/maximise_on_up.png");
+    EXPECT_EQ (shown(), onImage);
+
+    // Only the image: no background of the framework's for a button that is on.
+    const auto painted = paintToImage (*maximise);
+    ASSERT_EQ (painted.getBounds(), onImage.getBounds());
+
+    for (auto corner : { juce::Point<int> (0, 0), { onImage.getWidth() - 1, onImage.getHeight() - 1 } })
+        EXPECT_TRUE (isNear (pixelAt (painted, corner.x, corner.y), pixelAt (onImage, corner.x, corner.y), 2))
+            << corner.toString();
+
     EXPECT_EQ (window.getCloseButton()->getX(), window.getTitleBarArea().getWidth() - 25);
 
     window.setFullScreen (false);
