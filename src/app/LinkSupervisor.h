@@ -81,6 +81,11 @@ public:
 
         /** The chosen port pair was in use and has been forgotten: lets the user pick another. */
         virtual void showPortSettings() = 0;
+
+        /** Starts a deferred job that the window runs (the update checks, codes 2 to 5); returns
+            false when it has none for the code, which then ends at once. The job ends itself
+            through finishPendingJob(), possibly before this returns. */
+        virtual bool startPendingJob (int code) { return false; }
     };
 
     LinkSupervisor (const Services& servicesToUse, Host& hostToServe);
@@ -108,6 +113,9 @@ public:
 
     /** Tick step: when no job runs, starts the first queued one. */
     void startNextPendingJob();
+
+    /** Ends the deferred job with this code when it is the one running. */
+    void finishPendingJob (int code) noexcept;
 
     //==============================================================================
     /** True while the link to the device is up, as last applied. */

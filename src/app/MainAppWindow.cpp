@@ -17,6 +17,8 @@
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
 #include "tools/QuickBuildPanel.h"
+#include "updates/KR5AutoUpdate.h"
+#include "updates/QELFirmwareUpdate.h"
 #include "widgets/QelLookAndFeel.h"
 
 namespace
@@ -98,6 +100,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    closeUpdateWindows();
     link.reset();
     listenToTitleBarButtons (false);
 
@@ -180,6 +183,7 @@ void MainAppWindow::timerCallback()
 
 void MainAppWindow::tick()
 {
+    serviceUpdateCheck();
     const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
 
     link->followLinkState();
@@ -187,6 +191,7 @@ void MainAppWindow::tick()
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityRunning);
+    finishFirmwareJob (utilityRunning);
     link->startNextPendingJob();
 }
 

@@ -11,6 +11,7 @@
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "manager/ZibManageDialog.h"
+#include "platform/PromptService.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
@@ -189,4 +190,10 @@ void MainContentComponent::resized()
                          static_cast<QELResizableComponent*> (preferencesDialog.get()),
                          static_cast<QELResizableComponent*> (pausedOverlay.get()) })
         panel->setScale (scale, true);
+}
+
+void MainContentComponent::openFirmwareUtility (const juce::String&)
+{
+    // The utility is not built yet: the request is refused plainly.
+    PromptService::showMessageAsync (PromptService::Icon::warning, "VandrelBot", "The firmware utility is not available yet.");
 }

@@ -47,6 +47,9 @@ public:
         time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds);
 
+    /** Asks for the firmware utility to run with the given file ready to send (empty: none). */
+    void openFirmwareUtility (const juce::String& filePath);
+
     /** True while the firmware utility runs. */
     bool isFirmwareUtilityRunning() const noexcept { return false; }
 

@@ -20,4 +20,7 @@ public:
 
     /** "Pause Communications": asks the window's tick to pause or resume. */
     virtual void requestPauseToggle() = 0;
+
+    /** "About...": shows the About box. */
+    virtual void showAboutBox() = 0;
 };
