@@ -66,6 +66,7 @@ std::unique_ptr<juce::Label> createLabel (const SkinManager& skin, const juce::X
     label->setFont (readFont (skin, widget));
     label->setJustificationType (juce::Justification (parseJustification (widget.getStringAttribute ("textJustify"))));
     label->setMinimumHorizontalScale (1.0f);
+    label->setBorderSize ({ 0, 4, 0, 4 });
     label->setEditable (false);
 
     if (isSkinAttributeSet (widget, "fontColor"))

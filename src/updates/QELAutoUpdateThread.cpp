@@ -7,6 +7,11 @@ QELAutoUpdateThread::QELAutoUpdateThread() : juce::Thread ("QELAutoUpdateThread"
 
 QELAutoUpdateThread::~QELAutoUpdateThread()
 {
+    stopCheck();
+}
+
+bool QELAutoUpdateThread::stopCheck()
+{
     signalThreadShouldExit();
 
     {
@@ -16,8 +21,7 @@ QELAutoUpdateThread::~QELAutoUpdateThread()
             checkingComponent->cancelFeedReading();
     }
 
-    // A cancelled reading returns within one wait of the network layer (under a second).
-    stopThread (5000);
+    return stopThread (5000);
 }
 
 bool QELAutoUpdateThread::startCheck (int product, juce::PropertySet* settingsToUse, const ReleaseVersion& installedVersion,

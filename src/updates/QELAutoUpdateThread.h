@@ -29,8 +29,12 @@ public:
 
     QELAutoUpdateThread();
 
-    /** Ends a feed reading under way and waits for the thread. */
+    /** Stops the check. */
     ~QELAutoUpdateThread() override;
+
+    /** Asks the check to end, ends a feed reading under way and waits for the thread (a cancelled
+        reading returns within about a second); false when it did not end in time. */
+    bool stopCheck();
 
     /** Stores the arguments, clears the result and starts the check; false, with nothing
         changed, while a check runs. The settings are not owned. */
