@@ -5,6 +5,7 @@
 namespace
 {
 constexpr int initialWidth = 390, initialHeight = 245;
+constexpr int linkMargin = 12;
 
 juce::StringArray splitLines (const juce::String& text)
 {
@@ -160,7 +161,10 @@ void GenericDialogContent::updateLayout()
     const auto iconWidth = iconBounds.getWidth();
     const auto fontSize = getTextFontSize();
 
-    const auto width = juce::jmax (getWidth(), widest + 2 * iconWidth + 10);
+    // The link and the second text widen the body too, so that neither runs into its edges.
+    const auto linkWidth = hyperlink != nullptr && hyperlink->isVisible() ? hyperlink->getWidth() + 2 * linkMargin : 0;
+    const auto extraWidth = extraText.isEmpty() ? 0 : widestLine (splitLines (extraText), font) + 10;
+    const auto width = juce::jmax (getWidth(), widest + 2 * iconWidth + 10, juce::jmax (linkWidth, extraWidth));
     auto y = style.imageTopOffset;
 
     if (logoShown)

@@ -66,7 +66,8 @@ public:
     /** The style image of the icon kind; none for kind 0 or an invalid style. */
     juce::Image getIconImage() const;
 
-    /** Places the logo, text, link and button and sizes the body (see the class notes). */
+    /** Places the logo, text, link and button and sizes the body: as wide as its widest line
+        (with room for the icon), its link or its second text need, never narrower than before. */
     void updateLayout();
 
     juce::Rectangle<int> getTextBounds() const noexcept { return textBounds; }

@@ -89,6 +89,19 @@ TEST (GenericDialogContent, GrowsOnlyInWidth)
     EXPECT_GT (body.getWidth(), 390) << "never narrower";
 }
 
+TEST (GenericDialogContent, ALongLinkKeepsClearOfTheEdges)
+{
+    GenericDialogContent body (builtInStyle());
+    body.setMessage ("Version 1.03.21");
+    body.setHyperlink ("For updates please visit https://www.vandrelaudio.com/kr5-edit/downloads/linux",
+                       "https://www.vandrelaudio.com/kr5-edit/downloads/linux");
+
+    auto* link = body.getHyperlinkButton();
+    EXPECT_GT (body.getWidth(), 390);
+    EXPECT_EQ (link->getX(), 12);
+    EXPECT_EQ (body.getWidth() - link->getRight(), 12);
+}
+
 TEST (GenericDialogContent, AnEmptyLinkTakesNoRoom)
 {
     GenericDialogContent body (builtInStyle());
