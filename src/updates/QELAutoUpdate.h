@@ -170,6 +170,9 @@ private:
     juce::File installerFolder;
     bool skipCheck = false;
 
+    std::atomic<double> downloadProgress { 0.0 };
+    double shownProgress = 0.0;
+
     std::unique_ptr<juce::Component> infoPanel;
     std::unique_ptr<juce::Label> infoLabel, infoButtonLabel, progressLabel;
     std::unique_ptr<juce::TextEditor> infoNotes;
@@ -179,8 +182,6 @@ private:
     std::unique_ptr<juce::ProgressBar> progressBar;
     int okayPositionX = 0, okayCentrePositionX = 0;
 
-    std::atomic<double> downloadProgress { 0.0 };
-    double shownProgress = 0.0;
     std::unique_ptr<QELAutoUpdateDownloadThread> downloadThread;
     mutable juce::CriticalSection statusLock;
     int downloadStatus = noDownload;

@@ -23,14 +23,13 @@ void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)
 
 QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager*, juce::uint8 model, juce::uint32 major, juce::uint32 revision,
                                       const juce::String& installedText, juce::PropertySet* settingsToUse,
-                                      const juce::String& key)
+                                      const juce::String&)
     : juce::Component ("QELFirmwareUpdate"),
       modelId (model),
       deviceMajor (major),
       deviceRevision (revision),
       installedFirmwareText (installedText),
-      settings (settingsToUse),
-      keyText (key)
+      settings (settingsToUse)
 {
     if (marksBetaWithMajorBit (model) && (deviceMajor & (juce::uint32) firmwareBetaFlag) != 0)
     {

@@ -29,9 +29,11 @@ public:
     static constexpr const char* firmwareFolderKey = "FIRMWARE_UPDATE_DIR";
     static constexpr const char* skipCheckKey = "FIRMWARE_UPDATE_SKIP_CHECK";
 
-    /** A check for the model and the device's firmware (major, revision = the device's minor).
-        For the models 16, 17, 18 and 20 a major with the beta bit 0x40 is taken without it and
-        marks the device's firmware as a beta. The settings are not owned and may be null. */
+    /** A check for the model and the device's firmware (major, revision = the device's minor),
+        described by the installed firmware text. For the models 16, 17, 18 and 20 a major with the
+        beta bit 0x40 is taken without it and marks the device's firmware as a beta. The settings
+        are not owned and may be null. The key text is for an enciphered firmware download, which
+        this component does not make yet. */
     QELFirmwareUpdate (const SkinManager* skin, juce::uint8 modelId, juce::uint32 deviceMajor, juce::uint32 deviceRevision,
                        const juce::String& installedFirmwareText, juce::PropertySet* settings, const juce::String& keyText);
 
@@ -55,6 +57,7 @@ public:
     void loadSettings();
 
     bool isBeta() const noexcept { return beta; }
+    const juce::String& getInstalledFirmwareText() const noexcept { return installedFirmwareText; }
     bool isSkipCheckSet() const noexcept { return skipCheck; }
     const FirmwareReleaseInfo& getRelease() const noexcept { return release; }
 
@@ -67,7 +70,6 @@ private:
     bool beta = false;
     const juce::String installedFirmwareText;
     juce::PropertySet* const settings;
-    const juce::String keyText;
     FirmwareReleaseInfo release;
     juce::File firmwareFolder;
     bool skipCheck = false;
