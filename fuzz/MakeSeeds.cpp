@@ -7,6 +7,9 @@
 
 #include "device/PresetStatus.h"
 #include "effects/GridCells.h"
+#include "files/cabs/CabSysEx.h"
+#include "files/cabs/IrFile.h"
+#include "files/cabs/IrScrambler.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ParamMessageCodec.h"
@@ -22,6 +25,7 @@
 #include "shell/XmlPropertiesFile.h"
 #include "simulator/SimulatedKR5.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -376,6 +380,115 @@ void writeProtocolSeeds (const juce::File& corpus, SimulatedDevice& device)
 }
 
 //==============================================================================
+// Cabs and IR files, written with the program's cab and .ir writers.
+
+/** A cab image: a name and tag, then a decaying IR as singles. */
+CabImage seedCab (int wordCount, juce::uint8 tag)
+{
+    std::vector<double> samples ((size_t) wordCount);
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::cos ((double) i * 0.7) * std::exp (-(double) i / 60.0);
+
+    CabImage image;
+    buildCabImage (samples, tag, "Seed 2x12", wordCount, image);
+    return image;
+}
+
+juce::MemoryBlock standardCabFile (juce::uint8 model, int wordCount)
+{
+    DeviceVersionInfo device;
+    device.model = model;
+    device.major = 3;
+    juce::MemoryBlock file;
+    buildCabMessages (seedCab (wordCount, CabImage::standardTag), 2, 5, device, nullptr, file);
+    return file;
+}
+
+/** A legacy 0x67 sequence of the current builder model, which the program only reads: framed from
+    the layouts of its messages, the samples scrambled as the device sends them. */
+Messages legacyCabTransfer (int wordCount)
+{
+    const auto model = currentSysExModel.load();
+    auto words = seedCab (wordCount, CabImage::standardTag).words;
+    IrScrambler::scrambleWords (words.data(), words.size());
+
+    juce::MemoryBlock header;
+
+    if (isThirdGenerationModel (model))
+    {
+        // Byte 6 bits 14-20 of the count, byte 7 bits 0-6, byte 8 bits 7-13.
+        writeSeptets (header, 0, (juce::uint32) wordCount >> 14, 1);
+        writeSeptets (header, 1, (juce::uint32) wordCount, 1);
+        writeSeptets (header, 2, (juce::uint32) wordCount >> 7, 1);
+    }
+    else
+    {
+        auto layout = getPayloadLayout (SysExFunction::secondCabHeader, model);
+        header = makeLayoutPayload (layout);
+        writeLayoutField (header, layout, 1, (juce::uint32) wordCount);
+    }
+
+    Messages messages (1);
+    buildSysEx (messages.back(), SysExFunction::secondCabHeader, header, model);
+
+    auto layout = getPayloadLayout (SysExFunction::secondCabData, model);
+    const auto capacity = capacityOf (SysExFunction::secondCabData, TransferCodec::septetsPerWord32);
+
+    for (int first = 0; first < wordCount; first += capacity)
+    {
+        auto payload = makeLayoutPayload (layout);
+        TransferCodec::writeDataWords (payload, juce::jmin (capacity, wordCount - first), TransferCodec::septetsPerWord32,
+                                       [&] (int i) { return words[(size_t) (first + i)]; });
+        messages.emplace_back();
+        buildSysEx (messages.back(), SysExFunction::secondCabData, payload, model);
+    }
+
+    messages.emplace_back();
+    TransferCodec::buildCheckMessage (messages.back(), model, SysExFunction::secondCabEnd, xorChecksum32 (words.data(), words.size()));
+    return messages;
+}
+
+void writeCabSeeds (const juce::File& corpus, SimulatedDevice& device)
+{
+    SysExTransaction cabRequest;
+    buildCabRequest (cabRequest, 3);
+
+    juce::MemoryBlock plenex;
+    buildLongCabMessages (seedCab (600, CabImage::plenexTag), DeviceModel::kr5, 2, 9, plenex);
+
+    Messages earlierLegacy;
+    {
+        const ScopedBuilderModel model (DeviceModel::wq3);
+        earlierLegacy = legacyCabTransfer (100);
+    }
+
+    const SeedFolder cabs (corpus, "cab_sysex");
+    cabs.add ("standard-cab.syx", standardCabFile (DeviceModel::kr5, CabImage::standardWords));
+    cabs.add ("earlier-model-cab.syx", standardCabFile (earlierModel, 100));
+    cabs.add ("plenex-cab.syx", plenex);
+    cabs.add ("cab-from-the-simulator.syx", device.ask (request (cabRequest)));
+    cabs.add ("legacy-cab.syx", legacyCabTransfer (300));
+    cabs.add ("earlier-model-legacy-cab.syx", earlierLegacy);
+
+    std::vector<double> samples (1000);
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin ((double) i * 0.05) * std::exp (-(double) i / 150.0);
+
+    juce::MemoryBlock irFile, emptyIrFile, unprocessedIrFile;
+    writeIrFile ("Seed Room Mic", samples, irFile);
+    writeIrFile ({}, {}, emptyIrFile);
+    writeIrFile ("As Captured", std::vector<double> (samples.begin(), samples.begin() + 9), unprocessedIrFile);
+    static_cast<juce::uint8*> (unprocessedIrFile.getData())[IrFile::flagsOffset] = IrFile::skipProcessingFlag;
+
+    const SeedFolder irFiles (corpus, "ir_file");
+    irFiles.add ("room-mic.ir", irFile);
+    irFiles.add ("empty.ir", emptyIrFile);
+    irFiles.add ("as-captured.ir", unprocessedIrFile);
+}
+
+//==============================================================================
 void writeColourSeeds (const juce::File& corpus)
 {
     const SeedFolder colours (corpus, "colour_file");
@@ -456,14 +569,31 @@ void writeXmlSeeds (const juce::File& corpus)
                             "</SKIN>\n"));
 
     const SeedFolder layout (corpus, "layout_xml");
-    layout.addFile ("__block_layout.xml", resources.getChildFile ("__block_layout.xml"));
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        layout.addFile (name, resources.getChildFile (name));
+
     layout.add ("layouts.xml",
                 juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<CONFIG name=\"KR5-Edit\" version=\"1\">\n"
                               "  <Device model=\"18\" majorVersion=\"3\" minorVersion=\"0\"/>\n"
-                              "  <EffectLayouts><Layout type=\"Drive\" kind=\"page\"><Knob param=\"1\" x=\"10\"/></Layout></EffectLayouts>\n"
-                              "  <EditorControls><Control name=\"knob\"/></EditorControls>\n"
-                              "  <ModifierAssignment block=\"Amp\" param=\"3\"/>\n"
+                              "  <ModifierAssignment><EffectParameter id=\"Drive\" name=\"FUZZ_DRIVE\"/></ModifierAssignment>\n"
+                              "  <EffectLayouts>\n"
+                              "    <EditorControls name=\"Drive\" parameters=\"FUZZ_TYPE\"><EffectVariants>\n"
+                              "      <EffectVariant name=\"Fuzz\" value=\"1,2\" version_lt=\"6,00\"><EditorControl type=\"spacer\"/>\n"
+                              "        <Page name=\"Drive\" layout=\"LAYOUT_MIXER1\" parameterName=\"FUZZ_TYPE\" value=\"1 2\">\n"
+                              "          <Image image=\"a.png\" placement=\"1,2,3,4\"/><Field placement=\"1 2 3 4\" strokeColor=\"FF000000\"/>\n"
+                              "          <Parameters><Row><EditorControl type=\"knob\" name=\"Drive\" parameterName=\"FUZZ_DRIVE\" offsetX=\"4\"/>\n"
+                              "            <EditorControl type=\"knob\" parameterName=\"FUZZ_TONE\" col=\"3\" lock=\"FUZZ_BYPASS\"/></Row>\n"
+                              "            <Table position=\"10, 20\" vSpacing=\"30\" effectName=\"ID_CAB1\">\n"
+                              "              <EditorControl type=\"knobMini\" parameterName=\"CABINET_LEVEL1\" dynamicParamId=\"1\" parameterOffset=\"2\"/>\n"
+                              "            </Table></Parameters>\n"
+                              "          <Mixer><Row><EditorControl type=\"knob\" parameterName=\"FUZZ_LEVEL\" controllingParamName=\"FUZZ_TYPE\"\n"
+                              "            controllingParamValue=\"1\" controllingParamStrValue=\"A,B\" markerColor=\"qelYellow\"/></Row></Mixer>\n"
+                              "        </Page>\n"
+                              "      </EffectVariant>\n"
+                              "    </EffectVariants></EditorControls>\n"
+                              "  </EffectLayouts>\n"
                               "</CONFIG>\n"));
 }
 } // namespace
@@ -481,6 +611,7 @@ int main (int argc, char** argv)
     {
         SimulatedDevice device;
         writeProtocolSeeds (corpus, device);
+        writeCabSeeds (corpus, device);
     }
 
     writeColourSeeds (corpus);

@@ -1,51 +1,16 @@
 #include "Ded3Application.h"
 
+#include "LayoutDocuments.h"
 #include "ResourceArchive.h"
-#include "StartupTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "platform/ProgramVersion.h"
 #include "platform/PromptService.h"
-#include "platform/XmlReader.h"
-#include "protocol/DeviceInfo.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 
 namespace
 {
 constexpr int tooltipDelayMilliseconds = 1250;
-
-juce::String checkLayoutDocument (const juce::XmlElement& root)
-{
-    if (root.getStringAttribute ("name") != "KR5-Edit")
-        return "Invalid application name.";
-
-    if (root.getIntAttribute ("version") != 1)
-        return "Invalid application version.";
-
-    for (auto* device : root.getChildWithTagNameIterator ("Device"))
-    {
-        const auto model = device->getIntAttribute ("model");
-        const auto majorVersion = device->getIntAttribute ("majorVersion");
-        const LayoutFileCheck* row = nullptr;
-
-        for (auto* check = layoutFileCheckTable; check->modelId != -1; ++check)
-        {
-            if (check->modelId == model)
-            {
-                row = check;
-                break;
-            }
-        }
-
-        if (row == nullptr)
-            return "Invalid firmware model.";
-
-        if (majorVersion != (row->majorVersion & ~firmwareBetaFlag))
-            return "Invalid firmware version.";
-    }
-
-    return {};
-}
 } // namespace
 
 Ded3Application::Ded3Application() = default;
@@ -120,16 +85,15 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
 std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceArchive& archive,
                                                                        const juce::String& fileName)
 {
-    auto document = XmlReader::parse (archive.readEntry (fileName));
-    const auto error = document != nullptr ? checkLayoutDocument (*document) : juce::String();
+    juce::String error;
+    auto document = LayoutDocuments::read (archive, fileName, error);
 
-    if (document != nullptr && error.isEmpty())
-        return document;
+    if (document == nullptr)
+        PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),
+                                    "There was an error while trying to load the effect layouts: " + fileName + ": "
+                                        + error);
 
-    PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),
-                                "There was an error while trying to load the effect layouts: " + fileName + ": "
-                                    + error);
-    return nullptr;
+    return document;
 }
 
 void Ded3Application::setCommandTarget (Ded3CommandTarget* target)

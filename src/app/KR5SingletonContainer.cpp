@@ -3,7 +3,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/SnapshotList.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/EffectLayoutManager.h"
+#include "effects/KR5EffectLayoutManager.h"
 #include "effects/EffectManager.h"
 #include "effects/ControlManager.h"
 #include "files/BlockLibraryManager.h"

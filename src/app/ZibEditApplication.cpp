@@ -1,10 +1,11 @@
 #include "ZibEditApplication.h"
 
+#include "LayoutDocuments.h"
 #include "MainAppWindow.h"
 #include "ResourceArchive.h"
 #include "StartupTables.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/EffectLayoutManager.h"
+#include "effects/KR5EffectLayoutManager.h"
 #include "effects/ControlManager.h"
 #include "platform/PromptService.h"
 #include "files/BlockLibraryManager.h"
@@ -23,14 +24,6 @@ constexpr auto skinFileName = "__components.xml";
 constexpr double skinEngineVersion = 2.0;
 constexpr int midiStopTimeoutMilliseconds = 5000;
 
-const char* const layoutFileNames[] = { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" };
-
-template <typename AddFunction>
-void appendVocabulary (const NumberedName* table, AddFunction add)
-{
-    for (auto* row = table; row->number != -1; ++row)
-        add (row->name, row->number);
-}
 } // namespace
 
 ZibEditApplication::ZibEditApplication (KR5SingletonContainer::Listener* lifecycleListener)
@@ -214,18 +207,11 @@ void ZibEditApplication::prepareBlockLibrary()
 
 void ZibEditApplication::loadLayoutDocuments (ResourceArchive& archive)
 {
-    auto* layouts = getEffectLayoutManager();
-
-    if (layouts == nullptr)
-        return;
-
-    appendVocabulary (blockTypeNameTable, [layouts] (auto name, auto number) { layouts->addBlockTypeName (name, number); });
-    appendVocabulary (effectIdNameTable, [layouts] (auto name, auto number) { layouts->addEffectIdName (name, number); });
-    appendVocabulary (pageLayoutNameTable, [layouts] (auto name, auto number) { layouts->addPageLayoutName (name, number); });
-
-    for (auto* fileName : layoutFileNames)
-        if (auto document = readLayoutDocument (archive, fileName))
-            layouts->loadLayouts (*document);
+    if (auto* layouts = getEffectLayoutManager())
+        LayoutDocuments::load (*layouts, [this, &archive] (const juce::String& fileName)
+                               {
+                                   return readLayoutDocument (archive, fileName);
+                               });
 }
 
 void ZibEditApplication::shutdown()

@@ -23,6 +23,10 @@ constexpr int multiDelayBlockType = 14;
 /** The effect-name table: 203 rows {id, name}, ids 0-201 and 1024, in id order. */
 extern const CatalogueTable<EffectNameEntry> effectNameTable;
 
+/** The symbolic effect names that the layout documents use ("ID_NULL" 0 ... "ID_PERFORM" 201,
+    "ID_SHUNT" 1024): 203 rows {id, name} in id order. */
+extern const CatalogueTable<EffectNameEntry> effectIdNameTable;
+
 /** The number of id-to-type rows that the models of the generation share. */
 constexpr std::size_t numSharedEffectTypeRows = 202;
 

@@ -2,7 +2,6 @@
 
 #include "effects/EditorControls.h"
 #include "effects/PageLayout.h"
-#include "platform/SingletonHolder.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +14,8 @@
     documents use for block types, effect ids and page layouts. Once the documents and the skin
     are read the model does not change; it is built and read on the message thread only.
 
-    The product layer supplies the block type of an effect id.
+    The product layer supplies the block type of an effect id, the parameter id of a parameter
+    name within a block type, and the reader of one "EditorControl" element.
 */
 class EffectLayoutManager
 {
@@ -56,6 +56,13 @@ public:
     //==============================================================================
     /** The block type of an effect id. */
     virtual int getBlockType (juce::uint16 effectId) const = 0;
+
+    /** The id of the parameter that the name stands for within the block type, or -1. */
+    virtual int getParameterId (int blockType, const juce::String& name) const = 0;
+
+    /** Reads an "EditorControl" element whose parameter names belong to the block type; null when
+        the control is dropped. */
+    virtual std::unique_ptr<EditorControl> readEditorControl (int blockType, const juce::XmlElement& element) const = 0;
 
     //==============================================================================
     /** The editor of a block type: the record of that type, else the first record bearing the
@@ -101,20 +108,41 @@ public:
     void addModifierAssignable (int blockType, juce::uint16 parameterId);
 
     //==============================================================================
-    /** Reads the effect layouts and modifier assignments of an accepted layout document (root
-        CONFIG). Returns the number of layout elements taken. */
-    int loadLayouts (const juce::XmlElement& document);
+    /** Reads the "EffectLayouts" and "ModifierAssignment" sections of a layout document (root
+        CONFIG, already checked by the caller) into the model. A later document adds to the
+        records of the block types an earlier one described.
 
-    /** The number of layout documents read so far. */
-    int getNumLayoutDocuments() const noexcept { return numDocuments; }
-
-    /** The layout elements read so far, in document order. */
-    const juce::OwnedArray<juce::XmlElement>& getLayoutElements() const noexcept { return layoutElements; }
+        Nothing is reported and nothing stops the reading: what does not resolve (a block type,
+        a parameter, a page layout, a control type) is left out where it stands, and what follows
+        is still read. So there is no outcome to return, and the result is always false.
+    */
+    bool loadLayouts (const juce::XmlElement& root);
 
 protected:
     EffectLayoutManager() = default;
 
+    /** The parameter that the element's attribute names within the block type, if it resolves;
+        an absent or empty attribute resolves to nothing. */
+    std::optional<juce::uint16> findParameter (int type, const juce::XmlElement& element, const char* attributeName) const;
+
+    /** Reads an item's "controllingParamName" within the block type and, only when it resolves,
+        the "controllingParamValue" integers and "controllingParamStrValue" texts. */
+    void readControlling (int type, const juce::XmlElement& element, ControllingParameter& controlling) const;
+
 private:
+    void readVariants (EditorControls& record, const juce::XmlElement& element);
+    std::unique_ptr<EffectVariant> readVariant (int type, const juce::XmlElement& element) const;
+    std::unique_ptr<EffectPage> readPage (int type, const juce::XmlElement& element, int index) const;
+    void readControlRow (int type, int row, const juce::XmlElement& element,
+                         juce::OwnedArray<EditorControl>& controls) const;
+    std::unique_ptr<ControlTable> readTable (int type, const juce::XmlElement& element) const;
+    void readImages (int type, const juce::XmlElement& element, juce::OwnedArray<EditorImage>& images) const;
+    void readFields (int type, const juce::XmlElement& element, juce::OwnedArray<EditorField>& fields) const;
+    void readModifierAssignment (const juce::XmlElement& element);
+
+    /** The effect named by the element's "effectName" in the effect-id names, if it resolves. */
+    std::optional<juce::uint16> findEffect (const juce::XmlElement& element) const;
+
     struct ModifierAssignable
     {
         int blockType;
@@ -125,20 +153,6 @@ private:
     std::vector<ModifierAssignable> modifierAssignables;
     juce::OwnedArray<EditorControls> editorControls;
     juce::OwnedArray<PageLayout> pageLayouts;
-    juce::OwnedArray<juce::XmlElement> layoutElements;
-    int numDocuments = 0;
 
     JUCE_DECLARE_NON_COPYABLE (EffectLayoutManager)
-};
-
-/** The KR5's layout manager, which the service container builds. */
-class KR5EffectLayoutManager final : public EffectLayoutManager
-{
-public:
-    KR5EffectLayoutManager() = default;
-
-    /** The catalogue's block type of the effect id. */
-    int getBlockType (juce::uint16 effectId) const override;
-
-    KR5_DECLARE_SINGLETON (KR5EffectLayoutManager)
 };

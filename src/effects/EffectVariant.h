@@ -19,6 +19,9 @@ public:
     void setName (const juce::String& newName) { name = newName; }
 
     int getNumValues() const noexcept { return values.size(); }
+
+    /** The selector values the variant is meant for, in the order they were added. */
+    const juce::Array<int>& getValues() const noexcept { return values; }
     bool hasValue (int value) const { return values.contains (value); }
 
     /** Appends the value unless the variant lists it already. */

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <utility>
+
 /**
     The firmware range of a layout record: an optional lowest version admitted and an optional
     first version no longer admitted. A record without bounds applies to every firmware.
@@ -22,6 +24,12 @@ public:
 
     bool hasLowerBound() const noexcept { return (flags & lowerBoundFlag) != 0; }
     bool hasUpperBound() const noexcept { return (flags & upperBoundFlag) != 0; }
+
+    /** The lowest version admitted as (major, minor); (0, 0) without a lower bound. */
+    std::pair<int, int> getLowerBound() const noexcept { return { lowerMajor, lowerMinor }; }
+
+    /** The first version no longer admitted as (major, minor); (0, 0) without an upper bound. */
+    std::pair<int, int> getUpperBound() const noexcept { return { upperMajor, upperMinor }; }
 
     /** True when the firmware majorVersion.minorVersion lies inside the record's range. */
     bool appliesToFirmware (int majorVersion, int minorVersion) const noexcept;

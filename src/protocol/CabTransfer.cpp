@@ -99,6 +99,33 @@ bool buildHighResCabDataMessage (juce::MidiMessage& out, juce::uint8 model, cons
     return true;
 }
 
+void buildHighResCabHeader (juce::MidiMessage& out, juce::uint8 model, const HighResCabHeader& header)
+{
+    auto layout = getPayloadLayout (SysExFunction::highResCabHeader, model);
+    auto payload = makeLayoutPayload (layout);
+    writeLayoutField (payload, layout, 0, header.slot);
+    writeLayoutField (payload, layout, 1, header.number);
+    writeLayoutField (payload, layout, 2, header.wordCount);
+    TransferCodec::frame (out, model, SysExFunction::highResCabHeader, payload);
+}
+
+void buildHighResCabEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check)
+{
+    TransferCodec::buildCheckMessage (out, model, SysExFunction::highResCabEnd, check);
+}
+
+bool parseHighResCabHeader (const SysExReader& in, HighResCabHeader& header)
+{
+    if (! in.hasFunction (SysExFunction::highResCabHeader))
+        return false;
+
+    auto layout = getPayloadLayout (SysExFunction::highResCabHeader, in.getModel());
+    header.slot = readLayoutField (in, layout, 0);
+    header.number = readLayoutField (in, layout, 1);
+    header.wordCount = readLayoutField (in, layout, 2);
+    return true;
+}
+
 bool parseCabHeader (const SysExReader& in, CabHeader& header)
 {
     if (! in.hasFunction (SysExFunction::cabHeader))
@@ -208,10 +235,12 @@ bool parseHighResCabReply (const SysExTransaction& transaction, HighResCabDump& 
         if (reply.hasFunction (SysExFunction::result))
             return true;
 
-        if (reply.hasFunction (SysExFunction::highResCabHeader))
+        HighResCabHeader header;
+
+        if (parseHighResCabHeader (reply, header))
         {
-            dump.slot = reply.byteAt (6) & 0x7F;
-            dump.number = (juce::int32) reply.septets (7, 2);
+            dump.slot = (juce::int32) header.slot;
+            dump.number = (juce::int32) header.number;
             dump.words.reset();
             return true;
         }

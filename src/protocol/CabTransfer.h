@@ -12,6 +12,13 @@ struct CabHeader
     juce::uint32 number = 0, sampleCount = 0;
 };
 
+/** The 0x5A high-resolution cab header: the slot byte (7 bits; the bank of the cab's location), the
+    number (14 bits; the index in that bank) and the word count (21 bits). */
+struct HighResCabHeader
+{
+    juce::uint32 slot = 0, number = 0, wordCount = 0;
+};
+
 /** A cab received from the device: its number and its 32-bit words in arrival order. */
 struct CabDump
 {
@@ -53,8 +60,18 @@ void buildCabEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32
     missing words. */
 bool buildHighResCabDataMessage (juce::MidiMessage& out, juce::uint8 model, const juce::uint32* words, int byteLength);
 
+/** Replaces out by a 0x5A header for the given model: byte 6 the slot, bytes 7-8 the number, bytes
+    9-11 the word count, each cut to its width. */
+void buildHighResCabHeader (juce::MidiMessage& out, juce::uint8 model, const HighResCabHeader& header);
+
+/** Replaces out by a 0x5C end message carrying the XOR check of the cab's words in five septets. */
+void buildHighResCabEndMessage (juce::MidiMessage& out, juce::uint8 model, juce::uint32 check);
+
 /** Reads a 0x7A header. */
 bool parseCabHeader (const SysExReader& in, CabHeader& header);
+
+/** Reads a 0x5A header; a field that runs past the end of the message reads 0. */
+bool parseHighResCabHeader (const SysExReader& in, HighResCabHeader& header);
 
 /** Reads the count and words of a 0x7B message: as many words as its count says, those past the
     end of the message reading as 0. */

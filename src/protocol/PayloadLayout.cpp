@@ -38,6 +38,7 @@ constexpr PayloadField checkWord16[]          { { 0, 6, 3 }, endOfLayout };
 constexpr PayloadField cabHeaderSplitNumber[] { { 0, 6, 1 }, { 1, 7, 1 }, { 2, 8, 2 }, endOfLayout };
 constexpr PayloadField cabHeaderEarlier[]     { { 0, 6, 1 }, { 1, 7, 2 }, endOfLayout };
 constexpr PayloadField cabHeaderThird[]       { { 0, 6, 2 }, { 1, 8, 2 }, endOfLayout };
+constexpr PayloadField highResCabHeader[]     { { 0, 6, 1 }, { 1, 7, 2 }, { 2, 9, 3 }, endOfLayout };
 // clang-format on
 } // namespace
 
@@ -74,6 +75,8 @@ PayloadLayout getPayloadLayout (juce::uint8 function, juce::uint8 model) noexcep
             return third ? cabHeaderThird : (splitsCabNumbers (model) ? cabHeaderSplitNumber : cabHeaderEarlier);
         case Fn::cabData: return third ? cabDataThird : cabDataEarlier;
         case Fn::cabEnd: return checkWord32;
+        case Fn::highResCabHeader: return highResCabHeader;
+        case Fn::highResCabEnd: return checkWord32;
         default: return nullptr;
     }
 }

@@ -1,24 +1,9 @@
 #include "skin/SkinValues.h"
 
+#include "skin/SkinColourText.h"
+
 namespace
 {
-struct NamedColour
-{
-    const char* name;
-    juce::uint32 argb;
-};
-
-constexpr NamedColour namedColours[] = {
-    { "qelYellow", 0xFFFFBC00 },
-    { "qelYellowDim", 0xFFA47C16 },
-    { "qelYellowPlugin", 0xFFECB300 },
-    { "qelUniversalBlue", 0xFF00CCFF },
-    { "qelUniversalValue", 0xFFFFFFFF },
-    { "qelAqua", 0xFF00FFFF },
-    { "black", 0xFF000000 },
-    { "white", 0xFFFFFFFF },
-};
-
 struct NamedJustification
 {
     const char* name;
@@ -54,26 +39,12 @@ juce::StringArray tokeniseRectangle (const juce::String& text)
 
 juce::Colour parseSkinColour (const juce::String& text)
 {
-    for (auto& named : namedColours)
-        if (text == named.name)
-            return juce::Colour (named.argb);
-
-    return parseSkinHexColour (text);
+    return juce::Colour (parseSkinColourArgb (text));
 }
 
 juce::Colour parseSkinHexColour (const juce::String& text)
 {
-    juce::uint32 value = 0;
-
-    for (auto c : text)
-    {
-        const auto digit = juce::CharacterFunctions::getHexDigitValue (c);
-
-        if (digit >= 0)
-            value = (value << 4) | (juce::uint32) digit;
-    }
-
-    return juce::Colour (value);
+    return juce::Colour (parseSkinHexArgb (text));
 }
 
 int parseJustification (const juce::String& text)

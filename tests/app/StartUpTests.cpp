@@ -1,6 +1,6 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
-#include "effects/EffectLayoutManager.h"
+#include "effects/KR5EffectLayoutManager.h"
 #include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -15,6 +15,14 @@ const juce::String layoutHeader = "<?xml version=\"1.0\"?>\n";
 juce::String layoutDocument (const juce::String& rootAttributes, const juce::String& devices)
 {
     return layoutHeader + "<CONFIG " + rootAttributes + ">" + devices + "</CONFIG>";
+}
+
+constexpr int ampType = 10, reverbType = 12;
+constexpr juce::uint16 amp1 = 58;
+
+juce::String variantName (const EffectVariant* variant)
+{
+    return variant != nullptr ? variant->getName() : juce::String ("(none)");
 }
 } // namespace
 
@@ -35,7 +43,6 @@ TEST_F (AppTest, StartsFromTheBuiltInArchiveAndShowsTheMainWindow)
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getName(), "KR5-Edit");
-    EXPECT_EQ (app->getEffectLayoutManager()->getNumLayoutDocuments(), 3);
     EXPECT_EQ (app->getEffectLayoutManager()->getBlockTypeNames().size(), 58u);
     EXPECT_EQ (app->getEffectLayoutManager()->getEffectIdNames().size(), 203u);
     EXPECT_EQ (app->getEffectLayoutManager()->getPageLayoutNames().size(), 14u);
@@ -43,6 +50,40 @@ TEST_F (AppTest, StartsFromTheBuiltInArchiveAndShowsTheMainWindow)
 
     app->shutdown();
     EXPECT_EQ (app->getMainWindow(), nullptr);
+}
+
+TEST_F (AppTest, LoadsTheBuiltInLayoutsWithTheAmpVariantsOfEveryFirmware)
+{
+    auto archive = builtInArchive();
+    ASSERT_TRUE (app->startUp (*archive));
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+
+    auto* layouts = app->getEffectLayoutManager();
+    ASSERT_NE (layouts->getEditorControls (ampType), nullptr);
+    EXPECT_NE (layouts->getEditorControls (reverbType), nullptr);
+
+    struct Case
+    {
+        int value, major, minor;
+        const char* variant;
+    };
+
+    const Case cases[] = {
+        { 8, 5, 10, "Triple Rect Vintage" }, // from "__amp_layout.xml"
+        { 9, 5, 99, "Triple Rect Vintage" },
+        { 8, 6, 0, "Triple Rect Modern" },   // from "__amp_layout_v06p00.xml"
+        { 9, 12, 0, "Triple Rect Modern" },
+        { 0, 6, 0, "Studio Clean" },
+        { 3, 5, 10, "British 50W Normal" },
+        { 4, 5, 10, "" },                    // no variant lists 4: the fallback
+        { 11, 6, 0, "" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (variantName (layouts->selectVariantForEffect (amp1, c.value, c.major, c.minor)), c.variant)
+            << c.value << " at " << c.major << "." << c.minor;
+
+    app->shutdown();
 }
 
 TEST_F (AppTest, TooltipsFollowTheSetting)
@@ -176,7 +217,11 @@ TEST_F (AppTest, ABadLayoutFileIsSkippedAndTheOthersStillLoad)
     EXPECT_EQ (prompts.texts(),
                juce::StringArray ("There was an error while trying to load the effect layouts: __block_layout.xml: "
                                   "Invalid application version."));
-    EXPECT_EQ (app->getEffectLayoutManager()->getNumLayoutDocuments(), 2);
+    auto* layouts = app->getEffectLayoutManager();
+    EXPECT_EQ (layouts->getEditorControls (reverbType), nullptr);
+    ASSERT_NE (layouts->getEditorControls (ampType), nullptr);
+    EXPECT_EQ (layouts->getEditorControls (ampType)->getNumVariants(), 2) << "one from each Amp file";
+    EXPECT_EQ (variantName (layouts->selectVariantForEffect (amp1, 8, 5, 10)), "Triple Rect Vintage");
     EXPECT_NE (app->getMainWindow(), nullptr);
     app->shutdown();
 }

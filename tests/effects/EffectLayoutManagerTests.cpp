@@ -1,4 +1,4 @@
-#include "effects/EffectLayoutManager.h"
+#include "effects/KR5EffectLayoutManager.h"
 
 #include <gtest/gtest.h>
 

@@ -276,6 +276,34 @@ TEST (CabTransfer, HighResolutionReply)
     EXPECT_EQ (dump.words.getSize(), 8u);
 }
 
+TEST (CabTransfer, HighResolutionHeaderAndEndBuilders)
+{
+    juce::MidiMessage header;
+    buildHighResCabHeader (header, Model::kr5, { 2, 5, 65536 });
+    EXPECT_EQ (toBytes (header), makeFrame (Model::kr5, Fn::highResCabHeader, { 2, 5, 0, 0, 0, 4 }));
+
+    HighResCabHeader read;
+    ASSERT_TRUE (parseHighResCabHeader (header, read));
+    EXPECT_EQ (read.slot, 2u);
+    EXPECT_EQ (read.number, 5u);
+    EXPECT_EQ (read.wordCount, 65536u);
+
+    // Each field is cut to its width: 7, 14 and 21 bits.
+    buildHighResCabHeader (header, Model::zibFx3, { 0x80 | 127, 0x4000 | 0x3FFF, 0x200000 | 3 });
+    EXPECT_EQ (toBytes (header), makeFrame (Model::zibFx3, Fn::highResCabHeader, { 127, 0x7F, 0x7F, 3, 0, 0 }));
+
+    // A short header reads 0 for what it lacks.
+    ASSERT_TRUE (parseHighResCabHeader (toMidi (makeFrame (Model::kr5, Fn::highResCabHeader, { 9 })), read));
+    EXPECT_EQ (read.slot, 9u);
+    EXPECT_EQ (read.wordCount, 0u);
+    EXPECT_FALSE (parseHighResCabHeader (toMidi (makeFrame (Model::kr5, Fn::cabHeader, { 2, 5, 0, 0, 0, 4 })), read));
+
+    juce::MidiMessage end;
+    buildHighResCabEndMessage (end, Model::kr5, 0xFFFFFFFF);
+    EXPECT_EQ (toBytes (end), makeFrame (Model::kr5, Fn::highResCabEnd, { 0x7F, 0x7F, 0x7F, 0x7F, 0x0F }));
+    EXPECT_EQ (end.getRawDataSize(), 13);
+}
+
 TEST (CabTransfer, SecondLayoutHeaderAndData)
 {
     juce::int32 value = -1, count = 0;
