@@ -52,33 +52,21 @@ juce::Rectangle<int> readBounds (const juce::XmlElement& widget)
              widget.getIntAttribute ("height") };
 }
 
-juce::Font readFont (const SkinManager& skin, const juce::XmlElement& widget)
+/** A skin label that is not editable and never squeezed. */
+std::unique_ptr<QELLabelComponent> createLabel (const SkinManager& skin, const juce::XmlElement& widget)
 {
-    return skin.getFont (widget.getStringAttribute ("font"), (float) widget.getDoubleAttribute ("fontSize", 15.0));
-}
-
-/** A label with the look a skin label element gives: bounds, text, font, text colour and
-    justification; not editable, never squeezed. */
-std::unique_ptr<juce::Label> createLabel (const SkinManager& skin, const juce::XmlElement& widget)
-{
-    auto label = std::make_unique<juce::Label> (widget.getStringAttribute ("name"), widget.getStringAttribute ("text"));
-    label->setBounds (readBounds (widget));
-    label->setFont (readFont (skin, widget));
-    label->setJustificationType (juce::Justification (parseJustification (widget.getStringAttribute ("textJustify"))));
-    label->setMinimumHorizontalScale (1.0f);
-    label->setBorderSize ({ 0, 4, 0, 4 });
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (&skin, &widget, style);
+    auto label = QELLabelComponent::createFromProps (style);
     label->setEditable (false);
-
-    if (isSkinAttributeSet (widget, "fontColor"))
-        label->setColour (juce::Label::textColourId, parseSkinColour (widget.getStringAttribute ("fontColor")));
-
+    label->setMinimumHorizontalScale (1.0f);
     return label;
 }
 
-/** A skin button; its element's text, font and fontColor give it a centred caption, drawn over
-    its images and kept in the given list. */
+/** A skin button; when its element has a text, a label of the element's font and colour shows
+    it centred over the button's images. The caption is kept in the given list. */
 std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const juce::XmlElement& widget,
-                                                 juce::OwnedArray<juce::Label>& captions)
+                                                 juce::OwnedArray<QELLabelComponent>& captions)
 {
     auto button = QELDrawableButton::createFromSkin (&skin, widget);
     const auto text = widget.getStringAttribute ("text");
@@ -87,10 +75,8 @@ std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const 
 
     if (text.isNotEmpty())
     {
-        auto* caption = captions.add (std::make_unique<juce::Label> (juce::String(), text));
-        caption->setFont (readFont (skin, widget));
+        auto* caption = captions.add (createLabel (skin, widget));
         caption->setJustificationType (juce::Justification::centred);
-        caption->setColour (juce::Label::textColourId, parseSkinColour (widget.getStringAttribute ("fontColor")));
         caption->setInterceptsMouseClicks (false, false);
         caption->setBounds (button->getLocalBounds());
         button->addAndMakeVisible (caption);
@@ -569,7 +555,7 @@ void QELAutoUpdate::addSkinWidget (const SkinManager& skin, const juce::XmlEleme
         infoNotes->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff000000));
         infoNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
         infoNotes->setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
-        infoNotes->setFont (readFont (skin, widget));
+        infoNotes->setFont (skin.getFont (widget.getStringAttribute ("font"), (float) widget.getDoubleAttribute ("fontSize", 15.0)));
         infoNotes->setScrollbarsShown (true);
         infoNotes->setBorder ({});
         infoNotes->setReadOnly (true);

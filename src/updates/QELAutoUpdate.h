@@ -2,6 +2,7 @@
 
 #include "UpdateReleaseInfo.h"
 #include "widgets/QELDrawableButton.h"
+#include "widgets/QELLabelComponent.h"
 
 #include <atomic>
 
@@ -135,12 +136,12 @@ public:
     //==============================================================================
     /** The info panel and its widgets, and the progress view's; each null when the skin lacks it. */
     juce::Component* getInfoPanel() const noexcept { return infoPanel.get(); }
-    juce::Label* getInfoLabel() const noexcept { return infoLabel.get(); }
-    juce::Label* getInfoButtonLabel() const noexcept { return infoButtonLabel.get(); }
+    QELLabelComponent* getInfoLabel() const noexcept { return infoLabel.get(); }
+    QELLabelComponent* getInfoButtonLabel() const noexcept { return infoButtonLabel.get(); }
     juce::TextEditor* getInfoNotes() const noexcept { return infoNotes.get(); }
     juce::Button* getOkayButton() const noexcept { return okayButton.get(); }
     juce::Button* getCancelButton() const noexcept { return cancelButton.get(); }
-    juce::Label* getProgressLabel() const noexcept { return progressLabel.get(); }
+    QELLabelComponent* getProgressLabel() const noexcept { return progressLabel.get(); }
     juce::ProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     juce::Button* getProgressCancelButton() const noexcept { return progressCancelButton.get(); }
 
@@ -174,11 +175,11 @@ private:
     double shownProgress = 0.0;
 
     std::unique_ptr<juce::Component> infoPanel;
-    std::unique_ptr<juce::Label> infoLabel, infoButtonLabel, progressLabel;
+    std::unique_ptr<QELLabelComponent> infoLabel, infoButtonLabel, progressLabel;
     std::unique_ptr<juce::TextEditor> infoNotes;
     std::unique_ptr<juce::ToggleButton> noCheckOnStartupToggle;
     std::unique_ptr<QELDrawableButton> okayButton, cancelButton, progressCancelButton;
-    juce::OwnedArray<juce::Label> buttonCaptions;
+    juce::OwnedArray<QELLabelComponent> buttonCaptions;
     std::unique_ptr<juce::ProgressBar> progressBar;
     int okayPositionX = 0, okayCentrePositionX = 0;
 
