@@ -355,7 +355,8 @@ void QELAutoUpdate::loadSettings()
     {
         installerFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-        if (settings != nullptr && stored != installerFolder.getFullPathName())
+        // The settings file belongs to the message thread: a check on another thread only reads it.
+        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != installerFolder.getFullPathName())
             settings->setValue (installerFolderKey, installerFolder.getFullPathName());
     }
 

@@ -52,7 +52,8 @@ void QELFirmwareUpdate::loadSettings()
     {
         firmwareFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-        if (settings != nullptr && stored != firmwareFolder.getFullPathName())
+        // The settings file belongs to the message thread: a check on another thread only reads it.
+        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != firmwareFolder.getFullPathName())
             settings->setValue (firmwareFolderKey, firmwareFolder.getFullPathName());
     }
 

@@ -273,6 +273,15 @@ TEST_F (AutoUpdateThreadTest, ChecksInTheBackground)
     EXPECT_TRUE (prompts.dialogTitles.isEmpty() && prompts.shown.empty()) << "the background check never asks";
 }
 
+TEST_F (AutoUpdateThreadTest, TheBackgroundCheckOnlyReadsTheSettings)
+{
+    serveFeed (feed ("major=\"1\" minor=\"3\" revision=\"21\""));
+    KR5AutoUpdateThread thread;
+    ASSERT_TRUE (thread.startCheck (0, &settings, version (1, 3, 21), version (5, 1, 0), {}));
+    ASSERT_TRUE (thread.waitForThreadToExit (10000));
+    EXPECT_FALSE (settings.containsKey (QELAutoUpdate::installerFolderKey));
+}
+
 TEST_F (AutoUpdateThreadTest, AStalledFeedEndsTheCheckWithNoUpdate)
 {
     ManualClock clock;
