@@ -238,6 +238,14 @@ juce::String QELAutoUpdate::buildOfferText() const
                                       (int) installed.revision);
 }
 
+juce::String QELAutoUpdate::buildFinalVersionText() const
+{
+    // The notice names the same product word for every product.
+    return juce::String (release.version.major) + "." + juce::String (release.version.minor) + "."
+           + juce::String (release.version.revision) + " is the final version of " + "Murvo"
+           + ". No future updates are planned.";
+}
+
 int QELAutoUpdate::checkAndPrompt (const juce::String& attributeName)
 {
     setTranslucentDisabled (progressCancelButton.get(), false);
@@ -287,10 +295,7 @@ void QELAutoUpdate::showFinalVersionNotice()
         infoNotes->setText (release.eolNotes, false);
 
     if (infoLabel != nullptr)
-        infoLabel->setText (juce::String (release.version.major) + "." + juce::String (release.version.minor) + "."
-                                + juce::String (release.version.revision) + " is the final version of " + "Murvo"
-                                + ". No future updates are planned.",
-                            juce::dontSendNotification);
+        infoLabel->setText (buildFinalVersionText(), juce::dontSendNotification);
 
     if (infoButtonLabel != nullptr)
         infoButtonLabel->setText ({}, juce::dontSendNotification);
@@ -310,10 +315,7 @@ bool QELAutoUpdate::showInfoDialog()
     {
         // Without the skin's panel the question still reaches the user, as a plain box.
         const auto isOffer = release.version.isLaterThan (installed);
-        const auto text = isOffer ? buildOfferText() + "\n\n" + offerButtonText
-                                  : juce::String (release.version.major) + "." + juce::String (release.version.minor)
-                                        + "." + juce::String (release.version.revision) + " is the final version of "
-                                        + "Murvo" + ". No future updates are planned.";
+        const auto text = isOffer ? buildOfferText() + "\n\n" + offerButtonText : buildFinalVersionText();
         const auto buttons = isOffer ? juce::StringArray { "OK", "Cancel" } : juce::StringArray { "OK" };
         return PromptService::get().ask ({ PromptService::Icon::info, dialogTitle, text, buttons }) == 0;
     }

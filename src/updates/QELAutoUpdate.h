@@ -160,6 +160,7 @@ private:
     void buildFromSkin (const SkinManager& skin);
     void addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget);
     juce::String buildOfferText() const;
+    juce::String buildFinalVersionText() const;
     void showFinalVersionNotice();
     bool isInstallableHere() const;
 
