@@ -1,8 +1,15 @@
 #include "GalleryEntries.h"
 
+#include "platform/MillisecondClock.h"
+#include "widgets/PopupMenuRunner.h"
+#include "widgets/QELControlField.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
+#include "widgets/QELPaintedDropDown.h"
 #include "widgets/ZibFxReadout.h"
+
+#include <iostream>
 
 namespace
 {
@@ -99,6 +106,228 @@ GalleryEntry button (const char* name, const juce::String& text)
                  return std::unique_ptr<juce::Component> (std::move (built));
              } };
 }
+
+//==============================================================================
+/**
+    Opens the real popup menu without waiting, draws its window into an image once it is on the
+    screen, and dismisses it: the menu as the user would see it. It needs a display (run the
+    gallery under xvfb-run on a machine without one); without one the image stays invalid.
+*/
+class MenuSnapshotRunner final : public PopupMenuRunner
+{
+public:
+    int run (juce::PopupMenu menu, const juce::PopupMenu::Options& options) override
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        if (desktop.getDisplays().getPrimaryDisplay() == nullptr)
+            return 0;
+
+        juce::Array<juce::Component*> before;
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            before.add (desktop.getComponent (i));
+
+        menu.showMenuAsync (options);
+        juce::Component* window = nullptr;
+        const auto opened = MillisecondClock::getMilliseconds();
+
+        while (window == nullptr && MillisecondClock::elapsedSince (opened) < 5000)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* candidate = desktop.getComponent (i); ! before.contains (candidate) && candidate->isShowing())
+                    window = candidate;
+        }
+
+        if (window != nullptr)
+            snapshot = window->createComponentSnapshot (window->getLocalBounds());
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return 0;
+    }
+
+    juce::Image snapshot;
+};
+
+/** A drop-down with the menu it opened drawn below its value label, as it would drop down. */
+class DropDownWithMenu : public juce::Component
+{
+public:
+    DropDownWithMenu (std::unique_ptr<QELPaintedDropDown> dropDownToShow, const juce::Image& menuImage)
+        : dropDown (std::move (dropDownToShow)), menu (menuImage)
+    {
+        addAndMakeVisible (*dropDown);
+        const auto value = dropDown->getValueLabel()->getBounds();
+        menuPosition = { value.getX(), value.getBottom() };
+        setSize (juce::jmax (dropDown->getWidth(), menuPosition.x + menu.getWidth()),
+                 juce::jmax (dropDown->getHeight(), menuPosition.y + menu.getHeight()));
+    }
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (menu.isValid())
+            g.drawImageAt (menu, menuPosition.x, menuPosition.y);
+    }
+
+private:
+    std::unique_ptr<QELPaintedDropDown> dropDown;
+    juce::Image menu;
+    juce::Point<int> menuPosition;
+};
+
+/** A drop-down of a style showing one of a list of amp names. */
+GalleryEntry dropDown (const char* name, const juce::String& caption)
+{
+    return { "GenericControls", name, { "closed", "hovered", "disabled", "open" },
+             [caption] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 LabeledFieldSkin record;
+                 readLabeledFieldSkin (&skin, &element, record);
+                 auto built = QELPaintedDropDown::createFromProps (record);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setParamName (caption);
+                 built->setItemList ({}, { "Clean", "Crunch", "Lead", "Bass", "Acoustic Sim", "Plexi 100W Jumped" },
+                                     { 0, 1, 2, 3, 4, 5 }, {}, 1);
+
+                 if (state == "hovered")
+                 {
+                     built->getValueLabel()->mouseEnter (mouseEnterEvent (*built->getValueLabel()));
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setDisabledText ("N/A");
+                     built->setEnabled (false);
+                 }
+                 else if (state == "open")
+                 {
+                     MenuSnapshotRunner runner;
+                     const PopupMenuRunner::ScopedOverride useRunner (runner);
+                     built->showPopup();
+
+                     if (! runner.snapshot.isValid())
+                         std::cerr << "The open menu needs a display (run the gallery under xvfb-run); it is left out.\n";
+
+                     return std::unique_ptr<juce::Component> (new DropDownWithMenu (std::move (built), runner.snapshot));
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+//==============================================================================
+/** A component that paints a field or a shape of a sample style. */
+class DecorationSample : public juce::Component
+{
+public:
+    DecorationSample (std::function<void (juce::Graphics&)> painterToUse, int width, int height)
+        : painter (std::move (painterToUse))
+    {
+        setSize (width, height);
+    }
+
+    void paint (juce::Graphics& g) override { painter (g); }
+
+private:
+    std::function<void (juce::Graphics&)> painter;
+};
+
+// Sample styles of the decorations, whose skin styles come with the windows that draw them.
+const char* const fieldStyle =
+    "<Widget name=\"sampleField\" bounds=\"0.5,0.5,159,63\" radius=\"3\" fillColor=\"FF3A3D41\""
+    " gradient_valid=\"1\" gradient_vertical=\"1\" gradient_clr1=\"00000000\" gradient_clr2=\"60000000\""
+    " gradient_offset1=\"0\" gradient_offset2=\"64\" stroke=\"1\" strokeColor=\"FF5A5E64\""
+    " boundsDivider1=\"8,31.5,144,1\" boundsDivider2=\"79.5,8,1,48\" dividerColor=\"FF5A5E64\"/>";
+
+const char* const shapeStyle = "<Widget name=\"sampleShape\" bounds=\"4,4,24,24\" fillColor=\"FFE0A030\" deltaX=\"36\"/>";
+
+const char* const lineStyle = "<Widget name=\"sampleLine\" bounds=\"0,0,160,12\" ptStartX=\"0\" ptStartY=\"6\""
+                              " ptStopX=\"160\" ptStopY=\"6\" dashLengths=\"4,2\" color=\"FFB8BDC2\" lineThickness=\"1\"/>";
+
+const char* const controlFieldStyle =
+    "<Widget name=\"sampleControlField\" bounds=\"0,0,200,72\" useAlpha=\"1\" alphaDisabled=\"0.4\">"
+    "<Widget name=\"field_control\" bounds=\"0.5,8.5,199,63\" radius=\"3\" fillColor=\"FF3A3D41\""
+    " stroke=\"1\" strokeColor=\"FF5A5E64\"/>"
+    "<Widget name=\"label\" bounds=\"10,0,52,16\" text=\"Input\" font=\"Fonts/DejaVuSans.ttf\" fontSize=\"11\""
+    " textJustify=\"centred\" borderSize=\"0\" normalTextColor=\"FFB8BDC2\" normalBgColor=\"FF2E3034\"/>"
+    "<Widget name=\"label2\" bounds=\"12,30,176,20\" text=\"Level -12.0 dB\" font=\"Fonts/DejaVuSans.ttf\""
+    " fontSize=\"13\" fontColor=\"FFE0E3E6\" textJustify=\"centredLeft\" borderSize=\"0\"/>"
+    "</Widget>";
+
+GalleryEntry fieldSample()
+{
+    const auto build = [] (const SkinManager&, const juce::XmlElement& element, const juce::String&)
+    {
+        FieldProperties field;
+        readFieldProperties (&element, field);
+        return std::make_unique<DecorationSample> ([field] (juce::Graphics& g) { paintField (g, field); }, 160, 64);
+    };
+
+    return { {}, "sampleField", { "normal" }, build, fieldStyle };
+}
+
+GalleryEntry shapeSample()
+{
+    const auto build = [] (const SkinManager&, const juce::XmlElement& element, const juce::String& state)
+    {
+        ShapeProperties shape;
+        readShapeProperties (&element, shape);
+        shape.radius = state == "ellipse" ? 24.0f : state == "rounded" ? 6.0f : 0.0f;
+
+        // deltaX repeats the shape, as the owners of shapes use it.
+        const auto paintRow = [shape] (juce::Graphics& g)
+        {
+            auto repeated = shape;
+
+            for (int i = 0; i < 3; ++i, repeated.bounds.translate ((float) shape.deltaX, 0.0f))
+                paintShape (g, repeated);
+        };
+
+        return std::make_unique<DecorationSample> (paintRow, 112, 32);
+    };
+
+    return { {}, "sampleShape", { "ellipse", "rounded", "plain" }, build, shapeStyle };
+}
+
+GalleryEntry lineSample()
+{
+    const auto build = [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+    {
+        QelLineProperties props;
+        QELLine::readSkinProps (&skin, &element, props);
+
+        if (state != "dashed")
+            props.dashLengths.clear();
+
+        if (state == "thinnest")
+            props.lineThickness = 0.0f;
+
+        auto line = QELLine::createFromProps (props);
+        line->setVisible (true);
+        return std::unique_ptr<juce::Component> (std::move (line));
+    };
+
+    return { {}, "sampleLine", { "dashed", "solid", "thinnest" }, build, lineStyle };
+}
+
+GalleryEntry controlFieldSample()
+{
+    const auto build = [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+    {
+        ControlFieldProperties props;
+        QELControlField::readSkinProps (&skin, &element, props);
+        auto field = QELControlField::createFromProps (props);
+        field->setTopLeftPosition (0, 0);
+        field->setVisible (true);
+        field->setEnabled (state != "disabled");
+        return std::unique_ptr<juce::Component> (std::move (field));
+    };
+
+    return { {}, "sampleControlField", { "enabled", "disabled" }, build, controlFieldStyle };
+}
 } // namespace
 
 std::vector<GalleryEntry> makeGalleryEntries()
@@ -121,5 +350,14 @@ std::vector<GalleryEntry> makeGalleryEntries()
         button ("btnRectangle", "Button"),
         button ("btnRectangleLong", "Long button"),
         button ("btnSquare", "A"),
+        dropDown ("dropdown1", "Amp Type"),
+        dropDown ("dropdown1p5", "Amp Type"),
+        dropDown ("dropdownNoLabel", {}),
+        dropDown ("dropdownCompact", {}),
+        dropDown ("dropdownLeftLabel", "Amp Type"),
+        fieldSample(),
+        shapeSample(),
+        lineSample(),
+        controlFieldSample(),
     };
 }
