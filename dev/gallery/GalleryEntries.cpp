@@ -7,6 +7,8 @@
 #include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELPaintedDropDown.h"
+#include "widgets/QELSliderBar.h"
+#include "widgets/QELSliderComponent.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -328,6 +330,122 @@ GalleryEntry controlFieldSample()
 
     return { {}, "sampleControlField", { "enabled", "disabled" }, build, controlFieldStyle };
 }
+
+//==============================================================================
+/** The expert pages' slider bar at a value, by fill mode, with its modifier glyph, editing and
+    disabled. */
+GalleryEntry sliderBar (const char* name)
+{
+    return { "GenericControls", name,
+             { "fill0-30", "fill1-70", "fill2-25", "fill2-75", "fill2-middle", "modifier-off", "modifier-on", "editing",
+               "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 QELSliderBarProperties props;
+                 readQELSliderBarProperties (&skin, &element, props);
+                 auto built = QELSliderBar::createFromProps (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setParamName ("Feedback");
+                 built->setUnitsText ("%");
+                 built->setDisableOnLeadingChar();
+
+                 const auto fillMode = state.startsWith ("fill") ? state.substring (4, 5).getIntValue() : 0;
+                 const auto percent = state.endsWith ("middle")  ? 50
+                                    : state.startsWith ("fill") ? state.fromLastOccurrenceOf ("-", false, false).getIntValue()
+                                                                : 40;
+                 built->setFillMode (fillMode);
+                 built->setDisplayValue ((float) percent / 100.0f, juce::String (percent) + ".0 %");
+
+                 if (state.startsWith ("modifier"))
+                 {
+                     built->setModifierAssignable (true);
+                     built->setModifierActive (state == "modifier-on");
+                 }
+                 else if (state == "editing")
+                 {
+                     built->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setDisplayValue (0.4f, "(off)");
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+/** Where a fader's parts lie, in the sizes of the built-in fader images. */
+struct FaderLayout
+{
+    const char* slotImage;
+    const char* thumbImage;
+    const char* trackImage; ///< may be null
+    juce::Rectangle<int> size, slotRect, thumbRect;
+    int travelMin, travelMax;
+    bool vertical;
+    juce::Rectangle<int> readoutRect, captionRect;
+    int indicatorMode;
+    juce::Rectangle<float> indicatorRect;
+    float indicatorCentre;
+};
+
+/** A drawing of the skin as an image of the size. */
+juce::Image rasterise (const SkinManager& skin, const char* fileName, juce::Rectangle<int> size)
+{
+    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+
+    if (auto* drawable = skin.getDrawable (fileName, false))
+    {
+        juce::Graphics g (image);
+        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    }
+
+    return image;
+}
+
+/** A fader built in code from the fader images of the skin, with a readout, a caption and an
+    indicator, at several values, editing and disabled. Its layout is its style: the entry's
+    sample style is an empty widget. */
+GalleryEntry fader (const char* name, FaderLayout layout)
+{
+    return { {}, name, { "low", "mid", "high", "editing", "disabled" },
+             [layout] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+             {
+                 auto built = std::make_unique<QELSliderComponent>();
+                 built->init (layout.size, layout.size, "Drag to change", {}, {}, {});
+                 built->setImages (skin.getDrawable (layout.slotImage, false), layout.slotRect,
+                                   skin.getDrawable (layout.thumbImage, false), layout.thumbRect,
+                                   layout.vertical ? QELSliderComponent::vertical : 0);
+
+                 if (layout.trackImage != nullptr)
+                     built->setBackgroundImage (rasterise (skin, layout.trackImage, layout.slotRect), layout.slotRect);
+
+                 built->setTravel (layout.travelMin, layout.travelMax);
+                 built->createReadout (layout.readoutRect, {}, skin.getFont ("Fonts/DejaVuSans.ttf"), 13.0f,
+                                       juce::Colour (0xffe0e3e6), juce::Justification::centred, {}, 0.8f);
+                 built->setReadoutBackgroundColour (juce::Colour (0xff3a3d41));
+                 built->setUnitsText ("dB");
+                 built->setLabelStyle (layout.captionRect, juce::Justification::centred,
+                                       skin.getFont ("Fonts/DejaVuSans.ttf"), juce::Colour (0xffb8bdc2), 11.0f);
+                 built->setIndicatorStyle (layout.indicatorMode, layout.indicatorRect, 2.0f, juce::Colour (0xffe0a030),
+                                           0.6f, layout.indicatorCentre);
+                 built->setParamName ("Level");
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+
+                 const auto proportion = state == "low" ? 0.2f : state == "high" ? 0.85f : 0.5f;
+                 built->setDisplayedValue (proportion, juce::String (proportion * 20.0f - 10.0f, 1) + " dB");
+
+                 if (state == "editing")
+                     built->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                 else if (state == "disabled")
+                     built->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             "<Widget/>" };
+}
 } // namespace
 
 std::vector<GalleryEntry> makeGalleryEntries()
@@ -350,6 +468,18 @@ std::vector<GalleryEntry> makeGalleryEntries()
         button ("btnRectangle", "Button"),
         button ("btnRectangleLong", "Long button"),
         button ("btnSquare", "A"),
+        sliderBar ("sliderExpert"),
+        // The fader images in the geometry of the device's fader styles: the vertical fader grows
+        // its indicator from the bottom (mode 5 about 0), the horizontal one from its middle.
+        fader ("fader", { "svg/fader/slider_slot.svg", "svg/fader/slider_thumb.svg", "svg/fader/slider_track.svg",
+                          { 0, 0, 73, 320 }, { 0, 38, 73, 230 }, { 0, 205, 73, 73 }, 28, 205, true,
+                          { 2, 6, 69, 18 }, { 0, 280, 73, 40 }, 5, { 34.5f, 64.5f, 4.0f, 177.0f }, 0.0f }),
+        fader ("faderHorizontal", { "svg/fader/hslider_slot.svg", "svg/fader/hslider_thumb.svg", nullptr,
+                                    { 0, 0, 182, 80 }, { 4, 22, 174, 40 }, { 0, 22, 40, 40 }, 1, 141, false,
+                                    { 56, 2, 69, 18 }, { 0, 62, 182, 18 }, 4, { 21.0f, 40.0f, 140.0f, 4.0f }, 0.5f }),
+        fader ("faderMini", { "svg/fader/mini_slot.svg", "svg/fader/mini_thumb.svg", nullptr,
+                              { 0, 0, 35, 285 }, { 0, 45, 35, 220 }, { 0, 45, 35, 23 }, 49, 239, true,
+                              { 0, 0, 35, 18 }, { 0, 265, 35, 18 }, 5, { 16.0f, 60.5f, 3.0f, 190.0f }, 0.0f }),
         dropDown ("dropdown1", "Amp Type"),
         dropDown ("dropdown1p5", "Amp Type"),
         dropDown ("dropdownNoLabel", {}),
