@@ -3,6 +3,7 @@
 
 #include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
+#include "widgets/GenericDialogContent.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELControlField.h"
@@ -572,6 +573,39 @@ GalleryEntry alertWindow()
                             });
 }
 
+/** The About box's body as the program shows it, its button under the mouse and pressed, and
+    a body with an icon beside its text instead of the logo. */
+GalleryEntry aboutBox()
+{
+    return lookAndFeelPart ("GenericDialog", { "about", "buttonOver", "buttonDown", "icon" },
+                            [] (const juce::String& state)
+                            {
+                                auto body = std::make_unique<GenericDialogContent> (
+                                    skinLookAndFeel().getGenericDialogStyle());
+
+                                if (state == "icon")
+                                {
+                                    body->iconKind = GenericDialogContent::warningIcon;
+                                    body->setMessage ("The preset could not be saved.\nThe device did not answer.");
+                                    body->setButtonText ("OK");
+                                    return std::unique_ptr<juce::Component> (std::move (body));
+                                }
+
+                                body->showLogo();
+                                body->setMessage (juce::String (juce::CharPointer_UTF8 (
+                                    "Version 1.03.21\n\nCopyright \xc2\xa9 Vandrel Audio 2014-2026")));
+                                body->setHyperlink ("For updates please visit https://www.vandrelaudio.com/kr5-edit",
+                                                    "https://www.vandrelaudio.com/kr5-edit");
+
+                                if (auto* button = body->getButton(); state == "buttonOver")
+                                    button->mouseEnter (mouseEnterEvent (*button));
+                                else if (state == "buttonDown")
+                                    button->mouseDown (pressEvent (*button, button->getButtonArea().getCentre().toFloat()));
+
+                                return std::unique_ptr<juce::Component> (std::move (body));
+                            });
+}
+
 std::vector<GalleryEntry> lookAndFeelParts()
 {
     using namespace LookAndFeelPreviews;
@@ -641,6 +675,8 @@ std::vector<GalleryEntry> lookAndFeelParts()
 
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
         parts.push_back (alertWindow());
+
+    parts.push_back (aboutBox());
 
     return parts;
 }
