@@ -5,7 +5,7 @@
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"

@@ -7,7 +7,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"

@@ -521,6 +521,22 @@ TEST_F (LinkSupervisorTest, DeferredJobsAreQueuedOnceAndRunOneAtATime)
     EXPECT_TRUE (link->getQueuedCodes().isEmpty());
 }
 
+TEST_F (LinkSupervisorTest, AFailedDefinitionsQueryFreesTheQueueOnceItNoLongerRuns)
+{
+    link->addPendingCode (LinkSupervisor::queryAllParamDefinitions);
+    link->startNextPendingJob();
+    ASSERT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions);
+
+    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    tick();
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions) << "another operation failed";
+
+    devices.getOperations().queryAllParamDefinitions.finish (QelStateMachine::failed);
+    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    tick();
+    EXPECT_EQ (link->getCurrentCode(), 0);
+}
+
 TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateCheck)
 {
     settings.setCheckForUpdate (true);

@@ -3,7 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
+#include "device/KR5DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"

@@ -557,7 +557,7 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
     EXPECT_EQ (devices.getScratchCabinets()[1].first, "My Cab");
 }
 
-TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchListKeptShort)
+TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeavesTheScratchListAlone)
 {
     identify();
     device.dropNextReplies (3);
@@ -573,8 +573,8 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchLis
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
 
-    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
-    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "fifteen names are not a scratchpad";
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::failed) << "a slot went unanswered";
+    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "nothing is collected from a failed job";
     EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
@@ -671,4 +671,34 @@ TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKill
     devices.runOperations (true);
     EXPECT_EQ (devices.getNumRetiredThreads(), 0);
     device.replug();
+}
+
+//==============================================================================
+TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
+{
+    identify();
+    devices.dispatchPendingEvent();
+    devices.getSwitchClipboard().perPresetOverride = 5;
+    std::vector<int> events;
+    struct Recorder final : public juce::ChangeListener
+    {
+        Recorder (Ded3DeviceManager& d, std::vector<int>& e) : devices (d), events (e) { devices.addChangeListener (this); }
+        ~Recorder() override { devices.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { events.push_back (devices.getEventCode()); }
+        Ded3DeviceManager& devices;
+        std::vector<int>& events;
+    } recorder (devices, events);
+
+    for (auto* operation : { &ops.copySwitch, &ops.copyScene })
+    {
+        SCOPED_TRACE (operation->getName());
+        events.clear();
+        ASSERT_TRUE (run (*operation));
+        devices.dispatchPendingEvent();
+
+        EXPECT_EQ (operation->getState(), QelStateMachine::failed);
+        EXPECT_EQ (events, (std::vector<int> { operation->getStartEvent(), DeviceEvent::operationFailed }));
+        EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
+        EXPECT_EQ (numReceived(), 0) << "a job without a body sends nothing";
+    }
 }
