@@ -1,6 +1,7 @@
 #include "SimulatedDefinitions.h"
 
 #include "SimulatedAmpTypes.h"
+#include "SimulatedBlockTypes.h"
 
 #include <cmath>
 #include <cstring>
@@ -78,7 +79,9 @@ void putFloat (juce::uint8* data, int offset, float value)
 
 bool SimulatedDefinitions::find (int effectId, int parameterId, Definition& out)
 {
-    if (effectId < firstEffectId || effectId > lastEffectId || ! juce::isPositiveAndBelow (parameterId, parametersPerBlock))
+    const auto count = juce::jmax (parametersPerBlock, SimulatedBlockTypes::getParameterCount (effectId));
+
+    if (effectId < firstEffectId || effectId > lastEffectId || ! juce::isPositiveAndBelow (parameterId, count))
         return false;
 
     for (const auto& row : authoredDefinitions())

@@ -6,7 +6,7 @@
     The parameter definitions the simulated KR5 describes (kind 28) and the value names it gives
     (kind 31).
 
-    Every parameter below a block's count of every effect id the device has (1-201) is defined: a
+    Every parameter below a block's count (at least 64) of every effect id the device has (1-201) is defined: a
     few by hand, with their value names (the Amp types among them), the rest by a generated default, a continuous value from
     0 to 10 with display scale 1. A definition goes out as 32 little-endian bytes: not used (0-3),
     info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
@@ -21,7 +21,8 @@
 class SimulatedDefinitions
 {
 public:
-    /** The number of parameters of every block, as its block record reports it. */
+    /** The number of parameters every effect id defines at least; a type with more defines as
+        many as its block records report (SimulatedBlockTypes). */
     static constexpr int parametersPerBlock = 64;
 
     /** The effect ids the device has definitions for. */

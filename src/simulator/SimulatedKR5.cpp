@@ -201,6 +201,12 @@ void SimulatedKR5::dropRepliesToFunction (juce::uint8 function)
     droppedFunctions.push_back (function);
 }
 
+void SimulatedKR5::dropRepliesToParameter (int kind, juce::uint32 value)
+{
+    const juce::ScopedLock sl (lock);
+    droppedParameterReplies.insert ({ kind, value });
+}
+
 void SimulatedKR5::setExtraDelayMs (juce::uint32 milliseconds)
 {
     const juce::ScopedLock sl (lock);
@@ -233,6 +239,8 @@ void SimulatedKR5::clearFaults()
     packetDelayMs = 0;
     repliesToDrop = 0;
     droppedFunctions.clear();
+    droppedParameterReplies.clear();
+    parameters.clearFaults();
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
@@ -489,6 +497,9 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     {
         const juce::ScopedLock sl (lock);
         parameters.answer (asked, reply);
+
+        if (droppedParameterReplies.count ({ asked.kind, asked.value }) != 0)
+            return;
     }
 
     ParamMessageCodec codec;

@@ -508,7 +508,7 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
     ASSERT_EQ (cabs.size(), 16);
     EXPECT_EQ (cabs[3], (std::pair<juce::String, int> { "Room Mic", 0 }));
     EXPECT_EQ (cabs[15], (std::pair<juce::String, int> { "Plenex Hall", 1 }));
-    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "<EMPTY>", Ded3DeviceManager::unknownCabFormat }));
+    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "EMPTY", 0 })) << "an empty slot is a standard one";
 
     std::vector<juce::uint32> asked;
 
@@ -550,7 +550,7 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
     EXPECT_TRUE (userCabs->getValue (5, formatClass));
     EXPECT_EQ (formatClass, 0);
     EXPECT_TRUE (userCabs->getValue (6, formatClass));
-    EXPECT_EQ (formatClass, Ded3DeviceManager::unknownCabFormat) << "an empty slot";
+    EXPECT_EQ (formatClass, 0) << "an empty slot";
     EXPECT_TRUE (userCabs->hasChanged());
 
     ASSERT_EQ (devices.getScratchCabinets().size(), 16);
