@@ -149,7 +149,7 @@ void LinkSupervisor::startNextPendingJob()
     auto* devices = services.devices;
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
-        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+        devices->startQueryAllParamDefinitions();
     else
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
 }

@@ -206,6 +206,13 @@ public:
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
+    /** True when a name reply's text starts with a byte of 0x80 or more: it names nothing. */
+    static bool isNameStartingHigh (const ParamMessage& nameReply) noexcept;
+
+    /** The name a reply carries: its data bytes up to the first zero byte, at most 32 characters,
+        every byte of 0x80 or more read as a blank; empty when the first byte is 0x80 or more. */
+    static juce::String getReplyName (const ParamMessage& nameReply);
+
     //==============================================================================
     // Cabinet names (the cabinet-names job).
 

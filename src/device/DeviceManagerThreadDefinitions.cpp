@@ -13,7 +13,7 @@ namespace
 constexpr int firstBlockType = 1, lastBlockType = 58;
 constexpr int footControllerId = 199;
 constexpr int presetNamesBlock = 1, presetNamesList = 0xFFFF;
-constexpr int presetNameLength = 32;
+constexpr int replyNameLength = 32;
 
 /** The factory and legacy cabinet banks that job 2 reads, with the list each lands in. */
 constexpr struct
@@ -191,10 +191,10 @@ bool DeviceManagerThread::readValueNames (int effectId, int parameterId, const P
         if (threadShouldExit())
             return false;
 
-        juce::MidiMessage reply;
+        juce::MidiMessage nameReply;
 
-        if (exchangeRequest (paramKindValueName, effectId, parameterId, (juce::uint32) (juce::int32) value, reply))
-            handleValueNameReply (reply);
+        if (exchangeRequest (paramKindValueName, effectId, parameterId, (juce::uint32) (juce::int32) value, nameReply))
+            handleValueNameReply (nameReply);
         else
             complete = false;
     }
@@ -236,6 +236,25 @@ bool DeviceManagerThread::readParamDefinition (int effectId, int parameterId)
 }
 
 //==============================================================================
+bool DeviceManagerThread::isNameStartingHigh (const ParamMessage& nameReply) noexcept
+{
+    return nameReply.length > 0 && (nameReply.data[0] & 0x80) != 0;
+}
+
+juce::String DeviceManagerThread::getReplyName (const ParamMessage& nameReply)
+{
+    if (isNameStartingHigh (nameReply))
+        return {};
+
+    char buffer[replyNameLength + 1] {};
+    const auto length = juce::jlimit (0, replyNameLength, (int) nameReply.length);
+
+    for (int i = 0; i < length; ++i)
+        buffer[i] = (char) ((nameReply.data[i] & 0x80) != 0 ? ' ' : nameReply.data[i]);
+
+    return juce::String (buffer);
+}
+
 int DeviceManagerThread::getPresetNameCount() const
 {
     const auto major = identity.major & ~firmwareBetaFlag;
@@ -279,16 +298,8 @@ bool DeviceManagerThread::readPresetNames()
 
         if (! exchangeRequest (paramKindPresetNameByIndex, 0, 0, (juce::uint32) index, first))
             complete = false;
-        else if (reply.status == 0 && reply.length > 0 && reply.data[0] < 0x80)
-        {
-            char buffer[presetNameLength + 1] {};
-            const auto length = juce::jmin ((int) reply.length, presetNameLength);
-
-            for (int i = 0; i < length; ++i)
-                buffer[i] = (char) ((reply.data[i] & 0x80) != 0 ? ' ' : reply.data[i]);
-
-            name = juce::String (buffer);
-        }
+        else if (reply.status == 0)
+            name = getReplyName (reply);
 
         presetNames.add (name);
     }

@@ -223,12 +223,12 @@ int KR5DeviceManager::getFirmwareIdentityGate() const
 //==============================================================================
 ParamDefinition::Ptr KR5DeviceManager::getBankList (int type) const
 {
-    auto* effects = getEffectManager();
+    auto* effectManager = getEffectManager();
 
-    if (effects == nullptr || ! juce::isPositiveAndBelow (type, numCabBanks) || cabBankRows[type].listId < 0)
+    if (effectManager == nullptr || ! juce::isPositiveAndBelow (type, numCabBanks) || cabBankRows[type].listId < 0)
         return nullptr;
 
-    return effects->getParamDefinition (cabinetBlockId, cabBankRows[type].listId);
+    return effectManager->getParamDefinition (cabinetBlockId, cabBankRows[type].listId);
 }
 
 bool KR5DeviceManager::hasUserCabNames() const

@@ -88,25 +88,31 @@ bool KR5DeviceManagerThread::readCabNames (int bank)
             return false;
 
         setStatusText ("Reading cabinet names (" + bankName + ", slot " + juce::String (slot + 1) + ")...");
-        bool answered = false;
+        bool answered = false, stored = false;
 
-        for (int attempt = 0; attempt < cabNameAttempts && ! answered && ! threadShouldExit(); ++attempt)
+        // A slot answered with a status is asked again too; an answer of any kind keeps the job
+        // from failing.
+        for (int attempt = 0; attempt < cabNameAttempts && ! stored && ! threadShouldExit(); ++attempt)
         {
             juce::MidiMessage first;
 
             if (! exchangeRequest (paramKindCabName, 0, 0, (juce::uint32) (bank * cabNumbersPerBank + slot), first))
                 continue;
 
-            // A status reply is an answer too: the slot is left out, and no further attempt made.
             answered = true;
-            juce::String name;
+            const auto& nameReply = getLastReply();
 
-            if (codec.parseNameReply (first, name, number) == 0)
-            {
-                const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
-                                                                  : Ded3DeviceManager::unknownCabFormat;
-                cabNames.add ({ name, formatClass });
-            }
+            if (nameReply.status != 0)
+                continue;
+
+            // A name that starts high keeps the number of the slot read before.
+            if (! isNameStartingHigh (nameReply))
+                number = (juce::int32) nameReply.value;
+
+            const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
+                                                              : Ded3DeviceManager::unknownCabFormat;
+            cabNames.add ({ getReplyName (nameReply), formatClass });
+            stored = true;
         }
 
         everySlotAnswered = everySlotAnswered && answered;

@@ -31,11 +31,11 @@ public:
 
     /**
         Reads the name of every slot of a bank 0-4, up to three attempts a slot, stopping before the
-        next slot once the thread is asked to exit. A name is at most 31 characters, bytes of 0x80
-        or more turned into blanks; a reply whose name starts with such a byte gives an empty name
-        and the number of the slot read before. A slot without an answer after three attempts, or
-        answered with a status, gets no entry. False for another bank (nothing sent), when a slot
-        went unanswered and when the read was stopped.
+        next slot once the thread is asked to exit; a slot answered with a status is asked again
+        too. A name is at most 32 characters, bytes of 0x80 or more turned into blanks; a reply
+        whose name starts with such a byte gives an empty name and the number of the slot read
+        before. A slot without a name after three attempts gets no entry. False for another bank
+        (nothing sent), when a slot went unanswered three times and when the read was stopped.
     */
     bool readCabNames (int bank) override;
 

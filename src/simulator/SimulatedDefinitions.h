@@ -43,6 +43,10 @@ public:
         juce::uint16 flags = 0;
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
         bool longForm = false;        ///< sent in the 36-byte form
+
+        // How a faulty firmware answers the definition request (a test's replacement).
+        juce::int32 replyStatus = 0; ///< answered with this status and no data when not 0
+        int replyLength = 0;         ///< the reply carries this many bytes (zero-padded) when not 0
     };
 
     /** The definition of a parameter of an effect id; false for ids the device does not define. */
@@ -50,6 +54,9 @@ public:
 
     /** Fills the reply of a kind-28 or kind-31 request. */
     static void answer (const ParamMessage& request, ParamMessage& reply);
+
+    /** Fills the reply of a kind-28 or kind-31 request from the given definition. */
+    static void answerWith (const Definition& definition, const ParamMessage& request, ParamMessage& reply);
 
 private:
     static void writeDefinition (const Definition& definition, ParamMessage& reply);

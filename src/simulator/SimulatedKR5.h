@@ -9,7 +9,6 @@
 #include <juce_core/juce_core.h>
 
 #include <deque>
-#include <set>
 #include <vector>
 
 /**
@@ -167,6 +166,11 @@ public:
         clearFaults (a preset name or a cab slot that never answers). */
     void dropRepliesToParameter (int kind, juce::uint32 value);
 
+    /** Drops every reply to parameter requests of that kind for that block (a), parameter (b)
+        and value until cleared with clearFaults (one definition or value name that never
+        answers). */
+    void dropRepliesToParameter (int kind, int block, int parameter, juce::uint32 value);
+
     /** Delays every reply by a further time (a way past a transaction's time-out). */
     void setExtraDelayMs (juce::uint32 milliseconds);
 
@@ -270,7 +274,18 @@ private:
 
     int repliesToDrop = 0;
     std::vector<juce::uint8> droppedFunctions;
-    std::set<std::pair<int, juce::uint32>> droppedParameterReplies;
+    /** A parameter request whose replies are dropped; a block or parameter of anyField matches
+        every one. */
+    struct DroppedRequest
+    {
+        static constexpr int anyField = -1;
+        int kind, block, parameter;
+        juce::uint32 value;
+
+        bool matches (const ParamMessage& request) const noexcept;
+    };
+
+    std::vector<DroppedRequest> droppedParameterReplies;
     bool corruptNext = false;
     int nextResultCode = -1;
     int packetBytes = 0;

@@ -289,7 +289,11 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
         case paramKindDefinition:
         case paramKindValueName:
-            SimulatedDefinitions::answer (request, reply);
+            if (const auto replaced = replacedDefinitions.find ({ request.a, request.b }); replaced != replacedDefinitions.end())
+                SimulatedDefinitions::answerWith (replaced->second, request, reply);
+            else
+                SimulatedDefinitions::answer (request, reply);
+
             return;
 
         default:
@@ -301,10 +305,16 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         reply.data[0] |= 0x80;
 }
 
+void SimulatedParameters::replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition)
+{
+    replacedDefinitions[{ effectId, parameterId }] = definition;
+}
+
 void SimulatedParameters::clearFaults()
 {
     failedBlockRecords.clear();
     highNames.clear();
+    replacedDefinitions.clear();
 }
 
 void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulatedDefinitions.h"
 #include "protocol/ParamMessage.h"
 
 #include <map>
@@ -108,7 +109,11 @@ public:
         (a preset name or a cab slot), until clearFaults. */
     void setNameStartingHigh (int kind, juce::uint32 value) { highNames.insert ({ kind, value }); }
 
-    /** Removes the faults set by failBlockRecord and setNameStartingHigh. */
+    /** Describes a parameter of an effect id with the given definition (kinds 28 and 31) in place
+        of its own, until clearFaults: a faulty firmware's ranges, names or replies. */
+    void replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition);
+
+    /** Removes the faults set by failBlockRecord, setNameStartingHigh and replaceDefinition. */
     void clearFaults();
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
@@ -146,6 +151,7 @@ private:
     int blockRecordLength = blockRecordSize;
     std::set<int> failedBlockRecords;
     std::set<std::pair<int, juce::uint32>> highNames;
+    std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
 };

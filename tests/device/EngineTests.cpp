@@ -283,8 +283,10 @@ TEST_F (EngineTest, AnOperationWhoseJobDidNotDoItsWorkFailsWithoutItsEndEvent)
         ASSERT_EQ (posted.size(), operation->reportFailure ? 1u : 0u);
 
         if (! posted.empty())
+        {
             EXPECT_TRUE (posted[0].text.startsWith (Ded3DeviceManager::isStepBuilt (firstJobStep) ? "Communication time-out:"
                                                                                                   : "Not available yet:"));
+        }
     }
 
     EXPECT_GT (unbuilt, 0);

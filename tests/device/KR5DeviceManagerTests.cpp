@@ -77,7 +77,9 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
         EXPECT_EQ (kr5.getEditorRefreshParam (block, parameter), c.refresh);
 
         if (c.refresh)
+        {
             EXPECT_EQ (parameter, 14906);
+        }
 
         EXPECT_EQ (kr5.hasFirmware902(), c.gated);
         EXPECT_EQ (kr5.hasFirmware1100(), c.elevenHundred);

@@ -31,10 +31,14 @@ TEST (KwSwitchFunctionTables, HoldTheirCategoriesFunctionsAndParameters)
                 for (const auto& param : function.params)
                 {
                     if (! param.valueNames.isEmpty())
+                    {
                         EXPECT_EQ (param.valueNames.size(), param.max - param.min + 1);
+                    }
 
                     if (param.min < 0) // every increment list has an empty middle
+                    {
                         EXPECT_TRUE (param.valueNames[-param.min].isEmpty());
+                    }
                 }
             }
         }
