@@ -169,6 +169,12 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             reply.status = unsupportedStatus;
     };
 
+    if (refusedRequests.count ({ request.kind, request.value }) != 0)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
     switch (request.kind)
     {
         case paramKindBlockRecord:
@@ -314,6 +320,7 @@ void SimulatedParameters::clearFaults()
 {
     failedBlockRecords.clear();
     highNames.clear();
+    refusedRequests.clear();
     replacedDefinitions.clear();
 }
 

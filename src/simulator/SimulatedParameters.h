@@ -113,7 +113,12 @@ public:
         of its own, until clearFaults: a faulty firmware's ranges, names or replies. */
     void replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition);
 
-    /** Removes the faults set by failBlockRecord, setNameStartingHigh and replaceDefinition. */
+    /** Answers every request of that kind and value with a non-zero status until clearFaults (a
+        preset name or a cab slot the firmware refuses). */
+    void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
+
+    /** Removes the faults set by failBlockRecord, setNameStartingHigh, replaceDefinition and
+        refuseRequest. */
     void clearFaults();
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
@@ -150,7 +155,7 @@ private:
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     std::set<int> failedBlockRecords;
-    std::set<std::pair<int, juce::uint32>> highNames;
+    std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;

@@ -1,19 +1,11 @@
 #include "DeviceTestFixture.h"
 #include "effects/EffectCatalogue.h"
+#include "simulator/SimulatedAmpTypes.h"
+
+#include <limits>
 
 namespace
 {
-/** Records the code of every event the listeners saw. */
-struct EventRecorderForTest final : public juce::ChangeListener
-{
-    explicit EventRecorderForTest (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
-    ~EventRecorderForTest() override { devices.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEventCode()); }
-
-    Ded3DeviceManager& devices;
-    std::vector<int> codes;
-};
-
 /** Jobs of the KR5's worker run against the simulated KR5, and what they stored. */
 class DefinitionJobTest : public SimulatedDeviceTest
 {
@@ -232,9 +224,9 @@ TEST_F (DefinitionJobTest, AllDefinitionsFillTheEffectManagerTypeByType)
     effects.addParamValueName (62, 0xFFF4, "Forgotten");
 
     devices.dispatchPendingEvent();
-    EventRecorderForTest events (devices);
-    devices.startOperation (&ops.queryAllParamDefinitions);
-    ops.queryAllParamDefinitions.packedArg = DeviceManagerThread::userAndScratchCabs;
+    DeviceEventRecorder events (devices);
+    ASSERT_TRUE (devices.startQueryAllParamDefinitions());
+    EXPECT_FALSE (devices.startQueryAllParamDefinitions()) << "refused while it runs";
 
     for (int i = 0; i < 60000 && ! devices.getRunningOperations().isEmpty(); ++i)
     {
@@ -311,4 +303,205 @@ TEST_F (DefinitionJobTest, AnExitRequestStopsAJobBeforeItsNextRequest)
 
     EXPECT_FALSE (worker->getJobResult());
     EXPECT_EQ (numReceived(), 4);
+}
+
+//==============================================================================
+namespace
+{
+using Definition = SimulatedDefinitions::Definition;
+
+Definition namedDefinition (int kind, float minimum, float maximum, juce::StringArray names)
+{
+    Definition definition;
+    definition.kind = kind;
+    definition.minimum = minimum;
+    definition.maximum = maximum;
+    definition.valueNames = std::move (names);
+    return definition;
+}
+
+std::vector<juce::uint32> signedValues (std::initializer_list<int> values)
+{
+    std::vector<juce::uint32> result;
+
+    for (auto value : values)
+        result.push_back ((juce::uint32) value);
+
+    return result;
+}
+} // namespace
+
+TEST_F (DefinitionJobTest, AFaultyDefinitionAsksNoNamesItCannotCount)
+{
+    constexpr int amp = 58, parameter = 30;
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+    const juce::StringArray fourNames { "A", "B", "C", "D" };
+
+    struct Case
+    {
+        const char* what;
+        Definition definition;
+        bool stored;
+        std::vector<juce::uint32> namesAsked;
+        juce::StringArray names;
+    };
+
+    auto refused = namedDefinition (1, 0.0f, 3.0f, fourNames);
+    refused.replyLength = 40;
+    auto withStatus = namedDefinition (1, 0.0f, 3.0f, fourNames);
+    withStatus.replyStatus = 3;
+    withStatus.longForm = true;
+
+    const Case cases[] = {
+        { "a minimum that is no number", namedDefinition (1, nan, 3.0f, fourNames), true, {}, {} },
+        { "a maximum past the int range", namedDefinition (10, 0.0f, 3.0e9f, fourNames), true, {}, {} },
+        { "a minimum below the int range", namedDefinition (11, -3.0e9f, 2.0f, fourNames), true, {}, {} },
+        { "an infinite maximum", namedDefinition (12, 0.0f, infinity, fourNames), true, {}, {} },
+        { "a minimum above the maximum", namedDefinition (1, 5.0f, 2.0f, fourNames), true, {}, {} },
+        { "a range truncated toward zero", namedDefinition (1, -1.9f, 1.9f, { "m2", "m1", "zero", "p1" }), true,
+          signedValues ({ -1, 0, 1 }), { "m1", "zero", "p1" } },
+        { "ends that truncate to one value", namedDefinition (10, 2.2f, 2.9f, { "two" }), true, signedValues ({ 2 }), { "two" } },
+        { "a reply of 40 bytes", refused, false, {}, {} },
+        { "a reply with a status", withStatus, false, {}, {} },
+        { "names with bytes from 0x80", namedDefinition (12, 0.0f, 1.0f, { juce::String (juce::CharPointer_UTF8 ("\xc3\x9c" "ber")), "Plain" }), true,
+          signedValues ({ 0, 1 }), { "  ber", "Plain" } },
+    };
+
+    identify();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        effects.clearDefinitions();
+        device.clearRequestLog();
+        device.changeParameters ([&] (SimulatedParameters& parameters) { parameters.replaceDefinition (amp, parameter, c.definition); });
+
+        auto worker = makeWorker();
+        EXPECT_TRUE (runJob (*worker, jobReadParamDefinition, (parameter << 16) | amp)) << "every request was answered";
+        EXPECT_EQ (valuesOfKind (paramKindDefinition).size(), 1u);
+        EXPECT_EQ (valuesOfKind (paramKindValueName), c.namesAsked);
+        EXPECT_EQ (list (amp, parameter) != nullptr, c.stored);
+        EXPECT_EQ (namesOf (amp, parameter).joinIntoString ("|"), c.names.joinIntoString ("|"));
+    }
+}
+
+TEST_F (DefinitionJobTest, AllDefinitionsGoOnPastAnUnansweredRequestAndFaultyRepliesButFail)
+{
+    identify();
+    constexpr int global = 1, compressor = 46, amp = 58;
+    device.dropRepliesToParameter (paramKindDefinition, global, 1, 0);
+
+    auto refused = namedDefinition (2, 0.0f, 2.0f, { "Low", "Mid", "High" });
+    refused.replyLength = 33;
+    auto withStatus = namedDefinition (10, 0.0f, 3.0f, { "A", "B", "C", "D" });
+    withStatus.replyStatus = 2;
+
+    device.changeParameters ([&] (SimulatedParameters& parameters)
+                             {
+                                 parameters.replaceDefinition (amp, 22, refused);
+                                 parameters.replaceDefinition (compressor, 12, withStatus);
+                                 parameters.replaceDefinition (global, 5, namedDefinition (1, std::numeric_limits<float>::quiet_NaN(),
+                                                                                           2.0f, { "Off", "On", "Follow" }));
+                                 parameters.replaceDefinition (amp, 3, namedDefinition (12, 2.0f, 0.0f, { "Thru" }));
+                             });
+
+    auto worker = makeWorker();
+    ASSERT_TRUE (worker->startJob (jobReadBlockDefinitions, 0));
+    timeOutRequest (2); // the block record of the Global block, then its parameter 1
+    EXPECT_FALSE (finishJob (*worker)) << "a request went unanswered";
+
+    EXPECT_EQ (list (global, 1), nullptr) << "the unanswered definition";
+    EXPECT_NE (list (global, 2), nullptr) << "the job went on with the next parameter";
+    EXPECT_EQ (list (amp, 22), nullptr) << "a reply of another length is refused";
+    EXPECT_EQ (list (compressor, 12), nullptr) << "a reply with a status stores nothing";
+    ASSERT_NE (list (global, 5), nullptr);
+    ASSERT_NE (list (amp, 3), nullptr);
+
+    for (const auto& message : receivedParamMessages())
+    {
+        if (message.kind != paramKindValueName)
+            continue;
+
+        const auto address = std::pair (message.a, message.b);
+        EXPECT_NE (address, std::pair (amp, 22));
+        EXPECT_NE (address, std::pair (compressor, 12));
+        EXPECT_NE (address, std::pair (global, 5)) << "a minimum that is no number";
+        EXPECT_NE (address, std::pair (amp, 3)) << "a minimum above the maximum";
+    }
+
+    EXPECT_EQ (namesOf (amp, SimulatedAmpTypes::typeParameterId).size(), SimulatedAmpTypes::count) << "the other names were read";
+    EXPECT_EQ (namesOf (Ded3DeviceManager::cabinetBlockId, 0xFFF2).size(), 189) << "so were the cabinet names";
+}
+
+TEST_F (DefinitionJobTest, AnExitRequestKeepsTheDefinitionsReadSoFar)
+{
+    identify();
+    effects.addParamValueName (62, 0xFFF4, "Forgotten");
+    device.dropRepliesToParameter (paramKindDefinition, 1, 3, 0);
+    auto worker = makeWorker();
+    ASSERT_TRUE (worker->startJob (jobReadBlockDefinitions, 0));
+    ASSERT_TRUE (waitForRequests (4)); // the Global block's record, then its parameters 1, 2 and 3
+    ASSERT_TRUE (device.waitUntilIdle());
+    worker->signalThreadShouldExit();
+    worker->notify();
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+    EXPECT_FALSE (finishJob (*worker));
+    EXPECT_EQ (numReceived(), 4) << "nothing was asked after the exit request";
+    EXPECT_EQ (list (62, 0xFFF4), nullptr) << "the job had cleared every definition";
+    EXPECT_NE (list (1, 1), nullptr);
+    EXPECT_NE (list (1, 2), nullptr);
+    EXPECT_EQ (list (1, 3), nullptr);
+}
+
+TEST_F (DefinitionJobTest, ThePresetNameStatusCountsFromOneToTheLastPreset)
+{
+    identify();
+    device.dropRepliesToParameter (paramKindPresetNameByIndex, 0);
+    device.dropRepliesToParameter (paramKindPresetNameByIndex, 511);
+    auto worker = makeWorker();
+    ASSERT_TRUE (worker->startJob (jobReadPresetNames, 0));
+
+    for (const auto& [requests, expected] : { std::pair (1, "Reading preset name 1 of 512..."),
+                                              std::pair (512, "Reading preset name 512 of 512...") })
+    {
+        ASSERT_TRUE (waitForRequests (requests));
+        ASSERT_TRUE (device.waitUntilIdle());
+        juce::String status;
+        worker->getStatusText (status);
+        EXPECT_EQ (status, expected);
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    }
+
+    EXPECT_FALSE (finishJob (*worker));
+    EXPECT_EQ (numReceived(), 512);
+    EXPECT_EQ (namesOf (1, 0xFFFF).size(), 512);
+}
+
+TEST_F (DefinitionJobTest, ARequestAnsweredWithAStatusLeavesItsEntryOutWithoutFailingTheJob)
+{
+    identify();
+    constexpr juce::uint32 refusedSlot = 4 * 1024 + 3;
+    device.changeParameters ([] (SimulatedParameters& parameters)
+                             {
+                                 parameters.refuseRequest (paramKindCabName, refusedSlot);
+                                 parameters.refuseRequest (paramKindPresetNameByIndex, 7);
+                             });
+    device.changeMemory ([] (SimulatedMemory& memory) { memory.getPreset (7).setName ("Seven"); });
+
+    auto worker = makeWorker();
+    EXPECT_TRUE (runJob (*worker, jobReadCabNames, DeviceManagerThread::scratchpadBank));
+    auto expected = range (4096, 4096 + 15);
+    expected.insert (expected.begin() + 3, { refusedSlot, refusedSlot }); // asked three times in all
+    EXPECT_EQ (valuesOfKind (paramKindCabName), expected);
+    EXPECT_EQ (worker->getCabNames().size(), 15) << "the refused slot has no entry";
+
+    device.clearRequestLog();
+    worker = makeWorker();
+    EXPECT_TRUE (runJob (*worker, jobReadPresetNames, 0));
+    EXPECT_EQ (valuesOfKind (paramKindPresetNameByIndex).size(), 512u) << "a preset name is asked once";
+    juce::String name = "untouched";
+    ASSERT_TRUE (list (1, 0xFFFF)->getValueName (7, name));
+    EXPECT_TRUE (name.isEmpty());
 }

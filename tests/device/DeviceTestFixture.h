@@ -38,6 +38,17 @@ protected:
     }
 };
 
+/** Records the code of every event a device manager's listeners saw, in order. */
+struct DeviceEventRecorder final : public juce::ChangeListener
+{
+    explicit DeviceEventRecorder (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
+    ~DeviceEventRecorder() override { devices.removeChangeListener (this); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEventCode()); }
+
+    Ded3DeviceManager& devices;
+    std::vector<int> codes;
+};
+
 /**
     The device manager, the MIDI engine and a simulated KR5 that answers at once, its presets
     holding the test layout (SimulatedTestLayout). The clock is manual: time-outs happen only when

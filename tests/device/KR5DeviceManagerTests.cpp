@@ -242,3 +242,49 @@ TEST_F (KR5GateTest, ExportingAUserCabStartsTheOperationWithItsCabNumber)
     EXPECT_EQ (exportCab.numberArg, 3077);
     exportCab.finish (QelStateMachine::aborted);
 }
+
+TEST_F (KR5GateTest, ImportingAUserCabWritesItIntoTheDevicesSlotAndNamesTheSlot)
+{
+    identifyAs (12, 0);
+    auto& importCab = kr5.getOperations().importUserCab;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, "EMPTY");
+        effects.addCabinetParamValue (0, 0xFFF3, 0);
+    }
+
+    auto cab = makeCab (0x80, "Imported");
+
+    for (size_t i = 32; i < cab.getSize(); ++i)
+        cab[i] = (char) (i * 7);
+
+    EXPECT_FALSE (kr5.importUserCab (KR5DeviceManager::userCabBank, 5, makeCab (0x80, "Short", 2047)));
+    EXPECT_FALSE (importCab.isRunning()) << "nothing to send";
+
+    ASSERT_TRUE (kr5.importUserCab (KR5DeviceManager::userCabBank, 5, cab));
+    EXPECT_FALSE (kr5.importUserCab (KR5DeviceManager::userCabBank, 6, cab)) << "refused while it runs";
+
+    // The stream's sender ticks on the message thread; the clock moves so that a lost reply would
+    // time out.
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                clock.advance (20);
+                                kr5.dispatchPendingEvent();
+                                kr5.runOperations (false);
+                                return ! importCab.isRunning() && kr5.getRunningOperations().isEmpty();
+                            }));
+    EXPECT_EQ (importCab.getState(), QelStateMachine::complete);
+
+    const auto stored = device.readMemory ([] (const SimulatedMemory& memory)
+                                           { return memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 5)); });
+    ASSERT_EQ (stored.size() * 4, cab.getSize());
+    EXPECT_EQ (std::memcmp (stored.data(), cab.getData(), cab.getSize()), 0) << "the device holds the cab";
+
+    juce::String name;
+    int value = -1;
+    ASSERT_TRUE (kr5.getCabName (KR5DeviceManager::userCabBank, 5, name, value));
+    EXPECT_EQ (name, "Imported");
+    EXPECT_EQ (value, 0);
+}

@@ -501,8 +501,12 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
 
     identify();
     devices.setBlockAvailable (41, true);
+    devices.dispatchPendingEvent();
+    DeviceEventRecorder events (devices);
     ASSERT_TRUE (run (ops.initialization));
+    devices.dispatchPendingEvent();
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+    EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::initializationEnded }));
 
     const auto& cabs = devices.getScratchCabinets();
     ASSERT_EQ (cabs.size(), 16);
@@ -560,7 +564,20 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
 TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeavesTheScratchListAlone)
 {
     identify();
+    ASSERT_TRUE (run (ops.initialization));
+    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
+    const auto before = devices.getScratchCabinets();
+
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 2),
+                         memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 0)));
+    });
+
+    device.clearRequestLog();
     device.dropNextReplies (3);
+    devices.dispatchPendingEvent();
+    DeviceEventRecorder events (devices);
     devices.startOperation (&ops.initialization);
 
     // Each unanswered attempt times out once the clock passes its time-out; the clock moves only
@@ -572,9 +589,11 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeave
     }
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
+    devices.dispatchPendingEvent();
 
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::failed) << "a slot went unanswered";
-    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "nothing is collected from a failed job";
+    EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::operationFailed }));
+    EXPECT_EQ (devices.getScratchCabinets(), before) << "nothing is collected from a failed job";
     EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
@@ -679,25 +698,17 @@ TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
     identify();
     devices.dispatchPendingEvent();
     devices.getSwitchClipboard().perPresetOverride = 5;
-    std::vector<int> events;
-    struct Recorder final : public juce::ChangeListener
-    {
-        Recorder (Ded3DeviceManager& d, std::vector<int>& e) : devices (d), events (e) { devices.addChangeListener (this); }
-        ~Recorder() override { devices.removeChangeListener (this); }
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { events.push_back (devices.getEventCode()); }
-        Ded3DeviceManager& devices;
-        std::vector<int>& events;
-    } recorder (devices, events);
+    DeviceEventRecorder recorder (devices);
 
     for (auto* operation : { &ops.copySwitch, &ops.copyScene })
     {
         SCOPED_TRACE (operation->getName());
-        events.clear();
+        recorder.codes.clear();
         ASSERT_TRUE (run (*operation));
         devices.dispatchPendingEvent();
 
         EXPECT_EQ (operation->getState(), QelStateMachine::failed);
-        EXPECT_EQ (events, (std::vector<int> { operation->getStartEvent(), DeviceEvent::operationFailed }));
+        EXPECT_EQ (recorder.codes, (std::vector<int> { operation->getStartEvent(), DeviceEvent::operationFailed }));
         EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
         EXPECT_EQ (numReceived(), 0) << "a job without a body sends nothing";
     }
