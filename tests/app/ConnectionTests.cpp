@@ -280,3 +280,39 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
     EXPECT_FALSE (app->getLookAndFeel().getPauseButton()->getToggleState());
     EXPECT_TRUE (app->getPortLock()->isHeld()) << "resuming takes the port lock again";
 }
+
+TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    auto* bar = window->getContent()->getControlBar();
+    ASSERT_TRUE (tickUntil ([this, grid] { return grid->hasStatusCopy() && devices->getRunningOperations().isEmpty(); }));
+
+    const auto allBlocksEnabled = [grid] (bool enabled)
+    {
+        for (int row = 0; row < GridUnitContent::numRows; ++row)
+            for (int column = 0; column < GridUnitContent::numColumns; ++column)
+                if (grid->getBlock (row, column)->isEnabled() != enabled)
+                    return false;
+
+        return true;
+    };
+
+    ASSERT_TRUE (allBlocksEnabled (true));
+    ASSERT_TRUE (bar->areControlsEnabled());
+    prompts.shown.clear();
+
+    // Swapping scenes has no job body yet: its worker does nothing, and the operation fails.
+    auto& swapScenes = devices->getOperations().swapScenes;
+    devices->startOperation (&swapScenes);
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::swapScenesStarted); }));
+    EXPECT_TRUE (allBlocksEnabled (false)) << "its start disables the grid";
+    EXPECT_FALSE (bar->areControlsEnabled());
+
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }));
+    EXPECT_EQ (swapScenes.getState(), QelStateMachine::failed);
+    EXPECT_FALSE (sawEvent (DeviceEvent::swapScenesEnded));
+    EXPECT_TRUE (allBlocksEnabled (true)) << "the failure ends what its start disabled";
+    EXPECT_TRUE (bar->areControlsEnabled());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Swap Scenes")) << prompts.shown[0].prompt.text;
+}
