@@ -47,6 +47,26 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
     EXPECT_EQ (kr5.getCabFormatClass (0x10), Ded3DeviceManager::unknownCabFormat);
     EXPECT_EQ (kr5.getSwitchFunctionTable (0), nullptr);
 
+    // A version without the system information opens no gate either.
+    DeviceVersionInfo version;
+    version.model = SimulatedKR5::model;
+    version.major = 12;
+    kr5.setDeviceVersion (version);
+    ASSERT_TRUE (kr5.isFirmwareValid());
+    text = "untouched";
+    EXPECT_FALSE (kr5.supportsSetlists (text));
+    EXPECT_EQ (text, "untouched");
+    EXPECT_FALSE (kr5.getFeatureParam5 (block, parameter));
+    EXPECT_FALSE (kr5.getEditorRefreshParam (block, parameter));
+    EXPECT_FALSE (kr5.hasFirmware902() || kr5.hasFirmware1100() || kr5.hasFirmware1100B());
+    EXPECT_EQ (kr5.getSwitchFunctionTable (0), nullptr);
+    EXPECT_EQ (kr5.getCabFormatClass (0x10), Ded3DeviceManager::unknownCabFormat);
+
+    device.clearRequestLog();
+    kr5.sendBlockQuery (58);
+    kr5.sendBlockQueryGated (58);
+    EXPECT_EQ (kr5.getNumPendingReplies(), 0) << "no block query is sent";
+
     struct Case
     {
         int major, minor;
@@ -183,6 +203,43 @@ TEST_F (KR5GateTest, CabBanksListNameAndFindTheirEntries)
     juce::Array<int> writable;
     kr5.listWritableBanks (true, false, true, writable);
     EXPECT_EQ (writable, (juce::Array<int> { 2, 4 }));
+}
+
+TEST_F (KR5GateTest, TheScratchpadBankIsTheManagersOwnList)
+{
+    identifyAs (12, 0);
+    auto& initialization = kr5.getOperations().initialization;
+    kr5.startOperation (&initialization);
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                kr5.dispatchPendingEvent();
+                                kr5.runOperations (false);
+                                return kr5.getRunningOperations().isEmpty();
+                            }));
+    ASSERT_EQ (kr5.getScratchCabinets().size(), 16);
+
+    kr5.setCabName (KR5DeviceManager::scratchCabBank, 0, "Mine", 1);
+    kr5.setCabName (KR5DeviceManager::scratchCabBank, 2, "  ", 0);
+    kr5.setCabName (KR5DeviceManager::scratchCabBank, 16, "Outside", 0);
+
+    juce::StringArray names;
+    juce::Array<int> values, ids;
+    EXPECT_EQ (kr5.getCabList (KR5DeviceManager::scratchCabBank, names, values, ids), 16);
+    EXPECT_EQ (ids.getFirst(), 4096);
+    EXPECT_EQ (ids.getLast(), 4111);
+    EXPECT_EQ (names[0], "Mine");
+    EXPECT_EQ (values[0], 1);
+    EXPECT_EQ (names[1], "EMPTY") << "as the device names an empty slot";
+    EXPECT_EQ (names[2], "<EMPTY>");
+
+    juce::String name;
+    int value = -1;
+    EXPECT_TRUE (kr5.getCabName (KR5DeviceManager::scratchCabBank, 15, name, value));
+    EXPECT_EQ (name, "EMPTY");
+    EXPECT_FALSE (kr5.getCabName (KR5DeviceManager::scratchCabBank, 16, name, value));
+
+    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::scratchCabBank, 0), 1);
+    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::scratchCabBank, 2), 2) << "a blank name counts as empty";
 }
 
 TEST_F (KR5GateTest, FormatClassesAndCabImportsFollowTheFormatByte)

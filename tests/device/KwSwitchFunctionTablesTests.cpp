@@ -1,5 +1,7 @@
 #include "DeviceTestFixture.h"
 
+#include <set>
+
 namespace Tables = KwSwitchFunctionTables;
 
 TEST (KwSwitchFunctionTables, HoldTheirCategoriesFunctionsAndParameters)
@@ -121,4 +123,89 @@ TEST_F (SwitchTableTest, TheFirmwareChoosesTheTablesTheManagerAnswersWith)
     EXPECT_TRUE (kr5.getSwitchParamText (1, 0, 2, text));
     EXPECT_TRUE (text.isEmpty());
     EXPECT_EQ (kr5.getSwitchFunctionTable (1)->functions[0].paramCount, 2) << "table A";
+}
+
+namespace
+{
+using Place = std::pair<int, int>; // category, function (-1: the whole category)
+
+bool sameFunction (const KwCategoryTable& a, const KwCategoryTable& b, int function)
+{
+    const auto& x = a.functions[(size_t) function];
+    const auto& y = b.functions[(size_t) function];
+
+    if (a.functionNames[function] != b.functionNames[function] || x.displayNames != y.displayNames
+        || x.displayCount != y.displayCount || x.paramCount != y.paramCount || x.params.size() != y.params.size())
+        return false;
+
+    for (size_t i = 0; i < x.params.size(); ++i)
+        if (x.params[i].min != y.params[i].min || x.params[i].max != y.params[i].max
+            || x.params[i].valueNames != y.params[i].valueNames)
+            return false;
+
+    return true;
+}
+
+/** Where two function tables differ: a category one of them lacks, or a function that is absent
+    from one of them or not the same in both. */
+std::set<Place> differingFunctions (Tables::Table first, Tables::Table second)
+{
+    std::set<Place> places;
+
+    for (int category = 0; category < Tables::numCategories; ++category)
+    {
+        const auto* a = Tables::getFunctionTable (first)[(size_t) category];
+        const auto* b = Tables::getFunctionTable (second)[(size_t) category];
+
+        if (a == nullptr || b == nullptr)
+        {
+            if (a != b)
+                places.insert ({ category, -1 });
+
+            continue;
+        }
+
+        for (int function = 0; function < juce::jmax (a->functionCount, b->functionCount); ++function)
+            if (function >= a->functionCount || function >= b->functionCount || ! sameFunction (*a, *b, function))
+                places.insert ({ category, function });
+    }
+
+    return places;
+}
+
+std::set<Place> differingLabels (Tables::Table first, Tables::Table second)
+{
+    std::set<Place> places;
+
+    for (int category = 0; category < Tables::numCategories; ++category)
+        for (int function = 0; function < Tables::maxFunctions; ++function)
+            if (Tables::getLabelTable (first)[(size_t) category][(size_t) function]
+                != Tables::getLabelTable (second)[(size_t) category][(size_t) function])
+                places.insert ({ category, function });
+
+    return places;
+}
+} // namespace
+
+TEST (KwSwitchFunctionTables, EachEarlierTableDiffersFromTheNextOnlyWhereTheFirmwareDid)
+{
+    EXPECT_EQ (differingFunctions (Tables::tableC, Tables::tableD), (std::set<Place> { { 4, 0 }, { 4, 1 }, { 4, 2 }, { 4, 3 } }))
+        << "the effect-block lists";
+    EXPECT_EQ (differingFunctions (Tables::tableB, Tables::tableC), (std::set<Place> { { 11, -1 }, { 12, -1 }, { 13, -1 } }));
+    EXPECT_EQ (differingFunctions (Tables::tableA, Tables::tableB),
+               (std::set<Place> { { 1, 0 }, { 1, 2 }, { 2, 0 }, { 2, 1 }, { 2, 4 }, { 3, 0 }, { 3, 2 }, { 4, 1 }, { 4, 3 }, { 5, 2 }, { 5, 4 } }));
+
+    std::set<Place> setListLabels;
+
+    for (int category = 11; category <= 13; ++category)
+        for (int function = 0; function < 3; ++function)
+            setListLabels.insert ({ category, function });
+
+    EXPECT_EQ (differingLabels (Tables::tableB, Tables::tableC), setListLabels);
+    EXPECT_EQ (differingLabels (Tables::tableA, Tables::tableB), (std::set<Place> { { 1, 0 }, { 2, 0 }, { 2, 1 }, { 3, 0 }, { 4, 1 } }));
+
+    const auto& labelsA = Tables::getLabelTable (Tables::tableA);
+    EXPECT_EQ (labelsA[1][0], juce::StringArray ({ "Bank", "Preset Load", "", "", "", "" }));
+    EXPECT_EQ (labelsA[2][1], juce::StringArray ({ "Preset", "", "", "", "", "" }));
+    EXPECT_EQ (labelsA[3][0], juce::StringArray ({ "Scene", "", "", "", "", "" }));
 }
