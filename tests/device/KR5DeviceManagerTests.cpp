@@ -62,7 +62,6 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
     EXPECT_EQ (kr5.getSwitchFunctionTable (0), nullptr);
     EXPECT_EQ (kr5.getCabFormatClass (0x10), Ded3DeviceManager::unknownCabFormat);
 
-    device.clearRequestLog();
     kr5.sendBlockQuery (58);
     kr5.sendBlockQueryGated (58);
     EXPECT_EQ (kr5.getNumPendingReplies(), 0) << "no block query is sent";
