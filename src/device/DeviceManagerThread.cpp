@@ -59,6 +59,7 @@ bool DeviceManagerThread::startJob (int code, int argument)
 
     jobCode = code;
     jobArgument = argument;
+    jobFinished = false;
     return startThread();
 }
 
@@ -94,14 +95,19 @@ void DeviceManagerThread::run()
 {
     jobResult = false;
 
-    if (midi == nullptr)
-        return;
+    if (midi != nullptr)
+    {
+        setStatusText ("Initializing...");
+        const auto completed = performJob (jobCode, jobArgument);
 
-    setStatusText ("Initializing...");
-    const auto completed = performJob (jobCode, jobArgument);
+        // A job that was asked to exit stopped before its end, whatever it managed until then.
+        jobResult = completed && ! threadShouldExit();
+    }
 
-    // A job that was asked to exit stopped before its end, whatever it managed until then.
-    jobResult = completed && ! threadShouldExit();
+    jobFinished = true;
+
+    if (finishedCallback != nullptr)
+        finishedCallback();
 }
 
 bool DeviceManagerThread::performJob (int code, int argument)

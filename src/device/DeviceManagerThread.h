@@ -11,6 +11,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <functional>
+
 class Ded3DeviceManager;
 class EffectManager;
 class ParamDefinition;
@@ -82,6 +85,14 @@ public:
     //==============================================================================
     /** Stores the job and starts the thread; false, changing nothing, while it is running. */
     bool startJob (int code, int argument);
+
+    /** A function called on this thread as the last thing a job does, so that its owner need not
+        wait for its next look to notice the end. It must only signal. Set it before the start. */
+    void setFinishedCallback (std::function<void()> callback) { finishedCallback = std::move (callback); }
+
+    /** True once the job of the last start has returned: the thread is about to end, and a short
+        wait for it is enough. */
+    bool hasFinishedJob() const noexcept { return jobFinished; }
 
     /** True for the jobs this thread can carry out: polling, the definition jobs, the preset names
         and the cabinet names. A job without a body ends at once with a false job result. */
@@ -379,7 +390,8 @@ private:
 
     juce::Array<CellConnection> connections;
     juce::StringArray presetNames;
-    bool jobResult = false, lastRequestAnswered = false;
+    std::atomic<bool> jobResult { false };
+    bool lastRequestAnswered = false;
     juce::OwnedArray<BlockLibraryEntry> blockEntries;
     KwSwitchRecord switchRecord;
     KwLayoutArray layouts;
@@ -391,6 +403,9 @@ private:
 
     mutable juce::CriticalSection statusTextLock;
     juce::String statusText;
+
+    std::function<void()> finishedCallback;
+    std::atomic<bool> jobFinished { false };
 
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
 };
