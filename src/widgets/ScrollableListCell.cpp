@@ -468,7 +468,9 @@ void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
     if (list == nullptr || juce::DragAndDropContainer::findParentDragContainerFor (this) == nullptr)
         return;
 
-    if (! list->contains (list->getLocalPoint (this, e.getPosition())))
+    // The position is tested in the list's own coordinates, so that every drag inside the list
+    // counts, above or left of the pressed cell as well.
+    if (! list->getLocalBounds().contains (list->getLocalPoint (this, e.getPosition())))
         return;
 
     if (! dragStarted)
@@ -507,7 +509,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
 
 bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isNonEmpty())
+    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! isNonEmpty())
         return false;
 
     postEvent (multiPressEvent, false);
