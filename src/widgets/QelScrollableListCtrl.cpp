@@ -311,8 +311,7 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
                 cell->setItem (item);
 
                 if (item->icon != nullptr)
-                    cell->setIcon (item->icon.get(), item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth,
-                                   item->iconSize);
+                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth, item->iconSize);
                 else if (defaultIcon != nullptr)
                     cell->setIcon (defaultIcon.get(), iconColumnWidth, -1);
             }

@@ -52,7 +52,18 @@ ScrollableListCell::~ScrollableListCell()
 //==============================================================================
 void ScrollableListCell::setItem (const PickerItem* newItem)
 {
-    item = newItem != nullptr ? *newItem : PickerItem();
+    // The item's icon goes with the item; a cell that draws it keeps it.
+    if (iconFromItem)
+    {
+        icon = std::move (item.icon);
+        iconFromItem = false;
+    }
+
+    if (newItem != nullptr)
+        item = *newItem;
+    else
+        item = PickerItem();
+
     repaint();
 }
 
@@ -253,7 +264,18 @@ void ScrollableListCell::updateEditorFont()
 void ScrollableListCell::setIcon (const juce::Drawable* drawable, int columnWidth, int size)
 {
     icon = drawable != nullptr ? drawable->createCopy() : nullptr;
+    iconFromItem = false;
     iconSize = size < 0 && icon != nullptr ? (int) std::ceil (icon->getDrawableBounds().getWidth()) : size;
+    iconColumnWidth = columnWidth;
+    repaint();
+}
+
+void ScrollableListCell::useItemIcon (int columnWidth, int size)
+{
+    icon.reset();
+    iconFromItem = item.icon != nullptr;
+    const auto* shown = getShownIcon();
+    iconSize = size < 0 && shown != nullptr ? (int) std::ceil (shown->getDrawableBounds().getWidth()) : size;
     iconColumnWidth = columnWidth;
     repaint();
 }
@@ -317,7 +339,7 @@ void ScrollableListCell::getDroppedFiles (juce::StringArray& files) const
 
 bool ScrollableListCell::hitTestIcon (int x, int y) const
 {
-    return icon != nullptr && iconArea.contains (x, y);
+    return getShownIcon() != nullptr && iconArea.contains (x, y);
 }
 
 //==============================================================================
@@ -606,13 +628,15 @@ void ScrollableListCell::paintName (juce::Graphics& g, juce::Colour colour)
 
 void ScrollableListCell::paintIcon (juce::Graphics& g)
 {
-    if (! item.hasIcon || icon == nullptr)
+    const auto* shown = getShownIcon();
+
+    if (! item.hasIcon || shown == nullptr)
         return;
 
     const auto side = iconSize;
     const juce::Rectangle<float> square ((float) juce::jmax (0, iconColumnWidth / 2 - side / 2),
                                          (float) juce::jmax (0, getHeight() / 2 - side / 2), (float) side, (float) side);
-    icon->drawWithin (g, square, juce::RectanglePlacement::stretchToFit, getAlpha());
+    shown->drawWithin (g, square, juce::RectanglePlacement::stretchToFit, getAlpha());
 }
 
 //==============================================================================

@@ -135,7 +135,12 @@ public:
     /** A copy of the drawable (none for none) drawn centred in an icon column of the width, in a
         square of the size (a negative size: the drawable's own width). */
     void setIcon (const juce::Drawable* drawable, int columnWidth, int size);
-    bool hasIconDrawable() const noexcept { return icon != nullptr; }
+
+    /** As setIcon() with the icon of the cell's own item, which is drawn without a copy of its
+        own. */
+    void useItemIcon (int columnWidth, int size);
+
+    bool hasIconDrawable() const noexcept { return getShownIcon() != nullptr; }
     int getIconColumnWidth() const noexcept { return iconColumnWidth; }
     int getIconSize() const noexcept { return iconSize; }
 
@@ -228,6 +233,7 @@ public:
 
 private:
     QelScrollableListCtrl* findList() const;
+    const juce::Drawable* getShownIcon() const noexcept { return iconFromItem ? item.icon.get() : icon.get(); }
     void paintNumber (juce::Graphics& g, juce::Colour colour);
     void paintName (juce::Graphics& g, juce::Colour colour);
     void paintIcon (juce::Graphics& g);
@@ -253,6 +259,7 @@ private:
     float nameFontHeight = 12.0f;
     juce::Colour nameColour { 0xff000000 }, nameSelectedColour { 0xff000000 }, nameHoverColour { 0xff000000 };
     std::unique_ptr<juce::Drawable> icon;
+    bool iconFromItem = false; ///< the item's own icon is drawn, and icon is empty
     int iconColumnWidth = -1;
     int iconSize = -1;
     bool acceptsFiles = true;

@@ -662,3 +662,40 @@ TEST_F (QelScrollableListCtrlTest, TheAppearanceReachesPresentCells)
     EXPECT_GT (countPixelsNear (image, image.getBounds(), newName, 60), 5) << "the selected name is in the new colour";
 }
 } // namespace
+
+namespace
+{
+TEST_F (QelScrollableListCtrlTest, QueriesAnswerFromTheCells)
+{
+    list->setLayoutMode (1, 4);
+    fill (6);
+    EXPECT_EQ (list->getVisibleRowCount(), 5) << "100 / 20";
+    EXPECT_EQ (list->getFirstSelectedCell(), nullptr);
+
+    cell (7).setSelected (true);
+    EXPECT_EQ (list->getFirstSelectedCell(), &cell (7));
+    EXPECT_EQ (list->getFirstSelectedNonEmptyCell(), nullptr) << "cell 7 is empty";
+    cell (2).setSelected (true);
+    EXPECT_EQ (list->getFirstSelectedNonEmptyCell(), &cell (2));
+
+    juce::Array<ScrollableListCell*> selected;
+    list->getSelectedCells (selected);
+    EXPECT_EQ (selected, juce::Array<ScrollableListCell*> ({ &cell (2), &cell (7) }));
+
+    list->setCellSize (120, 0);
+    EXPECT_EQ (list->getVisibleRowCount(), 0);
+}
+
+TEST_F (QelScrollableListCtrlTest, HoverFollowsTheMouseOverEnabledCells)
+{
+    fill (3);
+    cell (1).mouseEnter (mouseAt (cell (1), { 5, 5 }));
+    EXPECT_TRUE (cell (1).isHovered());
+    cell (1).mouseExit (mouseAt (cell (1), { 5, 5 }));
+    EXPECT_FALSE (cell (1).isHovered());
+
+    list->setEnabled (false);
+    cell (1).mouseEnter (mouseAt (cell (1), { 5, 5 }));
+    EXPECT_FALSE (cell (1).isHovered());
+}
+} // namespace

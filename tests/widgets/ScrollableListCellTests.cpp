@@ -292,7 +292,16 @@ TEST_F (ScrollableListCellTest, TheListGivesItemIconsOrItsMarker)
     EXPECT_GT (countPixelsNear (paintToImage (cell (1), juce::Colours::black), { 0, 0, 20, 20 }, juce::Colours::lime), 40);
     EXPECT_TRUE (cell (1).hitTestIcon (0, 0));
     EXPECT_FALSE (cell (1).hitTestIcon (20, 0)) << "the right edge is outside";
-    EXPECT_TRUE (cell (3).hitTestIcon (0, 0) == false) << "cells past the items get no icon";
+    EXPECT_FALSE (cell (3).hitTestIcon (0, 0)) << "cells past the items get no icon";
+
+    PickerItem other;
+    other.nameText = "Other";
+    cell (0).setItem (&other);
+    EXPECT_TRUE (cell (0).hasIconDrawable()) << "a new item leaves the icon the cell shows";
+    EXPECT_EQ (cell (0).getIconSize(), 12);
+    PickerItem copy;
+    cell (0).getItem (copy);
+    EXPECT_EQ (copy.icon, nullptr) << "the new item has none of its own";
 }
 
 //==============================================================================
