@@ -30,6 +30,6 @@ void AutoVisibleLabel::editorAboutToBeHidden (juce::TextEditor* closing)
     juce::Label::editorAboutToBeHidden (closing);
 
     if (self != nullptr)
-        if (auto* list = findParentComponentOfClass<QelScrollableListCtrl>())
+        if (auto* list = findParentComponentOfClass<QelScrollableListCtrl>(); list != nullptr && list->isShowing())
             list->grabKeyboardFocus();
 }

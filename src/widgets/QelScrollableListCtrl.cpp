@@ -205,7 +205,10 @@ void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
     viewport.setViewPosition (0, 0);
     anchorIndex = 0;
     pressChangedSelection = false;
-    grabKeyboardFocus();
+
+    if (isShowing())
+        grabKeyboardFocus();
+
     repaint();
 }
 

@@ -325,7 +325,7 @@ TEST_F (ListDragAndDropTest, ADragStartsWhereverTheMouseIsInsideTheList)
 {
     ManualClock clock;
     const MillisecondClock::ScopedOverride useClock (clock);
-    const juce::MouseCursor copyCursor (juce::MouseCursor::CopyingCursor);
+    const juce::MouseCursor copyCursor (juce::MouseCursor::CrosshairCursor);
     list->setDragCursors (nullptr, nullptr, &copyCursor, nullptr);
     list->setLayoutMode (2, 4);
     fill (8);
