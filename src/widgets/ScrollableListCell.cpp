@@ -576,8 +576,11 @@ void ScrollableListCell::paint (juce::Graphics& g)
         background = item.backgroundColour;
     }
 
-    g.setColour (background);
-    g.fillRect (1, 0, juce::jmax (w - 2, 0), juce::jmax (h, 0));
+    if (! background.isTransparent())
+    {
+        g.setColour (background);
+        g.fillRect (1, 0, juce::jmax (w - 2, 0), juce::jmax (h, 0));
+    }
 
     if (item.numberColourSet)
         numberText = item.numberColour;
