@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int channelCount = 4;
+constexpr int channelCount = SimulatedMemory::channelsPerBlock;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
@@ -57,8 +57,18 @@ bool SimulatedParameters::hasBlock (int id) const
 
 SimulatedParameters::Block SimulatedParameters::blockState (int id) const
 {
+    return blockState (id, currentScene);
+}
+
+SimulatedParameters::Block SimulatedParameters::blockState (int id, int scene) const
+{
     const auto found = blocks.find (id);
-    return found != blocks.end() ? found->second : Block();
+    return found != blocks.end() && juce::isPositiveAndBelow (scene, sceneCount) ? found->second[(size_t) scene] : Block();
+}
+
+SimulatedParameters::Block& SimulatedParameters::changeBlockState (int id)
+{
+    return blocks[id][(size_t) currentScene];
 }
 
 float SimulatedParameters::getValue (int block, int channel, int parameter) const
@@ -222,19 +232,38 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
-                blocks[request.a].bypassed = request.value != 0 ? 1 : 0;
+                changeBlockState (request.a).bypassed = request.value != 0 ? 1 : 0;
             return;
 
         case paramKindSetBlockChannel:
             if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
                 reply.status = unsupportedStatus;
             else
-                blocks[request.a].channel = (juce::int32) request.value;
+                changeBlockState (request.a).channel = (juce::int32) request.value;
             return;
 
         case paramKindChangeScene:
             refuseUnless (selectScene ((int) request.value));
             return;
+
+        case paramKindCurrentScene:
+            reply.value = (juce::uint32) currentScene;
+            return;
+
+        case paramKindModifierId:
+            if (! hasBlock (request.a))
+                reply.status = unsupportedStatus;
+            else
+                reply.value = (juce::uint32) getModifier (request.a, request.b);
+            return;
+
+        case paramKindCreateModifier:
+        {
+            const auto modifier = attachModifier (request.a, request.b);
+            reply.value = (juce::uint32) modifier;
+            refuseUnless (modifier != 0);
+            return;
+        }
 
         case paramKindChangePreset:
             refuseUnless (loadPreset ((int) request.value));
@@ -244,7 +273,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
-                blocks[request.a].bypassed ^= 1;
+                changeBlockState (request.a).bypassed ^= 1;
             return;
 
         case paramKindGetBlockChannel:
@@ -438,6 +467,55 @@ int SimulatedParameters::getBlockChannel (int block) const
 int SimulatedParameters::getBlockBypassed (int block) const
 {
     return hasBlock (block) ? blockState (block).bypassed : -1;
+}
+
+int SimulatedParameters::getBlockChannel (int block, int scene) const
+{
+    return hasBlock (block) ? blockState (block, scene).channel : -1;
+}
+
+int SimulatedParameters::getBlockBypassed (int block, int scene) const
+{
+    return hasBlock (block) ? blockState (block, scene).bypassed : -1;
+}
+
+//==============================================================================
+int SimulatedParameters::getModifier (int block, int parameter) const
+{
+    const auto found = modifiers.find ({ block, parameter });
+    return found != modifiers.end() ? found->second : 0;
+}
+
+bool SimulatedParameters::isModifierAttached (int modifierId) const
+{
+    return std::any_of (modifiers.begin(), modifiers.end(), [modifierId] (const auto& entry) { return entry.second == modifierId; });
+}
+
+int SimulatedParameters::attachModifier (int block, int parameter)
+{
+    if (! hasBlock (block))
+        return 0;
+
+    if (const auto attached = getModifier (block, parameter); attached != 0)
+        return attached;
+
+    for (int id = firstModifierId; id <= lastModifierId; ++id)
+    {
+        if (isModifierAttached (id) || hasBlock (id))
+            continue;
+
+        modifiers[{ block, parameter }] = id;
+        auto data = memory.getBlockData (id);
+
+        if (data.size() > (size_t) modifierTargetIndex)
+            data[(size_t) modifierTargetIndex] = (juce::uint16) block;
+
+        memory.storeBlockData (id, std::move (data));
+        edited = true;
+        return id;
+    }
+
+    return 0;
 }
 
 juce::String SimulatedParameters::getSceneName (int scene) const
