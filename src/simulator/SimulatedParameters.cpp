@@ -348,6 +348,7 @@ void SimulatedParameters::replaceDefinition (int effectId, int parameterId, cons
 void SimulatedParameters::clearFaults()
 {
     failedBlockRecords.clear();
+    channelCounts.clear();
     highNames.clear();
     refusedRequests.clear();
     replacedDefinitions.clear();
@@ -531,7 +532,8 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::memcpy (reply.data, &blockId, sizeof (blockId));
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
-    putInt (reply.data, 24, channelCount);
+    const auto channels = channelCounts.find (id);
+    putInt (reply.data, 24, channels != channelCounts.end() ? channels->second : channelCount);
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
     reply.length = blockRecordLength;

@@ -147,9 +147,13 @@ public:
         preset name or a cab slot the firmware refuses). */
     void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
 
-    /** Removes the faults set by failBlockRecord, setNameStartingHigh, replaceDefinition and
-        refuseRequest. */
+    /** Removes the faults set by failBlockRecord, setChannelCount, setNameStartingHigh,
+        replaceDefinition and refuseRequest. */
     void clearFaults();
+
+    /** Makes a block's record report that many channels (a block with fewer channels than the
+        four every block has), until clearFaults. */
+    void setChannelCount (int block, int count) { channelCounts[block] = count; }
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
         a length shorter than a record is zero-filled. */
@@ -192,6 +196,7 @@ private:
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     std::set<int> failedBlockRecords;
+    std::map<int, int> channelCounts;
     std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, std::array<Block, sceneCount>> blocks; // the state of blocks changed since they were placed
