@@ -2,6 +2,9 @@
 #include "files/BlockLibraryManager.h"
 #include "shell/TestFolder.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 constexpr int amp = 58, ampType = 10;
@@ -336,4 +339,63 @@ TEST_F (BlockJobTest, CopyingAllBlocksTakesTheGridInCellOrderThenTheFixedBlocks)
         records.push_back (request.a);
 
     EXPECT_EQ (records, ids) << "199 is not copied";
+}
+
+TEST_F (BlockJobTest, AModifierWhoseDataCannotBeReadFailsTheCopy)
+{
+    place (20, amp);
+    defineParameter (amp, 12, true);
+    attachModifier (amp, 12);
+
+    // Replies wait for the clock, so that the fault is set while the modifier query is answered.
+    device.setReplyLatencyMs (1000);
+    auto worker = makeWorker();
+    ASSERT_TRUE (worker->startJob (jobCopyBlocks, amp));
+
+    for (int request = 1; request <= 3; ++request)
+    {
+        ASSERT_TRUE (waitForRequests (request));
+        ASSERT_TRUE (device.waitUntilIdle());
+
+        if (request == 3)
+        {
+            ASSERT_EQ (receivedKinds().back(), paramKindModifierId);
+            device.dropRepliesToFunction (SysExFunction::blockDataRequest, 3);
+        }
+
+        clock.advance (1000);
+    }
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+        timeOutRequest (4 + attempt);
+
+    ASSERT_TRUE (worker->waitForThreadToExit (60000));
+    EXPECT_FALSE (worker->getJobResult());
+
+    BlockLibraryEntry held;
+    worker->getFirstBlockEntry (held);
+    ASSERT_NE (held.getFirstDataBlock(), nullptr) << "the block's own data arrived";
+    EXPECT_EQ (valuesIn (*held.getFirstDataBlock()), deviceValues (amp));
+    EXPECT_TRUE (held.records.empty());
+}
+
+TEST_F (BlockJobTest, ASceneNameIsWrittenWhateverTheDeviceAnswers)
+{
+    auto worker = makeWorker();
+    std::atomic<int> written { 0 };
+
+    // The request runs on a thread of its own, as a job's requests do.
+    std::thread job ([&]
+                     {
+                         written = (worker->writeSceneName (4, "Chorus") ? 1 : 0)
+                                   + (worker->writeSceneName (9, "Nowhere") ? 2 : 0);
+                     });
+    job.join();
+
+    EXPECT_EQ (written, 3) << "both completed, the second with a refusal";
+    EXPECT_EQ (device.readParameters ([] (auto& p) { return p.getSceneName (4); }).trimEnd(), "Chorus");
+    const auto sent = requestsOfKind (paramKindIndexedName);
+    ASSERT_EQ (sent.size(), 2u);
+    EXPECT_EQ (sent[0].b, 4);
+    EXPECT_EQ (sent[0].length, 32);
 }
