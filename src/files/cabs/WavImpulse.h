@@ -1,0 +1,36 @@
+#pragma once
+
+#include "files/cabs/CabFileInfo.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+class IrConverter;
+
+/**
+    Reading an impulse response from a WAV file into a CabFileInfo: 1 or 2 channels, whose frames
+    0 .. 65535 become 65536 samples at 48000 Hz per channel.
+
+    The reading is JUCE's WavAudioFormat's: which encodings it accepts is its decision. A file
+    shorter than 65536 frames is followed by zeros, a longer one is cut; a rate other than 48000 Hz
+    is resampled (IrConverter::resampleTo48k).
+*/
+
+/** Opens the file at path and reads it (readWavImpulseStream); when the record is ok it is named
+    after the file, without its extension. A file that cannot be opened gives error 7. */
+void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileInfo& info);
+
+/** Reads a WAV file from the stream (which it deletes) into the record (readImpulseFrames): error
+    7 when the stream holds no WAV file that JUCE's WAV reader opens. */
+void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputStream> stream, CabFileInfo& info);
+
+/**
+    Reads an opened audio file into the record, as a WAV IR: ok with fileKind wavFile, isIrFile,
+    channels, fileFrames, sampleCount 65536 and, for two channels, stereo with channelSelect 3;
+    left (and right) hold 65536 samples.
+
+    Error 6 for other than 1 or 2 channels; error 7 for a rate that is not a positive number, for a
+    read that fails and for samples that are not finite.
+*/
+void readImpulseFrames (IrConverter& converter, juce::AudioFormatReader& reader, CabFileInfo& info);
