@@ -228,8 +228,9 @@ void IrConverter::resampleTo48k (const double* input, int inputCount, double* ou
 
     for (int i = 0; i < outputCount; ++i, position += step)
     {
+        // A position that has run past every number lies past the input's end, like any other.
         const auto whole = std::floor (position);
-        const auto fraction = (int) ((position - whole) * resamplerRows);
+        const auto fraction = std::isfinite (position) ? (int) ((position - whole) * resamplerRows) : 0;
 
         // Row 0 puts the centre on tap 32, so its window starts a sample earlier than the others.
         const auto wholeIndex = (int) std::min (whole, (double) inputCount);

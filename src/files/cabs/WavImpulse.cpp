@@ -14,18 +14,16 @@ void fail (CabFileInfo& info, juce::uint32 errorCode)
     info.errorCode = errorCode;
 }
 
-/** The samples at 48000 Hz of one channel read at the rate: all 65536 when the rate is lower,
-    fewer when it is higher, zeros after them. */
-std::vector<double> resampled (const IrConverter& converter, const std::vector<double>& channel, double rate)
+/** Resamples one channel read at the rate to 48000 Hz: output holds all 65536 samples when the
+    rate is lower, fewer when it is higher, zeros after them. */
+void resample (const IrConverter& converter, const std::vector<double>& channel, double rate, std::vector<double>& output)
 {
     constexpr auto frames = IrConverter::wavFrames;
-    const auto ratio = rate / IrConverter::cabSampleRate;
     const auto count = rate < IrConverter::cabSampleRate ? frames : (int) ((IrConverter::cabSampleRate / rate) * frames);
 
-    std::vector<double> output ((size_t) frames, 0.0);
-    IrConverter::resampleTo48k (channel.data(), (int) channel.size(), output.data(), 1.0 - ratio, count,
-                                converter.getResamplerTable());
-    return output;
+    output.assign ((size_t) frames, 0.0);
+    IrConverter::resampleTo48k (channel.data(), (int) channel.size(), output.data(), 1.0 - rate / IrConverter::cabSampleRate,
+                                count, converter.getResamplerTable());
 }
 } // namespace
 
@@ -100,22 +98,27 @@ void readImpulseFrames (IrConverter& converter, juce::AudioFormatReader& reader,
         return;
     }
 
-    std::vector<double> samples[2];
+    std::vector<double> read ((size_t) frames), samples[2];
 
     for (int channel = 0; channel < channels; ++channel)
     {
-        const auto* read = buffer.getReadPointer (channel);
+        const auto* floats = buffer.getReadPointer (channel);
 
-        if (! std::all_of (read, read + frames, [] (float sample) { return std::isfinite (sample); }))
+        if (! std::all_of (floats, floats + frames, [] (float sample) { return std::isfinite (sample); }))
         {
             fail (info, CabFileInfo::unreadableWav);
             return;
         }
 
-        samples[channel].assign (read, read + frames);
-
-        if (rate != IrConverter::cabSampleRate)
-            samples[channel] = resampled (converter, samples[channel], rate);
+        if (rate == IrConverter::cabSampleRate)
+        {
+            samples[channel].assign (floats, floats + frames);
+        }
+        else
+        {
+            std::copy (floats, floats + frames, read.begin());
+            resample (converter, read, rate, samples[channel]);
+        }
     }
 
     info.left = std::move (samples[0]);

@@ -179,3 +179,20 @@ TEST_F (Resampler, ShortInputsAreReadOnlyWithinThemselves)
     IrConverter::resampleTo48k (ones.data(), 0, output.data(), 0.5, 100, table);
     EXPECT_EQ (output, std::vector<double> (100, 0.0));
 }
+
+TEST_F (Resampler, StepsPastTheInputHoldItsLastWindow)
+{
+    // From the second output on every position lies past the end, and soon past every number.
+    std::vector<double> lastWindowOnly ((size_t) inputLength);
+
+    for (int i = 0; i < inputLength; ++i)
+        lastWindowOnly[(size_t) i] = i < inputLength - 64 ? 0.0 : 1.0;
+
+    std::vector<double> output (8, 7.0);
+    IrConverter::resampleTo48k (lastWindowOnly.data(), inputLength, output.data(), -1.0e308, 8, table);
+
+    EXPECT_EQ (output[0], 0.0);
+
+    for (size_t i = 1; i < output.size(); ++i)
+        EXPECT_NEAR (output[i], 1.0, 1.0e-12) << i;
+}
