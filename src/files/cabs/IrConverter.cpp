@@ -33,7 +33,7 @@ constexpr int centreTap = 32;
 constexpr int shortIrLength = 8192;
 constexpr int plenexIrLength = 65536;
 
-/** Where the sample words of an image start, and how many a standard or Finedex image holds. */
+/** The sample words of a standard or Finedex image. */
 constexpr int sampleWords = CabImage::standardWords - CabImage::headerWords;
 
 juce::File fileAt (const juce::String& path)

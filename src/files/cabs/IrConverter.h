@@ -97,9 +97,6 @@ private:
     std::unique_ptr<IrProcessor> processor;
     std::unique_ptr<IrWorkBuffers> workBuffers;
 
-    /** The .syx branch of a load: the record's samples from cab SysEx. */
-    void readCabBytes (const juce::MemoryBlock& sysEx, CabFileInfo& info);
-
     friend bool CabFileLoader (IrConverter&, CabFileInfo&);
     friend bool buildCabSysEx (IrConverter&, const CabFileInfo&, IrProcessingMode, CabResolution, CabImage&);
 
@@ -112,8 +109,9 @@ private:
 
     The path is taken as a full path. An empty path or a folder gives error 1; otherwise the kind
     of file decides: a cab .syx file is read as cab SysEx (IrConverter::readCabSysEx), an .ir
-    file by IrConverter::readIrFile, a WAV file by readWavImpulse, anything else gives error 2. A
-    record that is not ok is named after the file, extension included.
+    file by IrConverter::readIrFile (one whose samples are not all finite numbers does not load),
+    a WAV file by readWavImpulse, anything else gives error 2. A record that is not ok is named
+    after the file, extension included.
 */
 bool CabFileLoader (IrConverter& converter, CabFileInfo& info);
 
