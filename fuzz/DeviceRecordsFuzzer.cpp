@@ -7,8 +7,9 @@
 #include "FuzzSupport.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/EffectManager.h"
+#include "effects/EffectCatalogue.h"
 #include "effects/GridCells.h"
+#include "effects/KR5EffectManager.h"
 #include "protocol/ParamMessageCodec.h"
 
 namespace
@@ -108,6 +109,14 @@ void fileBlockRecord (const ParamMessage& reply, const PresetStatus& status)
     }
 }
 
+/** The definition stored under the effect's block type and the parameter id, without the
+    product's sharing of array elements. */
+ParamDefinition::Ptr findStored (const EffectManager& effects, int effectId, int parameterId)
+{
+    const auto definition = effects.findEffectDefinition (getEffectType ((juce::uint16) effectId));
+    return definition != nullptr ? definition->findParamDefinition ((juce::uint16) parameterId) : nullptr;
+}
+
 void storeDefinition (const juce::MidiMessage& message, const ParamMessage& reply)
 {
     KR5EffectManager effects;
@@ -115,7 +124,7 @@ void storeDefinition (const juce::MidiMessage& message, const ParamMessage& repl
 
     if (effects.storeParamDefinition (reply.a, reply.b, data))
     {
-        auto* definition = effects.getParamDefinition (reply.a, reply.b);
+        const auto definition = findStored (effects, reply.a, reply.b);
         require (definition != nullptr && definition->hasChanged(), "a stored definition is kept and marked changed");
         definition->getProperties();
     }
@@ -127,7 +136,7 @@ void storeDefinition (const juce::MidiMessage& message, const ParamMessage& repl
     if (codec.parseNamedItemReply (message, effectId, parameterId, name) == 0
         && effects.addParamValueName (effectId, parameterId, name))
     {
-        auto* definition = effects.getParamDefinition (effectId, parameterId);
+        const auto definition = findStored (effects, effectId, parameterId);
         require (definition != nullptr && definition->getValueNames().contains (name),
                  "an added value name is among the definition's names");
     }

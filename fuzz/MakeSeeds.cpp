@@ -11,6 +11,9 @@
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrScrambler.h"
 #include "files/cabs/WavImpulse.h"
+#include "files/presets/HuffmanCodec.h"
+#include "files/presets/PresetTranslatorDed3.h"
+#include "files/presets/SamplePresetBody.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ParamMessageCodec.h"
@@ -490,6 +493,102 @@ void writeCabSeeds (const juce::File& corpus, SimulatedDevice& device)
 }
 
 //==============================================================================
+// Presets and packed preset bodies, written with the preset translator and the packed image codec.
+
+/** A preset of the model as the preset translator writes it: the input image copied to the
+    model's own output and built as SysEx. */
+juce::MemoryBlock writtenPreset (PresetTranslatorDed3& translator, juce::uint8 model)
+{
+    juce::MemoryBlock file;
+
+    if (! translator.translate (model) || ! translator.buildPresetSysEx (file))
+        std::fprintf (stderr, "Cannot write a preset of model %d\n", (int) model);
+
+    return file;
+}
+
+/** The input of the preset SysEx target: a byte that picks the model to read (0: model 3,
+    1: model 6, 2: KR5), then the file. */
+juce::MemoryBlock presetInput (int modelChoice, const juce::MemoryBlock& file)
+{
+    juce::MemoryBlock input;
+    input.append (&modelChoice, 1);
+    input.append (file.getData(), file.getSize());
+    return input;
+}
+
+/** A model-3 image whose body is packed behind its 34 header words, as preset SysEx. */
+juce::MemoryBlock packedModel3Preset()
+{
+    const auto body = makeSamplePresetBody (8124, 3, 44);
+    std::vector<juce::uint8> image (68 + HuffmanCodec::maxPackedSize (body.size()));
+    const auto packedLength = huffmanEncode (body.data(), body.size(), image.data() + 68);
+    image.resize (4096);
+    image[0] = 0x0B;
+    image[1] = 0x02;
+    image[2] = (juce::uint8) (packedLength & 0xFF);
+    image[3] = (juce::uint8) (packedLength >> 8);
+
+    std::vector<juce::uint16> words (image.size() / 2);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) (image[2 * i] | (image[2 * i + 1] << 8));
+
+    Messages messages (1);
+    buildPresetHeader (messages.back(), DeviceModel::zibFx2, { 0, 7, (juce::uint16) words.size() });
+
+    for (size_t first = 0; first < words.size(); first += 64)
+    {
+        messages.emplace_back();
+        buildPresetDataMessage (messages.back(), DeviceModel::zibFx2, 64, words.data() + first);
+    }
+
+    messages.emplace_back();
+    buildPresetEndMessage (messages.back(), DeviceModel::zibFx2, xorChecksum16 (words.data(), words.size()));
+    return join (messages);
+}
+
+void writePresetSeeds (const juce::File& corpus, SimulatedDevice& device)
+{
+    enum { model3Input = 0, model6Input = 1, kr5Input = 2 };
+
+    PresetTranslatorDed3 translator ({});
+    const SeedFolder presets (corpus, "preset_sysex");
+
+    translator.initImage (DeviceModel::zibFx2);
+    const auto blankModel3 = writtenPreset (translator, DeviceModel::zibFx2);
+    presets.add ("model-3-blank.syx", presetInput (model3Input, blankModel3));
+    translator.readPresetSysEx (blankModel3, DeviceModel::zibFx2);
+    presets.add ("model-6-from-model-3.syx", presetInput (model6Input, writtenPreset (translator, DeviceModel::zibFx2Xl)));
+
+    translator.readPresetSysEx (packedModel3Preset(), DeviceModel::zibFx2);
+    presets.add ("model-3-packed.syx", presetInput (model3Input, writtenPreset (translator, DeviceModel::zibFx2)));
+    presets.add ("model-6-from-packed-model-3.syx", presetInput (model6Input, writtenPreset (translator, DeviceModel::zibFx2Xl)));
+
+    translator.initImage (DeviceModel::kr5);
+    presets.add ("kr5-blank.syx", presetInput (kr5Input, writtenPreset (translator, DeviceModel::kr5)));
+
+    SysExTransaction presetRequest;
+    buildPresetRequest (presetRequest, PresetLocation::fromPresetNumber (130));
+    presets.add ("kr5-from-the-simulator.syx", presetInput (kr5Input, join (device.ask (presetRequest.getRequest()))));
+
+    const SeedFolder huffman (corpus, "huffman_decode");
+    const auto addPacked = [&huffman] (const juce::String& name, const std::vector<juce::uint8>& bytes)
+    {
+        std::vector<juce::uint8> input (2 + HuffmanCodec::maxPackedSize (bytes.size()));
+        input[0] = (juce::uint8) (bytes.size() & 0xFF);
+        input[1] = (juce::uint8) (bytes.size() >> 8);
+        input.resize (2 + huffmanEncode (bytes.data(), bytes.size(), input.data() + 2));
+        huffman.add (name, juce::MemoryBlock (input.data(), input.size()));
+    };
+
+    addPacked ("preset-body.bin", makeSamplePresetBody (8124, 3, 44));
+    addPacked ("full-preset-body.bin", makeSamplePresetBody (60000, 200, 2));
+    addPacked ("abc.bin", { 'a', 'b', 'c' });
+    addPacked ("one-value.bin", std::vector<juce::uint8> (1000, 0x2A));
+}
+
+//==============================================================================
 // WAV impulse responses, written with JUCE's WAV writer, and cab and IR files for the converter.
 
 /** A WAV file of the channels, each a decaying IR of the given length. */
@@ -696,6 +795,7 @@ int main (int argc, char** argv)
         SimulatedDevice device;
         writeProtocolSeeds (corpus, device);
         writeCabSeeds (corpus, device);
+        writePresetSeeds (corpus, device);
     }
 
     writeConverterSeeds (corpus);

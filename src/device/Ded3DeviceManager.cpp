@@ -6,6 +6,7 @@
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
 #include <cstring>
 
@@ -415,12 +416,12 @@ bool Ded3DeviceManager::getBlockChannel (int blockId, int& channel) const
 }
 
 //==============================================================================
-ParamDefinition* Ded3DeviceManager::getPresetNameCache() const
+ParamDefinition::Ptr Ded3DeviceManager::getPresetNameCache() const
 {
     return effects != nullptr ? effects->getParamDefinition (1, 0xFFFF) : nullptr;
 }
 
-ParamDefinition* Ded3DeviceManager::getCabNameList (int listId) const
+ParamDefinition::Ptr Ded3DeviceManager::getCabNameList (int listId) const
 {
     return effects != nullptr ? effects->getParamDefinition (cabinetBlockId, listId) : nullptr;
 }
@@ -429,7 +430,7 @@ void Ded3DeviceManager::resetCabNameLists()
 {
     for (const auto listId : { userCabNamesList, secondCabList })
     {
-        if (auto* list = getCabNameList (listId))
+        if (auto list = getCabNameList (listId))
         {
             list->clearValueNames();
             list->clearValues();
@@ -442,7 +443,7 @@ bool Ded3DeviceManager::getCabValueName (int cabType, int index, juce::String& o
     if (! juce::isPositiveAndBelow (cabType, numCabValueNameLists) || ! supportsCabValueNames())
         return false;
 
-    auto* list = getCabNameList (firstCabValueNameList + cabType);
+    auto list = getCabNameList (firstCabValueNameList + cabType);
     return list != nullptr && list->getValueName (index, out);
 }
 
@@ -464,7 +465,7 @@ void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent)
 {
     out.clear();
 
-    if (auto* cache = getPresetNameCache())
+    if (auto cache = getPresetNameCache())
     {
         for (auto name : cache->getValueNames())
         {
@@ -488,7 +489,7 @@ void Ded3DeviceManager::getPresetNames (juce::StringArray& out, bool useCurrent)
 
 bool Ded3DeviceManager::getPresetNameAt (int index, juce::String& out) const
 {
-    auto* cache = getPresetNameCache();
+    auto cache = getPresetNameCache();
     return cache != nullptr && cache->getValueName (index, out);
 }
 
@@ -496,14 +497,29 @@ void Ded3DeviceManager::setPresetNameAt (int index, const juce::String& name)
 {
     const juce::ScopedLock sl (presetNameLock);
 
-    if (auto* cache = getPresetNameCache())
+    if (auto cache = getPresetNameCache())
         cache->setValueName (index, name);
 }
 
 void Ded3DeviceManager::clearPresetNames()
 {
-    if (auto* cache = getPresetNameCache())
+    if (auto cache = getPresetNameCache())
         cache->clearValueNames();
+}
+
+void Ded3DeviceManager::saveEffectDefinitionsCache()
+{
+    if (effects == nullptr || settings == nullptr || ! effects->isAnyDefinitionChanged())
+        return;
+
+    const auto folder = settings->getEffectDefinitionsFolder();
+
+    if (folder == juce::File())
+        return;
+
+    DeviceVersionInfo version;
+    getVersionInfo (version, false);
+    effects->writeDefinitionsCache (folder.getFullPathName(), version.model, version.major, version.minor);
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "KwLayout.h"
 #include "PresetCabBundleThread.h"
 #include "PresetStatus.h"
+#include "effects/ParamDefinition.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ModelRecord.h"
@@ -23,7 +24,6 @@ class Ded3GlobalConfiguration;
 class EditorControl;
 class EffectManager;
 class ExclusivePortLock;
-class ParamDefinition;
 class MidiProcessing;
 class PageLayout;
 class SysExTransaction;
@@ -434,6 +434,12 @@ public:
     /** The effect manager the model's definitions and name caches live in (may be null). */
     EffectManager* getEffectManager() const noexcept { return effects; }
 
+    /** When any definition of the effect manager has changed, writes the effect-definitions cache
+        of the connected model and firmware to the settings' cache folder. Called after the
+        definitions were read and when the manager is deleted; nothing is written without an
+        effect manager, settings or a folder that is a full path. */
+    void saveEffectDefinitionsCache();
+
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 
@@ -503,8 +509,8 @@ private:
     void deleteEndedRetiredThreads();
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
     void handleFinishedRequest (SysExTransaction& transaction);
-    ParamDefinition* getPresetNameCache() const;
-    ParamDefinition* getCabNameList (int listId) const;
+    ParamDefinition::Ptr getPresetNameCache() const;
+    ParamDefinition::Ptr getCabNameList (int listId) const;
     void abortOperation (PresetStateMachine& operation);
     void takeOffEndedOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);

@@ -1,7 +1,7 @@
 #include "Ded3DeviceManager.h"
 
 #include "OperationSteps.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
@@ -22,6 +22,7 @@ Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse, Mi
 
 Ded3DeviceManager::~Ded3DeviceManager()
 {
+    saveEffectDefinitionsCache();
     stopWorkerThreads();
     jobThread.reset();
     bundleThread.reset();

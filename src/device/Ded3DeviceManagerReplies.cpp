@@ -10,7 +10,9 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -27,6 +29,42 @@ juce::String readValueText (const ParamMessage& message)
     char buffer[maxValueTextLength + 1] {};
     std::memcpy (buffer, message.data, (size_t) juce::jlimit (0, maxValueTextLength, (int) message.length));
     return juce::String (buffer);
+}
+
+/** The integer a normalised value stands for by the parameter's definition: the integer kinds
+    (kind 14 only with a display text) scale it between minimum and maximum, rounding halves away
+    from zero; the on/off kind of an echo gives 1 from 0.5 on. 0 without a definition, for other
+    kinds and for a result outside the integers. */
+juce::int32 integerValueOf (const ParamDefinition* definition, float value, bool withText)
+{
+    constexpr int onOffKind = 13, textScaledKind = 14;
+
+    if (definition == nullptr)
+        return 0;
+
+    const auto properties = definition->getProperties();
+
+    switch (properties.getValueKind())
+    {
+        case 1: case 2: case 10: case 11: case 12:
+            break;
+
+        case textScaledKind:
+            if (! withText)
+                return 0;
+            break;
+
+        case onOffKind:
+            return ! withText && value >= 0.5f ? 1 : 0;
+
+        default:
+            return 0;
+    }
+
+    const auto scaled = std::round ((double) properties.minimum + ((double) properties.maximum - properties.minimum) * value);
+    const auto inRange = std::isfinite (scaled) && scaled >= (double) std::numeric_limits<juce::int32>::min()
+                         && scaled <= (double) std::numeric_limits<juce::int32>::max();
+    return inRange ? (juce::int32) scaled : 0;
 }
 } // namespace
 
@@ -239,11 +277,21 @@ void Ded3DeviceManager::storeCachedValue (const ParamMessage& message, const juc
     int channel = 0;
     getBlockChannel (blockId, channel);
 
-    CachedParamValue entry;
-    entry.parameterId = (juce::int16) message.b;
-    entry.value = message.value;
-    entry.displayText = text;
-    entry.kind = message.kind;
-    entry.status = message.status;
-    effects->getValueCache().store (blockId, channel, entry);
+    ParamInfo info;
+    info.effectId = (juce::uint16) blockId;
+    info.parameterId = (juce::uint16) message.b;
+
+    if (message.kind == paramKindRawValue)
+    {
+        info.intValue = (juce::int32) message.value;
+    }
+    else
+    {
+        std::memcpy (&info.value, &message.value, sizeof (info.value));
+        info.text = text;
+        const auto definition = effects->getParamDefinition (blockId, message.b);
+        info.intValue = integerValueOf (definition.get(), info.value, message.kind == paramKindValueWithText);
+    }
+
+    effects->storeParamInfo (channel, info);
 }

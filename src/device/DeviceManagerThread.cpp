@@ -1,6 +1,7 @@
 #include "DeviceManagerThread.h"
 
 #include "Ded3DeviceManager.h"
+#include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -180,13 +181,12 @@ void DeviceManagerThread::readUserAndScratchCabNames (bool user, bool scratch)
 
         auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
 
-        if (auto* list = effects != nullptr ? effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId,
-                                                                           Ded3DeviceManager::userCabNamesList)
-                                            : nullptr)
+        if (effects != nullptr)
         {
+            const auto list = effects->addEffectDefinition (getEffectType (Ded3DeviceManager::cabinetBlockId))
+                                  ->addParamDefinition (Ded3DeviceManager::userCabNamesList);
             list->clearValueNames();
             list->clearValues();
-            list->setChanged (true);
 
             for (const auto& [name, formatClass] : cabNames)
             {

@@ -3,89 +3,111 @@
 #include "EffectCatalogue.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 constexpr int shuntType = 6;
-constexpr int modifierType = 3, modifierChannelParam = 17;
-constexpr float modifierChannelMaximum = 4.0f;
+constexpr int firstCabinetEffectId = 62;
 
-juce::int32 readInt (const juce::uint8* bytes, int offset)
+/** The block type whose definitions an effect id addresses: 0 for id 0, for ids wider than 16
+    bits, for shunts and for ids the catalogue does not know. */
+int definitionTypeOf (int effectId)
 {
-    return (juce::int32) juce::ByteOrder::littleEndianInt (bytes + offset);
+    if (effectId <= 0 || effectId > 0xFFFF)
+        return 0;
+
+    const auto type = getEffectType ((juce::uint16) effectId);
+    return type == shuntType ? 0 : type;
 }
 
-float readFloat (const juce::uint8* bytes, int offset)
+bool isParameterId (int parameterId)
 {
-    const auto bits = juce::ByteOrder::littleEndianInt (bytes + offset);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
+    return juce::isPositiveAndBelow (parameterId, 0x10000);
 }
-
-/** The byte offsets of the fields in the two layouts the device sends. */
-struct DefinitionLayout
-{
-    size_t size;
-    int info, minimum, maximum, further1, further2, namedValues, flags;
-};
-
-constexpr DefinitionLayout definitionLayouts[] = { { 32, 4, 8, 12, 16, 20, 24, 28 },
-                                                   { 36, 4, 8, 12, 20, 24, 28, 32 } };
 } // namespace
 
-bool EffectManager::storeParamDefinition (int effectId, int parameterId, const juce::MemoryBlock& data)
+EffectManager::EffectManager()
 {
-    const auto* layout = std::find_if (std::begin (definitionLayouts), std::end (definitionLayouts),
-                                       [&] (const DefinitionLayout& l) { return l.size == data.getSize(); });
+    rebuildModifierRecords();
+}
 
-    if (layout == std::end (definitionLayouts))
+EffectManager::~EffectManager() = default;
+
+//==============================================================================
+ParamDefinition::Ptr EffectManager::getParamDefinition (int effectId, int parameterId) const
+{
+    const auto type = definitionTypeOf (effectId);
+
+    if (type == 0 || ! isParameterId (parameterId))
+        return nullptr;
+
+    const juce::ScopedReadLock sl (definitionsLock);
+    const auto found = definitionIndex.find (type);
+    return found != definitionIndex.end() ? found->second->findLocked ((juce::uint16) parameterId) : nullptr;
+}
+
+EffectDefinition::Ptr EffectManager::findEffectDefinition (int blockType) const
+{
+    const juce::ScopedReadLock sl (definitionsLock);
+    const auto found = definitionIndex.find (blockType);
+    return found != definitionIndex.end() ? found->second : nullptr;
+}
+
+EffectDefinition::Ptr EffectManager::addEffectDefinition (int blockType)
+{
+    if (auto existing = findEffectDefinition (blockType))
+        return existing;
+
+    const juce::ScopedWriteLock sl (definitionsLock);
+    const auto found = definitionIndex.find (blockType);
+
+    if (found != definitionIndex.end())
+        return found->second;
+
+    EffectDefinition::Ptr created = new EffectDefinition (blockType, definitionsLock);
+    definitionIndex[blockType] = created.get();
+    definitions.add (created);
+    return created;
+}
+
+bool EffectManager::appendEffectDefinition (EffectDefinition::Ptr definition)
+{
+    const juce::ScopedWriteLock sl (definitionsLock);
+
+    if (definitionIndex.count (definition->getBlockType()) != 0)
         return false;
 
-    auto* definition = getParamDefinition (effectId, parameterId);
-
-    if (definition == nullptr)
-        return false;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    ParamDefinition::Properties properties;
-    properties.info = readInt (bytes, layout->info);
-    properties.minimum = readFloat (bytes, layout->minimum);
-    properties.maximum = readFloat (bytes, layout->maximum);
-    properties.further1 = readInt (bytes, layout->further1);
-    properties.further2 = readInt (bytes, layout->further2);
-    properties.flags = juce::ByteOrder::littleEndianShort (bytes + layout->flags);
-
-    if (readInt (bytes, layout->namedValues) != 0)
-        properties.flags |= ParamDefinition::namedValuesFlag;
-
-    if (getEffectType ((juce::uint16) effectId) == modifierType && parameterId == modifierChannelParam)
-        properties.maximum = modifierChannelMaximum;
-
-    definition->setProperties (properties);
+    definitionIndex[definition->getBlockType()] = definition.get();
+    definitions.add (std::move (definition));
     return true;
 }
 
-ParamDefinition* EffectManager::getParamDefinition (int effectId, int parameterId)
+ParamDefinition::Ptr EffectManager::obtainParamDefinition (int effectId, int parameterId)
 {
-    const auto type = getEffectType ((juce::uint16) effectId);
+    const auto type = definitionTypeOf (effectId);
 
-    if (effectId == 0 || type == 0 || type == shuntType)
+    if (type == 0 || ! isParameterId (parameterId))
         return nullptr;
 
-    const juce::ScopedLock sl (definitionsLock);
-    auto& definition = definitions[{ type, parameterId }];
+    auto definition = addEffectDefinition (type)->addParamDefinition ((juce::uint16) parameterId);
+    definition->setChanged (true);
+    return definition;
+}
+
+bool EffectManager::setParamDefinition (const DefinitionValues& values, juce::uint16 flags)
+{
+    const auto definition = obtainParamDefinition (values.effectId, values.parameterId);
 
     if (definition == nullptr)
-        definition = std::make_unique<ParamDefinition>();
+        return false;
 
-    return definition.get();
+    definition->setProperties ({ values.info, values.minimum, values.maximum, values.further1, values.further2, flags });
+    return true;
 }
 
 bool EffectManager::addParamValueName (int effectId, int parameterId, const juce::String& name)
 {
-    auto* definition = getParamDefinition (effectId, parameterId);
+    const auto definition = obtainParamDefinition (effectId, parameterId);
 
     if (definition == nullptr)
         return false;
@@ -94,8 +116,133 @@ bool EffectManager::addParamValueName (int effectId, int parameterId, const juce
     return true;
 }
 
+bool EffectManager::addCabinetParamValue (juce::uint16, int parameterId, int value)
+{
+    const auto definition = obtainParamDefinition (firstCabinetEffectId, parameterId);
+
+    if (definition == nullptr)
+        return false;
+
+    definition->addValue (value);
+    return true;
+}
+
+bool EffectManager::getValueName (int effectId, int parameterId, int index, juce::String& out) const
+{
+    const auto definition = getParamDefinition (effectId, parameterId);
+    return definition != nullptr && definition->getValueName (index, out);
+}
+
+bool EffectManager::hasDefinitions() const
+{
+    const juce::ScopedReadLock sl (definitionsLock);
+    return ! definitions.isEmpty();
+}
+
+bool EffectManager::isAnyDefinitionChanged() const
+{
+    const juce::ScopedReadLock sl (definitionsLock);
+    return std::any_of (definitions.begin(), definitions.end(),
+                        [] (const EffectDefinition* definition) { return definition->isAnyParamChanged(); });
+}
+
 void EffectManager::clearDefinitions()
 {
-    const juce::ScopedLock sl (definitionsLock);
+    const juce::ScopedWriteLock sl (definitionsLock);
+    definitionIndex.clear();
     definitions.clear();
+}
+
+//==============================================================================
+void EffectManager::setFirmwareVersion (int major, int minor)
+{
+    bool differs = false;
+
+    {
+        const juce::ScopedLock sl (firmwareLock);
+        differs = major != firmwareMajor || minor != firmwareMinor;
+        firmwareMajor = major;
+        firmwareMinor = minor;
+    }
+
+    if (differs)
+        clearDefinitions();
+}
+
+void EffectManager::getFirmwareVersion (int& major, int& minor) const
+{
+    const juce::ScopedLock sl (firmwareLock);
+    major = firmwareMajor;
+    minor = firmwareMinor;
+}
+
+void EffectManager::setFirmwareIdentity (const FirmwareIdentity* identity)
+{
+    bool differs = true;
+
+    {
+        const juce::ScopedLock sl (firmwareLock);
+
+        if (identity == nullptr)
+            firmwareIdentity.fill (0);
+        else if (*identity == firmwareIdentity)
+            differs = false;
+        else
+            firmwareIdentity = *identity;
+    }
+
+    if (differs)
+        clearDefinitions();
+}
+
+EffectManager::FirmwareIdentity EffectManager::getFirmwareIdentity() const
+{
+    const juce::ScopedLock sl (firmwareLock);
+    return firmwareIdentity;
+}
+
+//==============================================================================
+bool EffectManager::storeParamInfo (int channel, const ParamInfo& info)
+{
+    if (info.effectId == 0 || isShuntId (info.effectId))
+        return false;
+
+    EffectInstanceRecord* record = nullptr;
+
+    {
+        const juce::ScopedLock sl (instancesLock);
+        auto& slot = instanceIndex[info.effectId];
+
+        if (slot == nullptr)
+            slot = instances.add (std::make_unique<EffectInstanceRecord> (info.effectId));
+
+        record = slot;
+    }
+
+    return record->storeParamInfo (channel, info);
+}
+
+EffectInstanceRecord* EffectManager::findInstance (int effectId) const
+{
+    if (! juce::isPositiveAndBelow (effectId, 0x10000))
+        return nullptr;
+
+    const juce::ScopedLock sl (instancesLock);
+    const auto found = instanceIndex.find ((juce::uint16) effectId);
+    return found != instanceIndex.end() ? found->second : nullptr;
+}
+
+bool EffectManager::getParamInfo (int effectId, int parameterId, int channel, ParamInfo& out) const
+{
+    const auto* record = findInstance (effectId);
+    ParamInfo found;
+
+    if (record == nullptr || ! record->getParamInfo (parameterId, channel, found))
+        return false;
+
+    if (found.text.isEmpty())
+        getValueName (effectId, parameterId, found.intValue, found.text);
+
+    out = found;
+    return true;
 }

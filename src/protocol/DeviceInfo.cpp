@@ -1,5 +1,7 @@
 #include "protocol/DeviceInfo.h"
 
+#include <cstring>
+
 std::atomic<juce::uint8> currentSysExModel { DeviceModel::kr5 };
 
 const DeviceModelRow deviceModelTable[] {
@@ -53,6 +55,15 @@ bool findDeviceModelName (int model, juce::String& name)
     }
 
     return false;
+}
+
+std::array<juce::uint8, 32> DeviceVersionInfo::getFirmwareIdentity() const
+{
+    static_assert (sizeof (text) + sizeof (flags) == 32, "the identity is the text and the flags byte");
+    std::array<juce::uint8, 32> identity {};
+    std::memcpy (identity.data(), text, sizeof (text));
+    identity.back() = flags;
+    return identity;
 }
 
 bool DeviceVersionInfo::getDescription (juce::String& name, juce::String& firmware,

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 
 /** The model bytes of the maker's family of devices, as the device-model table names them.
@@ -82,6 +83,9 @@ struct DeviceVersionInfo
         when the model is not in the table. The system record, when given, adds the mk II suffix
         of the model-16 units with 1024 presets. */
     bool getDescription (juce::String& name, juce::String& firmware, const DeviceSystemInfo* system) const;
+
+    /** The identity of the firmware build: the text followed by the flags byte, 32 bytes. */
+    std::array<juce::uint8, 32> getFirmwareIdentity() const;
 };
 
 /** The number of presets of the device described by version (-1 when unknown). */

@@ -14,6 +14,8 @@ enum ParamMessageKind
     paramKindGetBlockChannel = 23,
     paramKindValueWithText = 26,
     paramKindRawValue = 27,
+    paramKindDefinition = 28, ///< a parameter's definition: value kind, range, flags (32 or 36 data bytes)
+    paramKindValueName = 31,  ///< the name of one integer value of a parameter (value = the integer)
     paramKindChangeScene = 36,
     paramKindSavePreset = 38,
     paramKindChangePreset = 39,

@@ -163,6 +163,12 @@ void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
     firmwareBeta = beta;
 }
 
+void SimulatedKR5::setFirmwareBuild (const juce::String& text)
+{
+    const juce::ScopedLock sl (lock);
+    firmwareBuild = text;
+}
+
 std::vector<juce::uint16> SimulatedKR5::getPreset (int presetNumber) const
 {
     const juce::ScopedLock sl (lock);
@@ -417,17 +423,19 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
             juce::MemoryBlock payload ((size_t) (7 + versionTextLength + 1), true);
             int major = 0, minor = 0;
             bool beta = false;
+            juce::String build;
 
             {
                 const juce::ScopedLock sl (lock);
                 major = firmwareMajor;
                 minor = firmwareMinor;
                 beta = firmwareBeta;
+                build = firmwareBuild;
             }
 
             payload[0] = (char) ((major & 0x3F) | (beta ? firmwareBetaFlag : 0));
             payload[1] = (char) (minor & 0x7F);
-            payload.copyFrom ("KR5 (simulated)", 7, 15);
+            payload.copyFrom (build.toRawUTF8(), 7, juce::jmin ((int) build.getNumBytesAsUTF8(), versionTextLength));
             replies.push_back (frame (SysExFunction::version, payload));
             return;
         }

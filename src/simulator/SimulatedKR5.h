@@ -19,16 +19,18 @@
 
     What it answers so far:
     - 0x00 probe (to model 0x7F): 0x64 from model 18 echoing the function, code 0;
-    - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta);
+    - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta) and
+      build text;
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names, cabinet names and the grid edits insert, delete, reset and connect; any other kind
-      (block moves and swaps among them) is answered with a non-zero status, as is a delete of an
-      empty cell. The preset's name, scene names and grid live in the edit buffer in memory, which
-      a preset change loads from the stored preset and a save stores; bytes 12-15 of every preset
-      status carry a processor load that drifts from one status to the next. Every preset starts
-      with a signal chain across row 2 (SimulatedPreset::makeFactory);
+      names, cabinet names, parameter definitions and value names (SimulatedDefinitions) and the
+      grid edits insert, delete, reset and connect; any other kind (block moves and swaps among
+      them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
+      name, scene names and grid live in the edit buffer in memory, which a preset change loads
+      from the stored preset and a save stores; bytes 12-15 of every preset status carry a
+      processor load that drifts from one status to the next. Every preset starts with a signal
+      chain across row 2 (SimulatedPreset::makeFactory);
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -103,6 +105,10 @@ public:
 
     /** The firmware version reported by 0x08; beta sets bit 0x40 of the major number. */
     void setFirmwareVersion (int major, int minor, bool beta = false);
+
+    /** The text that 0x08 reports after the version, which tells firmware builds apart (at most
+        31 bytes; "KR5 (simulated)" by default). */
+    void setFirmwareBuild (const juce::String& text);
 
     //==============================================================================
     // Device memory.
@@ -253,6 +259,7 @@ private:
     int bytesPerSecond = 0;
     int firmwareMajor = 12, firmwareMinor = 0;
     bool firmwareBeta = false;
+    juce::String firmwareBuild { "KR5 (simulated)" };
 
     int repliesToDrop = 0;
     std::vector<juce::uint8> droppedFunctions;

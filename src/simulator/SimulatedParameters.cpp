@@ -1,5 +1,6 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedDefinitions.h"
 #include "SimulatedMemory.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace
 {
 constexpr int channelCount = 4;
-constexpr int parameterCount = 64;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
@@ -277,6 +277,11 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             answerCabName (request, reply);
             return;
 
+        case paramKindDefinition:
+        case paramKindValueName:
+            SimulatedDefinitions::answer (request, reply);
+            return;
+
         default:
             reply.status = unsupportedStatus;
             return;
@@ -391,7 +396,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, channelCount);
-    putInt (reply.data, 28, parameterCount);
+    putInt (reply.data, 28, SimulatedDefinitions::parametersPerBlock);
     reply.length = blockRecordLength;
 }
 

@@ -1,6 +1,6 @@
 #include "skin/QELResizableComponent.h"
 
-#include <cmath>
+#include "skin/Rounding.h"
 
 void QELResizableComponent::setScale (double newScale, bool apply)
 {
@@ -21,8 +21,7 @@ void QELResizableComponent::setUnscaledBounds (int x, int y, int width, int heig
 
 juce::Rectangle<int> QELResizableComponent::getScaledRectangle (juce::Rectangle<int> rectangle, double factor)
 {
-    // nearbyint rounds in the default mode, to nearest with halves to even.
-    const auto scaled = [factor] (int value) { return (int) std::nearbyint (value * factor); };
+    const auto scaled = [factor] (int value) { return roundHalfToEven (value * factor); };
 
     return { scaled (rectangle.getX()), scaled (rectangle.getY()), scaled (rectangle.getWidth()),
              scaled (rectangle.getHeight()) };

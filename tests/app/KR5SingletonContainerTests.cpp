@@ -1,5 +1,5 @@
 #include "app/KR5SingletonContainer.h"
-#include "files/PresetTranslatorDed3.h"
+#include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 

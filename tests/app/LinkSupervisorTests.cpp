@@ -82,7 +82,7 @@ struct LinkSupervisorTest : public ::testing::Test
     SimulatedKR5 device;
     RefusingPorts busyPorts;
     MidiProcessing engine;
-    TestEffectManager effects;
+    KR5EffectManager effects;
     SimulatedDeviceManager devices { settings, engine, effects };
     ExclusivePortLock portLock;
     RecordingHost host;

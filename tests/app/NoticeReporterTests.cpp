@@ -1,4 +1,6 @@
 #include "app/NoticeReporter.h"
+#include "effects/KR5EffectManager.h"
+#include "shell/TestFolder.h"
 #include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +55,23 @@ TEST_F (NoticeReporterTest, NoticesWaitOnTheBoardOnceTheReporterIsGone)
     notices.post ({ Notice::Icon::warning, "KR5-Edit", "nobody reads this yet" });
     EXPECT_EQ (notices.takeAll().size(), 1u);
     EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (NoticeReporterTest, ShowsTheEffectDefinitionsCacheWarning)
+{
+    NoticeBoard::ScopedOverride useNotices (notices);
+    NoticeReporter reporter (notices);
+    TestFolder folder;
+    ASSERT_TRUE (folder["occupied"].replaceWithText ("a file where the folder should go"));
+    const auto blocked = folder["occupied"].getChildFile ("cache").getFullPathName();
+
+    KR5EffectManager effects;
+    ASSERT_TRUE (effects.addParamValueName (46, 12, "Studio"));
+    EXPECT_FALSE (effects.writeDefinitionsCache (blocked, 18, 3, 1));
+
+    ASSERT_TRUE (dispatchUntilShown (1));
+    const auto& shown = prompts.shown[0].prompt;
+    EXPECT_EQ (shown.icon, PromptService::Icon::warning);
+    EXPECT_EQ (shown.title, "Effect Definitions");
+    EXPECT_TRUE (shown.text.startsWith ("Unable to create default directory: " + blocked + "\n")) << shown.text;
 }

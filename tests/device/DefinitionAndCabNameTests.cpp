@@ -42,7 +42,7 @@ TEST_F (DefinitionReplyTest, ADefinitionReplyIsStoredOnlyWithStatusZero)
     definition[24] = 1; // the device names each value
 
     EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 1, definition)));
-    EXPECT_FALSE (effects.getParamDefinition (compressor, 3)->hasChanged());
+    EXPECT_EQ (effects.getParamDefinition (compressor, 3).get(), nullptr);
 
     EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 0, definition)));
     EXPECT_TRUE (effects.getParamDefinition (compressor, 3)->getProperties().hasNamedValues());
@@ -119,7 +119,7 @@ TEST_F (CabValueNameTest, ResettingEmptiesTheUserAndSecondListsOnly)
 
     for (const auto list : { Ded3DeviceManager::userCabNamesList, Ded3DeviceManager::secondCabList })
     {
-        auto* definition = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, list);
+        const auto definition = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, list);
         int value = 0;
         EXPECT_EQ (definition->getNumValueNames(), 0);
         EXPECT_FALSE (definition->getValue (0, value));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
@@ -35,11 +35,6 @@ protected:
         getVersionInfo (identity, false);
         return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, name);
     }
-};
-
-/** The effect manager of one test. */
-class TestEffectManager final : public EffectManager
-{
 };
 
 /**
@@ -161,7 +156,7 @@ protected:
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     SimulatedKR5 device;
     MidiProcessing engine;
-    TestEffectManager effects;
+    KR5EffectManager effects;
     SimulatedDeviceManager devices { settings, engine, effects };
     DeviceOperations& ops = devices.getOperations();
 };

@@ -115,11 +115,13 @@ TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
     devices.queueRequest (paramRequest (paramKindSetValue, 1030, 5, bits), 0, 3000);
     ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
 
-    CachedParamValue cached;
-    ASSERT_TRUE (effects.getValueCache().find (42, 2, 5, cached));
-    EXPECT_EQ (cached.value, bits);
-    EXPECT_FALSE (effects.getValueCache().find (42, 0, 5, cached));
-    EXPECT_EQ (effects.getValueCache().getNumBlocks(), 1) << "shunts are never cached";
+    ParamInfo cached;
+    ASSERT_TRUE (effects.getParamInfo (42, 5, 2, cached));
+    EXPECT_EQ (cached.effectId, 42);
+    EXPECT_EQ (cached.parameterId, 5);
+    EXPECT_FLOAT_EQ (cached.value, value);
+    EXPECT_FALSE (effects.getParamInfo (42, 5, 0, cached));
+    EXPECT_EQ (effects.findInstance (1030), nullptr) << "shunts are never cached";
 }
 
 TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
@@ -197,11 +199,8 @@ TEST_F (ReplyTest, FindFreeBlockIdSkipsIdsOutsideThePool)
 
 TEST_F (ReplyTest, PresetNamesAreTrimmedAndBlankOnesReadEmpty)
 {
-    auto* cache = effects.getParamDefinition (1, 0xFFFF);
-    ASSERT_NE (cache, nullptr);
-    cache->addValueName ("  Clean  ");
-    cache->addValueName ("          ");
-    cache->addValueName ("Lead");
+    for (const auto* presetName : { "  Clean  ", "          ", "Lead" })
+        ASSERT_TRUE (effects.addParamValueName (1, 0xFFFF, presetName));
 
     juce::StringArray names;
     devices.getPresetNames (names, true);

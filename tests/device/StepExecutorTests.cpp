@@ -541,7 +541,7 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
     ASSERT_TRUE (tickUntil ([&] { return ! ops.refreshCabinetNames.isRunning(); }));
     EXPECT_EQ (ops.refreshCabinetNames.getState(), QelStateMachine::complete);
 
-    auto* userCabs = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList);
+    const auto userCabs = effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList);
     ASSERT_EQ (userCabs->getNumValueNames(), SimulatedMemory::cabsPerBank);
     juce::String name;
     int formatClass = -1;

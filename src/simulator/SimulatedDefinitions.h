@@ -1,0 +1,55 @@
+#pragma once
+
+#include "protocol/ParamMessage.h"
+
+/**
+    The parameter definitions the simulated KR5 describes (kind 28) and the value names it gives
+    (kind 31).
+
+    Every parameter below a block's count of every effect id the device has (1-201) is defined: a
+    few by hand, with their value names (the Amp types among them), the rest by a generated default, a continuous value from
+    0 to 10 with display scale 1. A definition goes out as 32 little-endian bytes: not used (0-3),
+    info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
+    (16-19), a further value (20-23), the string flag word, 1 when the device names every integer
+    of the range (24-27), and the flags, bit 0 for a parameter a modifier may drive (28-29). Some
+    go out in the 36-byte form, which has a word not used at 16-19 and the rest four bytes later.
+
+    A kind-31 request asks the name of the integer in its value; effect ids the device does not
+    have, parameters past the count, definitions without names and integers outside the range are
+    answered with unsupportedStatus.
+*/
+class SimulatedDefinitions
+{
+public:
+    /** The number of parameters of every block, as its block record reports it. */
+    static constexpr int parametersPerBlock = 64;
+
+    /** The effect ids the device has definitions for. */
+    static constexpr int firstEffectId = 1, lastEffectId = 201;
+
+    static constexpr juce::int32 unsupportedStatus = 1;
+
+    /** The word the 36-byte form carries in its unused bytes 16-19. */
+    static constexpr juce::uint32 unusedWord = 0x5A5A5A5A;
+
+    /** A definition as the device keeps it. */
+    struct Definition
+    {
+        int kind = 0;
+        float minimum = 0.0f, maximum = 10.0f;
+        juce::int32 displayScale = 1;
+        juce::int32 further = 0;
+        juce::uint16 flags = 0;
+        juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
+        bool longForm = false;        ///< sent in the 36-byte form
+    };
+
+    /** The definition of a parameter of an effect id; false for ids the device does not define. */
+    static bool find (int effectId, int parameterId, Definition& out);
+
+    /** Fills the reply of a kind-28 or kind-31 request. */
+    static void answer (const ParamMessage& request, ParamMessage& reply);
+
+private:
+    static void writeDefinition (const Definition& definition, ParamMessage& reply);
+};

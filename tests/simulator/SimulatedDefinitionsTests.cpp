@@ -1,0 +1,99 @@
+#include "simulator/SimulatedAmpTypes.h"
+#include "simulator/SimulatedDefinitions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ParamMessage askDefinition (int kind, int effectId, int parameterId, juce::uint32 value = 0)
+{
+    ParamMessage request;
+    request.kind = kind;
+    request.a = effectId;
+    request.b = parameterId;
+    request.value = value;
+
+    ParamMessage reply = request;
+    SimulatedDefinitions::answer (request, reply);
+    return reply;
+}
+
+juce::uint32 wordAt (const ParamMessage& reply, int offset)
+{
+    return juce::ByteOrder::littleEndianInt (reply.data + offset);
+}
+} // namespace
+
+TEST (SimulatedDefinitionsTest, EveryParameterOfEveryBlockIsDefinedInOneOfTwoLayouts)
+{
+    int longForms = 0;
+
+    for (int effectId = SimulatedDefinitions::firstEffectId; effectId <= SimulatedDefinitions::lastEffectId; ++effectId)
+    {
+        for (int parameterId = 0; parameterId < SimulatedDefinitions::parametersPerBlock; ++parameterId)
+        {
+            const auto reply = askDefinition (paramKindDefinition, effectId, parameterId);
+            ASSERT_EQ (reply.status, 0);
+            ASSERT_TRUE (reply.length == 32 || reply.length == 36);
+
+            if (reply.length == 36)
+            {
+                ++longForms;
+                EXPECT_EQ (wordAt (reply, 16), SimulatedDefinitions::unusedWord);
+            }
+        }
+    }
+
+    EXPECT_GT (longForms, 0);
+}
+
+TEST (SimulatedDefinitionsTest, ADefinitionCarriesItsKindRangeAndNames)
+{
+    const auto type = askDefinition (paramKindDefinition, 59, 10);
+    EXPECT_EQ (type.length, 32);
+    EXPECT_EQ ((wordAt (type, 4) >> 4) & 0x0F, 10u);
+    EXPECT_EQ (wordAt (type, 24), 1u) << "the amplifier's type is named";
+
+    const auto bypass = askDefinition (paramKindDefinition, 47, 9);
+    EXPECT_EQ ((wordAt (bypass, 4) >> 4) & 0x0F, 13u) << "on/off";
+    EXPECT_EQ (wordAt (bypass, 24), 0u);
+    EXPECT_EQ (bypass.data[28] & 1, 1) << "modifier-assignable";
+
+    const auto continuous = askDefinition (paramKindDefinition, 100, 6);
+    float maximum = 0.0f;
+    std::memcpy (&maximum, continuous.data + 12, sizeof (maximum));
+    EXPECT_EQ (maximum, 10.0f) << "the generated default runs from 0 to 10";
+    EXPECT_EQ (wordAt (continuous, 16), 1u) << "with display scale 1";
+}
+
+TEST (SimulatedDefinitionsTest, ValueNamesExistOnlyInsideANamedRange)
+{
+    const auto name = askDefinition (paramKindValueName, 1, 5, 2);
+    ASSERT_EQ (name.status, 0);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) name.data, name.length), "Follow the preset, else stay off");
+    EXPECT_EQ (name.length, 32);
+
+    const auto ampType = askDefinition (paramKindValueName, 60, SimulatedAmpTypes::typeParameterId, 1);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) ampType.data, ampType.length), SimulatedAmpTypes::names[1])
+        << "the Amp types the layouts name";
+
+    struct Case
+    {
+        const char* what;
+        int kind, effectId, parameterId;
+        juce::uint32 value;
+    };
+
+    for (const auto& c : { Case { "past the names", paramKindValueName, 60, 10, SimulatedAmpTypes::count },
+                           Case { "before the names", paramKindValueName, 60, 20, 0 },
+                           Case { "an unnamed parameter", paramKindValueName, 60, 6, 0 },
+                           Case { "no effect", paramKindDefinition, 0, 0, 0 },
+                           Case { "past the effects", paramKindDefinition, 202, 0, 0 },
+                           Case { "a shunt", paramKindValueName, 1024, 0, 0 },
+                           Case { "past the parameters", paramKindDefinition, 46, 64, 0 },
+                           Case { "a negative parameter", paramKindDefinition, 46, -1, 0 } })
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (askDefinition (c.kind, c.effectId, c.parameterId, c.value).status, SimulatedDefinitions::unsupportedStatus);
+    }
+}
