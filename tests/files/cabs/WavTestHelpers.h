@@ -110,7 +110,7 @@ protected:
     CabFileInfo readWav (const juce::MemoryBlock& bytes)
     {
         CabFileInfo info;
-        readWavImpulseStream (converter, std::make_unique<juce::MemoryInputStream> (bytes, true), info);
+        readWavImpulseStream (converter, std::make_unique<juce::MemoryInputStream> (bytes, false), info);
         return info;
     }
 };
