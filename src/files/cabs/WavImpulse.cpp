@@ -14,16 +14,36 @@ void fail (CabFileInfo& info, juce::uint32 errorCode)
     info.errorCode = errorCode;
 }
 
+/** The windows of the resampler reach this many input samples beyond the position of an output,
+    and those held at the input's end cover its last 64 samples. */
+constexpr int windowReach = IrConverter::resamplerTaps / 2 + 1;
+constexpr int heldWindows = 2 * IrConverter::resamplerTaps;
+
+/** Of count outputs at the step, those whose windows can reach an input sample before used: every
+    later window lies on the zeros after them. */
+int outputsReaching (int used, double step, int count)
+{
+    if (used >= IrConverter::wavFrames - heldWindows)
+        return count;
+
+    return (int) std::min ((double) count, std::ceil ((used + windowReach) / step) + 2.0);
+}
+
 /** Resamples one channel read at the rate to 48000 Hz: output holds all 65536 samples when the
-    rate is lower, fewer when it is higher, zeros after them. */
+    rate is lower, fewer when it is higher, zeros after them. Only the outputs that the input's
+    samples up to its last one that is not zero can reach are computed; the others are 0 either
+    way. */
 void resample (const IrConverter& converter, const std::vector<double>& channel, double rate, std::vector<double>& output)
 {
     constexpr auto frames = IrConverter::wavFrames;
+    const auto step = rate / IrConverter::cabSampleRate;
     const auto count = rate < IrConverter::cabSampleRate ? frames : (int) ((IrConverter::cabSampleRate / rate) * frames);
+    const auto last = std::find_if (channel.rbegin(), channel.rend(), [] (double sample) { return sample != 0.0; });
+    const auto used = (int) (channel.rend() - last);
 
     output.assign ((size_t) frames, 0.0);
-    IrConverter::resampleTo48k (channel.data(), (int) channel.size(), output.data(), 1.0 - rate / IrConverter::cabSampleRate,
-                                count, converter.getResamplerTable());
+    IrConverter::resampleTo48k (channel.data(), (int) channel.size(), output.data(), 1.0 - step,
+                                outputsReaching (used, step, count), converter.getResamplerTable());
 }
 } // namespace
 

@@ -117,6 +117,28 @@ TEST_F (ConverterTest, EveryBitDepthReadsAlike)
     }
 }
 
+TEST_F (ConverterTest, AResampledFileIsAllItsOutputsWhateverItsLength)
+{
+    // The outputs beyond the reach of the last sample that is not zero are left at 0: exactly what
+    // resampling them would give.
+    for (const auto rate : { 8000.0, 44100.0, 96000.0, 192000.0 })
+    {
+        for (const auto length : { 1, 100, 5000, 65400, 65536 })
+        {
+            auto ir = ramp (length);
+            ir.back() = 0.75f;
+            const auto info = readWav (wavBytes ({ ir }, rate, 32));
+
+            const auto input = asDoubles (ir);
+            const auto count = rate < 48000.0 ? frames : (int) ((48000.0 / rate) * frames);
+            std::vector<double> expected ((size_t) frames, 0.0);
+            IrConverter::resampleTo48k (input.data(), frames, expected.data(), 1.0 - rate / 48000.0, count, converter.getResamplerTable());
+
+            EXPECT_EQ (info.left, expected) << rate << " Hz, " << length << " frames";
+        }
+    }
+}
+
 TEST_F (ConverterTest, FramesAfter65536AreCut)
 {
     const auto long48k = ramp (70000);
