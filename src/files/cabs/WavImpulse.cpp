@@ -14,8 +14,9 @@ void fail (CabFileInfo& info, juce::uint32 errorCode)
     info.errorCode = errorCode;
 }
 
-/** The windows of the resampler reach this many input samples beyond the position of an output,
-    and those held at the input's end cover its last 64 samples. */
+/** The resampler's windows reach 33 input samples beyond an output's position. Those held at the
+    input's end read its last 64 samples, so a channel whose samples come near them is resampled
+    whole. */
 constexpr int windowReach = IrConverter::resamplerTaps / 2 + 1;
 constexpr int heldWindows = 2 * IrConverter::resamplerTaps;
 
