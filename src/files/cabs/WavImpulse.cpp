@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -46,6 +47,82 @@ void resample (const IrConverter& converter, const std::vector<double>& channel,
     IrConverter::resampleTo48k (channel.data(), (int) channel.size(), output.data(), 1.0 - step,
                                 outputsReaching (used, step, count), converter.getResamplerTable());
 }
+//==============================================================================
+/** The chunks of a WAV file that carry its audio: the RF64 sizes, the format and the samples. */
+bool isAudioChunk (const char* id)
+{
+    return std::memcmp (id, "ds64", 4) == 0 || std::memcmp (id, "fmt ", 4) == 0;
+}
+
+/** The longest format (or RF64 size) chunk taken: they hold a few dozen bytes. */
+constexpr juce::uint32 longestFormatChunk = 65536;
+
+/** The sample bytes taken: 65536 frames of the widest that JUCE's reader opens (two channels of
+    32 bits). */
+constexpr juce::uint32 mostSampleBytes = (juce::uint32) IrConverter::wavFrames * 8;
+
+/**
+    A copy of a WAV file that holds only what JUCE's WAV reader needs for the audio: the RIFF (or
+    RF64) header, the ds64 and "fmt " chunks in their order, and the first "data" chunk last, with
+    its declared length but at most the bytes of 65536 frames. Nothing if the file holds a format
+    chunk too long to be one.
+
+    JUCE's reader also reads every metadata chunk it knows, and some of them badly: it allocates
+    what their declared lengths say, turns the loops and cues they declare into millions of
+    entries, loops endlessly over notes that declare more than the file holds, and hands XML
+    chunks to JUCE's own XML parser, which loops endlessly or reads past its buffer on some
+    inputs. None of that is needed for an IR, so none of it reaches the reader.
+
+    The walk stops at the end of the RIFF chunk as the RIFF header gives it (RF64 files go to the
+    end of the stream) and costs time in proportion to the chunks read.
+*/
+std::unique_ptr<juce::InputStream> audioChunksOf (juce::InputStream& wav)
+{
+    char header[12] = {};
+    const auto headerRead = wav.read (header, sizeof (header)) == (int) sizeof (header);
+    const auto isRf64 = std::memcmp (header, "RF64", 4) == 0;
+
+    juce::MemoryOutputStream audio;
+    audio.write (header, sizeof (header));
+
+    // What is not a WAV file is left for the reader to refuse.
+    if (! headerRead || ! (isRf64 || std::memcmp (header, "RIFF", 4) == 0) || std::memcmp (header + 8, "WAVE", 4) != 0)
+        return std::make_unique<juce::MemoryInputStream> (audio.getMemoryBlock(), true);
+
+    const auto riffEnd = isRf64 ? std::numeric_limits<juce::int64>::max()
+                                : 8 + (juce::int64) juce::ByteOrder::littleEndianInt (header + 4);
+    juce::MemoryOutputStream samples;
+
+    while (wav.getPosition() < riffEnd && ! wav.isExhausted())
+    {
+        char chunk[8];
+
+        if (wav.read (chunk, sizeof (chunk)) != (int) sizeof (chunk))
+            break;
+
+        const auto length = juce::ByteOrder::littleEndianInt (chunk + 4);
+        const auto end = wav.getPosition() + length + (length & 1);
+
+        if (isAudioChunk (chunk))
+        {
+            if (length > longestFormatChunk)
+                return nullptr;
+
+            audio.write (chunk, sizeof (chunk));
+            audio.writeFromInputStream (wav, end - wav.getPosition());
+        }
+        else if (std::memcmp (chunk, "data", 4) == 0 && samples.getDataSize() == 0)
+        {
+            samples.write (chunk, sizeof (chunk));
+            samples.writeFromInputStream (wav, std::min ((juce::int64) length, (juce::int64) mostSampleBytes));
+        }
+
+        wav.setPosition (end);
+    }
+
+    audio << samples.getMemoryBlock();
+    return std::make_unique<juce::MemoryInputStream> (audio.getMemoryBlock(), true);
+}
 } // namespace
 
 void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileInfo& info)
@@ -70,8 +147,8 @@ void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputSt
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader;
 
-    if (stream != nullptr)
-        reader.reset (format.createReaderFor (stream.release(), true));
+    if (auto audio = stream != nullptr ? audioChunksOf (*stream) : nullptr)
+        reader.reset (format.createReaderFor (audio.release(), true));
 
     if (reader == nullptr)
     {

@@ -22,7 +22,12 @@ class IrConverter;
 void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileInfo& info);
 
 /** Reads a WAV file from the stream (which it deletes) into the record (readImpulseFrames): error
-    7 when the stream holds no WAV file that JUCE's WAV reader opens. */
+    7 when the stream holds no WAV file that JUCE's WAV reader opens.
+
+    The reader is given only the chunks that carry the audio (the format, the samples and the
+    RF64 sizes): JUCE 7.0.5's readers of metadata chunks can hang, take memory that a chunk
+    declares rather than holds, and pass embedded XML to JUCE's XML parser, which loops or reads
+    past its buffer on some inputs. A format chunk longer than 64 KiB is no WAV file. */
 void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputStream> stream, CabFileInfo& info);
 
 /**

@@ -1,4 +1,5 @@
 #include "WavTestHelpers.h"
+#include "support/JuceXmlBreakers.h"
 
 #include <cmath>
 #include <limits>
@@ -274,4 +275,62 @@ TEST_F (ConverterTest, SamplesThatAreNoNumbersAreRefused)
         EXPECT_EQ (info.errorCode, (juce::uint32) CabFileInfo::unreadableWav);
         EXPECT_EQ (info.name, "Not numbers.wav");
     }
+}
+
+TEST_F (ConverterTest, MetadataChunksAreNeitherReadNorInTheWay)
+{
+    const auto ir = ramp (3000);
+    const auto plain = readWav (wavBytes ({ ir }, 44100.0, 24));
+    ASSERT_TRUE (plain.ok);
+
+    // The loops of a sampler chunk, counted in the billions and declared to fill a gigabyte.
+    juce::MemoryOutputStream loops;
+    loops.writeRepeatedByte (0, 28);
+    loops.writeInt (-1);
+    loops.writeRepeatedByte (0, 4 + 24 * 100);
+
+    // Notes that declare more than the file holds, as the list that holds them does.
+    juce::MemoryOutputStream notes;
+    notes.write ("adtl", 4);
+    notes.write ("note", 4);
+    notes.writeInt (0x7FFFFFF0);
+
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        juce::MemoryBlock body;
+        juce::int64 declaredLength;
+    };
+
+    const Case cases[] {
+        { "XML that JUCE's parser loops on, as axml", "axml", JuceXmlBreakers::endlessLoop(), -1 },
+        { "XML that JUCE's parser loops on, as iXML", "iXML", JuceXmlBreakers::endlessLoop(), -1 },
+        { "XML that JUCE's parser reads past", "iXML", JuceXmlBreakers::overRead(), -1 },
+        { "a gigabyte of sampler loops", "smpl", loops.getMemoryBlock(), 0x40000000 },
+        { "a list of notes longer than the file", "LIST", notes.getMemoryBlock(), 0x7FFFFFF0 },
+        { "broadcast metadata", "bext", juce::MemoryBlock (602, true), -1 },
+        { "a chunk of odd length", "junk", juce::MemoryBlock (5, true), -1 },
+    };
+
+    const auto wav = wavBytes ({ ir }, 44100.0, 24);
+
+    for (const auto& c : cases)
+    {
+        // After the audio, the chunk is passed over.
+        const auto after = readWav (withChunk (wav, c.id, c.body, true, c.declaredLength));
+        EXPECT_TRUE (after.ok) << c.name;
+        EXPECT_EQ (after.fileFrames, 3000) << c.name;
+        EXPECT_EQ (after.left, plain.left) << c.name;
+
+        // Before it, a chunk that declares more than the file holds covers the audio.
+        const auto before = readWav (withChunk (wav, c.id, c.body, false, c.declaredLength));
+        const auto coversTheAudio = c.declaredLength > (juce::int64) wav.getSize();
+        EXPECT_EQ (before.ok, ! coversTheAudio) << c.name;
+        EXPECT_EQ (before.left, coversTheAudio ? std::vector<double>() : plain.left) << c.name;
+    }
+
+    // A format chunk too long to be one makes no WAV file.
+    EXPECT_EQ (readWav (withChunk (wav, "fmt ", juce::MemoryBlock (70000, true), false)).errorCode,
+               (juce::uint32) CabFileInfo::unreadableWav);
 }

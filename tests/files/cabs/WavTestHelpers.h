@@ -72,6 +72,28 @@ inline void patchFmt (juce::MemoryBlock& wav, int offset, juce::uint32 value, in
         wav[(size_t) (start + offset + i)] = (char) ((value >> (8 * i)) & 0xFF);
 }
 
+/** The WAV file with a chunk inserted before its first one, or after its last: the id, the
+    length it declares (by default the body's) and the body, padded to an even length. The RIFF
+    length grows by the bytes inserted. */
+inline juce::MemoryBlock withChunk (const juce::MemoryBlock& wav, const char* id, const juce::MemoryBlock& body,
+                                    bool atTheEnd, juce::int64 declaredLength = -1)
+{
+    juce::MemoryOutputStream chunk;
+    chunk.write (id, 4);
+    chunk.writeInt ((int) (juce::uint32) (declaredLength < 0 ? (juce::int64) body.getSize() : declaredLength));
+    chunk.write (body.getData(), body.getSize());
+
+    if (body.getSize() % 2 != 0)
+        chunk.writeByte (0);
+
+    juce::MemoryBlock result (wav);
+    result.insert (chunk.getData(), chunk.getDataSize(), atTheEnd ? result.getSize() : 12);
+    const auto riffLength = juce::ByteOrder::swapIfBigEndian (juce::ByteOrder::littleEndianInt (static_cast<const char*> (result.getData()) + 4)
+                                                              + (juce::uint32) chunk.getDataSize());
+    result.copyFrom (&riffLength, 4, sizeof (riffLength));
+    return result;
+}
+
 inline void setWavChannels (juce::MemoryBlock& wav, int channels) { patchFmt (wav, 2, (juce::uint32) channels, 2); }
 inline void setWavRate (juce::MemoryBlock& wav, juce::uint32 rate) { patchFmt (wav, 4, rate, 4); }
 
