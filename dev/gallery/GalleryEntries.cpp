@@ -1,8 +1,17 @@
 #include "GalleryEntries.h"
 
+#include "platform/MillisecondClock.h"
+#include "widgets/PopupMenuRunner.h"
+#include "widgets/QELControlField.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
+#include "widgets/QELPaintedDropDown.h"
+#include "widgets/QELSliderBar.h"
+#include "widgets/QELSliderComponent.h"
 #include "widgets/ZibFxReadout.h"
+
+#include <iostream>
 
 namespace
 {
@@ -99,6 +108,344 @@ GalleryEntry button (const char* name, const juce::String& text)
                  return std::unique_ptr<juce::Component> (std::move (built));
              } };
 }
+
+//==============================================================================
+/**
+    Opens the real popup menu without waiting, draws its window into an image once it is on the
+    screen, and dismisses it: the menu as the user would see it. It needs a display (run the
+    gallery under xvfb-run on a machine without one); without one the image stays invalid.
+*/
+class MenuSnapshotRunner final : public PopupMenuRunner
+{
+public:
+    int run (juce::PopupMenu menu, const juce::PopupMenu::Options& options) override
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        if (desktop.getDisplays().getPrimaryDisplay() == nullptr)
+            return 0;
+
+        juce::Array<juce::Component*> before;
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            before.add (desktop.getComponent (i));
+
+        menu.showMenuAsync (options);
+        juce::Component* window = nullptr;
+        const auto opened = MillisecondClock::getMilliseconds();
+
+        while (window == nullptr && MillisecondClock::elapsedSince (opened) < 5000)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* candidate = desktop.getComponent (i); ! before.contains (candidate) && candidate->isShowing())
+                    window = candidate;
+        }
+
+        if (window != nullptr)
+            snapshot = window->createComponentSnapshot (window->getLocalBounds());
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return 0;
+    }
+
+    juce::Image snapshot;
+};
+
+/** A drop-down with the menu it opened drawn below its value label, as it would drop down. */
+class DropDownWithMenu : public juce::Component
+{
+public:
+    DropDownWithMenu (std::unique_ptr<QELPaintedDropDown> dropDownToShow, const juce::Image& menuImage)
+        : dropDown (std::move (dropDownToShow)), menu (menuImage)
+    {
+        addAndMakeVisible (*dropDown);
+        const auto value = dropDown->getValueLabel()->getBounds();
+        menuPosition = { value.getX(), value.getBottom() };
+        setSize (juce::jmax (dropDown->getWidth(), menuPosition.x + menu.getWidth()),
+                 juce::jmax (dropDown->getHeight(), menuPosition.y + menu.getHeight()));
+    }
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (menu.isValid())
+            g.drawImageAt (menu, menuPosition.x, menuPosition.y);
+    }
+
+private:
+    std::unique_ptr<QELPaintedDropDown> dropDown;
+    juce::Image menu;
+    juce::Point<int> menuPosition;
+};
+
+/** A drop-down of a style showing one of a list of amp names. */
+GalleryEntry dropDown (const char* name, const juce::String& caption)
+{
+    return { "GenericControls", name, { "closed", "hovered", "disabled", "open" },
+             [caption] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 LabeledFieldSkin record;
+                 readLabeledFieldSkin (&skin, &element, record);
+                 auto built = QELPaintedDropDown::createFromProps (record);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setParamName (caption);
+                 built->setItemList ({}, { "Clean", "Crunch", "Lead", "Bass", "Acoustic Sim", "Plexi 100W Jumped" },
+                                     { 0, 1, 2, 3, 4, 5 }, {}, 1);
+
+                 if (state == "hovered")
+                 {
+                     built->getValueLabel()->mouseEnter (mouseEnterEvent (*built->getValueLabel()));
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setDisabledText ("N/A");
+                     built->setEnabled (false);
+                 }
+                 else if (state == "open")
+                 {
+                     MenuSnapshotRunner runner;
+                     const PopupMenuRunner::ScopedOverride useRunner (runner);
+                     built->showPopup();
+
+                     if (! runner.snapshot.isValid())
+                         std::cerr << "The open menu needs a display (run the gallery under xvfb-run); it is left out.\n";
+
+                     return std::unique_ptr<juce::Component> (new DropDownWithMenu (std::move (built), runner.snapshot));
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+//==============================================================================
+/** A component that paints a field or a shape of a sample style. */
+class DecorationSample : public juce::Component
+{
+public:
+    DecorationSample (std::function<void (juce::Graphics&)> painterToUse, int width, int height)
+        : painter (std::move (painterToUse))
+    {
+        setSize (width, height);
+    }
+
+    void paint (juce::Graphics& g) override { painter (g); }
+
+private:
+    std::function<void (juce::Graphics&)> painter;
+};
+
+// Sample styles of the decorations, whose skin styles come with the windows that draw them.
+const char* const fieldStyle =
+    "<Widget name=\"sampleField\" bounds=\"0.5,0.5,159,63\" radius=\"3\" fillColor=\"FF3A3D41\""
+    " gradient_valid=\"1\" gradient_vertical=\"1\" gradient_clr1=\"00000000\" gradient_clr2=\"60000000\""
+    " gradient_offset1=\"0\" gradient_offset2=\"64\" stroke=\"1\" strokeColor=\"FF5A5E64\""
+    " boundsDivider1=\"8,31.5,144,1\" boundsDivider2=\"79.5,8,1,48\" dividerColor=\"FF5A5E64\"/>";
+
+const char* const shapeStyle = "<Widget name=\"sampleShape\" bounds=\"4,4,24,24\" fillColor=\"FFE0A030\" deltaX=\"36\"/>";
+
+const char* const lineStyle = "<Widget name=\"sampleLine\" bounds=\"0,0,160,12\" ptStartX=\"0\" ptStartY=\"6\""
+                              " ptStopX=\"160\" ptStopY=\"6\" dashLengths=\"4,2\" color=\"FFB8BDC2\" lineThickness=\"1\"/>";
+
+const char* const controlFieldStyle =
+    "<Widget name=\"sampleControlField\" bounds=\"0,0,200,72\" useAlpha=\"1\" alphaDisabled=\"0.4\">"
+    "<Widget name=\"field_control\" bounds=\"0.5,8.5,199,63\" radius=\"3\" fillColor=\"FF3A3D41\""
+    " stroke=\"1\" strokeColor=\"FF5A5E64\"/>"
+    "<Widget name=\"label\" bounds=\"10,0,52,16\" text=\"Input\" font=\"Fonts/DejaVuSans.ttf\" fontSize=\"11\""
+    " textJustify=\"centred\" borderSize=\"0\" normalTextColor=\"FFB8BDC2\" normalBgColor=\"FF2E3034\"/>"
+    "<Widget name=\"label2\" bounds=\"12,30,176,20\" text=\"Level -12.0 dB\" font=\"Fonts/DejaVuSans.ttf\""
+    " fontSize=\"13\" fontColor=\"FFE0E3E6\" textJustify=\"centredLeft\" borderSize=\"0\"/>"
+    "</Widget>";
+
+GalleryEntry fieldSample()
+{
+    const auto build = [] (const SkinManager&, const juce::XmlElement& element, const juce::String&)
+    {
+        FieldProperties field;
+        readFieldProperties (&element, field);
+        return std::make_unique<DecorationSample> ([field] (juce::Graphics& g) { paintField (g, field); }, 160, 64);
+    };
+
+    return { {}, "sampleField", { "normal" }, build, fieldStyle };
+}
+
+GalleryEntry shapeSample()
+{
+    const auto build = [] (const SkinManager&, const juce::XmlElement& element, const juce::String& state)
+    {
+        ShapeProperties shape;
+        readShapeProperties (&element, shape);
+        shape.radius = state == "ellipse" ? 24.0f : state == "rounded" ? 6.0f : 0.0f;
+
+        // deltaX repeats the shape, as the owners of shapes use it.
+        const auto paintRow = [shape] (juce::Graphics& g)
+        {
+            auto repeated = shape;
+
+            for (int i = 0; i < 3; ++i, repeated.bounds.translate ((float) shape.deltaX, 0.0f))
+                paintShape (g, repeated);
+        };
+
+        return std::make_unique<DecorationSample> (paintRow, 112, 32);
+    };
+
+    return { {}, "sampleShape", { "ellipse", "rounded", "plain" }, build, shapeStyle };
+}
+
+GalleryEntry lineSample()
+{
+    const auto build = [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+    {
+        QelLineProperties props;
+        QELLine::readSkinProps (&skin, &element, props);
+
+        if (state != "dashed")
+            props.dashLengths.clear();
+
+        if (state == "thinnest")
+            props.lineThickness = 0.0f;
+
+        auto line = QELLine::createFromProps (props);
+        line->setVisible (true);
+        return std::unique_ptr<juce::Component> (std::move (line));
+    };
+
+    return { {}, "sampleLine", { "dashed", "solid", "thinnest" }, build, lineStyle };
+}
+
+GalleryEntry controlFieldSample()
+{
+    const auto build = [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+    {
+        ControlFieldProperties props;
+        QELControlField::readSkinProps (&skin, &element, props);
+        auto field = QELControlField::createFromProps (props);
+        field->setTopLeftPosition (0, 0);
+        field->setVisible (true);
+        field->setEnabled (state != "disabled");
+        return std::unique_ptr<juce::Component> (std::move (field));
+    };
+
+    return { {}, "sampleControlField", { "enabled", "disabled" }, build, controlFieldStyle };
+}
+
+//==============================================================================
+/** The expert pages' slider bar at a value, by fill mode, with its modifier glyph, editing and
+    disabled. */
+GalleryEntry sliderBar (const char* name)
+{
+    return { "GenericControls", name,
+             { "fill0-30", "fill1-70", "fill2-25", "fill2-75", "fill2-middle", "modifier-off", "modifier-on", "editing",
+               "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 QELSliderBarProperties props;
+                 readQELSliderBarProperties (&skin, &element, props);
+                 auto built = QELSliderBar::createFromProps (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setParamName ("Feedback");
+                 built->setUnitsText ("%");
+                 built->setDisableOnLeadingChar();
+
+                 const auto fillMode = state.startsWith ("fill") ? state.substring (4, 5).getIntValue() : 0;
+                 const auto percent = state.endsWith ("middle")  ? 50
+                                    : state.startsWith ("fill") ? state.fromLastOccurrenceOf ("-", false, false).getIntValue()
+                                                                : 40;
+                 built->setFillMode (fillMode);
+                 built->setDisplayValue ((float) percent / 100.0f, juce::String (percent) + ".0 %");
+
+                 if (state.startsWith ("modifier"))
+                 {
+                     built->setModifierAssignable (true);
+                     built->setModifierActive (state == "modifier-on");
+                 }
+                 else if (state == "editing")
+                 {
+                     built->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setDisplayValue (0.4f, "(off)");
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+/** Where a fader's parts lie, in the sizes of the built-in fader images. */
+struct FaderLayout
+{
+    const char* slotImage;
+    const char* thumbImage;
+    const char* trackImage; ///< may be null
+    juce::Rectangle<int> size, slotRect, thumbRect;
+    int travelMin, travelMax;
+    bool vertical;
+    juce::Rectangle<int> readoutRect, captionRect;
+    int indicatorMode;
+    juce::Rectangle<float> indicatorRect;
+    float indicatorCentre;
+};
+
+/** A drawing of the skin as an image of the size. */
+juce::Image rasterise (const SkinManager& skin, const char* fileName, juce::Rectangle<int> size)
+{
+    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+
+    if (auto* drawable = skin.getDrawable (fileName, false))
+    {
+        juce::Graphics g (image);
+        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    }
+
+    return image;
+}
+
+/** A fader built in code from the fader images of the skin, with a readout, a caption and an
+    indicator, at several values, editing and disabled. Its layout is its style: the entry's
+    sample style is an empty widget. */
+GalleryEntry fader (const char* name, FaderLayout layout)
+{
+    return { {}, name, { "low", "mid", "high", "editing", "disabled" },
+             [layout] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+             {
+                 auto built = std::make_unique<QELSliderComponent>();
+                 built->init (layout.size, layout.size, "Drag to change", {}, {}, {});
+                 built->setImages (skin.getDrawable (layout.slotImage, false), layout.slotRect,
+                                   skin.getDrawable (layout.thumbImage, false), layout.thumbRect,
+                                   layout.vertical ? QELSliderComponent::vertical : 0);
+
+                 if (layout.trackImage != nullptr)
+                     built->setBackgroundImage (rasterise (skin, layout.trackImage, layout.slotRect), layout.slotRect);
+
+                 built->setTravel (layout.travelMin, layout.travelMax);
+                 built->createReadout (layout.readoutRect, {}, skin.getFont ("Fonts/DejaVuSans.ttf"), 13.0f,
+                                       juce::Colour (0xffe0e3e6), juce::Justification::centred, {}, 0.8f);
+                 built->setReadoutBackgroundColour (juce::Colour (0xff3a3d41));
+                 built->setUnitsText ("dB");
+                 built->setLabelStyle (layout.captionRect, juce::Justification::centred,
+                                       skin.getFont ("Fonts/DejaVuSans.ttf"), juce::Colour (0xffb8bdc2), 11.0f);
+                 built->setIndicatorStyle (layout.indicatorMode, layout.indicatorRect, 2.0f, juce::Colour (0xffe0a030),
+                                           0.6f, layout.indicatorCentre);
+                 built->setParamName ("Level");
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+
+                 const auto proportion = state == "low" ? 0.2f : state == "high" ? 0.85f : 0.5f;
+                 built->setDisplayedValue (proportion, juce::String (proportion * 20.0f - 10.0f, 1) + " dB");
+
+                 if (state == "editing")
+                     built->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                 else if (state == "disabled")
+                     built->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             "<Widget/>" };
+}
 } // namespace
 
 std::vector<GalleryEntry> makeGalleryEntries()
@@ -121,5 +468,26 @@ std::vector<GalleryEntry> makeGalleryEntries()
         button ("btnRectangle", "Button"),
         button ("btnRectangleLong", "Long button"),
         button ("btnSquare", "A"),
+        sliderBar ("sliderExpert"),
+        // The fader images in the geometry of the device's fader styles: the vertical fader grows
+        // its indicator from the bottom (mode 5 about 0), the horizontal one from its middle.
+        fader ("fader", { "svg/fader/slider_slot.svg", "svg/fader/slider_thumb.svg", "svg/fader/slider_track.svg",
+                          { 0, 0, 73, 320 }, { 0, 38, 73, 230 }, { 0, 205, 73, 73 }, 28, 205, true,
+                          { 2, 6, 69, 18 }, { 0, 280, 73, 40 }, 5, { 34.5f, 64.5f, 4.0f, 177.0f }, 0.0f }),
+        fader ("faderHorizontal", { "svg/fader/hslider_slot.svg", "svg/fader/hslider_thumb.svg", nullptr,
+                                    { 0, 0, 182, 80 }, { 4, 22, 174, 40 }, { 0, 22, 40, 40 }, 1, 141, false,
+                                    { 56, 2, 69, 18 }, { 0, 62, 182, 18 }, 4, { 21.0f, 40.0f, 140.0f, 4.0f }, 0.5f }),
+        fader ("faderMini", { "svg/fader/mini_slot.svg", "svg/fader/mini_thumb.svg", nullptr,
+                              { 0, 0, 35, 285 }, { 0, 45, 35, 220 }, { 0, 45, 35, 23 }, 49, 239, true,
+                              { 0, 0, 35, 18 }, { 0, 265, 35, 18 }, 5, { 16.0f, 60.5f, 3.0f, 190.0f }, 0.0f }),
+        dropDown ("dropdown1", "Amp Type"),
+        dropDown ("dropdown1p5", "Amp Type"),
+        dropDown ("dropdownNoLabel", {}),
+        dropDown ("dropdownCompact", {}),
+        dropDown ("dropdownLeftLabel", "Amp Type"),
+        fieldSample(),
+        shapeSample(),
+        lineSample(),
+        controlFieldSample(),
     };
 }

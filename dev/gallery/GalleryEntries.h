@@ -14,10 +14,24 @@ struct GalleryEntry
                                                                     const juce::XmlElement& style,
                                                                     const juce::String& state)>;
 
+    GalleryEntry (juce::String sectionName, juce::String widgetName, juce::StringArray stateNames, Builder builder,
+                  juce::String sample = {})
+        : section (std::move (sectionName)),
+          name (std::move (widgetName)),
+          states (std::move (stateNames)),
+          build (std::move (builder)),
+          sampleStyle (std::move (sample))
+    {
+    }
+
     juce::String section;
     juce::String name;
     juce::StringArray states;
     Builder build;
+
+    /** A style of the gallery's own, as skin XML, for a widget whose skin styles come with the
+        windows that use it; the entry's style is then this, not the section's. */
+    juce::String sampleStyle;
 };
 
 /** Every widget the gallery knows, in the order it shows them. */

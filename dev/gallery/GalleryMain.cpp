@@ -8,6 +8,7 @@
 // "gallery" in the build folder.
 
 #include "GalleryEntries.h"
+#include "platform/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <KR5Resources.h>
@@ -216,7 +217,9 @@ int run (const Options& options)
         bool chosen = false;
         const auto states = chosenStates (entry, options.selections, chosen);
         auto* section = skin.getSection (entry.section);
-        auto* style = section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
+        const auto sample = entry.sampleStyle.isNotEmpty() ? juce::parseXML (entry.sampleStyle) : nullptr;
+        auto* style = sample != nullptr ? sample.get()
+                    : section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
 
         if (chosen && style == nullptr)
         {
@@ -287,6 +290,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    // Open popup menus are drawn from their real windows.
+    prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     return run (options);
 }

@@ -81,3 +81,28 @@ void paintField (juce::Graphics& g, const FieldProperties& field)
         g.fillRoundedRectangle (field.boundsDivider2, field.dividerRadius);
     }
 }
+
+//==============================================================================
+void readShapeProperties (const juce::XmlElement* element, ShapeProperties& shape)
+{
+    if (element == nullptr)
+        return;
+
+    shape.fillColor = readColour (*element, "fillColor");
+    shape.radius = readFloat (*element, "radius");
+    readRectangle (*element, "bounds", shape.bounds);
+    shape.deltaX = element->getIntAttribute ("deltaX");
+    shape.deltaY = element->getIntAttribute ("deltaY");
+}
+
+void paintShape (juce::Graphics& g, const ShapeProperties& shape)
+{
+    g.setColour (shape.fillColor);
+
+    if (shape.bounds.getHeight() <= shape.radius)
+        g.fillEllipse (shape.bounds);
+    else if (shape.radius != 0.0f)
+        g.fillRoundedRectangle (shape.bounds, shape.radius);
+    else
+        g.fillRect (shape.bounds);
+}

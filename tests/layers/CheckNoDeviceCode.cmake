@@ -45,6 +45,8 @@ endforeach()
 
 list (REMOVE_DUPLICATES device_names)
 list (REMOVE_ITEM device_names juce std __gnu_cxx operator)
+# Names the sanitizers generate for every instrumented global are not the device's.
+list (FILTER device_names EXCLUDE REGEX "^__(odr_asan|asan|tsan|ubsan|sanitizer|sancov)")
 list (LENGTH device_names device_count)
 
 foreach (file IN LISTS CHECKED)
