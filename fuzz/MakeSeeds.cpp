@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -612,6 +613,24 @@ juce::MemoryBlock wavFile (int channels, int frames, double rate, int bits, cons
     return bytes;
 }
 
+/** The WAV file with the channel count of its format chunk replaced. */
+juce::MemoryBlock withChannelCount (juce::MemoryBlock wav, int channels)
+{
+    const auto* bytes = static_cast<const char*> (wav.getData());
+
+    for (size_t i = 12; i + 12 <= wav.getSize(); ++i)
+    {
+        if (std::memcmp (bytes + i, "fmt ", 4) == 0)
+        {
+            wav[i + 10] = (char) (channels & 0xFF);
+            wav[i + 11] = (char) ((channels >> 8) & 0xFF);
+            break;
+        }
+    }
+
+    return wav;
+}
+
 /** A file for the loader target: the byte that picks the extension (0 .syx, 1 .ir, 2 .wav, 3 .txt),
     the processing mode and the resolution (both counted from 0), then the file. */
 juce::MemoryBlock loaderInput (int extension, int mode, int resolution, const juce::MemoryBlock& file)
@@ -635,6 +654,7 @@ void writeConverterSeeds (const juce::File& corpus)
     wavs.add ("mono-96k-16-bit.wav", wavFile (1, 1000, 96000.0, 16));
     wavs.add ("mono-22k-8-bit.wav", wavFile (1, 300, 22050.0, 8));
     wavs.add ("three-channels.wav", wavFile (3, 100, 48000.0, 16));
+    wavs.add ("three-hundred-channels.wav", withChannelCount (wavFile (3, 100, 48000.0, 16), 300));
     wavs.add ("empty.wav", wavFile (1, 0, 48000.0, 16));
     wavs.add ("broadcast-metadata.wav", wavFile (2, 200, 44100.0, 24, bwav));
 

@@ -61,11 +61,15 @@ constexpr juce::uint32 longestFormatChunk = 65536;
     32 bits). */
 constexpr juce::uint32 mostSampleBytes = (juce::uint32) IrConverter::wavFrames * 8;
 
+/** Bytes 2-3 of a format chunk: the channel count. */
+constexpr int channelCountOffset = 2;
+
 /**
     A copy of a WAV file that holds only what JUCE's WAV reader needs for the audio: the RIFF (or
     RF64) header, the ds64 and "fmt " chunks in their order, and the first "data" chunk last, with
     its declared length but at most the bytes of 65536 frames. Nothing if the file holds a format
-    chunk too long to be one.
+    chunk too long to be one. mostChannels is set to the largest channel count that a format
+    chunk declares.
 
     JUCE's reader also reads every metadata chunk it knows, and some of them badly: it allocates
     what their declared lengths say, turns the loops and cues they declare into millions of
@@ -76,8 +80,9 @@ constexpr juce::uint32 mostSampleBytes = (juce::uint32) IrConverter::wavFrames *
     The walk stops at the end of the RIFF chunk as the RIFF header gives it (RF64 files go to the
     end of the stream) and costs time in proportion to the chunks read.
 */
-std::unique_ptr<juce::InputStream> audioChunksOf (juce::InputStream& wav)
+std::unique_ptr<juce::InputStream> audioChunksOf (juce::InputStream& wav, int& mostChannels)
 {
+    mostChannels = 0;
     char header[12] = {};
     const auto headerRead = wav.read (header, sizeof (header)) == (int) sizeof (header);
     const auto isRf64 = std::memcmp (header, "RF64", 4) == 0;
@@ -108,8 +113,17 @@ std::unique_ptr<juce::InputStream> audioChunksOf (juce::InputStream& wav)
             if (length > longestFormatChunk)
                 return nullptr;
 
+            juce::MemoryBlock body;
+            wav.readIntoMemoryBlock (body, end - wav.getPosition());
+
+            if (std::memcmp (chunk, "fmt ", 4) == 0 && body.getSize() >= channelCountOffset + 2)
+            {
+                const auto* bytes = static_cast<const char*> (body.getData());
+                mostChannels = std::max (mostChannels, (int) juce::ByteOrder::littleEndianShort (bytes + channelCountOffset));
+            }
+
             audio.write (chunk, sizeof (chunk));
-            audio.writeFromInputStream (wav, end - wav.getPosition());
+            audio << body;
         }
         else if (std::memcmp (chunk, "data", 4) == 0 && samples.getDataSize() == 0)
         {
@@ -146,8 +160,18 @@ void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputSt
 {
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    int mostChannels = 0;
+    auto audio = stream != nullptr ? audioChunksOf (*stream, mostChannels) : nullptr;
 
-    if (auto audio = stream != nullptr ? audioChunksOf (*stream) : nullptr)
+    // JUCE's reader would give the channels of an extensible format beyond the 128th a type
+    // outside the range of its channel type; an IR has one or two channels anyway.
+    if (mostChannels > 2)
+    {
+        fail (info, CabFileInfo::wrongChannelCount);
+        return;
+    }
+
+    if (audio != nullptr)
         reader.reset (format.createReaderFor (audio.release(), true));
 
     if (reader == nullptr)

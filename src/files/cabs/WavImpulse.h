@@ -27,7 +27,10 @@ void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileIn
     The reader is given only the chunks that carry the audio (the format, the samples and the
     RF64 sizes): JUCE 7.0.5's readers of metadata chunks can hang, take memory that a chunk
     declares rather than holds, and pass embedded XML to JUCE's XML parser, which loops or reads
-    past its buffer on some inputs. A format chunk longer than 64 KiB is no WAV file. */
+    past its buffer on some inputs. A format chunk longer than 64 KiB is no WAV file. A format
+    chunk of more than 2 channels gives error 6 before the reader sees it: JUCE's reader would
+    give the channels of an extensible format beyond the 128th a type outside the range of its
+    channel type. */
 void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputStream> stream, CabFileInfo& info);
 
 /**

@@ -242,6 +242,14 @@ TEST_F (ConverterTest, OnlyOneOrTwoChannelsAreRead)
         EXPECT_TRUE (info.left.empty());
     }
 
+    // JUCE's reader would give the channels of an extensible format beyond the 128th a type outside
+    // the range of its channel type: they are refused before it sees them.
+    auto hundreds = wavBytes (Channels (3, samplesWith (10)));
+    const auto formatTag = juce::ByteOrder::littleEndianShort (static_cast<const char*> (hundreds.getData()) + fmtChunkData (hundreds));
+    ASSERT_EQ (formatTag, 0xFFFE);
+    setWavChannels (hundreds, 300);
+    EXPECT_EQ (readWav (hundreds).errorCode, (juce::uint32) CabFileInfo::wrongChannelCount);
+
     // JUCE's WAV reader opens no file without channels: that is no WAV file.
     auto none = wavBytes ({ samplesWith (10) });
     setWavChannels (none, 0);
