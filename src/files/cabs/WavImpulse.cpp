@@ -152,8 +152,10 @@ void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileIn
 
     readWavImpulseStream (converter, std::move (stream), info);
 
+    // Up to the last "." of the file name, which may be its first character (JUCE's name without
+    // extension keeps a name that starts with its only ".").
     if (info.ok)
-        info.name = file.getFileNameWithoutExtension();
+        info.name = file.getFileName().upToLastOccurrenceOf (".", false, false);
 }
 
 void readWavImpulseStream (IrConverter& converter, std::unique_ptr<juce::InputStream> stream, CabFileInfo& info)

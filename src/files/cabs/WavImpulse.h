@@ -18,7 +18,7 @@ class IrConverter;
 */
 
 /** Opens the file at path and reads it (readWavImpulseStream); when the record is ok it is named
-    after the file, without its extension. A file that cannot be opened gives error 7. */
+    after the file, up to the last "." of its name. A file that cannot be opened gives error 7. */
 void readWavImpulse (IrConverter& converter, const juce::String& path, CabFileInfo& info);
 
 /** Reads a WAV file from the stream (which it deletes) into the record (readImpulseFrames): error

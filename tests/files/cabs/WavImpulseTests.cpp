@@ -85,6 +85,14 @@ TEST_F (ConverterTest, AMono44kWavBecomes65536SamplesAt48k)
     EXPECT_TRUE (allZeroFrom (info.left, 1123));
 }
 
+TEST_F (ConverterTest, AWavIsNamedUpToTheLastDotOfItsFileName)
+{
+    const auto bytes = wavBytes ({ samplesWith (10, { { 0, 1.0f } }) });
+
+    EXPECT_EQ (load ("Room.close mic.wav", bytes).name, "Room.close mic");
+    EXPECT_EQ (load (".wav", bytes).name, "");
+}
+
 TEST_F (ConverterTest, AStereoWavFillsBothChannels)
 {
     const auto first = ramp (3000);
