@@ -1,4 +1,4 @@
-# Compiles the JUCE modules once into three static libraries, so that the build keeps the layers
+# Compiles the JUCE modules once into four static libraries, so that the build keeps the layers
 # apart. Everything of ours links one of them instead of compiling the module sources again.
 #   kr5_juce_core:          core, events, data structures, audio basics and audio devices; all
 #                           that the layers below the user interface may use.
@@ -6,6 +6,7 @@
 #                           with them); it links kr5_juce_core and holds no user-interface code,
 #                           so the layers below the user interface may link it too.
 #   kr5_juce_gui:           graphics, GUI basics and extras; it links kr5_juce_audio_formats.
+#   kr5_juce_crypto:        cryptography, for the update downloads; it links kr5_juce_core.
 # All are compiled with the same JUCE settings. Code that links only kr5_juce_core finds only the
 # core modules' headers (through a folder that holds just those modules) and only their symbols, so
 # a user-interface include fails to compile there and a user-interface call fails to link.
@@ -99,3 +100,10 @@ kr5_add_juce_library (kr5_juce_gui ${KR5_JUCE_GUI_MODULES})
 get_target_property (modules_folder juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
 target_include_directories (kr5_juce_gui INTERFACE "${modules_folder}")
 target_link_libraries (kr5_juce_gui PUBLIC kr5_juce_audio_formats PkgConfig::KR5_JUCE_GUI_SYSTEM_LIBS)
+
+# The cryptography module (RSA keys, SHA-256) on its own, for the update downloads: only what links
+# kr5_juce_crypto sees its header and its module definition.
+kr5_add_juce_library (kr5_juce_crypto juce_cryptography)
+get_target_property (modules_folder juce::juce_cryptography INTERFACE_JUCE_MODULE_PATH)
+target_include_directories (kr5_juce_crypto INTERFACE "${modules_folder}")
+target_link_libraries (kr5_juce_crypto PUBLIC kr5_juce_core)

@@ -38,14 +38,6 @@ const MinimumFirmware* findMinimumFirmware (int model)
 LinkSupervisor::LinkSupervisor (const Services& servicesToUse, Host& hostToServe)
     : services (servicesToUse), host (hostToServe)
 {
-    if (services.devices != nullptr)
-        services.devices->addChangeListener (this);
-}
-
-LinkSupervisor::~LinkSupervisor()
-{
-    if (services.devices != nullptr)
-        services.devices->removeChangeListener (this);
 }
 
 //==============================================================================
@@ -150,8 +142,14 @@ void LinkSupervisor::startNextPendingJob()
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
         devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
-    else
+    else if (! host.startPendingJob (currentCode))
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
+}
+
+void LinkSupervisor::finishPendingJob (int code) noexcept
+{
+    if (currentCode == code)
+        currentCode = 0;
 }
 
 //==============================================================================
@@ -161,13 +159,14 @@ void LinkSupervisor::setConnected (bool linkUp)
 
     if (linkUp != connected)
     {
-        if (auto* devices = services.devices)
-        {
-            devices->setModelSyncEnabled (linkUp);
+        if (services.devices != nullptr)
+            services.devices->setModelSyncEnabled (linkUp);
 
-            if (linkUp)
-                devices->startIdentifyDevice();
-        }
+        if (host.isUpdateWindowShowing())
+            return;
+
+        if (linkUp && services.devices != nullptr)
+            services.devices->startIdentifyDevice();
 
         connected = linkUp;
     }

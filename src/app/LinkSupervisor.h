@@ -18,9 +18,12 @@ class MidiProcessing;
     updatePollIntervals(), startNextPendingJob(). What it needs of the window goes through its Host,
     so tests drive it without one.
 
+    It hears the device manager's events as one of its change listeners; whoever owns it
+    registers it (the main content does, in the order of all the manager's listeners).
+
     Everything here runs on the message thread, except getCommStateFlag(), which any thread may read.
 */
-class LinkSupervisor final : private juce::ChangeListener
+class LinkSupervisor final : public juce::ChangeListener
 {
 public:
     /** The interval of the port retry while the link is down. */
@@ -81,10 +84,18 @@ public:
 
         /** The chosen port pair was in use and has been forgotten: lets the user pick another. */
         virtual void showPortSettings() = 0;
+
+        /** True while the software-update window shows: a change of the link waits until it
+            has closed. */
+        virtual bool isUpdateWindowShowing() const = 0;
+
+        /** Starts a deferred job that the window runs (the update checks, codes 2 to 5); returns
+            false when it has none for the code, which then ends at once. The job ends itself
+            through finishPendingJob(), possibly before this returns. */
+        virtual bool startPendingJob (int code) { return false; }
     };
 
     LinkSupervisor (const Services& servicesToUse, Host& hostToServe);
-    ~LinkSupervisor() override;
 
     //==============================================================================
     /** Tick step: hands the device manager's pending event to its listeners (this object among
@@ -108,6 +119,9 @@ public:
 
     /** Tick step: when no job runs, starts the first queued one. */
     void startNextPendingJob();
+
+    /** Ends the deferred job with this code when it is the one running. */
+    void finishPendingJob (int code) noexcept;
 
     //==============================================================================
     /** True while the link to the device is up, as last applied. */
@@ -151,16 +165,21 @@ public:
     int getCurrentCode() const noexcept { return currentCode; }
     const juce::Array<int>& getQueuedCodes() const noexcept { return queuedCodes; }
 
+    //==============================================================================
+    /** The device manager's events: a port pair in use, the end of identification and the end
+        of the parameter-definition query. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
 private:
     /** Applies the link state: on a change tells the device manager (identifying a device that
-        just came up), then lets the host show it. */
+        just came up), then lets the host show it. While the update window shows, a change is
+        left for a later tick. */
     void setConnected (bool linkUp);
 
     /** While the link is up: shows whether the device is ready, and starts identifying it again
         when it is not, nothing identifies it now and the last attempt ended over a second ago. */
     void keepIdentifying();
 
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);
     bool applyPausePortLock (bool pausing);

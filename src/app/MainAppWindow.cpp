@@ -5,18 +5,40 @@
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PreferencesDialog.h"
+#include "device/Ded3DeviceEnumerator.h"
 #include "device/Ded3DeviceManager.h"
+#include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
+#include "footcontroller/KwConfigDlg.h"
+#include "footcontroller/KwCsMidiDlg.h"
+#include "footcontroller/KwDevicesDlg.h"
+#include "footcontroller/KwLayoutLinksDlg.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/PPSwitchEditor.h"
+#include "manager/PresetCabBundleImport.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "platform/PromptService.h"
 #include "protocol/MidiProcessing.h"
+#include "setlists/SongSetListDlg.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
+#include "tools/ModifierDialog.h"
+#include "tools/PerformCtrlsPanel.h"
+#include "tools/PickerWindow.h"
+#include "tools/PresetLevelingWindow.h"
 #include "tools/QuickBuildPanel.h"
+#include "tools/SceneManagerPanel.h"
+#include "tools/SequencerDialog.h"
+#include "tools/TunerContent.h"
+#include "updates/KR5AutoUpdate.h"
+#include "updates/QELFirmwareUpdate.h"
+#include "updates/VandrelBotDialog.h"
+#include "widgets/QELProgressBar.h"
 #include "widgets/QelLookAndFeel.h"
 
 namespace
@@ -63,9 +85,21 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     if (auto* target = app.getCommandTarget())
         target->setMainWindow (this);
 
+    // The supervisor hears the device manager's events, so it is there before the content that
+    // registers it.
+    LinkSupervisor::Services services;
+    services.midi = app.getMidiProcessing();
+    services.devices = app.getDeviceManager();
+    services.settings = app.getConfiguration();
+    services.portLock = app.getPortLock();
+    services.applicationName = app.getApplicationName();
+    services.applicationVersion = app.getApplicationVersion();
+    link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
+
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();
     setContentOwned (ownedContent.release(), false);
+    handOverPanels();
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
         addKeyListener (keys);
@@ -82,23 +116,25 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     placeOnScreen (storedState);
 
-    LinkSupervisor::Services services;
-    services.midi = app.getMidiProcessing();
-    services.devices = app.getDeviceManager();
-    services.settings = app.getConfiguration();
-    services.portLock = app.getPortLock();
-    services.applicationName = app.getApplicationName();
-    services.applicationVersion = app.getApplicationVersion();
-    link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
-
     setVisible (true);
     startTimer (tickMilliseconds);
+
+    // The engine wakes the tick when a reply or a job it waits for ends. The first tick runs as
+    // soon as the window shows.
+    if (auto* devices = app.getDeviceManager())
+        devices->setWakeUpHandler ([this] { triggerAsyncUpdate(); });
+
+    triggerAsyncUpdate();
 }
 
 MainAppWindow::~MainAppWindow()
 {
+    if (auto* devices = app.getDeviceManager())
+        devices->setWakeUpHandler ({});
+
+    cancelPendingUpdate();
     stopTimer();
-    link.reset();
+    closeUpdateWindows();
     listenToTitleBarButtons (false);
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
@@ -107,8 +143,40 @@ MainAppWindow::~MainAppWindow()
     if (auto* target = app.getCommandTarget())
         target->setMainWindow (nullptr);
 
+    content = nullptr;
+    handOverPanels();
     clearContentComponent();
+    link.reset();
     app.setCommandTarget (nullptr);
+}
+
+void MainAppWindow::handOverPanels()
+{
+    auto* target = app.getCommandTarget();
+
+    if (target == nullptr)
+        return;
+
+    Ded3CommandTarget::Panels panels;
+
+    if (content != nullptr)
+    {
+        panels.content = content;
+        panels.controlBar = content->getControlBar();
+        panels.grid = content->getGridPanel();
+        panels.editor = content->getEditorPanel();
+        panels.picker = content->getPickerWindow();
+        panels.preferences = content->getPreferencesDialog();
+        panels.tuner = content->getTunerPanel();
+        panels.sequencer = content->getSequencerDialog();
+        panels.manager = content->getManageDialog();
+        panels.deviceSearch = content->getDeviceSearchDialog();
+        panels.performControls = content->getPerformCtrlsPanel();
+        panels.sceneManager = content->getSceneManagerPanel();
+        panels.bundleImport = content->getBundleImportDlg();
+    }
+
+    target->setPanels (panels);
 }
 
 //==============================================================================
@@ -178,33 +246,118 @@ void MainAppWindow::timerCallback()
     tick();
 }
 
+void MainAppWindow::handleAsyncUpdate()
+{
+    tick();
+}
+
 void MainAppWindow::tick()
 {
+    serviceUpdateCheck();
     const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
 
     link->followLinkState();
     link->runEngine();
+    showBusyOverlay();
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityRunning);
+    finishFirmwareJob();
     link->startNextPendingJob();
+
+    if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
+        triggerAsyncUpdate();
+}
+
+void MainAppWindow::showBusyOverlay()
+{
+    auto* devices = app.getDeviceManager();
+    auto* bar = content != nullptr ? content->getProgressBar() : nullptr;
+
+    if (devices == nullptr || bar == nullptr)
+        return;
+
+    if (devices->isBusyOverlayVisible())
+    {
+        if (bar->getStatusText() != devices->getBusyOverlayText())
+            bar->setStatusText (devices->getBusyOverlayText());
+
+        bar->getProgress() = devices->getBusyOverlayProgress();
+        bar->setVisible (true);
+    }
+    else
+    {
+        bar->setVisible (false);
+    }
+
+    const auto waitCursor = devices->isWaitCursorWanted();
+    app.getLookAndFeel().setBusyCursor (waitCursor);
+
+    // The pointer takes the new cursor at once rather than at the next mouse move.
+    if (waitCursor != waitCursorShown)
+    {
+        waitCursorShown = waitCursor;
+        juce::Desktop::getInstance().getMainMouseSource().forceMouseCursorUpdate();
+    }
 }
 
 void MainAppWindow::servicePanels()
 {
+    // While the link is down the panels have no requests of their own to look after yet.
     if (! link->isConnected() || content == nullptr)
         return;
 
-    if (auto* bar = content->getControlBar())
-        bar->refresh();
-
-    if (auto* grid = content->getGridPanel())
-        grid->refreshFromDevice();
-
-    if (auto* editor = content->getEditorPanel())
-        editor->pollDevice();
-
+    content->getControlBar()->refresh();
+    content->getGridPanel()->refreshFromDevice();
+    content->getEditorPanel()->pollDevice();
+    content->getTunerPanel()->poll();
+    content->getModifierDialog()->pollParameters();
+    content->getSequencerDialog()->poll();
     refreshQuickBuildPanel();
+    content->getAmpInfoPopup()->pollDevice();
+    content->getKwSwitchEditor()->pollParameters();
+    content->getKwDevicesDlg()->pollParameters();
+    content->getKwConfigDlg()->pollParameters();
+
+    const auto interval = app.getConfiguration() != nullptr ? app.getConfiguration()->getParamPollInterval() : 0u;
+    const auto pollOnInterval = [interval] (auto& dialog)
+    {
+        if (! dialog.isVisible() || interval == 0 || MillisecondClock::elapsedSince (dialog.getLastPollTime()) <= interval)
+            return;
+
+        dialog.pollParameters();
+        dialog.setLastPollTime (MillisecondClock::getMilliseconds());
+    };
+
+    pollOnInterval (*content->getKwCsMidiDlg());
+    pollOnInterval (*content->getKwLayoutLinksDlg());
+
+    content->getPPSwitchEditor()->poll();
+    content->getPerformCtrlsPanel()->pollParameters();
+    content->getSceneManagerPanel()->poll();
+    content->getLevelingWindow()->getPanel().pollParameters();
+    content->getManageDialog()->updateFromMainTimer();
+    refreshBundleImportLabel();
+    content->getSongSetListDlg()->poll();
+}
+
+void MainAppWindow::refreshBundleImportLabel()
+{
+    auto* dialog = content->getBundleImportDlg();
+    auto* settings = app.getConfiguration();
+
+    if (settings == nullptr || ! dialog->isVisible())
+        return;
+
+    const auto interval = settings->getParamPollInterval();
+
+    if (interval == 0 || MillisecondClock::elapsedSince (dialog->getLastUpdateTime()) <= interval)
+        return;
+
+    dialog->setLastUpdateTime (MillisecondClock::getMilliseconds());
+    const auto selected = dialog->countSelectedLocations();
+    dialog->getSelectionLabel().setText ("LOCATIONS SELECTED: " + juce::String (selected), juce::dontSendNotification);
+    dialog->getActionButton().setEnabled (selected > 0);
 }
 
 void MainAppWindow::refreshQuickBuildPanel()
@@ -236,6 +389,16 @@ void MainAppWindow::requestPauseToggle()
     link->requestPauseToggle();
 }
 
+void MainAppWindow::addPendingCode (int code)
+{
+    link->addPendingCode (code);
+}
+
+void MainAppWindow::setTooltipsEnabled (bool shouldBeEnabled)
+{
+    app.setTooltipsEnabled (shouldBeEnabled);
+}
+
 void MainAppWindow::showPreferences()
 {
     if (content != nullptr)
@@ -263,12 +426,19 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
         bar->setConnected (linkUp);
 
     if (! linkUp)
+        content->getPickerWindow()->hidePicker();
+
+    content->getPreferencesDialog()->updateConnectionState();
+
+    if (! linkUp)
     {
         if (auto* overlay = content->getPausedOverlay())
             overlay->connectionChanged (false);
 
         if (auto* manager = content->getManageDialog(); manager != nullptr && manager->isVisible())
             manager->tryClose();
+
+        content->getAmpInfoPopup()->setVisible (false);
     }
 
     if (auto* exchange = content->getExchangeWindow())
@@ -281,6 +451,10 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
         exchange->setOpenForDevice (linkUp);
     }
+
+    // A transfer in progress is never cut short; otherwise the utility ends with the link.
+    if (auto* utility = content->getFirmwareUtility(); utility != nullptr && ! linkUp && ! utility->isTransferring())
+        content->endFirmwareUtility();
 }
 
 void MainAppWindow::showDeviceIdentified (bool identified)
@@ -337,6 +511,9 @@ bool MainAppWindow::canQuit()
 {
     if (content != nullptr)
     {
+        if (auto* switchEditor = content->getKwSwitchEditor(); switchEditor->isVisible())
+            switchEditor->hidePanel();
+
         if (auto* manager = content->getManageDialog(); manager != nullptr && manager->isVisible())
         {
             juce::String text;
@@ -366,6 +543,12 @@ bool MainAppWindow::canQuit()
 
         if (auto* exchange = content->getExchangeWindow(); exchange != nullptr && exchange->isVisible())
             exchange->closeButtonPressed();
+
+        if (auto* leveling = content->getLevelingWindow(); leveling->isVisible())
+            leveling->closeButtonPressed();
+
+        content->getEditorPanel()->closeDropDownPickers();
+        content->getEditorPanel()->clearControls();
     }
 
     tick();

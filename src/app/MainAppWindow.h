@@ -2,11 +2,15 @@
 
 #include "LinkSupervisor.h"
 #include "commands/MainWindowControls.h"
+#include "updates/FirmwareReleaseInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3Application;
+class KR5AutoUpdate;
+class KR5AutoUpdateThread;
 class MainContentComponent;
+class QELFirmwareUpdate;
 class WindowPlacement;
 
 /**
@@ -14,13 +18,19 @@ class WindowPlacement;
     link supervisor (ports, pause, device events, deferred jobs), runs the device-operation engine
     and lets the panels talk to the device. It also keeps the window's size rules and title-bar
     buttons and decides whether the program may quit.
+
+    While a device operation runs, the tick does not wait for its interval when the engine can go
+    on at once: after a tick that moved the operation on, and when a reply or a worker job the
+    engine waits for ends, the next tick runs as soon as the message loop gets to it.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
                             public MainWindowControls,
                             private LinkSupervisor::Host,
                             private juce::Button::Listener,
-                            private juce::Timer
+                            private juce::ChangeListener,
+                            private juce::Timer,
+                            private juce::AsyncUpdater
 {
 public:
     /** The window's background colour. */
@@ -44,6 +54,15 @@ public:
 
     /** Asks the tick to pause or resume communication. */
     void requestPauseToggle() override;
+
+    /** Queues a deferred job unless it is queued already. */
+    void addPendingCode (int code) override;
+
+    /** Creates the application's tooltip window, or deletes it. */
+    void setTooltipsEnabled (bool shouldBeEnabled);
+
+    /** What hears the device manager's events on the window's behalf (the link supervisor). */
+    juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
 
     /** Shows the preferences dialog. */
     void showPreferences() override;
@@ -74,8 +93,48 @@ public:
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
 
+    //==============================================================================
+    /** The background update check (deferred job 5): starts the check thread, whose result the
+        tick reads. */
+    void startUpdateCheck();
+
+    /** The software-update check (job 2, and the tick when the background check found an
+        update): reads the feed, asks the user and starts the installer download. */
+    void runSoftwareUpdateCheck();
+
+    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4). */
+    void runFirmwareCheck (bool firmware);
+
+    /** "About...": the program's version and the product's web page. */
+    void showAboutBox() override;
+
+    /** Shows a generic dialog body with the message, a link and an optional second text in a
+        modal dialog and returns when it closes. */
+    void showGenericDialog (const juce::String& title, const juce::String& message, const juce::String& linkText,
+                            const juce::String& linkUrl, const juce::String& extraText);
+
+    /** True while the software update's dialog or download window shows; the link state is not
+        changed meanwhile. */
+    bool isUpdateWindowShowing() const override;
+
+    /** The software update of the last check, or nullptr. */
+    KR5AutoUpdate* getUpdateComponent() const noexcept { return updateComponent.get(); }
+
+    /** The window that shows the download of the installer, while it is open. */
+    juce::DialogWindow* getUpdateWindow() const noexcept { return updateWindow.getComponent(); }
+
+    /** The background check while it runs, or nullptr. */
+    KR5AutoUpdateThread* getUpdateCheckThread() const noexcept { return updateCheckThread.get(); }
+
+    /** The firmware release of the last firmware or factory-preset check. */
+    const FirmwareReleaseInfo& getFirmwareRelease() const noexcept { return firmwareRelease; }
+
+    /** True once the user chose to update the firmware with the utility, until that job ends. */
+    bool isFirmwareUtilityRequested() const noexcept { return firmwareUtilityRequested; }
+
 private:
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void buttonClicked (juce::Button* button) override;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
@@ -85,14 +144,28 @@ private:
     bool refusePause() override;
     void commStateChanged() override;
     void showPortSettings() override;
+    bool startPendingJob (int code) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void serviceUpdateCheck();
+    void finishFirmwareJob();
+    void closeUpdateWindow();
+    void closeUpdateWindows();
+    void showDownloadResult (int status);
+    void offerFactoryPresets();
+    juce::PropertySet* getUserSettings() const;
 
     void setUpSizes();
     void placeOnScreen (const juce::String& storedState);
     WindowPlacement getPlacement() const;
     juce::Rectangle<int> getUserArea() const;
     void updateMaximumSize();
+    void showBusyOverlay();
     void servicePanels();
     void refreshQuickBuildPanel();
+    void refreshBundleImportLabel();
+    /** Gives the command target the content's panels, or none without content. */
+    void handOverPanels();
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);
 
@@ -101,6 +174,15 @@ private:
     std::unique_ptr<LinkSupervisor> link;
     juce::ComponentBoundsConstrainer constrainer;
     int defaultWidth = 0, defaultHeight = 0;
+    bool waitCursorShown = false;
+
+    std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
+    std::unique_ptr<KR5AutoUpdate> updateComponent;
+    juce::Component::SafePointer<juce::DialogWindow> updateWindow;
+    std::unique_ptr<QELFirmwareUpdate> firmwareUpdate;
+    juce::String firmwareVersionText;
+    FirmwareReleaseInfo firmwareRelease;
+    bool firmwareUtilityRequested = false;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

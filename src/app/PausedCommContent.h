@@ -36,6 +36,10 @@ public:
     juce::Rectangle<int> getBackgroundBounds() const noexcept { return backgroundBounds; }
     juce::Rectangle<int> getDialogBounds() const noexcept { return dialogBounds; }
 
+    /** The two texts' font sizes from the skin, before any shrinking to fit. */
+    float getLargeFontSize() const noexcept { return largeFontSize; }
+    float getSmallFontSize() const noexcept { return smallFontSize; }
+
     /** The two texts as they are drawn: each word-wrapped inside its half of the panel, at its
         skin size or, where that would not fit, at the largest smaller size that does. */
     const juce::GlyphArrangement& getLargeTextLayout() const noexcept { return largeTextLayout; }

@@ -12,6 +12,11 @@ std::unique_ptr<ResourceArchive> ResourceArchive::openBuiltIn()
     return std::make_unique<ResourceArchive> (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize);
 }
 
+std::unique_ptr<ResourceArchive> ResourceArchive::openBuiltInUtility()
+{
+    return std::make_unique<ResourceArchive> (KR5Resources::utility_zip, (size_t) KR5Resources::utility_zipSize);
+}
+
 juce::MemoryBlock ResourceArchive::readEntry (const juce::String& entryName)
 {
     juce::MemoryBlock block;

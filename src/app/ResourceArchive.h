@@ -15,6 +15,9 @@ public:
     /** Opens the resource archive built into the program. */
     static std::unique_ptr<ResourceArchive> openBuiltIn();
 
+    /** Opens the firmware utility's own archive built into the program. */
+    static std::unique_ptr<ResourceArchive> openBuiltInUtility();
+
     /** The archive, for readers that walk its entries. */
     juce::ZipFile& getZipFile() noexcept { return zipFile; }
 

@@ -1,9 +1,36 @@
 #include "Ded3CommandTarget.h"
 
+#include "device/Ded3DeviceManager.h"
+
+namespace
+{
+namespace Event = DeviceEvent;
+
+/** The operations during which the target is not ready, by their start and end events. */
+constexpr int notReadyStartEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                        Event::libraryLoadStarted, Event::queryAllParamDefinitionsStarted,
+                                        Event::refreshPresetNamesStarted, Event::refreshCabinetNamesStarted,
+                                        Event::clearPresetStarted, Event::fileSnapshotStarted,
+                                        Event::exportToSysExStarted, Event::getPresetDataStarted,
+                                        Event::exportToTemplatesStarted, Event::pastePresetStarted,
+                                        Event::changeSceneStarted, Event::importUserCabStarted,
+                                        Event::downloadStarted, Event::batchSetParameterStarted,
+                                        Event::listPresetSceneNamesStarted };
+
+constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceVersionEnded,
+                                     Event::initializationEnded, Event::libraryLoadEnded,
+                                     Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
+                                     Event::refreshCabinetNamesEnded, Event::clearPresetEnded,
+                                     Event::fileSnapshotEnded, Event::exportToSysExEnded, Event::getPresetDataEnded,
+                                     Event::exportToTemplatesEnded, Event::pastePresetEnded, Event::changeSceneEnded,
+                                     Event::importUserCabEnded, Event::downloadEnded, Event::batchSetParameterEnded,
+                                     Event::listPresetSceneNamesEnded };
+} // namespace
+
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
-                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry });
+                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry, about });
 }
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -30,6 +57,7 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
         case libraryRefresh:     result.setInfo ("Refresh Library", "Reads the library folder again", "Block", 0); break;
         case insertBlock:        result.setInfo ("Insert Block", "Inserts a block into the grid", "Block", 0); break;
         case recallLibraryEntry: result.setInfo ("Recall", "Recalls a block-library entry", "Block", 0); break;
+        case about:              result.setInfo ("About...", "About", "Help", 0); break;
         default: return;
     }
 
@@ -39,7 +67,7 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
 bool Ded3CommandTarget::canPerform (juce::CommandID commandID) const
 {
     return commandID == preferences || commandID == fullScreen || commandID == normalSize
-           || commandID == pauseCommunications;
+           || commandID == pauseCommunications || commandID == about;
 }
 
 bool Ded3CommandTarget::perform (const InvocationInfo& info)
@@ -53,6 +81,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
         case fullScreen:          mainWindow->setFullScreen(); return true;
         case normalSize:          mainWindow->setNormalSize(); return true;
         case pauseCommunications: mainWindow->requestPauseToggle(); return true;
+        case about:               mainWindow->showAboutBox(); return true;
         default:                  return false;
     }
 }
@@ -63,4 +92,19 @@ void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shoul
         disabledCommands.removeFirstMatchingValue (commandID);
     else
         disabledCommands.addIfNotAlreadyThere (commandID);
+}
+
+void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* devices = dynamic_cast<Ded3DeviceManager*> (source);
+
+    if (devices == nullptr)
+        return;
+
+    const auto code = devices->getEventCode();
+
+    if (Ded3DeviceManager::isEventOneOf (code, notReadyStartEvents))
+        ready = false;
+    else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
+        ready = true;
 }

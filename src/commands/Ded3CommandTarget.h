@@ -5,6 +5,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class ControlUnitContent;
+class DeviceEnumerator;
+class EffectEditorContent;
+class GridUnitContent;
+class PerformCtrlsPanel;
+class PickerWindow;
+class PreferencesDialog;
+class PresetCabBundleImport;
+class SceneManagerPanel;
+class SequencerDialog;
+class TunerContent;
+class ZibManageDialog;
+
 /**
     The application's command target: it lists the program's commands, says whether each can
     run now, and performs them.
@@ -12,8 +25,13 @@
     A command is active only when the target can perform it and it has not been disabled. The
     block-library commands and block insertion are listed (the menus show them) but cannot be
     performed yet, so they stay disabled.
+
+    It listens to the device manager: it is not ready while an operation that the commands must
+    not cross runs (identification, initialisation, the library load, the name and definition
+    reads, preset transfers, ...).
 */
-class Ded3CommandTarget : public juce::ApplicationCommandTarget
+class Ded3CommandTarget : public juce::ApplicationCommandTarget,
+                          public juce::ChangeListener
 {
 public:
     /** The command ids other parts of the program refer to. */
@@ -30,6 +48,7 @@ public:
         libraryRefresh = 1705,
         insertBlock = 2000,
         recallLibraryEntry = 2002,
+        about = 2301,
         recentPreset = 2545, ///< a recent-preset menu item; its id carries the preset in its high 16 bits
         clearRecentPresets = 2546
     };
@@ -47,6 +66,36 @@ public:
     /** Enables or disables a command; a command the target cannot perform stays disabled. */
     void setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled);
 
+    /** The panels of the main content that the commands drive; any may be null. */
+    struct Panels
+    {
+        juce::Component* content = nullptr;
+        ControlUnitContent* controlBar = nullptr;
+        GridUnitContent* grid = nullptr;
+        EffectEditorContent* editor = nullptr;
+        PickerWindow* picker = nullptr;
+        PreferencesDialog* preferences = nullptr;
+        TunerContent* tuner = nullptr;
+        SequencerDialog* sequencer = nullptr;
+        ZibManageDialog* manager = nullptr;
+        DeviceEnumerator* deviceSearch = nullptr;
+        PerformCtrlsPanel* performControls = nullptr;
+        SceneManagerPanel* sceneManager = nullptr;
+        PresetCabBundleImport* bundleImport = nullptr;
+    };
+
+    /** The main window hands over the content's panels when it is built, and empty ones when
+        it goes. */
+    void setPanels (const Panels& panelsToUse) noexcept { panels = panelsToUse; }
+    const Panels& getPanels() const noexcept { return panels; }
+
+    /** False from the start of an operation that the commands must not cross to its end (or
+        to a failure). */
+    bool isReady() const noexcept { return ready; }
+
+    /** The device manager's events. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
 
 protected:
@@ -55,6 +104,8 @@ protected:
 
 private:
     MainWindowControls* mainWindow = nullptr;
+    Panels panels;
+    bool ready = true;
     juce::Array<juce::CommandID> disabledCommands;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)

@@ -20,4 +20,12 @@ public:
 
     /** "Pause Communications": asks the window's tick to pause or resume. */
     virtual void requestPauseToggle() = 0;
+
+    /** Queues a deferred job of the window (1 the parameter definitions, 2 the editor update
+        check, 3 the firmware update check, 4 the factory-preset check, 5 the background update
+        check), unless it is queued already. */
+    virtual void addPendingCode (int code) = 0;
+
+    /** "About...": shows the About box. */
+    virtual void showAboutBox() = 0;
 };

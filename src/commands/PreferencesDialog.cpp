@@ -1,5 +1,8 @@
 #include "PreferencesDialog.h"
 
+#include "device/Ded3DeviceManager.h"
+#include "protocol/MidiProcessing.h"
+
 namespace
 {
 constexpr juce::uint32 dimColour = 0x7f000000;
@@ -12,6 +15,17 @@ constexpr int closeButtonWidth = 80, buttonMargin = 6;
 
 constexpr auto titleText = "Preferences";
 constexpr auto notBuiltText = "No preferences can be changed here in this version of KR5-Edit.";
+
+namespace Event = DeviceEvent;
+
+/** The operations during which the pages are disabled, by their start and end events. */
+constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                    Event::libraryLoadStarted, Event::refreshPresetNamesStarted,
+                                    Event::refreshCabinetNamesStarted };
+
+constexpr int enablingEvents[] = { Event::operationFailed, Event::queryDeviceVersionEnded, Event::initializationEnded,
+                                   Event::libraryLoadEnded, Event::refreshPresetNamesEnded,
+                                   Event::refreshCabinetNamesEnded };
 
 juce::Rectangle<int> bodyBounds()
 {
@@ -44,6 +58,31 @@ void PreferencesDialog::hideDialog()
 
     setWantsKeyboardFocus (false);
     setVisible (false);
+}
+
+void PreferencesDialog::updateConnectionState()
+{
+    auto* midi = MidiProcessing::getInstanceWithoutCreating();
+
+    if (midi == nullptr)
+        return;
+
+    portsUsable = midi->isPausedWithPortsReleased() || (midi->isInputOpen() && midi->isOutputOpen());
+}
+
+void PreferencesDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* devices = dynamic_cast<Ded3DeviceManager*> (source);
+
+    if (devices == nullptr)
+        return;
+
+    const auto code = devices->getEventCode();
+
+    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+        pagesEnabled = false;
+    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
+        pagesEnabled = true;
 }
 
 void PreferencesDialog::resized()

@@ -10,8 +10,13 @@
     dimmed area outside the frame close it.
 
     Its pages are not built yet: until they are, the frame says that nothing can be changed here.
+
+    It listens to the device manager: while the device is identified or initialised, or names
+    are read, its pages are disabled. It also keeps whether both MIDI ports can be used, which
+    the main window refreshes whenever it applies the link state.
 */
 class PreferencesDialog final : public juce::Component,
+                                public juce::ChangeListener,
                                 public juce::ChangeBroadcaster,
                                 public QELResizableComponent
 {
@@ -27,6 +32,19 @@ public:
     /** Hides the dialog, if it is shown. */
     void hideDialog();
 
+    /** Reads whether both MIDI ports are open (or released by a pause) for the pages that
+        need them. */
+    void updateConnectionState();
+
+    /** Whether both ports could be used at the last updateConnectionState(). */
+    bool arePortsUsable() const noexcept { return portsUsable; }
+
+    /** False while the device manager runs an operation that the pages must wait for. */
+    bool arePagesEnabled() const noexcept { return pagesEnabled; }
+
+    /** The device manager's events. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
     /** The frame's close button. */
     juce::Button& getCloseButton() noexcept { return closeButton; }
 
@@ -40,6 +58,8 @@ public:
 
 private:
     juce::TextButton closeButton { "Close" };
+    bool portsUsable = false;
+    bool pagesEnabled = true;
 
     JUCE_DECLARE_NON_COPYABLE (PreferencesDialog)
 };

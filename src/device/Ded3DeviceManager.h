@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceEvents.h"
+#include "EngineWakeUp.h"
 #include "DeviceManagerThread.h"
 #include "DeviceOperations.h"
 #include "EffectsPool.h"
@@ -77,6 +78,9 @@ public:
     /** How long the manager waits for each worker thread to stop. */
     static constexpr int threadStopTimeoutMs = 4000;
 
+    /** How long a step waits for a worker whose job has returned to end. */
+    static constexpr int finishedWorkerWaitMs = 100;
+
     /** How long connectDevice() waits for the previous polling thread to stop. */
     static constexpr int pollingThreadStopTimeoutMs = 1000;
 
@@ -118,6 +122,17 @@ public:
 
     /** True while an operation has begun and not finished. */
     bool isOperationActive() const noexcept { return getActiveOperation() != nullptr; }
+
+    /** True when the last engine tick moved an operation on (a step ran, a reply was handled, an
+        event was posted) and the next tick could move it on again at once: it waits for no
+        request in flight, no running worker job and no stream. Whoever drives the engine may then
+        run its next tick without waiting for the usual interval, keeping the order of a tick. */
+    bool canAdvanceAtOnce() const;
+
+    /** The function called, on any thread, when the engine's next tick need not wait: a reply
+        of one of its requests arrived or a worker job ended. It must only post a message to the
+        message thread. Empty stops the calls. */
+    void setWakeUpHandler (std::function<void()> handler) { engineWakeUp->setHandler (std::move (handler)); }
 
     //==============================================================================
     /** Stores an event for the user interface and marks it pending. */
@@ -494,7 +509,7 @@ private:
     void runBundleStep (PresetStateMachine& operation, int code);
 
     /** While the worker runs: its status text becomes the busy text and the step holds. */
-    static bool holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker);
+    static bool holdWhileRunning (PresetStateMachine& operation, DeviceManagerThread& worker);
     void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
     void watchCurrentRequest (PresetStateMachine& operation);
     void send (int timeoutMs = 3000);
@@ -538,6 +553,24 @@ private:
     std::unique_ptr<SysExTransaction> currentRequest;
     std::deque<PendingReply> pendingReplies;
     int lastKind50Status = 0;
+
+    /** What the engine was doing, to tell whether a tick moved it on. */
+    struct EngineState
+    {
+        const PresetStateMachine* first = nullptr;
+        int stepIndex = 0, runningCount = 0;
+        bool running = false, hold = false, eventPending = false;
+        const SysExTransaction* request = nullptr;
+        size_t pendingReplyCount = 0;
+
+        bool operator== (const EngineState& other) const;
+        bool operator!= (const EngineState& other) const { return ! (*this == other); }
+    };
+
+    EngineState captureEngineState() const;
+
+    std::shared_ptr<EngineWakeUp> engineWakeUp = std::make_shared<EngineWakeUp>();
+    bool lastTickMoved = false;
 
     std::unique_ptr<DeviceManagerThread> pollingThread, jobThread;
     std::unique_ptr<PresetCabBundleThread> bundleThread;

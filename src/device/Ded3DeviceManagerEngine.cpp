@@ -22,6 +22,8 @@ Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse, Mi
 
 Ded3DeviceManager::~Ded3DeviceManager()
 {
+    // Replies and workers that end from now on wake nobody.
+    engineWakeUp->setHandler ({});
     saveEffectDefinitionsCache();
     stopWorkerThreads();
     jobThread.reset();
@@ -152,6 +154,7 @@ Ded3DeviceManager::StartResult Ded3DeviceManager::startOperation (PresetStateMac
 
 void Ded3DeviceManager::runOperations (bool inactive)
 {
+    const auto stateBefore = captureEngineState();
     const auto pending = isEventPending();
     const auto paused = isCommunicationPaused();
 
@@ -176,6 +179,33 @@ void Ded3DeviceManager::runOperations (bool inactive)
     }
 
     processNextReply();
+    lastTickMoved = captureEngineState() != stateBefore;
+}
+
+Ded3DeviceManager::EngineState Ded3DeviceManager::captureEngineState() const
+{
+    EngineState state;
+    state.runningCount = runningOperations.size();
+    state.request = currentRequest.get();
+    state.pendingReplyCount = pendingReplies.size();
+    state.eventPending = isEventPending();
+
+    if (auto* first = runningOperations.getFirst())
+    {
+        state.first = first;
+        state.stepIndex = first->getStepIndex();
+        state.running = first->isRunning();
+        state.hold = first->hold;
+    }
+
+    return state;
+}
+
+bool Ded3DeviceManager::EngineState::operator== (const EngineState& other) const
+{
+    return first == other.first && stepIndex == other.stepIndex && runningCount == other.runningCount
+           && running == other.running && hold == other.hold && eventPending == other.eventPending
+           && request == other.request && pendingReplyCount == other.pendingReplyCount;
 }
 
 void Ded3DeviceManager::abortInactiveOperations()

@@ -104,6 +104,8 @@ std::unique_ptr<SysExTransaction> Ded3DeviceManager::queueKeptRequest (std::uniq
 
 void Ded3DeviceManager::appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned)
 {
+    // Its end lets the engine handle the reply at once rather than at its next tick.
+    transaction.setReleaseCallback ([wakeUp = engineWakeUp] { wakeUp->signal(); });
     pendingReplies.push_back ({ &transaction, std::move (owned) });
     midi->queueTransaction (&transaction);
 }

@@ -461,8 +461,12 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 }
 
 //==============================================================================
-bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const DeviceManagerThread& worker)
+bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, DeviceManagerThread& worker)
 {
+    // A worker whose job has returned is about to end: its results are taken as soon as it has.
+    if (worker.hasFinishedJob())
+        worker.waitForThreadToExit (finishedWorkerWaitMs);
+
     if (! worker.isThreadRunning())
         return false;
 
@@ -471,6 +475,35 @@ bool Ded3DeviceManager::holdWhileRunning (PresetStateMachine& operation, const D
     operation.setBusyText (status);
     operation.hold = true;
     return true;
+}
+
+bool Ded3DeviceManager::canAdvanceAtOnce() const
+{
+    if (! lastTickMoved)
+        return false;
+
+    // The next tick hands the event on, or handles a reply that has come in.
+    if (isEventPending() || (! pendingReplies.empty() && ! pendingReplies.front().transaction->isHeld()))
+        return true;
+
+    auto* first = runningOperations.getFirst();
+
+    if (first == nullptr || ! first->isRunning())
+        return false;
+
+    const auto code = first->getCurrentStep();
+
+    if (code == Step::beginCommunications && isCommunicationPaused())
+        return false;
+
+    if (currentRequest != nullptr)
+        return (currentRequest->getOwnerFlags() & requestProcessed) != 0;
+
+    if (jobThread != nullptr && jobThread->isThreadRunning() && ! jobThread->hasFinishedJob())
+        return false;
+
+    // Bundle threads and streams are looked at on the usual ticks.
+    return (bundleThread == nullptr || ! bundleThread->isThreadRunning()) && ! isStreamStep (code);
 }
 
 bool Ded3DeviceManager::isStepBuilt (int code)
@@ -535,6 +568,8 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
 
     if (jobThread == nullptr)
         return;
+
+    jobThread->setFinishedCallback ([wakeUp = engineWakeUp] { wakeUp->signal(); });
 
     const auto job = getJobOfStep (code);
     int argument = 0;

@@ -72,6 +72,7 @@ bool DeviceManagerThread::startJob (int code, int argument)
 
     jobCode = code;
     jobArgument = argument;
+    jobFinished = false;
     return startThread();
 }
 
@@ -99,11 +100,16 @@ bool DeviceManagerThread::hasJobBody (int code) noexcept
 
 void DeviceManagerThread::run()
 {
-    if (midi == nullptr)
-        return;
+    if (midi != nullptr)
+    {
+        setStatusText ("Initializing...");
+        performJob (jobCode, jobArgument);
+    }
 
-    setStatusText ("Initializing...");
-    performJob (jobCode, jobArgument);
+    jobFinished = true;
+
+    if (finishedCallback != nullptr)
+        finishedCallback();
 }
 
 void DeviceManagerThread::performJob (int code, int argument)

@@ -11,6 +11,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <functional>
+
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
 class MidiProcessing;
@@ -80,6 +83,14 @@ public:
     //==============================================================================
     /** Stores the job and starts the thread; false, changing nothing, while it is running. */
     bool startJob (int code, int argument);
+
+    /** A function called on this thread as the last thing a job does, so that its owner need not
+        wait for its next look to notice the end. It must only signal. Set it before the start. */
+    void setFinishedCallback (std::function<void()> callback) { finishedCallback = std::move (callback); }
+
+    /** True once the job of the last start has returned: the thread is about to end, and a short
+        wait for it is enough. */
+    bool hasFinishedJob() const noexcept { return jobFinished; }
 
     /** True for the jobs this thread can carry out: polling and reading cabinet names. The other
         job codes have no body yet; an operation step that needs one fails instead of starting it. */
@@ -324,6 +335,9 @@ private:
 
     mutable juce::CriticalSection statusTextLock;
     juce::String statusText;
+
+    std::function<void()> finishedCallback;
+    std::atomic<bool> jobFinished { false };
 
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
 };

@@ -12,6 +12,38 @@ constexpr juce::uint32 headerColour = 0xff3a3a3a;
 constexpr juce::uint32 textColour = 0xffe0e0e0;
 constexpr juce::uint32 dimTextColour = 0xff8a8a8a;
 constexpr int headerHeight = 44;
+
+namespace Event = DeviceEvent;
+
+/** Start events of the operations during which the panel's controls are disabled. */
+constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                    Event::libraryLoadStarted, Event::libraryCopyBlockStarted,
+                                    Event::libraryCopyAllBlocksStarted, Event::queryAllParamDefinitionsStarted,
+                                    Event::refreshPresetNamesStarted, Event::refreshCabinetNamesStarted,
+                                    Event::changePresetStarted, Event::revertPresetStarted, Event::clearPresetStarted,
+                                    Event::setPresetNameStarted, Event::savePresetStarted, Event::fileSnapshotStarted,
+                                    Event::exportToSysExStarted, Event::getPresetDataStarted,
+                                    Event::exportToTemplatesStarted, Event::pastePresetStarted,
+                                    Event::importPresetBundleStarted, Event::exportPresetBundleStarted,
+                                    Event::changeSceneStarted, Event::setTempoStarted, Event::deleteBlockStarted,
+                                    Event::insertBlockStarted, Event::setChannelStarted, Event::moveBlockStarted,
+                                    Event::blockConnectStarted, Event::importUserCabStarted,
+                                    Event::channelCopyStarted, Event::channelPasteStarted,
+                                    Event::batchSetParameterStarted };
+
+/** End events after which they are enabled again. */
+constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::initializationEnded, Event::libraryLoadEnded,
+                                   Event::libraryCopyBlockEnded, Event::libraryCopyAllBlocksEnded,
+                                   Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
+                                   Event::refreshCabinetNamesEnded, Event::changePresetEnded,
+                                   Event::revertPresetEnded, Event::clearPresetEnded, Event::setPresetNameEnded,
+                                   Event::savePresetEnded, Event::fileSnapshotEnded, Event::exportToSysExEnded,
+                                   Event::getPresetDataEnded, Event::exportToTemplatesEnded, Event::pastePresetEnded,
+                                   Event::importPresetBundleEnded, Event::exportPresetBundleEnded,
+                                   Event::changeSceneEnded, Event::setTempoEnded, Event::deleteBlockEnded,
+                                   Event::insertBlockEnded, Event::setChannelEnded, Event::moveBlockEnded,
+                                   Event::blockConnectEnded, Event::importUserCabEnded, Event::channelCopyEnded,
+                                   Event::channelPasteEnded, Event::batchSetParameterEnded };
 } // namespace
 
 EffectEditorContent::EffectEditorContent()
@@ -81,6 +113,19 @@ void EffectEditorContent::pollDevice()
     }
 
     refreshShownBlock();
+}
+
+void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (devices == nullptr || source != devices)
+        return;
+
+    const auto code = devices->getEventCode();
+
+    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+        setControlsEnabled (false);
+    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
+        setControlsEnabled (true);
 }
 
 void EffectEditorContent::refreshShownBlock()

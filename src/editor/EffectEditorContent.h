@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
+#include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,9 +11,15 @@ class Ded3GlobalConfiguration;
 /**
     The block editor panel below the grid: it shows the block selected in the grid, with its
     channel and state, and follows the device while the link is up.
+
+    It listens to the device manager: its controls are disabled while an operation that changes
+    or reads the preset runs and enabled again when it ends. Its parameter edits will be undone
+    through its own history.
 */
 class EffectEditorContent : public juce::Component,
-                            public QELResizableComponent
+                            public juce::ChangeListener,
+                            public QELResizableComponent,
+                            public UndoManagerClient
 {
 public:
     /** The panel's place in the main window's design frame. */
@@ -44,6 +51,15 @@ public:
     /** The per-tick refresh while the link is up: takes a device change into account and
         follows the shown block's channel and bypass state. */
     void pollDevice();
+
+    /** Closes the picker windows of the page's drop-downs; the page has none yet. */
+    void closeDropDownPickers() {}
+
+    /** Removes and deletes the page's controls; the page has none yet. */
+    void clearControls() {}
+
+    /** The device manager's events. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }

@@ -52,16 +52,9 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     createBlocks();
     refreshBlockStates();
-
-    if (devices != nullptr)
-        devices->addChangeListener (this);
 }
 
-GridUnitContent::~GridUnitContent()
-{
-    if (devices != nullptr)
-        devices->removeChangeListener (this);
-}
+GridUnitContent::~GridUnitContent() = default;
 
 void GridUnitContent::readSkin()
 {

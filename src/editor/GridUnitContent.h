@@ -22,13 +22,14 @@ class SkinManager;
     changed, stores the new status as its copy and rebuilds itself from it. A click selects
     one block (the blocks are one radio group) and shows it in the block editor panel.
 
-    The panel listens to the device manager: it disables its blocks while operations that
-    change or read the preset run and enables them again when they end.
+    The panel hears the device manager's events once registered with it (the main content does
+    that): it disables its blocks while operations that change or read the preset run and
+    enables them again when they end.
 */
 class GridUnitContent final : public juce::Component,
                               public QELResizableComponent,
                               public juce::Button::Listener,
-                              private juce::ChangeListener
+                              public juce::ChangeListener
 {
 public:
     static constexpr int numRows = 6, numColumns = 14, numCells = numRows * numColumns;
@@ -120,11 +121,13 @@ public:
     void buttonClicked (juce::Button* button) override;
     void applyScale (bool apply) override;
 
+    /** The device manager's events. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
 private:
     void readSkin();
     void createBlocks();
     Z3BlockComponent* findBlock (const juce::Component* component) const;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleDeviceEvent (int code);
     void clearSelection();
     bool statusChanged (const PresetStatus& latest) const;

@@ -1,5 +1,8 @@
 #include "ZibManageDialog.h"
 
+#include "device/Ded3DeviceManager.h"
+#include "manager/BrowserChooserDlg.h"
+
 ZibManageDialog::ZibManageDialog()
 {
     setBounds (0, 0, 1280, 932);
@@ -9,4 +12,27 @@ bool ZibManageDialog::tryClose()
 {
     setVisible (false);
     return true;
+}
+
+void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* devices = dynamic_cast<Ded3DeviceManager*> (source))
+    {
+        if (! isVisible())
+            return;
+
+        const auto code = devices->getEventCode();
+
+        if (code == DeviceEvent::refreshCabinetNamesStarted || code == DeviceEvent::changePresetStarted)
+            controlsEnabled = false;
+        else if (code == DeviceEvent::refreshCabinetNamesEnded || code == DeviceEvent::changePresetEnded)
+            controlsEnabled = true;
+    }
+    else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (source))
+    {
+        const auto result = chooser->getResult();
+
+        if (result == BrowserChooserDlg::done || result == BrowserChooserDlg::cancelled)
+            controlsEnabled = true;
+    }
 }

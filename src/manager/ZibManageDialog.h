@@ -6,8 +6,13 @@
 
 /**
     The preset and cab manager: a full-window dialog over the device's preset and cab memory.
+
+    It listens to the device manager and to the folder-scan dialog of its browser: its controls
+    are disabled while a name refresh or a preset change runs, and enabled again when that ends
+    or when a scan ends. It has no controls of its own yet.
 */
 class ZibManageDialog : public juce::Component,
+                        public juce::ChangeListener,
                         public QELResizableComponent
 {
 public:
@@ -16,7 +21,17 @@ public:
     /** Closes the dialog unless work in it must finish first. Returns true when it closed. */
     virtual bool tryClose();
 
+    /** The main window's per-tick work; the dialog has no browser or audition to look after yet. */
+    void updateFromMainTimer() {}
+
+    /** False while the device work above or a folder scan holds the controls. */
+    bool areControlsEnabled() const noexcept { return controlsEnabled; }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyScale (bool useTransform) override { applyScaleToComponent (*this, useTransform); }
+
+private:
+    bool controlsEnabled = true;
 };
 
 /** The KR5's preset and cab manager. */

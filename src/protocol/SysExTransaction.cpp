@@ -145,8 +145,20 @@ void SysExTransaction::setHeld (bool isHeldNow)
     const juce::ScopedLock sl (heldLock);
     held = isHeldNow;
 
-    if (! held && waitingThread != nullptr)
+    if (held)
+        return;
+
+    if (waitingThread != nullptr)
         waitingThread->notify();
+
+    if (releaseCallback != nullptr)
+        releaseCallback();
+}
+
+void SysExTransaction::setReleaseCallback (std::function<void()> callback)
+{
+    const juce::ScopedLock sl (heldLock);
+    releaseCallback = std::move (callback);
 }
 
 void SysExTransaction::setWaitingThread (const juce::Thread* thread)

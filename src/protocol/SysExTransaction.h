@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <vector>
 
 /**
@@ -127,6 +128,11 @@ public:
         transaction, so that a requester can sleep until then; null wakes nobody. */
     void setWaitingThread (const juce::Thread* thread);
 
+    /** A function called when the transport lets go of the transaction, on the transport's
+        thread and under the transaction's lock: it must only signal, never wait or delete it.
+        Empty calls nothing. Set it before queueing. */
+    void setReleaseCallback (std::function<void()> callback);
+
     /** Sets the stored state (transport and reply matchers only). */
     void setState (int newState);
 
@@ -171,6 +177,7 @@ private:
     mutable juce::CriticalSection heldLock;
     bool held = false;
     const juce::Thread* waitingThread = nullptr;
+    std::function<void()> releaseCallback;
 
     mutable juce::CriticalSection expectedLock;
     int expectedResponses = 1;

@@ -15,7 +15,16 @@
 #include "protocol/SysExFunctions.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
+#include "commands/PreferencesDialog.h"
+#include "editor/AmpInfoPopup.h"
+#include "footcontroller/KwLayoutLinksDlg.h"
+#include "manager/PresetCabBundleImport.h"
+#include "tools/PickerWindow.h"
 #include "tools/QuickBuildPanel.h"
+#include "updates/VandrelBotDialog.h"
+#include "widgets/QELProgressBar.h"
+
+#include <optional>
 
 namespace
 {
@@ -279,4 +288,158 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
     EXPECT_FALSE (overlay->isVisible());
     EXPECT_FALSE (app->getLookAndFeel().getPauseButton()->getToggleState());
     EXPECT_TRUE (app->getPortLock()->isHeld()) << "resuming takes the port lock again";
+}
+
+namespace
+{
+/** What the busy overlay and the cursor showed on one tick. */
+struct OverlaySample
+{
+    juce::uint32 sinceStart;
+    bool visible;
+    juce::String text;
+    bool busyCursor;
+};
+} // namespace
+
+TEST_F (ConnectionTest, TheProgressBarShowsTheOperationsAfterItsDelayAndTheWorkersStatus)
+{
+    // Identification waits for a version reply that does not come until the faults are cleared;
+    // the worker of "Initialization" then reads its cabinet names slowly enough to be seen.
+    device->setReplyLatencyMs (40);
+    device->dropRepliesToFunction (SysExFunction::version);
+    auto* bar = window->getContent()->getProgressBar();
+    const auto& identify = devices->getOperations().queryDeviceVersion;
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    std::optional<juce::uint32> startTime;
+    std::vector<OverlaySample> samples;
+
+    const auto sample = [&]
+    {
+        if (! startTime.has_value() && sawEvent (identify.getStartEvent()))
+            startTime = identify.getStartTime();
+
+        if (startTime.has_value())
+            samples.push_back ({ clock.now() - *startTime, bar->isVisible(), bar->getStatusText(),
+                                 app->getLookAndFeel().isBusy() });
+    };
+
+    ASSERT_TRUE (tickUntil ([&] { sample(); return bar->isVisible(); }));
+    EXPECT_FALSE (samples.front().visible);
+    EXPECT_TRUE (samples.front().busyCursor) << "the wait cursor does not wait for the delay";
+    EXPECT_GT (samples.back().sinceStart, 125u) << "not before the delay";
+    EXPECT_LE (samples.back().sinceStart, 125u + 2 * MainAppWindow::tickMilliseconds);
+    EXPECT_EQ (samples.back().text, "Please wait... Communicating");
+    EXPECT_TRUE (samples.back().busyCursor);
+
+    device->clearFaults();
+    ASSERT_TRUE (tickUntil ([&] { sample(); return sawEvent (initializationEnded); }));
+
+    const auto workerShown = std::any_of (samples.begin(), samples.end(), [] (const auto& shown)
+                                          { return shown.visible && shown.text.startsWith ("Reading cabinet names"); });
+    EXPECT_TRUE (workerShown) << "the worker's status follows";
+
+    tickUntil ([] { return false; }, 2);
+    EXPECT_FALSE (bar->isVisible()) << "hidden at the end";
+    EXPECT_FALSE (app->getLookAndFeel().isBusy());
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
+TEST_F (ConnectionTest, AnAbortedOperationTakesTheProgressBarAndTheWaitCursorAway)
+{
+    device->setReplyLatencyMs (20);
+    auto* bar = window->getContent()->getProgressBar();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->isVisible() && bar->getStatusText().startsWith ("Reading cabinet names"); }));
+    EXPECT_TRUE (app->getLookAndFeel().isBusy());
+
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
+    EXPECT_TRUE (tickUntil ([this, bar] { return ! bar->isVisible() && ! app->getLookAndFeel().isBusy(); }, 200));
+    EXPECT_TRUE (devices->getRunningOperations().isEmpty());
+}
+
+TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
+{
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (devices->getOperations().initialization.getEndEvent()); }));
+    auto* content = window->getContent();
+
+    /** From inside the utility's modal run: notes the ports it was given, unplugs the device and
+        ticks the window on the test's clock until the utility has gone. */
+    struct Unplugger final : private juce::Timer
+    {
+        ConnectionTest& test;
+        MainContentComponent& content;
+        juce::String inputName, outputName;
+        bool unplugged = false;
+        int ticksAfterUnplug = 0;
+
+        Unplugger (ConnectionTest& t, MainContentComponent& c) : test (t), content (c) { startTimer (5); }
+        ~Unplugger() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            auto* utility = content.getFirmwareUtility();
+
+            if (utility == nullptr)
+                return;
+
+            if (! unplugged)
+            {
+                inputName = utility->getInputPortName();
+                outputName = utility->getOutputPortName();
+                test.device->unplug();
+                unplugged = true;
+            }
+
+            // A utility that outlives the drop by far is ended here, so that the test ends.
+            if (++ticksAfterUnplug > 500)
+                content.endFirmwareUtility();
+
+            test.clock.advance (MainAppWindow::tickMilliseconds);
+            test.window->tick();
+        }
+    } unplugger { *this, *content };
+
+    content->openFirmwareUtility ({});
+
+    for (int i = 0; i < 2000 && ! (unplugger.unplugged && ! content->isFirmwareUtilityRunning()); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    ASSERT_TRUE (unplugger.unplugged) << "the utility ran";
+    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+    EXPECT_LE (unplugger.ticksAfterUnplug, 500) << "the drop ended it";
+    EXPECT_EQ (unplugger.inputName, "KR5 In (simulated)");
+    EXPECT_EQ (unplugger.outputName, "KR5 Out (simulated)");
+}
+
+TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
+{
+    auto* content = window->getContent();
+    auto* preferences = content->getPreferencesDialog();
+    EXPECT_FALSE (preferences->arePortsUsable());
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (devices->getOperations().initialization.getEndEvent()); }));
+    EXPECT_TRUE (preferences->arePortsUsable());
+
+    auto* import = content->getBundleImportDlg();
+    auto* linksDialog = content->getKwLayoutLinksDlg();
+    import->setVisible (true);
+    linksDialog->setVisible (true);
+    ASSERT_TRUE (tickUntil ([import] { return import->getSelectionLabel().getText() == "LOCATIONS SELECTED: 0"; }));
+    EXPECT_FALSE (import->getActionButton().isEnabled()) << "nothing selected";
+    EXPECT_NE (import->getLastUpdateTime(), 0u);
+    EXPECT_NE (linksDialog->getLastPollTime(), 0u);
+
+    const auto stamped = linksDialog->getLastPollTime();
+    linksDialog->setVisible (false);
+    tickUntil ([] { return false; }, 40);
+    EXPECT_EQ (linksDialog->getLastPollTime(), stamped) << "a hidden dialog is not polled";
+
+    content->getPickerWindow()->setVisible (true);
+    content->getAmpInfoPopup()->setVisible (true);
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
+    EXPECT_FALSE (content->getPickerWindow()->isVisible());
+    EXPECT_FALSE (content->getAmpInfoPopup()->isVisible());
+    EXPECT_FALSE (import->isVisible()) << "the dialogs close with the link";
+    EXPECT_FALSE (preferences->arePortsUsable());
 }

@@ -42,6 +42,18 @@ struct RecordingHost final : public LinkSupervisor::Host
 
     void commStateChanged() override { ++commStateChanges; }
     void showPortSettings() override { ++portSettingsShown; }
+
+    bool updateWindowShowing = false;
+    bool isUpdateWindowShowing() const override { return updateWindowShowing; }
+
+    /** The codes the host takes as its own jobs, and the jobs it was asked to start. */
+    juce::Array<int> ownJobs, startedJobs;
+
+    bool startPendingJob (int code) override
+    {
+        startedJobs.add (code);
+        return ownJobs.contains (code);
+    }
 };
 
 /** Lists one port pair that never opens, and counts the attempts to open it. */
@@ -108,10 +120,12 @@ struct LinkSupervisorTest : public ::testing::Test
         services.applicationName = "KR5-Edit";
         services.applicationVersion = "1.03.21";
         link = std::make_unique<LinkSupervisor> (services, host);
+        devices.addChangeListener (link.get());
     }
 
     ~LinkSupervisorTest() override
     {
+        devices.removeChangeListener (link.get());
         link.reset();
         devices.signalWorkerThreadsToExit();
         engine.stopForShutdown();
@@ -521,6 +535,27 @@ TEST_F (LinkSupervisorTest, DeferredJobsAreQueuedOnceAndRunOneAtATime)
     EXPECT_TRUE (link->getQueuedCodes().isEmpty());
 }
 
+TEST_F (LinkSupervisorTest, TheWindowsJobsStayCurrentUntilTheyFinish)
+{
+    host.ownJobs = { LinkSupervisor::backgroundUpdateCheck };
+    link->addPendingCode (LinkSupervisor::backgroundUpdateCheck);
+    link->addPendingCode (LinkSupervisor::firmwareUpdateCheck);
+
+    link->startNextPendingJob();
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::backgroundUpdateCheck);
+    link->startNextPendingJob();
+    EXPECT_EQ (host.startedJobs, juce::Array<int> { LinkSupervisor::backgroundUpdateCheck }) << "one job at a time";
+
+    link->finishPendingJob (LinkSupervisor::softwareUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::backgroundUpdateCheck) << "only the running job ends";
+    link->finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), 0);
+
+    link->startNextPendingJob();
+    EXPECT_EQ (host.startedJobs.getLast(), LinkSupervisor::firmwareUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), 0) << "the host has no such job, so it ends at once";
+}
+
 TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateCheck)
 {
     settings.setCheckForUpdate (true);
@@ -599,4 +634,34 @@ TEST_F (LinkSupervisorTest, OldFirmwareIsRefusedAndThePortsForgotten)
     EXPECT_FALSE (portsOpen()) << "no retry after a refusal";
     EXPECT_FALSE (devices.getOperations().initialization.isRunning());
     EXPECT_EQ (devices.getPollingThread(), nullptr);
+}
+
+TEST_F (LinkSupervisorTest, NoLinkChangeIsAppliedWhileTheUpdateWindowShows)
+{
+    host.updateWindowShowing = true;
+    ASSERT_TRUE (tickUntil ([this] { return engine.isInputOpen() && engine.isOutputOpen() && engine.isCommunicating(); }));
+    tickUntil ([] { return false; }, 10);
+
+    EXPECT_FALSE (link->isConnected()) << "the link that came up waits for the window to close";
+    EXPECT_FALSE (host.linkShownUp);
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "no identification starts";
+
+    host.updateWindowShowing = false;
+    tick();
+    EXPECT_TRUE (link->isConnected()) << "applied on the first tick after it closed";
+    EXPECT_TRUE (host.linkShownUp);
+    EXPECT_FALSE (devices.getRunningOperations().isEmpty());
+
+    connect();
+    host.updateWindowShowing = true;
+    device.unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! (engine.isInputOpen() && engine.isOutputOpen() && engine.isCommunicating()); }));
+    tickUntil ([] { return false; }, 3);
+    EXPECT_TRUE (link->isConnected()) << "a drop waits too";
+    EXPECT_EQ (host.linkDrops, 0);
+
+    host.updateWindowShowing = false;
+    tick();
+    EXPECT_FALSE (link->isConnected());
+    EXPECT_EQ (host.linkDrops, 1);
 }

@@ -3,6 +3,10 @@
 #include "app/MainContentComponent.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
+#include "device/Ded3DeviceEnumerator.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "tools/PresetLevelingWindow.h"
+#include "tools/TunerContent.h"
 #include "device/Ded3DeviceManager.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
@@ -238,4 +242,40 @@ TEST_F (AppTest, TheWindowStartsInsideTheDisplayWhereverItWasStored)
     }
 
     app->shutdown();
+}
+
+TEST_F (MainWindowTest, QuitHidesTheSwitchEditorEvenWhenRefusedAndClosesTheToolWindows)
+{
+    auto* content = window->getContent();
+    auto* switchEditor = content->getKwSwitchEditor();
+    auto* leveling = content->getLevelingWindow();
+    auto* manager = content->getManageDialog();
+
+    switchEditor->setVisible (true);
+    manager->setVisible (true);
+    EXPECT_FALSE (window->canQuit());
+    EXPECT_FALSE (switchEditor->isVisible()) << "hidden before the manager refuses";
+
+    manager->setVisible (false);
+    leveling->setVisible (true);
+    content->getTunerPanel()->setVisible (true);
+    content->getDeviceSearchDialog()->setVisible (true);
+
+    EXPECT_TRUE (window->canQuit());
+    EXPECT_FALSE (leveling->isVisible());
+    EXPECT_FALSE (content->getTunerPanel()->isVisible());
+    EXPECT_FALSE (content->getDeviceSearchDialog()->isVisible());
+}
+
+TEST_F (MainWindowTest, TheWindowQueuesDeferredJobsAndSwitchesTooltips)
+{
+    MainWindowControls& controls = *window;
+    controls.addPendingCode (LinkSupervisor::backgroundUpdateCheck);
+    controls.addPendingCode (LinkSupervisor::backgroundUpdateCheck);
+    EXPECT_EQ (window->getLinkSupervisor().getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
+
+    window->setTooltipsEnabled (true);
+    ASSERT_NE (app->getTooltipWindow(), nullptr);
+    window->setTooltipsEnabled (false);
+    EXPECT_EQ (app->getTooltipWindow(), nullptr);
 }

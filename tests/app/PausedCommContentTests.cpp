@@ -1,4 +1,5 @@
 #include "app/PausedCommContent.h"
+#include "commands/Ded3CommandTarget.h"
 #include "shell/IdTable.h"
 #include "shell/UiTextTables.h"
 #include "skin/SkinManager.h"
@@ -55,7 +56,7 @@ juce::Image paintInWindow (PausedCommContent& overlay, double scale)
 struct Look
 {
     const char* name;
-    juce::String skinAttributes; ///< empty: no skin section, as in the built-in skin
+    juce::String skinAttributes; ///< empty: no skin section
 };
 
 const Look looks[] = {
@@ -148,4 +149,91 @@ TEST (PausedCommContent, BothHalvesShowTheirText)
     const auto inner = panel.reduced (10);
     EXPECT_GT (countTextPixels (inner.withHeight (inner.getHeight() / 2)), 0);
     EXPECT_GT (countTextPixels (inner.withTrimmedTop (inner.getHeight() / 2)), 0);
+}
+
+namespace
+{
+/** Counts the pause commands that reach it. */
+struct PauseCommandCounter final : public juce::ApplicationCommandTarget
+{
+    int invocations = 0;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override { commands.add (Ded3CommandTarget::pauseCommunications); }
+
+    void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo& result) override
+    {
+        result.setInfo ("Pause Communications", {}, "Settings", 0);
+    }
+
+    bool perform (const InvocationInfo& info) override
+    {
+        invocations += info.commandID == Ded3CommandTarget::pauseCommunications ? 1 : 0;
+        return true;
+    }
+};
+} // namespace
+
+TEST (PausedCommContent, TheSpaceBarIsTakenAlsoWithoutACommandManagerAndOtherKeysPassOn)
+{
+    PausedCommContent overlay (nullptr, largeText, smallText);
+    EXPECT_TRUE (overlay.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey),
+                             juce::KeyPress ('p'), juce::KeyPress (juce::KeyPress::F8Key) })
+        EXPECT_FALSE (overlay.keyPressed (key)) << key.getTextDescription();
+}
+
+TEST (PausedCommContent, WithoutFontSizesTheLargeIsAFifthOfThePanelAndTheSmallAThirdOfThat)
+{
+    std::unique_ptr<SkinManager> skin = skinWithPauseSection ("dlgBounds=\"10,20,500,300\"");
+    ASSERT_NE (skin, nullptr);
+    PausedCommContent overlay (skin.get(), largeText, smallText);
+
+    EXPECT_FLOAT_EQ (overlay.getLargeFontSize(), 60.0f);
+    EXPECT_FLOAT_EQ (overlay.getSmallFontSize(), 20.0f);
+    EXPECT_EQ (overlay.getDialogBounds(), juce::Rectangle<int> (10, 20, 500, 300)) << "a panel not at 0, 0 stays";
+
+    skin = skinWithPauseSection ("dlgBounds=\"0,0,500,300\" fontSizeLarge=\"24\"");
+    PausedCommContent withLargeSize (skin.get(), largeText, smallText);
+    EXPECT_FLOAT_EQ (withLargeSize.getLargeFontSize(), 24.0f);
+    EXPECT_FLOAT_EQ (withLargeSize.getSmallFontSize(), 8.0f);
+}
+
+TEST (PausedCommContent, APanelAtZeroZeroIsCentredInTheBackground)
+{
+    auto skin = skinWithPauseSection ("backgroudBounds=\"0,0,1280,932\" dlgBounds=\"0,0,401,301\"");
+    ASSERT_NE (skin, nullptr);
+    PausedCommContent overlay (skin.get(), largeText, smallText);
+
+    // 640 - 200.5 and 466 - 150.5, each rounded.
+    EXPECT_EQ (overlay.getDialogBounds(), juce::Rectangle<int> (440, 316, 401, 301));
+}
+
+TEST (PausedCommContent, ALinkDownWhileShownInvokesThePauseCommandToResume)
+{
+    PauseCommandCounter counter;
+    juce::ApplicationCommandManager commands;
+    commands.registerAllCommandsForTarget (&counter);
+    commands.setFirstCommandTarget (&counter);
+
+    PausedCommContent overlay (nullptr, largeText, smallText);
+    overlay.setCommandManager (&commands);
+
+    overlay.connectionChanged (false);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (counter.invocations, 0) << "not while hidden";
+
+    overlay.setVisible (true);
+    overlay.connectionChanged (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (counter.invocations, 0) << "not while the link is up";
+
+    overlay.connectionChanged (false);
+
+    for (int i = 0; i < 100 && counter.invocations == 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    EXPECT_EQ (counter.invocations, 1);
+    commands.setFirstCommandTarget (nullptr);
 }

@@ -51,10 +51,13 @@ struct GridTest : public ::testing::Test
         grid.rebuildGrid();
     }
 
+    /** Posts a device event to the grid, registered as the main content registers it. */
     void postDeviceEvent (int code)
     {
+        devices.addChangeListener (&grid);
         devices.postEvent (code, 1, 0);
         devices.dispatchPendingEvent();
+        devices.removeChangeListener (&grid);
     }
 
     bool areAllBlocksEnabled (bool enabled) const

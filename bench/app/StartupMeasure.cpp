@@ -1,0 +1,253 @@
+// Measures how long the editor takes from the start of its process to a visible main window with
+// every panel, and on to the end of "Initialization" against the simulated KR5 at zero reply
+// latency, side by side with a bare JUCE window started the same way. Every start is a process of
+// its own with a fresh home folder; bare and editor starts alternate. Needs an X display (run it
+// under xvfb-run on a machine without one).
+
+#include "app/MainAppWindow.h"
+#include "app/ResourceArchive.h"
+#include "app/ZibEditApplication.h"
+#include "device/Ded3DeviceManager.h"
+#include "platform/X11Atoms.h"
+#include "protocol/ExclusivePortLock.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <X11/Xlib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+constexpr auto childOption = "--child";
+constexpr int connectionTimeoutMs = 30000;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+/** True when an X display can be opened: JUCE's windows crash without one. */
+bool canOpenDisplay()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return false;
+
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XCloseDisplay (display);
+    return true;
+}
+
+/** Paints the whole window now, as its first expose would. */
+void paintNow (juce::Component& window)
+{
+    window.repaint();
+
+    if (auto* peer = window.getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+
+struct EndOfInitialization final : public juce::ChangeListener
+{
+    Ded3DeviceManager& devices;
+    bool ended = false;
+
+    explicit EndOfInitialization (Ded3DeviceManager& manager) : devices (manager) { devices.addChangeListener (this); }
+    ~EndOfInitialization() override { devices.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        int first = 0, second = 0;
+
+        if (devices.getEvent (first, second) == devices.getOperations().initialization.getEndEvent())
+            ended = true;
+    }
+};
+
+/** A bare window of the editor's size with the editor's kind of title bar, visible and painted. */
+void runBareWindow (Clock::time_point start, FILE* out)
+{
+    prepareX11WindowManagerAtoms();
+    juce::ScopedJuceInitialiser_GUI framework;
+    juce::DocumentWindow window ("Bare window", juce::Colours::darkgrey, juce::DocumentWindow::allButtons);
+    window.setUsingNativeTitleBar (false);
+    window.setResizable (true, true);
+    window.setSize (1282, 962);
+    window.centreWithSize (1282, 962);
+    window.setVisible (true);
+    paintNow (window);
+    std::fprintf (out, "%.1f 0\n", millisecondsSince (start));
+}
+
+/** The editor with the simulated KR5 at zero latency: visible and painted, then connected. */
+int runEditor (Clock::time_point start, FILE* out)
+{
+    prepareX11WindowManagerAtoms();
+    juce::ScopedJuceInitialiser_GUI framework;
+    auto app = std::make_unique<ZibEditApplication>();
+
+    // As the program does with --simulator: the simulated KR5 is listed before the window opens.
+    app->connectSimulatedDevice();
+    app->getSimulatedDevice()->setReplyLatencyMs (0);
+    auto archive = ResourceArchive::openBuiltIn();
+
+    if (! app->startUp (*archive))
+        return 1;
+
+    paintNow (*app->getMainWindow());
+    const auto visible = millisecondsSince (start);
+
+    EndOfInitialization watcher (*app->getDeviceManager());
+
+    while (! watcher.ended && millisecondsSince (start) < connectionTimeoutMs)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+    const auto connected = millisecondsSince (start);
+    app->shutdown();
+    app.reset();
+
+    if (! watcher.ended)
+        return 1;
+
+    std::fprintf (out, "%.1f %.1f\n", visible, connected);
+    return 0;
+}
+
+int runChild (const juce::String& mode, const char* resultPath, Clock::time_point start)
+{
+    auto* out = std::fopen (resultPath, "w");
+
+    if (out == nullptr)
+        return 1;
+
+    int result = 0;
+
+    if (mode == "bare")
+        runBareWindow (start, out);
+    else
+        result = runEditor (start, out);
+
+    std::fclose (out);
+    return result;
+}
+
+/** What one start measured, in milliseconds. */
+struct Start
+{
+    double visible = 0.0, connected = 0.0;
+};
+
+/** Starts this program as one child in a fresh home folder; false when it failed. */
+bool startChild (const char* self, const char* mode, Start& result)
+{
+    const auto home = juce::File::createTempFile ("kr5-startup-home");
+    home.getChildFile ("run").createDirectory();
+    const auto resultFile = home.getChildFile ("result.txt");
+
+    juce::StringArray environment;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+    {
+        const juce::String entry (*variable);
+
+        if (! entry.startsWith ("HOME=") && ! entry.startsWith ("XDG_RUNTIME_DIR=") && ! entry.startsWith ("XDG_CONFIG_HOME=")
+            && ! entry.startsWith (juce::String (ExclusivePortLock::lockFolderVariable) + "="))
+            environment.add (entry);
+    }
+
+    environment.add ("HOME=" + home.getFullPathName());
+    environment.add ("XDG_RUNTIME_DIR=" + home.getChildFile ("run").getFullPathName());
+    environment.add (juce::String (ExclusivePortLock::lockFolderVariable) + "=" + home.getFullPathName());
+
+    std::vector<char*> environmentPointers;
+
+    for (auto& entry : environment)
+        environmentPointers.push_back (const_cast<char*> (entry.toRawUTF8()));
+
+    environmentPointers.push_back (nullptr);
+
+    const auto resultPath = resultFile.getFullPathName();
+    char* const arguments[] { const_cast<char*> (self), const_cast<char*> (childOption), const_cast<char*> (mode),
+                              const_cast<char*> (resultPath.toRawUTF8()), nullptr };
+    pid_t pid = -1;
+    auto ok = posix_spawn (&pid, self, nullptr, nullptr, arguments, environmentPointers.data()) == 0;
+
+    if (ok)
+    {
+        int status = 0;
+        waitpid (pid, &status, 0);
+        ok = WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+
+    const auto fields = juce::StringArray::fromTokens (resultFile.loadFileAsString(), true);
+    home.deleteRecursively();
+
+    if (! ok || fields.size() < 2)
+        return false;
+
+    result = { fields[0].getDoubleValue(), fields[1].getDoubleValue() };
+    return true;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto size = values.size();
+    return size % 2 == 1 ? values[size / 2] : (values[size / 2 - 1] + values[size / 2]) / 2.0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto start = Clock::now();
+
+    if (argc > 3 && juce::String (argv[1]) == childOption)
+        return runChild (argv[2], argv[3], start);
+
+    if (! canOpenDisplay())
+    {
+        std::fprintf (stderr, "kr5_startup_measure: no X display could be opened (DISPLAY is \"%s\"); "
+                              "run it under xvfb-run.\n",
+                      std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+        return 2;
+    }
+
+    const auto runs = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 7;
+    std::vector<double> bareVisible, editorVisible, editorConnected;
+
+    for (int run = 0; run < runs; ++run)
+    {
+        Start bare, editor;
+
+        if (! startChild (argv[0], "bare", bare) || ! startChild (argv[0], "editor", editor))
+        {
+            std::fprintf (stderr, "kr5_startup_measure: a start failed (run %d)\n", run + 1);
+            return 1;
+        }
+
+        bareVisible.push_back (bare.visible);
+        editorVisible.push_back (editor.visible);
+        editorConnected.push_back (editor.connected);
+        std::printf ("run %d: bare window visible %.0f ms; editor visible %.0f ms, connected %.0f ms\n", run + 1,
+                     bare.visible, editor.visible, editor.connected);
+    }
+
+    const auto bare = median (bareVisible), visible = median (editorVisible), connected = median (editorConnected);
+    std::printf ("medians of %d starts: bare window visible %.0f ms; editor visible %.0f ms (%.2f x the bare window, "
+                 "goal under 1.5); editor connected %.0f ms (%.2f x its visible time, goal at most 2; %.0f ms after "
+                 "it showed)\n",
+                 runs, bare, visible, visible / bare, connected, connected / visible, connected - visible);
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "editor/AmpInfoPopup.h"
+
+AmpInfoPopup::AmpInfoPopup()
+{
+    setVisible (false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The configuration of the foot controller, a dialog over the whole main content. It has no
+    parameter controls yet.
+*/
+class KwConfigDlg final : public juce::Component,
+                          public QELResizableComponent
+{
+public:
+    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    KwConfigDlg();
+
+    /** Removes and deletes the dialog's parameter controls; it has none yet. */
+    void clearControls() {}
+
+    /** The per-tick poll; without controls there is nothing to read. */
+    void pollParameters() {}
+
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (KwConfigDlg)
+};

@@ -1,0 +1,8 @@
+#include "footcontroller/KwDevicesDlg.h"
+
+KwDevicesDlg::KwDevicesDlg()
+{
+    setBounds (0, 0, 1280, 932);
+    setUnscaledBounds (0, 0, 1280, 932);
+    setVisible (false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The devices that the foot controller's switches drive, a dialog over the whole main content. It
+    has no parameter controls yet.
+*/
+class KwDevicesDlg final : public juce::Component,
+                           public QELResizableComponent
+{
+public:
+    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    KwDevicesDlg();
+
+    /** Removes and deletes the dialog's parameter controls; it has none yet. */
+    void clearControls() {}
+
+    /** The per-tick poll; without controls there is nothing to read. */
+    void pollParameters() {}
+
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (KwDevicesDlg)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The per-preset switch editor, a panel from below the control bar to the bottom of the window.
+    It has no controls yet.
+*/
+class PPSwitchEditor final : public juce::Component,
+                             public QELResizableComponent
+{
+public:
+    /** The panel's place in the main window's design frame (4 pixels past its bottom). */
+    static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 789;
+
+    /** The panel at its place, hidden. */
+    PPSwitchEditor();
+
+    /** Hides the editor. */
+    void hideEditor();
+
+    /** The per-tick poll; without controls there is nothing to read. */
+    void poll() {}
+
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (PPSwitchEditor)
+};

@@ -1,0 +1,8 @@
+#include "manager/PresetCabBundleExport.h"
+
+PresetCabBundleExport::PresetCabBundleExport()
+{
+    setBounds (0, 0, 1280, 932);
+    setUnscaledBounds (0, 0, 1280, 932);
+    setVisible (false);
+}

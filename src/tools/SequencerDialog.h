@@ -1,0 +1,30 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+#include "widgets/UndoManagerClient.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The step sequencer, a dialog over the whole main content with an undo history of its own.
+    It has no step controls yet.
+*/
+class SequencerDialog final : public juce::Component,
+                              public QELResizableComponent,
+                              public UndoManagerClient
+{
+public:
+    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    SequencerDialog();
+
+    /** Removes and deletes the step controls; there are none yet. */
+    void clearControls() {}
+
+    /** The per-tick poll; without step controls there is nothing to read. */
+    void poll() {}
+
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (SequencerDialog)
+};

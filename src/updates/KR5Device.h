@@ -1,0 +1,14 @@
+#pragma once
+
+#include "updates/vbDevice.h"
+
+/** The firmware utility's driver for the KR5 (model 18). It cannot send or back up yet. */
+class KR5Device final : public vbDevice
+{
+public:
+    /** The model id the driver serves. */
+    static constexpr juce::uint8 servedModel = 18;
+
+    /** A driver with the KR5's model record. */
+    KR5Device();
+};

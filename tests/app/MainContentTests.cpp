@@ -1,0 +1,602 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/PausedCommContent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "commands/PreferencesDialog.h"
+#include "controls/Z3BubbleMessage.h"
+#include "device/Ded3DeviceEnumerator.h"
+#include "device/Ded3DeviceManager.h"
+#include "editor/AmpInfoPopup.h"
+#include "editor/BlockLibrarySaveDlg.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "exchange/ZibChangeWindow.h"
+#include "footcontroller/KwConfigDlg.h"
+#include "footcontroller/KwCsMidiDlg.h"
+#include "footcontroller/KwDevicesDlg.h"
+#include "footcontroller/KwLayoutLinksDlg.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/PPSwitchEditor.h"
+#include "manager/BrowserChooserDlg.h"
+#include "manager/PresetCabBundleExport.h"
+#include "manager/PresetCabBundleImport.h"
+#include "manager/ZibManageDialog.h"
+#include "setlists/SongSetListDlg.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/KR5SkinManager.h"
+#include "tools/ModifierDialog.h"
+#include "tools/PerformCtrlsPanel.h"
+#include "tools/PickerWindow.h"
+#include "tools/PresetLevelingWindow.h"
+#include "tools/QuickBuildPanel.h"
+#include "tools/SceneManagerPanel.h"
+#include "tools/SequencerDialog.h"
+#include "tools/TunerContent.h"
+#include "updates/VandrelBotDialog.h"
+#include "updates/VandrelBotLookAndFeel.h"
+#include "widgets/QELProgressBar.h"
+#include "widgets/UndoManagerClient.h"
+
+namespace
+{
+/** The editor started from the built-in resources. */
+struct MainContentTest : public AppTest
+{
+    MainAppWindow* window = nullptr;
+    MainContentComponent* content = nullptr;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        window = app->getMainWindow();
+        content = window->getContent();
+    }
+
+    void TearDown() override { app->shutdown(); }
+
+    /** The panels added to the content, in the order they are created. */
+    std::vector<juce::Component*> childPanels() const
+    {
+        return { content->getBubbleMessage(), content->getControlBar(), content->getEditorPanel(),
+                 content->getGridPanel(), content->getQuickBuildPanel(), content->getSceneManagerPanel(),
+                 content->getKwSwitchEditor(), content->getPPSwitchEditor(), content->getPerformCtrlsPanel(),
+                 content->getAmpInfoPopup(), content->getPreferencesDialog(), content->getTunerPanel(),
+                 content->getManageDialog(), content->getBrowserChooser(), content->getPausedOverlay(),
+                 content->getSequencerDialog(), content->getBlockLibrarySaveDlg(), content->getDeviceSearchDialog(),
+                 content->getKwDevicesDlg(), content->getKwConfigDlg(), content->getKwCsMidiDlg(),
+                 content->getKwLayoutLinksDlg(), content->getBundleExportDlg(), content->getBundleImportDlg(),
+                 content->getSongSetListDlg(), content->getModifierDialog(), content->getPickerWindow(),
+                 content->getProgressBar() };
+    }
+
+    /** The panels that the content scales, with their design rectangles. */
+    std::vector<juce::Component*> scaledPanels() const
+    {
+        auto panels = childPanels();
+        panels.erase (panels.begin()); // the bubble
+        panels.pop_back();             // the progress bar, which has its own rule
+        return panels;
+    }
+
+    /** Opens every dialog and popup that closePanels and hidePopups know. */
+    void showEveryPanel()
+    {
+        for (auto* panel : childPanels())
+            if (panel != content->getBubbleMessage() && panel != content->getProgressBar()
+                && panel != content->getPausedOverlay())
+                panel->setVisible (true);
+    }
+};
+
+/** Runs the message loop until the condition holds; false when it does not within two seconds. */
+template <typename Condition>
+bool dispatchUntil (Condition&& condition)
+{
+    for (int i = 0; i < 400 && ! condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    return condition();
+}
+
+/** Watches the firmware utility from inside its modal run: every few milliseconds it lets the test
+    look at the running utility, and ends the run unless the test asked it not to. */
+struct UtilityWatcher final : private juce::Timer
+{
+    MainContentComponent& content;
+    std::function<void (VandrelBotDialog&)> onRun;
+    bool endsRuns = true;
+    int runsSeen = 0;
+    VandrelBotDialog* lastSeen = nullptr;
+
+    UtilityWatcher (MainContentComponent& contentToWatch, std::function<void (VandrelBotDialog&)> whileRunning)
+        : content (contentToWatch), onRun (std::move (whileRunning))
+    {
+        startTimer (5);
+    }
+
+    ~UtilityWatcher() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        auto* utility = content.getFirmwareUtility();
+
+        if (utility == nullptr || utility == lastSeen)
+            return;
+
+        lastSeen = utility;
+        ++runsSeen;
+
+        if (onRun != nullptr)
+            onRun (*utility);
+
+        if (endsRuns)
+            content.endFirmwareUtility();
+    }
+};
+
+/** Zip data of {entry name, contents} pairs. */
+juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    juce::MemoryBlock zipData;
+
+    for (const auto& [name, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, false), 0, name, juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream out (zipData, false);
+    builder.writeToStream (out, nullptr);
+    out.flush();
+    return zipData;
+}
+
+juce::MemoryBlock textBlock (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+struct NoLibraryListener final : public BlockLibrarySaveDlg::Listener
+{
+    void libraryNameAccepted (const juce::String&) override {}
+    void libraryDialogCancelled() override {}
+};
+
+juce::File writeFile (const juce::File& folder, const juce::String& name, const juce::String& contents)
+{
+    auto file = folder.getChildFile (name);
+    file.replaceWithText (contents);
+    return file;
+}
+} // namespace
+
+TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEveryPanelInCreationOrder)
+{
+    const auto panels = childPanels();
+    int previousIndex = -1;
+
+    for (auto* panel : panels)
+    {
+        ASSERT_NE (panel, nullptr);
+        const auto index = content->getIndexOfChildComponent (panel);
+        EXPECT_GT (index, previousIndex) << panel->getName() << " lies above the panels created before it";
+        previousIndex = index;
+
+        const auto shouldShow = panel == content->getControlBar() || panel == content->getGridPanel()
+                                || panel == content->getEditorPanel();
+        EXPECT_EQ (panel->isVisible(), shouldShow) << "panel " << index;
+    }
+
+    // The two tool windows are windows of their own.
+    ASSERT_NE (content->getExchangeWindow(), nullptr);
+    ASSERT_NE (content->getLevelingWindow(), nullptr);
+    EXPECT_EQ (content->getExchangeWindow()->getParentComponent(), nullptr);
+    EXPECT_EQ (content->getLevelingWindow()->getParentComponent(), nullptr);
+    EXPECT_FALSE (content->getLevelingWindow()->isVisible());
+    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+}
+
+TEST_F (MainContentTest, TwiceTheDefaultWidthScalesEveryPanelAndPlacesTheProgressBar)
+{
+    content->setSize (window->getDefaultWidth() * 2, content->getHeight() * 2);
+    ASSERT_DOUBLE_EQ (content->getScaleFactor(), 2.0);
+
+    for (auto* panel : scaledPanels())
+        EXPECT_TRUE (panel->getTransform() == juce::AffineTransform::scale (2.0f)) << panel->getBounds().toString();
+
+    EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (320, 1816, 1920, 40));
+    EXPECT_TRUE (content->getProgressBar()->getTransform().isIdentity());
+
+    EXPECT_EQ (content->getKwSwitchEditor()->getBounds(), juce::Rectangle<int> (0, 147, 1280, 789))
+        << "panels keep their design rectangles";
+    EXPECT_EQ (content->getSceneManagerPanel()->getBounds(), juce::Rectangle<int> (0, 522, 1280, 410));
+}
+
+TEST_F (MainContentTest, AtTheDefaultWidthTheProgressBarHasItsDesignRectangle)
+{
+    content->setSize (window->getDefaultWidth(), content->getHeight());
+    EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (160, 908, 960, 20));
+
+    const auto* bar = content->getProgressBar();
+    EXPECT_EQ (bar->findColour (juce::ProgressBar::backgroundColourId), juce::Colour (0x22909090));
+    EXPECT_EQ (bar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0xff222222));
+}
+
+TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAsked)
+{
+    showEveryPanel();
+    NoLibraryListener opener;
+    content->getBlockLibrarySaveDlg()->setListener (&opener);
+
+    EXPECT_TRUE (content->closePanels (false, false));
+
+    EXPECT_TRUE (content->getPreferencesDialog()->isVisible());
+    EXPECT_TRUE (content->getDeviceSearchDialog()->isVisible());
+    EXPECT_EQ (content->getVisiblePanel(), content->getPreferencesDialog());
+
+    for (auto* panel : { static_cast<juce::Component*> (content->getPickerWindow()),
+                         static_cast<juce::Component*> (content->getTunerPanel()),
+                         static_cast<juce::Component*> (content->getModifierDialog()),
+                         static_cast<juce::Component*> (content->getSequencerDialog()),
+                         static_cast<juce::Component*> (content->getBundleExportDlg()),
+                         static_cast<juce::Component*> (content->getBundleImportDlg()),
+                         static_cast<juce::Component*> (content->getSongSetListDlg()),
+                         static_cast<juce::Component*> (content->getManageDialog()),
+                         static_cast<juce::Component*> (content->getBrowserChooser()),
+                         static_cast<juce::Component*> (content->getBlockLibrarySaveDlg()),
+                         static_cast<juce::Component*> (content->getKwDevicesDlg()),
+                         static_cast<juce::Component*> (content->getKwConfigDlg()),
+                         static_cast<juce::Component*> (content->getKwCsMidiDlg()),
+                         static_cast<juce::Component*> (content->getKwLayoutLinksDlg()) })
+        EXPECT_FALSE (panel->isVisible()) << content->getIndexOfChildComponent (panel);
+
+    EXPECT_EQ (content->getBlockLibrarySaveDlg()->getListener(), nullptr);
+    EXPECT_EQ (content->getBrowserChooser()->getResult(), BrowserChooserDlg::cancelled);
+    EXPECT_EQ (content->getModifierDialog()->getUpdateReason(), ModifierDialog::closed);
+
+    // The popups are left to hidePopups.
+    EXPECT_TRUE (content->getQuickBuildPanel()->isVisible());
+
+    EXPECT_TRUE (content->closePanels (true, true));
+    EXPECT_FALSE (content->getPreferencesDialog()->isVisible());
+    EXPECT_FALSE (content->getDeviceSearchDialog()->isVisible());
+    EXPECT_EQ (content->getDeviceSearchDialog()->getResult(), DeviceEnumerator::cancelled);
+    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+}
+
+TEST_F (MainContentTest, TheVisiblePanelIsTheFirstOfTheSixteenInTheirOrder)
+{
+    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+
+    content->getSongSetListDlg()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getSongSetListDlg());
+    content->getDeviceSearchDialog()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getDeviceSearchDialog());
+    content->getKwConfigDlg()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getKwConfigDlg());
+    content->getPickerWindow()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getPickerWindow());
+
+    content->closePanels (true, true);
+    content->getPerformCtrlsPanel()->setVisible (true);
+    content->getQuickBuildPanel()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), nullptr) << "the popups are not among them";
+}
+
+TEST_F (MainContentTest, HidingThePopupsLeavesThePerformancePanelUnlessAsked)
+{
+    EXPECT_FALSE (content->hidePopups (true)) << "none was visible";
+
+    for (auto* popup : { static_cast<juce::Component*> (content->getQuickBuildPanel()),
+                         static_cast<juce::Component*> (content->getSceneManagerPanel()),
+                         static_cast<juce::Component*> (content->getKwSwitchEditor()),
+                         static_cast<juce::Component*> (content->getPPSwitchEditor()),
+                         static_cast<juce::Component*> (content->getPerformCtrlsPanel()) })
+    {
+        popup->setWantsKeyboardFocus (true);
+        popup->setVisible (true);
+    }
+
+    EXPECT_TRUE (content->hidePopups (false));
+    EXPECT_FALSE (content->getQuickBuildPanel()->isVisible());
+    EXPECT_FALSE (content->getQuickBuildPanel()->getWantsKeyboardFocus());
+    EXPECT_FALSE (content->getSceneManagerPanel()->isVisible());
+    EXPECT_FALSE (content->getKwSwitchEditor()->isVisible());
+    EXPECT_FALSE (content->getPPSwitchEditor()->isVisible());
+    EXPECT_TRUE (content->getPerformCtrlsPanel()->isVisible());
+
+    EXPECT_TRUE (content->hidePopups (true));
+    EXPECT_FALSE (content->getPerformCtrlsPanel()->isVisible());
+}
+
+TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsTheFocus)
+{
+    window->toFront (true);
+    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+
+    // The grid is not among the listed panels.
+    auto* grid = content->getGridPanel();
+    grid->setWantsKeyboardFocus (true);
+    grid->grabKeyboardFocus();
+
+    if (! grid->hasKeyboardFocus (true))
+        GTEST_SKIP() << "the display gives the window no keyboard focus";
+
+    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+
+    auto* editor = content->getEditorPanel();
+    editor->setEnabled (true); // without a block shown it is disabled, and takes no focus
+    editor->setWantsKeyboardFocus (true);
+    editor->grabKeyboardFocus();
+    EXPECT_EQ (content->getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
+
+    // A listed panel with the focus but without an undo history is passed over.
+    auto* tuner = content->getTunerPanel();
+    tuner->setVisible (true);
+    tuner->setWantsKeyboardFocus (true);
+    tuner->grabKeyboardFocus();
+    ASSERT_TRUE (tuner->hasKeyboardFocus (true));
+    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+
+    auto* sequencer = content->getSequencerDialog();
+    sequencer->setVisible (true);
+    sequencer->setWantsKeyboardFocus (true);
+    sequencer->grabKeyboardFocus();
+    EXPECT_EQ (content->getFocusedUndoClient(), static_cast<UndoManagerClient*> (sequencer));
+
+    sequencer->setVisible (false);
+    EXPECT_EQ (content->getFocusedUndoClient(), nullptr) << "a hidden panel does not count";
+}
+
+TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalledLastFirst)
+{
+    auto* devices = app->getDeviceManager();
+    const juce::Array<juce::ChangeListener*> expected {
+        content->getEditorPanel(),  content->getControlBar(),  content->getGridPanel(),
+        content->getPreferencesDialog(), content->getManageDialog(), app->getCommandTarget(),
+        &window->getDeviceEventListener()
+    };
+    EXPECT_EQ (content->getDeviceEventListeners(), expected);
+
+    // The framework calls the listener registered last first: a listener added now hears an event
+    // before the window, which then before the command target, and so on down to the panels.
+    struct Probe final : public juce::ChangeListener
+    {
+        MainAppWindow& window;
+        Ded3CommandTarget& target;
+        int codeSeen = -1;
+        bool targetWasReady = false;
+
+        Probe (MainAppWindow& w, Ded3CommandTarget& t) : window (w), target (t) {}
+
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            codeSeen = window.getLinkSupervisor().getCurrentCode();
+            targetWasReady = target.isReady();
+        }
+    } probe { *window, *app->getCommandTarget() };
+
+    window->addPendingCode (LinkSupervisor::queryAllParamDefinitions);
+    window->getLinkSupervisor().startNextPendingJob();
+    ASSERT_EQ (window->getLinkSupervisor().getCurrentCode(), LinkSupervisor::queryAllParamDefinitions);
+
+    devices->addChangeListener (&probe);
+    devices->postEvent (DeviceEvent::queryAllParamDefinitionsEnded, 1, 0);
+    devices->dispatchPendingEvent();
+    EXPECT_EQ (probe.codeSeen, LinkSupervisor::queryAllParamDefinitions) << "heard before the window";
+    EXPECT_EQ (window->getLinkSupervisor().getCurrentCode(), 0) << "then the window finished the job";
+
+    devices->postEvent (DeviceEvent::initializationStarted, 1, 1);
+    devices->dispatchPendingEvent();
+    EXPECT_TRUE (probe.targetWasReady) << "heard before the command target";
+    EXPECT_FALSE (app->getCommandTarget()->isReady());
+    EXPECT_FALSE (content->getPreferencesDialog()->arePagesEnabled());
+    EXPECT_FALSE (content->getEditorPanel()->isEnabled());
+
+    devices->postEvent (DeviceEvent::initializationEnded, 1, 0);
+    devices->dispatchPendingEvent();
+    EXPECT_TRUE (app->getCommandTarget()->isReady());
+    EXPECT_TRUE (content->getPreferencesDialog()->arePagesEnabled());
+    devices->removeChangeListener (&probe);
+}
+
+TEST_F (MainContentTest, TheManagerFollowsItsScanDialogAndTheDevice)
+{
+    auto* devices = app->getDeviceManager();
+    auto* manager = content->getManageDialog();
+    manager->setVisible (true);
+
+    devices->postEvent (DeviceEvent::refreshCabinetNamesStarted, 1, 1);
+    devices->dispatchPendingEvent();
+    EXPECT_FALSE (manager->areControlsEnabled());
+
+    content->getBrowserChooser()->setVisible (true);
+    content->getBrowserChooser()->finish (false);
+    EXPECT_TRUE (dispatchUntil ([manager] { return manager->areControlsEnabled(); })) << "a finished scan";
+}
+
+TEST_F (MainContentTest, TheCommandTargetGetsTheContentAndItsPanels)
+{
+    const auto& panels = app->getCommandTarget()->getPanels();
+    EXPECT_EQ (panels.content, content);
+    EXPECT_EQ (panels.controlBar, content->getControlBar());
+    EXPECT_EQ (panels.grid, content->getGridPanel());
+    EXPECT_EQ (panels.editor, content->getEditorPanel());
+    EXPECT_EQ (panels.picker, content->getPickerWindow());
+    EXPECT_EQ (panels.preferences, content->getPreferencesDialog());
+    EXPECT_EQ (panels.tuner, content->getTunerPanel());
+    EXPECT_EQ (panels.sequencer, content->getSequencerDialog());
+    EXPECT_EQ (panels.manager, content->getManageDialog());
+    EXPECT_EQ (panels.deviceSearch, content->getDeviceSearchDialog());
+    EXPECT_EQ (panels.performControls, content->getPerformCtrlsPanel());
+    EXPECT_EQ (panels.sceneManager, content->getSceneManagerPanel());
+    EXPECT_EQ (panels.bundleImport, content->getBundleImportDlg());
+}
+
+TEST_F (MainContentTest, TheSkinFillsTheImageDepotsMenusAndIcons)
+{
+    auto* depot = app->getImageDepot();
+    ASSERT_EQ (depot->colourItems.size(), 7);
+    EXPECT_EQ (depot->colourItemWidth, 100);
+    EXPECT_EQ (depot->colourItemHeight, 20);
+
+    const std::pair<const char*, juce::uint32> expected[] = { { "None", 0x00000000 },  { "Red", 0xfffebcbc },
+                                                              { "Orange", 0xffffd086 }, { "Yellow", 0xfffff58a },
+                                                              { "Green", 0xffd7f184 }, { "Blue", 0xffbee0fb },
+                                                              { "Purple", 0xfff1d0fb } };
+
+    for (int i = 0; i < 7; ++i)
+    {
+        const auto* item = depot->colourItems[i];
+        EXPECT_EQ (item->getText(), expected[i].first);
+        EXPECT_EQ (item->getFillColour(), juce::Colour (expected[i].second)) << item->getText();
+        EXPECT_FLOAT_EQ (item->getFontHeight(), 14.0f);
+        EXPECT_EQ (item->getTextColour(), juce::Colour (i == 0 ? 0xffe0e3e6 : 0xff060606)) << "dark on the swatches";
+    }
+
+    EXPECT_NE (depot->getWholeBlockLibraryIcon(), nullptr);
+    EXPECT_NE (depot->getChannelLibraryIcon(), nullptr);
+    EXPECT_NE (depot->getWholeBlockLibraryIcon(), app->getSkinManager()->getDrawable ("svg/BlockLibMenu/block.svg", false))
+        << "the depot keeps a copy";
+    EXPECT_EQ (depot->cabPickerIconWidth, 14);
+
+    for (auto resolution : { ImageDepot::CabResolution::standard, ImageDepot::CabResolution::finedex,
+                             ImageDepot::CabResolution::plenex })
+        EXPECT_NE (depot->getCabResolutionIcon (resolution), nullptr);
+
+    // A content built again replaces the colour items rather than adding to them.
+    auto archive = builtInArchive();
+    ASSERT_TRUE (app->startUp (*archive));
+    content = app->getMainWindow()->getContent();
+    window = app->getMainWindow();
+    EXPECT_EQ (depot->colourItems.size(), 7);
+}
+
+TEST_F (AppTest, WithoutTheirSkinSectionsTheDepotKeepsWhatItHad)
+{
+    auto skin = builtInEntry ("__components.xml");
+
+    for (const auto* section : { "ColorFilterMenu", "BlockLibraryMenu", "CabPickerIcons" })
+    {
+        const auto start = skin.indexOf (juce::String ("<") + section);
+        const auto closing = juce::String ("</") + section + ">";
+        auto end = skin.indexOf (start, closing);
+        end = end >= 0 ? end + closing.length() : skin.indexOf (start, "/>") + 2;
+        ASSERT_GT (start, 0) << section;
+        skin = skin.replaceSection (start, end - start, {});
+    }
+
+    auto* depot = app->getImageDepot();
+    depot->colourItems.add (new ColoredMenuItem ("Kept", juce::Colours::red));
+    depot->cabPickerIconWidth = 9;
+
+    auto builtIn = builtInArchive();
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> entries;
+    auto& zip = builtIn->getZipFile();
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = zip.getEntry (i)->filename;
+        entries.emplace_back (name, name == "__components.xml" ? textBlock (skin) : builtIn->readEntry (name));
+    }
+
+    const auto zipData = zipOf (entries);
+    ResourceArchive archive (zipData.getData(), zipData.getSize());
+    ASSERT_TRUE (app->startUp (archive));
+
+    ASSERT_EQ (depot->colourItems.size(), 1);
+    EXPECT_EQ (depot->colourItems[0]->getText(), "Kept");
+    EXPECT_EQ (depot->cabPickerIconWidth, 9);
+    EXPECT_TRUE (prompts.shown.empty());
+    app->shutdown();
+}
+
+//==============================================================================
+TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondFile)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto first = writeFile (folder, "first.syx", "first");
+    const auto second = writeFile (folder, "second.syx", "second");
+    const auto third = writeFile (folder, "third.syx", "third");
+
+    juce::String fileInRun, title, model, version;
+    bool ranModally = false, portSelectionOff = false, nativeTitleBar = true, resizable = true, ownLook = false;
+    juce::Colour background;
+    UtilityWatcher watcher (*content, [&] (VandrelBotDialog& utility)
+                            {
+                                fileInRun = utility.getSendFilePath();
+
+                                if (auto* dialog = utility.findParentComponentOfClass<juce::DialogWindow>())
+                                {
+                                    ranModally = dialog->isCurrentlyModal (false);
+                                    title = dialog->getName();
+                                    background = dialog->getBackgroundColour();
+                                    nativeTitleBar = dialog->isUsingNativeTitleBar();
+                                    resizable = dialog->isResizable();
+                                }
+
+                                ownLook = dynamic_cast<VandrelBotLookAndFeel*> (&utility.getLookAndFeel()) != nullptr;
+                                portSelectionOff = ! utility.isPortSelectionEnabled();
+                                model = utility.getSelectedDevice().displayName;
+                                version = utility.getVersionText();
+
+                                // A request while it runs is dropped.
+                                content->openFirmwareUtility (third.getFullPathName());
+                            });
+
+    content->openFirmwareUtility (first.getFullPathName());
+    content->openFirmwareUtility (second.getFullPathName());
+    ASSERT_TRUE (dispatchUntil ([&] { return watcher.runsSeen == 1 && ! content->isFirmwareUtilityRunning(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    EXPECT_EQ (watcher.runsSeen, 1);
+    EXPECT_EQ (fileInRun, second.getFullPathName());
+    EXPECT_TRUE (ranModally);
+    EXPECT_EQ (title, "Vandrel-Bot");
+    EXPECT_EQ (background, juce::Colour (0xffd3d3d3));
+    EXPECT_FALSE (nativeTitleBar);
+    EXPECT_FALSE (resizable);
+    EXPECT_TRUE (ownLook);
+    EXPECT_TRUE (portSelectionOff);
+    EXPECT_EQ (model, "KR5");
+    EXPECT_TRUE (version.contains ("3.0.24"));
+    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+
+    first.deleteFile();
+    second.deleteFile();
+    third.deleteFile();
+}
+
+TEST_F (MainContentTest, AnArchiveWithoutEntriesOrAValidSkinSkipsTheUtilitySilently)
+{
+    UtilityWatcher watcher (*content, {});
+    const auto emptyZip = zipOf ({});
+    const auto wrongEngineZip = zipOf ({ { "__components.xml", textBlock ("<SKIN skin=\"utility.zip\" skinEngineVersion=\"1.0\"/>") } });
+
+    for (const auto* zip : { &emptyZip, &wrongEngineZip })
+    {
+        content->setUtilityArchiveSource ([zip] { return std::make_unique<ResourceArchive> (zip->getData(), zip->getSize()); });
+        content->openFirmwareUtility ({});
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+
+        EXPECT_EQ (watcher.runsSeen, 0);
+        EXPECT_FALSE (content->isFirmwareUtilityRunning());
+    }
+
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST (UtilityArchive, HoldsASkinOfEngineTwoWithTheUtilitysFourSections)
+{
+    auto archive = ResourceArchive::openBuiltInUtility();
+    SkinManager skin;
+    ASSERT_EQ (skin.loadSkinXml (archive->readEntry ("__components.xml"), 2.0), "");
+    ASSERT_EQ (skin.loadResources (archive->getZipFile()), "");
+
+    for (const auto* section : { "PopupMenuSkin", "MenuBarSkin", "AlertWindowSkin", "TitlebarSkin" })
+        EXPECT_NE (skin.getSection (section), nullptr) << section;
+
+    EXPECT_EQ (archive->readEntry ("svg/titlebar/settings.svg").getSize(), 0u) << "none of the editor's own entries";
+}
