@@ -1,14 +1,23 @@
 #include "GalleryEntries.h"
+#include "LookAndFeelPreviews.h"
 
+#include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
+#include "skin/SkinValues.h"
+#include "widgets/GenericDialogContent.h"
 #include "widgets/PopupMenuRunner.h"
+#include "widgets/QELCheckBox.h"
 #include "widgets/QELControlField.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/QELLedComponent.h"
 #include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELPaintedDropDown.h"
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
+#include "widgets/QELToggleButton.h"
+#include "widgets/QELWindowSplitter.h"
+#include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -446,11 +455,419 @@ GalleryEntry fader (const char* name, FaderLayout layout)
              },
              "<Widget/>" };
 }
+
+//==============================================================================
+/** The list style's attributes, as the windows that show a list read them. */
+void applyListStyle (const SkinManager& skin, const juce::XmlElement& element, QelScrollableListCtrl& list)
+{
+    const auto fontOf = [&] (const char* attribute, const char* size)
+    {
+        return skin.getFont (element.getStringAttribute (attribute), (float) element.getDoubleAttribute (size, 13.0));
+    };
+
+    const auto number = fontOf ("fontNumber", "numbersFontSize");
+    const auto plain = fontOf ("fontPresetName", "namesFontSize");
+    const auto bold = fontOf ("fontBold", "namesFontSize");
+    const auto italic = fontOf ("fontItalic", "namesFontSize").italicised();
+    const auto boldItalic = fontOf ("fontItalicBold", "namesFontSize").italicised();
+    const auto colour = [&] (const char* attribute) { return parseSkinColour (element.getStringAttribute (attribute)); };
+
+    list.setScrollBarThickness();
+    list.setCellSize (element.getIntAttribute ("cellWidth"), element.getIntAttribute ("cellHeight"));
+    list.setIconColumnWidth (element.getIntAttribute ("columnWidthSpacer"));
+    list.setFont (&number, number.getHeight(), colour ("numbersColor"));
+    list.setCellFonts (&plain, &bold, &italic, &boldItalic, plain.getHeight(), colour ("namesColor"));
+    list.setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
+    list.setBackground (true, colour ("backgroundColor"));
+    list.setDefaultIcon (skin.getDrawable (element.getStringAttribute ("cellIcon"), false));
+    list.setEmptyText ("No presets in this bank", plain, colour ("emptyListColor"), juce::Justification::centred,
+                       list.getLocalBounds());
+}
+
+/** Forty presets over several columns: selected, current, hovered, boxed, marked and icon cells,
+    a drag with its insertion line and range, the open name editor, and the empty list. */
+GalleryEntry scrollableList()
+{
+    return { "GenericControls", "scrollableList", { "cells", "dragging", "editing", "empty" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 const auto bounds = parseIntRectangle (element.getStringAttribute ("bounds"));
+                 auto list = std::make_unique<QelScrollableListCtrl> (0, 0, bounds.getWidth(), bounds.getHeight());
+                 applyListStyle (skin, element, *list);
+                 list->setMultiSelect (true);
+                 list->setDragId ("gallery");
+
+                 const char* names[] = { "Clean Machine", "Crunch Box", "Plexi Lead", "Bass DI", "Acoustic Sim",
+                                         "Ambient Swell", "Tape Echo", "Rhythm Comp" };
+                 const char* icons[] = { "svg/indicator-icon-standardres.svg", "svg/indicator-icon-finedex.svg",
+                                         "svg/indicator-icon-plenex.svg" };
+                 juce::OwnedArray<PickerItem> items;
+
+                 for (int i = 0; i < (state == "empty" ? 0 : 40); ++i)
+                 {
+                     auto* item = items.add (new PickerItem());
+                     item->value = i;
+                     item->numberText = "  " + juce::String (i).paddedLeft ('0', 3) + "  "; // as the picker numbers
+                     item->numberJustification = juce::Justification::centred;
+                     item->nameText = i == 39 ? juce::String() : juce::String (names[i % 8]) + " " + juce::String (i / 8 + 1);
+                     item->bold = i == 11;
+                     item->italic = i == 12;
+
+                     if (i >= 16 && i < 19)
+                     {
+                         item->icon.reset (skin.getDrawable (icons[i - 16], true));
+                         item->hasIcon = true;
+                     }
+                 }
+
+                 if (! items.isEmpty())
+                 {
+                     items[2]->colourMarkSet = true;
+                     items[2]->colourMark = juce::Colour (0xff4e9a52);
+                     items[3]->innerFillSet = true;
+                     items[3]->innerFillColour = juce::Colour (0xff3a3d41);
+                     items[4]->numberColourSet = true;
+                     items[4]->numberColour = juce::Colour (0xff888888);
+                     items[5]->highlightSet = true;
+                     items[5]->highlightColour = juce::Colour (0xffb8453c);
+                     items[6]->backgroundSet = true;
+                     items[6]->backgroundColour = juce::Colour (0xff3a3d41);
+                     items[9]->hasIcon = true;
+                     items[9]->setNameEditFlag (PickerItem::editable, true);
+                 }
+
+                 // A move drag, whose drop can go before or after a cell.
+                 if (state == "dragging")
+                 {
+                     for (auto* item : items)
+                     {
+                         item->setCellFlag (PickerItem::swapAllowed, false);
+                         item->setCellFlag (PickerItem::copyAllowed, false);
+                         item->setCellFlag (PickerItem::insertPositions, true);
+                     }
+                 }
+
+                 juce::Array<PickerItem*> pointers;
+                 pointers.addArray (items);
+                 list->resetCells (pointers);
+
+                 if (state == "cells")
+                 {
+                     list->selectItemById (9, false);
+                     list->setCellSelected (13, true, false, false);
+                     list->setCellSelected (14, true, false, false);
+                     list->getCell (14)->setHover (true);
+                     list->getCell (20)->setHover (true);
+                 }
+                 else if (state == "dragging")
+                 {
+                     list->setCellSelected (1, true, true, false);
+                     list->setCellSelected (2, true, false, false);
+                     auto* target = list->getCell (10);
+                     target->setDropHighlight (true);
+
+                     for (int i = 21; i < 24; ++i)
+                         list->getCell (i)->setDropHighlight (true);
+
+                     target->updateInsertPosition (juce::Point<int> (10, 1));
+                 }
+                 else if (state == "editing")
+                 {
+                     list->getCell (9)->setSelected (true);
+                     list->getCell (9)->showEditor();
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (list));
+             } };
+}
+
+/** Two panes with the splitter between them at 40 % of its travel. */
+class SplitPanes : public juce::Component
+{
+public:
+    SplitPanes (std::unique_ptr<QELWindowSplitter> splitterToShow, juce::Rectangle<int> travel)
+        : splitter (std::move (splitterToShow))
+    {
+        setSize (travel.getRight(), travel.getBottom());
+        addAndMakeVisible (*splitter);
+        splitter->setPositionProportion (0.4, false);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff26282b));
+        g.setColour (juce::Colour (0xff2e3034));
+        const auto area = getLocalBounds();
+
+        if (splitter->isVertical())
+        {
+            g.fillRect (area.withRight (splitter->getX()));
+            g.fillRect (area.withLeft (splitter->getRight()));
+        }
+        else
+        {
+            g.fillRect (area.withBottom (splitter->getY()));
+            g.fillRect (area.withTop (splitter->getBottom()));
+        }
+    }
+
+private:
+    std::unique_ptr<QELWindowSplitter> splitter;
+};
+
+GalleryEntry windowSplitter()
+{
+    return { "GenericControls", "windowSplitter", { "vertical", "horizontal" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto splitter = QELWindowSplitter::createFromSkin (&skin, element);
+                 juce::Rectangle<int> travel;
+                 splitter->getArea (travel);
+
+                 if (state == "horizontal")
+                 {
+                     travel = travel.withSize (travel.getHeight(), travel.getWidth() / 3);
+                     splitter->setArea (travel);
+                     splitter->setVertical (false);
+                     splitter->setSize (travel.getWidth(), splitter->getWidth());
+                     splitter->setDotSize (24, 4); // the skin's dot, lying along the bar
+                 }
+
+                 return std::unique_ptr<juce::Component> (new SplitPanes (std::move (splitter), travel));
+             } };
+}
+
+/** A press of the left mouse button at the position. */
+juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
+                             &component, now, position, now, 1, false);
+}
+
+/** A toggle of a style; "down" is the moment of the press, which flips it. */
+GalleryEntry toggle (const char* name)
+{
+    return { "GenericControls", name, { "off", "on", "over", "down", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto built = QELToggleButton::createFromSkin (&skin, &element);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setToggleState (state == "on");
+
+                 if (state == "over")
+                     built->mouseEnter (mouseEnterEvent (*built));
+                 else if (state == "down")
+                     built->mouseDown (pressEvent (*built, built->getButtonArea().getCentre().toFloat()));
+                 else if (state == "disabled")
+                     built->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+/** A check box of a skin style, or of the gallery's sample style when one is given. */
+GalleryEntry checkBox (const char* name, const char* sampleStyle = "")
+{
+    return { juce::String (sampleStyle).isEmpty() ? "GenericControls" : "", name,
+             { "off", "on", "over", "disabled", "disabledOn" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 CheckBoxProperties props;
+                 QELCheckBox::readSkinProps (&skin, &element, props);
+                 auto built = QELCheckBox::createFromProps (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setToggleState (state == "on" || state == "disabledOn", juce::dontSendNotification);
+                 built->setEnabled (! state.startsWith ("disabled"));
+
+                 if (state == "over")
+                     built->setState (juce::Button::buttonOver);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             sampleStyle };
+}
+
+/** A check box whose tick box the look-and-feel draws, as dialogs without a square box show it. */
+const char* const lookAndFeelTickBoxStyle = R"(<Widget bounds="0,0,0,20" text="Show tooltips"
+    font="Fonts/DejaVuSans.ttf" fontSize="13" textJustify="centredLeft" textColor="FFE0E3E6"
+    buttonColor="FF5A5E64" tickColor="FFE0A030" focusedOutlineColor="FFE0A030"/>)";
+
+/** An LED of a style, lit while enabled. */
+GalleryEntry led (const char* name)
+{
+    return { "GenericControls", name, { "on", "off" },
+             [name] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto built = QELLedComponent::createFromSkin (&skin, &element, name);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setEnabled (state == "on");
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+//==============================================================================
+QelLookAndFeel& skinLookAndFeel()
+{
+    return dynamic_cast<QelLookAndFeel&> (juce::LookAndFeel::getDefaultLookAndFeel());
+}
+
+/** A skin section that the look-and-feel reads as a whole; its entry is named after it. */
+GalleryEntry lookAndFeelPart (const char* section, juce::StringArray states,
+                              std::function<std::unique_ptr<juce::Component> (const juce::String& state)> build)
+{
+    return { section, section, std::move (states),
+             [build] (const SkinManager&, const juce::XmlElement&, const juce::String& state) { return build (state); } };
+}
+
+/** The main window's menus. */
+struct MainMenus final : public juce::MenuBarModel
+{
+    juce::StringArray getMenuBarNames() override { return { "File", "Edit", "Preset", "Tools", "Window", "Help" }; }
+    juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+    void menuItemSelected (int, int) override {}
+};
+
+/** The manager's menu bar with the one menu the manager window gives it. */
+struct ManagerMenus final : public QMMenuBarModel
+{
+    juce::StringArray getMenuBarNames() override { return { "Browser" }; }
+};
+
+/** A message box as the framework shows it on Linux. It lays itself out on the screen, so it is
+    drawn only where there is a display (under xvfb-run on a machine without one). */
+GalleryEntry alertWindow()
+{
+    return lookAndFeelPart ("AlertWindowSkin", { "warning" },
+                            [] (const juce::String&)
+                            {
+                                auto alert = std::make_unique<juce::AlertWindow> (
+                                    "KR5-Edit",
+                                    "The device you selected is in use by another Vandrel Audio application.",
+                                    juce::MessageBoxIconType::WarningIcon);
+                                alert->addButton ("OK", 1);
+                                return std::unique_ptr<juce::Component> (std::move (alert));
+                            });
+}
+
+/** The About box's body as the program shows it, its button under the mouse and pressed, and
+    a body with an icon beside its text instead of the logo. */
+GalleryEntry aboutBox()
+{
+    return lookAndFeelPart ("GenericDialog", { "about", "buttonOver", "buttonDown", "icon" },
+                            [] (const juce::String& state)
+                            {
+                                auto body = std::make_unique<GenericDialogContent> (
+                                    skinLookAndFeel().getGenericDialogStyle());
+
+                                if (state == "icon")
+                                {
+                                    body->iconKind = GenericDialogContent::warningIcon;
+                                    body->setMessage ("The preset could not be saved.\nThe device did not answer.");
+                                    body->setButtonText ("OK");
+                                    return std::unique_ptr<juce::Component> (std::move (body));
+                                }
+
+                                body->showLogo();
+                                body->setMessage (juce::String (juce::CharPointer_UTF8 (
+                                    "Version 1.03.21\n\nCopyright \xc2\xa9 Vandrel Audio 2014-2026")));
+                                body->setHyperlink ("For updates please visit https://www.vandrelaudio.com/kr5-edit",
+                                                    "https://www.vandrelaudio.com/kr5-edit");
+
+                                if (auto* button = body->getButton(); state == "buttonOver")
+                                    button->mouseEnter (mouseEnterEvent (*button));
+                                else if (state == "buttonDown")
+                                    button->mouseDown (pressEvent (*button, button->getButtonArea().getCentre().toFloat()));
+
+                                return std::unique_ptr<juce::Component> (std::move (body));
+                            });
+}
+
+std::vector<GalleryEntry> lookAndFeelParts()
+{
+    using namespace LookAndFeelPreviews;
+
+    std::vector<GalleryEntry> parts {
+        lookAndFeelPart ("PopupMenuSkin", { "open" },
+                         [] (const juce::String&)
+                         {
+                             const auto row = [] (const char* text, const char* shortcut = "")
+                             {
+                                 MenuRow made;
+                                 made.text = text;
+                                 made.shortcut = shortcut;
+                                 return made;
+                             };
+
+                             auto header = row ("Preset");
+                             header.header = true;
+                             auto saveAs = row ("Save Preset As...", "Ctrl+Shift+S");
+                             saveAs.highlighted = true;
+                             auto revert = row ("Revert Preset", "Ctrl+R");
+                             revert.enabled = false;
+                             auto separator = row ("");
+                             separator.separator = true;
+                             auto tooltips = row ("Show Tooltips");
+                             tooltips.ticked = true;
+                             auto recent = row ("Recent Presets");
+                             recent.subMenu = true;
+
+                             return popupMenu (skinLookAndFeel(), { header, row ("Save Preset", "shortcut: 'S'"), saveAs,
+                                                                    revert, separator, tooltips, recent });
+                         }),
+        lookAndFeelPart ("MenuBarSkin", { "normal", "open", "disabled" },
+                         [] (const juce::String& state)
+                         {
+                             return menuBar (skinLookAndFeel(), std::make_unique<MainMenus>(), 420, 24,
+                                             state == "open" ? 1 : -1, state != "disabled");
+                         }),
+        lookAndFeelPart ("QM-MenuBarSkin", { "normal", "open" },
+                         [] (const juce::String& state)
+                         {
+                             return menuBar (skinLookAndFeel(), std::make_unique<ManagerMenus>(), 200, 22,
+                                             state == "open" ? 0 : -1, true);
+                         }),
+        lookAndFeelPart ("TitlebarSkin", { "active", "inactive", "maximised", "main" },
+                         [] (const juce::String& state)
+                         {
+                             return window (skinLookAndFeel(), state == "main" ? "KR5-Edit" : "About KR5-Edit", 420,
+                                            110, state != "inactive", state == "maximised");
+                         }),
+        lookAndFeelPart ("TooltipSkin", { "normal" },
+                         [] (const juce::String&)
+                         { return tooltip (skinLookAndFeel(), "Pause or resume communication with the device"); }),
+        lookAndFeelPart ("TableHeaderSkin", { "sorted", "sortedBackwards" },
+                         [] (const juce::String& state)
+                         {
+                             auto header = std::make_unique<juce::TableHeaderComponent>();
+                             header->addColumn ("#", 1, 50);
+                             header->addColumn ("Name", 2, 200);
+                             header->addColumn ("Modified", 3, 120);
+                             header->setSortColumnId (2, state == "sorted");
+                             header->setSize (370, 22);
+                             header->setVisible (true);
+                             return std::unique_ptr<juce::Component> (std::move (header));
+                         }),
+    };
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        parts.push_back (alertWindow());
+
+    parts.push_back (aboutBox());
+
+    return parts;
+}
 } // namespace
 
 std::vector<GalleryEntry> makeGalleryEntries()
 {
-    return {
+    std::vector<GalleryEntry> entries {
         label ("labelPage", "Page 1", { "normal", "hover", "selected", "disabled" }),
         label ("labelSliderTicks", "0     5     10", { "normal" }, 96),
         label ("sectionLabel", "Output", { "normal", "empty", "disabled" }, 240),
@@ -489,5 +906,19 @@ std::vector<GalleryEntry> makeGalleryEntries()
         shapeSample(),
         lineSample(),
         controlFieldSample(),
+        toggle ("toggleSwitch"),
+        toggle ("toggleButton"),
+        checkBox ("checkBox"),
+        checkBox ("checkBoxRight"),
+        checkBox ("sampleLafCheckBox", lookAndFeelTickBoxStyle),
+        led ("ledSave"),
+        led ("ledTempo"),
+        scrollableList(),
+        windowSplitter(),
     };
+
+    for (auto& part : lookAndFeelParts())
+        entries.push_back (std::move (part));
+
+    return entries;
 }

@@ -7,7 +7,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"
@@ -138,6 +138,49 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
                                                           "following communication request: Query device version"))
         << prompts.shown[0].prompt.text;
     EXPECT_FALSE (sawEvent (initializationStarted()));
+}
+
+TEST_F (ConnectionTest, TheWaitCursorShowsWhileAnOperationRunsAndGoesWhenItEnds)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded) && devices->getRunningOperations().isEmpty(); }));
+    EXPECT_FALSE (showsWaitCursor());
+
+    // Slow replies, which leave only as the test clock moves, keep the operation running for a
+    // few ticks.
+    device->setReplyLatencyMs (200);
+    auto& sceneChange = devices->getOperations().changeScene;
+    sceneChange.numberArg = 2;
+    ASSERT_TRUE (sceneChange.waitCursor);
+    ASSERT_EQ (devices->startOperation (&sceneChange), Ded3DeviceManager::StartResult::started);
+
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (sceneChange.isRunning());
+
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (sceneChange.getEndEvent()); }));
+    EXPECT_EQ (sceneChange.getState(), QelStateMachine::complete);
+    EXPECT_FALSE (showsWaitCursor());
+    EXPECT_EQ (editor.getLookAndFeel().getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+}
+
+TEST_F (ConnectionTest, TheWaitCursorGoesWhenAnOperationFails)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+    device->dropRepliesToFunction (SysExFunction::version);
+
+    auto& identification = devices->getOperations().queryDeviceVersion;
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (identification.isRunning());
+
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }, 3000));
+    EXPECT_FALSE (identification.isRunning());
+    EXPECT_FALSE (showsWaitCursor());
 }
 
 TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
@@ -442,4 +485,41 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     EXPECT_FALSE (content->getAmpInfoPopup()->isVisible());
     EXPECT_FALSE (import->isVisible()) << "the dialogs close with the link";
     EXPECT_FALSE (preferences->arePortsUsable());
+}
+
+TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    auto* bar = window->getContent()->getControlBar();
+    ASSERT_TRUE (tickUntil ([this, grid] { return grid->hasStatusCopy() && devices->getRunningOperations().isEmpty(); }));
+
+    const auto allBlocksEnabled = [grid] (bool enabled)
+    {
+        for (int row = 0; row < GridUnitContent::numRows; ++row)
+            for (int column = 0; column < GridUnitContent::numColumns; ++column)
+                if (grid->getBlock (row, column)->isEnabled() != enabled)
+                    return false;
+
+        return true;
+    };
+
+    ASSERT_TRUE (allBlocksEnabled (true));
+    ASSERT_TRUE (bar->areControlsEnabled());
+    prompts.shown.clear();
+
+    // Swapping scenes has no job body yet: its worker does nothing, and the operation fails.
+    auto& swapScenes = devices->getOperations().swapScenes;
+    devices->startOperation (&swapScenes);
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }));
+    EXPECT_EQ (swapScenes.getState(), QelStateMachine::failed);
+
+    // Its start event disabled both; the failure event comes in place of its end event.
+    const auto& events = recorder->events;
+    ASSERT_TRUE (sawEvent (DeviceEvent::swapScenesStarted));
+    EXPECT_LT (events.indexOf (DeviceEvent::swapScenesStarted), events.indexOf (DeviceEvent::operationFailed));
+    EXPECT_FALSE (sawEvent (DeviceEvent::swapScenesEnded));
+    EXPECT_TRUE (allBlocksEnabled (true)) << "the failure ends what its start disabled";
+    EXPECT_TRUE (bar->areControlsEnabled());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Swap Scenes")) << prompts.shown[0].prompt.text;
 }
