@@ -446,3 +446,19 @@ TEST (QELDrawableButton, ReadsTheAccessibilityLabelIntoTheParameter)
     EXPECT_EQ (button->getAccessibilityLabel(), "Pause link");
     EXPECT_EQ (button->getTitle(), "Pause link");
 }
+
+TEST (QELDrawableButton, EmptyAndUnknownTokensAddNothing)
+{
+    BuiltInSkin builtIn;
+    std::unique_ptr<juce::Drawable> slot;
+
+    QELDrawableButton::loadLayeredDrawable (&builtIn.skin, "svg/titlebar/pause.svg,, ;readme.txt;svg/absent.svg", slot);
+    auto* composite = dynamic_cast<juce::DrawableComposite*> (slot.get());
+    ASSERT_NE (composite, nullptr);
+    EXPECT_EQ (composite->getNumChildComponents(), 1);
+
+    QELDrawableButton::loadLayeredDrawable (&builtIn.skin, ",;", slot);
+    composite = dynamic_cast<juce::DrawableComposite*> (slot.get());
+    ASSERT_NE (composite, nullptr) << "separators alone still replace the slot";
+    EXPECT_EQ (composite->getNumChildComponents(), 0);
+}

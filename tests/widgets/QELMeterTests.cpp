@@ -342,3 +342,59 @@ TEST_F (QELMeterComponentText, DrawsItsTextWhenItHasOne)
     meter.setText ("-12 dB", font, juce::Colours::white, juce::Justification::centred, { 0, 0, 60, 20 });
     EXPECT_FALSE (inkBounds (paintToImage (meter), juce::Colours::transparentBlack).isEmpty());
 }
+
+//==============================================================================
+using QELMeterSkinStyles = BuiltInSkinTest;
+
+TEST_F (QELMeterSkinStyles, TheSevenMeterStylesHaveTheirBars)
+{
+    struct Case
+    {
+        const char* name;
+        int scaleMode;
+        bool horizontal;
+        int length;
+        float clip;
+    };
+
+    const Case cases[] = {
+        { "meterGainHeadroom", MeterProperties::gainScale, true, 251, 1.0f },
+        { "meterGainVert", MeterProperties::gainScale, false, 230, 1.0f },
+        { "meterGainVertShort", MeterProperties::gainScale, false, 165, 1.0f },
+        { "meterGainVertNoReadout", MeterProperties::gainScale, false, 230, 1.0f },
+        { "meterVuVert", MeterProperties::vuScale, false, 230, 0.66f },
+        { "meterRelVertNoReadout", MeterProperties::noScale, false, 230, 1.0f },
+        { "meterRelHorzNoReadout", MeterProperties::noScale, true, 252, 1.0f },
+    };
+
+    const auto blue = parseSkinColour ("qelUniversalBlue");
+
+    for (const auto& c : cases)
+    {
+        auto* style = findWidget ("GenericControls", c.name);
+        ASSERT_NE (style, nullptr) << c.name;
+        auto* bar = SkinManager::findWidget (*style, "meter");
+        ASSERT_NE (bar, nullptr) << c.name;
+
+        MeterProperties props;
+        QELMeter::readSkinProps (bar, props);
+        EXPECT_EQ (props.scaleMode, c.scaleMode) << c.name;
+        EXPECT_EQ (props.horizontal, c.horizontal) << c.name;
+        EXPECT_EQ (c.horizontal ? props.bounds.getWidth() : props.bounds.getHeight(), c.length) << c.name;
+        EXPECT_EQ (c.horizontal ? props.bounds.getHeight() : props.bounds.getWidth(), 8) << c.name;
+        EXPECT_FLOAT_EQ (props.clipPosition, c.clip) << c.name;
+        EXPECT_EQ (props.onColour, blue) << c.name;
+        EXPECT_EQ (props.offColour, juce::Colour (0xff000000)) << c.name;
+        EXPECT_TRUE (parseIntRectangle (style->getStringAttribute ("bounds")).contains (props.bounds)) << c.name;
+    }
+
+    MeterProperties vu;
+    QELMeter::readSkinProps (SkinManager::findWidget (*findWidget ("GenericControls", "meterVuVert"), "meter"), vu);
+    auto meter = QELMeter::createFromProps (vu);
+    meter->setLevel (10.0f, -40.0f, 20.0f);
+    meter->setTopLeftPosition (0, 0);
+    const auto image = paintToImage (*meter);
+    EXPECT_EQ (pixelAt (image, 4, 40), juce::Colour (0xff961400)) << "10 dB lights the clip zone";
+    EXPECT_EQ (pixelAt (image, 4, 10), juce::Colour (0xff371e1e)) << "above the level it is unlit";
+    EXPECT_EQ (pixelAt (image, 4, 200), blue);
+}

@@ -624,3 +624,29 @@ TEST_F (QELRotaryKnobTest, AKnobWithoutPartsIsQuiet)
     knob.paintEntireComponent (g, false);
     EXPECT_EQ (knob.getAngle(), 0.0f);
 }
+
+TEST_F (QELRotaryKnobTest, TheSkinHoldsTheKnobDrawingsInBothSizes)
+{
+    struct Case
+    {
+        const char* name;
+        float side;
+    };
+
+    const Case cases[] = {
+        { "svg/knob/knob_body.svg", 58.85f },       { "svg/knob/knob_pointer.svg", 46.2f },
+        { "svg/knob/knob_body_small.svg", 51.36f }, { "svg/knob/knob_pointer_small.svg", 39.36f },
+        { "svg/knob/globalmix_up.svg", 20.0f },     { "svg/knob/globalmix_down.svg", 20.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* drawable = skin().getDrawable (c.name, false);
+        ASSERT_NE (drawable, nullptr) << c.name;
+        const auto bounds = drawable->getDrawableBounds();
+        EXPECT_NEAR (bounds.getX(), 0.0f, 0.01f) << c.name;
+        EXPECT_NEAR (bounds.getY(), 0.0f, 0.01f) << c.name;
+        EXPECT_NEAR (bounds.getWidth(), c.side, 0.01f) << c.name << ": turns about its own centre";
+        EXPECT_NEAR (bounds.getHeight(), c.side, 0.01f) << c.name;
+    }
+}
