@@ -539,7 +539,7 @@ GalleryEntry knob (const char* name, KnobLayout layout)
 }
 
 /** A drawable button of a style in its states; toggleable ones also toggled on. */
-GalleryEntry drawableButton (const char* section, const char* name, bool toggleable)
+GalleryEntry drawableButton (const char* section, const char* name, bool toggleable, juce::String sample = {})
 {
     juce::StringArray states { "normal", "over", "down", "disabled" };
 
@@ -587,7 +587,8 @@ GalleryEntry drawableButton (const char* section, const char* name, bool togglea
                  }
 
                  return std::unique_ptr<juce::Component> (std::move (built));
-             } };
+             },
+             std::move (sample) };
 }
 
 const char* const drawableButtonStyle =
@@ -835,8 +836,7 @@ std::vector<GalleryEntry> makeGalleryEntries()
         knob ("knobMini", { "svg/knob/knob_body_small.svg", "svg/knob/knob_pointer_small.svg", { 0, 0, 80, 76 },
                             { 40.0f, 29.0f }, 51.36f, 39.36f, { 10, 20, 60, 18 }, true, { 0, 58, 80, 18 }, false }),
         drawableButton ("TitlebarSkin", "pauseButton", true),
-        { {}, "sampleDrawableButton", { "normal", "over", "down", "disabled" },
-          drawableButton ({}, "sampleDrawableButton", false).build, drawableButtonStyle },
+        drawableButton ({}, "sampleDrawableButton", false, drawableButtonStyle),
         meter ("GenericControls", "meterGainVert", { "-40dB", "-12dB", "0dB" }, -60.0f, 0.0f),
         meter ("GenericControls", "meterGainHeadroom", { "-40dB", "-12dB", "0dB" }, -60.0f, 0.0f),
         meter ("GenericControls", "meterVuVert", { "-20dB", "0dB", "10dB" }, -40.0f, 20.0f),

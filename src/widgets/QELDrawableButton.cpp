@@ -25,11 +25,6 @@ QELDrawableButton::QELDrawableButton (const juce::String& name, ButtonStyle butt
 {
 }
 
-QELDrawableButton::~QELDrawableButton()
-{
-    stopTimer();
-}
-
 void QELDrawableButton::loadLayeredDrawable (const SkinManager* skin, const juce::String& text,
                                              std::unique_ptr<juce::Drawable>& slot)
 {

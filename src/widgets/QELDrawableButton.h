@@ -38,7 +38,6 @@ class QELDrawableButton : public juce::DrawableButton,
 {
 public:
     QELDrawableButton (const juce::String& name, ButtonStyle buttonStyle);
-    ~QELDrawableButton() override;
 
     /** Resets the record, then fills it from the element's attributes. Without a skin
         manager or element the record keeps its reset values. */

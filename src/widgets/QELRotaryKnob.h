@@ -47,7 +47,7 @@ public:
         bool hideUntilTyping = false;
     };
 
-    /** The largest sweep's half and the default one's: plus and minus 135 degrees. */
+    /** Half the default sweep: the pointer turns 135 degrees either way from straight up. */
     static constexpr float defaultHalfSweep = 2.3561945f;
 
     /** A knob of no size, with the default sweep, linear drag and no children; it wants the
