@@ -793,6 +793,8 @@ GalleryEntry graph()
                  return std::unique_ptr<juce::Component> (new GraphSample (std::move (display), rows, columns));
              },
              "<Widget/>" };
+}
+
 /** A press of the left mouse button at the position. */
 juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> position)
 {
