@@ -261,6 +261,17 @@ bool Ded3DeviceManager::connectDevice()
     return started;
 }
 
+bool Ded3DeviceManager::startQueryAllParamDefinitions()
+{
+    auto& query = operations.queryAllParamDefinitions;
+
+    if (startOperation (&query) != StartResult::started)
+        return false;
+
+    query.packedArg = DeviceManagerThread::userAndScratchCabs;
+    return true;
+}
+
 bool Ded3DeviceManager::isDeviceReady() const noexcept
 {
     const auto& initialization = operations.initialization;
@@ -549,11 +560,6 @@ juce::String Ded3DeviceManager::getDeviceName() const
 
 juce::MemoryBlock Ded3DeviceManager::getPresetData() const { return presetData; }
 juce::MemoryBlock Ded3DeviceManager::getCabData() const { return cabData; }
-
-bool Ded3DeviceManager::getEditorRefreshParam (int&, int&) const
-{
-    return false;
-}
 
 bool Ded3DeviceManager::colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const
 {
