@@ -80,3 +80,10 @@ kr5_add_juce_library (kr5_juce_gui ${KR5_JUCE_GUI_MODULES})
 get_target_property (modules_folder juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
 target_include_directories (kr5_juce_gui INTERFACE "${modules_folder}")
 target_link_libraries (kr5_juce_gui PUBLIC kr5_juce_core PkgConfig::KR5_JUCE_GUI_SYSTEM_LIBS)
+
+# The cryptography module (RSA keys, SHA-256) on its own, for the update downloads: only what links
+# kr5_juce_crypto sees its header and its module definition.
+kr5_add_juce_library (kr5_juce_crypto juce_cryptography)
+get_target_property (modules_folder juce::juce_cryptography INTERFACE_JUCE_MODULE_PATH)
+target_include_directories (kr5_juce_crypto INTERFACE "${modules_folder}")
+target_link_libraries (kr5_juce_crypto PUBLIC kr5_juce_core)

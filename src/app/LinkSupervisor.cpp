@@ -142,8 +142,14 @@ void LinkSupervisor::startNextPendingJob()
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
         devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
-    else
+    else if (! host.startPendingJob (currentCode))
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
+}
+
+void LinkSupervisor::finishPendingJob (int code) noexcept
+{
+    if (currentCode == code)
+        currentCode = 0;
 }
 
 //==============================================================================

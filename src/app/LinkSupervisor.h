@@ -88,6 +88,11 @@ public:
         /** True while the software-update window shows: a change of the link waits until it
             has closed. */
         virtual bool isUpdateWindowShowing() const = 0;
+
+        /** Starts a deferred job that the window runs (the update checks, codes 2 to 5); returns
+            false when it has none for the code, which then ends at once. The job ends itself
+            through finishPendingJob(), possibly before this returns. */
+        virtual bool startPendingJob (int code) { return false; }
     };
 
     LinkSupervisor (const Services& servicesToUse, Host& hostToServe);
@@ -114,6 +119,9 @@ public:
 
     /** Tick step: when no job runs, starts the first queued one. */
     void startNextPendingJob();
+
+    /** Ends the deferred job with this code when it is the one running. */
+    void finishPendingJob (int code) noexcept;
 
     //==============================================================================
     /** True while the link to the device is up, as last applied. */

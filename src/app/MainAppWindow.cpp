@@ -35,6 +35,8 @@
 #include "tools/SceneManagerPanel.h"
 #include "tools/SequencerDialog.h"
 #include "tools/TunerContent.h"
+#include "updates/KR5AutoUpdate.h"
+#include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotDialog.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/QelLookAndFeel.h"
@@ -132,6 +134,7 @@ MainAppWindow::~MainAppWindow()
 
     cancelPendingUpdate();
     stopTimer();
+    closeUpdateWindows();
     listenToTitleBarButtons (false);
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
@@ -250,6 +253,7 @@ void MainAppWindow::handleAsyncUpdate()
 
 void MainAppWindow::tick()
 {
+    serviceUpdateCheck();
     const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
 
     link->followLinkState();
@@ -258,6 +262,7 @@ void MainAppWindow::tick()
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityRunning);
+    finishFirmwareJob();
     link->startNextPendingJob();
 
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
@@ -499,12 +504,6 @@ void MainAppWindow::commStateChanged()
 void MainAppWindow::showPortSettings()
 {
     invokeCommand (Ded3CommandTarget::preferences);
-}
-
-bool MainAppWindow::isUpdateWindowShowing() const
-{
-    // No software-update window exists yet.
-    return false;
 }
 
 //==============================================================================

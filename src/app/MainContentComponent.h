@@ -98,6 +98,9 @@ public:
     /** True while the firmware utility runs. */
     bool isFirmwareUtilityRunning() const noexcept { return firmwareUtility != nullptr; }
 
+    /** True from a request for the utility until it has closed or was skipped. */
+    bool isFirmwareUtilityAskedFor() const noexcept { return isUpdatePending() || isFirmwareUtilityRunning(); }
+
     /** The running utility's window, or nullptr. */
     VandrelBotDialog* getFirmwareUtility() const noexcept { return firmwareUtility.get(); }
 

@@ -30,7 +30,7 @@ constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceV
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
-                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry });
+                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry, about });
 }
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -57,6 +57,7 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
         case libraryRefresh:     result.setInfo ("Refresh Library", "Reads the library folder again", "Block", 0); break;
         case insertBlock:        result.setInfo ("Insert Block", "Inserts a block into the grid", "Block", 0); break;
         case recallLibraryEntry: result.setInfo ("Recall", "Recalls a block-library entry", "Block", 0); break;
+        case about:              result.setInfo ("About...", "About", "Help", 0); break;
         default: return;
     }
 
@@ -66,7 +67,7 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
 bool Ded3CommandTarget::canPerform (juce::CommandID commandID) const
 {
     return commandID == preferences || commandID == fullScreen || commandID == normalSize
-           || commandID == pauseCommunications;
+           || commandID == pauseCommunications || commandID == about;
 }
 
 bool Ded3CommandTarget::perform (const InvocationInfo& info)
@@ -80,6 +81,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
         case fullScreen:          mainWindow->setFullScreen(); return true;
         case normalSize:          mainWindow->setNormalSize(); return true;
         case pauseCommunications: mainWindow->requestPauseToggle(); return true;
+        case about:               mainWindow->showAboutBox(); return true;
         default:                  return false;
     }
 }

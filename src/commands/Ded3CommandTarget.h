@@ -48,6 +48,7 @@ public:
         libraryRefresh = 1705,
         insertBlock = 2000,
         recallLibraryEntry = 2002,
+        about = 2301,
         recentPreset = 2545, ///< a recent-preset menu item; its id carries the preset in its high 16 bits
         clearRecentPresets = 2546
     };

@@ -25,4 +25,7 @@ public:
         check, 3 the firmware update check, 4 the factory-preset check, 5 the background update
         check), unless it is queued already. */
     virtual void addPendingCode (int code) = 0;
+
+    /** "About...": shows the About box. */
+    virtual void showAboutBox() = 0;
 };

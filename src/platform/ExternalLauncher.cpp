@@ -54,3 +54,26 @@ bool ExternalLauncher::open (const juce::String& target) const
 {
     return startProcess ({ systemOpener(), target });
 }
+
+//==============================================================================
+std::atomic<const ExternalLauncher*>& ExternalLauncher::installedLauncher()
+{
+    static const ExternalLauncher system;
+    static std::atomic<const ExternalLauncher*> installed { &system };
+    return installed;
+}
+
+const ExternalLauncher& ExternalLauncher::get()
+{
+    return *installedLauncher().load();
+}
+
+ExternalLauncher::ScopedOverride::ScopedOverride (const ExternalLauncher& replacement)
+    : previous (installedLauncher().exchange (&replacement))
+{
+}
+
+ExternalLauncher::ScopedOverride::~ScopedOverride()
+{
+    installedLauncher().store (previous);
+}

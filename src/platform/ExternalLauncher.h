@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 
 /**
@@ -9,6 +10,9 @@
 
     Only http and https URLs and files that exist are opened, and they are handed to the
     system's opener as one argument of an argument list: no text ever passes through a shell.
+
+    The program opens everything through the launcher installed for the process (get()); tests
+    install one with a recording starter through ScopedOverride.
 */
 class ExternalLauncher
 {
@@ -31,7 +35,27 @@ public:
     /** True if the text is an http or https URL with a host. */
     static bool isWebUrl (const juce::String& url);
 
+    //==============================================================================
+    /** Returns the launcher installed for the process. */
+    static const ExternalLauncher& get();
+
+    /** Replaces the process's launcher for as long as this object lives. */
+    class ScopedOverride
+    {
+    public:
+        explicit ScopedOverride (const ExternalLauncher& replacement);
+        ~ScopedOverride();
+
+    private:
+        const ExternalLauncher* previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedOverride)
+    };
+
 private:
+    static std::atomic<const ExternalLauncher*>& installedLauncher();
+
+
     bool open (const juce::String& target) const;
 
     ProcessStarter startProcess;

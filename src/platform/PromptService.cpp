@@ -80,6 +80,20 @@ juce::File PromptService::chooseFolder (const juce::String& title, const juce::F
     return chooseOne (FileRequest::Mode::chooseFolder, title, initialLocation, {});
 }
 
+int PromptService::runDialog (const DialogRequest& request)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = request.title;
+    options.dialogBackgroundColour = request.background;
+    options.content.setNonOwned (request.content);
+    options.componentToCentreAround = request.centreAround;
+    options.escapeKeyTriggersCloseButton = request.escapeKeyCloses;
+    options.useNativeTitleBar = request.useNativeTitleBar;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    return options.runModal();
+}
+
 PromptService::ScopedOverride::ScopedOverride (PromptService& replacement)
     : previous (installedService().exchange (&replacement))
 {

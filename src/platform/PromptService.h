@@ -55,6 +55,22 @@ public:
     /** Lets the user pick files or a folder. Returns nothing if the user cancelled. */
     virtual juce::Array<juce::File> chooseFiles (const FileRequest& request) = 0;
 
+    /** A modal dialog window around a component of the caller's. */
+    struct DialogRequest
+    {
+        juce::String title;
+        juce::Component* content = nullptr; ///< shown in the window, not owned by it
+        juce::Colour background { 0xffd3d3d3 };
+        juce::Component* centreAround = nullptr;
+        bool escapeKeyCloses = true;
+        bool useNativeTitleBar = true;
+    };
+
+    /** Shows the content in a modal, fixed-size dialog window and waits until it closes.
+        Returns the window's modal result: what the content ended it with, or 0 when the
+        window was closed by its close button or the Escape key. */
+    virtual int runDialog (const DialogRequest& request);
+
     //==============================================================================
     /** Returns the service installed for the process. */
     static PromptService& get();

@@ -45,6 +45,15 @@ struct RecordingHost final : public LinkSupervisor::Host
 
     bool updateWindowShowing = false;
     bool isUpdateWindowShowing() const override { return updateWindowShowing; }
+
+    /** The codes the host takes as its own jobs, and the jobs it was asked to start. */
+    juce::Array<int> ownJobs, startedJobs;
+
+    bool startPendingJob (int code) override
+    {
+        startedJobs.add (code);
+        return ownJobs.contains (code);
+    }
 };
 
 /** Lists one port pair that never opens, and counts the attempts to open it. */
@@ -524,6 +533,27 @@ TEST_F (LinkSupervisorTest, DeferredJobsAreQueuedOnceAndRunOneAtATime)
     tick();
     EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions) << "its end event freed the queue";
     EXPECT_TRUE (link->getQueuedCodes().isEmpty());
+}
+
+TEST_F (LinkSupervisorTest, TheWindowsJobsStayCurrentUntilTheyFinish)
+{
+    host.ownJobs = { LinkSupervisor::backgroundUpdateCheck };
+    link->addPendingCode (LinkSupervisor::backgroundUpdateCheck);
+    link->addPendingCode (LinkSupervisor::firmwareUpdateCheck);
+
+    link->startNextPendingJob();
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::backgroundUpdateCheck);
+    link->startNextPendingJob();
+    EXPECT_EQ (host.startedJobs, juce::Array<int> { LinkSupervisor::backgroundUpdateCheck }) << "one job at a time";
+
+    link->finishPendingJob (LinkSupervisor::softwareUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::backgroundUpdateCheck) << "only the running job ends";
+    link->finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), 0);
+
+    link->startNextPendingJob();
+    EXPECT_EQ (host.startedJobs.getLast(), LinkSupervisor::firmwareUpdateCheck);
+    EXPECT_EQ (link->getCurrentCode(), 0) << "the host has no such job, so it ends at once";
 }
 
 TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateCheck)

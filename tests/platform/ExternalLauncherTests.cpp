@@ -60,3 +60,18 @@ TEST (ExternalLauncher, OpensExistingFilesOnly)
     ASSERT_EQ (recording.started.size(), 1u);
     EXPECT_EQ (recording.started.front()[1], file.getFile().getFullPathName());
 }
+
+TEST (ExternalLauncher, TheInstalledLauncherServesTheProcessWhileItLives)
+{
+    const auto* system = &ExternalLauncher::get();
+
+    {
+        RecordingLauncher recording;
+        const ExternalLauncher::ScopedOverride useRecording { recording.launcher };
+        EXPECT_EQ (&ExternalLauncher::get(), &recording.launcher);
+        EXPECT_TRUE (ExternalLauncher::get().openUrl ("https://www.vandrelaudio.com/kr5-edit"));
+        EXPECT_EQ (recording.started.size(), 1u);
+    }
+
+    EXPECT_EQ (&ExternalLauncher::get(), system);
+}

@@ -31,6 +31,21 @@ juce::Array<juce::File> ScriptedPromptService::chooseFiles (const FileRequest& r
     return files;
 }
 
+int ScriptedPromptService::runDialog (const DialogRequest& request)
+{
+    dialogTitles.add (request.title);
+
+    if (dialogHandler != nullptr)
+        return dialogHandler (request);
+
+    if (dialogResults.empty())
+        return 0;
+
+    const auto result = dialogResults.front();
+    dialogResults.pop_front();
+    return result;
+}
+
 juce::StringArray ScriptedPromptService::texts() const
 {
     juce::StringArray result;

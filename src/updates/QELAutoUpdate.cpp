@@ -1,0 +1,595 @@
+#include "QELAutoUpdate.h"
+
+#include "QELAutoUpdateDownloadThread.h"
+#include "UpdateAddresses.h"
+#include "UpdateWebStream.h"
+#include "platform/PromptService.h"
+#include "platform/XmlReader.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
+
+namespace
+{
+constexpr auto dialogTitle = "Software Update";
+constexpr juce::uint32 dialogBackground = 0xffd3d3d3;
+constexpr auto noReleaseNotes = "No release notes available.";
+constexpr auto noNotes = "No notes available.";
+constexpr auto offerButtonText = "Click OK to download and install the update.";
+
+#if JUCE_WINDOWS
+constexpr auto platformAttribute = "win";
+#elif JUCE_MAC
+constexpr auto platformAttribute = "mac";
+#else
+constexpr auto platformAttribute = "linux";
+#endif
+
+/** The products with a feed of their own: display name (the feed's folder) and feed file. */
+struct ProductFeed
+{
+    int number;
+    const char* name;
+    const char* file;
+};
+
+constexpr ProductFeed productFeeds[] = {
+    { 1, "Vandrel-Bot", "vandrel-bot.xml" }, { 2, "Zib-Edit", "zib-edit.xml" }, { 3, "Murvo", "murvo.xml" },
+    { 4, "WQ3-Edit", "wq3-edit.xml" },       { 5, "Murvo3", "murvo3.xml" },     { 6, "TZ6-Edit", "tz6-edit.xml" },
+};
+
+ReleaseVersion readVersion (const juce::XmlElement& element)
+{
+    return { (juce::uint32) element.getIntAttribute ("major"), (juce::uint32) element.getIntAttribute ("minor"),
+             (juce::uint32) element.getIntAttribute ("revision") };
+}
+
+juce::Rectangle<int> readBounds (const juce::XmlElement& widget)
+{
+    if (isSkinAttributeSet (widget, "bounds"))
+        return parseIntRectangle (widget.getStringAttribute ("bounds"));
+
+    return { widget.getIntAttribute ("positionX"), widget.getIntAttribute ("positionY"), widget.getIntAttribute ("width"),
+             widget.getIntAttribute ("height") };
+}
+
+/** A skin label that is not editable and never squeezed. */
+std::unique_ptr<QELLabelComponent> createLabel (const SkinManager& skin, const juce::XmlElement& widget)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (&skin, &widget, style);
+    auto label = QELLabelComponent::createFromProps (style);
+    label->setEditable (false);
+    label->setMinimumHorizontalScale (1.0f);
+    return label;
+}
+
+/** A skin button; when its element has a text, a label of the element's font and colour shows
+    it centred over the button's images. The caption is kept in the given list. */
+std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const juce::XmlElement& widget,
+                                                 juce::OwnedArray<QELLabelComponent>& captions)
+{
+    auto button = QELDrawableButton::createFromSkin (&skin, widget);
+    const auto text = widget.getStringAttribute ("text");
+    button->setButtonText (text);
+    button->setTitle (text);
+
+    if (text.isNotEmpty())
+    {
+        auto* caption = captions.add (createLabel (skin, widget));
+        caption->setJustificationType (juce::Justification::centred);
+        caption->setInterceptsMouseClicks (false, false);
+        caption->setBounds (button->getLocalBounds());
+        button->addAndMakeVisible (caption);
+    }
+
+    return button;
+}
+
+void setTranslucentDisabled (juce::Component* component, bool translucent)
+{
+    if (component == nullptr)
+        return;
+
+    component->setAlpha (translucent ? 0.3f : 1.0f);
+    component->setEnabled (! translucent);
+}
+} // namespace
+
+//==============================================================================
+QELAutoUpdate::QELAutoUpdate (const SkinManager* skin, int product, int installedMajor, int installedMinor,
+                              int installedRevision, juce::PropertySet* settingsToUse, const juce::String& key)
+    : juce::Component ("QELAutoUpdate"),
+      productNumber (product),
+      installed { (juce::uint32) installedMajor, (juce::uint32) installedMinor, (juce::uint32) installedRevision },
+      settings (settingsToUse),
+      keyText (key)
+{
+    if (skin != nullptr && skin->isSkinLoaded())
+        buildFromSkin (*skin);
+
+    loadSettings();
+}
+
+QELAutoUpdate::QELAutoUpdate (int product, juce::PropertySet* settingsToUse)
+    : QELAutoUpdate (nullptr, product, 0, 0, 0, settingsToUse, {})
+{
+}
+
+QELAutoUpdate::~QELAutoUpdate()
+{
+    stopTimer();
+    downloadThread.reset();
+}
+
+//==============================================================================
+bool QELAutoUpdate::getFeedName (juce::URL& feed) const
+{
+    for (const auto& product : productFeeds)
+    {
+        if (product.number == productNumber)
+        {
+            feed = UpdateAddresses::read (settings).getApplicationFeed (product.name, product.file);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool QELAutoUpdate::fetchText (const juce::URL& url, juce::String& text) const
+{
+    UpdateWebStream stream (url);
+
+    {
+        const juce::ScopedLock sl (fetchLock);
+
+        if (fetchCancelled)
+            return false;
+
+        activeFetch = &stream;
+    }
+
+    const auto fetched = stream.open() && stream.readAllText (text);
+
+    const juce::ScopedLock sl (fetchLock);
+    activeFetch = nullptr;
+    return fetched;
+}
+
+void QELAutoUpdate::cancelFeedReading()
+{
+    const juce::ScopedLock sl (fetchLock);
+    fetchCancelled = true;
+
+    if (activeFetch != nullptr)
+        activeFetch->cancel();
+}
+
+juce::String QELAutoUpdate::fetchNotes (const juce::XmlElement& element, const char* fallback) const
+{
+    return UpdateWebStream::readNotes (element.getStringAttribute ("url"), fallback,
+                                       [this] (const juce::URL& url, juce::String& text) { return fetchText (url, text); });
+}
+
+bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateReleaseInfo& info) const
+{
+    juce::URL feed;
+    juce::String text;
+
+    if (! getFeedName (feed) || ! fetchText (feed, text))
+        return false;
+
+    const auto root = XmlReader::parse (text);
+
+    if (root == nullptr)
+        return false;
+
+    if (auto* version = root->getChildByName ("VERSION"))
+    {
+        info.version = readVersion (*version);
+        info.compatibility = version->getBoolAttribute ("compatibility");
+        info.eol = version->getBoolAttribute ("eol");
+
+        if (version->getStringAttribute ("encrypted").isNotEmpty())
+            info.encrypted = version->getBoolAttribute ("encrypted");
+
+        if (auto* url = version->getChildByName ("URL"))
+        {
+            const auto platform = juce::String (platformAttribute);
+            info.installerUrl = url->getStringAttribute (attributeName.isNotEmpty() ? attributeName : platform).trim();
+            info.installerExtension = url->getStringAttribute (platform + "Extension").trim();
+            info.installerSha256 = url->getStringAttribute ("sha256").trim();
+        }
+    }
+
+    if (auto* notes = root->getChildByName ("RELEASENOTES"))
+        info.releaseNotes = fetchNotes (*notes, noReleaseNotes);
+
+    if (info.eol)
+        if (auto* notes = root->getChildByName ("EOLNOTES"))
+            info.eolNotes = fetchNotes (*notes, noNotes);
+
+    if (auto* firmware = root->getChildByName ("FIRMWARE"))
+        info.firmware = readVersion (*firmware);
+
+    return true;
+}
+
+bool QELAutoUpdate::isInstallableHere() const
+{
+    return release.compatibility && release.installerUrl.isNotEmpty()
+           && UpdateWebStream::isAllowedUrl (juce::URL (release.installerUrl));
+}
+
+juce::String QELAutoUpdate::buildOfferText() const
+{
+    juce::String text;
+
+    if (productNumber == 0 || productNumber == 2 || productNumber == 4 || productNumber == 6)
+        text << "IMPORTANT!\n"
+             << "Before clicking OK to install this update, please review the notes below to ensure your hardware "
+                "has the required firmware version!"
+             << "\n\n";
+
+    return text
+           + juce::String::formatted ("Version %d.%0.2d.%0.2d is available. You have version %d.%0.2d.%0.2d installed.",
+                                      (int) release.version.major, (int) release.version.minor,
+                                      (int) release.version.revision, (int) installed.major, (int) installed.minor,
+                                      (int) installed.revision);
+}
+
+juce::String QELAutoUpdate::buildFinalVersionText() const
+{
+    // The notice names the same product word for every product.
+    return juce::String (release.version.major) + "." + juce::String (release.version.minor) + "."
+           + juce::String (release.version.revision) + " is the final version of " + "Murvo"
+           + ". No future updates are planned.";
+}
+
+int QELAutoUpdate::checkAndPrompt (const juce::String& attributeName)
+{
+    setTranslucentDisabled (progressCancelButton.get(), false);
+
+    UpdateReleaseInfo fresh;
+
+    if (! parseUpdateFeed (attributeName, fresh))
+        return noNewerVersion;
+
+    release = fresh;
+
+    if (release.version.isLaterThan (installed))
+    {
+        if (infoNotes != nullptr)
+            infoNotes->setText (release.releaseNotes, false);
+
+        if (infoLabel != nullptr)
+            infoLabel->setText (buildOfferText(), juce::dontSendNotification);
+
+        if (infoButtonLabel != nullptr)
+            infoButtonLabel->setText (offerButtonText, juce::dontSendNotification);
+
+        if (okayButton != nullptr)
+            okayButton->setTopLeftPosition (okayPositionX, okayButton->getY());
+
+        if (cancelButton != nullptr)
+            cancelButton->setVisible (true);
+
+        if (! showInfoDialog())
+            return declinedOrFinal;
+
+        return isInstallableHere() ? userWantsUpdate : installByHand;
+    }
+
+    if (release.eol)
+    {
+        showFinalVersionNotice();
+        return declinedOrFinal;
+    }
+
+    return noNewerVersion;
+}
+
+void QELAutoUpdate::showFinalVersionNotice()
+{
+    if (infoNotes != nullptr)
+        infoNotes->setText (release.eolNotes, false);
+
+    if (infoLabel != nullptr)
+        infoLabel->setText (buildFinalVersionText(), juce::dontSendNotification);
+
+    if (infoButtonLabel != nullptr)
+        infoButtonLabel->setText ({}, juce::dontSendNotification);
+
+    if (okayButton != nullptr)
+        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
+
+    if (cancelButton != nullptr)
+        cancelButton->setVisible (false);
+
+    showInfoDialog();
+}
+
+bool QELAutoUpdate::showInfoDialog()
+{
+    if (infoPanel == nullptr)
+    {
+        // Without the skin's panel the question still reaches the user, as a plain box.
+        const auto isOffer = release.version.isLaterThan (installed);
+        const auto text = isOffer ? buildOfferText() + "\n\n" + offerButtonText : buildFinalVersionText();
+        const auto buttons = isOffer ? juce::StringArray { "OK", "Cancel" } : juce::StringArray { "OK" };
+        return PromptService::get().ask ({ PromptService::Icon::info, dialogTitle, text, buttons }) == 0;
+    }
+
+    PromptService::DialogRequest request;
+    request.title = dialogTitle;
+    request.content = infoPanel.get();
+    request.background = juce::Colour (dialogBackground);
+    request.centreAround = getParentComponent();
+    request.escapeKeyCloses = true;
+    request.useNativeTitleBar = true;
+    return PromptService::get().runDialog (request) == 1;
+}
+
+void QELAutoUpdate::closeDialog (juce::Component* component, int result)
+{
+    if (component == nullptr)
+        return;
+
+    if (auto* window = component->findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}
+
+bool QELAutoUpdate::isWindowShowing() const
+{
+    return isShowing() || (infoPanel != nullptr && infoPanel->isShowing());
+}
+
+//==============================================================================
+void QELAutoUpdate::loadSettings()
+{
+    const auto stored = settings != nullptr ? settings->getValue (installerFolderKey) : juce::String();
+
+    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
+    {
+        installerFolder = juce::File (stored);
+    }
+    else
+    {
+        installerFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+        // The settings file belongs to the message thread: a check on another thread only reads it.
+        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != installerFolder.getFullPathName())
+            settings->setValue (installerFolderKey, installerFolder.getFullPathName());
+    }
+
+    skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
+
+    if (noCheckOnStartupToggle != nullptr)
+        noCheckOnStartupToggle->setToggleState (skipCheck, juce::dontSendNotification);
+}
+
+void QELAutoUpdate::saveSkipCheck()
+{
+    if (noCheckOnStartupToggle != nullptr && settings != nullptr)
+        settings->setValue (skipCheckKey, noCheckOnStartupToggle->getToggleState());
+}
+
+//==============================================================================
+bool QELAutoUpdate::chooseInstallerFolder (juce::File& folder)
+{
+    const auto chosen = PromptService::chooseFolder ("Save installer to...", installerFolder);
+
+    if (! chosen.isDirectory())
+        return false;
+
+    folder = chosen;
+    installerFolder = chosen;
+
+    if (settings != nullptr)
+        settings->setValue (installerFolderKey, chosen.getFullPathName());
+
+    return true;
+}
+
+bool QELAutoUpdate::downloadInstaller (const UpdateReleaseInfo& info, const juce::String& key)
+{
+    const juce::URL url (info.installerUrl);
+
+    if (info.installerUrl.isEmpty() || ! UpdateWebStream::isAllowedUrl (url))
+        return false;
+
+    juce::File folder;
+
+    if (! chooseInstallerFolder (folder))
+        return false;
+
+    // The old thread writes the progress value until it is gone.
+    downloadThread.reset();
+    downloadProgress = 0.0;
+    shownProgress = 0.0;
+
+    if (progressLabel != nullptr)
+        progressLabel->setText ("Downloading update...", juce::dontSendNotification);
+
+    setTranslucentDisabled (progressCancelButton.get(), false);
+
+    const auto target = QELAutoUpdateDownloadThread::makeInstallerFile (folder, info.installerUrl, info.installerExtension);
+    downloadThread = std::make_unique<QELAutoUpdateDownloadThread> (url, target, downloadProgress, info.encrypted, key,
+                                                                    info.installerSha256);
+    downloadThread->startThread();
+    startTimer (progressTimerMilliseconds);
+    return true;
+}
+
+bool QELAutoUpdate::downloadOfferedInstaller()
+{
+    return downloadInstaller (release, keyText);
+}
+
+juce::String QELAutoUpdate::getInstallerPath() const
+{
+    return downloadThread != nullptr ? downloadThread->getTargetFile().getFullPathName() : juce::String();
+}
+
+int QELAutoUpdate::getDownloadStatus() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return downloadStatus;
+}
+
+bool QELAutoUpdate::isInstallerVerified() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return installerVerified;
+}
+
+bool QELAutoUpdate::isDownloading() const
+{
+    return downloadThread != nullptr && downloadThread->isThreadRunning();
+}
+
+void QELAutoUpdate::timerCallback()
+{
+    if (downloadThread == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+
+    if (! isWindowShowing())
+        downloadThread->cancel();
+
+    shownProgress = downloadProgress;
+
+    if (shownProgress == 1.0)
+    {
+        if (progressLabel != nullptr)
+            progressLabel->setText ("Processing...", juce::dontSendNotification);
+
+        setTranslucentDisabled (progressCancelButton.get(), true);
+    }
+
+    if (downloadThread->isThreadRunning())
+        return;
+
+    stopTimer();
+
+    {
+        const juce::ScopedLock sl (statusLock);
+        downloadStatus = downloadThread->getStatus();
+        installerVerified = downloadThread->isVerified();
+    }
+
+    const juce::Component::SafePointer<QELAutoUpdate> self (this);
+    sendSynchronousChangeMessage();
+
+    if (self != nullptr)
+        closeDialog (this, 0);
+}
+
+void QELAutoUpdate::buttonClicked (juce::Button* button)
+{
+    if (button == okayButton.get() || button == cancelButton.get())
+    {
+        saveSkipCheck();
+        closeDialog (infoPanel.get(), button == okayButton.get() ? 1 : 0);
+    }
+    else if (button == progressCancelButton.get())
+    {
+        if (downloadThread != nullptr)
+            downloadThread->cancel();
+    }
+}
+
+//==============================================================================
+void QELAutoUpdate::buildFromSkin (const SkinManager& skin)
+{
+    auto* section = skin.getSection ("AutoUpdateSkin");
+
+    if (section == nullptr)
+        return;
+
+    infoPanel = std::make_unique<juce::Component> ("Update Info");
+    setSize (section->getIntAttribute ("progressWidth"), section->getIntAttribute ("progressHeight"));
+    infoPanel->setSize (section->getIntAttribute ("infoWidth"), section->getIntAttribute ("infoHeight"));
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        addSkinWidget (skin, *widget);
+}
+
+void QELAutoUpdate::addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget)
+{
+    const auto name = widget.getStringAttribute ("name");
+
+    if (name == "progressDownloadLabel")
+    {
+        progressLabel = createLabel (skin, widget);
+        progressLabel->setText ("Downloading update...", juce::dontSendNotification);
+        addAndMakeVisible (*progressLabel);
+    }
+    else if (name == "progressBar")
+    {
+        progressBar = std::make_unique<juce::ProgressBar> (shownProgress);
+        progressBar->setColour (juce::ProgressBar::foregroundColourId,
+                                parseSkinHexColour (widget.getStringAttribute ("foregroundColor")));
+        progressBar->setColour (juce::ProgressBar::backgroundColourId,
+                                parseSkinHexColour (widget.getStringAttribute ("backgroundColor")));
+        progressBar->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
+        addAndMakeVisible (*progressBar);
+    }
+    else if (name == "progressCancelButton")
+    {
+        progressCancelButton = createButton (skin, widget, buttonCaptions);
+        progressCancelButton->addListener (this);
+        addAndMakeVisible (*progressCancelButton);
+    }
+    else if (name == "infoLabel" || name == "infoButtonLabel")
+    {
+        auto& label = name == "infoLabel" ? infoLabel : infoButtonLabel;
+        label = createLabel (skin, widget);
+        infoPanel->addAndMakeVisible (*label);
+    }
+    else if (name == "infoNotes")
+    {
+        infoNotes = std::make_unique<juce::TextEditor> (name);
+        infoNotes->setBounds (readBounds (widget));
+        infoNotes->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+        infoNotes->setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
+        infoNotes->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff000000));
+        infoNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
+        infoNotes->setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
+        infoNotes->setFont (skin.getFont (widget.getStringAttribute ("font"), (float) widget.getDoubleAttribute ("fontSize", 15.0)));
+        infoNotes->setScrollbarsShown (true);
+        infoNotes->setBorder ({});
+        infoNotes->setReadOnly (true);
+        infoNotes->setMultiLine (true, true);
+        infoPanel->addAndMakeVisible (*infoNotes);
+    }
+    else if (name == "infoNoCheckOnStartupToggle")
+    {
+        noCheckOnStartupToggle = std::make_unique<juce::ToggleButton> (widget.getStringAttribute ("text"));
+        const auto colour = parseSkinColour (widget.getStringAttribute ("buttonColor"));
+
+        for (auto id : { juce::ToggleButton::textColourId, juce::ToggleButton::tickColourId,
+                         juce::ToggleButton::tickDisabledColourId })
+            noCheckOnStartupToggle->setColour (id, colour);
+
+        noCheckOnStartupToggle->setBounds (parseIntRectangle (widget.getStringAttribute ("toggleRect")));
+        noCheckOnStartupToggle->addListener (this);
+        infoPanel->addAndMakeVisible (*noCheckOnStartupToggle);
+    }
+    else if (name == "infoOkayButton")
+    {
+        okayButton = createButton (skin, widget, buttonCaptions);
+        okayPositionX = widget.getIntAttribute ("positionX");
+        okayCentrePositionX = widget.getIntAttribute ("centerPositionX");
+        okayButton->addListener (this);
+        infoPanel->addAndMakeVisible (*okayButton);
+    }
+    else if (name == "infoCancelButton")
+    {
+        cancelButton = createButton (skin, widget, buttonCaptions);
+        cancelButton->addListener (this);
+        infoPanel->addAndMakeVisible (*cancelButton);
+    }
+}

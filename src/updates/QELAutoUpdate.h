@@ -1,0 +1,197 @@
+#pragma once
+
+#include "UpdateReleaseInfo.h"
+#include "widgets/QELDrawableButton.h"
+#include "widgets/QELLabelComponent.h"
+
+#include <atomic>
+
+class QELAutoUpdateDownloadThread;
+class SkinManager;
+class UpdateWebStream;
+
+/**
+    The program's software update: it reads the application feed of a product, compares the
+    offered release with the installed version, asks the user in the "Software Update" dialog,
+    and downloads the installer into a folder the user chooses while it shows the download's
+    progress.
+
+    Two views come from the skin section "AutoUpdateSkin": the info panel ("Update Info"), shown
+    in the "Software Update" dialog through the prompt service, and the component itself, the
+    progress view, which its owner shows while a download runs. Built without a skin it has no
+    widgets: the background check uses it that way, and the question then goes to the prompt
+    service as a plain OK / Cancel box.
+
+    When a download has ended the component stores its status (1 written, 2 cancelled, 3 error),
+    tells its change listeners synchronously and closes the window that shows it.
+
+    Everything but the feed reading of the background check runs on the message thread.
+*/
+class QELAutoUpdate : public juce::Component,
+                      public juce::Button::Listener,
+                      public juce::ChangeBroadcaster,
+                      public juce::Timer
+{
+public:
+    /** The download states. */
+    enum DownloadStatus
+    {
+        noDownload = 0,
+        downloaded = 1,
+        downloadCancelled = 2,
+        downloadFailed = 3
+    };
+
+    /** What checkAndPrompt() found. */
+    enum CheckResult
+    {
+        noNewerVersion = 0,
+        userWantsUpdate = 1,
+        declinedOrFinal = 2,
+        installByHand = 3
+    };
+
+    static constexpr const char* installerFolderKey = "AUTO_UPDATE_DIR";
+    static constexpr const char* skipCheckKey = "AUTO_UPDATE_SKIP_CHECK";
+
+    /** The interval of the progress timer while a download runs. */
+    static constexpr int progressTimerMilliseconds = 1000;
+
+    /** Builds the widgets from the skin (none without a loaded skin), then reads the settings.
+        The settings are not owned and may be null. */
+    QELAutoUpdate (const SkinManager* skin, int productNumber, int installedMajor, int installedMinor,
+                   int installedRevision, juce::PropertySet* settings, const juce::String& keyText);
+
+    /** No skin, installed version 0.0.0, no key. */
+    QELAutoUpdate (int productNumber, juce::PropertySet* settings);
+
+    ~QELAutoUpdate() override;
+
+    //==============================================================================
+    /** The address of the product's feed; false when the product has none. */
+    virtual bool getFeedName (juce::URL& feed) const;
+
+    /** Fetches the feed and reads it into the release; true when an XML document was read. An
+        empty attribute name means this platform's own ("linux", "win" or "mac"). */
+    bool parseUpdateFeed (const juce::String& platformAttribute, UpdateReleaseInfo& release) const;
+
+    /** Ends a feed reading that runs on another thread; every later reading of this component
+        fails at once. */
+    void cancelFeedReading();
+
+    /** Reads the feed and, when it offers a newer version, asks the user (see CheckResult). A
+        release the program cannot fetch itself (not marked compatible, or with no installer for
+        this platform) gives installByHand when the user chooses OK. */
+    int checkAndPrompt (const juce::String& platformAttribute);
+
+    /** True while the component or its info panel is showing on screen. */
+    bool isWindowShowing() const;
+
+    /** Shows the info panel in the modal "Software Update" dialog; true when it ended with OK. */
+    bool showInfoDialog();
+
+    /** Ends the modal state of the first dialog window above the component's parent. */
+    static void closeDialog (juce::Component* component, int result);
+
+    /** Writes the no-check-on-start-up toggle to the settings, when the skin has the toggle. */
+    void saveSkipCheck();
+
+    /** Reads the installer folder and the skip-check flag from the settings. */
+    void loadSettings();
+
+    //==============================================================================
+    /** Asks for a folder and starts downloading the release's installer into it; false when
+        no download was started (no folder chosen, or no address the program may fetch). */
+    bool downloadInstaller (const UpdateReleaseInfo& release, const juce::String& keyText);
+
+    /** downloadInstaller() for the release the last check read, with the component's key. */
+    bool downloadOfferedInstaller();
+
+    /** Asks for the installer folder ("Save installer to..."), starting at the last one; a
+        choice is remembered in the settings. False when the user cancelled. */
+    bool chooseInstallerFolder (juce::File& folder);
+
+    /** The installer file of the current download; empty without one. */
+    juce::String getInstallerPath() const;
+
+    /** The status of the last download that ended. */
+    int getDownloadStatus() const;
+
+    /** True when the last download matched the SHA-256 sum the feed gave for it. */
+    bool isInstallerVerified() const;
+
+    /** True while a download thread runs. */
+    bool isDownloading() const;
+
+    /** The release the last check read. */
+    const UpdateReleaseInfo& getRelease() const noexcept { return release; }
+
+    /** The settings the component reads and writes; may be null. */
+    juce::PropertySet* getSettings() const noexcept { return settings; }
+
+    /** The skip-check flag and the installer folder as read from the settings. */
+    bool isSkipCheckSet() const noexcept { return skipCheck; }
+    const juce::File& getInstallerFolder() const noexcept { return installerFolder; }
+
+    //==============================================================================
+    /** The info panel and its widgets, and the progress view's; each null when the skin lacks it. */
+    juce::Component* getInfoPanel() const noexcept { return infoPanel.get(); }
+    QELLabelComponent* getInfoLabel() const noexcept { return infoLabel.get(); }
+    QELLabelComponent* getInfoButtonLabel() const noexcept { return infoButtonLabel.get(); }
+    juce::TextEditor* getInfoNotes() const noexcept { return infoNotes.get(); }
+    juce::Button* getOkayButton() const noexcept { return okayButton.get(); }
+    juce::Button* getCancelButton() const noexcept { return cancelButton.get(); }
+    QELLabelComponent* getProgressLabel() const noexcept { return progressLabel.get(); }
+    juce::ProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    juce::Button* getProgressCancelButton() const noexcept { return progressCancelButton.get(); }
+
+    /** The progress shown by the bar, copied from the download on every timer tick. */
+    double getShownProgress() const noexcept { return shownProgress; }
+
+    void buttonClicked (juce::Button* button) override;
+
+    /** The progress timer: cancels a download whose window was closed, shows "Processing..."
+        once all data has arrived, and publishes the status when the download has ended. */
+    void timerCallback() override;
+
+private:
+    bool fetchText (const juce::URL& url, juce::String& text) const;
+    juce::String fetchNotes (const juce::XmlElement& element, const char* fallback) const;
+    void buildFromSkin (const SkinManager& skin);
+    void addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget);
+    juce::String buildOfferText() const;
+    juce::String buildFinalVersionText() const;
+    void showFinalVersionNotice();
+    bool isInstallableHere() const;
+
+    const int productNumber;
+    const ReleaseVersion installed;
+    juce::PropertySet* const settings;
+    const juce::String keyText;
+    UpdateReleaseInfo release;
+    juce::File installerFolder;
+    bool skipCheck = false;
+
+    std::atomic<double> downloadProgress { 0.0 };
+    double shownProgress = 0.0;
+
+    std::unique_ptr<juce::Component> infoPanel;
+    std::unique_ptr<QELLabelComponent> infoLabel, infoButtonLabel, progressLabel;
+    std::unique_ptr<juce::TextEditor> infoNotes;
+    std::unique_ptr<juce::ToggleButton> noCheckOnStartupToggle;
+    std::unique_ptr<QELDrawableButton> okayButton, cancelButton, progressCancelButton;
+    juce::OwnedArray<QELLabelComponent> buttonCaptions;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    int okayPositionX = 0, okayCentrePositionX = 0;
+
+    std::unique_ptr<QELAutoUpdateDownloadThread> downloadThread;
+    mutable juce::CriticalSection statusLock;
+    int downloadStatus = noDownload;
+    bool installerVerified = false;
+
+    mutable juce::CriticalSection fetchLock;
+    mutable UpdateWebStream* activeFetch = nullptr;
+    bool fetchCancelled = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELAutoUpdate)
+};

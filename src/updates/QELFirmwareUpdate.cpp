@@ -1,0 +1,180 @@
+#include "QELFirmwareUpdate.h"
+
+#include "UpdateAddresses.h"
+#include "UpdateWebStream.h"
+#include "platform/PromptService.h"
+#include "platform/XmlReader.h"
+#include "protocol/DeviceInfo.h"
+
+namespace
+{
+bool marksBetaWithMajorBit (juce::uint8 model)
+{
+    return model == 16 || model == 17 || model == 18 || model == 20;
+}
+
+void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)
+{
+    for (auto* asset : firmware.getChildWithTagNameIterator ("zipAsset"))
+        file.zipAssets.add ({ asset->getStringAttribute ("filename"), asset->getStringAttribute ("name"),
+                              asset->getStringAttribute ("description"), asset->getStringAttribute ("releaseNotes") });
+}
+} // namespace
+
+QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager*, juce::uint8 model, juce::uint32 major, juce::uint32 revision,
+                                      const juce::String& installedText, juce::PropertySet* settingsToUse,
+                                      const juce::String&)
+    : juce::Component ("QELFirmwareUpdate"),
+      modelId (model),
+      deviceMajor (major),
+      deviceRevision (revision),
+      installedFirmwareText (installedText),
+      settings (settingsToUse)
+{
+    if (marksBetaWithMajorBit (model) && (deviceMajor & (juce::uint32) firmwareBetaFlag) != 0)
+    {
+        deviceMajor &= ~(juce::uint32) firmwareBetaFlag;
+        beta = true;
+    }
+
+    loadSettings();
+}
+
+void QELFirmwareUpdate::loadSettings()
+{
+    const auto stored = settings != nullptr ? settings->getValue (firmwareFolderKey) : juce::String();
+
+    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
+    {
+        firmwareFolder = juce::File (stored);
+    }
+    else
+    {
+        firmwareFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+        // The settings file belongs to the message thread: a check on another thread only reads it.
+        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != firmwareFolder.getFullPathName())
+            settings->setValue (firmwareFolderKey, firmwareFolder.getFullPathName());
+    }
+
+    skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
+}
+
+bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseInfo& info) const
+{
+    juce::String text;
+
+    if (! UpdateWebStream::readText (UpdateAddresses::read (settings).getFirmwareFeed(), text))
+        return false;
+
+    const auto root = XmlReader::parse (text);
+
+    if (root == nullptr)
+        return false;
+
+    bool found = false;
+
+    for (auto* product : root->getChildWithTagNameIterator ("PRODUCT"))
+    {
+        const auto productModel = (juce::uint16) (product->getStringAttribute ("modelID").getIntValue() & 0xffff);
+
+        if (productModel != model)
+            continue;
+
+        auto* version = product->getChildByName ("VERSION");
+
+        if (version == nullptr)
+            continue;
+
+        found = true;
+        info.modelId = model;
+        info.productName = product->getStringAttribute ("name");
+        info.major = (juce::uint32) version->getIntAttribute ("major");
+        info.revision = (juce::uint32) version->getIntAttribute ("revision");
+        info.compatibility = version->getBoolAttribute ("compatibility");
+        info.eol = version->getBoolAttribute ("eol");
+
+        if (version->getStringAttribute ("encrypted").isNotEmpty())
+            info.encrypted = version->getBoolAttribute ("encrypted");
+
+        if (auto* firmware = version->getChildByName ("FIRMWARE"))
+        {
+            info.firmware.url = firmware->getStringAttribute ("url");
+            info.firmware.isZip = firmware->getBoolAttribute ("isZip");
+            readAssets (*firmware, info.firmware);
+        }
+
+        if (auto* notes = version->getChildByName ("RELEASENOTES"))
+            info.releaseNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No release notes available.");
+
+        if (info.eol)
+            if (auto* notes = version->getChildByName ("EOLNOTES"))
+                info.eolNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No notes available.");
+
+        if (auto* presets = version->getChildByName ("FACTORYPRESETS"))
+        {
+            info.factoryPresetUrl = presets->getStringAttribute ("url");
+            info.factoryPresetMajor = info.major;
+            info.factoryPresetRevision = info.revision;
+
+            if (info.factoryPresetUrl.isNotEmpty())
+                info.hasFactoryPresets = true;
+        }
+    }
+
+    return found;
+}
+
+int QELFirmwareUpdate::isNewerVersion (FirmwareReleaseInfo* releaseOut)
+{
+    if (skipCheck || ! fetchFirmwareFeed (modelId, release))
+        return nothingNewer;
+
+    const auto newer = release.major > deviceMajor || (release.major == deviceMajor && release.revision > deviceRevision)
+                       || (release.major == deviceMajor && release.revision == deviceRevision && beta);
+    auto result = nothingNewer;
+
+    if (newer)
+        result = release.compatibility ? newerForUtility : newerByHand;
+    else if (release.eol)
+    {
+        showUpdateDialog (release);
+        result = finalVersion;
+    }
+
+    if (releaseOut != nullptr)
+        *releaseOut = release;
+
+    return result;
+}
+
+juce::String QELFirmwareUpdate::describeVersion (const FirmwareReleaseInfo& info)
+{
+    DeviceVersionInfo version;
+    version.model = (juce::uint8) info.modelId;
+    version.major = (juce::int32) info.major;
+    version.minor = (juce::int32) info.revision;
+    version.version = (float) version.major + (float) version.minor / 100.0f;
+    juce::String name, text;
+    version.getDescription (name, text, nullptr);
+    return text;
+}
+
+void QELFirmwareUpdate::getVersionText (juce::String& text, juce::uint32& major, juce::uint32& revision) const
+{
+    major = release.major;
+    revision = release.revision;
+    text = describeVersion (release);
+}
+
+bool QELFirmwareUpdate::showUpdateDialog (const FirmwareReleaseInfo& info)
+{
+    // The editor builds this component without the utility's skin, so the notice is a message
+    // box with the release notes below it.
+    auto text = describeVersion (info) + " is the final firmware version. No future updates are planned.";
+
+    if (info.releaseNotes.isNotEmpty())
+        text << "\n\n" << info.releaseNotes;
+
+    return PromptService::get().ask ({ PromptService::Icon::info, "Firmware Update", text, { "OK" } }) == 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+
+/**
+    One GET request to the update server, read as a stream: the way every feed, note and
+    installer reaches the program.
+
+    Only https addresses are fetched, and plain http to 127.0.0.1 (the local server the tests
+    run). Redirects are followed here, up to five, and every address they lead to must pass the
+    same test. Only an answer with the status 200 counts as opened.
+
+    A transfer that delivers nothing for stallTimeoutMilliseconds, measured on the program's
+    replaceable clock, is ended as stalled: a watchdog thread sleeps on the clock and cancels the
+    transfer, so a server that stops answering can hold neither a worker nor the message thread.
+    cancel() ends the transfer from any thread.
+*/
+class UpdateWebStream
+{
+public:
+    /** How long a transfer may deliver nothing before it is ended. */
+    static constexpr juce::uint32 stallTimeoutMilliseconds = 30000;
+
+    /** How many redirects are followed. */
+    static constexpr int maximumRedirects = 5;
+
+    /** The largest feed or notes text that readText() accepts. */
+    static constexpr size_t maximumTextBytes = 4 * 1024 * 1024;
+
+    /** True for an https address with a plain host name (and optional port), and for http to
+        127.0.0.1. Addresses with user information, white space, control characters or
+        backslashes are refused. */
+    static bool isAllowedUrl (const juce::URL& url);
+
+    explicit UpdateWebStream (const juce::URL& url);
+    ~UpdateWebStream();
+
+    /** Sends the request, following redirects; true when the server answered 200. */
+    bool open();
+
+    /** The length the server announced, or -1 when it gave none. */
+    juce::int64 getTotalLength() const noexcept { return totalLength; }
+
+    /** Reads up to the given number of bytes, waiting for them; fewer only at the end of the
+        transfer, and 0 once it has ended, failed, stalled or been cancelled. */
+    int read (void* destination, int numBytes);
+
+    /** True when the transfer ended in anything but a complete answer: a broken connection, a
+        stall or a cancellation. */
+    bool hasFailed() const;
+
+    /** True when the watchdog ended the transfer because nothing arrived for too long. */
+    bool hasStalled() const noexcept { return stalled; }
+
+    /** Ends the transfer; the reading thread returns from open() or read() soon after. Safe to
+        call from any thread, and before open(). */
+    void cancel();
+
+    /** Reads the rest of an opened answer as text; false when it broke off, stalled, was
+        cancelled or was larger than maximumTextBytes. */
+    bool readAllText (juce::String& text);
+
+    /** Opens an address and reads its whole answer as text; false on any failure. */
+    static bool readText (const juce::URL& url, juce::String& text);
+
+    /** How a text is fetched: readText() or a reading that its owner can cancel. */
+    using TextFetch = std::function<bool (const juce::URL&, juce::String&)>;
+
+    /** The notes a feed element points to: the fallback for an empty address and for an answer
+        that is an HTML page (it holds "<html"), empty text when they cannot be fetched. */
+    static juce::String readNotes (const juce::String& address, const juce::String& fallback,
+                                   const TextFetch& fetch = readText);
+
+private:
+    class Watchdog;
+
+    /** Stamps the time of the last sign of life of the transfer. */
+    void touch();
+
+    /** Replaces the stream the transfer reads from; cancel() reaches the current one. */
+    void setActiveStream (std::unique_ptr<juce::WebInputStream> stream);
+
+    /** An absolute address for a redirect's Location, relative to the address it came from. */
+    static juce::String resolveLocation (const juce::String& base, const juce::String& location);
+
+    const juce::URL address;
+    std::unique_ptr<juce::WebInputStream> active;
+    mutable juce::CriticalSection activeLock;
+    std::unique_ptr<Watchdog> watchdog;
+    std::atomic<juce::uint32> lastActivity { 0 };
+    std::atomic<bool> cancelled { false }, stalled { false };
+    juce::int64 totalLength = -1;
+    bool opened = false;
+
+    JUCE_DECLARE_NON_COPYABLE (UpdateWebStream)
+};
