@@ -227,7 +227,9 @@ public:
 
     /** Asks the polling and job threads to exit and waits for each. At shutdown the program
         signals them, stops the MIDI engine for good (which lets the request in flight go) and then waits
-        here, so that no worker is left waiting on a transaction nobody will finish. */
+        here, so that no worker is left waiting on a transaction nobody will finish. A thread that
+        has not ended after the time-out takes its request back from the engine and ends; none is
+        killed (DeviceManagerThread::stopWithoutKilling). */
     void stopWorkerThreads (int timeoutMs = threadStopTimeoutMs);
 
     /** Copies the polling thread's results into the model, never waiting on its lock. */

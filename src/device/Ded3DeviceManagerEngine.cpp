@@ -64,13 +64,13 @@ void Ded3DeviceManager::stopWorkerThreads (int timeoutMs)
     signalWorkerThreadsToExit();
 
     for (auto* thread : retiredThreads)
-        thread->stopThread (timeoutMs);
+        thread->stopWithoutKilling (timeoutMs);
 
     deleteEndedRetiredThreads();
 
     for (auto* thread : { pollingThread.get(), jobThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
-            thread->stopThread (timeoutMs);
+            thread->stopWithoutKilling (timeoutMs);
 }
 
 void Ded3DeviceManager::replacePollingThread()
@@ -125,7 +125,7 @@ void Ded3DeviceManager::stopJobThread (int timeoutMs)
 void Ded3DeviceManager::setPollingThread (std::unique_ptr<DeviceManagerThread> thread)
 {
     if (pollingThread != nullptr)
-        pollingThread->stopThread (threadStopTimeoutMs);
+        pollingThread->stopWithoutKilling (threadStopTimeoutMs);
 
     pollingThread = std::move (thread);
 }

@@ -61,7 +61,21 @@ bool DeviceManagerThread::startJob (int code, int argument)
     jobCode = code;
     jobArgument = argument;
     jobFinished = false;
+    withdrawRequests = false;
     return startThread();
+}
+
+void DeviceManagerThread::stopWithoutKilling (int timeoutMs)
+{
+    signalThreadShouldExit();
+    notify();
+
+    if (waitForThreadToExit (timeoutMs))
+        return;
+
+    withdrawRequests = true;
+    notify();
+    waitForThreadToExit (-1);
 }
 
 void DeviceManagerThread::getStatusText (juce::String& out) const
@@ -771,6 +785,9 @@ int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
 
             break;
         }
+
+        if (withdrawRequests && midi != nullptr && midi->withdrawTransaction (*transaction))
+            continue;
 
         if (threadShouldExit() && ! cancellationRequested)
         {

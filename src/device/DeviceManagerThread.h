@@ -69,7 +69,10 @@ enum DeviceJob
     inputs before the start and collects the results after the end, while the thread is not running.
 
     Asked to exit while a request is in flight, a job requests the cancellation of its transaction
-    and waits until the transport has let it go; it never deletes a transaction still held.
+    and waits until the transport has let it go; it never deletes a transaction still held. The
+    owner stops a thread with stopWithoutKilling: a thread that does not end in time takes its
+    request back from the engine instead of waiting any longer. (A kill is never an option: the
+    framework's thread catches the unwinding that a kill starts, which ends the whole process.)
 */
 class DeviceManagerThread : public juce::Thread
 {
@@ -86,6 +89,11 @@ public:
     //==============================================================================
     /** Stores the job and starts the thread; false, changing nothing, while it is running. */
     bool startJob (int code, int argument);
+
+    /** Asks the thread to exit and waits up to the time-out for it to end. A thread still running
+        then waits for a reply that has not come: from then on each of its requests is taken back
+        from the MIDI engine at once, and it is waited for until it has ended. */
+    void stopWithoutKilling (int timeoutMs);
 
     /** A function called on this thread as the last thing a job does, so that its owner need not
         wait for its next look to notice the end. It must only signal. Set it before the start. */
@@ -205,7 +213,8 @@ public:
     /** Sleeps until the transaction has ended and returns its final state (0 for none): the
         transport wakes the thread when it lets the transaction go. A time-out while the link is
         down makes the thread ask itself to exit; once asked to exit, a pending transaction is
-        asked to cancel and the wait goes on until the transport lets it go. */
+        asked to cancel and the wait goes on until the transport lets it go, unless
+        stopWithoutKilling has run out of time: then the transaction is taken back at once. */
     int waitForReply (SysExTransaction* transaction);
 
     /** Reads a named-item reply; on status 0 appends its name to the value names of its (effect,
@@ -494,7 +503,7 @@ private:
     juce::String statusText;
 
     std::function<void()> finishedCallback;
-    std::atomic<bool> jobFinished { false };
+    std::atomic<bool> jobFinished { false }, withdrawRequests { false };
 
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
 };

@@ -3,6 +3,8 @@
 #include "ReplyMatching.h"
 #include "platform/MillisecondClock.h"
 
+#include <optional>
+
 namespace
 {
 constexpr juce::uint32 watchdogIntervalMs = 1000;
@@ -67,6 +69,11 @@ bool MidiProcessing::startCommunication (bool useInput, bool useOutput)
     {
         portPath = false;
         setOpenFlags (true, true);
+    }
+
+    {
+        const juce::ScopedLock sl (queueLock);
+        shutDown = false;
     }
 
     if (drive == Drive::ownThread)
@@ -141,21 +148,27 @@ bool MidiProcessing::closePorts()
 void MidiProcessing::stopForShutdown (int timeoutMilliseconds)
 {
     // The transaction in flight belongs to the thread's loop: only a thread that has left it
-    // gives it up.
-    if (stopCommunication (timeoutMilliseconds))
-        releaseEverything();
+    // gives it up. Under the same lock, so that nothing queued in between stays held: no later
+    // pass would ever finish it.
+    if (! stopCommunication (timeoutMilliseconds))
+        return;
+
+    const juce::ScopedLock sl (queueLock);
+    shutDown = true;
+    releaseEverything();
+}
+
+void MidiProcessing::letGo (SysExTransaction& transaction)
+{
+    if (transaction.getStoredState() == SysExTransaction::pending)
+        transaction.setState (SysExTransaction::cancelled);
+
+    transaction.setHeld (false);
 }
 
 void MidiProcessing::releaseEverything()
 {
     const juce::ScopedLock sl (queueLock);
-    auto letGo = [] (SysExTransaction& transaction)
-    {
-        if (transaction.getStoredState() == SysExTransaction::pending)
-            transaction.setState (SysExTransaction::cancelled);
-
-        transaction.setHeld (false);
-    };
 
     for (auto* transaction : queue)
         if (transaction != nullptr)
@@ -184,16 +197,37 @@ bool MidiProcessing::queueTransaction (SysExTransaction* transaction)
 
     {
         const juce::ScopedLock sl (queueLock);
+        transaction->setState (SysExTransaction::pending);
+
+        if (shutDown)
+        {
+            letGo (*transaction);
+            return false;
+        }
 
         if (isPaused)
             transaction->requestCancellation();
 
         transaction->setHeld (true);
-        transaction->setState (SysExTransaction::pending);
         queue.add (transaction);
     }
 
     notify();
+    return true;
+}
+
+bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
+{
+    const juce::ScopedLock sl (queueLock);
+    const bool wasInFlight = inFlight == &transaction;
+
+    if (wasInFlight)
+        inFlight = nullptr;
+
+    if (queue.removeFirstMatchingValue (&transaction) < 0 && ! wasInFlight)
+        return false;
+
+    letGo (transaction);
     return true;
 }
 
@@ -376,24 +410,29 @@ void MidiProcessing::pump()
 {
     juce::MidiBuffer received;
     collectReceived (received);
+    std::optional<juce::MidiMessage> request;
 
-    for (const auto metadata : received)
     {
-        const auto message = metadata.getMessage();
+        const juce::ScopedLock sl (queueLock);
 
-        if (matchReply (inFlight, message) && inFlight != nullptr)
-            inFlight->addResponse (message);
+        for (const auto metadata : received)
+        {
+            const auto message = metadata.getMessage();
+
+            if (matchReply (inFlight, message) && inFlight != nullptr)
+                inFlight->addResponse (message);
+        }
+
+        if (inFlight != nullptr && inFlight->checkInFlight())
+            std::exchange (inFlight, nullptr)->setHeld (false);
+
+        if (inFlight == nullptr)
+            if (auto* next = takeNextTransaction(); next != nullptr && putInFlight (*next))
+                request = next->getRequest();
     }
 
-    if (inFlight != nullptr && inFlight->checkInFlight())
-    {
-        inFlight->setHeld (false);
-        inFlight = nullptr;
-    }
-
-    if (inFlight == nullptr)
-        if (auto* next = takeNextTransaction())
-            send (*next);
+    if (request.has_value())
+        send (*request);
 }
 
 SysExTransaction* MidiProcessing::takeNextTransaction()
@@ -420,26 +459,30 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
     return nullptr;
 }
 
-void MidiProcessing::send (SysExTransaction& transaction)
+bool MidiProcessing::putInFlight (SysExTransaction& transaction)
 {
     if (! isOutputOpen())
     {
         transaction.setState (SysExTransaction::timedOut);
         transaction.setHeld (false);
-        return;
+        return false;
     }
 
     transaction.markSent();
     inFlight = &transaction;
+    return true;
+}
 
+void MidiProcessing::send (const juce::MidiMessage& request)
+{
     if (portPath)
     {
-        ports.sendMessage (transaction.getRequest());
+        ports.sendMessage (request);
         return;
     }
 
     const juce::ScopedLock sl (detachedOutLock);
-    detachedOut.addEvent (transaction.getRequest(), 0);
+    detachedOut.addEvent (request, 0);
 }
 
 void MidiProcessing::watchPorts()

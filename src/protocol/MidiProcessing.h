@@ -15,10 +15,12 @@
     are still listed (re-opening them by name about once a second) and rescans the ports every two
     seconds from a timer on the message thread.
 
-    Lock order: pause lock, then queue lock, then a transaction's locks. While a transaction waits
-    or is in flight the thread waits up to a millisecond between passes; with nothing to do it
-    sleeps on the clock until the port watchdog is due. queueTransaction, requestPurge and every
-    received message wake it.
+    Lock order: pause lock, then queue lock, then a transaction's locks. The queue, the transaction
+    in flight and the abandoned transactions are used under the queue lock only, so that an owner
+    can take its transaction back at any moment; a request leaves for the port from a copy, outside
+    the lock. While a transaction waits or is in flight the thread waits up to a millisecond
+    between passes; with nothing to do it sleeps on the clock until the port watchdog is due.
+    queueTransaction, requestPurge and every received message wake it.
 */
 class MidiProcessing : private juce::Thread, private juce::Timer
 {
@@ -62,7 +64,9 @@ public:
     /** The stop at shutdown: stops communication like stopCommunication and then lets go of the
         transaction in flight and of every queued one as cancelled, since no later pass will ever
         finish them; whoever waits for one (a worker thread) sees it end at once, and every owner
-        may delete its transactions. When the thread did not stop, it keeps what it holds. */
+        may delete its transactions. Until communication starts again, a transaction queued from
+        then on ends cancelled at once as well. When the thread did not stop, it keeps what it
+        holds. */
     void stopForShutdown (int timeoutMilliseconds = 5000);
 
     /** Rebuilds the port lists. */
@@ -76,8 +80,15 @@ public:
 
     //==============================================================================
     /** Queues a transaction (false for null). While paused a cancellable transaction is flagged
-        for cancellation at once. The engine holds it until it ends; the caller keeps ownership. */
+        for cancellation at once. The engine holds it until it ends; the caller keeps ownership.
+        After the stop at shutdown the transaction ends cancelled at once instead (false). */
     bool queueTransaction (SysExTransaction* transaction);
+
+    /** Takes a transaction back from the engine, whether it waits in the queue or is in flight:
+        it ends cancelled unless it had ended already, and the engine never touches it again, so
+        its owner may delete it at once. For an owner that cannot wait for the end (a worker
+        stopped without waiting any longer). False when the engine did not hold it. */
+    bool withdrawTransaction (SysExTransaction& transaction);
 
     /** The number of transactions waiting (the one in flight not counted). */
     int getNumQueuedTransactions() const;
@@ -155,12 +166,14 @@ private:
     void pump();
     void collectReceived (juce::MidiBuffer& out);
     SysExTransaction* takeNextTransaction();
-    void send (SysExTransaction& transaction);
+    bool putInFlight (SysExTransaction& transaction);
+    void send (const juce::MidiMessage& request);
     void watchPorts();
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
     void releaseEverything();
+    static void letGo (SysExTransaction& transaction);
     void deleteReleasedAbandoned();
     bool hasWork() const;
     juce::uint32 timeUntilWatchdog() const;
@@ -173,6 +186,7 @@ private:
 
     mutable juce::CriticalSection queueLock;
     juce::Array<SysExTransaction*> queue;
+    bool shutDown = false;
     std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;

@@ -416,10 +416,13 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
 
     device.clearFaults();
     device.clearRequestLog();
+    // The request in flight when the fault clears still runs to its time-out. Identification and
+    // initialisation follow, and their requests take more ticks in the slower sanitizer builds.
     const auto clearedAt = clock.now();
-    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, 5000 / 33))
+    const auto bound = SysExTransaction::defaultTimeoutMs + 6000;
+    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, (int) bound / 33))
         << "polling resumes within a few seconds of the fault clearing";
-    EXPECT_LT (clock.now() - clearedAt, 5000u);
+    EXPECT_LT (clock.now() - clearedAt, bound);
     EXPECT_TRUE (devices.isDeviceReady());
     EXPECT_TRUE (host.identifiedShown);
     EXPECT_GT (device.getRequestLog().size(), 0);

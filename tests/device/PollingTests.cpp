@@ -379,11 +379,4 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
     EXPECT_TRUE (stuck->waitForThreadToExit (2000)) << "it ends with its request's time-out";
     tick();
     EXPECT_EQ (devices.getNumRetiredThreads(), 0);
-
-    // The new polling thread may have sent its own unanswered request after the clock moved: let
-    // it time out too, so that it ends at the test's end rather than being killed.
-    device.clearFaults();
-    devices.signalWorkerThreadsToExit();
-    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
-    EXPECT_TRUE (devices.getPollingThread()->waitForThreadToExit (2000));
 }

@@ -1,6 +1,7 @@
 #include "DeviceTestFixture.h"
 #include "effects/EffectCatalogue.h"
 
+#include <atomic>
 #include <functional>
 
 namespace
@@ -159,4 +160,30 @@ TEST_F (WorkerThreadTest, ShutdownWithARequestInFlightEndsPromptly)
     EXPECT_TRUE (thread->waitForThreadToExit (5000));
     devices.stopWorkerThreads();
     EXPECT_FALSE (thread->isThreadRunning());
+}
+
+TEST_F (WorkerThreadTest, AWorkerThatCannotStopInTimeTakesItsRequestBackAndIsNotKilled)
+{
+    // No reply comes and the manual clock holds the time-out back: the worker cannot end its wait
+    // on its own, so the stop runs out of time with the request in flight.
+    device.dropRepliesToFunction (Fn::parameter);
+    std::atomic<bool> answered { true };
+    auto worker = std::make_unique<ScriptedWorker> (engine, [&] (DeviceManagerThread& self) { answered = self.requestPresetStatus (true); });
+    auto* thread = worker.get();
+    devices.setPollingThread (std::move (worker));
+    ASSERT_TRUE (thread->startJob (jobPolling, 0));
+    ASSERT_TRUE (waitForRequests (1));
+
+    devices.stopWorkerThreads (0);
+    EXPECT_FALSE (thread->isThreadRunning());
+    EXPECT_FALSE (answered) << "the job ran to its end, its request given up";
+
+    // The engine no longer holds the request: the next one is sent without waiting for a
+    // time-out, and the final stop and the engine's deletion touch nothing the worker freed.
+    device.clearFaults();
+    device.clearRequestLog();
+    ScriptedWorker next (engine, [&] (DeviceManagerThread& self) { answered = self.requestPresetStatus (true); });
+    ASSERT_TRUE (runJob (next));
+    EXPECT_TRUE (answered);
+    EXPECT_EQ (numReceived(), 1);
 }

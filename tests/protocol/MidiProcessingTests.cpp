@@ -194,6 +194,52 @@ TEST_F (MidiProcessingTest, AStopAtShutdownLetsGoOfEverythingItHeld)
     }
 
     EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
+
+    // Nothing queued after that stays held: no later pass would ever finish it.
+    auto late = request (Fn::version);
+    EXPECT_FALSE (engine.queueTransaction (late));
+    EXPECT_FALSE (late->isHeld());
+    EXPECT_EQ (late->getState(), SysExTransaction::cancelled);
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
+
+    connect();
+    EXPECT_TRUE (engine.queueTransaction (late)) << "a new start takes transactions again";
+    EXPECT_EQ (late->getState(), SysExTransaction::pending);
+}
+
+TEST_F (MidiProcessingTest, AWithdrawnTransactionMayBeDeletedAtOnceAndTheEngineGoesOn)
+{
+    connect();
+    auto inFlight = makeRequest (Fn::version), queued = makeRequest (Fn::systemInfo);
+    auto next = request (Fn::function04);
+    engine.queueTransaction (inFlight.get());
+    engine.runPass();
+    engine.queueTransaction (queued.get());
+    engine.queueTransaction (next);
+
+    for (auto* transaction : { inFlight.get(), queued.get() })
+    {
+        EXPECT_TRUE (engine.withdrawTransaction (*transaction));
+        EXPECT_FALSE (transaction->isHeld());
+        EXPECT_EQ (transaction->getState(), SysExTransaction::cancelled);
+        EXPECT_FALSE (engine.withdrawTransaction (*transaction)) << "the engine no longer holds it";
+    }
+
+    // Deleted at once: a later touch by the engine would be a use after free.
+    inFlight.reset();
+    queued.reset();
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 1);
+
+    reply (Fn::version);
+    engine.runPass();
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::function04 }))
+        << "the slot in flight is free without a time-out, and the withdrawn queued one is never sent";
+
+    reply (Fn::function04);
+    engine.runPass();
+    EXPECT_EQ (next->getState(), SysExTransaction::complete);
+    EXPECT_EQ (next->getNumResponses(), 1) << "the withdrawn transaction's late reply matched nothing";
+    engine.stopForShutdown();
 }
 
 TEST_F (MidiProcessingTest, AnAbandonedTransactionIsDeletedOnceTheEngineLetsGoOfIt)
