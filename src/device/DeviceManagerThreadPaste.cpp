@@ -34,7 +34,7 @@ bool DeviceManagerThread::pasteBlock (int argument)
 
         setStatusText ("Pasting block: " + effectNameOf (target));
 
-        // A sequence that is no block data would be refused by the device piece by piece, or, for
+        // A sequence that is no block data would be refused by the device message by message, or, for
         // one without values, taken as a write of nothing: it is not sent.
         BlockData stored;
         const auto* data = entry->getFirstDataBlock();
