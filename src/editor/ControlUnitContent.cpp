@@ -241,4 +241,5 @@ void ControlUnitContent::resized()
 void KR5ControlUnitContent::refresh()
 {
     copyPresetStatus();
+    pollRequests();
 }
