@@ -191,7 +191,7 @@ juce::MemoryBlock SimulatedParameters::getDisplayText (int block, int parameter)
 int SimulatedParameters::getChangeCounter (int block) const
 {
     const auto found = changes.find (block);
-    return 1 + (found != changes.end() ? found->second : 0);
+    return found != changes.end() ? found->second : 0;
 }
 
 int SimulatedParameters::getModifier (int block, int parameter) const

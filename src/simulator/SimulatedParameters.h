@@ -129,7 +129,8 @@ public:
     /** The display text bytes a value's reply carries. */
     juce::MemoryBlock getDisplayText (int block, int parameter) const;
 
-    /** A block's change counter: 1 for a block never changed, one more for every change. */
+    /** A block's change counter: 0 for a block not changed since it was placed, one more for
+        every change. */
     int getChangeCounter (int block) const;
 
     /** The modifier attached to a parameter, 0 for none. */
