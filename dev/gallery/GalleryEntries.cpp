@@ -1,14 +1,20 @@
 #include "GalleryEntries.h"
+#include "LookAndFeelPreviews.h"
 
+#include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
+#include "widgets/GenericDialogContent.h"
 #include "widgets/PopupMenuRunner.h"
+#include "widgets/QELCheckBox.h"
 #include "widgets/QELControlField.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/QELLedComponent.h"
 #include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELPaintedDropDown.h"
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
+#include "widgets/QELToggleButton.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -446,11 +452,239 @@ GalleryEntry fader (const char* name, FaderLayout layout)
              },
              "<Widget/>" };
 }
+
+//==============================================================================
+/** A press of the left mouse button at the position. */
+juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
+                             &component, now, position, now, 1, false);
+}
+
+/** A toggle of a style; "down" is the moment of the press, which flips it. */
+GalleryEntry toggle (const char* name)
+{
+    return { "GenericControls", name, { "off", "on", "over", "down", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto built = QELToggleButton::createFromSkin (&skin, &element);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setToggleState (state == "on");
+
+                 if (state == "over")
+                     built->mouseEnter (mouseEnterEvent (*built));
+                 else if (state == "down")
+                     built->mouseDown (pressEvent (*built, built->getButtonArea().getCentre().toFloat()));
+                 else if (state == "disabled")
+                     built->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+/** A check box of a skin style, or of the gallery's sample style when one is given. */
+GalleryEntry checkBox (const char* name, const char* sampleStyle = "")
+{
+    return { juce::String (sampleStyle).isEmpty() ? "GenericControls" : "", name,
+             { "off", "on", "over", "disabled", "disabledOn" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 CheckBoxProperties props;
+                 QELCheckBox::readSkinProps (&skin, &element, props);
+                 auto built = QELCheckBox::createFromProps (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setToggleState (state == "on" || state == "disabledOn", juce::dontSendNotification);
+                 built->setEnabled (! state.startsWith ("disabled"));
+
+                 if (state == "over")
+                     built->setState (juce::Button::buttonOver);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             sampleStyle };
+}
+
+/** A check box whose tick box the look-and-feel draws, as dialogs without a square box show it. */
+const char* const lookAndFeelTickBoxStyle = R"(<Widget bounds="0,0,0,20" text="Show tooltips"
+    font="Fonts/DejaVuSans.ttf" fontSize="13" textJustify="centredLeft" textColor="FFE0E3E6"
+    buttonColor="FF5A5E64" tickColor="FFE0A030" focusedOutlineColor="FFE0A030"/>)";
+
+/** An LED of a style, lit while enabled. */
+GalleryEntry led (const char* name)
+{
+    return { "GenericControls", name, { "on", "off" },
+             [name] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto built = QELLedComponent::createFromSkin (&skin, &element, name);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setEnabled (state == "on");
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+//==============================================================================
+QelLookAndFeel& skinLookAndFeel()
+{
+    return dynamic_cast<QelLookAndFeel&> (juce::LookAndFeel::getDefaultLookAndFeel());
+}
+
+/** A skin section that the look-and-feel reads as a whole; its entry is named after it. */
+GalleryEntry lookAndFeelPart (const char* section, juce::StringArray states,
+                              std::function<std::unique_ptr<juce::Component> (const juce::String& state)> build)
+{
+    return { section, section, std::move (states),
+             [build] (const SkinManager&, const juce::XmlElement&, const juce::String& state) { return build (state); } };
+}
+
+/** The main window's menus. */
+struct MainMenus final : public juce::MenuBarModel
+{
+    juce::StringArray getMenuBarNames() override { return { "File", "Edit", "Preset", "Tools", "Window", "Help" }; }
+    juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+    void menuItemSelected (int, int) override {}
+};
+
+/** The manager's menu bar with the one menu the manager window gives it. */
+struct ManagerMenus final : public QMMenuBarModel
+{
+    juce::StringArray getMenuBarNames() override { return { "Browser" }; }
+};
+
+/** A message box as the framework shows it on Linux. It lays itself out on the screen, so it is
+    drawn only where there is a display (under xvfb-run on a machine without one). */
+GalleryEntry alertWindow()
+{
+    return lookAndFeelPart ("AlertWindowSkin", { "warning" },
+                            [] (const juce::String&)
+                            {
+                                auto alert = std::make_unique<juce::AlertWindow> (
+                                    "KR5-Edit",
+                                    "The device you selected is in use by another Vandrel Audio application.",
+                                    juce::MessageBoxIconType::WarningIcon);
+                                alert->addButton ("OK", 1);
+                                return std::unique_ptr<juce::Component> (std::move (alert));
+                            });
+}
+
+/** The About box's body as the program shows it, its button under the mouse and pressed, and
+    a body with an icon beside its text instead of the logo. */
+GalleryEntry aboutBox()
+{
+    return lookAndFeelPart ("GenericDialog", { "about", "buttonOver", "buttonDown", "icon" },
+                            [] (const juce::String& state)
+                            {
+                                auto body = std::make_unique<GenericDialogContent> (
+                                    skinLookAndFeel().getGenericDialogStyle());
+
+                                if (state == "icon")
+                                {
+                                    body->iconKind = GenericDialogContent::warningIcon;
+                                    body->setMessage ("The preset could not be saved.\nThe device did not answer.");
+                                    body->setButtonText ("OK");
+                                    return std::unique_ptr<juce::Component> (std::move (body));
+                                }
+
+                                body->showLogo();
+                                body->setMessage (juce::String (juce::CharPointer_UTF8 (
+                                    "Version 1.03.21\n\nCopyright \xc2\xa9 Vandrel Audio 2014-2026")));
+                                body->setHyperlink ("For updates please visit https://www.vandrelaudio.com/kr5-edit",
+                                                    "https://www.vandrelaudio.com/kr5-edit");
+
+                                if (auto* button = body->getButton(); state == "buttonOver")
+                                    button->mouseEnter (mouseEnterEvent (*button));
+                                else if (state == "buttonDown")
+                                    button->mouseDown (pressEvent (*button, button->getButtonArea().getCentre().toFloat()));
+
+                                return std::unique_ptr<juce::Component> (std::move (body));
+                            });
+}
+
+std::vector<GalleryEntry> lookAndFeelParts()
+{
+    using namespace LookAndFeelPreviews;
+
+    std::vector<GalleryEntry> parts {
+        lookAndFeelPart ("PopupMenuSkin", { "open" },
+                         [] (const juce::String&)
+                         {
+                             const auto row = [] (const char* text, const char* shortcut = "")
+                             {
+                                 MenuRow made;
+                                 made.text = text;
+                                 made.shortcut = shortcut;
+                                 return made;
+                             };
+
+                             auto header = row ("Preset");
+                             header.header = true;
+                             auto saveAs = row ("Save Preset As...", "Ctrl+Shift+S");
+                             saveAs.highlighted = true;
+                             auto revert = row ("Revert Preset", "Ctrl+R");
+                             revert.enabled = false;
+                             auto separator = row ("");
+                             separator.separator = true;
+                             auto tooltips = row ("Show Tooltips");
+                             tooltips.ticked = true;
+                             auto recent = row ("Recent Presets");
+                             recent.subMenu = true;
+
+                             return popupMenu (skinLookAndFeel(), { header, row ("Save Preset", "shortcut: 'S'"), saveAs,
+                                                                    revert, separator, tooltips, recent });
+                         }),
+        lookAndFeelPart ("MenuBarSkin", { "normal", "open", "disabled" },
+                         [] (const juce::String& state)
+                         {
+                             return menuBar (skinLookAndFeel(), std::make_unique<MainMenus>(), 420, 24,
+                                             state == "open" ? 1 : -1, state != "disabled");
+                         }),
+        lookAndFeelPart ("QM-MenuBarSkin", { "normal", "open" },
+                         [] (const juce::String& state)
+                         {
+                             return menuBar (skinLookAndFeel(), std::make_unique<ManagerMenus>(), 200, 22,
+                                             state == "open" ? 0 : -1, true);
+                         }),
+        lookAndFeelPart ("TitlebarSkin", { "active", "inactive", "maximised", "main" },
+                         [] (const juce::String& state)
+                         {
+                             return window (skinLookAndFeel(), state == "main" ? "KR5-Edit" : "About KR5-Edit", 420,
+                                            110, state != "inactive", state == "maximised");
+                         }),
+        lookAndFeelPart ("TooltipSkin", { "normal" },
+                         [] (const juce::String&)
+                         { return tooltip (skinLookAndFeel(), "Pause or resume communication with the device"); }),
+        lookAndFeelPart ("TableHeaderSkin", { "sorted", "sortedBackwards" },
+                         [] (const juce::String& state)
+                         {
+                             auto header = std::make_unique<juce::TableHeaderComponent>();
+                             header->addColumn ("#", 1, 50);
+                             header->addColumn ("Name", 2, 200);
+                             header->addColumn ("Modified", 3, 120);
+                             header->setSortColumnId (2, state == "sorted");
+                             header->setSize (370, 22);
+                             header->setVisible (true);
+                             return std::unique_ptr<juce::Component> (std::move (header));
+                         }),
+    };
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        parts.push_back (alertWindow());
+
+    parts.push_back (aboutBox());
+
+    return parts;
+}
 } // namespace
 
 std::vector<GalleryEntry> makeGalleryEntries()
 {
-    return {
+    std::vector<GalleryEntry> entries {
         label ("labelPage", "Page 1", { "normal", "hover", "selected", "disabled" }),
         label ("labelSliderTicks", "0     5     10", { "normal" }, 96),
         label ("sectionLabel", "Output", { "normal", "empty", "disabled" }, 240),
@@ -489,5 +723,17 @@ std::vector<GalleryEntry> makeGalleryEntries()
         shapeSample(),
         lineSample(),
         controlFieldSample(),
+        toggle ("toggleSwitch"),
+        toggle ("toggleButton"),
+        checkBox ("checkBox"),
+        checkBox ("checkBoxRight"),
+        checkBox ("sampleLafCheckBox", lookAndFeelTickBoxStyle),
+        led ("ledSave"),
+        led ("ledTempo"),
     };
+
+    for (auto& part : lookAndFeelParts())
+        entries.push_back (std::move (part));
+
+    return entries;
 }

@@ -7,6 +7,9 @@
 /**
     One widget of the built-in skin as the gallery shows it: where its style lives, the states
     it can be drawn in, and how to build it in one of them. The first state is the default.
+
+    An entry named after its section shows what the look-and-feel draws from that whole section
+    (menus, title bars, tooltips); its style is the section.
 */
 struct GalleryEntry
 {

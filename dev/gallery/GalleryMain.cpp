@@ -218,8 +218,10 @@ int run (const Options& options)
         const auto states = chosenStates (entry, options.selections, chosen);
         auto* section = skin.getSection (entry.section);
         const auto sample = entry.sampleStyle.isNotEmpty() ? juce::parseXML (entry.sampleStyle) : nullptr;
-        auto* style = sample != nullptr ? sample.get()
-                    : section != nullptr ? SkinManager::findWidget (*section, entry.name) : nullptr;
+        auto* style = sample != nullptr           ? sample.get()
+                    : section == nullptr          ? nullptr
+                    : entry.name == entry.section ? section
+                                                  : SkinManager::findWidget (*section, entry.name);
 
         if (chosen && style == nullptr)
         {
@@ -290,7 +292,8 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    // Open popup menus are drawn from their real windows.
+    // Open popup menus are drawn from their real windows, and message boxes are laid out on the
+    // display.
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     return run (options);

@@ -41,12 +41,16 @@ GenericDialogContent::GenericDialogContent (const GenericDialogStyle& dialogStyl
     if (style.valid)
     {
         const auto& look = style.button;
-        button = std::make_unique<juce::ImageButton> (buttonText);
-        button->setImages (false, true, true, look.upImage, 1.0f, {}, look.upImage, 1.0f, {}, look.downImage, 1.0f, {});
-        button->setBounds (look.upImageBounds.isEmpty() ? look.upImage.getBounds() : look.upImageBounds);
+        button = std::make_unique<QELToggleButton> (look.upImageBounds, 0, 0, look.upImage, look.downImage);
+        button->setLabelStateColours (look.labelColourNormal, look.labelColourOver, look.labelColourDown,
+                                      look.labelColourActive);
+        button->setLabel (look.labelTextRect, look.labelJustification, &look.labelFont, look.labelColourNormal,
+                          look.labelFontSize, buttonText);
+        button->setParamName (buttonText);
+        // Space belongs to the body, which closes the dialog on it.
+        button->disableSpaceKey();
         button->setWantsKeyboardFocus (true);
-        button->onClick = [this] { closeDialog(); };
-        button->onStateChange = [this] { repaint(); };
+        button->addChangeListener (this);
         addAndMakeVisible (*button);
 
         hyperlink = std::make_unique<juce::HyperlinkButton>();
@@ -63,7 +67,11 @@ GenericDialogContent::GenericDialogContent (const GenericDialogStyle& dialogStyl
     setWantsKeyboardFocus (true);
 }
 
-GenericDialogContent::~GenericDialogContent() = default;
+GenericDialogContent::~GenericDialogContent()
+{
+    if (button != nullptr)
+        button->removeChangeListener (this);
+}
 
 int GenericDialogContent::getTextFontSize() const
 {
@@ -105,12 +113,7 @@ void GenericDialogContent::setButtonText (const juce::String& text)
     buttonText = text;
 
     if (button != nullptr)
-    {
-        button->setName (text);
-        button->setTitle (text);
-    }
-
-    repaint();
+        button->setParamName (text);
 }
 
 void GenericDialogContent::showLogo()
@@ -174,7 +177,7 @@ void GenericDialogContent::updateLayout()
     }
 
     const auto besideIcon = hasIcon && ! logoShown;
-    const auto textHeight = (lines.size() + 2) * fontSize;
+    const auto textHeight = (int) ((float) (lines.size() + 2) * style.textFontSize);
     textBounds = { besideIcon ? iconWidth : 0, y, besideIcon ? width - 2 * iconWidth : width, textHeight };
     y += textHeight;
 
@@ -230,24 +233,6 @@ void GenericDialogContent::paint (juce::Graphics& g)
         g.drawFittedText (extraText, extraBounds, juce::Justification::centred, juce::jmax (1, extraText.length()), 1.0f);
 }
 
-void GenericDialogContent::paintOverChildren (juce::Graphics& g)
-{
-    if (button == nullptr)
-        return;
-
-    const auto& look = style.button;
-    auto area = look.labelTextRect.isEmpty() ? button->getLocalBounds() : look.labelTextRect;
-    area += button->getPosition();
-
-    const auto colour = button->isDown() ? look.labelColourDown
-                                         : (button->isOver() ? look.labelColourOver : look.labelColourNormal);
-    g.setColour (colour);
-    g.setFont (look.labelFontSize > 0.0f ? look.labelFont.withHeight (look.labelFontSize) : look.labelFont);
-    const auto justification = look.labelJustification != 0 ? juce::Justification (look.labelJustification)
-                                                             : juce::Justification (juce::Justification::centred);
-    g.drawFittedText (buttonText, area, justification, 1);
-}
-
 bool GenericDialogContent::keyPressed (const juce::KeyPress& key)
 {
     const auto code = key.getKeyCode();
@@ -259,6 +244,13 @@ bool GenericDialogContent::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+void GenericDialogContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (button.get())
+        && button->getChangeKind() == ParamChangeKind::discreteChange)
+        closeDialog();
 }
 
 void GenericDialogContent::closeDialog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/LookAndFeelStyles.h"
+#include "widgets/QELToggleButton.h"
 
 /**
     The body of a small skinned information dialog (the About box): an optional logo, an
@@ -9,13 +10,16 @@
     itself to its content, growing only in width, and closes its dialog window when the button is
     pressed or Return, Escape or Space is typed.
 
-    The hyperlink opens its address through the process's ExternalLauncher, so only http and
-    https addresses are ever opened.
+    The button is an image toggle (QELToggleButton) that shows the style's up image, its down
+    image once pressed, and its caption in the style's label colours; a click, Return or an arrow
+    key on it closes the dialog, Space is left to the body. The hyperlink opens its address
+    through the process's ExternalLauncher, so only http and https addresses are ever opened.
 
-    This is the body's first form: its button is a plain image button with the skin's caption
-    drawn over it.
+    Closing means the close button of the nearest DialogWindow around the body; outside one it
+    does nothing.
 */
-class GenericDialogContent final : public juce::Component
+class GenericDialogContent final : public juce::Component,
+                                   private juce::ChangeListener
 {
 public:
     /** The icons of the style. */
@@ -57,6 +61,7 @@ public:
     void setOneButtonMode (bool shouldHaveOneButton) noexcept { oneButtonMode = shouldHaveOneButton; }
     bool isOneButtonMode() const noexcept { return oneButtonMode; }
 
+    /** The button's caption: the name of its parameter interface, which its label shows. */
     void setButtonText (const juce::String& text);
     const juce::String& getButtonText() const noexcept { return buttonText; }
 
@@ -72,16 +77,17 @@ public:
 
     juce::Rectangle<int> getTextBounds() const noexcept { return textBounds; }
     juce::Rectangle<int> getLogoBounds() const noexcept { return logoBounds; }
-    juce::Button* getButton() const noexcept { return button.get(); }
+    QELToggleButton* getButton() const noexcept { return button.get(); }
     juce::HyperlinkButton* getHyperlinkButton() const noexcept { return hyperlink.get(); }
 
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
 
     /** Return, Escape and Space (with any modifiers) close the dialog. */
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    /** A toggle of the button, by a click or a key, closes the dialog. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void closeDialog();
     int getTextFontSize() const;
 
@@ -91,7 +97,7 @@ private:
     juce::String message, hyperlinkText, hyperlinkUrl, extraText;
     juce::String buttonText { "Close" };
     juce::Rectangle<int> logoBounds, iconBounds, textBounds, extraBounds;
-    std::unique_ptr<juce::ImageButton> button;
+    std::unique_ptr<QELToggleButton> button;
     std::unique_ptr<juce::HyperlinkButton> hyperlink;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericDialogContent)

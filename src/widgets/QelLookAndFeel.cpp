@@ -1,5 +1,7 @@
 #include "widgets/QelLookAndFeel.h"
 
+#include "manager/QMMenuBarModel.h"
+#include "shell/SettingsStorage.h"
 #include "skin/SkinValues.h"
 
 namespace
@@ -13,6 +15,41 @@ float sizeOf (const juce::XmlElement& section, const char* attributeName)
 {
     return (float) section.getDoubleAttribute (attributeName);
 }
+
+constexpr float tooltipFontHeight = 13.0f;
+constexpr float tooltipMaxLineWidth = 400.0f;
+constexpr juce::uint32 titleTextColour = 0xFFF5F5F5;
+
+/** The focus outline: a white dashed frame filling the outermost pixels of a window that
+    stands one pixel outside the focused component. */
+struct FocusOutlineProperties final : public juce::FocusOutline::OutlineWindowProperties
+{
+    juce::Rectangle<int> getOutlineBounds (juce::Component& component) override
+    {
+        const auto bounds = component.getScreenBounds().expanded (1);
+        return bounds.withSize (juce::jmax (0, bounds.getWidth()), juce::jmax (0, bounds.getHeight()));
+    }
+
+    void drawOutline (juce::Graphics& g, int width, int height) override
+    {
+        // The stroke runs along the middle of the outermost pixels, clockwise from the top left.
+        const auto frame = juce::Rectangle<float> ((float) width, (float) height).reduced (0.5f);
+        juce::Path outline;
+        outline.startNewSubPath (frame.getTopLeft());
+        outline.lineTo (frame.getTopRight());
+        outline.lineTo (frame.getBottomRight());
+        outline.lineTo (frame.getBottomLeft());
+        outline.closeSubPath();
+
+        const float dashLengths[] = { 3.0f, 3.0f };
+        juce::Path dashed;
+        juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+            .createDashedStroke (dashed, outline, dashLengths, 2);
+
+        g.setColour (juce::Colours::white);
+        g.fillPath (dashed);
+    }
+};
 } // namespace
 
 QelLookAndFeel::QelLookAndFeel()
@@ -195,7 +232,10 @@ void QelLookAndFeel::loadTooltipSkin()
     setColour (juce::TooltipWindow::textColourId, colourOf (*section, "textColor"));
 
     if (section->hasAttribute ("font"))
+    {
         tooltipFont = makeFont (section->getStringAttribute ("font"));
+        hasTooltipFont = true;
+    }
 }
 
 void QelLookAndFeel::loadScrollbarSkin()
@@ -293,16 +333,276 @@ juce::MouseCursor QelLookAndFeel::getMouseCursorFor (juce::Component& component)
     return juce::LookAndFeel_V3::getMouseCursorFor (component);
 }
 
+std::unique_ptr<juce::FocusOutline> QelLookAndFeel::createFocusOutlineForComponent (juce::Component&)
+{
+    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusOutlineProperties>());
+}
+
+//==============================================================================
+void QelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+
+    g.setColour (popupMenuBorderColour);
+    g.drawRect (0, 0, width, height, 1);
+
+    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x99));
+    g.drawRect (0, 0, width, height, 1);
+}
+
+juce::String QelLookAndFeel::cleanShortcutText (const juce::String& shortcutKeyText)
+{
+    // JUCE writes a one-character key as: shortcut: 'K'
+    static const juce::String marker ("shortcut: '");
+    const auto markerStart = shortcutKeyText.indexOf (marker);
+
+    if (markerStart < 0)
+        return shortcutKeyText;
+
+    const auto keyStart = markerStart + marker.length();
+    const auto keyEnd = shortcutKeyText.length() - 1;
+    return keyEnd > keyStart ? shortcutKeyText.substring (keyStart, keyEnd) : juce::String();
+}
+
+void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                        bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                        const juce::String& text, const juce::String& shortcutKeyText,
+                                        const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    juce::LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
+                                             text, cleanShortcutText (shortcutKeyText), icon, textColour);
+}
+
 juce::Font QelLookAndFeel::getPopupMenuFont()
 {
     return popupMenuFont;
 }
 
-juce::Font QelLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juce::String&)
+//==============================================================================
+const MenuBarStyle& QelLookAndFeel::getMenuBarStyle (const juce::MenuBarComponent& menuBar) const
 {
-    return mainMenuBarStyle.font;
+    if (dynamic_cast<QMMenuBarModel*> (menuBar.getModel()) != nullptr)
+        return managerMenuBarStyle;
+
+    return mainMenuBarStyle;
 }
 
+void QelLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
+{
+    g.fillAll (juce::Colours::transparentBlack);
+}
+
+juce::Font QelLookAndFeel::getMenuBarFont (juce::MenuBarComponent& menuBar, int, const juce::String&)
+{
+    const auto& style = getMenuBarStyle (menuBar);
+    return style.font.withHeight (style.fontSize);
+}
+
+void QelLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int height, int itemIndex,
+                                      const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen, bool,
+                                      juce::MenuBarComponent& menuBar)
+{
+    const auto& style = getMenuBarStyle (menuBar);
+    auto textColour = style.textColour;
+
+    if (! menuBar.isEnabled())
+    {
+        textColour = style.textColour.withMultipliedAlpha (0.5f);
+    }
+    else if (isMenuOpen || isMouseOverItem)
+    {
+        g.fillAll (style.highlightColour);
+        textColour = style.selectedTextColour;
+    }
+
+    g.setColour (textColour);
+    g.setFont (getMenuBarFont (menuBar, itemIndex, itemText));
+    g.drawFittedText (itemText, 0, 0, width, height, juce::Justification::centred, 1);
+}
+
+//==============================================================================
+void QelLookAndFeel::drawTitleBar (juce::Graphics& g, int w, int h, const juce::String& title, bool isActive)
+{
+    const auto top = isActive ? titlebarGradientTop : titlebarGradientTop.darker (0.15f);
+    const auto bottom = isActive ? titlebarGradientBottom : titlebarGradientBottom.darker (0.15f);
+    g.setGradientFill (juce::ColourGradient::vertical (top, 0.0f, bottom, (float) h));
+    g.fillRect (0, 0, w, h);
+
+    // The main window carries the program's name; its bar shows no text.
+    if (title == SettingsStorage::programName)
+        return;
+
+    g.setFont (titlebarFont.withHeight ((float) h * 0.65f));
+    g.setColour (juce::Colour (titleTextColour));
+    g.drawText (title, 0, 0, w, h, juce::Justification::centred, true);
+}
+
+void QelLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int,
+                                                 int, const juce::Image*, bool)
+{
+    drawTitleBar (g, w, h, window.getName(), window.isActiveWindow());
+}
+
+bool QelLookAndFeel::hasSkinTitlebarButtons() const noexcept
+{
+    for (auto* set : { &minimiseButtonImages, &maximiseButtonImages, &closeButtonImages })
+        if (set->images[TitlebarButtonImages::up] != nullptr)
+            return true;
+
+    return false;
+}
+
+juce::Button* QelLookAndFeel::createDocumentWindowButton (int buttonType)
+{
+    const TitlebarButtonImages* set = nullptr;
+
+    if (buttonType == juce::DocumentWindow::minimiseButton)
+        set = &minimiseButtonImages;
+    else if (buttonType == juce::DocumentWindow::maximiseButton)
+        set = &maximiseButtonImages;
+    else if (buttonType == juce::DocumentWindow::closeButton)
+        set = &closeButtonImages;
+
+    // A skin without title-bar buttons keeps the framework's, so that every window can be closed.
+    if (set == nullptr || ! hasSkinTitlebarButtons())
+        return juce::LookAndFeel_V2::createDocumentWindowButton (buttonType);
+
+    const auto image = [set] (int slot) { return set->images[slot].get(); };
+    using Slot = TitlebarButtonImages::Slot;
+
+    // Only maximise has images of its own for its on state, shown while the window is maximised.
+    const auto hasOnImages = buttonType == juce::DocumentWindow::maximiseButton;
+
+    auto* button = new juce::DrawableButton (set->toolTip, juce::DrawableButton::ImageRaw);
+    button->setTooltip (set->toolTip);
+    // The images are the whole button, also while it is on (maximise of a maximised window).
+    button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
+    button->setImages (image (Slot::up), image (Slot::over), image (Slot::down), image (Slot::down),
+                       image (hasOnImages ? Slot::upOn : Slot::up), image (hasOnImages ? Slot::overOn : Slot::over),
+                       image (hasOnImages ? Slot::downOn : Slot::down), nullptr);
+    return button;
+}
+
+void QelLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow& window, int titleBarX, int titleBarY,
+                                                    int titleBarW, int titleBarH, juce::Button* minimiseButton,
+                                                    juce::Button* maximiseButton, juce::Button* closeButton,
+                                                    bool positionTitleBarButtonsOnLeft)
+{
+    if (! hasSkinTitlebarButtons())
+    {
+        juce::LookAndFeel_V2::positionDocumentWindowButtons (window, titleBarX, titleBarY, titleBarW, titleBarH,
+                                                             minimiseButton, maximiseButton, closeButton,
+                                                             positionTitleBarButtonsOnLeft);
+        return;
+    }
+
+    // The skin places each button from the right edge of the title bar.
+    const auto place = [titleBarW] (juce::Button* button, const TitlebarButtonImages& set)
+    {
+        if (button == nullptr)
+            return;
+
+        const auto* up = set.images[TitlebarButtonImages::up].get();
+        const auto size = up != nullptr ? up->getImage().getBounds() : juce::Rectangle<int>();
+        button->setBounds (titleBarW + set.x, set.y, size.getWidth(), size.getHeight());
+    };
+
+    place (minimiseButton, minimiseButtonImages);
+    place (maximiseButton, maximiseButtonImages);
+    place (closeButton, closeButtonImages);
+}
+
+//==============================================================================
+juce::TextLayout QelLookAndFeel::layoutTooltipText (const juce::String& text, juce::Colour colour) const
+{
+    const auto font = hasTooltipFont ? tooltipFont.withHeight (tooltipFontHeight)
+                                     : juce::Font (tooltipFontHeight, juce::Font::bold);
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::centred);
+    attributed.append (text, font, colour);
+
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths (attributed, tooltipMaxLineWidth);
+    return layout;
+}
+
+juce::Rectangle<int> QelLookAndFeel::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                                       juce::Rectangle<int> parentArea)
+{
+    // The framework's placement, with the size of the text as drawTooltip() lays it out.
+    const auto layout = layoutTooltipText (tipText, juce::Colours::black);
+    const auto w = (int) (layout.getWidth() + 14.0f);
+    const auto h = (int) (layout.getHeight() + 6.0f);
+
+    return juce::Rectangle<int> (screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24,
+                                 screenPos.y > parentArea.getCentreY() ? screenPos.y - (h + 6) : screenPos.y + 6, w, h)
+        .constrainedWithin (parentArea);
+}
+
+void QelLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    g.fillAll (findColour (juce::TooltipWindow::backgroundColourId));
+
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRect (0, 0, width, height, 1);
+
+    layoutTooltipText (text, findColour (juce::TooltipWindow::textColourId))
+        .draw (g, juce::Rectangle<float> ((float) width, (float) height));
+}
+
+//==============================================================================
+void QelLookAndFeel::drawCornerResizer (juce::Graphics& g, int, int, bool, bool)
+{
+    // A grip of fixed size in the corner's top left, whatever the window and the mouse do.
+    constexpr float thickness = 0.9f;
+
+    for (int step = 0; step < 4; ++step)
+    {
+        const auto i = 0.3f * (float) step;
+
+        g.setColour (juce::Colour (0x99909090));
+        g.drawLine (12.0f * i, 13.0f, 13.0f, 12.0f * i, thickness);
+
+        g.setColour (juce::Colour (0xFF222222));
+        g.drawLine (12.0f * i + thickness, 13.0f, 13.0f, 12.0f * i + thickness, thickness);
+    }
+}
+
+//==============================================================================
+void QelLookAndFeel::drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header)
+{
+    g.setGradientFill (juce::ColourGradient::vertical (tableHeaderGradientTop, 0.0f, tableHeaderGradientBottom,
+                                                       (float) header.getHeight()));
+    g.fillRect (0, 0, header.getWidth(), header.getHeight());
+}
+
+void QelLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&,
+                                            const juce::String& columnName, int, int width, int height, bool, bool,
+                                            int columnFlags)
+{
+    g.setColour (tableHeaderDividerColour);
+    g.fillRect (width - tableHeaderDividerWidth, 0, tableHeaderDividerWidth, height);
+
+    juce::Rectangle<int> textArea (4, 0, juce::jmax (0, width - 8), juce::jmax (0, height));
+    const auto forwards = (columnFlags & juce::TableHeaderComponent::sortedForwards) != 0;
+    const auto backwards = (columnFlags & juce::TableHeaderComponent::sortedBackwards) != 0;
+
+    if (forwards || backwards)
+    {
+        juce::Path arrow;
+        arrow.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
+
+        const auto strip = textArea.removeFromRight (height / 2).reduced (2).toFloat();
+        g.setColour (juce::Colour (0x99000000));
+        g.fillPath (arrow, arrow.getTransformToScaleToFit (strip, true));
+    }
+
+    g.setColour (tableHeaderFontColour);
+    g.setFont (tableHeaderFont.withHeight (tableHeaderFontSize));
+    g.drawFittedText (columnName, textArea, juce::Justification::centredLeft, 1);
+}
+
+//==============================================================================
 juce::Font QelLookAndFeel::getAlertWindowFont()
 {
     return alertFont;

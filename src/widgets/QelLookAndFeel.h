@@ -10,6 +10,11 @@
     table headers and the generic dialog body. Most section colours go into the framework's
     colour table; the rest is kept in the records below for the drawing code.
 
+    It draws menu bars, popup menus, document-window title bars and their buttons, tooltips,
+    table headers and the window's resize grip from those values, and outlines the focused
+    component with a white dashed frame one pixel outside it. Everything else (scroll bars,
+    buttons, alert windows) is LookAndFeel_V3's, in the skin's colours and fonts.
+
     While the busy flag is set every component shows the wait cursor.
 */
 class QelLookAndFeel : public juce::LookAndFeel_V3
@@ -79,13 +84,62 @@ public:
     bool isBusy() const noexcept { return busy; }
 
     //==============================================================================
+    /** The style of a menu bar: the manager's for a QMMenuBarModel, the main one otherwise. */
+    const MenuBarStyle& getMenuBarStyle (const juce::MenuBarComponent& menuBar) const;
+
+    /** The shortcut text a popup menu item shows: what follows the first "shortcut: '" up to
+        the last character (the closing quote), or the text itself without that marker. */
+    static juce::String cleanShortcutText (const juce::String& shortcutKeyText);
+
+    /** Paints a title bar of w x h: the skin gradient, darkened for an inactive window, and the
+        title centred unless it is the program's own name (the main window shows none). */
+    void drawTitleBar (juce::Graphics& g, int w, int h, const juce::String& title, bool isActive);
+
+    /** The layout of a tooltip's text: the skin's tooltip font at 13 pixels (JUCE's bold font
+        without one), centred, in lines of at most 400 pixels. */
+    juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour) const;
+
+    //==============================================================================
     juce::MouseCursor getMouseCursorFor (juce::Component& component) override;
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component& component) override;
+
+    void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
-    juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+
+    void drawMenuBarBackground (juce::Graphics& g, int width, int height, bool isMouseOverBar,
+                                juce::MenuBarComponent& menuBar) override;
+    juce::Font getMenuBarFont (juce::MenuBarComponent& menuBar, int itemIndex, const juce::String& itemText) override;
+    void drawMenuBarItem (juce::Graphics& g, int width, int height, int itemIndex, const juce::String& itemText,
+                          bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar,
+                          juce::MenuBarComponent& menuBar) override;
+
+    void drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int titleSpaceX,
+                                     int titleSpaceW, const juce::Image* icon, bool drawTitleTextOnLeft) override;
+    juce::Button* createDocumentWindowButton (int buttonType) override;
+    void positionDocumentWindowButtons (juce::DocumentWindow& window, int titleBarX, int titleBarY, int titleBarW,
+                                        int titleBarH, juce::Button* minimiseButton, juce::Button* maximiseButton,
+                                        juce::Button* closeButton, bool positionTitleBarButtonsOnLeft) override;
+
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
+
+    void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+
+    void drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header) override;
+    void drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header, const juce::String& columnName,
+                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
+                                int columnFlags) override;
+
     juce::Font getAlertWindowFont() override;
     juce::Font getAlertWindowMessageFont() override;
 
 private:
+    bool hasSkinTitlebarButtons() const noexcept;
     juce::XmlElement* findSection (const juce::String& name, bool needsLoadedSkin) const;
     juce::Font makeFont (const juce::String& fileName) const;
     void readTitlebarButtonImages (const juce::XmlElement& widget, TitlebarButtonImages& target, bool withOnImages);
@@ -106,6 +160,7 @@ private:
     int titlebarHeight = 26;
     juce::Font titlebarFont;
     juce::Font tooltipFont;
+    bool hasTooltipFont = false;
     std::unique_ptr<QELDrawableButton> settingsButton, netbookButton, pauseButton;
     int netbookButtonPosition = 0;
 

@@ -140,6 +140,49 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
     EXPECT_FALSE (sawEvent (initializationStarted()));
 }
 
+TEST_F (ConnectionTest, TheWaitCursorShowsWhileAnOperationRunsAndGoesWhenItEnds)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+
+    const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded) && devices->getRunningOperations().isEmpty(); }));
+    EXPECT_FALSE (showsWaitCursor());
+
+    // Slow replies, which leave only as the test clock moves, keep the operation running for a
+    // few ticks.
+    device->setReplyLatencyMs (200);
+    auto& sceneChange = devices->getOperations().changeScene;
+    sceneChange.numberArg = 2;
+    ASSERT_TRUE (sceneChange.waitCursor);
+    ASSERT_EQ (devices->startOperation (&sceneChange), Ded3DeviceManager::StartResult::started);
+
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (sceneChange.isRunning());
+
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (sceneChange.getEndEvent()); }));
+    EXPECT_EQ (sceneChange.getState(), QelStateMachine::complete);
+    EXPECT_FALSE (showsWaitCursor());
+    EXPECT_EQ (editor.getLookAndFeel().getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
+}
+
+TEST_F (ConnectionTest, TheWaitCursorGoesWhenAnOperationFails)
+{
+    juce::TextEditor editor;
+    const auto showsWaitCursor = [&editor]
+    { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
+    device->dropRepliesToFunction (SysExFunction::version);
+
+    auto& identification = devices->getOperations().queryDeviceVersion;
+    ASSERT_TRUE (tickUntil (showsWaitCursor));
+    EXPECT_TRUE (identification.isRunning());
+
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }, 3000));
+    EXPECT_FALSE (identification.isRunning());
+    EXPECT_FALSE (showsWaitCursor());
+}
+
 TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdentifiesIt)
 {
     auto* bar = window->getContent()->getControlBar();

@@ -1,32 +1,15 @@
-#include "support/BuiltInResources.h"
+#include "LookAndFeelTestSkin.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A skin manager holding the built-in archive's resources and, optionally, another document. */
-struct TestSkin
-{
-    explicit TestSkin (const juce::String& documentText = {})
-    {
-        auto archive = BuiltInResources::openArchive();
-        const auto document = documentText.isEmpty()
-                                  ? BuiltInResources::readEntry (*archive, "__components.xml")
-                                  : juce::MemoryBlock (documentText.toRawUTF8(), documentText.getNumBytesAsUTF8());
-        error = skin.loadSkinXml (document, 2.0);
-
-        if (error.isEmpty())
-            error = skin.loadResources (*archive);
-    }
-
-    SkinManager skin;
-    juce::String error;
-};
+using TestSkin = LookAndFeelTestSkin;
 
 juce::String skinWith (const juce::String& sections)
 {
-    return "<SKIN skin=\"resources.zip\" skinEngineVersion=\"2.0\">" + sections + "</SKIN>";
+    return LookAndFeelTestSkin::documentWith (sections);
 }
 } // namespace
 
@@ -139,4 +122,52 @@ TEST (QelLookAndFeel, TheBusyFlagShowsTheWaitCursorEverywhere)
     lookAndFeel.setBusyCursor (false);
     EXPECT_EQ (lookAndFeel.getMouseCursorFor (editor), juce::MouseCursor (juce::MouseCursor::IBeamCursor));
     editor.setLookAndFeel (nullptr);
+}
+
+TEST (QelLookAndFeel, ColoursWithoutHexDigitsAreTransparentAndAbsentSizesGiveTheSmallestFont)
+{
+    TestSkin test (skinWith ("<MenuBarSkin topLevelTextColor=\"xyz\" font=\"Fonts/DejaVuSans.ttf\"/>"
+                             "<PopupMenuSkin fontColor=\"qelYellow\" font=\"Fonts/DejaVuSans.ttf\"/>"
+                             "<AlertWindowSkin backgroundColor=\"\"/>"));
+    ASSERT_EQ (test.error, juce::String());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0u);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::textColourId).getARGB(), 0xEEu)
+        << "no colour names here: only the two hexadecimal digits of \"qelYellow\" count";
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::backgroundColourId).getARGB(), 0u);
+
+    const auto smallest = juce::Font().withHeight (0.0f).getHeight();
+    EXPECT_LT (smallest, 1.0f);
+    EXPECT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), smallest);
+    EXPECT_EQ (lookAndFeel.mainMenuBarStyle.font.getHeight(), smallest);
+    EXPECT_EQ (lookAndFeel.getAlertWindowMessageFont().getHeight(), smallest);
+}
+
+TEST (QelLookAndFeel, TitleBarImagesTheArchiveLacksShowTheFallbackImage)
+{
+    TestSkin test (skinWith ("<TitlebarSkin height=\"28\">"
+                             "<Widget name=\"closeButton\" upImage=\"png/titlebar/none.png\" toolTip=\"Close\""
+                             " positionX=\"-25\" positionY=\"4\"/>"
+                             "</TitlebarSkin>"));
+    ASSERT_EQ (test.error, juce::String());
+    const auto fallback = test.skin.getImage (SkinManager::fallbackImageName);
+    ASSERT_TRUE (fallback.isValid());
+
+    QelLookAndFeel lookAndFeel;
+    lookAndFeel.setSkin (&test.skin);
+
+    std::unique_ptr<juce::Button> close (lookAndFeel.createDocumentWindowButton (juce::DocumentWindow::closeButton));
+    auto* drawable = dynamic_cast<juce::DrawableButton*> (close.get());
+    ASSERT_NE (drawable, nullptr);
+    auto* shown = dynamic_cast<juce::DrawableImage*> (drawable->getNormalImage());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getImage(), fallback);
+
+    juce::DocumentWindow window ("About KR5-Edit", juce::Colours::black, 0, false);
+    lookAndFeel.positionDocumentWindowButtons (window, 0, 0, 400, 28, nullptr, nullptr, close.get(), false);
+    EXPECT_EQ (close->getBounds(), juce::Rectangle<int> (375, 4, fallback.getWidth(), fallback.getHeight()))
+        << "the button keeps a size to click";
 }
