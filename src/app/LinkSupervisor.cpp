@@ -141,7 +141,7 @@ void LinkSupervisor::startNextPendingJob()
     auto* devices = services.devices;
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
-        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+        devices->startQueryAllParamDefinitions();
     else if (! host.startPendingJob (currentCode))
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
 }

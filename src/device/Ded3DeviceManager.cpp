@@ -276,6 +276,17 @@ bool Ded3DeviceManager::connectDevice()
     return started;
 }
 
+bool Ded3DeviceManager::startQueryAllParamDefinitions()
+{
+    auto& query = operations.queryAllParamDefinitions;
+
+    if (startOperation (&query) != StartResult::started)
+        return false;
+
+    query.packedArg = DeviceManagerThread::userAndScratchCabs;
+    return true;
+}
+
 bool Ded3DeviceManager::isDeviceReady() const noexcept
 {
     const auto& initialization = operations.initialization;

@@ -374,6 +374,10 @@ public:
         and deleted once it has ended, never killed. Returns whether "Initialization" started. */
     bool connectDevice();
 
+    /** Starts "Query All Param Definitions": every definition and value name, the factory, legacy
+        and user cabinet names, the scratchpad's and the preset names. False while it runs. */
+    bool startQueryAllParamDefinitions();
+
     /** True once "Initialization" has completed since "Query device version" last started: the
         device is identified and polled. */
     bool isDeviceReady() const noexcept;

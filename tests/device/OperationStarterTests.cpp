@@ -174,6 +174,8 @@ TEST_F (StarterTest, EveryStarterStoresItsArgumentsAfterTheStartAndIsRefusedWhil
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
         { "library copy of every block", [] (Ded3DeviceManager& d) { return d.startCopyBlockToLibrary (0); }, OPERATION (libraryCopyAllBlocks),
           [] (auto& op) { EXPECT_EQ (op.blockId, 0); } },
+        { "all definitions", [] (Ded3DeviceManager& d) { return d.startQueryAllParamDefinitions(); }, OPERATION (queryAllParamDefinitions),
+          [] (auto& op) { EXPECT_EQ (op.packedArg, -1); } },
         { "library load", [] (Ded3DeviceManager& d) { return d.startLibraryLoad(); }, OPERATION (libraryLoad), [] (auto&) {} },
         { "device name", [] (Ded3DeviceManager& d) { return d.startQueryDeviceName(); }, OPERATION (queryDeviceName), [] (auto&) {} },
     };
