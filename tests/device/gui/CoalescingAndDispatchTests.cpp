@@ -129,6 +129,7 @@ TEST_F (CoalescingTest, AFinishedRequestBehindAPendingOneWaitsForIt)
     EXPECT_EQ (comm.getOutstandingRequests().size(), 2);
     EXPECT_EQ (behind->getOwnerFlags() & Z3ComponentComm::requestProcessed, 0);
 
+    ASSERT_TRUE (device.waitUntilIdle()) << "the reply is due 5 ms after the clock's present time";
     clock.advance (5);
     ASSERT_TRUE (serviceUntilIdle());
     EXPECT_EQ (comm.named ("valueText").size(), 1u) << "the cancelled request reached no callback";

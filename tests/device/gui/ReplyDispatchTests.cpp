@@ -4,7 +4,7 @@
 
 namespace
 {
-using ReplyTest = RequestMixInTest;
+using MixInReplyTest = RequestMixInTest;
 
 juce::MemoryBlock bytesOf (std::initializer_list<int> values)
 {
@@ -22,7 +22,7 @@ juce::MemoryBlock bytesOf (const juce::String& text)
 }
 } // namespace
 
-TEST_F (ReplyTest, AValueWithTextGivesAtMost31CharactersWithHighBytesAsBlanks)
+TEST_F (MixInReplyTest, AValueWithTextGivesAtMost31CharactersWithHighBytesAsBlanks)
 {
     juce::MemoryBlock forty;
 
@@ -44,7 +44,7 @@ TEST_F (ReplyTest, AValueWithTextGivesAtMost31CharactersWithHighBytesAsBlanks)
     EXPECT_EQ (replies[0].b, 5);
 }
 
-TEST_F (ReplyTest, TheTextOfAnEchoThatStartsWithAHighByteIsEmpty)
+TEST_F (MixInReplyTest, TheTextOfAnEchoThatStartsWithAHighByteIsEmpty)
 {
     device.changeParameters ([&] (SimulatedParameters& p)
     {
@@ -62,7 +62,7 @@ TEST_F (ReplyTest, TheTextOfAnEchoThatStartsWithAHighByteIsEmpty)
     EXPECT_EQ (replies[1].info.text, "-3") << "up to the first 0";
 }
 
-TEST_F (ReplyTest, TheGlobalValuesInHundredthsTakeTheirValueFromTheText)
+TEST_F (MixInReplyTest, TheGlobalValuesInHundredthsTakeTheirValueFromTheText)
 {
     device.changeParameters ([&] (SimulatedParameters& p)
     {
@@ -82,7 +82,7 @@ TEST_F (ReplyTest, TheGlobalValuesInHundredthsTakeTheirValueFromTheText)
     EXPECT_FLOAT_EQ (replies[2].info.value, 0.0f) << "a parameter outside 1332-1347 keeps its value";
 }
 
-TEST_F (ReplyTest, AStatusStopsEveryCallbackButTheResultAndTheNamedItem)
+TEST_F (MixInReplyTest, AStatusStopsEveryCallbackButTheResultAndTheNamedItem)
 {
     device.answerKindWithStatus (25, 3);
     device.answerKindWithStatus (81, 3);
@@ -110,7 +110,7 @@ TEST_F (ReplyTest, AStatusStopsEveryCallbackButTheResultAndTheNamedItem)
     EXPECT_EQ (comm.received[1].callback, "normalized");
 }
 
-TEST_F (ReplyTest, ANamedItemWithAStatusIsEmpty)
+TEST_F (MixInReplyTest, ANamedItemWithAStatusIsEmpty)
 {
     const auto askName = [this] (int block, int parameter, juce::uint32 value)
     {
@@ -131,7 +131,36 @@ TEST_F (ReplyTest, ANamedItemWithAStatusIsEmpty)
     EXPECT_EQ (items[1].text, "");
 }
 
-TEST_F (ReplyTest, TheDefinitionIsStoredBeforeItsCallback)
+TEST_F (MixInReplyTest, ANamedItemOfMoreThan32BytesHasAnEmptyName)
+{
+    // No firmware of the simulated KR5 sends such a name; the reply is built as a faulty one would.
+    auto reply = std::make_unique<ParamMessage>();
+    reply->kind = 31;
+    reply->a = 46;
+    reply->b = 12;
+    reply->length = 40;
+    std::memset (reply->data, 'n', 40);
+
+    juce::MidiMessage message;
+    comm.getCodec().buildMessage (message, *reply);
+    SysExTransaction transaction { juce::MidiMessage() };
+    transaction.addResponse (message);
+    comm.handleReply (&transaction);
+
+    reply->length = 32;
+    comm.getCodec().buildMessage (message, *reply);
+    SysExTransaction longest { juce::MidiMessage() };
+    longest.addResponse (message);
+    comm.handleReply (&longest);
+
+    const auto items = comm.named ("namedItem");
+    ASSERT_EQ (items.size(), 2u);
+    EXPECT_EQ ((std::array<int, 2> { items[0].a, items[0].b }), (std::array<int, 2> { 46, 12 }));
+    EXPECT_EQ (items[0].text, "");
+    EXPECT_EQ (items[1].text, juce::String::repeatedString ("n", 32));
+}
+
+TEST_F (MixInReplyTest, TheDefinitionIsStoredBeforeItsCallback)
 {
     comm.requestParamDefinition (58, 20);
     comm.requestParamDefinition (250, 1); // an id the device does not describe
@@ -148,7 +177,7 @@ TEST_F (ReplyTest, TheDefinitionIsStoredBeforeItsCallback)
     EXPECT_EQ (definition->getProperties().maximum, 8.0f);
 }
 
-TEST_F (ReplyTest, GraphsModifiersScenesAndGlobalLinksReachTheirCallbacks)
+TEST_F (MixInReplyTest, GraphsModifiersScenesAndGlobalLinksReachTheirCallbacks)
 {
     device.changeParameters ([] (SimulatedParameters& p)
     {
@@ -200,7 +229,7 @@ TEST_F (ReplyTest, GraphsModifiersScenesAndGlobalLinksReachTheirCallbacks)
     EXPECT_EQ (comm.received[7].callback, "globalLink");
 }
 
-TEST_F (ReplyTest, ObjectValuesUpdateTheWatchedBlocksAndArePolledAgainAfterTheTimeOut)
+TEST_F (MixInReplyTest, ObjectValuesUpdateTheWatchedBlocksAndArePolledAgainAfterTheTimeOut)
 {
     RecordingComm watcher { Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
     watcher.setModel (SimulatedKR5::model);
@@ -242,7 +271,7 @@ TEST_F (ReplyTest, ObjectValuesUpdateTheWatchedBlocksAndArePolledAgainAfterTheTi
     EXPECT_EQ (receivedKinds(), (std::vector<int> { 123, 123, 123, 123 }));
 }
 
-TEST_F (ReplyTest, WithoutCountersNoObjectValueIsAsked)
+TEST_F (MixInReplyTest, WithoutCountersNoObjectValueIsAsked)
 {
     comm.getWatchedObjects().addObject (42);
     comm.pollObjectValues(); // the fixture's generic device manager keeps no counters
@@ -250,7 +279,7 @@ TEST_F (ReplyTest, WithoutCountersNoObjectValueIsAsked)
 }
 
 //==============================================================================
-TEST_F (ReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
+TEST_F (MixInReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
 {
     struct Case
     {
@@ -304,7 +333,7 @@ TEST_F (ReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
     EXPECT_EQ (comm.received[0].info.intValue, 0);
 }
 
-TEST_F (ReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTypeTen)
+TEST_F (MixInReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTypeTen)
 {
     const auto block = getFirstEffectIdOfType (10);
     ASSERT_GT (block, 0);
@@ -332,7 +361,7 @@ TEST_F (ReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTypeTen)
     }
 }
 
-TEST_F (ReplyTest, RepliesThatAreShortOfAnotherFunctionOrForeignReachNoParameterCallback)
+TEST_F (MixInReplyTest, RepliesThatAreShortOfAnotherFunctionOrForeignReachNoParameterCallback)
 {
     // A request answered by a result message, as a device does for a function it does not know,
     // reaches only the callback of other replies; a reply that is not a full parameter message
