@@ -3,6 +3,7 @@
 
 #include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
+#include "skin/SkinValues.h"
 #include "widgets/GenericDialogContent.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELCheckBox.h"
@@ -15,6 +16,8 @@
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 #include "widgets/QELToggleButton.h"
+#include "widgets/QELWindowSplitter.h"
+#include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -454,6 +457,186 @@ GalleryEntry fader (const char* name, FaderLayout layout)
 }
 
 //==============================================================================
+/** The list style's attributes, as the windows that show a list read them. */
+void applyListStyle (const SkinManager& skin, const juce::XmlElement& element, QelScrollableListCtrl& list)
+{
+    const auto fontOf = [&] (const char* attribute, const char* size)
+    {
+        return skin.getFont (element.getStringAttribute (attribute), (float) element.getDoubleAttribute (size, 13.0));
+    };
+
+    const auto number = fontOf ("fontNumber", "numbersFontSize");
+    const auto plain = fontOf ("fontPresetName", "namesFontSize");
+    const auto bold = fontOf ("fontBold", "namesFontSize");
+    const auto italic = fontOf ("fontItalic", "namesFontSize").italicised();
+    const auto boldItalic = fontOf ("fontItalicBold", "namesFontSize").italicised();
+    const auto colour = [&] (const char* attribute) { return parseSkinColour (element.getStringAttribute (attribute)); };
+
+    list.setScrollBarThickness();
+    list.setCellSize (element.getIntAttribute ("cellWidth"), element.getIntAttribute ("cellHeight"));
+    list.setIconColumnWidth (element.getIntAttribute ("columnWidthSpacer"));
+    list.setFont (&number, number.getHeight(), colour ("numbersColor"));
+    list.setCellFonts (&plain, &bold, &italic, &boldItalic, plain.getHeight(), colour ("namesColor"));
+    list.setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
+    list.setBackground (true, colour ("backgroundColor"));
+    list.setDefaultIcon (skin.getDrawable (element.getStringAttribute ("cellIcon"), false));
+    list.setEmptyText ("No presets in this bank", plain, colour ("emptyListColor"), juce::Justification::centred,
+                       list.getLocalBounds());
+}
+
+/** Forty presets over several columns: selected, current, hovered, boxed, marked and icon cells,
+    a drag with its insertion line and range, the open name editor, and the empty list. */
+GalleryEntry scrollableList()
+{
+    return { "GenericControls", "scrollableList", { "cells", "dragging", "editing", "empty" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 const auto bounds = parseIntRectangle (element.getStringAttribute ("bounds"));
+                 auto list = std::make_unique<QelScrollableListCtrl> (0, 0, bounds.getWidth(), bounds.getHeight());
+                 applyListStyle (skin, element, *list);
+                 list->setMultiSelect (true);
+                 list->setDragId ("gallery");
+
+                 const char* names[] = { "Clean Machine", "Crunch Box", "Plexi Lead", "Bass DI", "Acoustic Sim",
+                                         "Ambient Swell", "Tape Echo", "Rhythm Comp" };
+                 const char* icons[] = { "svg/indicator-icon-standardres.svg", "svg/indicator-icon-finedex.svg",
+                                         "svg/indicator-icon-plenex.svg" };
+                 juce::OwnedArray<PickerItem> items;
+
+                 for (int i = 0; i < (state == "empty" ? 0 : 40); ++i)
+                 {
+                     auto* item = items.add (new PickerItem());
+                     item->value = i;
+                     item->numberText = "  " + juce::String (i).paddedLeft ('0', 3) + "  "; // as the picker numbers
+                     item->numberJustification = juce::Justification::centred;
+                     item->nameText = i == 39 ? juce::String() : juce::String (names[i % 8]) + " " + juce::String (i / 8 + 1);
+                     item->bold = i == 11;
+                     item->italic = i == 12;
+
+                     if (i >= 16 && i < 19)
+                     {
+                         item->icon.reset (skin.getDrawable (icons[i - 16], true));
+                         item->hasIcon = true;
+                     }
+                 }
+
+                 if (! items.isEmpty())
+                 {
+                     items[2]->colourMarkSet = true;
+                     items[2]->colourMark = juce::Colour (0xff4e9a52);
+                     items[3]->innerFillSet = true;
+                     items[3]->innerFillColour = juce::Colour (0xff3a3d41);
+                     items[4]->numberColourSet = true;
+                     items[4]->numberColour = juce::Colour (0xff888888);
+                     items[5]->highlightSet = true;
+                     items[5]->highlightColour = juce::Colour (0xffb8453c);
+                     items[6]->backgroundSet = true;
+                     items[6]->backgroundColour = juce::Colour (0xff3a3d41);
+                     items[9]->hasIcon = true;
+                     items[9]->setNameEditFlag (PickerItem::editable, true);
+                 }
+
+                 // A move drag, whose drop can go before or after a cell.
+                 if (state == "dragging")
+                 {
+                     for (auto* item : items)
+                     {
+                         item->setCellFlag (PickerItem::swapAllowed, false);
+                         item->setCellFlag (PickerItem::copyAllowed, false);
+                         item->setCellFlag (PickerItem::insertPositions, true);
+                     }
+                 }
+
+                 juce::Array<PickerItem*> pointers;
+                 pointers.addArray (items);
+                 list->resetCells (pointers);
+
+                 if (state == "cells")
+                 {
+                     list->selectItemById (9, false);
+                     list->setCellSelected (13, true, false, false);
+                     list->setCellSelected (14, true, false, false);
+                     list->getCell (14)->setHover (true);
+                     list->getCell (20)->setHover (true);
+                 }
+                 else if (state == "dragging")
+                 {
+                     list->setCellSelected (1, true, true, false);
+                     list->setCellSelected (2, true, false, false);
+                     auto* target = list->getCell (10);
+                     target->setDropHighlight (true);
+
+                     for (int i = 21; i < 24; ++i)
+                         list->getCell (i)->setDropHighlight (true);
+
+                     target->updateInsertPosition (juce::Point<int> (10, 1));
+                 }
+                 else if (state == "editing")
+                 {
+                     list->getCell (9)->setSelected (true);
+                     list->getCell (9)->showEditor();
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (list));
+             } };
+}
+
+/** Two panes with the splitter between them at 40 % of its travel. */
+class SplitPanes : public juce::Component
+{
+public:
+    SplitPanes (std::unique_ptr<QELWindowSplitter> splitterToShow, juce::Rectangle<int> travel)
+        : splitter (std::move (splitterToShow))
+    {
+        setSize (travel.getRight(), travel.getBottom());
+        addAndMakeVisible (*splitter);
+        splitter->setPositionProportion (0.4, false);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff26282b));
+        g.setColour (juce::Colour (0xff2e3034));
+        const auto area = getLocalBounds();
+
+        if (splitter->isVertical())
+        {
+            g.fillRect (area.withRight (splitter->getX()));
+            g.fillRect (area.withLeft (splitter->getRight()));
+        }
+        else
+        {
+            g.fillRect (area.withBottom (splitter->getY()));
+            g.fillRect (area.withTop (splitter->getBottom()));
+        }
+    }
+
+private:
+    std::unique_ptr<QELWindowSplitter> splitter;
+};
+
+GalleryEntry windowSplitter()
+{
+    return { "GenericControls", "windowSplitter", { "vertical", "horizontal" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto splitter = QELWindowSplitter::createFromSkin (&skin, element);
+                 juce::Rectangle<int> travel;
+                 splitter->getArea (travel);
+
+                 if (state == "horizontal")
+                 {
+                     travel = travel.withSize (travel.getHeight(), travel.getWidth() / 3);
+                     splitter->setArea (travel);
+                     splitter->setVertical (false);
+                     splitter->setSize (travel.getWidth(), splitter->getWidth());
+                     splitter->setDotSize (24, 4); // the skin's dot, lying along the bar
+                 }
+
+                 return std::unique_ptr<juce::Component> (new SplitPanes (std::move (splitter), travel));
+             } };
+}
+
 /** A press of the left mouse button at the position. */
 juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> position)
 {
@@ -730,6 +913,8 @@ std::vector<GalleryEntry> makeGalleryEntries()
         checkBox ("sampleLafCheckBox", lookAndFeelTickBoxStyle),
         led ("ledSave"),
         led ("ledTempo"),
+        scrollableList(),
+        windowSplitter(),
     };
 
     for (auto& part : lookAndFeelParts())

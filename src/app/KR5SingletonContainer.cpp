@@ -2,7 +2,7 @@
 
 #include "commands/Ded3CommandTarget.h"
 #include "commands/SnapshotList.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"

@@ -372,7 +372,12 @@ void LinkSupervisor::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == DeviceEvent::queryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
+    // A failed "Query All Param Definitions" posts the failure event in place of its end event.
+    const auto definitionsEnded = code == DeviceEvent::queryAllParamDefinitionsEnded
+                                  || (code == DeviceEvent::operationFailed
+                                      && ! services.devices->getOperations().queryAllParamDefinitions.isRunning());
+
+    if (definitionsEnded && currentCode == queryAllParamDefinitions)
         currentCode = 0;
 }
 

@@ -7,7 +7,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceEnumerator.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/Z3ComponentComm.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"

@@ -576,11 +576,6 @@ juce::String Ded3DeviceManager::getDeviceName() const
 juce::MemoryBlock Ded3DeviceManager::getPresetData() const { return presetData; }
 juce::MemoryBlock Ded3DeviceManager::getCabData() const { return cabData; }
 
-bool Ded3DeviceManager::getEditorRefreshParam (int&, int&) const
-{
-    return false;
-}
-
 bool Ded3DeviceManager::colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const
 {
     return true;

@@ -25,6 +25,7 @@
 #include <functional>
 
 class Ded3GlobalConfiguration;
+struct KwCategoryTable;
 class EditorControl;
 class EffectManager;
 class ExclusivePortLock;
@@ -123,8 +124,12 @@ public:
     /** The operations registered as running, in start order. */
     const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
 
-    /** False for a step whose worker job has no body yet: an operation reaching it fails. */
+    /** False for a step whose worker job has no body yet: its worker ends at once with a false
+        job result, and the operation fails there. */
     static bool isStepBuilt (int code);
+
+    /** The worker job a step runs; 0 for a step that runs none. */
+    static int getStepJobCode (int code);
 
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
@@ -587,6 +592,9 @@ public:
     /** The scratchpad cabinets {name, format class} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
+    /** Replaces the name and format class of a scratchpad cabinet inside the list. */
+    void setScratchCabinet (int index, const juce::String& name, int formatClass);
+
     /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
     BundleMap& getBundleMap() noexcept { return bundleMap; }
 
@@ -623,18 +631,104 @@ public:
         effect manager, settings or a folder that is a full path. */
     void saveEffectDefinitionsCache();
 
-    /** True when the device offers blocks 202 and 203. */
-    virtual bool hasExtraPoolBlocks() const { return false; }
+    //==============================================================================
+    // What the connected device and its firmware offer. The generic manager answers for a device
+    // that offers none of it; the product's manager answers for its device.
 
-    /** True when the firmware answers the device-name query. */
-    virtual bool supportsDeviceNameQuery() const { return false; }
+    /** Asks the device about a block (nothing here). */
+    virtual void sendBlockQuery (int blockId);
 
-    /** The device's editor-refresh parameter; false when the firmware has none. */
-    virtual bool getEditorRefreshParam (int& block, int& parameter) const;
+    /** Asks the device about a block where the firmware has the later query (nothing here). */
+    virtual void sendBlockQueryGated (int blockId);
 
     /** True when the model keeps a change counter for each of its objects (blocks), so that a
         value needs asking again only after its block's counter moved. */
     virtual bool hasObjectCounters() const { return false; }
+
+    virtual bool hasFeature4() const { return false; }
+
+    /** A parameter location of the firmware; false when it has none. */
+    virtual bool getFeatureParam5 (int& block, int& parameter) const;
+
+    /** Four parameter locations of the firmware; false when it has none. */
+    virtual bool getFeatureParams6 (int& first, int& second, int& third, int& fourth) const;
+
+    /** False with "Layout View Links are not supported by this firmware." */
+    virtual bool supportsLayoutViewLinks (juce::String& text) const;
+
+    /** The label of a parameter of a foot-switch function; false when there are no labels. */
+    virtual bool getSwitchParamText (int category, int function, int index, juce::String& text) const;
+
+    /** The functions of a foot-switch category; null when there are none. */
+    virtual const KwCategoryTable* getSwitchFunctionTable (int category) const;
+
+    /** False with "Scene Manager is not supported." */
+    virtual bool supportsSceneManager (juce::String& text) const;
+
+    /** False with "Scene Swap is not supported by this firmware." */
+    virtual bool supportsSceneSwap (juce::String& text) const;
+
+    /** False with "Performance View is not supported by this firmware." */
+    virtual bool supportsPerformanceView (juce::String& text) const;
+
+    virtual bool hasFeature13() const { return true; }
+    virtual bool hasFeature14() const { return false; }
+    virtual bool hasFeature15() const { return false; }
+    virtual bool hasFeature16() const { return false; }
+    virtual bool hasFeature18() const { return false; }
+
+    /** True when the firmware answers the device-name query. */
+    virtual bool supportsDeviceNameQuery() const { return false; }
+
+    /** False with "Preset+Cab Bundle is not supported by this firmware." */
+    virtual bool supportsPresetCabBundle (juce::String& text) const;
+
+    /** False with "Setlists/Songs is not supported by this firmware." */
+    virtual bool supportsSetlists (juce::String& text) const;
+
+    /** True when the device offers blocks 202 and 203. */
+    virtual bool hasExtraPoolBlocks() const { return false; }
+
+    virtual bool hasFeature23() const { return false; }
+    virtual bool hasFeature24() const { return false; }
+
+    /** True from firmware 9.02. */
+    virtual bool hasFirmware902() const { return false; }
+
+    /** The device's editor-refresh parameter; false when the firmware has none. */
+    virtual bool getEditorRefreshParam (int& block, int& parameter) const;
+
+    /** True from firmware 11.00. */
+    virtual bool hasFirmware1100() const { return false; }
+    virtual bool hasFirmware1100B() const { return false; }
+
+    /** The parameter that identifies the product; false when there is none. */
+    virtual bool getProductParamId (int& parameter) const;
+
+    //==============================================================================
+    // Cab banks: the generic manager has none.
+
+    virtual bool hasUserCabNames() const { return false; }
+    virtual bool getCabName (int type, int index, juce::String& name, int& value) const;
+    virtual int getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const;
+    virtual bool getBankName (int type, bool shortName, juce::String& name) const;
+    virtual bool isWritableBank (int) const { return false; }
+    virtual bool isUserBank (int) const { return false; }
+    virtual bool isScratchBank (int) const { return false; }
+    virtual bool hasFeature37() const { return false; }
+    virtual void listWritableBanks (bool user, bool ignored, bool scratch, juce::Array<int>& banks) const;
+    virtual void setCabName (int type, int index, const juce::String& name, int value);
+    virtual int findEmptyCabSlot (int type, int start) const;
+    virtual bool buildCabImport (int type, int index, const juce::MemoryBlock& source, bool storeName,
+                                 juce::MemoryBlock& messages);
+
+    /** Starts "Import User Cab" with the messages buildCabImport() makes of the cab image for a
+        slot of a bank, storing the cab's name in the bank; false when the operation runs or the
+        messages cannot be built. */
+    virtual bool importUserCab (int type, int index, const juce::MemoryBlock& source);
+
+    /** Starts "Export User Cab" for a slot of a writable bank; false here. */
+    virtual bool exportUserCab (int type, int index);
 
     /** Whether a cab-name label of the block's editor page colours each name by the resolution
         of its cab; the layout item and the page layout may be absent. */
@@ -656,6 +750,10 @@ protected:
 
     /** True while the user has paused communication. */
     virtual bool isCommunicationPaused() const;
+
+    /** Builds a parameter request with the manager's codec and queues it for the reply
+        processor (owner flags 0, 3000 ms). */
+    void queueParamRequest (int kind, int a, int b, juce::uint32 value);
 
     /** Runs the current step of a running operation once and moves it on. */
     void executeStep (PresetStateMachine& operation);
@@ -797,32 +895,4 @@ private:
     juce::Array<std::pair<juce::String, int>> scratchCabinets;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3DeviceManager)
-};
-
-/** The KR5's device manager. */
-class KR5DeviceManager final : public Ded3DeviceManager
-{
-public:
-    /** The device manager of the running program, with the program's settings. */
-    KR5DeviceManager();
-
-    /** A device manager with the given settings and services (each may be absent). */
-    KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
-
-    KR5_DECLARE_SINGLETON (KR5DeviceManager)
-
-    /** Model 18 with firmware 5.00 or later (the beta bit ignored), once the firmware version and
-        the system information are known. */
-    bool supportsCabValueNames() const override;
-
-    /** The KR5 keeps a change counter for every block. */
-    bool hasObjectCounters() const override { return true; }
-
-    /** Non-zero while a device is connected whose firmware is newer than 9.02 (the beta bit
-        ignored); 0 without a device and for 9.02 and older, and only then is the firmware
-        identity of cached effect definitions compared. */
-    int getFirmwareIdentityGate() const;
-
-protected:
-    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;
 };

@@ -1,6 +1,6 @@
 #include "Z3ComponentComm.h"
 
-#include "Ded3DeviceManager.h"
+#include "KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectInstanceRecord.h"
 #include "effects/KR5EffectManager.h"

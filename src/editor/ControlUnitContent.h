@@ -55,6 +55,9 @@ public:
     /** Enables or disables the bar's controls. */
     void setControlsEnabled (bool shouldBeEnabled);
 
+    /** False while an operation that changes what the bar shows runs. */
+    bool areControlsEnabled() const { return presetNumberLabel.isEnabled(); }
+
     /** The texts shown, for the window and for tests. */
     juce::String getConnectionText() const { return connectionLabel.getText(); }
     juce::String getDeviceText() const { return deviceLabel.getText(); }

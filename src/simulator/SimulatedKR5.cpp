@@ -7,6 +7,8 @@
 #include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr auto inputIdentifier = "kr5-simulator-in";
@@ -201,6 +203,23 @@ void SimulatedKR5::dropRepliesToFunction (juce::uint8 function)
     droppedFunctions.push_back (function);
 }
 
+void SimulatedKR5::dropRepliesToParameter (int kind, juce::uint32 value)
+{
+    dropRepliesToParameter (kind, DroppedRequest::anyField, DroppedRequest::anyField, value);
+}
+
+void SimulatedKR5::dropRepliesToParameter (int kind, int block, int parameter, juce::uint32 value)
+{
+    const juce::ScopedLock sl (lock);
+    droppedParameterReplies.push_back ({ kind, block, parameter, value });
+}
+
+bool SimulatedKR5::DroppedRequest::matches (const ParamMessage& request) const noexcept
+{
+    return request.kind == kind && request.value == value && (block == anyField || request.a == block)
+           && (parameter == anyField || request.b == parameter);
+}
+
 void SimulatedKR5::setExtraDelayMs (juce::uint32 milliseconds)
 {
     const juce::ScopedLock sl (lock);
@@ -240,6 +259,8 @@ void SimulatedKR5::clearFaults()
     repliesToDrop = 0;
     droppedFunctions.clear();
     kindStatuses.clear();
+    droppedParameterReplies.clear();
+    parameters.clearFaults();
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
@@ -515,6 +536,10 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     {
         const juce::ScopedLock sl (lock);
         parameters.answer (asked, reply);
+
+        if (std::any_of (droppedParameterReplies.begin(), droppedParameterReplies.end(),
+                         [&asked] (const DroppedRequest& dropped) { return dropped.matches (asked); }))
+            return;
 
         if (const auto found = kindStatuses.find (asked.kind); found != kindStatuses.end())
         {

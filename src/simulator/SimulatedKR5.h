@@ -25,8 +25,10 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names, cabinet names, parameter definitions and value names (SimulatedDefinitions) and the
-      grid edits insert, delete, reset and connect; any other kind (block moves and swaps among
+      names, stored preset names (kind 42), cabinet names of every bank slot (kind 75),
+      parameter definitions and value names (SimulatedDefinitions) and the
+      grid edits insert, delete, reset and connect, and the block queries (kinds 86 and 176),
+      which it acknowledges; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names and grid live in the edit buffer in memory, which a preset change loads
       from the stored preset and a save stores; bytes 12-15 of every preset status carry a
@@ -163,6 +165,15 @@ public:
     /** Drops every reply to requests of that function until cleared with clearFaults. */
     void dropRepliesToFunction (juce::uint8 function);
 
+    /** Drops every reply to parameter requests of that kind and value until cleared with
+        clearFaults (a preset name or a cab slot that never answers). */
+    void dropRepliesToParameter (int kind, juce::uint32 value);
+
+    /** Drops every reply to parameter requests of that kind for that block (a), parameter (b)
+        and value until cleared with clearFaults (one definition or value name that never
+        answers). */
+    void dropRepliesToParameter (int kind, int block, int parameter, juce::uint32 value);
+
     /** Delays every reply by a further time (a way past a transaction's time-out). */
     void setExtraDelayMs (juce::uint32 milliseconds);
 
@@ -271,6 +282,18 @@ private:
     int repliesToDrop = 0;
     std::vector<juce::uint8> droppedFunctions;
     std::map<int, juce::int32> kindStatuses;
+    /** A parameter request whose replies are dropped; a block or parameter of anyField matches
+        every one. */
+    struct DroppedRequest
+    {
+        static constexpr int anyField = -1;
+        int kind, block, parameter;
+        juce::uint32 value;
+
+        bool matches (const ParamMessage& request) const noexcept;
+    };
+
+    std::vector<DroppedRequest> droppedParameterReplies;
     bool corruptNext = false;
     int nextResultCode = -1;
     int packetBytes = 0;

@@ -1,5 +1,6 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedBlockTypes.h"
 #include "SimulatedDefinitions.h"
 #include "SimulatedMemory.h"
 
@@ -171,10 +172,17 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             reply.status = unsupportedStatus;
     };
 
+    if (refusedRequests.count ({ request.kind, request.value }) != 0)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
     switch (request.kind)
     {
         case paramKindBlockRecord:
-            if (hasBlock (request.a))
+            if ((hasBlock (request.a) || SimulatedBlockTypes::isFirstOfType (request.a))
+                && failedBlockRecords.count (request.a) == 0)
                 writeBlockRecord (request.a, reply);
             else
                 reply.status = unsupportedStatus;
@@ -284,11 +292,23 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
         case paramKindCabName:
             answerCabName (request, reply);
+            break;
+
+        case paramKindPresetNameByIndex:
+            answerPresetName (request, reply);
+            break;
+
+        case paramKindBlockQuery:
+        case paramKindBlockQueryGated:
             return;
 
         case paramKindDefinition:
         case paramKindValueName:
-            SimulatedDefinitions::answer (request, reply);
+            if (const auto replaced = replacedDefinitions.find ({ request.a, request.b }); replaced != replacedDefinitions.end())
+                SimulatedDefinitions::answerWith (replaced->second, request, reply);
+            else
+                SimulatedDefinitions::answer (request, reply);
+
             return;
 
         default:
@@ -296,6 +316,22 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.status = unsupportedStatus;
             return;
     }
+
+    if (reply.status == 0 && reply.length > 0 && highNames.count ({ request.kind, request.value }) != 0)
+        reply.data[0] |= 0x80;
+}
+
+void SimulatedParameters::replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition)
+{
+    replacedDefinitions[{ effectId, parameterId }] = definition;
+}
+
+void SimulatedParameters::clearFaults()
+{
+    failedBlockRecords.clear();
+    highNames.clear();
+    refusedRequests.clear();
+    replacedDefinitions.clear();
 }
 
 void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)
@@ -364,8 +400,10 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
 void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessage& reply) const
 {
     const auto number = (int) request.value;
+    const auto bank = number / SimulatedMemory::cabsPerBank;
 
-    if (! SimulatedMemory::isCabNumber (number))
+    if (! SimulatedMemory::isCabNumber (number)
+        || ! juce::isPositiveAndBelow (number % SimulatedMemory::cabsPerBank, cabBankSlots[bank]))
     {
         reply.status = unsupportedStatus;
         return;
@@ -373,8 +411,28 @@ void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessa
 
     const auto image = memory.getCab (number);
     const auto tag = SimulatedMemory::getCabTag (image);
+
+    if (tag == SimulatedMemory::emptyTag)
+    {
+        putText (reply, emptyCabName);
+        reply.value = 0;
+        return;
+    }
+
     putText (reply, SimulatedMemory::getCabName (image));
-    reply.value = tag == SimulatedMemory::standardTag ? 0u : (tag == SimulatedMemory::highResTag ? highResCabFlags : emptyCabFlags);
+    reply.value = tag == SimulatedMemory::highResTag ? highResCabFlags : (tag == SimulatedMemory::finedexTag ? finedexCabFlags : 0u);
+}
+
+void SimulatedParameters::answerPresetName (const ParamMessage& request, ParamMessage& reply) const
+{
+    if (request.value >= (juce::uint32) presetCount)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    const auto name = memory.getPreset ((int) request.value).getName();
+    putText (reply, name.isEmpty() ? juce::String ("<EMPTY>") : name);
 }
 
 //==============================================================================
@@ -407,7 +465,8 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, channelCount);
-    putInt (reply.data, 28, SimulatedDefinitions::parametersPerBlock);
+    const auto count = SimulatedBlockTypes::getParameterCount (id);
+    putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
     putInt (reply.data, globalNumberOffset, block.globalNumber);
     reply.length = blockRecordLength;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "SimulatedDefinitions.h"
 #include "protocol/ParamMessage.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -13,7 +15,11 @@ class SimulatedMemory;
     preset and scene, the edited flag, the blocks' channels and bypass states and a value store per
     block, channel and parameter. The preset's name, scene names and routing grid are those of the
     edit buffer in memory: a preset change loads the edit buffer from the stored preset, a save
-    stores it, and renames and grid edits change it. Cabinet names are read from the cab memory.
+    stores it, and renames and grid edits change it. Cabinet names are read from the cab memory,
+    stored preset names from the stored presets ("<EMPTY>" for a preset without a name).
+
+    Block records answer the blocks on the grid, the fixed blocks and the first instance of every
+    block type, with the type's parameter count (SimulatedBlockTypes).
 
     Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
     unsupportedStatus and change nothing.
@@ -44,9 +50,15 @@ public:
     /** The status of a request the device cannot serve. */
     static constexpr juce::int32 unsupportedStatus = 1;
 
-    /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet,
-        highResCabFlags for a high-resolution one and emptyCabFlags for an empty slot. */
-    static constexpr juce::uint32 highResCabFlags = 0x30, emptyCabFlags = 0x40;
+    /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet and
+        an empty slot, finedexCabFlags and highResCabFlags for the higher resolutions. */
+    static constexpr juce::uint32 finedexCabFlags = 0x10, highResCabFlags = 0x20;
+
+    /** The name a cabinet-name reply gives an empty User or Scratchpad slot. */
+    static constexpr const char* emptyCabName = "EMPTY";
+
+    /** The number of slots of each cab bank as the cabinet-name requests address them. */
+    static constexpr int cabBankSlots[] { 1024, 1024, 1024, 189, 16 };
 
     /** The device name read as block 1, parameter 1348. */
     static constexpr const char* deviceName = "KR5";
@@ -97,6 +109,25 @@ public:
 
     /** A scene's name in the edit buffer (trailing blanks kept). */
     juce::String getSceneName (int scene) const;
+
+    /** Answers the block-record requests of a block with a non-zero status until clearFaults. */
+    void failBlockRecord (int block) { failedBlockRecords.insert (block); }
+
+    /** Sets bit 7 of the first byte of the name that answers a request of that kind and value
+        (a preset name or a cab slot), until clearFaults. */
+    void setNameStartingHigh (int kind, juce::uint32 value) { highNames.insert ({ kind, value }); }
+
+    /** Describes a parameter of an effect id with the given definition (kinds 28 and 31) in place
+        of its own, until clearFaults: a faulty firmware's ranges, names or replies. */
+    void replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition);
+
+    /** Answers every request of that kind and value with a non-zero status until clearFaults (a
+        preset name or a cab slot the firmware refuses). */
+    void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
+
+    /** Removes the faults set by failBlockRecord, setNameStartingHigh, replaceDefinition and
+        refuseRequest. */
+    void clearFaults();
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
         a length shorter than a record is zero-filled. */
@@ -160,6 +191,7 @@ private:
     void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
     void noteChange (int block) { ++changes[block]; }
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
+    void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
     Block blockState (int id) const;
     void writeBlockRecord (int id, ParamMessage& reply) const;
@@ -172,6 +204,9 @@ private:
     int statusCount = 0;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
+    std::set<int> failedBlockRecords;
+    std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
+    std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
     std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;

@@ -1,6 +1,6 @@
 #include "ParamBatchSetter.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/DeviceEvents.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/TextHelpers.h"
@@ -88,14 +88,15 @@ void ParamBatchSetter::showPresetPicker (bool refresh)
     for (int i = 0; i < presetNames.size(); ++i)
     {
         PickerItem item;
-        item.text = numbers[i];
-        item.name = presetNames[i].trim();
-        item.id = (juce::uint16) i;
+        item.numberText = numbers[i];
+        item.nameText = presetNames[i].trim();
+        item.value = i;
 
         if (settings != nullptr)
         {
-            item.colour = settings->getColourAssignments().find (presetColourList, item.name);
-            item.hasColour = item.colour != 0;
+            const auto colour = settings->getColourAssignments().find (presetColourList, item.nameText);
+            item.colourMarkSet = colour != 0;
+            item.colourMark = juce::Colour (colour);
         }
 
         items.add (item);

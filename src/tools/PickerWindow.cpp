@@ -83,7 +83,7 @@ void PickerWindow::chooseItems (const juce::Array<int>& ids)
 
     for (int row = 0; row < items.size(); ++row)
     {
-        if (! ids.contains (items.getReference (row).id))
+        if (! ids.contains (items.getReference (row).value))
             continue;
 
         rows.addRange ({ row, row + 1 });
@@ -102,7 +102,7 @@ juce::Array<int> PickerWindow::getChosenIds() const
 
     for (int i = 0; i < rows.size(); ++i)
         if (juce::isPositiveAndBelow (rows[i], items.size()))
-            ids.add (items.getReference (rows[i]).id);
+            ids.add (items.getReference (rows[i]).value);
 
     return ids;
 }
@@ -161,9 +161,9 @@ void PickerWindow::paintListBoxItem (int row, juce::Graphics& g, int width, int 
 
     if (selected)
         g.fillAll (juce::Colour (selectedColour));
-    else if (item.hasColour)
-        g.fillAll (juce::Colour (item.colour));
+    else if (item.colourMarkSet)
+        g.fillAll (item.colourMark);
 
     g.setColour (juce::Colour (textColour));
-    g.drawText (item.text + item.name, 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+    g.drawText (item.numberText + item.nameText, 6, 0, width - 12, height, juce::Justification::centredLeft, true);
 }

@@ -1,19 +1,9 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
+#include "tools/PickerItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-/** One entry of the picker: its number text, its name, the id it answers with and, when set, the
-    colour the user gave it. */
-struct PickerItem
-{
-    juce::String text;
-    juce::String name;
-    juce::uint16 id = 0;
-    bool hasColour = false;
-    juce::uint32 colour = 0; ///< ARGB
-};
 
 /**
     The shared popup list through which windows let the user choose a preset, cab, block or

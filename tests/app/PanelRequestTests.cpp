@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"

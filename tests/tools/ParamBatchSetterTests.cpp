@@ -33,13 +33,6 @@ struct BatchSetterTest : public SimulatedDeviceTest
         return edit;
     }
 
-    /** Hands the device manager's pending event to its listeners, as the main window's tick does. */
-    void dispatchEvent (int code)
-    {
-        devices.postEvent (code, 1, 0);
-        devices.dispatchPendingEvent();
-    }
-
     PickerWindow picker { 1280, 932, "PickerWindow" };
     ParamBatchSetter setter { picker, &devices, &settings };
 };
@@ -59,13 +52,13 @@ TEST_F (BatchSetterTest, ACompleteListOpensThePickerAtOnceNumberedFromTheOffset)
 
     const auto& items = picker.getItems();
     ASSERT_EQ (items.size(), 512);
-    EXPECT_EQ (items[0].text, "001 ");
-    EXPECT_EQ (items[0].name, "Preset 0");
-    EXPECT_EQ (items[511].text, "512 ");
-    EXPECT_EQ (items[511].id, 511);
-    EXPECT_TRUE (items[7].hasColour);
-    EXPECT_EQ (items[7].colour, 0xFFFEBCBCu);
-    EXPECT_FALSE (items[8].hasColour);
+    EXPECT_EQ (items[0].numberText, "001 ");
+    EXPECT_EQ (items[0].nameText, "Preset 0");
+    EXPECT_EQ (items[511].numberText, "512 ");
+    EXPECT_EQ (items[511].value, 511);
+    EXPECT_TRUE (items[7].colourMarkSet);
+    EXPECT_EQ (items[7].colourMark, juce::Colour (0xFFFEBCBC));
+    EXPECT_FALSE (items[8].colourMarkSet);
 
     picker.chooseItems ({ 3, 7, 500 });
     picker.accept();
@@ -83,41 +76,52 @@ TEST_F (BatchSetterTest, ACompleteListOpensThePickerAtOnceNumberedFromTheOffset)
 
 TEST_F (BatchSetterTest, AnIncompleteListIsRefreshedAndThePickerOpensAtTheEndOfTheRefresh)
 {
+    device.changeMemory ([] (SimulatedMemory& memory) { memory.getPreset (9).setName ("Nine"); });
     seedNames (300);
     setter.start (target(), -1);
 
     EXPECT_FALSE (picker.isVisible());
     EXPECT_TRUE (setter.isWaitingForNames());
-    EXPECT_TRUE (ops.refreshPresetNames.isRunning());
+    ASSERT_TRUE (ops.refreshPresetNames.isRunning());
 
-    // What the refresh leaves behind when it ends: every name, and its end event.
-    seedNames (512);
-    dispatchEvent (DeviceEvent::refreshPresetNamesEnded);
+    ASSERT_TRUE (tickUntil ([this] { return ! ops.refreshPresetNames.isRunning(); }));
+    ASSERT_EQ (ops.refreshPresetNames.getState(), QelStateMachine::complete);
+    tick(); // hands the end event to the listeners
 
-    EXPECT_TRUE (picker.isVisible());
+    ASSERT_TRUE (picker.isVisible());
     EXPECT_FALSE (setter.isWaitingForNames());
-    EXPECT_EQ (picker.getItems().size(), 512) << "the names were read again";
+    ASSERT_EQ (picker.getItems().size(), 512) << "the names were read from the device";
+    EXPECT_EQ (picker.getItems()[9].nameText, "Nine");
+    EXPECT_EQ (picker.getItems()[9].numberText, "010 ");
 
-    dispatchEvent (DeviceEvent::refreshPresetNamesEnded);
-    EXPECT_EQ (picker.getItems().size(), 512) << "a later refresh does not show it again";
+    picker.hidePicker();
+    devices.postEvent (DeviceEvent::refreshPresetNamesEnded, 1, 0);
+    devices.dispatchPendingEvent();
+    EXPECT_FALSE (picker.isVisible()) << "a later refresh does not show it again";
 }
 
 TEST_F (BatchSetterTest, WhenTheRefreshFailsThePickerStaysClosedAndNothingIsSent)
 {
     seedNames (300);
+    device.dropRepliesToParameter (paramKindPresetNameByIndex, 0);
     setter.start (target(), -1);
     ASSERT_TRUE (ops.refreshPresetNames.isRunning());
+
+    // The first name never comes: its request times out, and the refresh fails.
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (device.waitUntilIdle());
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     ASSERT_TRUE (tickUntil ([this] { return ! ops.refreshPresetNames.isRunning(); }));
     tick(); // hands the failure event to the listeners
 
-    EXPECT_NE (ops.refreshPresetNames.getState(), QelStateMachine::complete);
+    EXPECT_EQ (ops.refreshPresetNames.getState(), QelStateMachine::failed);
     EXPECT_FALSE (picker.isVisible());
     EXPECT_FALSE (setter.isPickerShown());
     EXPECT_TRUE (setter.isWaitingForNames()) << "the next start reads the names again";
     EXPECT_FALSE (ops.batchSetParameter.isRunning());
 
     for (auto& message : receivedParamMessages())
-        EXPECT_FALSE (message.kind == 9 || message.kind == 82) << "no parameter was written";
+        EXPECT_EQ (message.kind, paramKindPresetNameByIndex) << "nothing but the names was asked";
 }
 
 TEST_F (BatchSetterTest, CancellingSendsNothingAndHidesThePicker)
@@ -161,7 +165,12 @@ TEST_F (BatchSetterTest, ChoicesOutsideTheListAreDropped)
     juce::Array<PickerItem> others;
 
     for (int i = 0; i < 600; ++i)
-        others.add ({ "", "Other", (juce::uint16) i });
+    {
+        PickerItem item;
+        item.nameText = "Other";
+        item.value = i;
+        others.add (item);
+    }
 
     picker.showPicker (nullptr, others, nullptr, 0, PickerWindow::multiSelection, "Others");
     picker.chooseItems ({ 5, 550 });
@@ -196,8 +205,14 @@ TEST (PickerWindowTest, ShowsCopiesOfItsItemsAndForgetsThemWhenHidden)
     const juce::StringArray banks { "User", "Factory" };
     juce::Array<PickerItem> items;
 
-    for (const auto& item : { PickerItem { "01 ", "Clean", 10 }, PickerItem { "02 ", "Lead", 11 }, PickerItem { "03 ", "Solo", 12 } })
+    for (const auto& [number, name, value] : { std::tuple { "01 ", "Clean", 10 }, std::tuple { "02 ", "Lead", 11 }, std::tuple { "03 ", "Solo", 12 } })
+    {
+        PickerItem item;
+        item.numberText = number;
+        item.nameText = name;
+        item.value = value;
         items.add (item);
+    }
 
     picker.showPicker (noListener, items, &banks, 11, 0, "Presets");
     items.clear();
