@@ -68,7 +68,7 @@ TEST_F (CoalescingTest, AWriteThatTimedOutStillSendsTheWaitingValueInTheSamePoll
     comm.setParameter (edit (block, parameter, 9, 0.1f), true, nullptr);
     auto* first = comm.getSlot (0).inFlight;
     comm.setParameter (edit (block, parameter, 9, 0.5f), true, nullptr);
-    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitUntilAnswered (1));
 
     clock.advance (Z3ComponentComm::requestTimeoutMs + 1);
     ASSERT_TRUE (waitUntilEnded (first));
@@ -154,7 +154,7 @@ TEST_F (CoalescingTest, ATimeOutIsReportedOnlyWhenAskedAndAKeptRequestSurvivesIt
         device.dropNextReplies (1);
         auto* request = comm.requestParamIntegerValue (block, parameter);
         request->setOwnerFlags (c.flags);
-        ASSERT_TRUE (waitForRequests (1)) << "sent before the clock moves on";
+        ASSERT_TRUE (waitUntilAnswered (1)) << "sent before the clock moves on";
         clock.advance (Z3ComponentComm::requestTimeoutMs + 1);
         ASSERT_TRUE (waitUntilEnded (request));
 
@@ -294,11 +294,11 @@ TEST_F (CoalescingTest, TheBlockCommandAndTheTypedQueriesFollowTheModel)
         // The simulated KR5 answers only its own model; the others' requests time out before the
         // next goes out.
         auto* command = comm.sendBlockCommand (42, 3, 0);
-        ASSERT_TRUE (waitForRequests (1));
+        ASSERT_TRUE (waitUntilAnswered (1));
         clock.advance (c.model == SimulatedKR5::model ? 0 : Z3ComponentComm::requestTimeoutMs + 1);
         ASSERT_TRUE (waitUntilEnded (command));
         comm.requestParamValueText (42, 7);
-        ASSERT_TRUE (waitForRequests (2));
+        ASSERT_TRUE (waitUntilAnswered (2));
         clock.advance (c.model == SimulatedKR5::model ? 0 : Z3ComponentComm::requestTimeoutMs + 1);
         ASSERT_TRUE (serviceUntilIdle());
 

@@ -257,13 +257,13 @@ TEST_F (MixInReplyTest, ObjectValuesUpdateTheWatchedBlocksAndArePolledAgainAfter
     device.clearRequestLog();
     device.dropNextReplies (2);
     watcher.pollObjectValues();
-    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitUntilAnswered (1));
     clock.advance (Z3ComponentComm::requestTimeoutMs);
     watcher.pollObjectValues();
     EXPECT_EQ (watcher.getOutstandingRequests().size(), 2) << "3000 ms is not yet past the time-out";
 
     clock.advance (1);
-    ASSERT_TRUE (waitForRequests (2));
+    ASSERT_TRUE (waitUntilAnswered (2));
     watcher.pollObjectValues();
     EXPECT_EQ (watcher.getOutstandingRequests().size(), 4) << "asked again after 3000 ms";
     clock.advance (Z3ComponentComm::requestTimeoutMs + 1); // the second dropped reply times out too

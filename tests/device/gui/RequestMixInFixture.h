@@ -135,6 +135,10 @@ protected:
 
     bool serviceUntilIdle() { return serviceUntilIdle (comm); }
 
+    /** Waits until the simulated KR5 has received count requests in all and answered (or dropped)
+        each: only then may the clock move on without overtaking a reply still to be scheduled. */
+    bool waitUntilAnswered (int count) { return waitForRequests (count) && device.waitUntilIdle(); }
+
     /** The parameter writes the simulated KR5 received, as {kind, block, parameter, value}. */
     struct Write
     {
