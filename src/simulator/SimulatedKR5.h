@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 /**
@@ -33,6 +34,8 @@
       from the stored preset and a save stores; bytes 12-15 of every preset status carry a
       processor load that drifts from one status to the next. Every preset starts with a signal
       chain across row 2 (SimulatedPreset::makeFactory);
+    - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
+    - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -174,6 +177,10 @@ public:
     /** Delays every reply by a further time (a way past a transaction's time-out). */
     void setExtraDelayMs (juce::uint32 milliseconds);
 
+    /** Answers every parameter request of the kind with the status and no data, until cleared
+        with clearFaults (a firmware that refuses the request, or reports a result). */
+    void answerKindWithStatus (int kind, juce::int32 status);
+
     /** Sends the next reply with a wrong checksum. */
     void corruptNextChecksum();
 
@@ -274,6 +281,7 @@ private:
 
     int repliesToDrop = 0;
     std::vector<juce::uint8> droppedFunctions;
+    std::map<int, juce::int32> kindStatuses;
     /** A parameter request whose replies are dropped; a block or parameter of anyField matches
         every one. */
     struct DroppedRequest

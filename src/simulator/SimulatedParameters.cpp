@@ -14,6 +14,7 @@ constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
+constexpr int globalNumberOffset = 72;
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
 {
@@ -122,6 +123,7 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
 
     std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
     edited = true;
+    noteChange (block);
     return true;
 }
 
@@ -132,6 +134,7 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
 
     memory.getEditBuffer().grid[(size_t) cell].blockId = (juce::uint16) blockId;
     blocks.erase (blockId);
+    changes.erase (blockId);
     edited = true;
     return true;
 }
@@ -190,8 +193,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetValue:
-            values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
-            edited = true;
+            storeValue (request, reply);
             return;
 
         case paramKindRawValue:
@@ -211,10 +213,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 return;
             }
 
-            float value = 0.0f;
             reply.value = valueBits (request.a, request.b);
-            std::memcpy (&value, &reply.value, sizeof (value));
-            putText (reply, juce::String (value, 2));
+            writeValueText (request.a, request.b, reply);
             return;
         }
 
@@ -222,14 +222,20 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].bypassed = request.value != 0 ? 1 : 0;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindSetBlockChannel:
             if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].channel = (juce::int32) request.value;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindChangeScene:
@@ -244,7 +250,10 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].bypassed ^= 1;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindGetBlockChannel:
@@ -303,7 +312,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         default:
-            reply.status = unsupportedStatus;
+            if (! answerPanelRequest (request, reply))
+                reply.status = unsupportedStatus;
             return;
     }
 
@@ -356,6 +366,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                     it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
 
                 blocks.erase (request.a);
+                noteChange (request.a);
             }
             break;
 
@@ -456,6 +467,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 24, channelCount);
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
+    putInt (reply.data, globalNumberOffset, block.globalNumber);
     reply.length = blockRecordLength;
 }
 

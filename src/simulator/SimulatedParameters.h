@@ -24,6 +24,14 @@ class SimulatedMemory;
     Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
     unsupportedStatus and change nothing.
 
+    What the editor's panels ask (SimulatedPanelRequests.cpp): every value write (kinds 9-16 and
+    82) stores the value and is echoed with the value and its display text; kind 25 gives the
+    normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
+    change number and its 128 floats, 57 the modifier (3-34) attached to a parameter and 58
+    attaches one, 81 a result, 121 links a block to a global block (b = 0 link, 1 load, 2 both;
+    value = the global block 0-8) and 122 reads that link, 123 a block's change counter, which
+    every change of the block moves on.
+
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
 class SimulatedParameters
@@ -133,13 +141,55 @@ public:
     /** A stored value as a float (0 when never set). */
     float getValue (int block, int channel, int parameter) const;
 
+    //==============================================================================
+    // What the panels' requests read and change.
+
+    /** The modifier ids the device attaches to parameters. */
+    static constexpr int firstModifierId = 3, lastModifierId = 34;
+
+    /** The number of floats of a graph trace, and the traces a block has. */
+    static constexpr int graphPoints = 128, graphTraces = 4;
+
+    /** The global blocks a block can be linked to (0: none). */
+    static constexpr int globalBlockCount = 8;
+
+    /** Shows the bytes as the display text of a parameter (in every channel) in place of its
+        value's, as the device does for values with units or special texts. */
+    void setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes);
+
+    /** The display text bytes a value's reply carries. */
+    juce::MemoryBlock getDisplayText (int block, int parameter) const;
+
+    /** A block's change counter: 0 for a block not changed since it was placed, one more for
+        every change. */
+    int getChangeCounter (int block) const;
+
+    /** The modifier attached to a parameter, 0 for none. */
+    int getModifier (int block, int parameter) const;
+
+    /** The global block (1-8) a block is linked to, 0 for none. */
+    int getGlobalNumber (int block) const;
+
+    /** The floats of a graph trace (graphPoints of them). */
+    std::vector<float> getGraphTrace (int block, int trace) const;
+
+    /** True while the tuner is on (function 0x12). */
+    bool isTunerActive() const noexcept { return tunerActive; }
+    void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
+
 private:
     struct Block
     {
-        juce::int32 channel = 0, bypassed = 0;
+        juce::int32 channel = 0, bypassed = 0, globalNumber = 0;
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
+    void storeValue (const ParamMessage& request, ParamMessage& reply);
+    void writeValueText (int block, int parameter, ParamMessage& reply) const;
+    void attachModifier (const ParamMessage& request, ParamMessage& reply);
+    void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
+    void noteChange (int block) { ++changes[block]; }
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
     void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
@@ -159,4 +209,8 @@ private:
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
+    std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
+    std::map<int, int> changes; // per block, the changes since it was placed
+    std::map<std::pair<int, int>, int> modifiers;
+    bool tunerActive = false;
 };
