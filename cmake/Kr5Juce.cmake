@@ -1,18 +1,24 @@
-# Compiles the JUCE modules once into two static libraries, so that the build keeps the layers
+# Compiles the JUCE modules once into four static libraries, so that the build keeps the layers
 # apart. Everything of ours links one of them instead of compiling the module sources again.
-#   kr5_juce_core: core, events, data structures, audio basics and audio devices; all that the
-#                  layers below the user interface may use.
-#   kr5_juce_gui:  graphics, GUI basics and extras, and audio formats; it links kr5_juce_core.
-# Both are compiled with the same JUCE settings. Code that links only kr5_juce_core finds only the
+#   kr5_juce_core:          core, events, data structures, audio basics and audio devices; all
+#                           that the layers below the user interface may use.
+#   kr5_juce_audio_formats: the audio file readers and writers (the IR converter reads WAV files
+#                           with them); it links kr5_juce_core and holds no user-interface code,
+#                           so the layers below the user interface may link it too.
+#   kr5_juce_gui:           graphics, GUI basics and extras; it links kr5_juce_audio_formats.
+#   kr5_juce_crypto:        cryptography, for the update downloads; it links kr5_juce_core.
+# All are compiled with the same JUCE settings. Code that links only kr5_juce_core finds only the
 # core modules' headers (through a folder that holds just those modules) and only their symbols, so
 # a user-interface include fails to compile there and a user-interface call fails to link.
 
 find_package (PkgConfig REQUIRED)
 pkg_check_modules (KR5_JUCE_CORE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules (KR5_JUCE_GUI_SYSTEM_LIBS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg libpng libjpeg)
+pkg_check_modules (KR5_JUCE_AUDIO_FORMATS_SYSTEM_LIBS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+pkg_check_modules (KR5_JUCE_GUI_SYSTEM_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
 
 set (KR5_JUCE_CORE_MODULES juce_core juce_events juce_data_structures juce_audio_basics juce_audio_devices)
-set (KR5_JUCE_GUI_MODULES juce_graphics juce_gui_basics juce_gui_extra juce_audio_formats)
+set (KR5_JUCE_AUDIO_FORMATS_MODULES juce_audio_formats)
+set (KR5_JUCE_GUI_MODULES juce_graphics juce_gui_basics juce_gui_extra)
 
 # The JUCE settings of every module source and of everything that includes a module header.
 add_library (kr5_juce_settings INTERFACE)
@@ -36,7 +42,7 @@ target_link_libraries (kr5_juce_settings INTERFACE juce::juce_recommended_config
 # (including JUCE_MODULE_AVAILABLE_<module>) and system libraries reach everything that links it;
 # their dependencies on other modules are left to the caller, so that no module is compiled twice.
 function (kr5_add_juce_library name)
-    set (all_modules ${KR5_JUCE_CORE_MODULES} ${KR5_JUCE_GUI_MODULES})
+    set (all_modules ${KR5_JUCE_CORE_MODULES} ${KR5_JUCE_AUDIO_FORMATS_MODULES} ${KR5_JUCE_GUI_MODULES})
     add_library (${name} STATIC)
 
     foreach (module IN LISTS ARGN)
@@ -76,10 +82,24 @@ endforeach()
 
 target_include_directories (kr5_juce_core INTERFACE "${KR5_JUCE_CORE_HEADERS}")
 
+# The same for the audio formats: their users find that module's headers beside the core ones.
+kr5_add_juce_library (kr5_juce_audio_formats ${KR5_JUCE_AUDIO_FORMATS_MODULES})
+target_link_libraries (kr5_juce_audio_formats PUBLIC kr5_juce_core PkgConfig::KR5_JUCE_AUDIO_FORMATS_SYSTEM_LIBS)
+
+set (KR5_JUCE_AUDIO_FORMATS_HEADERS "${PROJECT_BINARY_DIR}/juce_audio_formats_modules")
+file (MAKE_DIRECTORY "${KR5_JUCE_AUDIO_FORMATS_HEADERS}")
+
+foreach (module IN LISTS KR5_JUCE_AUDIO_FORMATS_MODULES)
+    get_target_property (modules_folder juce::${module} INTERFACE_JUCE_MODULE_PATH)
+    file (CREATE_LINK "${modules_folder}/${module}" "${KR5_JUCE_AUDIO_FORMATS_HEADERS}/${module}" SYMBOLIC)
+endforeach()
+
+target_include_directories (kr5_juce_audio_formats INTERFACE "${KR5_JUCE_AUDIO_FORMATS_HEADERS}")
+
 kr5_add_juce_library (kr5_juce_gui ${KR5_JUCE_GUI_MODULES})
 get_target_property (modules_folder juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
 target_include_directories (kr5_juce_gui INTERFACE "${modules_folder}")
-target_link_libraries (kr5_juce_gui PUBLIC kr5_juce_core PkgConfig::KR5_JUCE_GUI_SYSTEM_LIBS)
+target_link_libraries (kr5_juce_gui PUBLIC kr5_juce_audio_formats PkgConfig::KR5_JUCE_GUI_SYSTEM_LIBS)
 
 # The cryptography module (RSA keys, SHA-256) on its own, for the update downloads: only what links
 # kr5_juce_crypto sees its header and its module definition.

@@ -1,8 +1,8 @@
 # Helpers that give every subsystem folder the same shape: one static library per folder
 # under src/ (two where a folder serves both sides), one test executable per folder under tests/.
 #
-# Layers: a library or test program links only the core JUCE modules (kr5_juce_core) unless it is
-# declared GUI. kr5_check_layers() then proves that none of those reaches the user-interface
+# Layers: a library or test program links only the core JUCE modules (kr5_juce_core, and
+# kr5_juce_audio_formats where it names it) unless it is declared GUI. kr5_check_layers() then proves that none of those reaches the user-interface
 # modules (kr5_juce_gui) through anything it links, and that no target declared device-free
 # reaches the device side (the protocol, the device model or the simulator).
 

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/GridCells.h"
 #include "effects/KR5EffectManager.h"

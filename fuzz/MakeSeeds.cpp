@@ -10,6 +10,7 @@
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrScrambler.h"
+#include "files/cabs/WavImpulse.h"
 #include "files/presets/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/SamplePresetBody.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -398,13 +400,13 @@ CabImage seedCab (int wordCount, juce::uint8 tag)
     return image;
 }
 
-juce::MemoryBlock standardCabFile (juce::uint8 model, int wordCount)
+juce::MemoryBlock standardCabFile (juce::uint8 model, int wordCount, juce::uint8 tag = CabImage::standardTag)
 {
     DeviceVersionInfo device;
     device.model = model;
     device.major = 3;
     juce::MemoryBlock file;
-    buildCabMessages (seedCab (wordCount, CabImage::standardTag), 2, 5, device, nullptr, file);
+    buildCabMessages (seedCab (wordCount, tag), 2, 5, device, nullptr, file);
     return file;
 }
 
@@ -588,6 +590,108 @@ void writePresetSeeds (const juce::File& corpus, SimulatedDevice& device)
 }
 
 //==============================================================================
+// WAV impulse responses, written with JUCE's WAV writer, and cab and IR files for the converter.
+
+/** A WAV file of the channels, each a decaying IR of the given length. */
+juce::MemoryBlock wavFile (int channels, int frames, double rate, int bits, const juce::StringPairArray& metadata = {})
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (channel, i, (float) (std::sin ((double) i * (0.05 + 0.02 * channel)) * std::exp (-(double) i / 200.0)));
+
+    juce::MemoryBlock bytes;
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false), rate,
+                                                                                 (unsigned int) channels, bits, metadata, 0));
+
+        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (buffer, 0, frames))
+            std::fprintf (stderr, "Cannot write a WAV file of %d channels, %d bits\n", channels, bits);
+    }
+    return bytes;
+}
+
+/** The WAV file with the channel count of its format chunk replaced. */
+juce::MemoryBlock withChannelCount (juce::MemoryBlock wav, int channels)
+{
+    const auto* bytes = static_cast<const char*> (wav.getData());
+
+    for (size_t i = 12; i + 12 <= wav.getSize(); ++i)
+    {
+        if (std::memcmp (bytes + i, "fmt ", 4) == 0)
+        {
+            wav[i + 10] = (char) (channels & 0xFF);
+            wav[i + 11] = (char) ((channels >> 8) & 0xFF);
+            break;
+        }
+    }
+
+    return wav;
+}
+
+/** A file for the loader target: the byte that picks the extension (0 .syx, 1 .ir, 2 .wav, 3 .txt),
+    the processing mode and the resolution (both counted from 0), then the file. */
+juce::MemoryBlock loaderInput (int extension, int mode, int resolution, const juce::MemoryBlock& file)
+{
+    juce::MemoryBlock input;
+    input.append ("", 1);
+    input[0] = (char) (extension + 4 * mode + 16 * resolution);
+    input.append (file.getData(), file.getSize());
+    return input;
+}
+
+void writeConverterSeeds (const juce::File& corpus)
+{
+    const auto bwav = juce::WavAudioFormat::createBWAVMetadata ("Room mic, 1 m", "KR5-Edit", "Seed", juce::Time (2024, 0, 1, 12, 0), 0, "");
+    const auto mono44k = wavFile (1, 2000, 44100.0, 24);
+    const auto stereo48k = wavFile (2, 1500, 48000.0, 32);
+
+    const SeedFolder wavs (corpus, "wav_impulse");
+    wavs.add ("mono-44k-24-bit.wav", mono44k);
+    wavs.add ("stereo-48k-float.wav", stereo48k);
+    wavs.add ("mono-96k-16-bit.wav", wavFile (1, 1000, 96000.0, 16));
+    wavs.add ("mono-22k-8-bit.wav", wavFile (1, 300, 22050.0, 8));
+    wavs.add ("three-channels.wav", wavFile (3, 100, 48000.0, 16));
+    wavs.add ("three-hundred-channels.wav", withChannelCount (wavFile (3, 100, 48000.0, 16), 300));
+    wavs.add ("empty.wav", wavFile (1, 0, 48000.0, 16));
+    wavs.add ("broadcast-metadata.wav", wavFile (2, 200, 44100.0, 24, bwav));
+
+    const auto finedex = standardCabFile (DeviceModel::kr5, CabImage::standardWords, CabImage::finedexTag);
+    const auto standard = standardCabFile (DeviceModel::kr5, CabImage::standardWords);
+    const auto legacy = join (legacyCabTransfer (CabImage::legacyWords));
+
+    juce::MemoryBlock plenex;
+    buildLongCabMessages (seedCab (600, CabImage::plenexTag), DeviceModel::kr5, 2, 9, plenex);
+
+    const SeedFolder cabs (corpus, "cab_conversion");
+    cabs.add ("standard-cab.syx", standard);
+    cabs.add ("finedex-cab.syx", finedex);
+    cabs.add ("plenex-cab.syx", plenex);
+    cabs.add ("legacy-cab.syx", legacy);
+    cabs.add ("earlier-model-cab.syx", standardCabFile (earlierModel, 100));
+
+    std::vector<double> samples (3000);
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin ((double) i * 0.05) * std::exp (-(double) i / 400.0);
+
+    juce::MemoryBlock irFile;
+    writeIrFile ("Seed Room Mic", samples, irFile);
+
+    const SeedFolder files (corpus, "cab_file_loader");
+    files.add ("standard-cab-to-finedex", loaderInput (0, 2, 1, standard));
+    files.add ("finedex-cab", loaderInput (0, 0, 0, finedex));
+    files.add ("legacy-cab-to-plenex", loaderInput (0, 0, 2, legacy));
+    files.add ("ir-file-trimmed", loaderInput (1, 1, 0, irFile));
+    files.add ("ir-file-to-finedex", loaderInput (1, 2, 1, irFile));
+    files.add ("mono-wav-minimum-phase", loaderInput (2, 2, 0, mono44k));
+    files.add ("stereo-wav-to-plenex", loaderInput (2, 1, 2, stereo48k));
+    files.add ("text-file", loaderInput (3, 0, 0, juce::MemoryBlock ("not a cab", 9)));
+}
+
+//==============================================================================
 void writeColourSeeds (const juce::File& corpus)
 {
     const SeedFolder colours (corpus, "colour_file");
@@ -714,6 +818,7 @@ int main (int argc, char** argv)
         writePresetSeeds (corpus, device);
     }
 
+    writeConverterSeeds (corpus);
     writeColourSeeds (corpus);
     writeSettingsSeeds (corpus);
     writeLanguageSeeds (corpus);

@@ -7,7 +7,7 @@
 #include "app/MainAppWindow.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "platform/X11Atoms.h"
 #include "protocol/ExclusivePortLock.h"
 #include "simulator/SimulatedKR5.h"

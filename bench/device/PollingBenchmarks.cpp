@@ -1,7 +1,8 @@
 // The polling thread's full grid read against the simulated KR5 with zero reply latency: a grid of
 // 20 blocks costs 23 block-record requests (the 20 cells, then blocks 2, 199 and 201).
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
+#include "device/KR5DeviceManagerThread.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"

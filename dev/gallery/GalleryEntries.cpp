@@ -3,18 +3,25 @@
 
 #include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
+#include "skin/SkinValues.h"
 #include "widgets/GenericDialogContent.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELControlField.h"
+#include "widgets/QELDrawableButton.h"
+#include "widgets/QELGraphDisplay.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELLedComponent.h"
 #include "widgets/QELLine.h"
+#include "widgets/QELMeter.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELPaintedDropDown.h"
+#include "widgets/QELRotaryKnob.h"
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 #include "widgets/QELToggleButton.h"
+#include "widgets/QELWindowSplitter.h"
+#include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -454,6 +461,523 @@ GalleryEntry fader (const char* name, FaderLayout layout)
 }
 
 //==============================================================================
+/** The list style's attributes, as the windows that show a list read them. */
+void applyListStyle (const SkinManager& skin, const juce::XmlElement& element, QelScrollableListCtrl& list)
+{
+    const auto fontOf = [&] (const char* attribute, const char* size)
+    {
+        return skin.getFont (element.getStringAttribute (attribute), (float) element.getDoubleAttribute (size, 13.0));
+    };
+
+    const auto number = fontOf ("fontNumber", "numbersFontSize");
+    const auto plain = fontOf ("fontPresetName", "namesFontSize");
+    const auto bold = fontOf ("fontBold", "namesFontSize");
+    const auto italic = fontOf ("fontItalic", "namesFontSize").italicised();
+    const auto boldItalic = fontOf ("fontItalicBold", "namesFontSize").italicised();
+    const auto colour = [&] (const char* attribute) { return parseSkinColour (element.getStringAttribute (attribute)); };
+
+    list.setScrollBarThickness();
+    list.setCellSize (element.getIntAttribute ("cellWidth"), element.getIntAttribute ("cellHeight"));
+    list.setIconColumnWidth (element.getIntAttribute ("columnWidthSpacer"));
+    list.setFont (&number, number.getHeight(), colour ("numbersColor"));
+    list.setCellFonts (&plain, &bold, &italic, &boldItalic, plain.getHeight(), colour ("namesColor"));
+    list.setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
+    list.setBackground (true, colour ("backgroundColor"));
+    list.setDefaultIcon (skin.getDrawable (element.getStringAttribute ("cellIcon"), false));
+    list.setEmptyText ("No presets in this bank", plain, colour ("emptyListColor"), juce::Justification::centred,
+                       list.getLocalBounds());
+}
+
+/** Forty presets over several columns: selected, current, hovered, boxed, marked and icon cells,
+    a drag with its insertion line and range, the open name editor, and the empty list. */
+GalleryEntry scrollableList()
+{
+    return { "GenericControls", "scrollableList", { "cells", "dragging", "editing", "empty" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 const auto bounds = parseIntRectangle (element.getStringAttribute ("bounds"));
+                 auto list = std::make_unique<QelScrollableListCtrl> (0, 0, bounds.getWidth(), bounds.getHeight());
+                 applyListStyle (skin, element, *list);
+                 list->setMultiSelect (true);
+                 list->setDragId ("gallery");
+
+                 const char* names[] = { "Clean Machine", "Crunch Box", "Plexi Lead", "Bass DI", "Acoustic Sim",
+                                         "Ambient Swell", "Tape Echo", "Rhythm Comp" };
+                 const char* icons[] = { "svg/indicator-icon-standardres.svg", "svg/indicator-icon-finedex.svg",
+                                         "svg/indicator-icon-plenex.svg" };
+                 juce::OwnedArray<PickerItem> items;
+
+                 for (int i = 0; i < (state == "empty" ? 0 : 40); ++i)
+                 {
+                     auto* item = items.add (new PickerItem());
+                     item->value = i;
+                     item->numberText = "  " + juce::String (i).paddedLeft ('0', 3) + "  "; // as the picker numbers
+                     item->numberJustification = juce::Justification::centred;
+                     item->nameText = i == 39 ? juce::String() : juce::String (names[i % 8]) + " " + juce::String (i / 8 + 1);
+                     item->bold = i == 11;
+                     item->italic = i == 12;
+
+                     if (i >= 16 && i < 19)
+                     {
+                         item->icon.reset (skin.getDrawable (icons[i - 16], true));
+                         item->hasIcon = true;
+                     }
+                 }
+
+                 if (! items.isEmpty())
+                 {
+                     items[2]->colourMarkSet = true;
+                     items[2]->colourMark = juce::Colour (0xff4e9a52);
+                     items[3]->innerFillSet = true;
+                     items[3]->innerFillColour = juce::Colour (0xff3a3d41);
+                     items[4]->numberColourSet = true;
+                     items[4]->numberColour = juce::Colour (0xff888888);
+                     items[5]->highlightSet = true;
+                     items[5]->highlightColour = juce::Colour (0xffb8453c);
+                     items[6]->backgroundSet = true;
+                     items[6]->backgroundColour = juce::Colour (0xff3a3d41);
+                     items[9]->hasIcon = true;
+                     items[9]->setNameEditFlag (PickerItem::editable, true);
+                 }
+
+                 // A move drag, whose drop can go before or after a cell.
+                 if (state == "dragging")
+                 {
+                     for (auto* item : items)
+                     {
+                         item->setCellFlag (PickerItem::swapAllowed, false);
+                         item->setCellFlag (PickerItem::copyAllowed, false);
+                         item->setCellFlag (PickerItem::insertPositions, true);
+                     }
+                 }
+
+                 juce::Array<PickerItem*> pointers;
+                 pointers.addArray (items);
+                 list->resetCells (pointers);
+
+                 if (state == "cells")
+                 {
+                     list->selectItemById (9, false);
+                     list->setCellSelected (13, true, false, false);
+                     list->setCellSelected (14, true, false, false);
+                     list->getCell (14)->setHover (true);
+                     list->getCell (20)->setHover (true);
+                 }
+                 else if (state == "dragging")
+                 {
+                     list->setCellSelected (1, true, true, false);
+                     list->setCellSelected (2, true, false, false);
+                     auto* target = list->getCell (10);
+                     target->setDropHighlight (true);
+
+                     for (int i = 21; i < 24; ++i)
+                         list->getCell (i)->setDropHighlight (true);
+
+                     target->updateInsertPosition (juce::Point<int> (10, 1));
+                 }
+                 else if (state == "editing")
+                 {
+                     list->getCell (9)->setSelected (true);
+                     list->getCell (9)->showEditor();
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (list));
+             } };
+}
+
+/** Two panes with the splitter between them at 40 % of its travel. */
+class SplitPanes : public juce::Component
+{
+public:
+    SplitPanes (std::unique_ptr<QELWindowSplitter> splitterToShow, juce::Rectangle<int> travel)
+        : splitter (std::move (splitterToShow))
+    {
+        setSize (travel.getRight(), travel.getBottom());
+        addAndMakeVisible (*splitter);
+        splitter->setPositionProportion (0.4, false);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff26282b));
+        g.setColour (juce::Colour (0xff2e3034));
+        const auto area = getLocalBounds();
+
+        if (splitter->isVertical())
+        {
+            g.fillRect (area.withRight (splitter->getX()));
+            g.fillRect (area.withLeft (splitter->getRight()));
+        }
+        else
+        {
+            g.fillRect (area.withBottom (splitter->getY()));
+            g.fillRect (area.withTop (splitter->getBottom()));
+        }
+    }
+
+private:
+    std::unique_ptr<QELWindowSplitter> splitter;
+};
+
+GalleryEntry windowSplitter()
+{
+    return { "GenericControls", "windowSplitter", { "vertical", "horizontal" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto splitter = QELWindowSplitter::createFromSkin (&skin, element);
+                 juce::Rectangle<int> travel;
+                 splitter->getArea (travel);
+
+                 if (state == "horizontal")
+                 {
+                     travel = travel.withSize (travel.getHeight(), travel.getWidth() / 3);
+                     splitter->setArea (travel);
+                     splitter->setVertical (false);
+                     splitter->setSize (travel.getWidth(), splitter->getWidth());
+                     splitter->setDotSize (24, 4); // the skin's dot, lying along the bar
+                 }
+
+                 return std::unique_ptr<juce::Component> (new SplitPanes (std::move (splitter), travel));
+             } };
+}
+
+//==============================================================================
+/** A mouse event at the position on the component, with the buttons held. */
+juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys buttons)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
+}
+
+/** Where a knob's parts lie, in the sizes of the built-in knob drawings. */
+struct KnobLayout
+{
+    const char* bodyImage;
+    const char* pointerImage;
+    juce::Rectangle<int> size;
+    juce::Point<float> centre;
+    float bodySide, pointerSide;
+    juce::Rectangle<int> readoutRect;
+    bool readoutHidden;
+    juce::Rectangle<int> captionRect;
+    bool globalMix;
+};
+
+/** A knob built in code from the built-in knob drawings, turned over 300 degrees: at its
+    minimum, middle and maximum, with the Global Mix toggle on, typing a value and disabled by
+    its value text. Its layout is its style: the entry's sample style is an empty widget. */
+GalleryEntry knob (const char* name, KnobLayout layout)
+{
+    juce::StringArray states { "0", "0.5", "1", "editing", "disabled" };
+
+    if (layout.globalMix)
+        states.insert (3, "globalMixOn");
+
+    return { {}, name, states,
+             [layout] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+             {
+                 auto built = std::make_unique<QELRotaryKnob>();
+                 built->setBounds (layout.size);
+                 const auto square = [&layout] (float side)
+                 { return juce::Rectangle<float> (side, side).withCentre (layout.centre); };
+                 built->setKnobDrawables (skin.getDrawable (layout.bodyImage, false), square (layout.bodySide),
+                                          skin.getDrawable (layout.pointerImage, false), square (layout.pointerSide));
+
+                 QELRotaryKnob::ReadoutProperties readout;
+                 readout.bounds = layout.readoutRect;
+                 readout.fieldColour = juce::Colour (0xff3a3d41);
+                 readout.font = skin.getFont ("Fonts/DejaVuSans.ttf");
+                 readout.fontHeight = 13.0f;
+                 readout.fontColour = juce::Colour (0xffe0e3e6);
+                 readout.justification = juce::Justification::centred;
+                 readout.minHorzScale = 0.8f;
+                 readout.hideUntilTyping = layout.readoutHidden;
+                 built->setReadoutProps (readout);
+
+                 built->createNameLabel (layout.captionRect, juce::Colour (0xffb8bdc2),
+                                         skin.getFont ("Fonts/DejaVuSans.ttf"), juce::Justification::centredTop, 11.0f);
+                 built->setParamName ("Drive");
+                 built->setSweepAngle (300.0f);
+                 built->setDisablingChar (true, '(');
+
+                 if (layout.globalMix)
+                     built->createGlobalMixButton (skin.getDrawable ("svg/knob/globalmix_up.svg", false),
+                                                   skin.getDrawable ("svg/knob/globalmix_up.svg", false),
+                                                   skin.getDrawable ("svg/knob/globalmix_down.svg", false),
+                                                   { 0, 96, 20, 20 });
+
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+
+                 const auto value = state == "0" ? 0.0f : state == "1" ? 1.0f : state == "0.5" ? 0.5f : 0.35f;
+                 built->setDisplayedValue (value, juce::String (value * 10.0f, 1));
+
+                 if (state == "globalMixOn")
+                     built->setSecondValue (1);
+                 else if (state == "editing")
+                     built->showValueEditor();
+                 else if (state == "disabled")
+                     built->setDisplayedValue (value, "(off)");
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             "<Widget/>" };
+}
+
+/** A drawable button of a style in its states; toggleable ones also toggled on. */
+GalleryEntry drawableButton (const char* section, const char* name, bool toggleable, juce::String sample = {})
+{
+    juce::StringArray states { "normal", "over", "down", "disabled" };
+
+    if (toggleable)
+        states.insert (3, "on");
+
+    return { section, name, states,
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 DrawableButtonProperties props;
+                 QELDrawableButton::readSkinProps (&skin, &element, props);
+                 auto built = QELDrawableButton::createFromProps (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+
+                 if (element.hasAttribute ("caption"))
+                 {
+                     const auto font = skin.getFont ("Fonts/DejaVuSans.ttf");
+                     built->setLabel ({ 24, 0, 72, 20 }, juce::Justification::centredLeft, &font, {}, 12.0f);
+                     built->setLabelColours (juce::Colour (0xffb8bdc2), juce::Colour (0xffe0e3e6),
+                                             juce::Colour (0xffe0a030));
+                     built->setValueText (element.getStringAttribute ("caption"));
+                     built->refreshDisplay();
+                 }
+
+                 const auto centre = built->getLocalBounds().getCentre().toFloat();
+
+                 if (state == "over")
+                 {
+                     built->mouseEnter (mouseEventAt (*built, centre, {}));
+                 }
+                 else if (state == "down")
+                 {
+                     built->mouseEnter (mouseEventAt (*built, centre, {}));
+                     built->mouseDown (mouseEventAt (*built, centre, juce::ModifierKeys::leftButtonModifier));
+                 }
+                 else if (state == "on")
+                 {
+                     built->setToggleable (true);
+                     built->setToggleState (true, juce::dontSendNotification);
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setEnabled (false);
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             },
+             std::move (sample) };
+}
+
+const char* const drawableButtonStyle =
+    "<Widget name=\"sampleDrawableButton\" bounds=\"0,0,96,20\" imageNormal=\"svg/knob/globalmix_up.svg\""
+    " imageOver=\"svg/knob/globalmix_up.svg\" imageDown=\"svg/knob/globalmix_down.svg\" caption=\"Global Mix\""
+    " useOpacity=\"1\" opacityNormal=\"0.8\" opacityOver=\"1\" opacityDown=\"1\"/>";
+
+//==============================================================================
+/** A meter on its slot: the style's area with the slot 2 units around the bar. */
+class MeterSample : public juce::Component
+{
+public:
+    MeterSample (std::unique_ptr<QELMeter> meterToShow, juce::Rectangle<int> area) : meter (std::move (meterToShow))
+    {
+        setSize (area.getWidth(), area.getHeight());
+        addAndMakeVisible (*meter);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (juce::Colour (0xff292929));
+        g.fillRect (meter->getBounds().expanded (2));
+    }
+
+private:
+    std::unique_ptr<QELMeter> meter;
+};
+
+/** A meter of a style at levels in decibels ("-12dB") on its range, or proportions ("0.4")
+    for a meter without a scale. */
+GalleryEntry meter (const char* section, const char* name, juce::StringArray states, float minimumDb,
+                    float maximumDb, juce::String sample = {})
+{
+    return { section, name, std::move (states),
+             [minimumDb, maximumDb] (const SkinManager&, const juce::XmlElement& element, const juce::String& state)
+             {
+                 MeterProperties props;
+                 QELMeter::readSkinProps (element.getChildByAttribute ("name", "meter"), props);
+                 auto bar = QELMeter::createFromProps (props);
+
+                 if (state.endsWith ("dB"))
+                 {
+                     const auto decibels = state.dropLastCharacters (2).getFloatValue();
+                     const auto gain = bar->getScaleMode() == MeterProperties::gainScale;
+                     bar->setLevel (std::pow (10.0f, decibels / (gain ? 20.0f : 10.0f)), minimumDb, maximumDb);
+                 }
+                 else
+                 {
+                     bar->setNormalizedLevel (state.getFloatValue());
+                 }
+
+                 const auto area = parseIntRectangle (element.getStringAttribute ("bounds"));
+                 return std::unique_ptr<juce::Component> (new MeterSample (std::move (bar), area));
+             },
+             std::move (sample) };
+}
+
+const char* const internalVuMeterStyle =
+    "<Widget name=\"sampleMeterVuInternal\" bounds=\"0,0,40,274\">"
+    "<Widget name=\"meter\" bounds=\"16,8,8,230\" type=\"vu_internal\" fillColorOn=\"qelUniversalBlue\""
+    " fillColorOff=\"black\" fillColorOnPreClip=\"qelYellow\" fillColorOffPreClip=\"FF3A3016\""
+    " fillColorOnClip=\"FF961400\" fillColorOffClip=\"FF371E1E\"/></Widget>";
+
+//==============================================================================
+/** A graph display on the background of the editor pages' graphs: black, a 2-unit frame and
+    dividers in dark grey. */
+class GraphSample : public juce::Component
+{
+public:
+    GraphSample (std::unique_ptr<QELGraphDisplay> displayToShow, int rows, int columns)
+        : display (std::move (displayToShow)), horizontalDividers (rows), verticalDividers (columns)
+    {
+        setSize (338, 200);
+        display->setBounds (getLocalBounds().reduced (2));
+        addAndMakeVisible (*display);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto area = getLocalBounds().toFloat().reduced (1.0f);
+        g.setColour (juce::Colours::black);
+        g.fillRoundedRectangle (area, 7.0f);
+        g.setColour (juce::Colour (0xff292929));
+
+        for (int i = 1; i <= horizontalDividers; ++i)
+        {
+            const auto y = area.getY() + (float) i * area.getHeight() / (float) (horizontalDividers + 1);
+            g.drawLine (area.getX(), y, area.getRight(), y, 1.0f);
+        }
+
+        for (int i = 1; i <= verticalDividers; ++i)
+        {
+            const auto x = area.getX() + (float) i * area.getWidth() / (float) (verticalDividers + 1);
+            g.drawLine (x, area.getY(), x, area.getBottom(), 1.0f);
+        }
+
+        g.drawRoundedRectangle (area, 7.0f, 2.0f);
+    }
+
+private:
+    std::unique_ptr<QELGraphDisplay> display;
+    int horizontalDividers, verticalDividers;
+};
+
+/** A curve of n samples of the function over 0..1. */
+std::vector<float> curveOf (int n, const std::function<float (float)>& function)
+{
+    std::vector<float> samples ((size_t) n);
+
+    for (int i = 0; i < n; ++i)
+        samples[(size_t) i] = function ((float) i / (float) (n - 1));
+
+    return samples;
+}
+
+/** The graph display in each of its modes, with a dot and, for the responses, the cursor. */
+GalleryEntry graph()
+{
+    return { {}, "graph", { "line", "bipolar", "bars", "concatenate" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+             {
+                 const auto blue = parseSkinColour ("qelUniversalBlue");
+                 const auto yellow = parseSkinColour ("qelYellow");
+                 auto display = std::make_unique<QELGraphDisplay>();
+                 display->setSize (334, 196);
+                 display->setDotColour (yellow);
+                 display->setFilledDots (true);
+                 auto rows = 3, columns = 5;
+
+                 if (state == "line" || state == "bipolar")
+                 {
+                     // A low shelf and a peak, and the sum of both, on a logarithmic frequency axis.
+                     const auto bump = [] (float x, float centre, float width)
+                     { return std::exp (-(x - centre) * (x - centre) / (2.0f * width * width)); };
+                     const auto shelf = curveOf (256, [] (float x) { return 0.35f / (1.0f + std::exp ((x - 0.3f) * 20.0f)); });
+                     const auto peak = curveOf (256, [&bump] (float x) { return -0.45f * bump (x, 0.68f, 0.07f); });
+                     std::vector<float> sum (shelf.size());
+
+                     for (size_t i = 0; i < sum.size(); ++i)
+                         sum[i] = shelf[i] + peak[i];
+
+                     if (state == "line")
+                     {
+                         for (auto& v : sum)
+                             v += 0.5f;
+
+                         display->setCurveData (0, sum.data(), (int) sum.size(), blue, 2.0f, -1);
+                     }
+                     else
+                     {
+                         display->setBipolar (true);
+                         display->setCurveData (0, shelf.data(), (int) shelf.size(), juce::Colour (0xffcc0000), 1.5f, -1);
+                         display->setCurveData (1, peak.data(), (int) peak.size(), juce::Colour (0xff00cc00), 1.5f, -1);
+                         display->setCurveData (2, sum.data(), (int) sum.size(), blue, 2.0f, -1);
+                     }
+
+                     display->setDotShown (state == "line" ? 0 : 2, true);
+                     display->setDotFromValue (state == "line" ? 0 : 2, 0.68f);
+                     display->setCursor (true, 20.0f, 20000.0f, "Hz", skin.getFont ("Fonts/DejaVuSans.ttf", 14.0f),
+                                         juce::Colour (0xffd3d3d3), { 6, 4 });
+                     display->mouseMove (mouseEventAt (*display, { 210.0f, 100.0f }, {}));
+                 }
+                 else if (state == "bars")
+                 {
+                     const auto levels = curveOf (31, [] (float x) { return 0.15f + 0.6f * std::abs (std::sin (x * 7.0f)) * (1.0f - 0.5f * x); });
+                     display->setBarMode (true, 2);
+                     display->setCurveData (0, levels.data(), (int) levels.size(), blue, 1.0f, -1);
+                     display->setDotShown (0, true);
+                     display->setDotIndex (0, 12);
+                     display->setCursor (true, 20.0f, 20000.0f, "Hz", skin.getFont ("Fonts/DejaVuSans.ttf", 14.0f),
+                                         juce::Colour (0xffd3d3d3), { 6, 4 });
+                     display->mouseMove (mouseEventAt (*display, { 90.0f, 100.0f }, {}));
+                     rows = 5;
+                 }
+                 else
+                 {
+                     // Four taps' decays, one after another, the third one hidden.
+                     display->setConcatenate (true);
+                     display->setBipolar (true);
+                     display->setClamp (true);
+
+                     for (int tap = 0; tap < 4; ++tap)
+                     {
+                         const auto height = 0.9f - 0.2f * (float) tap;
+                         const auto decay = curveOf (40, [height] (float x) { return height * std::exp (-4.0f * x) * std::cos (x * 18.0f); });
+                         display->setCurveData (tap, decay.data(), (int) decay.size(), blue, 2.0f - 0.4f * (float) tap, -1);
+                     }
+
+                     display->setCurveVisible (2, false);
+                     display->setDotShown (1, true);
+                     display->setDotIndex (1, 10);
+                     rows = 2;
+                     columns = 2;
+                 }
+
+                 return std::unique_ptr<juce::Component> (new GraphSample (std::move (display), rows, columns));
+             },
+             "<Widget/>" };
+}
+
 /** A press of the left mouse button at the position. */
 juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> position)
 {
@@ -723,6 +1247,18 @@ std::vector<GalleryEntry> makeGalleryEntries()
         shapeSample(),
         lineSample(),
         controlFieldSample(),
+        knob ("knob", { "svg/knob/knob_body.svg", "svg/knob/knob_pointer.svg", { 0, 0, 83, 136 }, { 41.5f, 60.0f },
+                        58.85f, 46.2f, { 2, 6, 79, 18 }, false, { 0, 100, 83, 36 }, true }),
+        knob ("knobMini", { "svg/knob/knob_body_small.svg", "svg/knob/knob_pointer_small.svg", { 0, 0, 80, 76 },
+                            { 40.0f, 29.0f }, 51.36f, 39.36f, { 10, 20, 60, 18 }, true, { 0, 58, 80, 18 }, false }),
+        drawableButton ("TitlebarSkin", "pauseButton", true),
+        drawableButton ({}, "sampleDrawableButton", false, drawableButtonStyle),
+        meter ("GenericControls", "meterGainVert", { "-40dB", "-12dB", "0dB" }, -60.0f, 0.0f),
+        meter ("GenericControls", "meterGainHeadroom", { "-40dB", "-12dB", "0dB" }, -60.0f, 0.0f),
+        meter ("GenericControls", "meterVuVert", { "-20dB", "0dB", "10dB" }, -40.0f, 20.0f),
+        meter ("GenericControls", "meterRelVertNoReadout", { "0.25", "0.75" }, 0.0f, 0.0f),
+        meter ({}, "sampleMeterVuInternal", { "-20dB", "6dB", "16dB" }, -40.0f, 20.0f, internalVuMeterStyle),
+        graph(),
         toggle ("toggleSwitch"),
         toggle ("toggleButton"),
         checkBox ("checkBox"),
@@ -730,6 +1266,8 @@ std::vector<GalleryEntry> makeGalleryEntries()
         checkBox ("sampleLafCheckBox", lookAndFeelTickBoxStyle),
         led ("ledSave"),
         led ("ledTempo"),
+        scrollableList(),
+        windowSplitter(),
     };
 
     for (auto& part : lookAndFeelParts())

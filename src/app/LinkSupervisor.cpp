@@ -141,7 +141,7 @@ void LinkSupervisor::startNextPendingJob()
     auto* devices = services.devices;
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
-        devices->startOperation (&devices->getOperations().queryAllParamDefinitions);
+        devices->startQueryAllParamDefinitions();
     else if (! host.startPendingJob (currentCode))
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
 }
@@ -372,7 +372,12 @@ void LinkSupervisor::handleDeviceEvent (int code)
         return;
     }
 
-    if (code == DeviceEvent::queryAllParamDefinitionsEnded && currentCode == queryAllParamDefinitions)
+    // A failed "Query All Param Definitions" posts the failure event in place of its end event.
+    const auto definitionsEnded = code == DeviceEvent::queryAllParamDefinitionsEnded
+                                  || (code == DeviceEvent::operationFailed
+                                      && ! services.devices->getOperations().queryAllParamDefinitions.isRunning());
+
+    if (definitionsEnded && currentCode == queryAllParamDefinitions)
         currentCode = 0;
 }
 

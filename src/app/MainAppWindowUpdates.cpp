@@ -5,7 +5,7 @@
 
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "platform/ExternalLauncher.h"
 #include "platform/ProgramVersion.h"
 #include "platform/PromptService.h"

@@ -4,7 +4,7 @@
 #include "MainAppWindow.h"
 #include "ResourceArchive.h"
 #include "StartupTables.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/ControlManager.h"
 #include "platform/PromptService.h"

@@ -2,7 +2,7 @@
 
 #include "MainAppWindow.h"
 #include "commands/Ded3CommandTarget.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectIdList.h"
 #include "files/BlockLibraryManager.h"

@@ -8,8 +8,10 @@
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
 #include "PresetCabBundleThread.h"
+#include "ParamEdit.h"
 #include "PresetStatus.h"
 #include "effects/ParamDefinition.h"
+#include "platform/NoticeBoard.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ModelRecord.h"
@@ -20,14 +22,22 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 
 class Ded3GlobalConfiguration;
+struct KwCategoryTable;
 class EditorControl;
 class EffectManager;
 class ExclusivePortLock;
 class MidiProcessing;
 class PageLayout;
+class PresetTranslatorDed3;
 class SysExTransaction;
+
+namespace juce
+{
+class PopupMenu;
+}
 
 /**
     The editor's copy of the device and the engine that runs device operations.
@@ -114,8 +124,12 @@ public:
     /** The operations registered as running, in start order. */
     const juce::Array<PresetStateMachine*>& getRunningOperations() const noexcept { return runningOperations; }
 
-    /** False for a step whose worker job has no body yet: an operation reaching it fails. */
+    /** False for a step whose worker job has no body yet: its worker ends at once with a false
+        job result, and the operation fails there. */
     static bool isStepBuilt (int code);
+
+    /** The worker job a step runs; 0 for a step that runs none. */
+    static int getStepJobCode (int code);
 
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
@@ -367,6 +381,10 @@ public:
         and deleted once it has ended, never killed. Returns whether "Initialization" started. */
     bool connectDevice();
 
+    /** Starts "Query All Param Definitions": every definition and value name, the factory, legacy
+        and user cabinet names, the scratchpad's and the preset names. False while it runs. */
+    bool startQueryAllParamDefinitions();
+
     /** True once "Initialization" has completed since "Query device version" last started: the
         device is identified and polled. */
     bool isDeviceReady() const noexcept;
@@ -376,6 +394,161 @@ public:
 
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
+
+    /** Empties the list of recent presets. */
+    void clearRecentPresets();
+
+    /** Replaces the recent presets by the numbers of a stored list (the PRESET_MRU setting):
+        decimal numbers separated by commas, the most recent first. */
+    void loadRecentPresets (const juce::String& text);
+
+    /** Writes the recent presets as they are stored: each number followed by a comma, empty for
+        an empty list. */
+    void getRecentPresetsText (juce::String& text) const;
+
+    /** Appends the "Recent Presets" items: the recent presets with their numbers and names, a
+        separator and "Clear", or one disabled "<Empty>" item. Returns the number of preset items
+        plus 1. (User-interface side of the manager.) */
+    int addRecentPresetsToMenu (juce::PopupMenu& menu) const;
+
+    //==============================================================================
+    // Operation starters. Each checks its request, starts its operation and then stores the
+    // operation's arguments (starting resets them). A starter that returns bool gives false,
+    // changing nothing, when its operation runs already or the request is refused; those that
+    // take a block refuse block 0 and the shunts.
+
+    /** The translator that converts presets of related models (may be absent). */
+    void setPresetTranslator (PresetTranslatorDed3* translatorToUse) noexcept { translator = translatorToUse; }
+
+    /** What asks the user a question and answers true for OK; without one no question can be
+        asked, and what needs an answer does not happen. The user interface installs it. */
+    using QuestionHandler = std::function<bool (const Notice& question)>;
+    void setQuestionHandler (QuestionHandler handler) { askUser = std::move (handler); }
+
+    /** The question startChangePreset() asks before discarding an edited preset. */
+    static constexpr const char* changePresetQuestion = "The current preset is edited.\nDo you want to change preset?";
+
+    /** "Change Preset" to the preset. With prompt set, an edited preset and the PROMPT_EDITED
+        setting on, asks first and changes only when the user agrees. Nothing while it runs. */
+    void startChangePreset (int preset, bool prompt);
+
+    /** "Revert Preset" to the current preset's stored state; nothing while the status is not valid. */
+    void startRevertPreset();
+
+    void startClearPreset();
+
+    /** "Save Preset" to the number; the current preset's name goes into the name cache there. */
+    void startSavePreset (int preset);
+
+    void startSetPresetName (const juce::String& name);
+    void startChangeScene (int scene);
+    void startSetSceneName (int scene, const juce::String& name);
+    bool startCopyScene (int sourceScene, int destinationScene);
+    bool startSwapScenes (int sceneA, int sceneB);
+
+    /** The preset dumps of the edit buffer. */
+    enum PresetDumpKind
+    {
+        dumpToSysExFile = 0,
+        dumpForData = 2,
+        dumpToSnapshot = 3,
+        dumpToTemplate = 4,
+        dumpToBundle = 5
+    };
+
+    /** Reads the edit buffer for a snapshot (3), a SysEx file (0), its data (2), a template (4)
+        or a bundle (5); false for any other kind. */
+    bool startPresetDump (int kind);
+
+    /** "Paste Preset": sends the preset data to a preset number and bank; false for empty data. */
+    bool startImportPreset (int number, int bank, const juce::MemoryBlock& data);
+
+    /** "Import Preset Bundle", with a copy of the bundle when one is given. */
+    bool startImportPresetBundle (const BundleMap* bundle);
+
+    bool startDeleteBlock (int cell);
+    bool startDeleteBlocks (const juce::Array<juce::int32>& cells);
+
+    /** One entry of startInsertBlocks(): the cell in bits 0-7, the block in bits 16-31. */
+    static juce::int32 makeInsertEntry (int cell, int blockId) noexcept
+    {
+        return (juce::int32) (((juce::uint32) (blockId & 0xFFFF) << 16) | (juce::uint32) (cell & 0xFF));
+    }
+
+    bool insertBlock (int cell, int blockId);
+
+    /** "Insert Block" for every entry; an empty list starts nothing and gives true. */
+    bool startInsertBlocks (const juce::Array<juce::int32>& entries);
+
+    /** The block id that stands for every block of the current scene. */
+    static constexpr int allBlocksOfScene = 0xFFFF;
+
+    /** Bypasses or engages a block (mode), in all scenes when asked; allBlocksOfScene sets every
+        block of the current scene, whatever allScenes says. */
+    bool startSetBypass (int blockId, int mode, bool allScenes);
+
+    /** Switches a block to a channel, in all scenes when asked; a running "Set Channel" is not
+        extended. */
+    bool startSetChannel (int blockId, int channel, bool allScenes);
+
+    bool startCopyChannel (int blockId, int sourceChannel, int destinationChannel);
+    bool startMoveBlock (int cell, int value, int passes);
+    bool startSwapBlocks (int blockId, int cellA, int cellB, int mode);
+    bool startResetBlock (int blockId);
+    bool startBlockConnect (const juce::Array<CellConnection>& connections);
+    bool startSetTempo (int tempo);
+    bool startBlockCopy (int blockId);
+
+    /** "Block Paste" of the given entry, or of the block clipboard when none is given. */
+    bool startBlockPaste (int blockId, const BlockLibraryEntry* entry);
+
+    bool startChannelCopy (int blockId, int channel);
+
+    /** "Channel Paste" of the given entry, or of the channel clipboard when none is given. */
+    bool startChannelPaste (int blockId, int channel, const BlockLibraryEntry* entry);
+
+    bool startChannelCopyToAll (int blockId, int channel);
+
+    /** The foot-controller layout operations; layout -1 means all nine. */
+    bool startClearLayout (int layout);
+    bool startCopyLayout (int layout);
+    bool startPasteLayout (int layout, const KwLayoutArray& layouts);
+    bool startClearKwSwitch (int layout, int switchIndex);
+    bool startCopyKwSwitch (int layout, int switchIndex);
+
+    /** "Paste Switch"; a given record replaces the switch clipboard first. */
+    bool startPasteKwSwitch (int layout, int switchIndex, const KwSwitchRecord* record);
+
+    bool startSwapKwSwitch (int a, int b, int c, int d);
+    bool startClearPresetSwitch (int value);
+    bool startCopyPresetSwitch (int value);
+
+    /** The per-preset "Paste Switch"; a given record replaces the switch clipboard first. */
+    bool startPastePresetSwitch (int value, const KwSwitchRecord* record);
+
+    bool startUnlinkAllGlobalBlocks();
+
+    /** Writes one parameter value into each of the presets, in every channel (channel -1) or one. */
+    bool startBatchSetParameter (const juce::Array<juce::int32>& presets, int channel, const ParamEdit& target);
+
+    bool startListPresetSceneNames();
+
+    /** "Refresh Preset Names"; false until the firmware version has been read. */
+    bool startRefreshPresetNames();
+
+    /** "Refresh Cabinet Names", of the scratchpad only when asked; false until the firmware
+        version has been read. */
+    bool startRefreshCabNames (bool scratchpadOnly);
+
+    /** "Library Query" of one block, or of every block for block 0; refuses shunts. */
+    bool startCopyBlockToLibrary (int blockId);
+
+    bool startLibraryLoad();
+    bool startQueryDeviceName();
+
+    /** How many units of the model the editor serves: 0 until the firmware version has been
+        read, then 2 for models 8, 17, 18 and 20, 4 for model 16 and 0 for any other. */
+    int getModelUnitCount() const;
 
     //==============================================================================
     /** True while the device's editor-refresh parameter is set. */
@@ -421,6 +594,9 @@ public:
     /** The scratchpad cabinets {name, format class} read by "Initialization". */
     const juce::Array<std::pair<juce::String, int>>& getScratchCabinets() const noexcept { return scratchCabinets; }
 
+    /** Replaces the name and format class of a scratchpad cabinet inside the list. */
+    void setScratchCabinet (int index, const juce::String& name, int formatClass);
+
     /** The bundle "Import Preset Bundle" writes and "Export Preset Bundle" fills. */
     BundleMap& getBundleMap() noexcept { return bundleMap; }
 
@@ -457,18 +633,104 @@ public:
         effect manager, settings or a folder that is a full path. */
     void saveEffectDefinitionsCache();
 
-    /** True when the device offers blocks 202 and 203. */
-    virtual bool hasExtraPoolBlocks() const { return false; }
+    //==============================================================================
+    // What the connected device and its firmware offer. The generic manager answers for a device
+    // that offers none of it; the product's manager answers for its device.
 
-    /** True when the firmware answers the device-name query. */
-    virtual bool supportsDeviceNameQuery() const { return false; }
+    /** Asks the device about a block (nothing here). */
+    virtual void sendBlockQuery (int blockId);
 
-    /** The device's editor-refresh parameter; false when the firmware has none. */
-    virtual bool getEditorRefreshParam (int& block, int& parameter) const;
+    /** Asks the device about a block where the firmware has the later query (nothing here). */
+    virtual void sendBlockQueryGated (int blockId);
 
     /** True when the model keeps a change counter for each of its objects (blocks), so that a
         value needs asking again only after its block's counter moved. */
     virtual bool hasObjectCounters() const { return false; }
+
+    virtual bool hasFeature4() const { return false; }
+
+    /** A parameter location of the firmware; false when it has none. */
+    virtual bool getFeatureParam5 (int& block, int& parameter) const;
+
+    /** Four parameter locations of the firmware; false when it has none. */
+    virtual bool getFeatureParams6 (int& first, int& second, int& third, int& fourth) const;
+
+    /** False with "Layout View Links are not supported by this firmware." */
+    virtual bool supportsLayoutViewLinks (juce::String& text) const;
+
+    /** The label of a parameter of a foot-switch function; false when there are no labels. */
+    virtual bool getSwitchParamText (int category, int function, int index, juce::String& text) const;
+
+    /** The functions of a foot-switch category; null when there are none. */
+    virtual const KwCategoryTable* getSwitchFunctionTable (int category) const;
+
+    /** False with "Scene Manager is not supported." */
+    virtual bool supportsSceneManager (juce::String& text) const;
+
+    /** False with "Scene Swap is not supported by this firmware." */
+    virtual bool supportsSceneSwap (juce::String& text) const;
+
+    /** False with "Performance View is not supported by this firmware." */
+    virtual bool supportsPerformanceView (juce::String& text) const;
+
+    virtual bool hasFeature13() const { return true; }
+    virtual bool hasFeature14() const { return false; }
+    virtual bool hasFeature15() const { return false; }
+    virtual bool hasFeature16() const { return false; }
+    virtual bool hasFeature18() const { return false; }
+
+    /** True when the firmware answers the device-name query. */
+    virtual bool supportsDeviceNameQuery() const { return false; }
+
+    /** False with "Preset+Cab Bundle is not supported by this firmware." */
+    virtual bool supportsPresetCabBundle (juce::String& text) const;
+
+    /** False with "Setlists/Songs is not supported by this firmware." */
+    virtual bool supportsSetlists (juce::String& text) const;
+
+    /** True when the device offers blocks 202 and 203. */
+    virtual bool hasExtraPoolBlocks() const { return false; }
+
+    virtual bool hasFeature23() const { return false; }
+    virtual bool hasFeature24() const { return false; }
+
+    /** True from firmware 9.02. */
+    virtual bool hasFirmware902() const { return false; }
+
+    /** The device's editor-refresh parameter; false when the firmware has none. */
+    virtual bool getEditorRefreshParam (int& block, int& parameter) const;
+
+    /** True from firmware 11.00. */
+    virtual bool hasFirmware1100() const { return false; }
+    virtual bool hasFirmware1100B() const { return false; }
+
+    /** The parameter that identifies the product; false when there is none. */
+    virtual bool getProductParamId (int& parameter) const;
+
+    //==============================================================================
+    // Cab banks: the generic manager has none.
+
+    virtual bool hasUserCabNames() const { return false; }
+    virtual bool getCabName (int type, int index, juce::String& name, int& value) const;
+    virtual int getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const;
+    virtual bool getBankName (int type, bool shortName, juce::String& name) const;
+    virtual bool isWritableBank (int) const { return false; }
+    virtual bool isUserBank (int) const { return false; }
+    virtual bool isScratchBank (int) const { return false; }
+    virtual bool hasFeature37() const { return false; }
+    virtual void listWritableBanks (bool user, bool ignored, bool scratch, juce::Array<int>& banks) const;
+    virtual void setCabName (int type, int index, const juce::String& name, int value);
+    virtual int findEmptyCabSlot (int type, int start) const;
+    virtual bool buildCabImport (int type, int index, const juce::MemoryBlock& source, bool storeName,
+                                 juce::MemoryBlock& messages);
+
+    /** Starts "Import User Cab" with the messages buildCabImport() makes of the cab image for a
+        slot of a bank, storing the cab's name in the bank; false when the operation runs or the
+        messages cannot be built. */
+    virtual bool importUserCab (int type, int index, const juce::MemoryBlock& source);
+
+    /** Starts "Export User Cab" for a slot of a writable bank; false here. */
+    virtual bool exportUserCab (int type, int index);
 
     /** Whether a cab-name label of the block's editor page colours each name by the resolution
         of its cab; the layout item and the page layout may be absent. */
@@ -490,6 +752,10 @@ protected:
 
     /** True while the user has paused communication. */
     virtual bool isCommunicationPaused() const;
+
+    /** Builds a parameter request with the manager's codec and queues it for the reply
+        processor (owner flags 0, 3000 ms). */
+    void queueParamRequest (int kind, int a, int b, juce::uint32 value);
 
     /** Runs the current step of a running operation once and moves it on. */
     void executeStep (PresetStateMachine& operation);
@@ -600,6 +866,9 @@ private:
     /** Set when "Initialization" is started, cleared when "Query device version" is. */
     bool initialised = false;
 
+    PresetTranslatorDed3* translator = nullptr;
+    QuestionHandler askUser;
+
     bool modelDetected = false;
     juce::uint8 detectedModel = 0;
     DeviceVersionInfo versionInfo;
@@ -628,32 +897,4 @@ private:
     juce::Array<std::pair<juce::String, int>> scratchCabinets;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3DeviceManager)
-};
-
-/** The KR5's device manager. */
-class KR5DeviceManager final : public Ded3DeviceManager
-{
-public:
-    /** The device manager of the running program, with the program's settings. */
-    KR5DeviceManager();
-
-    /** A device manager with the given settings and services (each may be absent). */
-    KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse, EffectManager* effectsToUse);
-
-    KR5_DECLARE_SINGLETON (KR5DeviceManager)
-
-    /** Model 18 with firmware 5.00 or later (the beta bit ignored), once the firmware version and
-        the system information are known. */
-    bool supportsCabValueNames() const override;
-
-    /** The KR5 keeps a change counter for every block. */
-    bool hasObjectCounters() const override { return true; }
-
-    /** Non-zero while a device is connected whose firmware is newer than 9.02 (the beta bit
-        ignored); 0 without a device and for 9.02 and older, and only then is the firmware
-        identity of cached effect definitions compared. */
-    int getFirmwareIdentityGate() const;
-
-protected:
-    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;
 };

@@ -6,7 +6,6 @@
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
-#include "shell/KR5GlobalConfiguration.h"
 
 Ded3DeviceManager::Ded3DeviceManager (Ded3GlobalConfiguration* settingsToUse)
     : Ded3DeviceManager (settingsToUse, MidiProcessing::getInstanceWithoutCreating(),
@@ -405,40 +404,4 @@ bool Ded3DeviceManager::isDeviceConnected() const
 bool Ded3DeviceManager::isCommunicationPaused() const
 {
     return midi != nullptr && midi->isCommPaused();
-}
-
-//==============================================================================
-KR5DeviceManager::KR5DeviceManager()
-    : KR5DeviceManager (KR5GlobalConfiguration::getInstanceWithoutCreating(), MidiProcessing::getInstanceWithoutCreating(),
-                        KR5EffectManager::getInstanceWithoutCreating())
-{
-}
-
-KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse,
-                                    EffectManager* effectsToUse)
-    : Ded3DeviceManager (settingsToUse, midiToUse, effectsToUse)
-{
-}
-
-bool KR5DeviceManager::supportsCabValueNames() const
-{
-    DeviceSystemInfo system;
-
-    return isFirmwareValid() && getSystemInfo (system) && getDetectedModel() == DeviceModel::kr5
-           && getFirmwareVersion().isAtLeast (5, 0);
-}
-
-int KR5DeviceManager::getFirmwareIdentityGate() const
-{
-    if (! isDeviceConnected() || ! isFirmwareValid())
-        return 0;
-
-    return getFirmwareVersion().isAtLeast (9, 3) ? 1 : 0;
-}
-
-std::unique_ptr<DeviceManagerThread> KR5DeviceManager::createWorkerThread (const juce::String& threadName)
-{
-    DeviceVersionInfo identity;
-    getVersionInfo (identity, false);
-    return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, threadName);
 }

@@ -508,22 +508,19 @@ bool Ded3DeviceManager::canAdvanceAtOnce() const
 
 bool Ded3DeviceManager::isStepBuilt (int code)
 {
-    const auto job = getJobOfStep (code).job;
+    const auto job = getStepJobCode (code);
     return job == 0 || DeviceManagerThread::hasJobBody (job);
+}
+
+int Ded3DeviceManager::getStepJobCode (int code)
+{
+    return getJobOfStep (code).job;
 }
 
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
     if (jobThread == nullptr)
     {
-        if (! isStepBuilt (code))
-        {
-            // A step whose job has no body cannot do its work: its operation fails rather than
-            // end as if the work were done.
-            operation.finish (QelStateMachine::failed);
-            return;
-        }
-
         startJob (operation, code);
 
         if (jobThread == nullptr)
@@ -533,7 +530,13 @@ void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
     if (holdWhileRunning (operation, *jobThread))
         return;
 
-    collectJobResults (operation, code, *jobThread);
+    // A job that did not do its work (a job without a body among them) hands on nothing: the
+    // operation fails as a failed required step does, and what waited for it keeps what it held.
+    if (jobThread->getJobResult())
+        collectJobResults (operation, code, *jobThread);
+    else
+        operation.finish (QelStateMachine::failed);
+
     operation.hold = false;
     jobThread.reset();
 }

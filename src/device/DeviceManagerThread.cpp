@@ -22,19 +22,6 @@ constexpr juce::uint32 idlePollCheckMs = 250;
 // The longest a stream transfer sleeps between two looks at the sender's state.
 constexpr int senderCheckMs = 1000;
 
-constexpr int cabNameAttempts = 3;
-
-/** The cabinet banks in bank-number order: name and number of slots. */
-struct CabBankInfo
-{
-    const char* name;
-    int slots;
-};
-
-constexpr CabBankInfo cabBanks[] { { "Factory 1", 1024 }, { "Factory 2", 1024 }, { "User", 1024 },
-                                   { "Legacy", 189 },      { "Scratchpad", 16 } };
-constexpr int cabNumbersPerBank = 1024;
-
 /** Owns a transaction for the length of one request; the wait before its end makes sure the
     transport has let it go. */
 std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
@@ -109,15 +96,26 @@ void DeviceManagerThread::setStatusText (const juce::String& text)
 
 bool DeviceManagerThread::hasJobBody (int code) noexcept
 {
-    return code == jobPolling || code == jobReadCabNames;
+    return code == jobPolling || code == jobReadBlockDefinitions || code == jobReadParamDefinition
+           || code == jobReadPresetNames || code == jobReadCabNames;
+}
+
+bool DeviceManagerThread::getJobResult() const noexcept
+{
+    return ! isThreadRunning() && jobResult;
 }
 
 void DeviceManagerThread::run()
 {
+    jobResult = false;
+
     if (midi != nullptr)
     {
         setStatusText ("Initializing...");
-        performJob (jobCode, jobArgument);
+        const auto completed = performJob (jobCode, jobArgument);
+
+        // A job that was asked to exit stopped before its end, whatever it managed until then.
+        jobResult = completed && ! threadShouldExit();
     }
 
     jobFinished = true;
@@ -126,101 +124,69 @@ void DeviceManagerThread::run()
         finishedCallback();
 }
 
-void DeviceManagerThread::performJob (int code, int argument)
+bool DeviceManagerThread::performJob (int code, int argument)
 {
     // The jobs join this dispatch (and hasJobBody()) as their bodies are built; any other code
-    // does nothing.
+    // does nothing and fails.
     switch (code)
     {
         case jobPolling:
             pollLoop();
-            break;
+            return false;
+
+        case jobReadBlockDefinitions:
+            return readBlockDefinitions();
+
+        case jobReadParamDefinition:
+            return readParamDefinition (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+
+        case jobReadPresetNames:
+            return readPresetNames();
 
         case jobReadCabNames:
-            readCabinetNamesJob (argument);
-            break;
+            return readCabinetNamesJob (argument);
 
         default:
-            break;
+            return false;
     }
 }
 
 //==============================================================================
-void DeviceManagerThread::readCabinetNamesJob (int argument)
+bool DeviceManagerThread::readCabinetNamesJob (int argument)
 {
     if (argument == userAndScratchCabs)
-        readUserAndScratchCabNames (true, true);
-    else if (argument == scratchCabsOnly)
-        readUserAndScratchCabNames (false, true);
-    else
-    {
-        cabNames.clearQuick();
-        readCabNames (argument);
-    }
+        return readUserAndScratchCabNames (true, true);
+
+    if (argument == scratchCabsOnly)
+        return readUserAndScratchCabNames (false, true);
+
+    cabNames.clearQuick();
+    return readCabNames (argument);
 }
 
-void DeviceManagerThread::readCabNames (int bank)
+bool DeviceManagerThread::shouldReadParam (int, int) const
 {
-    if (! juce::isPositiveAndBelow (bank, (int) numCabBanks))
-        return;
-
-    const auto& info = cabBanks[bank];
-    juce::int32 number = 0;
-
-    for (int slot = 0; slot < info.slots && ! threadShouldExit(); ++slot)
-    {
-        setStatusText ("Reading cabinet names (" + juce::String (info.name) + ", slot " + juce::String (slot + 1) + ")...");
-        request.kind = kindForModel (paramKindCabName);
-        request.a = 0;
-        request.b = 0;
-        request.value = (juce::uint32) (bank * cabNumbersPerBank + slot);
-        request.length = 0;
-
-        for (int attempt = 0; attempt < cabNameAttempts && ! threadShouldExit(); ++attempt)
-        {
-            juce::MidiMessage first;
-            juce::String name;
-
-            if (exchange (first) && codec.parseNameReply (first, name, number) == 0)
-            {
-                const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
-                                                                  : Ded3DeviceManager::unknownCabFormat;
-                cabNames.add ({ name, formatClass });
-                break;
-            }
-        }
-    }
+    return false;
 }
 
-void DeviceManagerThread::readUserAndScratchCabNames (bool user, bool scratch)
+bool DeviceManagerThread::readCabNames (int)
 {
-    if (user)
-    {
-        cabNames.clearQuick();
-        readCabNames (userBank);
+    return false;
+}
 
-        auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
+bool DeviceManagerThread::readUserAndScratchCabNames (bool, bool)
+{
+    return false;
+}
 
-        if (effects != nullptr)
-        {
-            const auto list = effects->addEffectDefinition (getEffectType (Ded3DeviceManager::cabinetBlockId))
-                                  ->addParamDefinition (Ded3DeviceManager::userCabNamesList);
-            list->clearValueNames();
-            list->clearValues();
+juce::Array<std::pair<juce::String, int>> DeviceManagerThread::getCabNames() const
+{
+    return isThreadRunning() ? juce::Array<std::pair<juce::String, int>>() : cabNames;
+}
 
-            for (const auto& [name, formatClass] : cabNames)
-            {
-                list->addValueName (name);
-                list->addValue (formatClass);
-            }
-        }
-    }
-
-    if (scratch)
-    {
-        cabNames.clearQuick();
-        readCabNames (scratchpadBank);
-    }
+EffectManager* DeviceManagerThread::getEffectManager() const noexcept
+{
+    return deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
 }
 
 //==============================================================================
@@ -505,6 +471,8 @@ bool DeviceManagerThread::exchange()
 
 bool DeviceManagerThread::exchange (juce::MidiMessage& first)
 {
+    lastRequestAnswered = false;
+
     if (midi == nullptr)
         return false;
 
@@ -516,7 +484,18 @@ bool DeviceManagerThread::exchange (juce::MidiMessage& first)
     if (waitForReply (transaction.get()) != SysExTransaction::complete)
         return false;
 
-    return transaction->getResponse (0, first) && parseParamMessage (first, reply);
+    lastRequestAnswered = transaction->getResponse (0, first) && parseParamMessage (first, reply);
+    return lastRequestAnswered;
+}
+
+bool DeviceManagerThread::exchangeRequest (int kind, int a, int b, juce::uint32 value, juce::MidiMessage& firstReply)
+{
+    request.kind = kindForModel (kind);
+    request.a = a;
+    request.b = b;
+    request.value = value;
+    request.length = 0;
+    return exchange (firstReply);
 }
 
 bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint32* value)

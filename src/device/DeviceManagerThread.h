@@ -15,6 +15,8 @@
 #include <functional>
 
 class Ded3DeviceManager;
+class EffectManager;
+class ParamDefinition;
 class Ded3GlobalConfiguration;
 class MidiProcessing;
 class SysExTransaction;
@@ -100,9 +102,14 @@ public:
         wait for it is enough. */
     bool hasFinishedJob() const noexcept { return jobFinished; }
 
-    /** True for the jobs this thread can carry out: polling and reading cabinet names. The other
-        job codes have no body yet; an operation step that needs one fails instead of starting it. */
+    /** True for the jobs this thread can carry out: polling, the definition jobs, the preset names
+        and the cabinet names. A job without a body ends at once with a false job result. */
     static bool hasJobBody (int code) noexcept;
+
+    /** Whether the last job ran to its end and did its work: false while the thread runs, for a
+        job stopped by a failure or an exit request, and for a job without a body. The step that
+        started the job collects nothing and fails its operation when this is false. */
+    bool getJobResult() const noexcept;
 
     int getJobCode() const noexcept { return jobCode; }
     int getJobArgument() const noexcept { return jobArgument; }
@@ -219,6 +226,13 @@ public:
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
+    /** True when a name reply's text starts with a byte of 0x80 or more: it names nothing. */
+    static bool isNameStartingHigh (const ParamMessage& nameReply) noexcept;
+
+    /** The name a reply carries: its data bytes up to the first zero byte, at most 32 characters,
+        every byte of 0x80 or more read as a blank; empty when the first byte is 0x80 or more. */
+    static juce::String getReplyName (const ParamMessage& nameReply);
+
     //==============================================================================
     // Cabinet names (the cabinet-names job).
 
@@ -237,22 +251,60 @@ public:
         scratchpad bank alone; any other argument is the number of the one bank to read. */
     static constexpr int userAndScratchCabs = -1, scratchCabsOnly = -2;
 
-    /** Reads the name of every slot of a bank 0-4 (kind 75, up to three attempts a slot) and
-        appends {name, cabinet format class} to the held cabinet names for each slot that answered
-        with status 0. A name reply that starts with a byte of 0x80 or more gives an empty name and
-        the number of the slot before. Nothing happens for another bank. */
-    void readCabNames (int bank);
+    /** The held cabinet names {name, format class} of the last bank read. */
+    juce::Array<std::pair<juce::String, int>> getCabNames() const;
 
-    /** With user set: reads the User bank and makes it the effect manager's user cabinet list
-        (names and their format classes); with scratch set: reads the Scratchpad bank, whose names
-        stay held for the step that started the job. */
-    void readUserAndScratchCabNames (bool user, bool scratch);
+    //==============================================================================
+    // What the product's worker supplies; the base has no body for them and answers false.
+
+    /** Whether the definitions job asks for the definition of a parameter of a block type. */
+    virtual bool shouldReadParam (int blockType, int parameterId) const;
+
+    /** Reads the names of one bank into the held cabinet names; false when a slot went
+        unanswered or the bank does not exist. */
+    virtual bool readCabNames (int bank);
+
+    /** Reads the User bank into the effect manager's user cabinet list (user) and the Scratchpad
+        bank into the held cabinet names (scratch); false when a slot went unanswered. */
+    virtual bool readUserAndScratchCabNames (bool user, bool scratch);
+
+    //==============================================================================
+    // The definition and name jobs.
+
+    /** Job 2: forgets every definition, then reads the definitions of every block type, the value
+        names of their named parameters and the names of the Factory 1, Factory 2 and Legacy cab
+        banks. False when a request went unanswered or the thread was asked to exit. */
+    bool readBlockDefinitions();
+
+    /** Job 3: reads the definition of one parameter again and, for a named parameter of value
+        kind 1, 10, 11 or 12, the names of its values. */
+    bool readParamDefinition (int effectId, int parameterId);
+
+    /** Job 4: reads the name of every preset of the device into the preset-name list (block 1,
+        parameter 0xFFFF), one entry per preset, empty where no name was received. */
+    bool readPresetNames();
+
+    /** The number of presets whose names job 4 reads, from the device's model and firmware. */
+    int getPresetNameCount() const;
+
+    /** The preset names the last run of job 4 read, in preset order. */
+    juce::StringArray getPresetNames() const;
 
 protected:
     void run() override;
 
-    /** Performs the job; an unknown code does nothing. */
-    virtual void performJob (int code, int argument);
+    /** Performs the job and answers its job result; an unknown code does nothing and answers false. */
+    virtual bool performJob (int code, int argument);
+
+    /** Sends one parameter request (its kind only for models 16-18, length 0) and waits; true when
+        it was answered, with the first reply handed out. The reply's status is not looked at. */
+    bool exchangeRequest (int kind, int a, int b, juce::uint32 value, juce::MidiMessage& firstReply);
+
+    /** The effect manager of the device manager (may be null). */
+    EffectManager* getEffectManager() const noexcept;
+
+    /** The held cabinet names, which the cabinet-name reads fill. */
+    juce::Array<std::pair<juce::String, int>> cabNames;
 
     /**
         The polling job, until the thread is asked to exit: the preset status every status poll
@@ -279,14 +331,28 @@ protected:
 
 private:
     /** Sends the request record as one transaction and waits; true when it completed, with the
-        first reply parsed into the reply record. */
+        first reply parsed into the reply record. Records whether it was answered. */
     bool exchange();
 
     /** The same, also handing out the first reply as it arrived. */
     bool exchange (juce::MidiMessage& firstReply);
 
     /** The cabinet-names job: its argument picks the banks. */
-    void readCabinetNamesJob (int argument);
+    bool readCabinetNamesJob (int argument);
+
+    /** Reads a definition (kind 28) into the effect manager; false when it went unanswered. */
+    bool readDefinition (int effectId, int parameterId);
+
+    /** Asks for the name of every integer of a definition's range (kind 31), adding each name
+        received; false when a request went unanswered or the thread was asked to exit. */
+    bool readValueNames (int effectId, int parameterId, const ParamDefinition& definition);
+
+    /** The definitions pass and the value-name pass of job 2 over one block type. */
+    bool readTypeDefinitions (int blockType);
+    bool readTypeValueNames (int blockType);
+
+    /** Moves the names of a factory or legacy bank into the effect manager's list of that key. */
+    bool readFactoryCabNames (int bank, int listId);
 
     /** Fills the request record (kind only for models 16-18, length 0) and exchanges it; true when
         it completed and the reply's status is 0. */
@@ -332,7 +398,9 @@ private:
     bool statusPollPaused = false, gridPollPaused = false;
 
     juce::Array<CellConnection> connections;
-    juce::Array<std::pair<juce::String, int>> cabNames;
+    juce::StringArray presetNames;
+    std::atomic<bool> jobResult { false };
+    bool lastRequestAnswered = false;
     juce::OwnedArray<BlockLibraryEntry> blockEntries;
     KwSwitchRecord switchRecord;
     KwLayoutArray layouts;
@@ -349,11 +417,4 @@ private:
     std::atomic<bool> jobFinished { false }, withdrawRequests { false };
 
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
-};
-
-/** The KR5's worker thread. */
-class KR5DeviceManagerThread final : public DeviceManagerThread
-{
-public:
-    using DeviceManagerThread::DeviceManagerThread;
 };

@@ -1,6 +1,6 @@
 #include "ControlUnitContent.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "shell/KR5GlobalConfiguration.h"
 
 namespace
@@ -23,8 +23,9 @@ constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::ini
                                     Event::swapScenesStarted, Event::setChannelStarted,
                                     Event::batchSetParameterStarted };
 
-/** End events after which the bar's controls are enabled again. */
-constexpr int enablingEvents[] = { Event::initializationEnded, Event::libraryLoadEnded,
+/** End events after which the bar's controls are enabled again, and the failure event, which a
+    failed operation posts in place of its end event. */
+constexpr int enablingEvents[] = { Event::operationFailed, Event::initializationEnded, Event::libraryLoadEnded,
                                    Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
                                    Event::refreshCabinetNamesEnded, Event::savePresetEnded, Event::fileSnapshotEnded,
                                    Event::exportToSysExEnded, Event::getPresetDataEnded, Event::exportToTemplatesEnded,
@@ -241,4 +242,5 @@ void ControlUnitContent::resized()
 void KR5ControlUnitContent::refresh()
 {
     copyPresetStatus();
+    pollRequests();
 }

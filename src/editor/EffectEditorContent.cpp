@@ -1,6 +1,6 @@
 #include "EffectEditorContent.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/GridBlockRecord.h"
 #include "effects/EffectCatalogue.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -113,6 +113,7 @@ void EffectEditorContent::pollDevice()
     }
 
     refreshShownBlock();
+    pollRequests();
 }
 
 void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)

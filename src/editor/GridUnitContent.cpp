@@ -1,6 +1,6 @@
 #include "editor/GridUnitContent.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "platform/PromptService.h"
 #include "skin/KR5SkinManager.h"
@@ -22,9 +22,10 @@ constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::ini
                                     Event::insertBlockStarted, Event::setChannelStarted, Event::moveBlockStarted,
                                     Event::resetBlockStarted, Event::blockConnectStarted, Event::blockPasteStarted };
 
-/** The matching end events, which enable the grid again. */
-constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::initializationEnded, Event::libraryLoadEnded,
-                                   Event::queryAllParamDefinitionsEnded, Event::refreshCabinetNamesEnded,
+/** The matching end events, which enable the grid again, and the failure event, which a failed
+    operation posts in place of its end event. */
+constexpr int enablingEvents[] = { Event::operationFailed, Event::queryDeviceVersionEnded, Event::initializationEnded,
+                                   Event::libraryLoadEnded, Event::queryAllParamDefinitionsEnded, Event::refreshCabinetNamesEnded,
                                    Event::changePresetEnded, Event::revertPresetEnded, Event::clearPresetEnded,
                                    Event::setPresetNameEnded, Event::savePresetEnded, Event::fileSnapshotEnded,
                                    Event::exportToSysExEnded, Event::getPresetDataEnded, Event::exportToTemplatesEnded,

@@ -1,6 +1,6 @@
 #include "BlockSetCnt.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 
 BlockSetCnt::BlockSetCnt()
     : BlockSetCnt ([]() -> Ded3DeviceManager* { return KR5DeviceManager::getInstanceWithoutCreating(); })

@@ -20,6 +20,7 @@ enum ParamMessageKind
     paramKindSavePreset = 38,
     paramKindChangePreset = 39,
     paramKindPresetName = 40,
+    paramKindPresetNameByIndex = 42, ///< the name of a stored preset (value = the preset index)
     paramKindIndexedName = 43,
     paramKindPresetStatus = 46,
     paramKindGridPosition = 48,
@@ -31,8 +32,10 @@ enum ParamMessageKind
     paramKindCabName = 75,
     paramKindChannelCopy = 78,
     paramKindUndoDefault = 82,
+    paramKindBlockQuery = 86, ///< asks the device about a block (a = block id)
     paramKindSwapBlocksOlder = 122,
-    paramKindSwapBlocks = 129
+    paramKindSwapBlocks = 129,
+    paramKindBlockQueryGated = 176 ///< the block query of firmware 9.02 and later
 };
 
 /**

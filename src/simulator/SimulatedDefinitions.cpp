@@ -1,6 +1,7 @@
 #include "SimulatedDefinitions.h"
 
 #include "SimulatedAmpTypes.h"
+#include "SimulatedBlockTypes.h"
 
 #include <cmath>
 #include <cstring>
@@ -78,7 +79,9 @@ void putFloat (juce::uint8* data, int offset, float value)
 
 bool SimulatedDefinitions::find (int effectId, int parameterId, Definition& out)
 {
-    if (effectId < firstEffectId || effectId > lastEffectId || ! juce::isPositiveAndBelow (parameterId, parametersPerBlock))
+    const auto count = juce::jmax (parametersPerBlock, SimulatedBlockTypes::getParameterCount (effectId));
+
+    if (effectId < firstEffectId || effectId > lastEffectId || ! juce::isPositiveAndBelow (parameterId, count))
         return false;
 
     for (const auto& row : authoredDefinitions())
@@ -99,19 +102,28 @@ void SimulatedDefinitions::answer (const ParamMessage& request, ParamMessage& re
 {
     Definition definition;
 
-    if (! find (request.a, request.b, definition))
-    {
+    if (find (request.a, request.b, definition))
+        answerWith (definition, request, reply);
+    else
         reply.status = unsupportedStatus;
-        return;
-    }
+}
 
+void SimulatedDefinitions::answerWith (const Definition& definition, const ParamMessage& request, ParamMessage& reply)
+{
     if (request.kind == paramKindDefinition)
     {
-        writeDefinition (definition, reply);
+        if (definition.replyStatus != 0)
+            reply.status = definition.replyStatus;
+        else
+            writeDefinition (definition, reply);
+
         return;
     }
 
-    const auto index = (juce::int64) (juce::int32) request.value - (juce::int64) std::lround (definition.minimum);
+    // A minimum that is no number, or too large to count from, names no value.
+    const auto countable = std::isfinite (definition.minimum) && std::abs (definition.minimum) < 1.0e15f;
+    const auto index = countable ? (juce::int64) (juce::int32) request.value - (juce::int64) std::llround (definition.minimum)
+                                 : (juce::int64) -1;
 
     if (! juce::isPositiveAndBelow (index, (juce::int64) definition.valueNames.size()))
     {
@@ -141,4 +153,14 @@ void SimulatedDefinitions::writeDefinition (const Definition& definition, ParamM
     reply.data[28 + shift] = (juce::uint8) (definition.flags & 0xFF);
     reply.data[29 + shift] = (juce::uint8) (definition.flags >> 8);
     reply.length = definition.longForm ? longFormSize : shortFormSize;
+
+    if (definition.replyLength > 0)
+    {
+        const auto length = juce::jmin (definition.replyLength, ParamMessage::maxDataLength);
+
+        if (length > reply.length)
+            std::memset (reply.data + reply.length, 0, (size_t) (length - reply.length));
+
+        reply.length = length;
+    }
 }

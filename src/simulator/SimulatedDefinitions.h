@@ -6,7 +6,7 @@
     The parameter definitions the simulated KR5 describes (kind 28) and the value names it gives
     (kind 31).
 
-    Every parameter below a block's count of every effect id the device has (1-201) is defined: a
+    Every parameter below a block's count (at least 64) of every effect id the device has (1-201) is defined: a
     few by hand, with their value names (the Amp types among them), the rest by a generated default, a continuous value from
     0 to 10 with display scale 1. A definition goes out as 32 little-endian bytes: not used (0-3),
     info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
@@ -21,7 +21,8 @@
 class SimulatedDefinitions
 {
 public:
-    /** The number of parameters of every block, as its block record reports it. */
+    /** The number of parameters every effect id defines at least; a type with more defines as
+        many as its block records report (SimulatedBlockTypes). */
     static constexpr int parametersPerBlock = 64;
 
     /** The effect ids the device has definitions for. */
@@ -42,6 +43,10 @@ public:
         juce::uint16 flags = 0;
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
         bool longForm = false;        ///< sent in the 36-byte form
+
+        // How a faulty firmware answers the definition request (a test's replacement).
+        juce::int32 replyStatus = 0; ///< answered with this status and no data when not 0
+        int replyLength = 0;         ///< the reply carries this many bytes (zero-padded) when not 0
     };
 
     /** The definition of a parameter of an effect id; false for ids the device does not define. */
@@ -49,6 +54,9 @@ public:
 
     /** Fills the reply of a kind-28 or kind-31 request. */
     static void answer (const ParamMessage& request, ParamMessage& reply);
+
+    /** Fills the reply of a kind-28 or kind-31 request from the given definition. */
+    static void answerWith (const Definition& definition, const ParamMessage& request, ParamMessage& reply);
 
 private:
     static void writeDefinition (const Definition& definition, ParamMessage& reply);

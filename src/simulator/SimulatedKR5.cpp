@@ -7,6 +7,8 @@
 #include "protocol/SysExFunctions.h"
 #include "protocol/TransferCodec.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr auto inputIdentifier = "kr5-simulator-in";
@@ -201,10 +203,33 @@ void SimulatedKR5::dropRepliesToFunction (juce::uint8 function)
     droppedFunctions.push_back (function);
 }
 
+void SimulatedKR5::dropRepliesToParameter (int kind, juce::uint32 value)
+{
+    dropRepliesToParameter (kind, DroppedRequest::anyField, DroppedRequest::anyField, value);
+}
+
+void SimulatedKR5::dropRepliesToParameter (int kind, int block, int parameter, juce::uint32 value)
+{
+    const juce::ScopedLock sl (lock);
+    droppedParameterReplies.push_back ({ kind, block, parameter, value });
+}
+
+bool SimulatedKR5::DroppedRequest::matches (const ParamMessage& request) const noexcept
+{
+    return request.kind == kind && request.value == value && (block == anyField || request.a == block)
+           && (parameter == anyField || request.b == parameter);
+}
+
 void SimulatedKR5::setExtraDelayMs (juce::uint32 milliseconds)
 {
     const juce::ScopedLock sl (lock);
     extraDelayMs = milliseconds;
+}
+
+void SimulatedKR5::answerKindWithStatus (int kind, juce::int32 status)
+{
+    const juce::ScopedLock sl (lock);
+    kindStatuses[kind] = status;
 }
 
 void SimulatedKR5::corruptNextChecksum()
@@ -233,6 +258,9 @@ void SimulatedKR5::clearFaults()
     packetDelayMs = 0;
     repliesToDrop = 0;
     droppedFunctions.clear();
+    kindStatuses.clear();
+    droppedParameterReplies.clear();
+    parameters.clearFaults();
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
@@ -453,6 +481,25 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
             answerParameter (request, replies);
             return;
 
+        case SysExFunction::tuner:
+        {
+            const auto payloadSize = request.getRawDataSize() - SysExFrame::overhead;
+
+            if (payloadSize != 1)
+            {
+                replies.push_back (makeResult (function, unsupportedCode));
+                return;
+            }
+
+            {
+                const juce::ScopedLock sl (lock);
+                parameters.setTunerActive (data[SysExFrame::payloadPosition] != 0);
+            }
+
+            replies.push_back (makeResult (function, 0));
+            return;
+        }
+
         default:
             replies.push_back (makeResult (function, unsupportedCode));
             return;
@@ -489,6 +536,16 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     {
         const juce::ScopedLock sl (lock);
         parameters.answer (asked, reply);
+
+        if (std::any_of (droppedParameterReplies.begin(), droppedParameterReplies.end(),
+                         [&asked] (const DroppedRequest& dropped) { return dropped.matches (asked); }))
+            return;
+
+        if (const auto found = kindStatuses.find (asked.kind); found != kindStatuses.end())
+        {
+            reply.status = found->second;
+            reply.length = 0;
+        }
     }
 
     ParamMessageCodec codec;

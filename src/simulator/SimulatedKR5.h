@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 /**
@@ -24,13 +25,17 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names, cabinet names, parameter definitions and value names (SimulatedDefinitions) and the
-      grid edits insert, delete, reset and connect; any other kind (block moves and swaps among
+      names, stored preset names (kind 42), cabinet names of every bank slot (kind 75),
+      parameter definitions and value names (SimulatedDefinitions) and the
+      grid edits insert, delete, reset and connect, and the block queries (kinds 86 and 176),
+      which it acknowledges; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names and grid live in the edit buffer in memory, which a preset change loads
       from the stored preset and a save stores; bytes 12-15 of every preset status carry a
       processor load that drifts from one status to the next. Every preset starts with a signal
       chain across row 2 (SimulatedPreset::makeFactory);
+    - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
+    - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data, or 0x64 with code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
@@ -160,8 +165,21 @@ public:
     /** Drops every reply to requests of that function until cleared with clearFaults. */
     void dropRepliesToFunction (juce::uint8 function);
 
+    /** Drops every reply to parameter requests of that kind and value until cleared with
+        clearFaults (a preset name or a cab slot that never answers). */
+    void dropRepliesToParameter (int kind, juce::uint32 value);
+
+    /** Drops every reply to parameter requests of that kind for that block (a), parameter (b)
+        and value until cleared with clearFaults (one definition or value name that never
+        answers). */
+    void dropRepliesToParameter (int kind, int block, int parameter, juce::uint32 value);
+
     /** Delays every reply by a further time (a way past a transaction's time-out). */
     void setExtraDelayMs (juce::uint32 milliseconds);
+
+    /** Answers every parameter request of the kind with the status and no data, until cleared
+        with clearFaults (a firmware that refuses the request, or reports a result). */
+    void answerKindWithStatus (int kind, juce::int32 status);
 
     /** Sends the next reply with a wrong checksum. */
     void corruptNextChecksum();
@@ -263,6 +281,19 @@ private:
 
     int repliesToDrop = 0;
     std::vector<juce::uint8> droppedFunctions;
+    std::map<int, juce::int32> kindStatuses;
+    /** A parameter request whose replies are dropped; a block or parameter of anyField matches
+        every one. */
+    struct DroppedRequest
+    {
+        static constexpr int anyField = -1;
+        int kind, block, parameter;
+        juce::uint32 value;
+
+        bool matches (const ParamMessage& request) const noexcept;
+    };
+
+    std::vector<DroppedRequest> droppedParameterReplies;
     bool corruptNext = false;
     int nextResultCode = -1;
     int packetBytes = 0;

@@ -102,7 +102,7 @@ public:
     static constexpr int highResCabWords = 65536;
 
     /** The resolution tags (byte 31 of a cab image). */
-    static constexpr juce::uint8 standardTag = 0x80, highResTag = 0xB0, emptyTag = 0xFF;
+    static constexpr juce::uint8 standardTag = 0x80, finedexTag = 0xA0, highResTag = 0xB0, emptyTag = 0xFF;
 
     /** The number of values a block's data holds until a stream replaces it. */
     static constexpr int defaultBlockValueCount = 256;

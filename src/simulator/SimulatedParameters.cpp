@@ -1,5 +1,6 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedBlockTypes.h"
 #include "SimulatedDefinitions.h"
 #include "SimulatedMemory.h"
 
@@ -13,6 +14,7 @@ constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
+constexpr int globalNumberOffset = 72;
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
 {
@@ -121,6 +123,7 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
 
     std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
     edited = true;
+    noteChange (block);
     return true;
 }
 
@@ -131,6 +134,7 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
 
     memory.getEditBuffer().grid[(size_t) cell].blockId = (juce::uint16) blockId;
     blocks.erase (blockId);
+    changes.erase (blockId);
     edited = true;
     return true;
 }
@@ -168,10 +172,17 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             reply.status = unsupportedStatus;
     };
 
+    if (refusedRequests.count ({ request.kind, request.value }) != 0)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
     switch (request.kind)
     {
         case paramKindBlockRecord:
-            if (hasBlock (request.a))
+            if ((hasBlock (request.a) || SimulatedBlockTypes::isFirstOfType (request.a))
+                && failedBlockRecords.count (request.a) == 0)
                 writeBlockRecord (request.a, reply);
             else
                 reply.status = unsupportedStatus;
@@ -182,8 +193,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetValue:
-            values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
-            edited = true;
+            storeValue (request, reply);
             return;
 
         case paramKindRawValue:
@@ -203,10 +213,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 return;
             }
 
-            float value = 0.0f;
             reply.value = valueBits (request.a, request.b);
-            std::memcpy (&value, &reply.value, sizeof (value));
-            putText (reply, juce::String (value, 2));
+            writeValueText (request.a, request.b, reply);
             return;
         }
 
@@ -214,14 +222,20 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].bypassed = request.value != 0 ? 1 : 0;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindSetBlockChannel:
             if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].channel = (juce::int32) request.value;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindChangeScene:
@@ -236,7 +250,10 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 blocks[request.a].bypassed ^= 1;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindGetBlockChannel:
@@ -275,17 +292,46 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
         case paramKindCabName:
             answerCabName (request, reply);
+            break;
+
+        case paramKindPresetNameByIndex:
+            answerPresetName (request, reply);
+            break;
+
+        case paramKindBlockQuery:
+        case paramKindBlockQueryGated:
             return;
 
         case paramKindDefinition:
         case paramKindValueName:
-            SimulatedDefinitions::answer (request, reply);
+            if (const auto replaced = replacedDefinitions.find ({ request.a, request.b }); replaced != replacedDefinitions.end())
+                SimulatedDefinitions::answerWith (replaced->second, request, reply);
+            else
+                SimulatedDefinitions::answer (request, reply);
+
             return;
 
         default:
-            reply.status = unsupportedStatus;
+            if (! answerPanelRequest (request, reply))
+                reply.status = unsupportedStatus;
             return;
     }
+
+    if (reply.status == 0 && reply.length > 0 && highNames.count ({ request.kind, request.value }) != 0)
+        reply.data[0] |= 0x80;
+}
+
+void SimulatedParameters::replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition)
+{
+    replacedDefinitions[{ effectId, parameterId }] = definition;
+}
+
+void SimulatedParameters::clearFaults()
+{
+    failedBlockRecords.clear();
+    highNames.clear();
+    refusedRequests.clear();
+    replacedDefinitions.clear();
 }
 
 void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)
@@ -320,6 +366,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                     it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
 
                 blocks.erase (request.a);
+                noteChange (request.a);
             }
             break;
 
@@ -353,8 +400,10 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
 void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessage& reply) const
 {
     const auto number = (int) request.value;
+    const auto bank = number / SimulatedMemory::cabsPerBank;
 
-    if (! SimulatedMemory::isCabNumber (number))
+    if (! SimulatedMemory::isCabNumber (number)
+        || ! juce::isPositiveAndBelow (number % SimulatedMemory::cabsPerBank, cabBankSlots[bank]))
     {
         reply.status = unsupportedStatus;
         return;
@@ -362,8 +411,28 @@ void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessa
 
     const auto image = memory.getCab (number);
     const auto tag = SimulatedMemory::getCabTag (image);
+
+    if (tag == SimulatedMemory::emptyTag)
+    {
+        putText (reply, emptyCabName);
+        reply.value = 0;
+        return;
+    }
+
     putText (reply, SimulatedMemory::getCabName (image));
-    reply.value = tag == SimulatedMemory::standardTag ? 0u : (tag == SimulatedMemory::highResTag ? highResCabFlags : emptyCabFlags);
+    reply.value = tag == SimulatedMemory::highResTag ? highResCabFlags : (tag == SimulatedMemory::finedexTag ? finedexCabFlags : 0u);
+}
+
+void SimulatedParameters::answerPresetName (const ParamMessage& request, ParamMessage& reply) const
+{
+    if (request.value >= (juce::uint32) presetCount)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    const auto name = memory.getPreset ((int) request.value).getName();
+    putText (reply, name.isEmpty() ? juce::String ("<EMPTY>") : name);
 }
 
 //==============================================================================
@@ -396,7 +465,9 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, channelCount);
-    putInt (reply.data, 28, SimulatedDefinitions::parametersPerBlock);
+    const auto count = SimulatedBlockTypes::getParameterCount (id);
+    putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
+    putInt (reply.data, globalNumberOffset, block.globalNumber);
     reply.length = blockRecordLength;
 }
 

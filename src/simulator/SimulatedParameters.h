@@ -1,8 +1,10 @@
 #pragma once
 
+#include "SimulatedDefinitions.h"
 #include "protocol/ParamMessage.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -13,10 +15,22 @@ class SimulatedMemory;
     preset and scene, the edited flag, the blocks' channels and bypass states and a value store per
     block, channel and parameter. The preset's name, scene names and routing grid are those of the
     edit buffer in memory: a preset change loads the edit buffer from the stored preset, a save
-    stores it, and renames and grid edits change it. Cabinet names are read from the cab memory.
+    stores it, and renames and grid edits change it. Cabinet names are read from the cab memory,
+    stored preset names from the stored presets ("<EMPTY>" for a preset without a name).
+
+    Block records answer the blocks on the grid, the fixed blocks and the first instance of every
+    block type, with the type's parameter count (SimulatedBlockTypes).
 
     Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
     unsupportedStatus and change nothing.
+
+    What the editor's panels ask (SimulatedPanelRequests.cpp): every value write (kinds 9-16 and
+    82) stores the value and is echoed with the value and its display text; kind 25 gives the
+    normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
+    change number and its 128 floats, 57 the modifier (3-34) attached to a parameter and 58
+    attaches one, 81 a result, 121 links a block to a global block (b = 0 link, 1 load, 2 both;
+    value = the global block 0-8) and 122 reads that link, 123 a block's change counter, which
+    every change of the block moves on.
 
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
@@ -36,9 +50,15 @@ public:
     /** The status of a request the device cannot serve. */
     static constexpr juce::int32 unsupportedStatus = 1;
 
-    /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet,
-        highResCabFlags for a high-resolution one and emptyCabFlags for an empty slot. */
-    static constexpr juce::uint32 highResCabFlags = 0x30, emptyCabFlags = 0x40;
+    /** The format flags a cabinet-name reply carries in its value: 0 for a standard cabinet and
+        an empty slot, finedexCabFlags and highResCabFlags for the higher resolutions. */
+    static constexpr juce::uint32 finedexCabFlags = 0x10, highResCabFlags = 0x20;
+
+    /** The name a cabinet-name reply gives an empty User or Scratchpad slot. */
+    static constexpr const char* emptyCabName = "EMPTY";
+
+    /** The number of slots of each cab bank as the cabinet-name requests address them. */
+    static constexpr int cabBankSlots[] { 1024, 1024, 1024, 189, 16 };
 
     /** The device name read as block 1, parameter 1348. */
     static constexpr const char* deviceName = "KR5";
@@ -90,6 +110,25 @@ public:
     /** A scene's name in the edit buffer (trailing blanks kept). */
     juce::String getSceneName (int scene) const;
 
+    /** Answers the block-record requests of a block with a non-zero status until clearFaults. */
+    void failBlockRecord (int block) { failedBlockRecords.insert (block); }
+
+    /** Sets bit 7 of the first byte of the name that answers a request of that kind and value
+        (a preset name or a cab slot), until clearFaults. */
+    void setNameStartingHigh (int kind, juce::uint32 value) { highNames.insert ({ kind, value }); }
+
+    /** Describes a parameter of an effect id with the given definition (kinds 28 and 31) in place
+        of its own, until clearFaults: a faulty firmware's ranges, names or replies. */
+    void replaceDefinition (int effectId, int parameterId, const SimulatedDefinitions::Definition& definition);
+
+    /** Answers every request of that kind and value with a non-zero status until clearFaults (a
+        preset name or a cab slot the firmware refuses). */
+    void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
+
+    /** Removes the faults set by failBlockRecord, setNameStartingHigh, replaceDefinition and
+        refuseRequest. */
+    void clearFaults();
+
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
         a length shorter than a record is zero-filled. */
     void setBlockRecordLength (int length) noexcept { blockRecordLength = juce::jlimit (0, blockRecordSize, length); }
@@ -102,14 +141,57 @@ public:
     /** A stored value as a float (0 when never set). */
     float getValue (int block, int channel, int parameter) const;
 
+    //==============================================================================
+    // What the panels' requests read and change.
+
+    /** The modifier ids the device attaches to parameters. */
+    static constexpr int firstModifierId = 3, lastModifierId = 34;
+
+    /** The number of floats of a graph trace, and the traces a block has. */
+    static constexpr int graphPoints = 128, graphTraces = 4;
+
+    /** The global blocks a block can be linked to (0: none). */
+    static constexpr int globalBlockCount = 8;
+
+    /** Shows the bytes as the display text of a parameter (in every channel) in place of its
+        value's, as the device does for values with units or special texts. */
+    void setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes);
+
+    /** The display text bytes a value's reply carries. */
+    juce::MemoryBlock getDisplayText (int block, int parameter) const;
+
+    /** A block's change counter: 0 for a block not changed since it was placed, one more for
+        every change. */
+    int getChangeCounter (int block) const;
+
+    /** The modifier attached to a parameter, 0 for none. */
+    int getModifier (int block, int parameter) const;
+
+    /** The global block (1-8) a block is linked to, 0 for none. */
+    int getGlobalNumber (int block) const;
+
+    /** The floats of a graph trace (graphPoints of them). */
+    std::vector<float> getGraphTrace (int block, int trace) const;
+
+    /** True while the tuner is on (function 0x12). */
+    bool isTunerActive() const noexcept { return tunerActive; }
+    void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
+
 private:
     struct Block
     {
-        juce::int32 channel = 0, bypassed = 0;
+        juce::int32 channel = 0, bypassed = 0, globalNumber = 0;
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
+    void storeValue (const ParamMessage& request, ParamMessage& reply);
+    void writeValueText (int block, int parameter, ParamMessage& reply) const;
+    void attachModifier (const ParamMessage& request, ParamMessage& reply);
+    void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
+    void noteChange (int block) { ++changes[block]; }
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
+    void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
     Block blockState (int id) const;
     void writeBlockRecord (int id, ParamMessage& reply) const;
@@ -122,6 +204,13 @@ private:
     int statusCount = 0;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
+    std::set<int> failedBlockRecords;
+    std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
+    std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
     std::map<std::tuple<int, int, int>, juce::uint32> values;
+    std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
+    std::map<int, int> changes; // per block, the changes since it was placed
+    std::map<std::pair<int, int>, int> modifiers;
+    bool tunerActive = false;
 };

@@ -1,6 +1,6 @@
 #include "tools/QuickBuildPanel.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "skin/KR5SkinManager.h"
 

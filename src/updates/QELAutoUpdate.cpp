@@ -68,7 +68,9 @@ std::unique_ptr<QELLabelComponent> createLabel (const SkinManager& skin, const j
 std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const juce::XmlElement& widget,
                                                  juce::OwnedArray<QELLabelComponent>& captions)
 {
-    auto button = QELDrawableButton::createFromSkin (&skin, widget);
+    DrawableButtonProperties props;
+    QELDrawableButton::readSkinProps (&skin, &widget, props);
+    auto button = QELDrawableButton::createFromProps (props);
     const auto text = widget.getStringAttribute ("text");
     button->setButtonText (text);
     button->setTitle (text);

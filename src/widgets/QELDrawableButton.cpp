@@ -1,6 +1,8 @@
 #include "widgets/QELDrawableButton.h"
 
 #include "skin/SkinValues.h"
+#include "widgets/PopupMenuRunner.h"
+#include "widgets/TablePopupMenus.h"
 
 namespace
 {
@@ -106,19 +108,12 @@ std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromProps (const Dra
                        props.imageNormalOn.get(), props.imageOverOn.get(), props.imageDownOn.get(),
                        props.imageNormalOn.get());
     button->setTooltip (props.toolTip);
-    button->setTitle (props.accessibilityLabel);
+    button->setAccessibilityLabel (props.accessibilityLabel);
     button->setOpacities (props.useOpacity, props.opacityNormal, props.opacityDown, props.opacityOver);
     return button;
 }
 
-std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromSkin (const SkinManager* skin,
-                                                                      const juce::XmlElement& element)
-{
-    DrawableButtonProperties props;
-    readSkinProps (skin, &element, props);
-    return createFromProps (props);
-}
-
+//==============================================================================
 void QELDrawableButton::setOpacities (bool newUseOpacity, float newNormal, float newDown, float newOver)
 {
     if (newUseOpacity == useOpacity && newNormal == opacityNormal && newDown == opacityDown && newOver == opacityOver)
@@ -131,13 +126,182 @@ void QELDrawableButton::setOpacities (bool newUseOpacity, float newNormal, float
     buttonStateChanged();
 }
 
+void QELDrawableButton::setLabel (juce::Rectangle<int> rectangle, juce::Justification justification,
+                                  const juce::Font* font, juce::Colour colour, float fontHeight)
+{
+    if (rectangle.getWidth() == 0)
+        rectangle.setWidth (getWidth());
+
+    if (rectangle.getHeight() == 0)
+        rectangle.setHeight (getHeight());
+
+    labelColourNormal = labelColourOver = labelColourDown = colour;
+
+    if (captionLabel == nullptr)
+    {
+        captionLabel = std::make_unique<juce::Label> ("label");
+        captionLabel->setInterceptsMouseClicks (false, false);
+        captionLabel->setAlwaysOnTop (true);
+        addAndMakeVisible (*captionLabel);
+    }
+
+    captionBounds = rectangle;
+    captionFontHeight = fontHeight;
+    captionLabel->setBounds (rectangle);
+
+    if (font != nullptr)
+        captionLabel->setFont (font->withHeight (fontHeight));
+
+    // The label repaints itself when its justification changes.
+    captionLabel->setJustificationType (justification);
+    captionLabel->setColour (juce::Label::textColourId, labelColourNormal);
+}
+
+void QELDrawableButton::setLabelColours (juce::Colour normal, juce::Colour over, juce::Colour down)
+{
+    if (normal == labelColourNormal && over == labelColourOver && down == labelColourDown)
+        return;
+
+    labelColourNormal = normal;
+    labelColourOver = over;
+    labelColourDown = down;
+
+    const auto state = getState();
+    setCaptionColour (state == buttonDown ? down : state == buttonOver ? over : normal);
+    repaint();
+}
+
+void QELDrawableButton::setCaptionColour (juce::Colour colour)
+{
+    if (captionLabel != nullptr)
+        captionLabel->setColour (juce::Label::textColourId, colour);
+}
+
+void QELDrawableButton::setAcceptsRightClick (bool shouldAccept)
+{
+    acceptLeftClicks = true;
+    acceptRightClicks = shouldAccept;
+}
+
+bool QELDrawableButton::acceptsClick (const juce::ModifierKeys& modifiers) const
+{
+    if (! isEditEnabled())
+        return false;
+
+    if (acceptLeftClicks && acceptRightClicks)
+        return true;
+
+    if (acceptLeftClicks)
+        return modifiers.isLeftButtonDown();
+
+    return acceptRightClicks && modifiers.isRightButtonDown();
+}
+
+void QELDrawableButton::refreshEnabledState()
+{
+    // A disabled parent hides the button's own flag, which must not change: the button is
+    // disabled either way, so it only needs to look at its state again.
+    if (auto* parent = getParentComponent(); parent != nullptr && ! parent->isEnabled())
+    {
+        enablementChanged();
+        return;
+    }
+
+    const auto enabled = isEnabled();
+    setEnabled (! enabled);
+    setEnabled (enabled);
+}
+
+//==============================================================================
+void QELDrawableButton::mouseEnter (const juce::MouseEvent& event)
+{
+    setCaptionColour (labelColourOver);
+
+    // Normal when disabled, hidden or blocked by a modal component, down while the keyboard
+    // holds it, else over.
+    juce::DrawableButton::mouseEnter (event);
+}
+
+void QELDrawableButton::mouseExit (const juce::MouseEvent& event)
+{
+    setCaptionColour (labelColourNormal);
+    juce::DrawableButton::mouseExit (event);
+}
+
+void QELDrawableButton::mouseDown (const juce::MouseEvent& event)
+{
+    setCaptionColour (labelColourDown);
+
+    if (acceptsClick (event.mods))
+        juce::DrawableButton::mouseDown (event);
+}
+
+void QELDrawableButton::mouseDrag (const juce::MouseEvent& event)
+{
+    if (acceptsClick (event.mods))
+        juce::DrawableButton::mouseDrag (event);
+}
+
+void QELDrawableButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (! acceptsClick (event.mods))
+        return;
+
+    if (notifyOnMouseUp)
+        sendParamChange (ParamChangeKind::discreteChange, false, 0);
+
+    juce::DrawableButton::mouseUp (event);
+}
+
+void QELDrawableButton::focusGained (FocusChangeType cause)
+{
+    if (cause == focusChangedByMouseClick && ! acceptsClick (juce::ModifierKeys::getCurrentModifiers()))
+    {
+        setState (buttonOver);
+        repaint();
+        return;
+    }
+
+    juce::DrawableButton::focusGained (cause);
+}
+
+void QELDrawableButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    if (modifiers.isRightButtonDown() && menuTable != nullptr)
+    {
+        juce::PopupMenu menu;
+        buildPopupMenuFromTable (menu, menuTable.get(), menuArgument);
+
+        // Command items act through the command manager; the answer itself is not needed.
+        juce::Component::SafePointer<QELDrawableButton> self (this);
+        PopupMenuRunner::show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this));
+
+        if (self == nullptr)
+            return;
+    }
+
+    startTimer (100);
+}
+
+void QELDrawableButton::timerCallback()
+{
+    const auto blocked = isCurrentlyBlockedByAnotherModalComponent();
+
+    if (blocked == lastSeenModalState)
+        return;
+
+    lastSeenModalState = blocked;
+    stopTimer();
+    enablementChanged();
+}
+
 void QELDrawableButton::buttonStateChanged()
 {
     juce::DrawableButton::buttonStateChanged();
 
     auto* shown = getCurrentImage();
 
-    if (shown == nullptr || !isEnabled() || !useOpacity)
+    if (shown == nullptr || ! isEnabled() || ! useOpacity)
         return;
 
     switch (getState())
@@ -151,4 +315,21 @@ void QELDrawableButton::buttonStateChanged()
 void QELDrawableButton::applyScale (bool apply)
 {
     applyScaleToComponent (*this, apply);
+}
+
+//==============================================================================
+juce::uint16 QELDrawableButton::getValue() const
+{
+    return getState() != buttonNormal ? 1 : 0;
+}
+
+void QELDrawableButton::showDeviceValue (juce::uint16 deviceValue, juce::uint16, const juce::String&)
+{
+    setState (deviceValue != 0 ? buttonDown : buttonNormal);
+}
+
+void QELDrawableButton::refreshDisplay()
+{
+    if (captionLabel != nullptr)
+        captionLabel->setText (getValueText(), juce::dontSendNotification);
 }

@@ -16,6 +16,13 @@ float sizeOf (const juce::XmlElement& section, const char* attributeName)
     return (float) section.getDoubleAttribute (attributeName);
 }
 
+std::unique_ptr<QELDrawableButton> drawableButtonOf (const SkinManager* skin, const juce::XmlElement& widget)
+{
+    DrawableButtonProperties props;
+    QELDrawableButton::readSkinProps (skin, &widget, props);
+    return QELDrawableButton::createFromProps (props);
+}
+
 constexpr float tooltipFontHeight = 13.0f;
 constexpr float tooltipMaxLineWidth = 400.0f;
 constexpr juce::uint32 titleTextColour = 0xFFF5F5F5;
@@ -190,18 +197,18 @@ void QelLookAndFeel::loadTitlebarSkin()
         }
         else if (name == "pauseButton")
         {
-            pauseButton = QELDrawableButton::createFromSkin (skin, *widget);
+            pauseButton = drawableButtonOf (skin, *widget);
             pauseButton->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
             pauseButton->setClickingTogglesState (false);
             pauseButton->setWantsKeyboardFocus (false);
         }
         else if (name == "settingsButton")
         {
-            settingsButton = QELDrawableButton::createFromSkin (skin, *widget);
+            settingsButton = drawableButtonOf (skin, *widget);
         }
         else if (name == "netbookButton")
         {
-            netbookButton = QELDrawableButton::createFromSkin (skin, *widget);
+            netbookButton = drawableButtonOf (skin, *widget);
             netbookButton->setWantsKeyboardFocus (false);
             netbookButtonPosition = netbookButton->getX();
         }

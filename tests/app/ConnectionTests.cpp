@@ -7,7 +7,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"
@@ -485,4 +485,41 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     EXPECT_FALSE (content->getAmpInfoPopup()->isVisible());
     EXPECT_FALSE (import->isVisible()) << "the dialogs close with the link";
     EXPECT_FALSE (preferences->arePortsUsable());
+}
+
+TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    auto* bar = window->getContent()->getControlBar();
+    ASSERT_TRUE (tickUntil ([this, grid] { return grid->hasStatusCopy() && devices->getRunningOperations().isEmpty(); }));
+
+    const auto allBlocksEnabled = [grid] (bool enabled)
+    {
+        for (int row = 0; row < GridUnitContent::numRows; ++row)
+            for (int column = 0; column < GridUnitContent::numColumns; ++column)
+                if (grid->getBlock (row, column)->isEnabled() != enabled)
+                    return false;
+
+        return true;
+    };
+
+    ASSERT_TRUE (allBlocksEnabled (true));
+    ASSERT_TRUE (bar->areControlsEnabled());
+    prompts.shown.clear();
+
+    // Swapping scenes has no job body yet: its worker does nothing, and the operation fails.
+    auto& swapScenes = devices->getOperations().swapScenes;
+    devices->startOperation (&swapScenes);
+    ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }));
+    EXPECT_EQ (swapScenes.getState(), QelStateMachine::failed);
+
+    // Its start event disabled both; the failure event comes in place of its end event.
+    const auto& events = recorder->events;
+    ASSERT_TRUE (sawEvent (DeviceEvent::swapScenesStarted));
+    EXPECT_LT (events.indexOf (DeviceEvent::swapScenesStarted), events.indexOf (DeviceEvent::operationFailed));
+    EXPECT_FALSE (sawEvent (DeviceEvent::swapScenesEnded));
+    EXPECT_TRUE (allBlocksEnabled (true)) << "the failure ends what its start disabled";
+    EXPECT_TRUE (bar->areControlsEnabled());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Swap Scenes")) << prompts.shown[0].prompt.text;
 }

@@ -559,6 +559,22 @@ TEST_F (LinkSupervisorTest, TheWindowsJobsStayCurrentUntilTheyFinish)
     EXPECT_EQ (link->getCurrentCode(), 0) << "the host has no such job, so it ends at once";
 }
 
+TEST_F (LinkSupervisorTest, AFailedDefinitionsQueryFreesTheQueueOnceItNoLongerRuns)
+{
+    link->addPendingCode (LinkSupervisor::queryAllParamDefinitions);
+    link->startNextPendingJob();
+    ASSERT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions);
+
+    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    tick();
+    EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions) << "another operation failed";
+
+    devices.getOperations().queryAllParamDefinitions.finish (QelStateMachine::failed);
+    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    tick();
+    EXPECT_EQ (link->getCurrentCode(), 0);
+}
+
 TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateCheck)
 {
     settings.setCheckForUpdate (true);
@@ -667,4 +683,63 @@ TEST_F (LinkSupervisorTest, NoLinkChangeIsAppliedWhileTheUpdateWindowShows)
     tick();
     EXPECT_FALSE (link->isConnected());
     EXPECT_EQ (host.linkDrops, 1);
+}
+
+TEST_F (LinkSupervisorTest, QueryingAllDefinitionsFillsTheEffectManagerAndFreesTheQueueAtItsEnd)
+{
+    connect();
+    device.changeMemory ([] (SimulatedMemory& memory) { memory.getPreset (6).setName ("Six"); });
+    effects.addParamValueName (62, 0xFFF4, "Forgotten");
+    DeviceEventRecorder events (devices);
+
+    link->addPendingCode (LinkSupervisor::queryAllParamDefinitions);
+    ASSERT_TRUE (tickUntil ([this] { return link->getCurrentCode() == 0 && link->getQueuedCodes().isEmpty(); }, 100000));
+
+    auto& query = devices.getOperations().queryAllParamDefinitions;
+    EXPECT_EQ (query.getState(), QelStateMachine::complete);
+    EXPECT_EQ (events.codes.back(), DeviceEvent::queryAllParamDefinitionsEnded);
+
+    EXPECT_EQ (effects.getParamDefinition (62, 0xFFF4), nullptr) << "the definitions were read anew";
+    ASSERT_NE (effects.getParamDefinition (58, 3), nullptr);
+    EXPECT_EQ (effects.getParamDefinition (58, 3)->getNumValueNames(), 3);
+
+    for (const auto& [list, count] : { std::pair (0xFFF0, 1024), std::pair (0xFFF1, 1024), std::pair (0xFFF2, 189),
+                                       std::pair (0xFFF3, 1024) })
+    {
+        const auto cabs = effects.getParamDefinition (62, list);
+        ASSERT_NE (cabs, nullptr) << list;
+        EXPECT_EQ (cabs->getNumValueNames(), count) << list;
+    }
+
+    juce::String name;
+    ASSERT_TRUE (effects.getValueName (1, 0xFFFF, 6, name));
+    EXPECT_EQ (name, "Six");
+}
+
+TEST_F (LinkSupervisorTest, ADefinitionsQueryWhosePresetNameWentUnansweredFailsButFreesTheQueue)
+{
+    connect();
+    device.changeMemory ([] (SimulatedMemory& memory)
+                         {
+                             memory.getPreset (5).setName ("Five");
+                             memory.getPreset (6).setName ("Six");
+                         });
+    device.dropRepliesToParameter (paramKindPresetNameByIndex, 5);
+    DeviceEventRecorder events (devices);
+
+    link->addPendingCode (LinkSupervisor::queryAllParamDefinitions);
+    ASSERT_TRUE (tickUntil ([this] { return link->getCurrentCode() == 0 && link->getQueuedCodes().isEmpty(); }, 100000));
+
+    auto& query = devices.getOperations().queryAllParamDefinitions;
+    EXPECT_EQ (query.getState(), QelStateMachine::failed);
+    EXPECT_EQ (events.codes.back(), DeviceEvent::operationFailed);
+    EXPECT_EQ (std::count (events.codes.begin(), events.codes.end(), DeviceEvent::queryAllParamDefinitionsEnded), 0);
+    EXPECT_EQ (query.getFinalStep(), OperationStep::getPatchNames);
+
+    juce::String name;
+    ASSERT_TRUE (effects.getValueName (1, 0xFFFF, 5, name));
+    EXPECT_TRUE (name.isEmpty()) << "the preset whose name was not received keeps an empty entry";
+    ASSERT_TRUE (effects.getValueName (1, 0xFFFF, 6, name));
+    EXPECT_EQ (name, "Six");
+    EXPECT_EQ (effects.getParamDefinition (62, 0xFFF3)->getNumValueNames(), 1024) << "the steps before it did their work";
 }

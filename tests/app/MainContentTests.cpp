@@ -6,7 +6,7 @@
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/Ded3DeviceEnumerator.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"

@@ -7,7 +7,7 @@
 #include "footcontroller/KwSwitchEditor.h"
 #include "tools/PresetLevelingWindow.h"
 #include "tools/TunerContent.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"

@@ -2,7 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "protocol/MidiProcessing.h"
 #include "platform/ExternalLauncher.h"
 #include "protocol/DeviceInfo.h"

@@ -1,4 +1,4 @@
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
+#include "device/KR5DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
@@ -35,6 +36,17 @@ protected:
         getVersionInfo (identity, false);
         return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, name);
     }
+};
+
+/** Records the code of every event a device manager's listeners saw, in order. */
+struct DeviceEventRecorder final : public juce::ChangeListener
+{
+    explicit DeviceEventRecorder (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
+    ~DeviceEventRecorder() override { devices.removeChangeListener (this); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEventCode()); }
+
+    Ded3DeviceManager& devices;
+    std::vector<int> codes;
 };
 
 /**

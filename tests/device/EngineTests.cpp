@@ -1,4 +1,5 @@
 #include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManagerThread.h"
 #include "device/OperationSteps.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
@@ -23,7 +24,17 @@ public:
 protected:
     bool isDeviceConnected() const override { return connected; }
     bool isCommunicationPaused() const override { return paused; }
-    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return {}; }
+    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& name) override
+    {
+        if (! workersWanted)
+            return {};
+
+        // Without a MIDI engine every job ends at once, having done nothing.
+        return std::make_unique<KR5DeviceManagerThread> (nullptr, this, DeviceVersionInfo(), name);
+    }
+
+public:
+    bool workersWanted = false;
 };
 
 /** Records every event in the order the listeners saw them. */
@@ -223,31 +234,39 @@ TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNoticeOrThatItsStepIsNotAvail
     }
 }
 
-TEST_F (EngineTest, AnOperationReachingAStepWithoutBodyFailsWithoutItsEndEvent)
+TEST_F (EngineTest, AnOperationWhoseJobDidNotDoItsWorkFailsWithoutItsEndEvent)
 {
+    devices.workersWanted = true;
     int unbuilt = 0;
 
     for (auto* operation : ops.getAll())
     {
-        int firstUnbuilt = -1;
+        int firstJobStep = -1;
 
-        for (int i = 0; i < operation->getNumSteps() && firstUnbuilt < 0; ++i)
-            if (! Ded3DeviceManager::isStepBuilt (operation->getStep (i)))
-                firstUnbuilt = operation->getStep (i);
+        for (int i = 0; i < operation->getNumSteps() && firstJobStep < 0; ++i)
+            if (Ded3DeviceManager::getStepJobCode (operation->getStep (i)) != 0)
+                firstJobStep = operation->getStep (i);
 
-        if (firstUnbuilt < 0)
+        if (firstJobStep < 0)
             continue;
 
         SCOPED_TRACE (operation->getName());
-        ++unbuilt;
+        unbuilt += Ded3DeviceManager::isStepBuilt (firstJobStep) ? 0 : 1;
         notices.takeAll();
         EventRecorder recorder (devices);
         devices.startOperation (operation);
-        tickUntilIdle();
+
+        for (int i = 0; i < 5000 && ! devices.getRunningOperations().isEmpty(); ++i)
+        {
+            tick();
+            juce::Thread::sleep (1);
+        }
+
+        devices.dispatchPendingEvent();
 
         EXPECT_EQ (operation->getState(), QelStateMachine::failed);
-        EXPECT_EQ (operation->getFinalStep(), firstUnbuilt);
-        EXPECT_EQ (devices.getJobThread(), nullptr) << "no worker is started for a job without body";
+        EXPECT_EQ (operation->getFinalStep(), firstJobStep);
+        EXPECT_EQ (devices.getJobThread(), nullptr) << "the worker is deleted once its job has ended";
         EXPECT_EQ (settings.getPollHoldCount(), 0);
 
         std::vector<std::array<int, 3>> expected;
@@ -255,18 +274,29 @@ TEST_F (EngineTest, AnOperationReachingAStepWithoutBodyFailsWithoutItsEndEvent)
         if (operation->getStartEvent() != 0)
             expected.push_back ({ operation->getStartEvent(), 1, 1 });
 
-        expected.push_back ({ 1, 0, 0 });
+        if (operation->reportFailure)
+            expected.push_back ({ 1, 0, 0 });
+
         EXPECT_EQ (recorder.events, expected);
 
         const auto posted = notices.takeAll();
-        ASSERT_EQ (posted.size(), 1u);
-        EXPECT_TRUE (posted[0].text.startsWith ("Not available yet:"));
+        ASSERT_EQ (posted.size(), operation->reportFailure ? 1u : 0u);
+
+        if (! posted.empty())
+        {
+            EXPECT_TRUE (posted[0].text.startsWith (Ded3DeviceManager::isStepBuilt (firstJobStep) ? "Communication time-out:"
+                                                                                                  : "Not available yet:"));
+        }
     }
 
     EXPECT_GT (unbuilt, 0);
-    EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (OperationStep::getScratchCabinets));
-    EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (OperationStep::getUserCabinets));
-    EXPECT_FALSE (Ded3DeviceManager::isStepBuilt (OperationStep::getPatchNames));
+    EXPECT_EQ (ops.exportEffectXml.getState(), QelStateMachine::failed) << "job 33 has no body for good";
+
+    for (const auto step : { OperationStep::getScratchCabinets, OperationStep::getUserCabinets, OperationStep::getPatchNames,
+                             OperationStep::getParamInfoAll, OperationStep::getParamInfo })
+        EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (step));
+
+    EXPECT_FALSE (Ded3DeviceManager::isStepBuilt (OperationStep::sceneCopyTo));
 }
 
 TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)

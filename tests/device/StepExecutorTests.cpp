@@ -501,14 +501,18 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
 
     identify();
     devices.setBlockAvailable (41, true);
+    devices.dispatchPendingEvent();
+    DeviceEventRecorder events (devices);
     ASSERT_TRUE (run (ops.initialization));
+    devices.dispatchPendingEvent();
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
+    EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::initializationEnded }));
 
     const auto& cabs = devices.getScratchCabinets();
     ASSERT_EQ (cabs.size(), 16);
     EXPECT_EQ (cabs[3], (std::pair<juce::String, int> { "Room Mic", 0 }));
     EXPECT_EQ (cabs[15], (std::pair<juce::String, int> { "Plenex Hall", 1 }));
-    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "<EMPTY>", Ded3DeviceManager::unknownCabFormat }));
+    EXPECT_EQ (cabs[0], (std::pair<juce::String, int> { "EMPTY", 0 })) << "an empty slot is a standard one";
 
     std::vector<juce::uint32> asked;
 
@@ -550,17 +554,30 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
     EXPECT_TRUE (userCabs->getValue (5, formatClass));
     EXPECT_EQ (formatClass, 0);
     EXPECT_TRUE (userCabs->getValue (6, formatClass));
-    EXPECT_EQ (formatClass, Ded3DeviceManager::unknownCabFormat) << "an empty slot";
+    EXPECT_EQ (formatClass, 0) << "an empty slot";
     EXPECT_TRUE (userCabs->hasChanged());
 
     ASSERT_EQ (devices.getScratchCabinets().size(), 16);
     EXPECT_EQ (devices.getScratchCabinets()[1].first, "My Cab");
 }
 
-TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchListKeptShort)
+TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeavesTheScratchListAlone)
 {
     identify();
+    ASSERT_TRUE (run (ops.initialization));
+    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
+    const auto before = devices.getScratchCabinets();
+
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 2),
+                         memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 0)));
+    });
+
+    device.clearRequestLog();
     device.dropNextReplies (3);
+    devices.dispatchPendingEvent();
+    DeviceEventRecorder events (devices);
     devices.startOperation (&ops.initialization);
 
     // Each unanswered attempt times out once the clock passes its time-out; the clock moves only
@@ -572,9 +589,11 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerIsLeftOutAndTheScratchLis
     }
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
+    devices.dispatchPendingEvent();
 
-    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
-    EXPECT_TRUE (devices.getScratchCabinets().isEmpty()) << "fifteen names are not a scratchpad";
+    EXPECT_EQ (ops.initialization.getState(), QelStateMachine::failed) << "a slot went unanswered";
+    EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::operationFailed }));
+    EXPECT_EQ (devices.getScratchCabinets(), before) << "nothing is collected from a failed job";
     EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
@@ -671,4 +690,26 @@ TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKill
     devices.runOperations (true);
     EXPECT_EQ (devices.getNumRetiredThreads(), 0);
     device.replug();
+}
+
+//==============================================================================
+TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
+{
+    identify();
+    devices.dispatchPendingEvent();
+    devices.getSwitchClipboard().perPresetOverride = 5;
+    DeviceEventRecorder recorder (devices);
+
+    for (auto* operation : { &ops.copySwitch, &ops.copyScene })
+    {
+        SCOPED_TRACE (operation->getName());
+        recorder.codes.clear();
+        ASSERT_TRUE (run (*operation));
+        devices.dispatchPendingEvent();
+
+        EXPECT_EQ (operation->getState(), QelStateMachine::failed);
+        EXPECT_EQ (recorder.codes, (std::vector<int> { operation->getStartEvent(), DeviceEvent::operationFailed }));
+        EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
+        EXPECT_EQ (numReceived(), 0) << "a job without a body sends nothing";
+    }
 }

@@ -23,7 +23,11 @@ public:
     }
 
 protected:
-    void performJob (int, int) override { job (*this); }
+    bool performJob (int, int) override
+    {
+        job (*this);
+        return true;
+    }
 
 private:
     std::function<void (DeviceManagerThread&)> job;

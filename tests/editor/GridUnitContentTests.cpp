@@ -211,6 +211,10 @@ TEST_F (GridTest, OperationsThatChangeThePresetDisableTheGridWhileTheyRun)
     postDeviceEvent (DeviceEvent::changePresetEnded);
     EXPECT_TRUE (areAllBlocksEnabled (true));
 
+    postDeviceEvent (DeviceEvent::blockPasteStarted);
+    postDeviceEvent (DeviceEvent::operationFailed); // a failed operation posts no end event
+    EXPECT_TRUE (areAllBlocksEnabled (true));
+
     grid.getBlock (2, 3)->setToggleState (true, juce::sendNotification);
     postDeviceEvent (DeviceEvent::moveBlockStarted);
     postDeviceEvent (DeviceEvent::moveBlockEnded); // its end drops the selection

@@ -76,20 +76,20 @@ TEST_F (SimulatedEditStateTest, NameAndGridMessagesChangeWhatTheStatusReports)
 {
     ASSERT_EQ (exchange ({ paramKindIndexedName, 0, 2, 0, textBytes ("Verse") })->status, 0);
     ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 6 })->status, 0);
-    ASSERT_EQ (exchange ({ paramKindInsertBlock, 50 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindInsertBlock, 51 })->status, 0);
     ASSERT_EQ (exchange ({ paramKindConnectCells, 0, 0, SimulatedParameters::connect, { 0, 6 } })->status, 0);
 
     auto status = readStatus();
     EXPECT_EQ (status.getSceneName (2), "Verse");
     EXPECT_EQ (status.getSceneName (1), "Scene 2");
-    EXPECT_EQ (status.getRoutingEntry (6).blockId, 50);
+    EXPECT_EQ (status.getRoutingEntry (6).blockId, 51);
     EXPECT_EQ (status.getRoutingEntry (6).inputMask, 1) << "row 0 of column 0 feeds it";
     EXPECT_TRUE (status.isEdited());
-    EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 50, 2, 199, 201 }));
+    EXPECT_EQ (readGridRecordIds (status), (std::vector<int> { 3, 10, 42, 51, 2, 199, 201 }));
 
     ASSERT_EQ (exchange ({ paramKindDeleteBlock })->status, 0);
     EXPECT_EQ (readStatus().getRoutingEntry (6).blockId, 0);
-    EXPECT_TRUE (readRecord (50).isEmpty()) << "a block taken off the grid has no record";
+    EXPECT_TRUE (readRecord (51).isEmpty()) << "a block taken off the grid has no record";
 
     EXPECT_NE (exchange ({ paramKindIndexedName, 0, 8, 0, textBytes ("Nowhere") })->status, 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "skin/KR5SkinManager.h"
 #include "support/BuiltInResources.h"
 

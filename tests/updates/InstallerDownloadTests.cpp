@@ -77,10 +77,14 @@ struct DownloadTest : public UpdateTest
         return condition();
     }
 
-    /** Waits for the download to end and publishes its status as the timer does. */
+    /** Waits for the download to end, then publishes its status once, as the timer does. (A
+        timer step while waiting could publish it already, and this one again.) */
     int finish()
     {
-        EXPECT_TRUE (stepUntil ([this] { return ! update.isDownloading(); }));
+        for (int i = 0; i < 1000 && update.isDownloading(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        EXPECT_FALSE (update.isDownloading());
         update.timerCallback();
         return update.getDownloadStatus();
     }

@@ -1,5 +1,5 @@
 #include "ParamTestControls.h"
-#include "device/Ded3DeviceManager.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/BlockSetCnt.h"
 #include "effects/ObjectSetCnt.h"
 #include "platform/MillisecondClock.h"

@@ -1,0 +1,319 @@
+#include "DeviceManagerThread.h"
+
+#include "Ded3DeviceManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int firstBlockType = 1, lastBlockType = 58;
+constexpr int footControllerId = 199;
+constexpr int presetNamesBlock = 1, presetNamesList = 0xFFFF;
+constexpr int replyNameLength = 32;
+
+/** The factory and legacy cabinet banks that job 2 reads, with the list each lands in. */
+constexpr struct
+{
+    int bank, listId;
+} factoryCabLists[] { { DeviceManagerThread::factory1Bank, 0xFFF0 },
+                      { DeviceManagerThread::factory2Bank, 0xFFF1 },
+                      { DeviceManagerThread::legacyBank, 0xFFF2 } };
+
+/** The value range of a definition as whole numbers; false when either end is not a finite
+    number inside the range of int, or the minimum lies above the maximum. */
+bool getWholeRange (const ParamDefinition::Properties& properties, juce::int64& first, juce::int64& last)
+{
+    const auto fits = [] (float value)
+    {
+        return std::isfinite (value) && (double) value >= (double) std::numeric_limits<int>::min()
+               && (double) value <= (double) std::numeric_limits<int>::max();
+    };
+
+    if (! fits (properties.minimum) || ! fits (properties.maximum))
+        return false;
+
+    first = (juce::int64) std::trunc (properties.minimum);
+    last = (juce::int64) std::trunc (properties.maximum);
+    return first <= last;
+}
+
+bool isKindOneOf (int kind, std::initializer_list<int> kinds)
+{
+    return std::find (kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+juce::String getTypeName (int blockType)
+{
+    juce::String name;
+    getBlockTypeName (blockType, name);
+    return name;
+}
+} // namespace
+
+//==============================================================================
+bool DeviceManagerThread::readBlockDefinitions()
+{
+    auto* effects = getEffectManager();
+
+    if (effects == nullptr)
+        return false;
+
+    effects->clearDefinitions();
+    bool complete = true;
+
+    for (int type = firstBlockType; type <= lastBlockType && ! threadShouldExit(); ++type)
+        complete = readTypeDefinitions (type) && complete;
+
+    for (int type = firstBlockType; type <= lastBlockType && ! threadShouldExit(); ++type)
+        complete = readTypeValueNames (type) && complete;
+
+    for (const auto& cabList : factoryCabLists)
+        if (! threadShouldExit())
+            complete = readFactoryCabNames (cabList.bank, cabList.listId) && complete;
+
+    return complete && ! threadShouldExit();
+}
+
+bool DeviceManagerThread::readTypeDefinitions (int blockType)
+{
+    const auto effectId = getFirstEffectIdOfType (blockType);
+
+    if (effectId < 0)
+        return true;
+
+    setStatusText ("Reading Block Definition for " + getTypeName (blockType));
+    bool complete = true;
+    int count = 0;
+
+    if (effectId == footControllerId)
+    {
+        count = getParamCount ((juce::uint16) effectId);
+    }
+    else
+    {
+        GridBlockRecord record;
+
+        if (requestBlockRecord (effectId, record))
+            count = record.getParameterCount();
+        else
+            complete = lastRequestAnswered;
+    }
+
+    for (int parameter = 0; parameter < count; ++parameter)
+    {
+        if (threadShouldExit())
+            return false;
+
+        if (shouldReadParam (blockType, parameter))
+            complete = readDefinition (effectId, parameter) && complete;
+    }
+
+    return complete;
+}
+
+bool DeviceManagerThread::readTypeValueNames (int blockType)
+{
+    auto* effects = getEffectManager();
+    const auto effectId = getFirstEffectIdOfType (blockType);
+
+    if (effects == nullptr || effectId < 0)
+        return true;
+
+    setStatusText ("Reading Block Definition Strings for " + getTypeName (blockType));
+    const auto count = getParamCount ((juce::uint16) effectId);
+    bool complete = true;
+
+    for (int parameter = 0; parameter < count; ++parameter)
+    {
+        if (threadShouldExit())
+            return false;
+
+        if (! shouldReadParam (blockType, parameter))
+            continue;
+
+        const auto definition = effects->getParamDefinition (effectId, parameter);
+
+        if (definition == nullptr)
+            continue;
+
+        const auto properties = definition->getProperties();
+
+        if (isKindOneOf (properties.getValueKind(), { 1, 2, 10, 11, 12 }) && properties.hasNamedValues())
+            complete = readValueNames (effectId, parameter, *definition) && complete;
+    }
+
+    return complete;
+}
+
+bool DeviceManagerThread::readFactoryCabNames (int bank, int listId)
+{
+    cabNames.clearQuick();
+    const auto complete = readCabNames (bank);
+
+    if (auto* effects = getEffectManager())
+    {
+        for (const auto& [name, number] : cabNames)
+        {
+            effects->addParamValueName (Ded3DeviceManager::cabinetBlockId, listId, name);
+            effects->addCabinetParamValue (0, listId, number);
+        }
+    }
+
+    return complete;
+}
+
+bool DeviceManagerThread::readDefinition (int effectId, int parameterId)
+{
+    juce::MidiMessage first;
+
+    if (! exchangeRequest (paramKindDefinition, effectId, parameterId, 0, first))
+        return false;
+
+    handleParamDefinitionReply (first);
+    return true;
+}
+
+bool DeviceManagerThread::readValueNames (int effectId, int parameterId, const ParamDefinition& definition)
+{
+    juce::int64 first = 0, last = 0;
+
+    if (! getWholeRange (definition.getProperties(), first, last))
+        return true;
+
+    bool complete = true;
+
+    for (auto value = first; value <= last; ++value)
+    {
+        if (threadShouldExit())
+            return false;
+
+        juce::MidiMessage nameReply;
+
+        if (exchangeRequest (paramKindValueName, effectId, parameterId, (juce::uint32) (juce::int32) value, nameReply))
+            handleValueNameReply (nameReply);
+        else
+            complete = false;
+    }
+
+    return complete;
+}
+
+//==============================================================================
+bool DeviceManagerThread::readParamDefinition (int effectId, int parameterId)
+{
+    auto* effects = getEffectManager();
+
+    if (effects == nullptr)
+        return false;
+
+    if (auto definition = effects->getParamDefinition (effectId, parameterId))
+    {
+        definition->clearValues();
+        definition->clearValueNames();
+    }
+
+    setStatusText ({});
+
+    if (threadShouldExit())
+        return false;
+
+    auto complete = readDefinition (effectId, parameterId);
+    const auto definition = effects->getParamDefinition (effectId, parameterId);
+
+    if (definition != nullptr)
+    {
+        const auto properties = definition->getProperties();
+
+        if (isKindOneOf (properties.getValueKind(), { 1, 10, 11, 12 }) && properties.hasNamedValues())
+            complete = readValueNames (effectId, parameterId, *definition) && complete;
+    }
+
+    return complete;
+}
+
+//==============================================================================
+bool DeviceManagerThread::isNameStartingHigh (const ParamMessage& nameReply) noexcept
+{
+    return nameReply.length > 0 && (nameReply.data[0] & 0x80) != 0;
+}
+
+juce::String DeviceManagerThread::getReplyName (const ParamMessage& nameReply)
+{
+    if (isNameStartingHigh (nameReply))
+        return {};
+
+    char buffer[replyNameLength + 1] {};
+    const auto length = juce::jlimit (0, replyNameLength, (int) nameReply.length);
+
+    for (int i = 0; i < length; ++i)
+        buffer[i] = (char) ((nameReply.data[i] & 0x80) != 0 ? ' ' : nameReply.data[i]);
+
+    return juce::String (buffer);
+}
+
+int DeviceManagerThread::getPresetNameCount() const
+{
+    const auto major = identity.major & ~firmwareBetaFlag;
+    DeviceSystemInfo system;
+    const auto reported = deviceManager != nullptr && deviceManager->getSystemInfo (system) ? (int) system.presetCount : 0;
+
+    switch (identity.model)
+    {
+        case 3: return 384;
+        case 5:
+        case 10: return 128;
+        case 6:
+        case 7: return major > 15 || (major == 15 && identity.minor >= 4) ? 768 : 512;
+        case 8:
+        case 17:
+        case 18: return 512;
+        case 16: return reported != 0 ? reported : 512;
+        default: return reported;
+    }
+}
+
+juce::StringArray DeviceManagerThread::getPresetNames() const
+{
+    return isThreadRunning() ? juce::StringArray() : presetNames;
+}
+
+bool DeviceManagerThread::readPresetNames()
+{
+    presetNames.clearQuick();
+    const auto count = getPresetNameCount();
+    bool complete = true;
+
+    for (int index = 0; index < count; ++index)
+    {
+        if (threadShouldExit())
+            return false;
+
+        setStatusText ("Reading preset name " + juce::String (index + 1) + " of " + juce::String (count) + "...");
+        juce::MidiMessage first;
+        juce::String name;
+
+        if (! exchangeRequest (paramKindPresetNameByIndex, 0, 0, (juce::uint32) index, first))
+            complete = false;
+        else if (reply.status == 0)
+            name = getReplyName (reply);
+
+        presetNames.add (name);
+    }
+
+    auto* effects = getEffectManager();
+
+    if (effects == nullptr)
+        return false;
+
+    if (auto list = effects->getParamDefinition (presetNamesBlock, presetNamesList))
+        list->clearValueNames();
+
+    for (const auto& name : presetNames)
+        effects->addParamValueName (presetNamesBlock, presetNamesList, name);
+
+    return complete;
+}

@@ -1,0 +1,275 @@
+#pragma once
+
+#include "skin/QELResizableComponent.h"
+#include "tools/PickerItem.h"
+#include "widgets/AutoVisibleLabel.h"
+
+#include <optional>
+
+class QelScrollableListCtrl;
+
+/**
+    One slot of a QelScrollableListCtrl: a copy of one PickerItem drawn as an optional icon, a
+    number text and a name text in three columns, in colours that follow the cell's selected,
+    current, hover and drop-highlight states.
+
+    It turns mouse and key input into cell events for its list, takes dragged cells and files
+    dropped from the desktop, starts drags of its list's selection, and hosts the in-place name
+    editor, which refuses the cell's reserved names.
+
+    Cells are built, placed, configured and deleted by their list only. A cell is empty while
+    both its texts are empty; an empty cell reports no input and takes no drops.
+
+    Events are kept under a lock with a value (whether the press or release was on the icon)
+    and announced by an asynchronous change message, which the list hears.
+*/
+class ScrollableListCell : public juce::Component,
+                           public QELResizableComponent,
+                           public juce::SettableTooltipClient,
+                           public juce::ChangeBroadcaster,
+                           public juce::DragAndDropTarget,
+                           public juce::FileDragAndDropTarget,
+                           public juce::Label::Listener
+{
+public:
+    /** The cell's event codes. */
+    enum Event
+    {
+        pressEvent = 1,      ///< left or middle button pressed once
+        releaseEvent,        ///< released after a single press, with no drag started
+        multiPressEvent,     ///< the second or later press of a multiple click, or Return
+        filesDroppedEvent,   ///< files were dropped on the cell
+        nameEditedEvent,     ///< the editor changed the name to an allowed one
+        rightPressEvent,
+        rightReleaseEvent,   ///< with no drag started
+        textsTooWideEvent    ///< setTexts() found that the texts no longer fit the cell
+    };
+
+    /** What a drop does, from the item's permissions and the modifier keys. */
+    enum DropMode
+    {
+        noDrop = 0,
+        moveDrop,
+        copyDrop,
+        swapDrop
+    };
+
+    /** Where a move drop goes. */
+    enum InsertPosition
+    {
+        insertOnto = 0,
+        insertBefore,
+        insertAfter
+    };
+
+    /** An empty cell at the grid position, with a hidden name editor; it wants keyboard focus. */
+    ScrollableListCell (int row, int column);
+    ~ScrollableListCell() override;
+
+    //==============================================================================
+    /** Resets the item to the default item, then copies the given one (with a clone of its
+        icon) when there is one. */
+    void setItem (const PickerItem* newItem);
+    void getItem (PickerItem& copy) const { copy = item; }
+    int getValue() const noexcept { return item.value; }
+
+    void setGridPosition (int newRow, int newColumn);
+    void getGridPosition (int& rowOut, int& columnOut) const noexcept;
+
+    /** Stores both texts; when the cell is narrower than the number's width plus the name's
+        width with a trailing "W", posts textsTooWideEvent. */
+    void setTexts (const juce::String& numberText, const juce::String& nameText);
+    void getTexts (juce::String& numberText, juce::String& nameText) const;
+    bool isNonEmpty() const noexcept { return item.numberText.isNotEmpty() || item.nameText.isNotEmpty(); }
+
+    /** The columns inside the cell: icon, number and name. */
+    void setAreas (juce::Rectangle<int> iconColumn, juce::Rectangle<int> number, juce::Rectangle<int> name);
+
+    //==============================================================================
+    void setSelected (bool shouldBeSelected);
+    bool isSelected() const noexcept { return selected; }
+
+    /** The owner's current item: its name is drawn bold, and underlined while underlineCurrent. */
+    void setCurrent (bool shouldBeCurrent);
+    bool isCurrent() const noexcept { return current; }
+
+    void setUnderlineCurrent (bool shouldUnderline);
+
+    void setHover (bool shouldHover);
+    bool isHovered() const noexcept { return hover; }
+
+    void setDropHighlight (bool shouldHighlight);
+    bool isDropHighlighted() const noexcept { return dropHighlight; }
+
+    void setBold (bool shouldBeBold);
+    void setItalic (bool shouldBeItalic);
+    void setShowIcon (bool shouldShow);
+
+    /** The item's mark: the number drawn in grey (0xFF888888). */
+    void setMarked (bool shouldBeMarked);
+
+    //==============================================================================
+    /** Backgrounds of a cell under the mouse, a selected cell, and a selected cell under the
+        mouse or a drag. */
+    void setSelectionColours (juce::Colour hover, juce::Colour selectedColour, juce::Colour selectedHover);
+    void setNumberColour (juce::Colour colour);
+    void setNameSelectedColour (juce::Colour colour);
+    void setNameHoverColour (juce::Colour colour);
+
+    /** The name colour; the selected name colour too while that is transparent black (0). */
+    void setTextColour (juce::Colour colour);
+
+    /** The number font (a default font when none) at the height, and its colours; a selected
+        colour of 0 means colour. */
+    void setNumberFont (const juce::Font* font, float height, juce::Colour colour, juce::Colour selectedColour);
+
+    /** The name fonts, each a default font when none, at the height; selected and hover colours
+        of 0 mean colour. */
+    void setNameFonts (const juce::Font* plain, const juce::Font* boldFont, const juce::Font* italicFont,
+                       const juce::Font* boldItalicFont, float height, juce::Colour colour,
+                       juce::Colour selectedColour, juce::Colour hoverColour);
+
+    /** Gives the name editor the name colour and the plain name font. */
+    void updateEditorFont();
+
+    /** A copy of the drawable (none for none) drawn centred in an icon column of the width, in a
+        square of the size (a negative size: the drawable's own width). */
+    void setIcon (const juce::Drawable* drawable, int columnWidth, int size);
+
+    /** As setIcon() with the icon of the cell's own item, which is drawn without a copy of its
+        own. */
+    void useItemIcon (int columnWidth, int size);
+
+    bool hasIconDrawable() const noexcept { return getShownIcon() != nullptr; }
+    int getIconColumnWidth() const noexcept { return iconColumnWidth; }
+    int getIconSize() const noexcept { return iconSize; }
+
+    /** The rounded box behind the number. */
+    void setNumberBox (bool on, juce::Colour colour);
+    void getNumberBox (bool& on, juce::Colour& colour) const;
+
+    /** Whether the item takes part in drag and drop. */
+    bool isDropTarget() const noexcept { return item.getCellFlag (PickerItem::dragAndDrop); }
+
+    /** Whether files may be dropped on the cell (they may by default). */
+    void setAcceptsFiles (bool shouldAccept) noexcept { acceptsFiles = shouldAccept; }
+
+    //==============================================================================
+    void setEditable (bool shouldBeEditable);
+    bool isEditable() const noexcept { return item.getNameEditFlag (PickerItem::editable); }
+
+    /** The name editor's maximum length (0: no limit) and allowed characters (empty: any). */
+    void setEditRestrictions (int maxLength, const juce::String& allowedCharacters);
+
+    void setEditorOutlineColour (juce::Colour colour);
+
+    /** Opens the name editor on the name text. False when the cell is not editable or the
+        editor is open already. */
+    bool showEditor();
+    bool isEditing() const { return nameEditor.isBeingEdited(); }
+
+    AutoVisibleLabel& getNameEditor() noexcept { return nameEditor; }
+
+    /** Names the editor refuses, compared ignoring case. */
+    void clearReservedNames();
+    void addReservedName (const juce::String& name);
+
+    /** A copy of the files last dropped on the cell, sorted case-sensitively. */
+    void getDroppedFiles (juce::StringArray& files) const;
+
+    /** True when the cell has an icon and the point lies in its icon column. */
+    bool hitTestIcon (int x, int y) const;
+
+    //==============================================================================
+    /** The last event code, and its value when asked. */
+    int getEvent (bool* value = nullptr) const;
+
+    /** Stores the code and value, then sends an asynchronous change message when someone
+        listens. */
+    void postEvent (int code, bool value);
+
+    //==============================================================================
+    /** The drop mode from the item's swap, move and copy permissions and the modifier keys:
+        swap wins without a modifier and with Ctrl+Shift, Shift asks for a copy and Ctrl for a
+        move when the item allows them. */
+    DropMode getDropMode() const;
+
+    /** While a move drag is over the cell at the position (relative to the cell) and the item
+        allows insert positions: before in the top third, after in the bottom third, onto in
+        between. Without a position (no drag over the cell): onto. */
+    void updateInsertPosition (std::optional<juce::Point<int>> dragPosition);
+    int getInsertPosition() const noexcept { return insertPosition; }
+
+    /** Shows the list's drag cursor of the current drop mode, when it has one. */
+    void updateDragCursor();
+
+    //==============================================================================
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void resized() override;
+
+    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void labelTextChanged (juce::Label* label) override;
+
+private:
+    QelScrollableListCtrl* findList() const;
+    const juce::Drawable* getShownIcon() const noexcept { return iconFromItem ? item.icon.get() : icon.get(); }
+    void paintNumber (juce::Graphics& g, juce::Colour colour);
+    void paintName (juce::Graphics& g, juce::Colour colour);
+    void paintIcon (juce::Graphics& g);
+    void setHoverFromMouse();
+
+    int row = 0, column = 0;
+    PickerItem item;
+    juce::Rectangle<int> iconArea, numberArea, nameArea;
+    bool current = false;
+    bool underlineCurrent = true;
+    bool hover = false;
+    juce::Colour hoverBackground { 0xffadd8e6 };
+    bool selected = false;
+    juce::Colour selectedBackground { 0xff00008b };
+    juce::Colour selectedHoverBackground { 0xffee82ee };
+    int eventCode = 0;
+    bool eventValue = false;
+    juce::CriticalSection eventLock;
+    juce::Font numberFont;
+    float numberFontHeight = 12.0f;
+    juce::Colour numberColour { 0xff000000 }, numberSelectedColour { 0xff000000 };
+    std::array<juce::Font, 4> nameFonts;
+    float nameFontHeight = 12.0f;
+    juce::Colour nameColour { 0xff000000 }, nameSelectedColour { 0xff000000 }, nameHoverColour { 0xff000000 };
+    std::unique_ptr<juce::Drawable> icon;
+    bool iconFromItem = false; ///< the item's own icon is drawn, and icon is empty
+    int iconColumnWidth = -1;
+    int iconSize = -1;
+    bool acceptsFiles = true;
+    bool dropHighlight = false;
+    int insertPosition = insertOnto;
+    bool dragStarted = false;
+    int cursorMode = noDrop;
+    juce::StringArray reservedNames;
+    juce::StringArray droppedFiles;
+    AutoVisibleLabel nameEditor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
+};
