@@ -8,6 +8,7 @@
 #include "effects/KR5EffectManager.h"
 #include "files/BlockLibraryManager.h"
 #include "files/presets/PresetTranslatorDed3.h"
+#include "platform/PromptService.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -64,7 +65,13 @@ KR5SingletonContainer::KR5SingletonContainer (Listener* lifecycleListener) : lis
     deviceManager = obtain<KR5DeviceManager> ("KR5DeviceManager");
 
     if (deviceManager != nullptr)
+    {
         deviceManager->setPortLock (portLock);
+        deviceManager->setPresetTranslator (presetTranslator);
+        deviceManager->setQuestionHandler ([] (const Notice& question)
+                                           { return PromptService::confirm (question.icon, question.title, question.text); });
+    }
+
     commandTarget = obtain<Ded3CommandTarget> ("Ded3CommandTarget");
     controlManager = obtain<KR5ControlManager> ("KR5ControlManager");
 

@@ -8,6 +8,7 @@
 #include "commands/PreferencesDialog.h"
 #include "device/Ded3DeviceEnumerator.h"
 #include "device/KR5DeviceManager.h"
+#include "device/Z3ComponentComm.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
@@ -111,7 +112,10 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
         storedState = settings->getMainWindowState();
 
         if (auto* devices = app.getDeviceManager())
-            devices->getRecentPresets().fromString (settings->getPresetMru());
+        {
+            devices->clearRecentPresets();
+            devices->loadRecentPresets (settings->getPresetMru());
+        }
     }
 
     placeOnScreen (storedState);
@@ -303,9 +307,18 @@ void MainAppWindow::showBusyOverlay()
 
 void MainAppWindow::servicePanels()
 {
-    // While the link is down the panels have no requests of their own to look after yet.
-    if (! link->isConnected() || content == nullptr)
+    if (content == nullptr)
         return;
+
+    // While the link is down the panels only finish the requests they sent before, so that each
+    // reply, time-out or cancellation is handled and nothing waits on a dead link.
+    if (! link->isConnected())
+    {
+        for (auto* panel : content->getRequestPanels())
+            panel->pollRequests();
+
+        return;
+    }
 
     content->getControlBar()->refresh();
     content->getGridPanel()->refreshFromDevice();
@@ -330,7 +343,9 @@ void MainAppWindow::servicePanels()
     };
 
     pollOnInterval (*content->getKwCsMidiDlg());
+    content->getKwCsMidiDlg()->pollRequests();
     pollOnInterval (*content->getKwLayoutLinksDlg());
+    content->getKwLayoutLinksDlg()->pollRequests();
 
     content->getPPSwitchEditor()->poll();
     content->getPerformCtrlsPanel()->pollParameters();
@@ -559,7 +574,11 @@ bool MainAppWindow::canQuit()
         settings->setMainWindowState (getWindowStateAsString());
 
         if (auto* devices = app.getDeviceManager())
-            settings->setPresetMru (devices->getRecentPresets().toString());
+        {
+            juce::String recentPresets;
+            devices->getRecentPresetsText (recentPresets);
+            settings->setPresetMru (recentPresets);
+        }
     }
 
     return true;

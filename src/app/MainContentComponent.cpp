@@ -424,6 +424,7 @@ bool MainContentComponent::hidePopups (bool includePerformPanel)
     if (sceneManagerPanel->isVisible())
     {
         sceneManagerPanel->hidePanel();
+        sceneManagerPanel->cancelOutstandingRequests();
         anyVisible = true;
     }
 
@@ -436,6 +437,7 @@ bool MainContentComponent::hidePopups (bool includePerformPanel)
     if (ppSwitchEditor->isVisible())
     {
         ppSwitchEditor->hideEditor();
+        ppSwitchEditor->cancelOutstandingRequests();
         anyVisible = true;
     }
 
@@ -446,6 +448,14 @@ bool MainContentComponent::hidePopups (bool includePerformPanel)
     }
 
     return anyVisible;
+}
+
+juce::Array<Z3ComponentComm*> MainContentComponent::getRequestPanels() const
+{
+    return { controlBar.get(),        editorPanel.get(),       tunerPanel.get(),        modifierDialog.get(),
+             sequencerDialog.get(),   ampInfoPopup.get(),      kwSwitchEditor.get(),    kwDevicesDlg.get(),
+             kwConfigDlg.get(),       kwCsMidiDlg.get(),       kwLayoutLinksDlg.get(),  ppSwitchEditor.get(),
+             performCtrlsPanel.get(), sceneManagerPanel.get(), manageDialog.get(),      songSetListDlg.get() };
 }
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)

@@ -37,6 +37,7 @@ class TunerContent;
 class UndoManagerClient;
 class VandrelBotDialog;
 class Z3BubbleMessage;
+class Z3ComponentComm;
 class ZibChangeWindow;
 
 /**
@@ -74,6 +75,10 @@ public:
     /** Hides the popup panels (quick build, scene manager, the two switch editors and, when
         asked, the performance controls); true when one was visible. */
     bool hidePopups (bool includePerformPanel);
+
+    /** The sixteen panels that talk to the device, in the order in which the tick services
+        their requests while the link is down. */
+    juce::Array<Z3ComponentComm*> getRequestPanels() const;
 
     /** Closes every open dialog, the preferences and the device search only when asked.
         False only when the preset and cab manager refuses to close; the others close anyway. */

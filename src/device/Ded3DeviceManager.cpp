@@ -3,6 +3,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "effects/GridCells.h"
+#include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
@@ -248,6 +249,20 @@ Ded3DeviceManager::StartResult Ded3DeviceManager::startIdentifyDevice (bool quie
     identify.reportFailure = operations.initialization.reportFailure = ! quietly;
     initialised = false;
     forgetDeviceVersion();
+    modelDetected = false;
+    detectedModel = 0;
+    candidateIndex = 0;
+
+    {
+        const juce::ScopedLock sl (statusLock);
+        statusValid = false;
+    }
+
+    {
+        const juce::ScopedLock sl (versionLock);
+        deviceName.clear();
+    }
+
     return startOperation (&identify);
 }
 
@@ -584,6 +599,27 @@ void Ded3DeviceManager::copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEn
 }
 
 //==============================================================================
+namespace
+{
+/** True when presets of the source model can be translated for the connected model. */
+bool isTranslationSource (juce::uint8 connected, juce::uint8 source) noexcept
+{
+    using namespace DeviceModel;
+
+    switch (connected)
+    {
+        case wq3: return source == wq3Mk2;
+        case zibFx2Xl: return source == zibFx2 || source == zibFx2XlPlus;
+        case zibFx2XlPlus: return source == zibFx2 || source == zibFx2Xl;
+        case wq3Mk2: return source == wq3;
+        case zibFx3: return source == kr2 || source == kr5;
+        case kr2: return source == zibFx3 || source == kr5;
+        case kr5: return source == zibFx3 || source == kr2;
+        default: return false;
+    }
+}
+} // namespace
+
 bool Ded3DeviceManager::convertPresetForDevice (juce::MemoryBlock& message)
 {
     const juce::ScopedLock sl (translationLock);
@@ -599,8 +635,21 @@ bool Ded3DeviceManager::convertPresetForDevice (juce::MemoryBlock& message)
     if (source == version.model)
         return true;
 
-    bool needsTranslation = false;
-    return canTranslatePreset (source, version.model, needsTranslation) && ! needsTranslation;
+    if (! isTranslationSource (version.model, source))
+        return false;
+
+    // Without a translator the preset goes out as it is, for the device to judge.
+    if (translator == nullptr)
+        return true;
+
+    juce::MemoryBlock translated;
+
+    if (! translator->readPresetSysEx (message, source) || ! translator->translate (version.model)
+        || ! translator->buildPresetSysEx (translated))
+        return false;
+
+    message = std::move (translated);
+    return true;
 }
 
 bool Ded3DeviceManager::retargetPresetDump (int number, int bank, juce::MemoryBlock& message)

@@ -8,8 +8,10 @@
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
 #include "PresetCabBundleThread.h"
+#include "ParamEdit.h"
 #include "PresetStatus.h"
 #include "effects/ParamDefinition.h"
+#include "platform/NoticeBoard.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ModelRecord.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 
 class BlockLibraryManager;
 class Ded3GlobalConfiguration;
@@ -29,7 +32,13 @@ class EffectManager;
 class ExclusivePortLock;
 class MidiProcessing;
 class PageLayout;
+class PresetTranslatorDed3;
 class SysExTransaction;
+
+namespace juce
+{
+class PopupMenu;
+}
 
 /**
     The editor's copy of the device and the engine that runs device operations.
@@ -392,6 +401,161 @@ public:
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
 
+    /** Empties the list of recent presets. */
+    void clearRecentPresets();
+
+    /** Replaces the recent presets by the numbers of a stored list (the PRESET_MRU setting):
+        decimal numbers separated by commas, the most recent first. */
+    void loadRecentPresets (const juce::String& text);
+
+    /** Writes the recent presets as they are stored: each number followed by a comma, empty for
+        an empty list. */
+    void getRecentPresetsText (juce::String& text) const;
+
+    /** Appends the "Recent Presets" items: the recent presets with their numbers and names, a
+        separator and "Clear", or one disabled "<Empty>" item. Returns the number of preset items
+        plus 1. (User-interface side of the manager.) */
+    int addRecentPresetsToMenu (juce::PopupMenu& menu) const;
+
+    //==============================================================================
+    // Operation starters. Each checks its request, starts its operation and then stores the
+    // operation's arguments (starting resets them). A starter that returns bool gives false,
+    // changing nothing, when its operation runs already or the request is refused; those that
+    // take a block refuse block 0 and the shunts.
+
+    /** The translator that converts presets of related models (may be absent). */
+    void setPresetTranslator (PresetTranslatorDed3* translatorToUse) noexcept { translator = translatorToUse; }
+
+    /** What asks the user a question and answers true for OK; without one no question can be
+        asked, and what needs an answer does not happen. The user interface installs it. */
+    using QuestionHandler = std::function<bool (const Notice& question)>;
+    void setQuestionHandler (QuestionHandler handler) { askUser = std::move (handler); }
+
+    /** The question startChangePreset() asks before discarding an edited preset. */
+    static constexpr const char* changePresetQuestion = "The current preset is edited.\nDo you want to change preset?";
+
+    /** "Change Preset" to the preset. With prompt set, an edited preset and the PROMPT_EDITED
+        setting on, asks first and changes only when the user agrees. Nothing while it runs. */
+    void startChangePreset (int preset, bool prompt);
+
+    /** "Revert Preset" to the current preset's stored state; nothing while the status is not valid. */
+    void startRevertPreset();
+
+    void startClearPreset();
+
+    /** "Save Preset" to the number; the current preset's name goes into the name cache there. */
+    void startSavePreset (int preset);
+
+    void startSetPresetName (const juce::String& name);
+    void startChangeScene (int scene);
+    void startSetSceneName (int scene, const juce::String& name);
+    bool startCopyScene (int sourceScene, int destinationScene);
+    bool startSwapScenes (int sceneA, int sceneB);
+
+    /** The preset dumps of the edit buffer. */
+    enum PresetDumpKind
+    {
+        dumpToSysExFile = 0,
+        dumpForData = 2,
+        dumpToSnapshot = 3,
+        dumpToTemplate = 4,
+        dumpToBundle = 5
+    };
+
+    /** Reads the edit buffer for a snapshot (3), a SysEx file (0), its data (2), a template (4)
+        or a bundle (5); false for any other kind. */
+    bool startPresetDump (int kind);
+
+    /** "Paste Preset": sends the preset data to a preset number and bank; false for empty data. */
+    bool startImportPreset (int number, int bank, const juce::MemoryBlock& data);
+
+    /** "Import Preset Bundle", with a copy of the bundle when one is given. */
+    bool startImportPresetBundle (const BundleMap* bundle);
+
+    bool startDeleteBlock (int cell);
+    bool startDeleteBlocks (const juce::Array<juce::int32>& cells);
+
+    /** One entry of startInsertBlocks(): the cell in bits 0-7, the block in bits 16-31. */
+    static juce::int32 makeInsertEntry (int cell, int blockId) noexcept
+    {
+        return (juce::int32) (((juce::uint32) (blockId & 0xFFFF) << 16) | (juce::uint32) (cell & 0xFF));
+    }
+
+    bool insertBlock (int cell, int blockId);
+
+    /** "Insert Block" for every entry; an empty list starts nothing and gives true. */
+    bool startInsertBlocks (const juce::Array<juce::int32>& entries);
+
+    /** The block id that stands for every block of the current scene. */
+    static constexpr int allBlocksOfScene = 0xFFFF;
+
+    /** Bypasses or engages a block (mode), in all scenes when asked; allBlocksOfScene sets every
+        block of the current scene, whatever allScenes says. */
+    bool startSetBypass (int blockId, int mode, bool allScenes);
+
+    /** Switches a block to a channel, in all scenes when asked; a running "Set Channel" is not
+        extended. */
+    bool startSetChannel (int blockId, int channel, bool allScenes);
+
+    bool startCopyChannel (int blockId, int sourceChannel, int destinationChannel);
+    bool startMoveBlock (int cell, int value, int passes);
+    bool startSwapBlocks (int blockId, int cellA, int cellB, int mode);
+    bool startResetBlock (int blockId);
+    bool startBlockConnect (const juce::Array<CellConnection>& connections);
+    bool startSetTempo (int tempo);
+    bool startBlockCopy (int blockId);
+
+    /** "Block Paste" of the given entry, or of the block clipboard when none is given. */
+    bool startBlockPaste (int blockId, const BlockLibraryEntry* entry);
+
+    bool startChannelCopy (int blockId, int channel);
+
+    /** "Channel Paste" of the given entry, or of the channel clipboard when none is given. */
+    bool startChannelPaste (int blockId, int channel, const BlockLibraryEntry* entry);
+
+    bool startChannelCopyToAll (int blockId, int channel);
+
+    /** The foot-controller layout operations; layout -1 means all nine. */
+    bool startClearLayout (int layout);
+    bool startCopyLayout (int layout);
+    bool startPasteLayout (int layout, const KwLayoutArray& layouts);
+    bool startClearKwSwitch (int layout, int switchIndex);
+    bool startCopyKwSwitch (int layout, int switchIndex);
+
+    /** "Paste Switch"; a given record replaces the switch clipboard first. */
+    bool startPasteKwSwitch (int layout, int switchIndex, const KwSwitchRecord* record);
+
+    bool startSwapKwSwitch (int a, int b, int c, int d);
+    bool startClearPresetSwitch (int value);
+    bool startCopyPresetSwitch (int value);
+
+    /** The per-preset "Paste Switch"; a given record replaces the switch clipboard first. */
+    bool startPastePresetSwitch (int value, const KwSwitchRecord* record);
+
+    bool startUnlinkAllGlobalBlocks();
+
+    /** Writes one parameter value into each of the presets, in every channel (channel -1) or one. */
+    bool startBatchSetParameter (const juce::Array<juce::int32>& presets, int channel, const ParamEdit& target);
+
+    bool startListPresetSceneNames();
+
+    /** "Refresh Preset Names"; false until the firmware version has been read. */
+    bool startRefreshPresetNames();
+
+    /** "Refresh Cabinet Names", of the scratchpad only when asked; false until the firmware
+        version has been read. */
+    bool startRefreshCabNames (bool scratchpadOnly);
+
+    /** "Library Query" of one block, or of every block for block 0; refuses shunts. */
+    bool startCopyBlockToLibrary (int blockId);
+
+    bool startLibraryLoad();
+    bool startQueryDeviceName();
+
+    /** How many units of the model the editor serves: 0 until the firmware version has been
+        read, then 2 for models 8, 17, 18 and 20, 4 for model 16 and 0 for any other. */
+    int getModelUnitCount() const;
+
     //==============================================================================
     /** True while the device's editor-refresh parameter is set. */
     bool isEditorRefreshPending() const;
@@ -708,6 +872,9 @@ private:
 
     /** Set when "Initialization" is started, cleared when "Query device version" is. */
     bool initialised = false;
+
+    PresetTranslatorDed3* translator = nullptr;
+    QuestionHandler askUser;
 
     bool modelDetected = false;
     juce::uint8 detectedModel = 0;

@@ -9,7 +9,7 @@ namespace
 struct LabelledParam
 {
     juce::String label;
-    KwParamSpec spec;
+    KwParamSpec range;
 };
 
 struct FunctionDraft
@@ -277,12 +277,12 @@ TableDraft makeTableA()
     presets[4].displays = { "Destination Name", "Action", "Destination #", "Custom" };
     scenes[0].params.resize (1);
     scenes[2].displays = { "Destination Name", "Action", "Destination #", "Custom" };
-    blocks[1].params[2].spec = named (0, { "On", "Off" });
+    blocks[1].params[2].range = named (0, { "On", "Off" });
     blocks[3].displays = { "Action", "Destination Channel", "Custom" };
-    blocks[3].params[3].spec = named (0, letters ('A', 'F'));
-    blocks[3].params[4].spec = named (1, letters ('B', 'E'));
+    blocks[3].params[3].range = named (0, letters ('A', 'F'));
+    blocks[3].params[4].range = named (1, letters ('B', 'E'));
     utility.resize (4);
-    utility[2].params[1].spec = named (0, { "-2 dB", "-1 dB", "+1 dB", "+2 dB" });
+    utility[2].params[1].range = named (0, { "-2 dB", "-1 dB", "+1 dB", "+2 dB" });
     return table;
 }
 
@@ -313,7 +313,7 @@ std::unique_ptr<BuiltFunctionTable> buildFunctionTable (const TableDraft& draft)
             spec.displayCount = function.displays.size();
 
             for (const auto& param : function.params)
-                spec.params.push_back (param.spec);
+                spec.params.push_back (param.range);
 
             spec.paramCount = (int) spec.params.size();
             entry->functions.push_back (spec);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,14 +8,15 @@
 /** The information popup of an amp block, placed next to the block when shown. It has no
     contents yet. */
 class AmpInfoPopup final : public juce::Component,
-                           public QELResizableComponent
+                           public QELResizableComponent,
+                           public Z3ComponentComm
 {
 public:
     /** A hidden popup without a place. */
     AmpInfoPopup();
 
-    /** The per-tick poll while shown; without contents there is nothing to read. */
-    void pollDevice() {}
+    /** The per-tick poll while shown; services its device requests. */
+    void pollDevice() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

@@ -242,4 +242,5 @@ void ControlUnitContent::resized()
 void KR5ControlUnitContent::refresh()
 {
     copyPresetStatus();
+    pollRequests();
 }

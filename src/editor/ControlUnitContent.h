@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/PresetStatus.h"
+#include "device/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 
@@ -18,7 +19,8 @@ class Ded3GlobalConfiguration;
 */
 class ControlUnitContent : public juce::Component,
                            public QELResizableComponent,
-                           public juce::ChangeListener
+                           public juce::ChangeListener,
+                           public Z3ComponentComm
 {
 public:
     /** The bar's place in the main window's design frame. */
@@ -36,7 +38,8 @@ public:
     void setDeviceIdentified (bool identified);
     bool isDeviceIdentified() const noexcept { return deviceIdentified; }
 
-    /** The per-tick update while the device is connected. */
+    /** The per-tick update while the device is connected; it services the bar's device requests
+        too. */
     virtual void refresh() = 0;
 
     /** Takes the device information from the device manager and shows the connected device. */

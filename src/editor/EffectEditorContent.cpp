@@ -113,6 +113,7 @@ void EffectEditorContent::pollDevice()
     }
 
     refreshShownBlock();
+    pollRequests();
 }
 
 void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)

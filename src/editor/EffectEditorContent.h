@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/UndoManagerClient.h"
 
@@ -19,7 +20,8 @@ class Ded3GlobalConfiguration;
 class EffectEditorContent : public juce::Component,
                             public juce::ChangeListener,
                             public QELResizableComponent,
-                            public UndoManagerClient
+                            public UndoManagerClient,
+                            public Z3ComponentComm
 {
 public:
     /** The panel's place in the main window's design frame. */
@@ -48,8 +50,8 @@ public:
     /** Enables or disables the panel's controls. */
     void setControlsEnabled (bool shouldBeEnabled);
 
-    /** The per-tick refresh while the link is up: takes a device change into account and
-        follows the shown block's channel and bypass state. */
+    /** The per-tick refresh while the link is up: takes a device change into account, follows
+        the shown block's channel and bypass state and services the panel's device requests. */
     void pollDevice();
 
     /** Closes the picker windows of the page's drop-downs; the page has none yet. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,8 @@
     has no parameter controls yet.
 */
 class KwDevicesDlg final : public juce::Component,
-                           public QELResizableComponent
+                           public QELResizableComponent,
+                           public Z3ComponentComm
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */
@@ -18,8 +20,8 @@ public:
     /** Removes and deletes the dialog's parameter controls; it has none yet. */
     void clearControls() {}
 
-    /** The per-tick poll; without controls there is nothing to read. */
-    void pollParameters() {}
+    /** The per-tick poll; services its device requests. */
+    void pollParameters() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

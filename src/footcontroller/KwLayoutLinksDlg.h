@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,8 @@
     parameter controls yet.
 */
 class KwLayoutLinksDlg final : public juce::Component,
-                               public QELResizableComponent
+                               public QELResizableComponent,
+                               public Z3ComponentComm
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,8 @@
     bottom of the window. It has no switch slots yet.
 */
 class KwSwitchEditor : public juce::Component,
-                       public QELResizableComponent
+                       public QELResizableComponent,
+                       public Z3ComponentComm
 {
 public:
     /** The panel's place in the main window's design frame (4 pixels past its bottom). */
@@ -21,8 +23,8 @@ public:
     /** Hides the editor. */
     virtual void hidePanel();
 
-    /** The per-tick poll; without switch slots there is nothing to read. */
-    void pollParameters() {}
+    /** The per-tick poll; services its device requests. */
+    void pollParameters() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

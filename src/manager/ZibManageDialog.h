@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +14,8 @@
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
-                        public QELResizableComponent
+                        public QELResizableComponent,
+                        public Z3ComponentComm
 {
 public:
     ZibManageDialog();
@@ -21,8 +23,9 @@ public:
     /** Closes the dialog unless work in it must finish first. Returns true when it closed. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work; the dialog has no browser or audition to look after yet. */
-    void updateFromMainTimer() {}
+    /** The main window's per-tick work: services the dialog's device requests; it has no browser
+        or audition to look after yet. */
+    void updateFromMainTimer() { pollRequests(); }
 
     /** False while the device work above or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }

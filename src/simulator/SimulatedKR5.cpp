@@ -226,6 +226,12 @@ void SimulatedKR5::setExtraDelayMs (juce::uint32 milliseconds)
     extraDelayMs = milliseconds;
 }
 
+void SimulatedKR5::answerKindWithStatus (int kind, juce::int32 status)
+{
+    const juce::ScopedLock sl (lock);
+    kindStatuses[kind] = status;
+}
+
 void SimulatedKR5::corruptNextChecksum()
 {
     const juce::ScopedLock sl (lock);
@@ -252,6 +258,7 @@ void SimulatedKR5::clearFaults()
     packetDelayMs = 0;
     repliesToDrop = 0;
     droppedFunctions.clear();
+    kindStatuses.clear();
     droppedParameterReplies.clear();
     parameters.clearFaults();
     extraDelayMs = 0;
@@ -474,6 +481,25 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
             answerParameter (request, replies);
             return;
 
+        case SysExFunction::tuner:
+        {
+            const auto payloadSize = request.getRawDataSize() - SysExFrame::overhead;
+
+            if (payloadSize != 1)
+            {
+                replies.push_back (makeResult (function, unsupportedCode));
+                return;
+            }
+
+            {
+                const juce::ScopedLock sl (lock);
+                parameters.setTunerActive (data[SysExFrame::payloadPosition] != 0);
+            }
+
+            replies.push_back (makeResult (function, 0));
+            return;
+        }
+
         default:
             replies.push_back (makeResult (function, unsupportedCode));
             return;
@@ -514,6 +540,12 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
         if (std::any_of (droppedParameterReplies.begin(), droppedParameterReplies.end(),
                          [&asked] (const DroppedRequest& dropped) { return dropped.matches (asked); }))
             return;
+
+        if (const auto found = kindStatuses.find (asked.kind); found != kindStatuses.end())
+        {
+            reply.status = found->second;
+            reply.length = 0;
+        }
     }
 
     ParamMessageCodec codec;

@@ -35,6 +35,8 @@
       from the stored preset and a save stores; bytes 12-15 of every preset status carry a
       processor load that drifts from one status to the next. Every preset starts with a signal
       chain across row 2 (SimulatedPreset::makeFactory);
+    - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
+    - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
       code 1 for a location that does not exist;
@@ -180,6 +182,10 @@ public:
     /** Delays every reply by a further time (a way past a transaction's time-out). */
     void setExtraDelayMs (juce::uint32 milliseconds);
 
+    /** Answers every parameter request of the kind with the status and no data, until cleared
+        with clearFaults (a firmware that refuses the request, or reports a result). */
+    void answerKindWithStatus (int kind, juce::int32 status);
+
     /** Sends the next reply with a wrong checksum. */
     void corruptNextChecksum();
 
@@ -280,6 +286,7 @@ private:
 
     int repliesToDrop = 0;
     std::map<juce::uint8, int> droppedFunctions; // function to the replies still to drop, -1 for all
+    std::map<int, juce::int32> kindStatuses;
     /** A parameter request whose replies are dropped; a block or parameter of anyField matches
         every one. */
     struct DroppedRequest

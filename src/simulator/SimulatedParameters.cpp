@@ -14,6 +14,7 @@ constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
+constexpr int globalNumberOffset = 72;
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
 {
@@ -132,6 +133,7 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
 
     std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
     edited = true;
+    noteChange (block);
     return true;
 }
 
@@ -142,6 +144,8 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
 
     memory.getEditBuffer().grid[(size_t) cell].blockId = (juce::uint16) blockId;
     blocks.erase (blockId);
+    globalNumbers.erase (blockId);
+    changes.erase (blockId);
     edited = true;
     return true;
 }
@@ -160,7 +164,10 @@ bool SimulatedParameters::emptyCell (int cell)
     entry = {};
 
     if (! hasBlock (id))
+    {
         blocks.erase (id);
+        globalNumbers.erase (id);
+    }
 
     edited = true;
     return true;
@@ -200,8 +207,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetValue:
-            values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
-            edited = true;
+            storeValue (request, reply);
             return;
 
         case paramKindRawValue:
@@ -221,10 +227,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 return;
             }
 
-            float value = 0.0f;
             reply.value = valueBits (request.a, request.b);
-            std::memcpy (&value, &reply.value, sizeof (value));
-            putText (reply, juce::String (value, 2));
+            writeValueText (request.a, request.b, reply);
             return;
         }
 
@@ -232,14 +236,20 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 changeBlockState (request.a).bypassed = request.value != 0 ? 1 : 0;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindSetBlockChannel:
             if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
                 reply.status = unsupportedStatus;
             else
+            {
                 changeBlockState (request.a).channel = (juce::int32) request.value;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindChangeScene:
@@ -273,7 +283,10 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (! hasBlock (request.a))
                 reply.status = unsupportedStatus;
             else
+            {
                 changeBlockState (request.a).bypassed ^= 1;
+                noteChange (request.a);
+            }
             return;
 
         case paramKindGetBlockChannel:
@@ -332,7 +345,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         default:
-            reply.status = unsupportedStatus;
+            if (! answerPanelRequest (request, reply))
+                reply.status = unsupportedStatus;
             return;
     }
 
@@ -386,6 +400,8 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                     it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
 
                 blocks.erase (request.a);
+                globalNumbers.erase (request.a);
+                noteChange (request.a);
             }
             break;
 
@@ -513,6 +529,7 @@ int SimulatedParameters::attachModifier (int block, int parameter)
 
         memory.storeBlockData (id, std::move (data));
         edited = true;
+        noteChange (block);
         return id;
     }
 
@@ -536,6 +553,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     putInt (reply.data, 24, channels != channelCounts.end() ? channels->second : channelCount);
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
+    putInt (reply.data, globalNumberOffset, getGlobalNumber (id));
     reply.length = blockRecordLength;
 }
 

@@ -31,6 +31,13 @@ class SimulatedMemory;
     attached. A modifier attached this way gets block data (read with 0x1F, written with a block
     data stream) whose value 8 names the block it works on.
 
+    What the editor's panels ask (SimulatedPanelRequests.cpp): every value write (kinds 9-16 and
+    82) stores the value and is echoed with the value and its display text; kind 25 gives the
+    normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
+    change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
+    link, 1 load, 2 both; value = the global block 0-8) and 122 reads that link, 123 a block's
+    change counter, which every change of the block moves on.
+
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
 class SimulatedParameters
@@ -167,6 +174,36 @@ public:
     /** A stored value as a float (0 when never set). */
     float getValue (int block, int channel, int parameter) const;
 
+    //==============================================================================
+    // What the panels' requests read and change.
+
+    /** The number of floats of a graph trace, and the traces a block has. */
+    static constexpr int graphPoints = 128, graphTraces = 4;
+
+    /** The global blocks a block can be linked to (0: none). */
+    static constexpr int globalBlockCount = 8;
+
+    /** Shows the bytes as the display text of a parameter (in every channel) in place of its
+        value's, as the device does for values with units or special texts. */
+    void setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes);
+
+    /** The display text bytes a value's reply carries. */
+    juce::MemoryBlock getDisplayText (int block, int parameter) const;
+
+    /** A block's change counter: 0 for a block not changed since it was placed, one more for
+        every change. */
+    int getChangeCounter (int block) const;
+
+    /** The global block (1-8) a block is linked to, 0 for none. */
+    int getGlobalNumber (int block) const;
+
+    /** The floats of a graph trace (graphPoints of them). */
+    std::vector<float> getGraphTrace (int block, int trace) const;
+
+    /** True while the tuner is on (function 0x12). */
+    bool isTunerActive() const noexcept { return tunerActive; }
+    void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
+
 private:
     /** A block's state in one scene. */
     struct Block
@@ -175,6 +212,11 @@ private:
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
+    void storeValue (const ParamMessage& request, ParamMessage& reply);
+    void writeValueText (int block, int parameter, ParamMessage& reply) const;
+    void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
+    void noteChange (int block) { ++changes[block]; }
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
     void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
@@ -202,4 +244,8 @@ private:
     std::map<int, std::array<Block, sceneCount>> blocks; // the state of blocks changed since they were placed
     std::map<std::pair<int, int>, int> modifiers;        // (block, parameter) to the modifier attached
     std::map<std::tuple<int, int, int>, juce::uint32> values;
+    std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
+    std::map<int, int> changes; // per block, the changes since it was placed
+    std::map<int, int> globalNumbers; // per block, the global block it is linked to
+    bool tunerActive = false;
 };

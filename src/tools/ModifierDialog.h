@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +12,8 @@
 */
 class ModifierDialog final : public juce::Component,
                              public juce::ChangeBroadcaster,
-                             public QELResizableComponent
+                             public QELResizableComponent,
+                             public Z3ComponentComm
 {
 public:
     /** Why the dialog last told its listeners. */
@@ -33,8 +35,8 @@ public:
     /** The reason last stored. */
     int getUpdateReason() const;
 
-    /** The per-tick poll; without controls there is nothing to read. */
-    void pollParameters() {}
+    /** The per-tick poll; services its device requests. */
+    void pollParameters() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/UndoManagerClient.h"
 
@@ -11,7 +12,8 @@
 */
 class SequencerDialog final : public juce::Component,
                               public QELResizableComponent,
-                              public UndoManagerClient
+                              public UndoManagerClient,
+                              public Z3ComponentComm
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */
@@ -20,8 +22,8 @@ public:
     /** Removes and deletes the step controls; there are none yet. */
     void clearControls() {}
 
-    /** The per-tick poll; without step controls there is nothing to read. */
-    void poll() {}
+    /** The per-tick poll; services its device requests. */
+    void poll() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,8 @@
     page has no controls yet, so it neither asks the device anything nor shows a reading.
 */
 class TunerContent final : public juce::Component,
-                           public QELResizableComponent
+                           public QELResizableComponent,
+                           public Z3ComponentComm
 {
 public:
     /** The page over the whole 1280 x 932 design frame, hidden. */
@@ -18,8 +20,8 @@ public:
     /** Clears the tuner's controls and hides the page. */
     void hidePanel();
 
-    /** The per-tick poll; without controls there is nothing to read. */
-    void poll() {}
+    /** The per-tick poll; services its device requests. */
+    void poll() { pollRequests(); }
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 

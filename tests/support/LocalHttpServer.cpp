@@ -201,7 +201,7 @@ LocalHttpServer::Route LocalHttpServer::text (const juce::String& body, int stat
 LocalHttpServer::Route LocalHttpServer::bytes (const juce::MemoryBlock& body)
 {
     Route route;
-    route.body = body;
+    route.body = juce::MemoryBlock (body); // a copy assigned from an empty block would hand memcpy a null pointer
     route.contentType = "application/octet-stream";
     return route;
 }
@@ -259,7 +259,9 @@ bool LocalHttpServer::findRoute (const juce::String& path, Route& route) const
     if (found == routes.end())
         return false;
 
-    route = found->second;
+    // Copied by construction, then moved: assigning a route with an empty body would hand
+    // memcpy a null pointer.
+    route = Route (found->second);
     return true;
 }
 

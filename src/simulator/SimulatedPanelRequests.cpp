@@ -1,0 +1,172 @@
+#include "SimulatedParameters.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+/** The parameter message kinds the editor's panels send. */
+namespace Kind
+{
+    constexpr int firstValueWrite = 9, lastValueWrite = 16, restoringWrite = 82;
+    constexpr int normalizedValue = 25, graphValue = 34, graphData = 35;
+    constexpr int result = 81;
+    constexpr int sceneChannel = 88, sceneBypass = 90;
+    constexpr int globalBlockCommand = 121, globalBlockQuery = 122, changeCounter = 123;
+} // namespace Kind
+
+/** The modes of a global-block command. */
+constexpr int linkMode = 0, loadMode = 1, linkAndLoadMode = 2;
+
+float toFloat (juce::uint32 bits)
+{
+    float value = 0.0f;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+} // namespace
+
+bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, ParamMessage& reply)
+{
+    const auto kind = request.kind;
+
+    if ((kind >= Kind::firstValueWrite && kind <= Kind::lastValueWrite) || kind == Kind::restoringWrite)
+    {
+        storeValue (request, reply);
+        return true;
+    }
+
+    switch (kind)
+    {
+        case Kind::normalizedValue:
+            reply.value = valueBits (request.a, request.b);
+            return true;
+
+        case Kind::result:
+            return true;
+
+        case Kind::sceneChannel:
+        case Kind::sceneBypass:
+        case Kind::globalBlockQuery:
+        {
+            if (! hasBlock (request.a))
+                return false;
+
+            const auto block = blockState (request.a);
+            reply.value = (juce::uint32) (kind == Kind::sceneChannel ? block.channel
+                                                                     : (kind == Kind::sceneBypass ? block.bypassed : getGlobalNumber (request.a)));
+            return true;
+        }
+
+        case Kind::graphValue:
+        case Kind::graphData:
+        {
+            if (! hasBlock (request.a) || ! juce::isPositiveAndBelow (request.b, graphTraces))
+                return false;
+
+            if (kind == Kind::graphValue)
+            {
+                reply.value = (juce::uint32) getChangeCounter (request.a);
+                return true;
+            }
+
+            const auto trace = getGraphTrace (request.a, request.b);
+            reply.length = (juce::int32) (trace.size() * sizeof (float));
+            std::memcpy (reply.data, trace.data(), (size_t) reply.length);
+            return true;
+        }
+
+        case Kind::globalBlockCommand:
+            linkGlobalBlock (request, reply);
+            return true;
+
+        case Kind::changeCounter:
+            if (! hasBlock (request.a))
+                return false;
+
+            reply.value = (juce::uint32) getChangeCounter (request.a);
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage& reply)
+{
+    values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
+    edited = true;
+    noteChange (request.a);
+    writeValueText (request.a, request.b, reply);
+}
+
+void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const
+{
+    const auto found = displayTexts.find ({ block, parameter });
+
+    if (found != displayTexts.end())
+    {
+        reply.length = (juce::int32) juce::jmin (found->second.getSize(), (size_t) ParamMessage::maxDataLength);
+        std::memcpy (reply.data, found->second.getData(), (size_t) reply.length);
+        return;
+    }
+
+    const auto text = juce::String (toFloat (valueBits (block, parameter)), 2);
+    reply.length = (juce::int32) text.getNumBytesAsUTF8();
+    std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
+}
+
+void SimulatedParameters::linkGlobalBlock (const ParamMessage& request, ParamMessage& reply)
+{
+    const auto mode = request.b;
+    const auto number = (juce::int64) request.value;
+
+    if (! hasBlock (request.a) || mode < linkMode || mode > linkAndLoadMode || number < 0 || number > globalBlockCount)
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    if (mode == linkMode || mode == linkAndLoadMode)
+    {
+        globalNumbers[request.a] = (int) number;
+        noteChange (request.a);
+    }
+}
+
+//==============================================================================
+void SimulatedParameters::setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes)
+{
+    displayTexts[{ block, parameter }] = bytes;
+}
+
+juce::MemoryBlock SimulatedParameters::getDisplayText (int block, int parameter) const
+{
+    ParamMessage reply;
+    writeValueText (block, parameter, reply);
+    return { reply.data, (size_t) reply.length };
+}
+
+int SimulatedParameters::getChangeCounter (int block) const
+{
+    const auto found = changes.find (block);
+    return found != changes.end() ? found->second : 0;
+}
+
+int SimulatedParameters::getGlobalNumber (int block) const
+{
+    const auto found = globalNumbers.find (block);
+    return found != globalNumbers.end() ? found->second : 0;
+}
+
+std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) const
+{
+    // A curve of the trace that moves with every change of the block.
+    std::vector<float> points ((size_t) graphPoints);
+    const auto offset = 0.01f * (float) getChangeCounter (block);
+
+    for (int i = 0; i < graphPoints; ++i)
+        points[(size_t) i] = (float) (trace + 1) * (float) i / (float) (graphPoints - 1) + offset;
+
+    return points;
+}

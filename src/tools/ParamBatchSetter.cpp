@@ -1,0 +1,156 @@
+#include "ParamBatchSetter.h"
+
+#include "device/KR5DeviceManager.h"
+#include "device/DeviceEvents.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "shell/TextHelpers.h"
+#include "tools/PickerWindow.h"
+
+ParamBatchSetter::ParamBatchSetter (PickerWindow& pickerToUse)
+    : ParamBatchSetter (pickerToUse, KR5DeviceManager::getInstanceWithoutCreating(),
+                        KR5GlobalConfiguration::getInstanceWithoutCreating())
+{
+}
+
+ParamBatchSetter::ParamBatchSetter (PickerWindow& pickerToUse, Ded3DeviceManager* devicesToUse,
+                                    Ded3GlobalConfiguration* settingsToUse)
+    : picker (pickerToUse), devices (devicesToUse), settings (settingsToUse)
+{
+    if (devices != nullptr)
+        devices->addChangeListener (this);
+}
+
+ParamBatchSetter::~ParamBatchSetter()
+{
+    releasePicker();
+
+    if (devices != nullptr)
+        devices->removeChangeListener (this);
+}
+
+//==============================================================================
+void ParamBatchSetter::start (const ParamEdit& edit, int channelSelector)
+{
+    batchEdit = edit;
+    batchChannel = channelSelector;
+
+    if (devices == nullptr)
+        return;
+
+    readPresetNames();
+
+    if (presetNames.size() == getExpectedPresetCount())
+    {
+        showPresetPicker (false);
+        return;
+    }
+
+    // The picker waits for the end of the refresh; a refresh that cannot start (no device
+    // identified yet) leaves it waiting for the next start.
+    waitingForNames = true;
+
+    if (! devices->getOperations().refreshPresetNames.isRunning())
+        devices->startRefreshPresetNames();
+}
+
+int ParamBatchSetter::getExpectedPresetCount() const
+{
+    if (devices == nullptr)
+        return -1;
+
+    DeviceVersionInfo version;
+    DeviceSystemInfo system;
+    devices->getVersionInfo (version, false);
+    const auto systemValid = devices->getSystemInfo (system);
+    return getPresetCountForModel (version, systemValid ? &system : nullptr);
+}
+
+void ParamBatchSetter::readPresetNames()
+{
+    devices->getPresetNames (presetNames, false);
+}
+
+void ParamBatchSetter::showPresetPicker (bool refresh)
+{
+    if (refresh && devices != nullptr)
+        readPresetNames();
+
+    int selected = 0;
+
+    if (devices == nullptr || ! devices->getPresetNumber (selected))
+        selected = 0;
+
+    juce::StringArray numbers;
+    makeNumberedNames (settings != nullptr ? settings->getPresetNumberOffset() : 0, presetNames.size(), {}, " ", numbers);
+
+    juce::Array<PickerItem> items;
+
+    for (int i = 0; i < presetNames.size(); ++i)
+    {
+        PickerItem item;
+        item.numberText = numbers[i];
+        item.nameText = presetNames[i].trim();
+        item.value = i;
+
+        if (settings != nullptr)
+        {
+            const auto colour = settings->getColourAssignments().find (presetColourList, item.nameText);
+            item.colourMarkSet = colour != 0;
+            item.colourMark = juce::Colour (colour);
+        }
+
+        items.add (item);
+    }
+
+    picker.showPicker (this, items, nullptr, selected, PickerWindow::multiSelection, {});
+    pickerShown = true;
+}
+
+bool ParamBatchSetter::releasePicker()
+{
+    if (! pickerShown)
+        return false;
+
+    pickerShown = false;
+    picker.hidePicker();
+    return true;
+}
+
+//==============================================================================
+void ParamBatchSetter::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (devices != nullptr && source == devices)
+    {
+        if (devices->getEventCode() == DeviceEvent::refreshPresetNamesEnded && waitingForNames)
+        {
+            waitingForNames = false;
+            showPresetPicker (true);
+        }
+
+        return;
+    }
+
+    if (source == &picker)
+        takeAnswer();
+}
+
+void ParamBatchSetter::takeAnswer()
+{
+    const auto answer = picker.getAnswer();
+
+    if (answer.result == PickerWindow::accepted && devices != nullptr
+        && ! devices->getOperations().batchSetParameter.isRunning())
+    {
+        // Only presets of the list the user saw can be chosen.
+        juce::Array<juce::int32> presets;
+
+        for (auto id : answer.chosenIds)
+            if (juce::isPositiveAndBelow (id, presetNames.size()))
+                presets.addIfNotAlreadyThere (id);
+
+        if (! presets.isEmpty())
+            devices->startBatchSetParameter (presets, batchChannel, batchEdit);
+    }
+
+    releasePicker();
+}
