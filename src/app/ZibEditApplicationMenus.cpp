@@ -67,7 +67,7 @@ public:
     {
         lastIcon = iconOf (shuntBlock);
         juce::PopupMenu::Item item (blockName (shuntBlock));
-        item.itemID = (shuntBlock << 16) + Ded3CommandTarget::insertBlock;
+        item.itemID = (shuntBlock << 16) + Ded3CommandTarget::insertBlockCommand;
         item.isEnabled = enabled && freeShuntExists;
         item.image = makeIcon (lastIcon);
         menu.addItem (std::move (item));
@@ -81,7 +81,7 @@ public:
             lastIcon = icon;
 
         juce::PopupMenu::Item item (blockName (blockId));
-        item.itemID = (blockId << 16) + Ded3CommandTarget::insertBlock;
+        item.itemID = (blockId << 16) + Ded3CommandTarget::insertBlockCommand;
         item.isEnabled = enabled && ! isOnGrid (blockId);
         item.image = makeIcon (icon);
         menu.addItem (std::move (item));
@@ -170,7 +170,7 @@ juce::PopupMenu& ZibEditApplication::buildInsertBlockMenu (juce::PopupMenu& menu
     for (const auto& cell : routing)
         routingIds.add ({ cell.blockId, cell.inputMask });
 
-    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (Ded3CommandTarget::insertBlock));
+    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (Ded3CommandTarget::insertBlockCommand));
 
     builder.addShunt (menu, routingIds.findFreeShuntId() != -1);
     menu.addSeparator();

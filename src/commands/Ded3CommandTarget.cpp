@@ -1,6 +1,10 @@
 #include "Ded3CommandTarget.h"
 
-#include "device/Ded3DeviceManager.h"
+#include "commands/MenuTableEntry.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/GridUnitContent.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectIdList.h"
 
 namespace
 {
@@ -25,12 +29,19 @@ constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceV
                                      Event::exportToTemplatesEnded, Event::pastePresetEnded, Event::changeSceneEnded,
                                      Event::importUserCabEnded, Event::downloadEnded, Event::batchSetParameterEnded,
                                      Event::listPresetSceneNamesEnded };
+/** The block types that can be inserted as they are; shunts take the first free shunt id. */
+constexpr int firstInsertableBlock = 37, lastInsertableBlock = 205;
+
+bool isInsertableBlock (int blockId)
+{
+    return (blockId >= firstInsertableBlock && blockId <= lastInsertableBlock) || isShuntId ((juce::uint16) blockId);
+}
 } // namespace
 
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
-                         libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry, about });
+                         libraryRename, libraryDelete, libraryRefresh, insertBlockCommand, recallLibraryEntry, about });
 }
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -55,7 +66,7 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
         case libraryRename:      result.setInfo ("Rename", "Renames the library entry", "Block", 0); break;
         case libraryDelete:      result.setInfo ("Delete", "Deletes the library entry", "Block", 0); break;
         case libraryRefresh:     result.setInfo ("Refresh Library", "Reads the library folder again", "Block", 0); break;
-        case insertBlock:        result.setInfo ("Insert Block", "Inserts a block into the grid", "Block", 0); break;
+        case insertBlockCommand: result.setInfo ("Insert Block", "Inserts a block into the grid", "Block", 0); break;
         case recallLibraryEntry: result.setInfo ("Recall", "Recalls a block-library entry", "Block", 0); break;
         case about:              result.setInfo ("About...", "About", "Help", 0); break;
         default: return;
@@ -67,11 +78,18 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
 bool Ded3CommandTarget::canPerform (juce::CommandID commandID) const
 {
     return commandID == preferences || commandID == fullScreen || commandID == normalSize
-           || commandID == pauseCommunications || commandID == about;
+           || commandID == pauseCommunications || commandID == insertBlockCommand || commandID == about;
 }
 
 bool Ded3CommandTarget::perform (const InvocationInfo& info)
 {
+    int command = 0, argument = 0;
+    unpackCommandId (info.commandID, command, argument);
+
+    if (command == insertBlockCommand)
+        return panels.grid != nullptr && isInsertableBlock (argument)
+               && panels.grid->insertBlockAtSelection ((juce::uint16) argument);
+
     if (mainWindow == nullptr)
         return false;
 
@@ -84,6 +102,42 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
         case about:               mainWindow->showAboutBox(); return true;
         default:                  return false;
     }
+}
+
+bool Ded3CommandTarget::insertBlock (int blockId)
+{
+    if (panels.grid == nullptr || ! isInsertableBlock (blockId))
+        return false;
+
+    if (isShuntId ((juce::uint16) blockId))
+    {
+        EffectIdList onGrid;
+
+        if (auto* devices = KR5DeviceManager::getInstanceWithoutCreating())
+        {
+            juce::Array<GridRoutingEntry> routing;
+            devices->getGridRouting (routing);
+
+            for (const auto& cell : routing)
+                onGrid.add ({ cell.blockId, cell.inputMask });
+        }
+
+        blockId = onGrid.findFreeShuntId();
+
+        if (blockId < 0)
+            return false;
+    }
+
+    InvocationInfo info (packCommandId (insertBlockCommand, blockId));
+    info.invocationMethod = InvocationInfo::fromMenu;
+    return perform (info);
+}
+
+bool Ded3CommandTarget::insertLibraryBlock (int entryIndex)
+{
+    InvocationInfo info (packCommandId (recallLibraryEntry, entryIndex));
+    info.invocationMethod = InvocationInfo::fromMenu;
+    return perform (info);
 }
 
 void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled)

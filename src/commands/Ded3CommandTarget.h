@@ -23,8 +23,8 @@ class ZibManageDialog;
     run now, and performs them.
 
     A command is active only when the target can perform it and it has not been disabled. The
-    block-library commands and block insertion are listed (the menus show them) but cannot be
-    performed yet, so they stay disabled.
+    block-library commands, the insertion from the library among them, are listed (the menus
+    show them) but cannot be performed yet, so they stay disabled.
 
     It listens to the device manager: it is not ready while an operation that the commands must
     not cross runs (identification, initialisation, the library load, the name and definition
@@ -46,8 +46,8 @@ public:
         libraryRename = 1702,
         libraryDelete = 1703,
         libraryRefresh = 1705,
-        insertBlock = 2000,
-        recallLibraryEntry = 2002,
+        insertBlockCommand = 2000, ///< packed: the block id in the high 16 bits
+        recallLibraryEntry = 2002, ///< packed: the library entry index in the high 16 bits
         about = 2301,
         recentPreset = 2545, ///< a recent-preset menu item; its id carries the preset in its high 16 bits
         clearRecentPresets = 2546
@@ -59,6 +59,15 @@ public:
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
     bool perform (const InvocationInfo& info) override;
+
+    /** Inserts a block of this type at the grid's selected cell. Ids 37-205 are used as they
+        are; a shunt id (1024-1087) becomes the first shunt id not on the grid. False for other
+        ids, when no shunt is free, or while the grid panel is not attached. */
+    bool insertBlock (int blockId);
+
+    /** Inserts the block-library entry with this index at the grid's selected cell; false while
+        the library insertion cannot be performed. */
+    bool insertLibraryBlock (int entryIndex);
 
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }

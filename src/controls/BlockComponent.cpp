@@ -99,6 +99,33 @@ void BlockComponent::setOverHighlight (bool shouldHighlight)
     repaint();
 }
 
+void BlockComponent::setDownHighlight (bool shouldHighlight)
+{
+    if (shouldHighlight == downHighlight)
+        return;
+
+    downHighlight = shouldHighlight;
+    repaint();
+}
+
+void BlockComponent::setDimmed (bool shouldBeDimmed)
+{
+    if (shouldBeDimmed == dimmed)
+        return;
+
+    dimmed = shouldBeDimmed;
+    repaint();
+}
+
+void BlockComponent::setDragOver (bool isOver)
+{
+    if (isOver == dragOver)
+        return;
+
+    dragOver = isOver;
+    repaint();
+}
+
 void BlockComponent::getCell (int& rowOut, int& columnOut) const noexcept
 {
     rowOut = row;
@@ -125,4 +152,78 @@ void BlockComponent::updateAccessibleTitle()
     }
 
     setTitle (title);
+}
+
+//==============================================================================
+void BlockComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! isEnabled() || ! event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    juce::Button::mouseDrag (event);
+
+    if (blockId == 0)
+        return;
+
+    if (! dragging)
+    {
+        auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+
+        if (container == nullptr)
+            return;
+
+        container->startDragging (dragDescription, this, juce::ScaledImage(), false);
+        dragging = true;
+        onDragStart();
+    }
+
+    updateDragCursor();
+}
+
+void BlockComponent::mouseUp (const juce::MouseEvent& event)
+{
+    juce::Button::mouseUp (event);
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+
+    if (event.mods.isRightButtonDown() && popupMenuEnabled)
+        showContextMenu();
+
+    dragging = false;
+}
+
+void BlockComponent::modifierKeysChanged (const juce::ModifierKeys&)
+{
+    if (dragging)
+        updateDragCursor();
+}
+
+bool BlockComponent::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.sourceComponent.get() != this;
+}
+
+void BlockComponent::itemDragEnter (const SourceDetails& details)
+{
+    if (details.sourceComponent.get() == this)
+        return;
+
+    onDragEnter();
+    dragOver = true;
+    repaint();
+}
+
+void BlockComponent::itemDragMove (const SourceDetails& details)
+{
+    if (details.sourceComponent.get() != this)
+        setDragOver (true);
+}
+
+void BlockComponent::itemDragExit (const SourceDetails& details)
+{
+    if (details.sourceComponent.get() == this)
+        return;
+
+    onDragExit();
+    dragOver = false;
+    repaint();
 }

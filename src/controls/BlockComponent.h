@@ -39,12 +39,18 @@ void readBlockStyle (SkinManager& skin, const juce::XmlElement* element, BlockSt
 /**
     One cell of a block grid: a button that shows the block in the cell with the empty-cell
     style or the block style, and keeps the state that chooses the look (block id, engaged,
-    channel, highlight). Its accessible title names the cell and the block.
+    channel, highlights, dimming). Its accessible title names the cell and the block.
+
+    A cell is a drag source and a drop target: dragging an occupied cell starts a drag of its
+    description in the nearest drag-and-drop container, and a drag from another cell lights it
+    up while it is over it. What a drop does, the drag cursor and the context menu that a right
+    click opens are left to the concrete cell.
 
     The palette of the quick-build panel uses the same cells; it keeps there whether the
     block may still be placed and whether the cell's look must be refreshed.
 */
 class BlockComponent : public juce::Button,
+                       public juce::DragAndDropTarget,
                        public QELResizableComponent
 {
 public:
@@ -73,6 +79,24 @@ public:
     void setOverHighlight (bool shouldHighlight);
     bool isOverHighlighted() const noexcept { return overHighlight; }
 
+    /** Draws the cell with its Down border although the button is not pressed. */
+    void setDownHighlight (bool shouldHighlight);
+    bool isDownHighlighted() const noexcept { return downHighlight; }
+
+    /** Draws the cell's background image faded. */
+    void setDimmed (bool shouldBeDimmed);
+    bool isDimmed() const noexcept { return dimmed; }
+
+    /** True while something this cell accepts is dragged over it. */
+    bool isDragOver() const noexcept { return dragOver; }
+
+    /** True while a drag started from this cell runs. */
+    bool isDragging() const noexcept { return dragging; }
+
+    /** Stops a right click from opening the context menu. */
+    void disablePopupMenu() noexcept { popupMenuEnabled = false; }
+    bool isPopupMenuEnabled() const noexcept { return popupMenuEnabled; }
+
     void getCell (int& rowOut, int& columnOut) const noexcept;
 
     /** The description of drags started from this cell. */
@@ -93,7 +117,44 @@ public:
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
+    //==============================================================================
+    /** Starts a drag of an occupied cell once per drag, then keeps the drag cursor current. */
+    void mouseDrag (const juce::MouseEvent& event) override;
+
+    /** Ends the cell's own drag and opens the context menu after a right click. */
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    /** Switches the drag cursor at once when Ctrl is pressed or released during a drag. */
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+
+    /** Any source other than the cell itself. */
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+
+    /** The opacities of the background image while normal and while dimmed. */
+    static constexpr float normalOpacity = 1.0f, dimmedOpacity = 0.4f;
+
 protected:
+    /** Opens the cell's context menu. */
+    virtual void showContextMenu() = 0;
+
+    /** Sets the drag cursor that fits the drag under way. */
+    virtual void updateDragCursor() = 0;
+
+    /** A drag from another cell entered this one. */
+    virtual void onDragEnter() = 0;
+
+    /** A drag from another cell left this one. */
+    virtual void onDragExit() = 0;
+
+    /** A drag of this cell began. */
+    virtual void onDragStart() = 0;
+
+    /** Sets or clears the drop highlight, repainting when it changed. */
+    void setDragOver (bool isOver);
+
     /** The style that applies now: the block style while a block is in the cell. */
     const BlockStyle& getCurrentStyle() const noexcept { return blockId != 0 ? blockStyle : emptyStyle; }
 
@@ -102,7 +163,12 @@ protected:
     juce::uint16 blockId = 0;
     bool engaged = false;
     bool showBypassedIcon = true;
+    bool dragOver = false;
+    bool dragging = false;
     bool overHighlight = false;
+    bool downHighlight = false;
+    bool dimmed = false;
+    bool popupMenuEnabled = true;
     bool channelKnown = false;
     int channel = 0;
     juce::String dragDescription { "BlockComponent" };

@@ -1,7 +1,14 @@
 #include "controls/Z3BlockComponent.h"
 
+#include "app/Ded3Application.h"
+#include "commands/Ded3CommandTarget.h"
+#include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
+#include "files/BlockLibraryManager.h"
+#include "platform/PromptService.h"
 #include "skin/KR5ImageDepot.h"
+#include "widgets/PopupMenuRunner.h"
+#include "widgets/TablePopupMenus.h"
 
 namespace
 {
@@ -18,10 +25,80 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int>
 {
     g.drawFittedText (text, area, juce::Justification::centred, 1, 0.0f);
 }
+
+/** The device's number of a grid cell; -1 outside the grid. */
+int toDeviceCell (int row, int column)
+{
+    if (row < 0 || row > 5 || column < 0 || column > 13)
+        return -1;
+
+    return row + column * 6;
+}
+
+/** The menu result ids that carry an argument in their high 16 bits. */
+constexpr int insertBlockResult = 2000, insertLibraryBlockResult = 2002;
+
+/** The Controllers block's type: the grid never holds it, so a library entry of it selects it. */
+constexpr int controllersBlockType = 2;
+
+/** One row of the block menu: a command item, a submenu start with its title, or a structure
+    row (flag 0). */
+MenuTableEntry makeRow (int id, const char* name, const char* category, juce::uint8 flag)
+{
+    MenuTableEntry row {};
+    row.commandId = id;
+    juce::String (name).copyToUTF8 (row.name, MenuTableEntry::nameSize);
+    juce::String (category).copyToUTF8 (row.category, MenuTableEntry::categorySize);
+    row.enabled = flag;
+    return row;
+}
+
+std::vector<MenuTableEntry> makeBlockMenuTable()
+{
+    const auto command = [] (int id, const char* name) { return makeRow (id, name, "Block", 1); };
+    const auto submenu = [] (const char* title, const char* category) { return makeRow (menuSubmenuStartId, title, category, 1); };
+    const auto separator = makeRow (menuSeparatorId, "", "", 0);
+    const auto submenuEnd = makeRow (menuSubmenuEndId, "", "", 0);
+
+    return { submenu ("Edit", "Settings"),
+             command (1200, "Cut Block"),
+             command (1201, "Copy Block"),
+             command (1202, "Paste Block"),
+             separator,
+             command (1203, "Delete Block"),
+             command (1208, "Reset Current Channel"),
+             separator,
+             command (1205, "Disconnect All"),
+             submenuEnd,
+             submenu ("Move", "Block"),
+             command (1210, "Move Entire Row Up"),
+             command (1211, "Move Entire Row Down"),
+             separator,
+             command (1212, "Move Entire Column Left"),
+             command (1213, "Move Entire Column Right"),
+             submenuEnd,
+             separator,
+             command (1206, "Bypass/Engage"),
+             submenu ("Channel", "Block"),
+             command (2408, "Channel A"),
+             command (2409, "Channel B"),
+             command (2410, "Channel C"),
+             command (2411, "Channel D"),
+             command (2412, "Channel E"),
+             command (2413, "Channel F"),
+             separator,
+             command (1207, "Next Channel"),
+             submenuEnd,
+             makeRow (menuTableEndId, "", "", 0) };
+}
 } // namespace
 
 Z3BlockComponent::Z3BlockComponent (int rowIndex, int columnIndex, juce::Rectangle<int> bounds)
-    : BlockComponent (rowIndex, columnIndex, bounds), imageDepot (KR5ImageDepot::getInstanceWithoutCreating())
+    : BlockComponent (rowIndex, columnIndex, bounds),
+      deviceManager (KR5DeviceManager::getInstanceWithoutCreating()),
+      commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
+      libraryManager (KR5BlockLibraryManager::getInstanceWithoutCreating()),
+      imageDepot (KR5ImageDepot::getInstanceWithoutCreating())
 {
 }
 
@@ -114,10 +191,10 @@ void Z3BlockComponent::setBlockId (juce::uint16 id)
 //==============================================================================
 Z3BlockComponent::BorderState Z3BlockComponent::getBorderState (bool isMouseOver, bool isButtonDown) const noexcept
 {
-    if (isButtonDown || getToggleState())
+    if (isButtonDown || getToggleState() || downHighlight)
         return BorderState::down;
 
-    if (isMouseOver || overHighlight)
+    if (isMouseOver || dragOver || overHighlight)
         return BorderState::over;
 
     if (isShuntId (blockId) || (! engaged && blockId != 0))
@@ -167,7 +244,7 @@ void Z3BlockComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool is
         return;
     }
 
-    drawIcons (g, style);
+    drawIcons (g);
 
     if (showsInstanceNumber())
         drawInstanceNumber (g, style);
@@ -185,7 +262,7 @@ void Z3BlockComponent::drawBackgroundImage (juce::Graphics& g) const
     if (! image.isValid())
         return;
 
-    g.setOpacity (1.0f);
+    g.setOpacity (dimmed ? dimmedOpacity : normalOpacity);
     g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
 }
 
@@ -218,44 +295,16 @@ void Z3BlockComponent::drawBlockInformation (juce::Graphics& g, const BlockStyle
         drawLine (g, lower, { 0, halfHeight, getWidth(), halfHeight - borderWidth });
 }
 
-void Z3BlockComponent::drawIcons (juce::Graphics& g, const BlockStyle& style) const
+void Z3BlockComponent::drawIcons (juce::Graphics& g) const
 {
     if (normalIcon == nullptr)
-    {
-        drawNameInPlaceOfIcon (g, style);
         return;
-    }
 
     const auto area = getLocalBounds().toFloat();
     normalIcon->drawWithin (g, area, juce::RectanglePlacement::stretchToFit, engaged ? 1.0f : bypassedIconOpacity);
 
     if (! engaged && showBypassedIcon && bypassedIcon != nullptr)
         bypassedIcon->drawWithin (g, area, juce::RectanglePlacement::stretchToFit, 1.0f);
-}
-
-void Z3BlockComponent::drawNameInPlaceOfIcon (juce::Graphics& g, const BlockStyle& style) const
-{
-    if (blockId == 0)
-        return;
-
-    juce::String name;
-    const auto margin = style.getLargestBorderWidth() + 2;
-    auto area = getLocalBounds().reduced (margin, margin);
-
-    // Under an instance number the block type is named, as its icon would show it.
-    if (showsInstanceNumber())
-    {
-        getBlockTypeName (getEffectType (blockId), name);
-        area = area.withTop (getHeight() / 2);
-    }
-    else
-    {
-        getEffectName (blockId, name);
-    }
-
-    g.setColour (engaged ? style.fontColor : style.fontColor.withAlpha (bypassedTextAlpha));
-    g.setFont (style.hasFont ? style.font : juce::Font (13.0f));
-    g.drawFittedText (name, area, juce::Justification::centred, 2, 0.0f);
 }
 
 bool Z3BlockComponent::showsInstanceNumber() const noexcept
@@ -275,4 +324,240 @@ void Z3BlockComponent::drawInstanceNumber (juce::Graphics& g, const BlockStyle& 
     const auto margin = style.getLargestBorderWidth();
     drawLine (g, juce::String (record.getInstanceIndex() + 1),
               { 0, 2 * margin, getWidth(), getHeight() / 2 - margin });
+}
+
+//==============================================================================
+void Z3BlockComponent::setServices (Ded3DeviceManager* devices, Ded3CommandTarget* commands,
+                                    BlockLibraryManager* library) noexcept
+{
+    deviceManager = devices;
+    commandTarget = commands;
+    libraryManager = library;
+}
+
+void Z3BlockComponent::addAcceptedDragDescription (const juce::String& description)
+{
+    acceptedDragDescriptions.addIfNotAlreadyThere (description);
+}
+
+bool Z3BlockComponent::isDragDescriptionAccepted (const juce::String& description) const
+{
+    return acceptedDragDescriptions.contains (description);
+}
+
+bool Z3BlockComponent::isMoveMode() const
+{
+    const auto targetId = listener != nullptr ? listener->getDragTargetBlockId() : (juce::uint16) 0;
+    return targetId == 0 || juce::ModifierKeys::getCurrentModifiers().isCtrlDown();
+}
+
+void Z3BlockComponent::onDragStart()
+{
+    if (listener != nullptr)
+        listener->setDragTargetBlockId (0);
+}
+
+void Z3BlockComponent::onDragEnter()
+{
+    if (listener != nullptr)
+        listener->setDragTargetBlockId (blockId);
+}
+
+void Z3BlockComponent::onDragExit()
+{
+    if (listener != nullptr)
+        listener->setDragTargetBlockId (0);
+}
+
+void Z3BlockComponent::updateDragCursor()
+{
+    constexpr int moveMode = 1, swapMode = 3;
+    const auto mode = isMoveMode() ? moveMode : swapMode;
+
+    if (mode == dragCursorMode)
+        return;
+
+    dragCursorMode = mode;
+
+    if (imageDepot == nullptr)
+        return;
+
+    const auto which = mode == moveMode ? ImageDepot::GridCursor::move : ImageDepot::GridCursor::swap;
+
+    if (auto* cursor = imageDepot->getGridCursor (which))
+        setMouseCursor (*cursor);
+}
+
+void Z3BlockComponent::mouseUp (const juce::MouseEvent& event)
+{
+    juce::Component::SafePointer<Z3BlockComponent> safeThis (this);
+    BlockComponent::mouseUp (event);
+
+    if (safeThis != nullptr)
+        dragCursorMode = 0;
+}
+
+bool Z3BlockComponent::isInterestedInDragSource (const SourceDetails& details)
+{
+    return BlockComponent::isInterestedInDragSource (details)
+           && isDragDescriptionAccepted (details.description.toString());
+}
+
+/*  The drop table. The source is a grid cell or a palette block (id d, cell sr, sc); this cell
+    is the target (tr, tc). A drop is a move when no block is under the dragged item or Ctrl is
+    held, else a swap.
+
+    "Grid Block", swap:                         swap the blocks (flag 0)
+    "Grid Block", move onto an occupied cell:   move d there, swapping (flag 1)
+    "Grid Block", move along the row:           "Move Block" towards column 13 (1) or 0 (0)
+    "Grid Block", move along the column:        "Move Block" towards row 5 (3) or 0 (2)
+    "Grid Block", move elsewhere:               move d there (swap with flag 1)
+    "Quick Block":                              select this cell now, then insert d
+
+    Each grid move selects this cell after the next rebuild. A refused operation (it runs
+    already) loses the drop without a message, as the grid shows its old content again. */
+void Z3BlockComponent::itemDropped (const SourceDetails& details)
+{
+    const auto description = details.description.toString();
+    auto* source = dynamic_cast<BlockComponent*> (details.sourceComponent.get());
+
+    if (source != nullptr)
+    {
+        const auto sourceId = source->getBlockId();
+        int sourceRow = 0, sourceColumn = 0;
+        source->getCell (sourceRow, sourceColumn);
+
+        if (description == gridBlockDescription && deviceManager != nullptr)
+        {
+            const auto sourceCell = toDeviceCell (sourceRow, sourceColumn);
+            const auto targetCell = toDeviceCell (row, column);
+
+            if (! isMoveMode())
+            {
+                deviceManager->startSwapBlocks (sourceId, sourceCell, targetCell, 0);
+            }
+            else
+            {
+                if (blockId == 0 && sourceRow == row)
+                    deviceManager->startMoveBlock (sourceCell, sourceColumn <= column ? 1 : 0, std::abs (column - sourceColumn));
+                else if (blockId == 0 && sourceColumn == column)
+                    deviceManager->startMoveBlock (sourceCell, sourceRow <= row ? 3 : 2, std::abs (row - sourceRow));
+                else
+                    deviceManager->startSwapBlocks (sourceId, sourceCell, targetCell, 1);
+
+                if (listener != nullptr)
+                    listener->selectCell (row, column, true);
+            }
+        }
+        else if (description == quickBlockDescription)
+        {
+            if (listener != nullptr)
+                listener->selectCell (row, column, false);
+
+            if (commandTarget != nullptr)
+                commandTarget->insertBlock (sourceId);
+        }
+    }
+
+    dragOver = false;
+    repaint();
+}
+
+//==============================================================================
+bool Z3BlockComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && connected;
+}
+
+void Z3BlockComponent::fileDragEnter (const juce::StringArray&, int, int)
+{
+    setDragOver (true);
+}
+
+void Z3BlockComponent::fileDragMove (const juce::StringArray&, int, int)
+{
+    setDragOver (true);
+}
+
+void Z3BlockComponent::fileDragExit (const juce::StringArray&)
+{
+    setDragOver (false);
+}
+
+void Z3BlockComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (files.size() == 1 && libraryManager != nullptr && commandTarget != nullptr)
+    {
+        int error = 0;
+        juce::String statusText;
+        const auto index = libraryManager->importBlockFile (files[0], error, statusText);
+
+        if (error != 0)
+        {
+            PromptService::showMessageAsync (PromptService::Icon::warning, "Block Libary Insert", statusText);
+        }
+        else
+        {
+            const auto* entry = libraryManager->findEntryByIndex (index);
+
+            if (entry != nullptr && entry->effectType == controllersBlockType)
+            {
+                const auto controllersId = getFirstEffectIdOfType (controllersBlockType);
+
+                if (controllersId != -1 && listener != nullptr)
+                    listener->selectBlockById ((juce::uint16) controllersId, false);
+            }
+            else if (listener != nullptr)
+            {
+                listener->selectCell (row, column, false);
+            }
+
+            commandTarget->insertLibraryBlock (index);
+        }
+    }
+
+    setDragOver (false);
+}
+
+//==============================================================================
+const MenuTableEntry* Z3BlockComponent::getBlockMenuTable() noexcept
+{
+    static const auto table = makeBlockMenuTable();
+    return table.data();
+}
+
+void Z3BlockComponent::showContextMenu()
+{
+    auto* application = dynamic_cast<Ded3Application*> (juce::JUCEApplicationBase::getInstance());
+
+    if (! isEnabled() || application == nullptr)
+        return;
+
+    juce::PopupMenu menu;
+    buildPopupMenuFromTable (menu, getBlockMenuTable(), &application->getCommandManager());
+
+    if (auto library = application->buildLibraryMenu())
+    {
+        menu.addSeparator();
+        menu.addSubMenu ("Library", *library, true);
+    }
+
+    menu.addSeparator();
+    application->buildInsertBlockMenu (menu);
+
+    // The menu runs a nested message loop that may delete this cell: the answer goes to the
+    // command target, which outlives every cell.
+    auto* commands = commandTarget;
+    const auto result = PopupMenuRunner::show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this));
+
+    if (commands == nullptr || result == 0)
+        return;
+
+    const auto action = result & 0xFFFF;
+    const auto argument = (int) ((juce::uint32) result >> 16);
+
+    if (action == insertBlockResult)
+        commands->insertBlock (argument);
+    else if (action == insertLibraryBlockResult)
+        commands->insertLibraryBlock (argument);
 }

@@ -1,21 +1,54 @@
 #pragma once
 
 #include "controls/BlockComponent.h"
+#include "commands/MenuTableEntry.h"
 #include "controls/GlobalBlockLabel.h"
 #include "device/GridBlockRecord.h"
 
+class BlockLibraryManager;
+class Ded3CommandTarget;
+class Ded3DeviceManager;
 class ImageDepot;
 
 /**
-    A grid cell that shows the block the device reports for it: its icon from the image depot
-    (or, for a block without an icon, its name), the border of its state, the block information
-    or instance number of the display mode, and the global-block badge.
+    A grid cell that shows the block the device reports for it: its icons from the image depot,
+    the border of its state, the block information or instance number of the display mode, and
+    the global-block badge.
+
+    It moves, swaps and inserts blocks when a grid or palette block is dropped on it, inserts a
+    block-library file dropped on it, and opens the block menu on a right click. It takes the
+    device manager, the command target and the block library from the program's services when it
+    is built; without them the drops that need them do nothing.
 
     Display modes: 0 normal, 1 instance numbers (the quick-build palette), 2 block information.
 */
-class Z3BlockComponent final : public BlockComponent
+class Z3BlockComponent final : public BlockComponent,
+                               public juce::FileDragAndDropTarget
 {
 public:
+    /** What a cell asks of the grid that holds it. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** The id of the block under the dragged item; 0 over an empty cell or off the grid. */
+        virtual juce::uint16 getDragTargetBlockId() = 0;
+        virtual void setDragTargetBlockId (juce::uint16 id) = 0;
+
+        /** Whether the cell's input (inputSide) or output jack is a target of the selected jack. */
+        virtual bool isJackTargeted (int row, int column, bool inputSide) = 0;
+
+        /** Selects a block or a cell now, or after the next rebuild of the grid (deferred). */
+        virtual void selectBlockById (juce::uint16 id, bool deferred) = 0;
+        virtual void selectCell (int row, int column, bool deferred) = 0;
+    };
+
+    /** The drag descriptions of grid cells and of the quick-build palette's blocks. */
+    static constexpr const char* gridBlockDescription = "Grid Block";
+    static constexpr const char* quickBlockDescription = "Quick Block";
+
+
     /** A cell of the grid at (row, column), drawing its icons from the program's image depot. */
     Z3BlockComponent (int row, int column, juce::Rectangle<int> bounds);
     ~Z3BlockComponent() override;
@@ -53,6 +86,48 @@ public:
 
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
+    //==============================================================================
+    void setListener (Listener* newListener) noexcept { listener = newListener; }
+
+    /** Replaces the services the cell took at construction (any may be null). */
+    void setServices (Ded3DeviceManager* devices, Ded3CommandTarget* commands, BlockLibraryManager* library) noexcept;
+
+    /** Accepts drops of drags with this description (exact, case-sensitive). */
+    void addAcceptedDragDescription (const juce::String& description);
+    bool isDragDescriptionAccepted (const juce::String& description) const;
+
+    /** The cursor set during this cell's own drag: 0 none, 1 move, 3 swap. */
+    int getDragCursorMode() const noexcept { return dragCursorMode; }
+
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    /** Another cell, with a description this cell accepts. */
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+
+    /** Moves, swaps or inserts the dropped block (see the drop table in the source). */
+    void itemDropped (const SourceDetails& details) override;
+
+    /** Exactly one file, while the device is connected. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+
+    /** Imports the dropped block-library file and inserts it at this cell. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** The block menu (command items) with the Library and Insert menus; runs modally. */
+    void showContextMenu() override;
+
+    /** The rows of the block menu. */
+    static const MenuTableEntry* getBlockMenuTable() noexcept;
+
+protected:
+    void updateDragCursor() override;
+    void onDragEnter() override;
+    void onDragExit() override;
+    void onDragStart() override;
+
 private:
     enum class BorderState
     {
@@ -65,11 +140,17 @@ private:
     BorderState getBorderState (bool isMouseOver, bool isButtonDown) const noexcept;
     void drawBackgroundImage (juce::Graphics& g) const;
     void drawBlockInformation (juce::Graphics& g, const BlockStyle& style, int borderWidth, juce::Colour borderColour) const;
-    void drawIcons (juce::Graphics& g, const BlockStyle& style) const;
-    void drawNameInPlaceOfIcon (juce::Graphics& g, const BlockStyle& style) const;
+    void drawIcons (juce::Graphics& g) const;
+    bool isMoveMode() const;
     void drawInstanceNumber (juce::Graphics& g, const BlockStyle& style) const;
     bool showsInstanceNumber() const noexcept;
 
+    Ded3DeviceManager* deviceManager = nullptr;
+    Ded3CommandTarget* commandTarget = nullptr;
+    BlockLibraryManager* libraryManager = nullptr;
+    Listener* listener = nullptr;
+    int dragCursorMode = 0;
+    juce::StringArray acceptedDragDescriptions;
     ImageDepot* imageDepot = nullptr;
     std::unique_ptr<juce::Drawable> normalIcon, bypassedIcon;
     std::unique_ptr<GlobalBlockLabel> globalLabel;

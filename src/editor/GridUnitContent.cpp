@@ -233,6 +233,16 @@ juce::uint16 GridUnitContent::getSelectedBlockId() const
     return getSelectedCell (row, column) ? getBlock (row, column)->getBlockId() : (juce::uint16) 0;
 }
 
+bool GridUnitContent::insertBlockAtSelection (juce::uint16 blockId)
+{
+    int row = 0, column = 0;
+
+    if (devices == nullptr || ! getSelectedCell (row, column) || getBlock (row, column) == nullptr)
+        return false;
+
+    return devices->insertBlock (row + column * numRows, blockId);
+}
+
 void GridUnitContent::showSelectedBlockInEditor()
 {
     int row = 0, column = 0;

@@ -86,6 +86,10 @@ public:
     /** The id of the selected block; 0 when none is selected. */
     juce::uint16 getSelectedBlockId() const;
 
+    /** Starts "Insert Block" of the block type at the selected cell; false when no cell is
+        selected or the device manager refuses (the operation runs already). */
+    bool insertBlockAtSelection (juce::uint16 blockId);
+
     /** Tells the block editor to show the selected block; nothing when none is selected. */
     void showSelectedBlockInEditor();
 

@@ -72,6 +72,17 @@ const BlockLibraryEntry* BlockLibraryManager::findEntryById (const BlockLibraryE
     return nullptr;
 }
 
+const BlockLibraryEntry* BlockLibraryManager::findEntryByIndex (juce::uint16 index) const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& entry : entries)
+        if (entry->index == index)
+            return entry.get();
+
+    return nullptr;
+}
+
 bool BlockLibraryManager::getEntriesOfType (int effectType, juce::Array<BlockLibraryEntry::Id>& ids) const
 {
     const juce::ScopedLock sl (lock);
@@ -175,6 +186,17 @@ bool BlockLibraryManager::loadNextLibraryFile (juce::String& fileName, juce::Str
     const auto file = (*scan)->getFile();
     ++(*scan);
 
+    if (auto entry = readBlockFile (file, statusText))
+    {
+        insertEntry (std::move (entry));
+        fileName = file.getFileName();
+    }
+
+    return true;
+}
+
+std::unique_ptr<BlockLibraryEntry> BlockLibraryManager::readBlockFile (const juce::File& file, juce::String& statusText) const
+{
     juce::MemoryBlock bytes;
 
     if (! file.loadFileAsData (bytes))
@@ -184,5 +206,27 @@ bool BlockLibraryManager::loadNextLibraryFile (juce::String& fileName, juce::Str
     else
         statusText = file.getFullPathName() + ": Block files cannot be read by this version";
 
-    return true;
+    return nullptr;
+}
+
+juce::uint16 BlockLibraryManager::importBlockFile (const juce::String& path, int& error, juce::String& statusText)
+{
+    error = 0;
+    statusText.clear();
+
+    error = 1;
+
+    if (! juce::File::isAbsolutePath (path))
+    {
+        statusText = path + ": Unable to open file";
+        return 0;
+    }
+
+    auto entry = readBlockFile (juce::File (path), statusText);
+
+    if (entry == nullptr)
+        return 0;
+
+    error = 0;
+    return insertEntry (std::move (entry));
 }

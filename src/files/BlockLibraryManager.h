@@ -50,6 +50,9 @@ public:
     /** The first entry with the id, or nullptr. */
     const BlockLibraryEntry* findEntryById (const BlockLibraryEntry::Id& id) const;
 
+    /** The entry with the index, or nullptr. */
+    const BlockLibraryEntry* findEntryByIndex (juce::uint16 index) const;
+
     /** Appends the ids of the entries of an effect type, sorted by name. True when there is one. */
     bool getEntriesOfType (int effectType, juce::Array<BlockLibraryEntry::Id>& ids) const;
 
@@ -84,6 +87,12 @@ public:
     */
     virtual bool loadNextLibraryFile (juce::String& fileName, juce::String& statusText);
 
+    /** Reads one block-library file (a file dropped by the user) into the library as the scan
+        reads the folder's files, and returns the new entry's index. error is 0 on success;
+        otherwise statusText says why the file was not taken (the file's path, ": " and the
+        reason) and the library is unchanged. */
+    juce::uint16 importBlockFile (const juce::String& path, int& error, juce::String& statusText);
+
 protected:
     BlockLibraryManager() = default;
 
@@ -96,6 +105,10 @@ private:
         juce::uint16 entryIndex = 0;
         bool inSync = true;
     };
+
+    /** Reads a block file into a new entry; nullptr, with the reason in statusText, when it
+        cannot be read. */
+    std::unique_ptr<BlockLibraryEntry> readBlockFile (const juce::File& file, juce::String& statusText) const;
 
     GlobalConfiguration* configuration = nullptr;
     juce::Array<ModelRecord> modelVersionTable;

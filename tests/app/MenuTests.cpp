@@ -46,7 +46,7 @@ const MenuItem* findItem (const std::vector<MenuItem>& items, const juce::String
     return nullptr;
 }
 
-constexpr int insertId (int blockId) { return (blockId << 16) + Ded3CommandTarget::insertBlock; }
+constexpr int insertId (int blockId) { return (blockId << 16) + Ded3CommandTarget::insertBlockCommand; }
 
 /** A command target that can perform block insertion and library recalls, as the program's will
     once they are built: the menus' own enabling rules show only with it. */
@@ -54,7 +54,7 @@ struct InsertingCommandTarget final : public Ded3CommandTarget
 {
     bool canPerform (juce::CommandID commandID) const override
     {
-        return commandID == insertBlock || commandID == recallLibraryEntry || Ded3CommandTarget::canPerform (commandID);
+        return commandID == insertBlockCommand || commandID == recallLibraryEntry || Ded3CommandTarget::canPerform (commandID);
     }
 };
 
@@ -129,7 +129,7 @@ TEST_F (MenuTest, InsertMenuItemsAreListedButDisabledWhileInsertingIsDisabled)
     for (auto id : { 58, 59, 110 })
         devices->setBlockAvailable (id, true);
 
-    insertingTarget.setCommandEnabled (Ded3CommandTarget::insertBlock, false);
+    insertingTarget.setCommandEnabled (Ded3CommandTarget::insertBlockCommand, false);
     juce::PopupMenu menu;
     const auto items = listItems (app->buildInsertBlockMenu (menu));
 
@@ -268,7 +268,7 @@ TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
         return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
     };
 
-    for (auto command : { Ded3CommandTarget::insertBlock, Ded3CommandTarget::recallLibraryEntry,
+    for (auto command : { Ded3CommandTarget::recallLibraryEntry,
                           Ded3CommandTarget::librarySave, Ded3CommandTarget::libraryRefresh })
     {
         target->setCommandEnabled (command, true);
