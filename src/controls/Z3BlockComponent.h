@@ -88,6 +88,7 @@ public:
 
     //==============================================================================
     void setListener (Listener* newListener) noexcept { listener = newListener; }
+    Listener* getListener() const noexcept { return listener; }
 
     /** Replaces the services the cell took at construction (any may be null). */
     void setServices (Ded3DeviceManager* devices, Ded3CommandTarget* commands, BlockLibraryManager* library) noexcept;

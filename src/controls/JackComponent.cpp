@@ -1,0 +1,181 @@
+#include "controls/JackComponent.h"
+
+#include "controls/Z3BlockComponent.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
+
+namespace
+{
+void readColour (const juce::XmlElement& element, const char* attribute, juce::Colour& colour)
+{
+    if (isSkinAttributeSet (element, attribute))
+        colour = parseSkinColour (element.getStringAttribute (attribute));
+}
+
+void readImage (SkinManager& skin, const juce::XmlElement& element, const char* attribute, const juce::Drawable*& image)
+{
+    if (isSkinAttributeSet (element, attribute))
+        image = skin.getDrawable (element.getStringAttribute (attribute), false);
+}
+
+/** A copy of a composite drawable, keeping its size, placed at (x, y); nullptr for any other. */
+std::unique_ptr<juce::Drawable> copyIcon (const juce::Drawable* image, int x, int y)
+{
+    auto* composite = dynamic_cast<const juce::DrawableComposite*> (image);
+
+    if (composite == nullptr)
+        return nullptr;
+
+    auto icon = composite->createCopy();
+    const auto bounds = icon->getDrawableBounds();
+    icon->setTransformToFit (juce::Rectangle<float> ((float) x, (float) y, bounds.getWidth(), bounds.getHeight()),
+                             juce::RectanglePlacement::stretchToFit);
+    return icon;
+}
+} // namespace
+
+void readJackStyle (SkinManager& skin, const juce::XmlElement* element, JackStyle& style)
+{
+    if (element == nullptr)
+        return;
+
+    style.width = element->getIntAttribute ("jackWidth");
+    style.height = element->getIntAttribute ("jackHeight");
+
+    style.tooltipNormal = element->getStringAttribute ("tooltipNormal");
+    style.tooltipSelected = element->getStringAttribute ("tooltipSelected");
+    style.tooltipMake = element->getStringAttribute ("tooltipMakeCable");
+    style.tooltipBreak = element->getStringAttribute ("tooltipBreakCable");
+
+    readColour (*element, "colorNormal", style.colourNormal);
+    readColour (*element, "colorToggled", style.colourToggled);
+    readColour (*element, "colorMake", style.colourMake);
+    readColour (*element, "colorBreak", style.colourBreak);
+    readColour (*element, "colorOver", style.colourOver);
+    readColour (*element, "colorOverToggled", style.colourOverToggled);
+
+    style.radius = (float) element->getDoubleAttribute ("radius");
+    style.imageX = element->getIntAttribute ("imageX");
+    style.imageY = element->getIntAttribute ("imageY");
+
+    readImage (skin, *element, "image", style.image);
+    readImage (skin, *element, "imageMakeCable", style.imageMake);
+    readImage (skin, *element, "imageBreakCable", style.imageBreak);
+}
+
+//==============================================================================
+JackComponent::JackComponent (Z3BlockComponent& owner, bool isInput)
+    : juce::Button ("JackComponent"), block (owner), inputSide (isInput)
+{
+}
+
+JackComponent::~JackComponent() = default;
+
+void JackComponent::applyStyle (const JackStyle& newStyle)
+{
+    style = newStyle;
+
+    if (auto icon = copyIcon (style.image, style.imageX, style.imageY))
+        normalIcon = std::move (icon);
+
+    if (auto icon = copyIcon (style.imageMake, style.imageX, style.imageY))
+        makeCableIcon = std::move (icon);
+
+    if (auto icon = copyIcon (style.imageBreak, style.imageX, style.imageY))
+        breakCableIcon = std::move (icon);
+
+    setTooltip (style.tooltipNormal);
+}
+
+void JackComponent::setTargeted (bool isTargeted)
+{
+    if (isTargeted != targeted)
+    {
+        targeted = isTargeted;
+        repaint();
+    }
+}
+
+void JackComponent::setConnectedToSelection (bool isConnected)
+{
+    if (isConnected != connectedToSelection)
+    {
+        connectedToSelection = isConnected;
+        repaint();
+    }
+}
+
+void JackComponent::setShown (bool isShown)
+{
+    if (isShown != shown)
+    {
+        shown = isShown;
+        repaint();
+    }
+}
+
+void JackComponent::mouseEnter (const juce::MouseEvent& event)
+{
+    juce::Button::mouseEnter (event);
+
+    if (getToggleState())
+        setTooltip (style.tooltipSelected);
+    else if (targeted)
+        setTooltip (connectedToSelection ? style.tooltipBreak : style.tooltipMake);
+    else
+        setTooltip (style.tooltipNormal);
+
+    if (isEnabled())
+        block.setOverHighlight (true);
+}
+
+void JackComponent::mouseExit (const juce::MouseEvent& event)
+{
+    juce::Button::mouseExit (event);
+
+    int row = 0, column = 0;
+    block.getCell (row, column);
+
+    if (auto* listener = block.getListener())
+        if (listener->isJackTargeted (row, column, true) || listener->isJackTargeted (row, column, false))
+            return;
+
+    block.setOverHighlight (false);
+}
+
+void JackComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    if (! isEnabled())
+        return;
+
+    juce::Colour fill;
+    const juce::Drawable* icon = normalIcon.get();
+
+    if (targeted)
+    {
+        fill = isMouseOver ? style.colourOverToggled : (connectedToSelection ? style.colourBreak : style.colourMake);
+        icon = connectedToSelection ? breakCableIcon.get() : makeCableIcon.get();
+    }
+    else if (getToggleState() || isButtonDown)
+    {
+        fill = isMouseOver ? style.colourOverToggled : style.colourToggled;
+    }
+    else if (isMouseOver)
+    {
+        fill = style.colourOver;
+    }
+    else if (shown)
+    {
+        fill = style.colourNormal;
+    }
+    else
+    {
+        return;
+    }
+
+    g.setColour (fill);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), style.radius);
+
+    if (icon != nullptr)
+        icon->draw (g, 1.0f);
+}
