@@ -96,6 +96,10 @@ public:
 protected:
     BlockLibraryManager() = default;
 
+    /** Reads a block file into a new entry; nullptr, with the file's path, ": " and the reason
+        in statusText, when it cannot be read. */
+    virtual std::unique_ptr<BlockLibraryEntry> readBlockFile (const juce::File& file, juce::String& statusText) const;
+
 private:
     /** A grid block's link to the entry it was loaded from. */
     struct LibraryBlockLink
@@ -105,10 +109,6 @@ private:
         juce::uint16 entryIndex = 0;
         bool inSync = true;
     };
-
-    /** Reads a block file into a new entry; nullptr, with the reason in statusText, when it
-        cannot be read. */
-    std::unique_ptr<BlockLibraryEntry> readBlockFile (const juce::File& file, juce::String& statusText) const;
 
     GlobalConfiguration* configuration = nullptr;
     juce::Array<ModelRecord> modelVersionTable;
