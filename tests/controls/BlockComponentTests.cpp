@@ -187,7 +187,7 @@ TEST (Z3BlockComponent, TakesItsIconsFromTheImageDepot)
         EXPECT_EQ (block.getNormalIcon(), nullptr);
     }
 
-    KR5ImageDepot::deleteInstance();
+    depot->clearBlockImages();
 }
 
 TEST (Z3BlockComponent, TheBorderFollowsSelectionHighlightAndBypass)
@@ -233,5 +233,266 @@ TEST (Z3BlockComponent, TheBorderFollowsSelectionHighlightAndBypass)
         cell.paintEntireComponent (g, false);
 
         EXPECT_EQ (image.getPixelAt (1, 15).getARGB(), c.border) << c.blockId << " " << c.bypassed << " " << c.selected;
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** Block styles whose every state has its own border colour, 4 pixels wide. */
+void setDistinctStyles (Z3BlockComponent& cell)
+{
+    BlockStyle empty, block;
+
+    for (auto* style : { &empty, &block })
+    {
+        style->borderWidth = style->borderWidthOver = style->borderWidthDown = style->borderWidthBypassed = 4;
+        style->fillColor = juce::Colour (0xff000000);
+    }
+
+    block.borderColor = juce::Colour (0xff303030);
+    block.borderColorOver = juce::Colour (0xff404040);
+    block.borderColorDown = juce::Colour (0xff505050);
+    block.borderColorBypassed = juce::Colour (0xff606060);
+    block.fontColor = juce::Colours::white;
+    block.hasFont = true;
+    block.font = juce::Font (12.0f);
+    cell.setStyles (empty, block);
+}
+
+juce::Image paintCell (Z3BlockComponent& cell)
+{
+    juce::Image image (juce::Image::ARGB, cell.getWidth(), cell.getHeight(), true);
+    juce::Graphics g (image);
+    cell.paintEntireComponent (g, false);
+    return image;
+}
+
+/** A drawable filling (0, 0, 10, 10) in one colour, as the skin's composite icons are built. */
+std::unique_ptr<juce::DrawableComposite> squareIcon (juce::Colour colour)
+{
+    auto icon = std::make_unique<juce::DrawableComposite>();
+    auto square = std::make_unique<juce::DrawablePath>();
+    juce::Path path;
+    path.addRectangle (0.0f, 0.0f, 10.0f, 10.0f);
+    square->setPath (path);
+    square->setFill (colour);
+    icon->addAndMakeVisible (square.release());
+    icon->resetBoundingBoxToContentArea();
+    return icon;
+}
+
+/** Fills the depot with one "Amp" record and removes it again. */
+struct AmpImages
+{
+    AmpImages (bool withIcons)
+    {
+        auto images = std::make_unique<Z3BLOCK_IMAGES>();
+        images->name = "Amp";
+        background = juce::Image (juce::Image::ARGB, 8, 8, false);
+        background.clear (background.getBounds(), juce::Colours::white);
+        images->bgNormal = background;
+
+        if (withIcons)
+        {
+            images->svgNormal = normal.get();
+            images->svgBypassed = bypassed.get();
+        }
+
+        KR5ImageDepot::getInstance()->addBlockImages (std::move (images));
+        KR5ImageDepot::getInstance()->assignEffectIds();
+    }
+
+    ~AmpImages() { KR5ImageDepot::getInstanceWithoutCreating()->clearBlockImages(); }
+
+    std::unique_ptr<juce::DrawableComposite> normal = squareIcon (juce::Colour (0xff00ff00));
+    std::unique_ptr<juce::DrawableComposite> bypassed = squareIcon (juce::Colour (0xffff0000));
+    juce::Image background;
+};
+} // namespace
+
+TEST (Z3BlockComponent, DownAndDragHighlightsDrawTheDownAndOverBorders)
+{
+    struct Case
+    {
+        bool down, dragOver, over;
+        juce::uint32 border;
+    };
+
+    const Case cases[] = {
+        { false, false, false, 0xff303030 },
+        { true, false, false, 0xff505050 },
+        { false, true, false, 0xff404040 },
+        { true, true, false, 0xff505050 }, // Down wins over Over
+        { false, true, true, 0xff404040 },
+    };
+
+    Z3BlockComponent source (0, 0, { 0, 0, 40, 30 });
+    source.setBlockId (46);
+
+    for (const auto& c : cases)
+    {
+        Z3BlockComponent cell (0, 1, { 0, 0, 40, 30 });
+        setDistinctStyles (cell);
+        cell.addAcceptedDragDescription ("Grid Block");
+        cell.setBlockRecord (makeRecord (58, false, 0));
+        cell.setDownHighlight (c.down);
+        cell.setOverHighlight (c.over);
+
+        if (c.dragOver)
+            cell.itemDragEnter ({ "Grid Block", &source, {} });
+
+        EXPECT_EQ (paintCell (cell).getPixelAt (1, 15).getARGB(), c.border) << c.down << c.dragOver << c.over;
+    }
+}
+
+TEST (Z3BlockComponent, ABypassedBlockFadesItsIconUnderTheBypassedIcon)
+{
+    AmpImages images (true);
+
+    struct Case
+    {
+        const char* name;
+        bool bypassed, showBypassedIcon;
+        juce::uint32 centre; ///< 0: the normal icon at 0.48 over the black fill
+    };
+
+    // The icons stretch over the whole cell; the bypassed icon covers the faded normal one.
+    const Case cases[] = {
+        { "engaged", false, true, 0xff00ff00 },
+        { "bypassed", true, true, 0xffff0000 },
+        { "bypassed, no bypassed icon", true, false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Z3BlockComponent cell (0, 0, { 0, 0, 40, 30 });
+        setDistinctStyles (cell);
+        cell.setBlockRecord (makeRecord (58, c.bypassed, 0));
+        cell.setEngaged (! c.bypassed, c.showBypassedIcon);
+
+        const auto centre = paintCell (cell).getPixelAt (20, 15);
+
+        if (c.centre != 0)
+        {
+            EXPECT_EQ (centre.getARGB(), c.centre);
+        }
+        else
+        {
+            EXPECT_EQ (centre.getRed(), 0);
+            EXPECT_NEAR (centre.getGreen(), 0xff * 0.48, 2);
+        }
+    }
+}
+
+TEST (Z3BlockComponent, ADimmedCellDrawsItsBackgroundAtFortyPercent)
+{
+    AmpImages images (false);
+
+    for (auto dimmed : { false, true })
+    {
+        Z3BlockComponent cell (0, 0, { 0, 0, 40, 30 });
+        setDistinctStyles (cell);
+        cell.setBlockRecord (makeRecord (58, false, 0));
+        cell.setDimmed (dimmed);
+
+        const auto pixel = paintCell (cell).getPixelAt (20, 15);
+        EXPECT_NEAR (pixel.getRed(), dimmed ? 0xff * 0.4 : 0xff, 2) << "white over the black fill";
+    }
+}
+
+TEST (Z3BlockComponent, ACellWithoutIconsDrawsItsFillAndBorderOnly)
+{
+    for (auto mode : { 0, 1 })
+    {
+        Z3BlockComponent cell (0, 0, { 0, 0, 72, 48 });
+        setDistinctStyles (cell);
+        cell.setDisplayMode (mode);
+        cell.setBlockRecord (makeRecord (46, false, 0));
+
+        const auto image = paintCell (cell);
+        int otherPixels = 0;
+
+        for (int y = 4; y < 44; ++y)
+            for (int x = 4; x < 68; ++x)
+                if (image.getPixelAt (x, y).getARGB() != 0xff000000)
+                    ++otherPixels;
+
+        // Mode 1 writes the instance number in the upper half, and nothing else.
+        if (mode == 0)
+            EXPECT_EQ (otherPixels, 0) << "no name is written in place of an icon";
+        else
+            EXPECT_GT (otherPixels, 0);
+    }
+}
+
+TEST (Z3BlockComponent, BlockInformationWritesNameInstanceChannelAndGlobalBlock)
+{
+    struct Case
+    {
+        juce::uint16 id;
+        int instance, channel, channelCount, global;
+        juce::uint8 flag;
+        bool upperText, lowerText;
+    };
+
+    const Case cases[] = {
+        { 58, 1, 1, 4, 3, 1, true, true },   // "AMP 2", "B (G3)"
+        { 58, 0, 0, 1, 0, 1, true, false },  // a single channel, not linked: no lower line
+        { 37, 0, 0, 1, 0, 1, true, false },  // an input: no number, still its name
+        { 58, 0, 0, 4, 2, 0, false, false }, // flag 0: the icons (none here)
+    };
+
+    for (const auto& c : cases)
+    {
+        Z3BlockComponent cell (0, 0, { 0, 0, 72, 48 });
+        setDistinctStyles (cell);
+        auto record = makeRecord (c.id, false, c.channel, c.global);
+        record.setInstanceIndex (c.instance);
+        record.setChannelCount (c.channelCount);
+        record.setInformationFlag (c.flag);
+        record.setShortName ("AMP");
+        cell.setBlockRecord (record);
+        cell.setDisplayMode (2);
+
+        const auto image = paintCell (cell);
+        const auto hasText = [&image] (int top, int bottom)
+        {
+            for (int y = top; y < bottom; ++y)
+                for (int x = 4; x < 68; ++x)
+                    if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                        return true;
+
+            return false;
+        };
+
+        EXPECT_EQ (hasText (8, 24), c.upperText) << c.id << " " << (int) c.flag;
+        EXPECT_EQ (hasText (24, 44), c.lowerText) << c.id << " " << (int) c.flag;
+    }
+}
+
+TEST (Z3BlockComponent, InstanceNumbersFadeWhileBypassed)
+{
+    BlockStyle style;
+    style.fontColor = juce::Colours::white;
+    style.hasFont = true;
+    style.font = juce::Font (20.0f);
+
+    for (auto bypassed : { false, true })
+    {
+        Z3BlockComponent cell (0, 0, { 0, 0, 72, 48 });
+        cell.setStyles (style, style);
+        cell.setDisplayMode (1);
+        cell.setBlockRecord (makeRecord (58, bypassed, 0));
+
+        const auto image = paintCell (cell);
+        int brightest = 0;
+
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 72; ++x)
+                brightest = std::max (brightest, (int) image.getPixelAt (x, y).getAlpha());
+
+        EXPECT_NEAR (brightest, bypassed ? 0x7a : 0xff, 2);
     }
 }
