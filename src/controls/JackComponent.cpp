@@ -18,7 +18,8 @@ void readImage (SkinManager& skin, const juce::XmlElement& element, const char* 
         image = skin.getDrawable (element.getStringAttribute (attribute), false);
 }
 
-/** A copy of a composite drawable, keeping its size, placed at (x, y); nullptr for any other. */
+/** A copy of a composite drawable whose box keeps the drawable's own size and sits at (x, y);
+    nullptr for any other drawable. */
 std::unique_ptr<juce::Drawable> copyIcon (const juce::Drawable* image, int x, int y)
 {
     auto* composite = dynamic_cast<const juce::DrawableComposite*> (image);
@@ -26,10 +27,9 @@ std::unique_ptr<juce::Drawable> copyIcon (const juce::Drawable* image, int x, in
     if (composite == nullptr)
         return nullptr;
 
-    auto icon = composite->createCopy();
-    const auto bounds = icon->getDrawableBounds();
-    icon->setTransformToFit (juce::Rectangle<float> ((float) x, (float) y, bounds.getWidth(), bounds.getHeight()),
-                             juce::RectanglePlacement::stretchToFit);
+    std::unique_ptr<juce::DrawableComposite> icon (dynamic_cast<juce::DrawableComposite*> (composite->createCopy().release()));
+    const auto content = icon->getContentArea();
+    icon->setBoundingBox (juce::Rectangle<float> ((float) x, (float) y, content.getWidth(), content.getHeight()));
     return icon;
 }
 } // namespace
