@@ -184,11 +184,11 @@ void BlockComponent::mouseUp (const juce::MouseEvent& event)
 {
     juce::Button::mouseUp (event);
     setMouseCursor (juce::MouseCursor::NormalCursor);
+    dragging = false;
 
+    // The menu runs a nested message loop, which may delete this cell: nothing may follow it.
     if (event.mods.isRightButtonDown() && popupMenuEnabled)
         showContextMenu();
-
-    dragging = false;
 }
 
 void BlockComponent::modifierKeysChanged (const juce::ModifierKeys&)

@@ -390,11 +390,9 @@ void Z3BlockComponent::updateDragCursor()
 
 void Z3BlockComponent::mouseUp (const juce::MouseEvent& event)
 {
-    juce::Component::SafePointer<Z3BlockComponent> safeThis (this);
+    // Reset before the base class may open the context menu, which may delete the cell.
+    dragCursorMode = 0;
     BlockComponent::mouseUp (event);
-
-    if (safeThis != nullptr)
-        dragCursorMode = 0;
 }
 
 bool Z3BlockComponent::isInterestedInDragSource (const SourceDetails& details)

@@ -222,7 +222,7 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     EXPECT_FALSE (recall.subItems[0].subItems[0].enabled) << "no free Amp block on the device";
 }
 
-TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
+TEST_F (MenuTest, InsertingIsActiveAndLibraryCommandsThatDoNothingYetAreGreyed)
 {
     app->setCommandTarget (app->getCommandTarget());
 
@@ -252,11 +252,21 @@ TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
         }
     };
 
+    // Inserting a block is built: its menu is active with the program's own command target.
     juce::PopupMenu insert;
-    expectAllGreyed (listItems (app->buildInsertBlockMenu (insert)));
-    EXPECT_EQ (listed, 6) << "Shunt, Input 1, Amp 1, Amp 2, Pitch, Reverb 1";
+    int inserts = 0;
 
-    listed = 0;
+    for (const auto& group : listItems (app->buildInsertBlockMenu (insert)))
+    {
+        for (const auto& item : group.isSubMenu ? group.subItems : std::vector<MenuItem> { group })
+        {
+            ++inserts;
+            EXPECT_TRUE (item.enabled) << item.text;
+        }
+    }
+
+    EXPECT_EQ (inserts, 6) << "Shunt, Input 1, Amp 1, Amp 2, Pitch, Reverb 1";
+
     expectAllGreyed (listItems (*app->buildLibraryMenu()));
     EXPECT_EQ (listed, 6) << "five library commands and the recall entry";
 
