@@ -315,6 +315,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         case paramKindDeleteBlock:
         case paramKindResetBlock:
         case paramKindConnectCells:
+        case paramKindSwapBlocks:
             answerGridEdit (request, reply);
             return;
 
@@ -385,6 +386,25 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             if (! placeBlock (selectedCell, request.a))
                 reply.status = unsupportedStatus;
             break;
+
+        case paramKindSwapBlocks:
+        {
+            // data: cell A, cell B, flag. Flag 0 swaps two blocks; flag 1 moves A's block into
+            // B, swapping when B holds one. The input masks stay with their cells.
+            const auto from = request.length >= 3 ? (int) request.data[0] : -1;
+            const auto to = request.length >= 3 ? (int) request.data[1] : -1;
+            const auto flag = request.length >= 3 ? request.data[2] : 0xff;
+
+            if (! isCell (from) || ! isCell (to) || from == to || flag > 1 || grid[(size_t) from].blockId == 0
+                || (flag == 0 && grid[(size_t) to].blockId == 0))
+            {
+                reply.status = unsupportedStatus;
+                break;
+            }
+
+            std::swap (grid[(size_t) from].blockId, grid[(size_t) to].blockId);
+            break;
+        }
 
         case paramKindDeleteBlock:
             if (! emptyCell (selectedCell))

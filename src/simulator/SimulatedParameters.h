@@ -23,8 +23,10 @@ class SimulatedMemory;
     Block records answer the blocks on the grid, the fixed blocks and the first instance of every
     block type, with the type's parameter count (SimulatedBlockTypes).
 
-    Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
-    unsupportedStatus and change nothing.
+    Block moves (kind 54) are not carried out: they are answered with unsupportedStatus and change
+    nothing. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
+    occupied cells; with flag 1 it moves A's block into B, swapping when B holds a block. The
+    input masks stay with their cells.
 
     Kind 37 answers the current scene. Kind 57 answers the modifier (3-34) attached to a block's
     parameter (a, b), 0 for none; kind 58 attaches the first free one, or answers the one already

@@ -206,6 +206,56 @@ TEST_F (SimulatedEditStateTest, RefusedFrontPanelActionsChangeNothing)
     }
 }
 
+TEST_F (SimulatedEditStateTest, ASwapFlagZeroSwapsTwoBlocksAndFlagOneMovesABlock)
+{
+    // The factory chain's first three blocks, wherever they sit, and a cell that is empty.
+    const auto before = readStatus();
+    std::vector<int> occupied;
+    int empty = -1;
+
+    for (int cell = 0; cell < 84; ++cell)
+    {
+        if (before.getRoutingEntry (cell).blockId != 0)
+            occupied.push_back (cell);
+        else if (empty < 0)
+            empty = cell;
+    }
+
+    ASSERT_GE (occupied.size(), 3u);
+    ASSERT_GE (empty, 0);
+    const auto a = occupied[0], b = occupied[1], c = occupied[2];
+    const auto idA = before.getRoutingEntry (a).blockId, idB = before.getRoutingEntry (b).blockId,
+               idC = before.getRoutingEntry (c).blockId;
+    const auto maskOfB = before.getRoutingEntry (b).inputMask;
+
+    const auto swap = [this] (int from, int to, juce::uint8 flag)
+    {
+        return exchange ({ paramKindSwapBlocks, 3, 0, 0, { (juce::uint8) from, (juce::uint8) to, flag } })->status;
+    };
+
+    EXPECT_NE (swap (a, empty, 0), 0) << "flag 0 needs a block in both cells";
+    EXPECT_NE (swap (a, 84, 1), 0) << "past the grid";
+    EXPECT_NE (swap (a, a, 1), 0) << "onto itself";
+    EXPECT_EQ (withoutCpuLoad (readStatus()), withoutCpuLoad (before));
+
+    ASSERT_EQ (swap (a, b, 0), 0);
+    auto status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (a).blockId, idB);
+    EXPECT_EQ (status.getRoutingEntry (b).blockId, idA);
+    EXPECT_EQ (status.getRoutingEntry (b).inputMask, maskOfB) << "the masks stay with their cells";
+    EXPECT_TRUE (status.isEdited());
+
+    ASSERT_EQ (swap (c, empty, 1), 0);
+    status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (c).blockId, 0);
+    EXPECT_EQ (status.getRoutingEntry (empty).blockId, idC);
+
+    ASSERT_EQ (swap (empty, a, 1), 0) << "a move onto a block swaps";
+    status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (a).blockId, idC);
+    EXPECT_EQ (status.getRoutingEntry (empty).blockId, idB);
+}
+
 TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNothing)
 {
     const auto before = readStatus();
@@ -221,8 +271,8 @@ TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNot
     const Case refused[] {
         { "move one block towards column 13", 0, { paramKindMoveBlock, 0, 0, 1 } },
         { "move the whole row down", 1, { paramKindMoveBlock, 0, 0, 7 } },
-        { "swap two blocks", 0, { paramKindSwapBlocks, 3, 0, 0, { 0, 1, 0 } } },
-        { "move a block to an empty cell", 0, { paramKindSwapBlocks, 3, 0, 0, { 0, 12, 1 } } },
+        { "swap two empty cells", 0, { paramKindSwapBlocks, 3, 0, 0, { 22, 23, 0 } } },
+        { "move from an empty cell", 0, { paramKindSwapBlocks, 3, 0, 0, { 23, 12, 1 } } },
         { "delete from an empty cell", 20, { paramKindDeleteBlock } },
     };
 
