@@ -148,9 +148,11 @@ TEST_F (PresetSceneJobTest, ASceneOfEightOrMoreSwapsNothing)
 TEST_F (PresetSceneJobTest, ConnectingSendsEveryEntryAndFailsWhenTheDeviceRefusedOne)
 {
     // Cells run down columns of six: 12 is column 2, 18 and 19 column 3.
-    const juce::Array<CellConnection> connections { { 12, 18, SimulatedParameters::connect },
-                                                    { 12, 30, SimulatedParameters::connect }, // not the next column
-                                                    { 13, 19, SimulatedParameters::connect } };
+    const auto connect = (juce::int32) SimulatedParameters::connect;
+    juce::Array<CellConnection> connections;
+    connections.add ({ 12, 18, connect });
+    connections.add ({ 12, 30, connect }); // not the next column
+    connections.add ({ 13, 19, connect });
     auto worker = makeWorker();
     worker->setConnections (connections);
     device.clearRequestLog();
@@ -272,7 +274,7 @@ TEST_F (PresetSceneJobTest, ClearingAPresetEmptiesTheGridResetsTheFixedBlocksAnd
                            for (const auto& cell : edit.grid)
                                EXPECT_EQ (cell.blockId, 0);
 
-                           EXPECT_EQ (edit.getName(), "<EMPTY>");
+                           EXPECT_EQ (edit.getName().trim(), "<EMPTY>");
 
                            for (int scene = 0; scene < 8; ++scene)
                                EXPECT_EQ (edit.getSceneName (scene).trim(), "");

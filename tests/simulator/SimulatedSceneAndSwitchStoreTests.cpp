@@ -22,7 +22,9 @@ struct SimulatedStoreTest : ::testing::Test
     SimulatedStoreTest()
     {
         if (! parameters.hasBlock (amp))
+        {
             EXPECT_TRUE (parameters.placeBlock (20, amp));
+        }
     }
 
     ParamMessage ask (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data = {})
