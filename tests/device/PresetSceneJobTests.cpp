@@ -378,6 +378,29 @@ TEST_F (PresetSceneJobTest, AFailedUpdateStopsEveryLaterRequestAndDoesNotReturn)
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 5);
 }
 
+TEST_F (PresetSceneJobTest, AnUpdateShowsWhichPresetItIsAtAndAReplyThatNeverComesFailsIt)
+{
+    ASSERT_TRUE (device.frontPanelChangePreset (3));
+    device.dropRepliesToParameter (paramKindChangePreset, 9);
+
+    auto worker = makeWorker();
+    worker->setBatchArguments ({ 5, 9, 11 }, 0, { 2, 10, paramKindSetValue }, (juce::int32) floatBitsOf (0.5f));
+    device.clearRequestLog();
+    ASSERT_TRUE (worker->startJob (jobBatchSetParameter, 0));
+
+    // Status, record, preset 5 in six requests, then the change to 9 that is never answered.
+    ASSERT_TRUE (waitForRequests (9));
+    ASSERT_TRUE (device.waitUntilIdle());
+    juce::String status;
+    worker->getStatusText (status);
+    EXPECT_EQ (status, "Updating preset 009 (2 of 3)...");
+
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    ASSERT_TRUE (worker->waitForThreadToExit (60000));
+    EXPECT_FALSE (worker->getJobResult());
+    EXPECT_EQ (numReceived(), 9);
+}
+
 //==============================================================================
 TEST_F (PresetSceneJobTest, ListingNamesSkipsEmptyPresetsAndScenesAndReturns)
 {
@@ -403,11 +426,10 @@ TEST_F (PresetSceneJobTest, ListingNamesSkipsEmptyPresetsAndScenesAndReturns)
     known.setFromData (bytes, sizeof (bytes));
     devices.setPresetStatus (known);
 
-    auto worker = makeWorker();
     device.clearRequestLog();
-    EXPECT_TRUE (runJob (*worker, jobListPresetSceneNames, 0));
+    EXPECT_TRUE (runOperation (ops.listPresetSceneNames));
 
-    EXPECT_EQ (worker->getResultText(), "001: Crunch\n\t1: Intro\n\t6: Solo\n");
+    EXPECT_EQ (devices.getPresetSceneNamesText(), "001: Crunch\n\t1: Intro\n\t6: Solo\n");
     EXPECT_EQ (numReceived(), 2 * SimulatedMemory::presetCount + 1);
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
 }
