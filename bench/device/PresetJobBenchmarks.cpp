@@ -112,5 +112,5 @@ void clearPreset (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (copyNineLayouts)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (clearPreset)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (copyNineLayouts)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (clearPreset)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
