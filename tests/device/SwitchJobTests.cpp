@@ -169,6 +169,9 @@ TEST_F (SwitchJobTest, ACopiedSwitchReachesTheClipboardWithItsRawFormsAndWithout
     int block = 0, parameter = 0;
     getKwSwitchFunctionParamId (KwSwitchHalf::hold, 2, 5, 2, block, parameter);
     device.changeParameters ([=] (SimulatedParameters& p) { p.refuseRequestAt (paramKindRawValue, block, parameter); });
+
+    // A name byte of 0x80 or more reads as a blank.
+    setValue (footController, getKwCustomLabelParamId (KwSwitchHalf::tap, 2, 5) + 1, (float) 0xE9);
     device.clearRequestLog();
 
     EXPECT_TRUE (runOperation (ops.copySwitch, [] (PresetStateMachine& o) { o.packedArg = switchArgument (2, 5); }));
@@ -176,6 +179,7 @@ TEST_F (SwitchJobTest, ACopiedSwitchReachesTheClipboardWithItsRawFormsAndWithout
     auto expected = withoutViews (stored);
     expected.tap.params[3] = -1;
     expected.hold.links[1] = -1;
+    expected.tap.displayCustom = "T p7";
     EXPECT_EQ (devices.getSwitchClipboard(), expected);
     EXPECT_EQ (numReceived(), 14 + 13 + 1);
 
