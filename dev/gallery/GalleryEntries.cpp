@@ -1121,7 +1121,7 @@ GalleryEntry progressBar()
                  auto bar = std::make_unique<QELProgressBar>();
                  bar->setBounds (0, 0, 320, 20);
                  bar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff3a3d41));
-                 bar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xffe0a030));
+                 bar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff8c6a2e));
                  bar->setVisible (true);
 
                  if (state == "status")
@@ -1147,12 +1147,16 @@ juce::String rectTextButtonStyle (const char* name, bool shadow)
           <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF4A4E54" btnState="buttonNormal" mouseOver="1"/>
           <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF4A4E54" btnState="buttonOver"/>
           <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF26282B" btnState="buttonDown"/>
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF2E3034" btnState="buttonDown" mouseOver="1"/>
           <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FF5A5E64" lineThickness="1"/>
+          <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FFB8BDC2" lineThickness="1" btnState="buttonNormal" mouseOver="1"/>
+          <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FF5A5E64" lineThickness="1" btnState="buttonDown" mouseOver="1"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FF7A7E84" btnState="buttonNormal"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFB8BDC2" btnState="buttonNormal" mouseOver="1"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFE0A030" btnState="buttonDown"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFF0B848" btnState="buttonDown" mouseOver="1"/>
           <shape type="rect_fill" bounds="8,28,116,3" color="FFE0A030" btnState="buttonDown"/>
           <shape type="rect_fill" bounds="8,28,116,3" color="FFF0B848" btnState="buttonDown" mouseOver="1"/>
-          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF2E3034" btnState="buttonDown" mouseOver="1"/>
-          <shape type="ellipse_fill" bounds="12,12,8,8" color="FF7A7E84" btnState="buttonNormal"/>
-          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFE0A030" btnState="buttonDown"/>
           <image image="svg/dropdown/arrow.svg" imageBounds="62,2,8,5" opacityNormal="0.8" btnState="buttonDown"/>
           <label text="Back up" bounds="24,0,90,32" color="FFB8BDC2" textJustify="centredLeft"
                  font="Fonts/DejaVuSans.ttf" fontSize="13" btnState="buttonNormal")" + shadowAttributes + R"(/>
