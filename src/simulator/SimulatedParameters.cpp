@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int channelCount = 4;
+constexpr int defaultChannelCount = 4;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
@@ -118,13 +118,35 @@ bool SimulatedParameters::selectScene (int scene)
 
 bool SimulatedParameters::editValue (int block, int parameter, int channel, float value)
 {
-    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, channelCount))
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, getChannelCount (block)))
         return false;
 
     std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
     edited = true;
     noteChange (block);
     return true;
+}
+
+bool SimulatedParameters::selectChannel (int block, int channel)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, getChannelCount (block)))
+        return false;
+
+    blocks[block].channel = channel;
+    noteChange (block);
+    return true;
+}
+
+void SimulatedParameters::setChannelCount (int block, int count)
+{
+    channelCounts[block] = count;
+    noteChange (block);
+}
+
+int SimulatedParameters::getChannelCount (int block) const
+{
+    const auto found = channelCounts.find (block);
+    return found != channelCounts.end() ? found->second : defaultChannelCount;
 }
 
 bool SimulatedParameters::placeBlock (int cell, int blockId)
@@ -229,13 +251,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetBlockChannel:
-            if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
+            if (request.value > 0xFFFF || ! selectChannel (request.a, (int) request.value))
                 reply.status = unsupportedStatus;
-            else
-            {
-                blocks[request.a].channel = (juce::int32) request.value;
-                noteChange (request.a);
-            }
             return;
 
         case paramKindChangeScene:
@@ -464,7 +481,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::memcpy (reply.data, &blockId, sizeof (blockId));
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
-    putInt (reply.data, 24, channelCount);
+    putInt (reply.data, 24, getChannelCount (id));
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
     putInt (reply.data, globalNumberOffset, block.globalNumber);

@@ -89,6 +89,15 @@ public:
     /** Empties an occupied grid cell and marks the preset edited; refused for an empty cell. */
     bool emptyCell (int cell);
 
+    /** Makes a channel of a block on the grid (or a fixed block) its current one; refused for a
+        channel the block does not have. */
+    bool selectChannel (int block, int channel);
+
+    /** The number of channels a block has (its block records report it, and its channels run from
+        0 to one less); 4 unless set otherwise. */
+    void setChannelCount (int block, int count);
+    int getChannelCount (int block) const;
+
     //==============================================================================
     int getCurrentPreset() const noexcept { return currentPreset; }
     int getCurrentScene() const noexcept { return currentScene; }
@@ -205,6 +214,7 @@ private:
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     std::set<int> failedBlockRecords;
+    std::map<int, int> channelCounts;
     std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, Block> blocks; // the state of blocks changed since they were placed
