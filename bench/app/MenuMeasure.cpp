@@ -11,6 +11,7 @@
 #include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "platform/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <chrono>
@@ -37,6 +38,7 @@ void runMessageLoopFor (int milliseconds)
 
 int main()
 {
+    prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     auto app = std::make_unique<ZibEditApplication>();
     app->connectSimulatedDevice();

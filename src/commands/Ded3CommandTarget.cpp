@@ -101,7 +101,7 @@ bool findOwnTexts (int id, const CommandStateSnapshot& state, juce::String& name
     if (isIn (id, Ids::firstSceneSelect, Ids::firstSceneSelect + 7))
     {
         const auto scene = id - Ids::firstSceneSelect;
-        const auto text = state.statusValid ? "Scene " + juce::String (scene + 1) + ": " + state.sceneNames[scene].trim()
+        const auto text = state.statusValid ? "Scene " + juce::String (scene + 1) + ": " + state.status.getSceneName (scene).trim()
                                             : juce::String ("Change Scene");
         return set (text, "Select Scene " + juce::String (scene + 1), {});
     }
@@ -357,13 +357,8 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
             s.bypassable = isBypassable ((juce::uint16) s.blockId, s.model);
         }
 
-        PresetStatus status;
-        s.statusValid = devices->getPresetStatus (status);
-        s.scene = status.getScene();
-
-        if (s.statusValid)
-            for (int scene = 0; scene < PresetStatus::numScenes; ++scene)
-                s.sceneNames.add (status.getSceneName (scene));
+        s.statusValid = devices->getPresetStatus (s.status);
+        s.scene = s.status.getScene();
 
         s.blockClipboardType = devices->getBlockClipboardType();
         s.channelClipboardType = devices->getChannelClipboardType();

@@ -3,6 +3,7 @@
 #include "CommandTables.h"
 #include "ManagerListener.h"
 #include "MainWindowControls.h"
+#include "device/PresetStatus.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/DeviceInfo.h"
 
@@ -35,8 +36,8 @@ struct CommandStateSnapshot
     bool cellLinked = false; ///< the selected cell is fed by or feeds another column
 
     bool statusValid = false;
-    int scene = 0; ///< 0-7
-    juce::StringArray sceneNames;
+    PresetStatus status; ///< the scene names are read from it when a command needs them
+    int scene = 0;       ///< 0-7
     int model = 0;
 
     int blockClipboardType = 0, channelClipboardType = 0;
