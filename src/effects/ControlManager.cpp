@@ -13,7 +13,6 @@
 #include "skin/KR5SkinManager.h"
 #include "tools/PickerItem.h"
 
-#include <cstring>
 
 namespace
 {
@@ -78,12 +77,6 @@ bool isShuntOrNone (int effectId)
     return effectId == 0 || (effectId >= 1024 && effectId <= 1087);
 }
 
-float toFloat (juce::int32 bits)
-{
-    float result;
-    std::memcpy (&result, &bits, sizeof (result));
-    return result;
-}
 
 template <typename Control>
 std::unique_ptr<QELEffectParam> placed (std::unique_ptr<Control> control, juce::Point<int> position)
@@ -333,10 +326,8 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId,
     if (definition != nullptr)
     {
         const auto properties = definition->getProperties();
-        auto scale = toFloat (properties.further1);
-
-        if (scale == 0.0f || ! std::isfinite (scale))
-            scale = 1.0f;
+        // The display scale is the first further value; a device that reports none shows the range as it is.
+        const auto scale = properties.further1 != 0 ? (float) properties.further1 : 1.0f;
 
         paramKind = properties.getValueKind();
         minimum = scale * properties.minimum;

@@ -7,7 +7,6 @@
 #include "effects/EffectManager.h"
 #include "shell/TextHelpers.h"
 
-#include <cstring>
 
 namespace
 {
@@ -205,11 +204,10 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
     }
 }
 
+/** The display scale: the first further value, 1 when the device reports 0. */
 float displayScale (const ParamDefinition::Properties& properties)
 {
-    float scale;
-    std::memcpy (&scale, &properties.further1, sizeof (scale));
-    return scale == 0.0f || ! std::isfinite (scale) ? 1.0f : scale;
+    return properties.further1 != 0 ? (float) properties.further1 : 1.0f;
 }
 } // namespace
 

@@ -162,11 +162,11 @@ TEST_F (ControlFactoryTest, TypesWithoutAControlGiveNothing)
 
 TEST_F (ControlFactoryTest, TheDefinitionGivesKindScaledRangeAndModifierFlag)
 {
-    define (reverb, 7, 2, -1.0f, 4.0f, 2.5f, ParamDefinition::modifierAssignableFlag);
+    define (reverb, 7, 2, -1.0f, 4.5f, 10, ParamDefinition::modifierAssignableFlag);
     auto control = create (reverb, item ("knob", 7));
     EXPECT_EQ (control->getParamKind(), 2);
-    EXPECT_FLOAT_EQ (control->getMinimum(), -2.5f);
-    EXPECT_FLOAT_EQ (control->getMaximum(), 10.0f);
+    EXPECT_FLOAT_EQ (control->getMinimum(), -10.0f);
+    EXPECT_FLOAT_EQ (control->getMaximum(), 45.0f);
     EXPECT_TRUE (control->isModifierAssignable());
 
     auto bare = create (reverb, item ("knob", 8));
@@ -176,7 +176,7 @@ TEST_F (ControlFactoryTest, TheDefinitionGivesKindScaledRangeAndModifierFlag)
     EXPECT_FALSE (bare->isModifierAssignable());
 
     // A device that reports no scale shows the range as it is.
-    define (reverb, 9, 1, 0.0f, 3.0f, 0.0f);
+    define (reverb, 9, 1, 0.0f, 3.0f, 0);
     EXPECT_FLOAT_EQ (create (reverb, item ("knob", 9))->getMaximum(), 3.0f);
 }
 
@@ -379,7 +379,7 @@ TEST_F (ControlFactoryTest, CabTypeDropDownsShowNumberAndName)
 
     for (int paramId : { 84, 85, 88, 89 })
     {
-        define (cab, paramId, 1, 0.0f, 1.0f, 1.0f, 0, { "Open", "Closed" });
+        define (cab, paramId, 1, 0.0f, 1.0f, 1, 0, { "Open", "Closed" });
         auto control = create (cab, item ("dropdownCabPelvox", paramId));
         auto* dropDown = as<Z3DropDownCtrl> (control);
         ASSERT_EQ (dropDown->getItemCount(), 2) << paramId;
@@ -390,7 +390,7 @@ TEST_F (ControlFactoryTest, CabTypeDropDownsShowNumberAndName)
 
 TEST_F (ControlFactoryTest, DropDownsTakeTheProductListAndSelectItsFirstItem)
 {
-    define (reverb, 40, 1, 0.0f, 2.0f, 1.0f, 0, { "small room", "Hall", "large hall" });
+    define (reverb, 40, 1, 0.0f, 2.0f, 1, 0, { "small room", "Hall", "large hall" });
     auto control = create (reverb, item ("dropdown1", 40, "Type"));
     auto* dropDown = as<Z3DropDownCtrl> (control);
     ASSERT_EQ (dropDown->getItemCount(), 3);

@@ -13,7 +13,6 @@
 #include "skin/KR5ImageDepot.h"
 #include "support/WidgetTesting.h"
 
-#include <cstring>
 
 /** A device manager whose cab-name colouring answer a test chooses. */
 class ColouringDeviceManager final : public Ded3DeviceManager
@@ -63,7 +62,7 @@ protected:
     }
 
     /** Gives the parameter a definition: value kind, range, display scale and flags. */
-    void define (int effectId, int paramId, int kind, float minimum, float maximum, float scale = 1.0f,
+    void define (int effectId, int paramId, int kind, float minimum, float maximum, int scale = 1,
                  juce::uint16 flags = 0, const juce::StringArray& valueNames = {})
     {
         EffectManager::DefinitionValues values;
@@ -72,7 +71,7 @@ protected:
         values.info = kind << 4;
         values.minimum = minimum;
         values.maximum = maximum;
-        std::memcpy (&values.further1, &scale, sizeof (scale));
+        values.further1 = scale;
         ASSERT_TRUE (effects.setParamDefinition (values, flags));
 
         for (auto& name : valueNames)

@@ -78,14 +78,14 @@ TEST_F (OptionListTest, TextsNumberTheItemsWithAsManyDigitsAsTheCount)
 
 TEST_F (OptionListTest, SortedListsSortNaturallyAndKeepTheFirstIdOfEqualNames)
 {
-    define (1, 20, 1, 5.0f, 7.0f, 1.0f, 0, { "Type 10", "Type 2", "type 1" });
+    define (1, 20, 1, 5.0f, 7.0f, 1, 0, { "Type 10", "Type 2", "type 1" });
     ASSERT_TRUE (build (1, 20));
     EXPECT_EQ (list.names, juce::StringArray ("Type 1", "Type 2", "Type 10")) << "display case applied after sorting";
     EXPECT_EQ (list.ids, (juce::Array<int> { 7, 6, 5 }));
     EXPECT_EQ (list.texts, juce::StringArray ("1  ", "2  ", "3  "));
 
     // Global 67 keeps the case.
-    define (1, 67, 1, 0.0f, 3.0f, 1.0f, 0, { "beta", "alpha", "beta", "GAMMA" });
+    define (1, 67, 1, 0.0f, 3.0f, 1, 0, { "beta", "alpha", "beta", "GAMMA" });
     ASSERT_TRUE (build (1, 67));
     EXPECT_EQ (list.names, juce::StringArray ("alpha", "beta", "beta", "GAMMA"));
     EXPECT_EQ (list.ids, (juce::Array<int> { 1, 0, 0, 3 }));
@@ -128,7 +128,7 @@ TEST_F (OptionListTest, ModifierChannelsRunFromAll)
 
 TEST_F (OptionListTest, NumberListsRunFromLoToHi)
 {
-    define (1, 3616, 1, 2.0f, 5.0f, 2.0f);
+    define (1, 3616, 1, 2.0f, 5.0f, 2);
     ASSERT_TRUE (build (1, 3616));
     EXPECT_EQ (list.names, range (4, 10));
     EXPECT_EQ (list.ids, ids (4, 10));
@@ -185,7 +185,7 @@ TEST_F (OptionListTest, FixedAndRangeRowsOfTheTable)
     EXPECT_EQ (list.ids[8], 8);
 
     // Raw ranges: Reverb 24 scaled, Multi Delay 59 plus one, Filter 22 plain.
-    define (reverb, 24, 1, 1.0f, 3.0f, 10.0f);
+    define (reverb, 24, 1, 1.0f, 3.0f, 10);
     ASSERT_TRUE (build (reverb, 24));
     EXPECT_EQ (list.names, juce::StringArray ("10", "20", "30"));
     EXPECT_EQ (list.ids, ids (1, 3));
@@ -199,7 +199,7 @@ TEST_F (OptionListTest, FixedAndRangeRowsOfTheTable)
 
     // Pitch 76: the value names with ids from the minimum.
     const auto pitch = getFirstEffectIdOfType (23);
-    define (pitch, 76, 1, 3.0f, 5.0f, 1.0f, 0, { "major", "minor", "dorian" });
+    define (pitch, 76, 1, 3.0f, 5.0f, 1, 0, { "major", "minor", "dorian" });
     ASSERT_TRUE (build (pitch, 76));
     EXPECT_EQ (list.names, juce::StringArray ("Major", "Minor", "Dorian"));
     EXPECT_EQ (list.ids, ids (3, 5));
@@ -207,12 +207,12 @@ TEST_F (OptionListTest, FixedAndRangeRowsOfTheTable)
 
 TEST_F (OptionListTest, DeviceOrderListsCountFromZero)
 {
-    define (3, 0, 1, 4.0f, 6.0f, 1.0f, 0, { "zeta", "alpha", "mid" });
+    define (3, 0, 1, 4.0f, 6.0f, 1, 0, { "zeta", "alpha", "mid" });
     ASSERT_TRUE (build (3, 0));
     EXPECT_EQ (list.names, juce::StringArray ("zeta", "alpha", "mid")) << "Modifier 0 keeps order and case";
     EXPECT_EQ (list.ids, ids (0, 2));
 
-    define (1, 8661, 1, 4.0f, 6.0f, 1.0f, 0, { "zeta", "alpha" });
+    define (1, 8661, 1, 4.0f, 6.0f, 1, 0, { "zeta", "alpha" });
     ASSERT_TRUE (build (1, 8661));
     EXPECT_EQ (list.names, juce::StringArray ("Zeta", "Alpha"));
 }
