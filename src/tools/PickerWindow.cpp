@@ -19,6 +19,7 @@ constexpr int bankChoiceKind = ParamChangeKind::continuousChange;
 constexpr const char* programTitle = "KR5-Edit";
 constexpr const char* allBanksName = "<All Banks>";
 constexpr const char* emptyName = "<EMPTY>";
+constexpr juce::uint32 swatchTextColour = 0xff060606;
 
 /** The character the colour-filter label ends with; the skin font draws it as the filter mark. */
 constexpr juce::juce_wchar filterMarkCharacter = 214;
@@ -87,6 +88,15 @@ int compareNaturally (const juce::String& a, const juce::String& b)
         ++pa;
         ++pb;
     }
+}
+
+/** Two prepared names: empty ones after the others, then natural order. */
+int compareSortNames (const juce::String& a, const juce::String& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? 1 : -1);
+
+    return compareNaturally (a, b);
 }
 
 void markItem (PickerItem& item, juce::uint32 colour)
@@ -198,6 +208,7 @@ void PickerWindow::buildFromSkin (const juce::XmlElement& section)
         else if (name == "labelFilterColor")
         {
             makeLabel (filterColourLabel);
+            filterLabelTextColour = filterColourLabel->findColour (juce::Label::textColourId);
             filterColourLabel->setText ("Filter by Color " + juce::String::charToString (filterMarkCharacter),
                                         juce::dontSendNotification);
             filterColourLabel->addMouseListener (this, false);
@@ -554,7 +565,9 @@ void PickerWindow::showFilterColour (juce::Colour colour)
 
     if (filterColourLabel != nullptr)
     {
+        // The swatches are light: their names are dark, and so is the label's text on them.
         filterColourLabel->setColour (juce::Label::backgroundColourId, colour);
+        filterColourLabel->setNormalTextColour (colour.isTransparent() ? filterLabelTextColour : juce::Colour (swatchTextColour));
         filterColourLabel->repaint();
     }
 }
@@ -750,11 +763,26 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     }
 
     juce::Array<PickerItem*> shown;
-    shown.addArray (taken.begin(), taken.size());
 
     if (isSortAlphabetical())
-        std::sort (shown.begin(), shown.end(),
-                   [] (const PickerItem* a, const PickerItem* b) { return comparePickerItemNames (*a, *b) < 0; });
+    {
+        // Each name is prepared once, not at every comparison.
+        std::vector<std::pair<juce::String, PickerItem*>> keyed;
+        keyed.reserve ((size_t) taken.size());
+
+        for (auto* item : taken)
+            keyed.emplace_back (nameForSorting (*item), item);
+
+        std::sort (keyed.begin(), keyed.end(),
+                   [] (const auto& a, const auto& b) { return compareSortNames (a.first, b.first) < 0; });
+
+        for (auto& entry : keyed)
+            shown.add (entry.second);
+    }
+    else
+    {
+        shown.addArray (taken.begin(), taken.size());
+    }
 
     if (list != nullptr)
     {
@@ -783,12 +811,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
 
 int PickerWindow::comparePickerItemNames (const PickerItem& a, const PickerItem& b)
 {
-    const auto nameA = nameForSorting (a), nameB = nameForSorting (b);
-
-    if (nameA.isEmpty() || nameB.isEmpty())
-        return nameA.isEmpty() == nameB.isEmpty() ? 0 : (nameA.isEmpty() ? 1 : -1);
-
-    return compareNaturally (nameA, nameB);
+    return compareSortNames (nameForSorting (a), nameForSorting (b));
 }
 
 //==============================================================================

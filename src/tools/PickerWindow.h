@@ -68,7 +68,7 @@ public:
     /** The services the picker reads; any of them may be absent. */
     struct Services
     {
-        SkinManager* skin = nullptr;
+        const SkinManager* skin = nullptr;
         Ded3GlobalConfiguration* settings = nullptr;
         ImageDepot* depot = nullptr;
     };
@@ -293,7 +293,7 @@ private:
     std::unique_ptr<QELPaintedButton> multiButton, sortButton, saveButton, cancelButton, manageButton;
     std::unique_ptr<ZibFxReadout> searchField;
     std::unique_ptr<QELDrawableButton> clearSearchButton, refreshButton, pushpinButton, closeButton;
-    juce::Colour filterColourShown;
+    juce::Colour filterColourShown, filterLabelTextColour;
 
     JUCE_DECLARE_NON_COPYABLE (PickerWindow)
 };
