@@ -184,7 +184,9 @@ TEST_F (PickerTest, WithSaveShownADoubleClickChoosesWithSaveHiddenASingleClickDo
         EXPECT_EQ (! owner.codes.empty(), c.chooses) << "save " << (int) c.saveShown << ", clicks " << c.clicks;
 
         if (c.chooses)
+        {
             EXPECT_EQ (owner.chosen.back(), juce::Array<int> { 5 });
+        }
 
         picker.hidePicker();
     }
