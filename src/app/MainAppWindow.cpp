@@ -156,31 +156,8 @@ MainAppWindow::~MainAppWindow()
 
 void MainAppWindow::handOverPanels()
 {
-    auto* target = app.getCommandTarget();
-
-    if (target == nullptr)
-        return;
-
-    Ded3CommandTarget::Panels panels;
-
-    if (content != nullptr)
-    {
-        panels.content = content;
-        panels.controlBar = content->getControlBar();
-        panels.grid = content->getGridPanel();
-        panels.editor = content->getEditorPanel();
-        panels.picker = content->getPickerWindow();
-        panels.preferences = content->getPreferencesDialog();
-        panels.tuner = content->getTunerPanel();
-        panels.sequencer = content->getSequencerDialog();
-        panels.manager = content->getManageDialog();
-        panels.deviceSearch = content->getDeviceSearchDialog();
-        panels.performControls = content->getPerformCtrlsPanel();
-        panels.sceneManager = content->getSceneManagerPanel();
-        panels.bundleImport = content->getBundleImportDlg();
-    }
-
-    target->setPanels (panels);
+    if (auto* target = app.getCommandTarget())
+        target->setContent (content);
 }
 
 //==============================================================================
@@ -412,6 +389,16 @@ void MainAppWindow::addPendingCode (int code)
 void MainAppWindow::setTooltipsEnabled (bool shouldBeEnabled)
 {
     app.setTooltipsEnabled (shouldBeEnabled);
+}
+
+void MainAppWindow::reopenMidiInput()
+{
+    link->reopenMidiInput();
+}
+
+void MainAppWindow::reopenMidiOutput()
+{
+    link->reopenMidiOutput();
 }
 
 void MainAppWindow::showPreferences()

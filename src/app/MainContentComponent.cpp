@@ -458,6 +458,11 @@ juce::Array<Z3ComponentComm*> MainContentComponent::getRequestPanels() const
              performCtrlsPanel.get(), sceneManagerPanel.get(), manageDialog.get(),      songSetListDlg.get() };
 }
 
+bool MainContentComponent::insertBlockAtSelection (int blockId)
+{
+    return gridPanel != nullptr && gridPanel->insertBlockAtSelection ((juce::uint16) blockId);
+}
+
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
     if (pickerWindow->isVisible())
@@ -532,6 +537,26 @@ void MainContentComponent::showPreferences()
         closePanels (true, true);
 
     preferencesDialog->showDialog();
+}
+
+bool MainContentComponent::isManagerVisible() const
+{
+    return manageDialog != nullptr && manageDialog->isVisible();
+}
+
+bool MainContentComponent::isPerformPanelVisible() const
+{
+    return performCtrlsPanel != nullptr && performCtrlsPanel->isVisible();
+}
+
+int MainContentComponent::getEditorBlockId() const
+{
+    return editorPanel != nullptr ? (int) editorPanel->getCurrentBlock() : 0;
+}
+
+bool MainContentComponent::getSelectedCell (int& row, int& column) const
+{
+    return gridPanel != nullptr && gridPanel->getSelectedCell (row, column);
 }
 
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const

@@ -28,4 +28,11 @@ public:
 
     /** "About...": shows the About box. */
     virtual void showAboutBox() = 0;
+
+    /** "Midi Open": closes and reopens the MIDI input or output named by the settings. */
+    virtual void reopenMidiInput() = 0;
+    virtual void reopenMidiOutput() = 0;
+
+    /** "Tooltip Status": creates the application's tooltip window, or deletes it. */
+    virtual void setTooltipsEnabled (bool shouldBeEnabled) = 0;
 };

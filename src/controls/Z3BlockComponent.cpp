@@ -1,6 +1,7 @@
 #include "controls/Z3BlockComponent.h"
 
-#include "app/Ded3Application.h"
+#include "commands/ApplicationMenus.h"
+#include "commands/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -34,9 +35,6 @@ int toDeviceCell (int row, int column)
 
     return row + column * 6;
 }
-
-/** The menu result ids that carry an argument in their high 16 bits. */
-constexpr int insertBlockResult = 2000, insertLibraryBlockResult = 2002;
 
 /** The Controllers block's type: the grid never holds it, so a library entry of it selects it. */
 constexpr int controllersBlockType = 2;
@@ -526,22 +524,27 @@ const MenuTableEntry* Z3BlockComponent::getBlockMenuTable() noexcept
 
 void Z3BlockComponent::showContextMenu()
 {
-    auto* application = dynamic_cast<Ded3Application*> (juce::JUCEApplicationBase::getInstance());
+    auto* menus = ApplicationMenus::find();
 
-    if (! isEnabled() || application == nullptr)
+    if (! isEnabled() || menus == nullptr || commandTarget == nullptr)
         return;
 
     juce::PopupMenu menu;
-    buildPopupMenuFromTable (menu, getBlockMenuTable(), &application->getCommandManager());
+    buildPopupMenuFromTable (menu, getBlockMenuTable(), commandTarget->getCommandManager());
 
-    if (auto library = application->buildLibraryMenu())
+    if (auto library = menus->buildLibraryMenu())
     {
         menu.addSeparator();
         menu.addSubMenu ("Library", *library, true);
     }
 
-    menu.addSeparator();
-    application->buildInsertBlockMenu (menu);
+    if (auto insert = menus->buildInsertBlockMenu())
+    {
+        menu.addSeparator();
+
+        for (juce::PopupMenu::MenuItemIterator item (*insert); item.next();)
+            menu.addItem (item.getItem());
+    }
 
     // The menu runs a nested message loop that may delete this cell: the answer goes to the
     // command target, which outlives every cell.
@@ -554,8 +557,8 @@ void Z3BlockComponent::showContextMenu()
     const auto action = result & 0xFFFF;
     const auto argument = (int) ((juce::uint32) result >> 16);
 
-    if (action == insertBlockResult)
+    if (action == CommandTables::insertBlock)
         commands->insertBlock (argument);
-    else if (action == insertLibraryBlockResult)
+    else if (action == CommandTables::insertFromLibrary)
         commands->insertLibraryBlock (argument);
 }

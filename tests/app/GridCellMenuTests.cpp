@@ -3,6 +3,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/GridUnitContent.h"
+#include "support/GridOnlyWindow.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/WidgetTesting.h"
 
@@ -38,14 +39,12 @@ struct GridCellMenuTest : public AppTest
     ScriptedMenuRunner menus;
     Ded3CommandTarget commands;
     GridUnitContent grid { nullptr };
+    AttachedWindow attached { commands, grid };
     std::unique_ptr<Z3BlockComponent> cell = std::make_unique<Z3BlockComponent> (0, 1, juce::Rectangle<int> { 0, 0, 72, 48 });
 
     void SetUp() override
     {
         app->setCommandTarget (&commands);
-        Ded3CommandTarget::Panels panels;
-        panels.grid = &grid;
-        commands.setPanels (panels);
         cell->setServices (app->getDeviceManager(), &commands, nullptr);
         grid.getBlock (0, 1)->setToggleState (true, juce::dontSendNotification);
     }

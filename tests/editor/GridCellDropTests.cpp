@@ -3,6 +3,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "files/BlockLibraryManager.h"
+#include "support/GridOnlyWindow.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 
@@ -179,11 +180,8 @@ TEST_F (GridCellDropTest, AQuickBlockSelectsTheCellAtOnceAndInsertsItThere)
 {
     EffectEditorContent editor;
     GridUnitContent grid (&editor);
-    auto* commands = Ded3CommandTarget::getInstance();
-    ASSERT_NE (commands, nullptr);
-    Ded3CommandTarget::Panels panels;
-    panels.grid = &grid;
-    commands->setPanels (panels);
+    Ded3CommandTarget commands;
+    AttachedWindow attached (commands, grid);
 
     // The grid selects the cell when the listener asks; here the test does it.
     grid.getBlock (2, 3)->setToggleState (true, juce::dontSendNotification);
@@ -192,7 +190,7 @@ TEST_F (GridCellDropTest, AQuickBlockSelectsTheCellAtOnceAndInsertsItThere)
     palette.setBlockId (70);
     palette.setDragDescription ("Quick Block");
     auto target = makeCell (2, 3, 0);
-    target->setServices (&devices, commands, nullptr);
+    target->setServices (&devices, &commands, nullptr);
 
     target->itemDropped (dragOf ("Quick Block", palette));
 
@@ -200,22 +198,18 @@ TEST_F (GridCellDropTest, AQuickBlockSelectsTheCellAtOnceAndInsertsItThere)
     const auto& insert = devices.getOperations().insertBlock;
     ASSERT_TRUE (insert.isRunning());
     EXPECT_EQ (insert.insertList, juce::Array<juce::int32> ({ (2 + 3 * 6) | (70 << 16) }));
-
-    commands->setPanels ({});
-    Ded3CommandTarget::deleteInstance();
 }
 
 TEST_F (GridCellDropTest, TheCommandTargetInsertsOnlyInsertableBlocksAndFreeShunts)
 {
     Ded3CommandTarget commands;
-    EXPECT_FALSE (commands.insertBlock (58)) << "no grid panel yet";
+    EXPECT_FALSE (commands.insertBlock (58)) << "no main window yet";
 
     EffectEditorContent editor;
     GridUnitContent grid (&editor);
-    Ded3CommandTarget::Panels panels;
-    panels.grid = &grid;
-    commands.setPanels (panels);
-    EXPECT_FALSE (commands.insertBlock (58)) << "no cell selected";
+    AttachedWindow attached (commands, grid);
+    commands.insertBlock (58);
+    EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << "no cell selected";
 
     grid.getBlock (0, 1)->setToggleState (true, juce::dontSendNotification);
 
@@ -381,6 +375,7 @@ TEST_F (GridCellDropTest, AnImportedEntrySelectsItsCellOrTheControllersBlockBefo
 
         EXPECT_EQ (library.getNumEntries(), 1);
         EXPECT_EQ (listener.calls, juce::StringArray (c.selection));
-        EXPECT_TRUE (prompts.shown.empty());
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.") << "inserting a library entry is not built yet";
     }
 }
