@@ -379,7 +379,21 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
-    describe (commandID, takeSnapshot(), result);
+    describe (commandID, heldSnapshot.has_value() ? *heldSnapshot : takeSnapshot(), result);
+}
+
+Ded3CommandTarget::ScopedStateSnapshot::ScopedStateSnapshot (Ded3CommandTarget& targetToUse)
+    : target (targetToUse),
+      isOutermost (! targetToUse.heldSnapshot.has_value())
+{
+    if (isOutermost)
+        target.heldSnapshot = target.takeSnapshot();
+}
+
+Ded3CommandTarget::ScopedStateSnapshot::~ScopedStateSnapshot()
+{
+    if (isOutermost)
+        target.heldSnapshot.reset();
 }
 
 void Ded3CommandTarget::describe (int commandId, const CommandStateSnapshot& state,

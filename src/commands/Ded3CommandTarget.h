@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 class CommandContent;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
@@ -134,6 +136,24 @@ public:
     /** Copies the state that the commands depend on. */
     CommandStateSnapshot takeSnapshot() const;
 
+    /**
+        While one lives, every command is described from one snapshot taken when it was made, so
+        that building a menu reads the device and the panels once instead of once per item. Lives
+        on the message thread, for the length of one menu build; nested ones share the outer one's.
+    */
+    class ScopedStateSnapshot
+    {
+    public:
+        explicit ScopedStateSnapshot (Ded3CommandTarget& target);
+        ~ScopedStateSnapshot();
+
+    private:
+        Ded3CommandTarget& target;
+        const bool isOutermost;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedStateSnapshot)
+    };
+
     /** False from the start of an operation that the commands must not cross to its end (or
         to a failure). */
     bool isReady() const noexcept { return ready; }
@@ -167,6 +187,8 @@ private:
     MainWindowControls* mainWindow = nullptr;
     CommandContent* content = nullptr;
     juce::ApplicationCommandManager* commandManager = nullptr;
+
+    std::optional<CommandStateSnapshot> heldSnapshot; // while a ScopedStateSnapshot lives
 
     bool ready = true;
     int managerRequestPending = 0;
