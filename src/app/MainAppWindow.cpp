@@ -120,6 +120,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     placeOnScreen (storedState);
 
+    confirmDeviceSearch();
     setVisible (true);
     startTimer (tickMilliseconds);
 
@@ -160,6 +161,13 @@ void MainAppWindow::handOverPanels()
 
     if (target == nullptr)
         return;
+
+    // The target hears how the device search ends.
+    if (auto* dialog = dynamic_cast<DeviceEnumerator*> (target->getPanels().deviceSearch))
+        dialog->removeChangeListener (target);
+
+    if (content != nullptr)
+        content->getDeviceSearchDialog()->addChangeListener (target);
 
     Ded3CommandTarget::Panels panels;
 
@@ -418,6 +426,34 @@ void MainAppWindow::showPreferences()
 {
     if (content != nullptr)
         content->showPreferences();
+}
+
+void MainAppWindow::setCommSuspended (bool isSuspended)
+{
+    link->setCommSuspended (isSuspended);
+}
+
+bool MainAppWindow::confirmDeviceSearch()
+{
+    auto* midi = app.getMidiProcessing();
+    auto* dialog = content != nullptr ? content->getDeviceSearchDialog() : nullptr;
+
+    if (midi == nullptr || dialog == nullptr)
+        return false;
+
+    int productInputs = 0;
+
+    for (const auto& input : midi->getPortManager().copyInputPorts())
+        if (input.name.contains (productPortName))
+            ++productInputs;
+
+    if (productInputs <= 1)
+        return false;
+
+    if (! dialog->isVisible())
+        app.getCommandManager().invokeDirectly (Ded3CommandTarget::showAvailableDevices, false);
+
+    return true;
 }
 
 void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)

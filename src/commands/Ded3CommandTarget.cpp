@@ -1,6 +1,8 @@
 #include "Ded3CommandTarget.h"
 
+#include "DeviceSearchControls.h"
 #include "device/Ded3DeviceManager.h"
+#include "shell/KR5GlobalConfiguration.h"
 
 namespace
 {
@@ -29,7 +31,7 @@ constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceV
 
 void Ded3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
+    commands.addArray ({ showAvailableDevices, preferences, fullScreen, normalSize, pauseCommunications, librarySave, librarySaveAs,
                          libraryRename, libraryDelete, libraryRefresh, insertBlock, recallLibraryEntry, about });
 }
 
@@ -37,6 +39,10 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
 {
     switch (commandID)
     {
+        case showAvailableDevices:
+            result.setInfo ("Show Available Devices...", "Searches the MIDI ports for the device", "Tools", 0);
+            result.addDefaultKeypress ('k', juce::ModifierKeys::commandModifier);
+            break;
         case preferences:
             result.setInfo ("Preferences...", "Opens the preferences", "Settings", 0);
             break;
@@ -66,7 +72,8 @@ void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applica
 
 bool Ded3CommandTarget::canPerform (juce::CommandID commandID) const
 {
-    return commandID == preferences || commandID == fullScreen || commandID == normalSize
+    return (commandID == showAvailableDevices && panels.deviceSearch != nullptr) || commandID == preferences
+           || commandID == fullScreen || commandID == normalSize
            || commandID == pauseCommunications || commandID == about;
 }
 
@@ -77,6 +84,18 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
     switch (info.commandID)
     {
+        case showAvailableDevices:
+        {
+            auto* settings = KR5GlobalConfiguration::getInstanceWithoutCreating();
+
+            if (panels.deviceSearch == nullptr || settings == nullptr)
+                return false;
+
+            juce::String input, output;
+            settings->getDefaultMidiPorts (input, output);
+            panels.deviceSearch->showAndDisconnect (input, output);
+            return true;
+        }
         case preferences:         mainWindow->showPreferences(); return true;
         case fullScreen:          mainWindow->setFullScreen(); return true;
         case normalSize:          mainWindow->setNormalSize(); return true;
@@ -96,6 +115,12 @@ void Ded3CommandTarget::setCommandEnabled (juce::CommandID commandID, bool shoul
 
 void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (const auto* dialog = dynamic_cast<const DeviceSearchControls*> (source))
+    {
+        deviceSearchEnded (*dialog);
+        return;
+    }
+
     auto* devices = dynamic_cast<Ded3DeviceManager*> (source);
 
     if (devices == nullptr)
@@ -107,4 +132,27 @@ void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
         ready = false;
     else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
         ready = true;
+}
+
+void Ded3CommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
+{
+    const auto result = dialog.getResult();
+
+    if (result == DeviceSearchControls::chosen)
+    {
+        if (auto* settings = KR5GlobalConfiguration::getInstanceWithoutCreating())
+        {
+            juce::String inputName, outputName;
+            int inputIndex = -1, outputIndex = -1;
+            dialog.getChosenPorts (inputName, inputIndex, outputName, outputIndex);
+            settings->setMidiIn (inputName);
+            settings->setMidiOut (outputName);
+            settings->setChosenPortIndexes (inputIndex, outputIndex);
+            settings->setUseChosenPortIndexes (true);
+            settings->setDeviceChanged (true);
+        }
+    }
+
+    if (mainWindow != nullptr && result >= DeviceSearchControls::shown)
+        mainWindow->setCommSuspended (result == DeviceSearchControls::shown);
 }

@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ControlUnitContent;
-class DeviceEnumerator;
+class DeviceSearchControls;
 class EffectEditorContent;
 class GridUnitContent;
 class PerformCtrlsPanel;
@@ -37,6 +37,7 @@ public:
     /** The command ids other parts of the program refer to. */
     enum CommandIds
     {
+        showAvailableDevices = 1312,
         preferences = 1400,
         fullScreen = 1401,
         normalSize = 1402,
@@ -78,7 +79,7 @@ public:
         TunerContent* tuner = nullptr;
         SequencerDialog* sequencer = nullptr;
         ZibManageDialog* manager = nullptr;
-        DeviceEnumerator* deviceSearch = nullptr;
+        DeviceSearchControls* deviceSearch = nullptr;
         PerformCtrlsPanel* performControls = nullptr;
         SceneManagerPanel* sceneManager = nullptr;
         PresetCabBundleImport* bundleImport = nullptr;
@@ -93,7 +94,10 @@ public:
         to a failure). */
     bool isReady() const noexcept { return ready; }
 
-    /** The device manager's events. */
+    /** The device manager's events, and the end of the device search dialog: when it shows,
+        the main window stops using the ports; a chosen pair goes into the settings, to be opened
+        by its list indexes on the window's next port retry; a cancel lets the window reopen the
+        ports it had. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
@@ -103,6 +107,8 @@ protected:
     virtual bool canPerform (juce::CommandID commandID) const;
 
 private:
+    void deviceSearchEnded (const DeviceSearchControls& dialog);
+
     MainWindowControls* mainWindow = nullptr;
     Panels panels;
     bool ready = true;

@@ -28,4 +28,8 @@ public:
 
     /** "About...": shows the About box. */
     virtual void showAboutBox() = 0;
+
+    /** Set while the device search holds the ports: the window then reports the link as down
+        and does not retry the ports. */
+    virtual void setCommSuspended (bool isSuspended) = 0;
 };
