@@ -173,8 +173,12 @@ void DeviceEnumeratorThread::runPing()
         juce::uint8 model = 0;
         probe (model);
 
-        if (! threadShouldExit())
-            MillisecondClock::waitFor (*this, pingIntervalMs);
+        // A wake-up (the transport letting go of the probe) may end a wait early.
+        const auto start = MillisecondClock::getMilliseconds();
+
+        for (auto elapsed = 0u; elapsed < pingIntervalMs && ! threadShouldExit();
+             elapsed = MillisecondClock::elapsedSince (start))
+            MillisecondClock::waitFor (*this, pingIntervalMs - elapsed);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SimulatedPortPairs.h"
 
+#include "platform/MillisecondClock.h"
+
 /** An output that logs what is sent, then hands it to the device's own output (if any). */
 class SimulatedPortPairs::LoggingOutput final : public MidiOutputPort
 {
@@ -75,7 +77,7 @@ juce::Array<juce::MidiDeviceInfo> SimulatedPortPairs::getAvailableInputs()
     juce::Array<juce::MidiDeviceInfo> ports;
 
     for (const auto& pair : pairs)
-        if (pair.device == nullptr || pair.device->getAvailableInputs().size() > 0)
+        if (pair.device != nullptr ? pair.device->getAvailableInputs().size() > 0 : pair.input.name.isNotEmpty())
             ports.add (pair.input);
 
     return ports;
@@ -87,7 +89,7 @@ juce::Array<juce::MidiDeviceInfo> SimulatedPortPairs::getAvailableOutputs()
     juce::Array<juce::MidiDeviceInfo> ports;
 
     for (const auto& pair : pairs)
-        if (pair.device == nullptr || pair.device->getAvailableOutputs().size() > 0)
+        if (pair.device != nullptr ? pair.device->getAvailableOutputs().size() > 0 : pair.output.name.isNotEmpty())
             ports.add (pair.output);
 
     return ports;
@@ -149,5 +151,5 @@ std::unique_ptr<MidiOutputPort> SimulatedPortPairs::openOutput (const juce::Stri
 void SimulatedPortPairs::logSent (const juce::String& outputName, const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (lock);
-    sentLog.push_back ({ outputName, message });
+    sentLog.push_back ({ outputName, message, MillisecondClock::getMilliseconds() });
 }

@@ -28,6 +28,7 @@ public:
     {
         juce::String outputName;
         juce::MidiMessage message;
+        juce::uint32 time = 0; ///< on the program's clock
     };
 
     SimulatedPortPairs();
@@ -36,7 +37,8 @@ public:
     /** Lists the device's port pair after those added before. */
     void addDevice (SimulatedKR5& device);
 
-    /** Lists a pair of ports of that kind with these names (identifiers are made from them). */
+    /** Lists a pair of ports of that kind with these names; an empty name lists no port on
+        that side. */
     void addFaultPair (FaultPair kind, const juce::String& inputName, const juce::String& outputName);
 
     /** The ports opened so far, in order: "in " or "out " followed by the port's name. */
