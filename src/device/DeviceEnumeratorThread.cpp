@@ -80,7 +80,7 @@ juce::String DeviceEnumeratorThread::makeDisplayName (const juce::uint8* bytes, 
     juce::String name;
 
     for (int i = 0; i < juce::jmin (length, maxNameLength) && bytes[i] != 0; ++i)
-        name += (juce::juce_wchar) (bytes[i] >= 0x80 ? ' ' : bytes[i]);
+        name += (juce::juce_wchar) (bytes[i] >= 0x80 || bytes[i] < 0x20 ? ' ' : bytes[i]);
 
     return name;
 }

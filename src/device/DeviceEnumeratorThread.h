@@ -79,7 +79,8 @@ public:
     bool copyFoundDevices (juce::OwnedArray<FoundDevice>& out) const;
 
     /** The text a name reply carries made display-safe: at most maxNameLength bytes, ending
-        at the first zero, with every byte of 0x80 or above shown as a blank. */
+        at the first zero, with every byte of 0x80 or above, and every control character, shown
+        as a blank. */
     static juce::String makeDisplayName (const juce::uint8* bytes, int length);
 
     void run() override;

@@ -171,7 +171,12 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     settings->setMidiOut ("KR5 Out (simulated)");
     ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
 
-    ASSERT_TRUE (app->getCommandManager().invokeDirectly (Ded3CommandTarget::showAvailableDevices, false));
+    auto& commands = app->getCommandManager();
+    EXPECT_EQ (commands.getNameOfCommand (Ded3CommandTarget::showAvailableDevices), "Show Available Devices...");
+    EXPECT_TRUE (commands.getKeyMappings()->containsMapping (Ded3CommandTarget::showAvailableDevices,
+                                                             juce::KeyPress ('k', juce::ModifierKeys::commandModifier, 0)));
+
+    ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::showAvailableDevices, false));
     EXPECT_TRUE (dialog->isVisible());
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     ASSERT_TRUE (searchEnds());

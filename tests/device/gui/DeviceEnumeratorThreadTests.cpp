@@ -179,17 +179,26 @@ TEST_F (DeviceSearchTest, TwoDevicesGiveTwoRowsAndTheModelOfTheLastThatAnswered)
     currentSysExModel = DeviceModel::kr5;
 }
 
-TEST_F (DeviceSearchTest, DeviceNamesAreCutTo31BytesWithHighBytesShownAsBlanks)
+TEST_F (DeviceSearchTest, DeviceNamesAreCutTo31BytesAndEndAtAZeroWithHighBytesAndControlsShownAsBlanks)
 {
-    addDevice ("Long", DeviceModel::kr5, std::string (40, 'x'));
-    addDevice ("Accent", DeviceModel::kr5, "Caf\xe9 Rig");
+    const std::pair<std::string, juce::String> cases[] {
+        { std::string (40, 'x'), juce::String::repeatedString ("x", 31) },
+        { "Caf\xe9 Rig", "Caf  Rig" },
+        { "Two\nLines\tand a tab", "Two Lines and a tab" },
+        { std::string ("Ends\0here", 9), "Ends" },
+    };
+
+    for (const auto& [bytes, shown] : cases)
+        addDevice ("Device " + juce::String (devices.size()), DeviceModel::kr5, bytes);
+
     listPorts();
 
     Ded3DeviceEnumeratorThread thread (&midi);
     const auto found = search (thread);
-    ASSERT_EQ (found.size(), 2);
-    EXPECT_EQ (found[0]->name, juce::String::repeatedString ("x", 31));
-    EXPECT_EQ (found[1]->name, "Caf  Rig");
+    ASSERT_EQ (found.size(), (int) std::size (cases));
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+        EXPECT_EQ (found[(int) i]->name, cases[i].second);
 }
 
 TEST_F (DeviceSearchTest, APingSendsThreeProbes500MillisecondsApartThenClosesThePorts)
