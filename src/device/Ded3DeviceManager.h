@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 
+class BlockLibraryManager;
 class Ded3GlobalConfiguration;
 struct KwCategoryTable;
 class EditorControl;
@@ -250,6 +251,11 @@ public:
     //==============================================================================
     /** The exclusive port lock that "Query device version" takes (may be absent). */
     void setPortLock (ExclusivePortLock* lockToUse) noexcept { portLock = lockToUse; }
+
+    /** The block library that the library job refills (may be absent); workers take it at their
+        construction. */
+    void setBlockLibraryManager (BlockLibraryManager* library) noexcept { blockLibrary = library; }
+    BlockLibraryManager* getBlockLibraryManager() const noexcept { return blockLibrary; }
 
     /** The MIDI engine the manager talks through (may be absent). */
     MidiProcessing* getMidiProcessing() const noexcept { return midi; }
@@ -805,6 +811,7 @@ private:
     MidiProcessing* midi = nullptr;
     EffectManager* effects = nullptr;
     ExclusivePortLock* portLock = nullptr;
+    BlockLibraryManager* blockLibrary = nullptr;
 
     ParamMessageCodec codec;
     juce::MidiMessage messageBuffer;

@@ -40,7 +40,8 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
       midi (midiToUse),
       deviceManager (owner),
       identity (identityToUse),
-      settings (owner != nullptr ? owner->getSettings() : nullptr)
+      settings (owner != nullptr ? owner->getSettings() : nullptr),
+      blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr)
 {
     codec.setModel (identity.model);
 }
@@ -96,8 +97,26 @@ void DeviceManagerThread::setStatusText (const juce::String& text)
 
 bool DeviceManagerThread::hasJobBody (int code) noexcept
 {
-    return code == jobPolling || code == jobReadBlockDefinitions || code == jobReadParamDefinition
-           || code == jobReadPresetNames || code == jobReadCabNames;
+    switch (code)
+    {
+        case jobPolling:
+        case jobReadBlockDefinitions:
+        case jobReadParamDefinition:
+        case jobReadPresetNames:
+        case jobReadCabNames:
+        case jobSetChannelAllScenes:
+        case jobSetBypassAllScenes:
+        case jobBypassAllInScene:
+        case jobReadBlockLibrary:
+        case jobCopyBlocks:
+        case jobPasteBlock:
+        case jobPasteChannel:
+        case jobCopyChannelToAll:
+            return true;
+
+        default:
+            return false;
+    }
 }
 
 bool DeviceManagerThread::getJobResult() const noexcept
@@ -145,6 +164,31 @@ bool DeviceManagerThread::performJob (int code, int argument)
 
         case jobReadCabNames:
             return readCabinetNamesJob (argument);
+
+        case jobSetChannelAllScenes:
+            return setChannelAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+
+        case jobSetBypassAllScenes:
+            return setBypassAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+
+        case jobBypassAllInScene:
+            return bypassAllBlocks (argument);
+
+        case jobReadBlockLibrary:
+            return readBlockLibrary();
+
+        case jobCopyBlocks:
+            return copyBlocksJob (argument);
+
+        case jobPasteBlock:
+            return pasteBlock (argument);
+
+        case jobPasteChannel:
+            // The channel is the argument's high half, read as a signed number: -1 is every channel.
+            return ! blockEntries.isEmpty() && pasteChannel (*blockEntries.getFirst(), argument, argument >> 16);
+
+        case jobCopyChannelToAll:
+            return copyChannelToAllJob (argument);
 
         default:
             return false;
@@ -471,13 +515,18 @@ bool DeviceManagerThread::exchange()
 
 bool DeviceManagerThread::exchange (juce::MidiMessage& first)
 {
+    juce::MidiMessage message;
+    codec.buildMessage (message, request);
+    return exchangeMessage (message, first);
+}
+
+bool DeviceManagerThread::exchangeMessage (const juce::MidiMessage& message, juce::MidiMessage& first)
+{
     lastRequestAnswered = false;
 
     if (midi == nullptr)
         return false;
 
-    juce::MidiMessage message;
-    codec.buildMessage (message, request);
     auto transaction = makeTransaction (message);
     midi->queueTransaction (transaction.get());
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 
+class BlockLibraryManager;
 class Ded3DeviceManager;
 class EffectManager;
 class ParamDefinition;
@@ -102,8 +103,9 @@ public:
         wait for it is enough. */
     bool hasFinishedJob() const noexcept { return jobFinished; }
 
-    /** True for the jobs this thread can carry out: polling, the definition jobs, the preset names
-        and the cabinet names. A job without a body ends at once with a false job result. */
+    /** True for the jobs this thread can carry out: polling, the definition jobs, the preset names,
+        the cabinet names and the block jobs (all scenes, bypass all, library, copy and paste). A
+        job without a body ends at once with a false job result. */
     static bool hasJobBody (int code) noexcept;
 
     /** Whether the last job ran to its end and did its work: false while the thread runs, for a
@@ -223,6 +225,17 @@ public:
         parameter) to the effect manager's storeParamDefinition(). True when it was stored. */
     bool handleParamDefinitionReply (const juce::MidiMessage& replyMessage);
 
+    /** Kind 43: renames the scene of that index (a 32-byte blank-padded name); true when the
+        transaction completed, whatever the device's status. */
+    bool writeSceneName (int index, const juce::String& name);
+
+    /** Kind 57: the modifier attached to a block's parameter, 0 when there is none. value is set
+        to 0 first and to the reply's value when the request was ok. */
+    bool requestKind57Value (int effectId, int parameterId, juce::uint32& value);
+
+    /** Kind 58: attaches a modifier to a block's parameter and gives its id, as kind 57 does. */
+    bool requestKind58Value (int effectId, int parameterId, juce::uint32& value);
+
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
 
@@ -290,6 +303,57 @@ public:
     /** The preset names the last run of job 4 read, in preset order. */
     juce::StringArray getPresetNames() const;
 
+    //==============================================================================
+    // The block jobs. Each stops at its first request that is not ok and before every request
+    // once the thread is asked to exit; true when it did all its work.
+
+    /** Job 7: asks for the current scene, then sets the block's channel (kind 22) in scenes 0-7,
+        changing to each in turn (kind 36), and returns to the scene it found. */
+    bool setChannelAllScenes (int effectId, int channel);
+
+    /** Job 8: the same with the block's bypass state (kind 18). */
+    bool setBypassAllScenes (int effectId, int bypass);
+
+    /** Job 9: reads the preset status and sets the bypass state of every block of the grid whose
+        id lies in 37-205 (kind 18), in cell order. */
+    bool bypassAllBlocks (int bypass);
+
+    /** Job 12: empties the block library (entries, index counter, links) and reads every ".blk"
+        file of its folder into it, showing a spinner per file in the status text, and, for a file
+        that could not be read, why. False without a block library. */
+    bool readBlockLibrary();
+
+    /**
+        Copies a block of the device into the entry: its type and id, its data as the replies of
+        the block-data request arrived, and for every parameter whose definition says it can carry
+        a modifier and that has one (kind 57), the modifier's data as a record keyed by the
+        parameter. False for a shunt (nothing is read) and when the block's record, its data, a
+        modifier query or a modifier's data could not be read; the entry then keeps what arrived.
+    */
+    bool copyBlock (BlockLibraryEntry* entry, int effectId);
+
+    /** Job 13 with argument 0: reads the preset status and copies every block of the grid that is
+        no shunt, in cell order, then the fixed blocks 2 and 201, each into a new held entry. */
+    bool copyAllBlocks();
+
+    /** Job 14: writes each held entry's data into the block of the low 16 bits of the argument,
+        then gives it the entry's modifiers. */
+    bool pasteBlock (int argument);
+
+    /**
+        Jobs 15 and 16: writes the entry's channel into a channel of the block of the low 16 bits
+        of the argument (targetChannel), or into every channel (-1), over the block's current data,
+        then gives the block the entry's modifiers. Nothing is sent when the entry's data, the
+        block's data or its record cannot be read, or when the entry's channel does not lie within
+        its data.
+    */
+    bool pasteChannel (const BlockLibraryEntry& entry, int argument, int targetChannel);
+
+    /** Gives the block a modifier for each modifier record of the entry (kind 57, else kind 58)
+        and writes the record's data into it, with the block as the target (value 8). A record
+        whose data does not parse or holds fewer than 9 values is skipped, sending nothing. */
+    bool assignModifiers (const BlockLibraryEntry& entry, int effectId);
+
 protected:
     void run() override;
 
@@ -302,6 +366,9 @@ protected:
 
     /** The effect manager of the device manager (may be null). */
     EffectManager* getEffectManager() const noexcept;
+
+    /** The block library the device manager was given (may be null). */
+    BlockLibraryManager* getBlockLibrary() const noexcept { return blockLibrary; }
 
     /** The held cabinet names, which the cabinet-name reads fill. */
     juce::Array<std::pair<juce::String, int>> cabNames;
@@ -336,6 +403,27 @@ private:
 
     /** The same, also handing out the first reply as it arrived. */
     bool exchange (juce::MidiMessage& firstReply);
+
+    /** Sends a built parameter message as one transaction and waits; true when it completed,
+        with the first reply parsed into the reply record. */
+    bool exchangeMessage (const juce::MidiMessage& message, juce::MidiMessage& firstReply);
+
+    /** Jobs 7 and 8: writes the value with the kind into the block in every scene. */
+    bool setInAllScenes (int kind, int effectId, juce::uint32 value);
+
+    /** The modifier part of copyBlock over the block's parameters. */
+    bool copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount);
+
+    /** Job 13: copies one block into a new held entry, or every block for argument 0. */
+    bool copyBlocksJob (int argument);
+
+    /** Job 16: copies the block into a one-channel entry of the argument's channel and pastes it
+        into every channel of the block. */
+    bool copyChannelToAllJob (int argument);
+
+    /** Asks for the modifier of a block's parameter and attaches one when there is none; 0 when
+        neither request gave one. */
+    juce::uint32 findOrCreateModifier (int effectId, int parameterId);
 
     /** The cabinet-names job: its argument picks the banks. */
     bool readCabinetNamesJob (int argument);
@@ -379,6 +467,7 @@ private:
     void clearPublishedResults();
 
     Ded3GlobalConfiguration* const settings;
+    BlockLibraryManager* const blockLibrary;
     int jobCode = 0, jobArgument = 0;
     ParamMessage request, reply;
 

@@ -2,6 +2,7 @@
 
 #include "KR5DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
+#include "files/BlockLibraryManager.h"
 #include "files/cabs/CabSysEx.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -54,6 +55,8 @@ KR5DeviceManager::KR5DeviceManager()
     : KR5DeviceManager (KR5GlobalConfiguration::getInstanceWithoutCreating(), MidiProcessing::getInstanceWithoutCreating(),
                         KR5EffectManager::getInstanceWithoutCreating())
 {
+    // The container builds the block library before the device manager.
+    setBlockLibraryManager (KR5BlockLibraryManager::getInstanceWithoutCreating());
 }
 
 KR5DeviceManager::KR5DeviceManager (Ded3GlobalConfiguration* settingsToUse, MidiProcessing* midiToUse,

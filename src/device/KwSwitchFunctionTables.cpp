@@ -308,15 +308,15 @@ std::unique_ptr<BuiltFunctionTable> buildFunctionTable (const TableDraft& draft)
 
         for (const auto& function : *draft[(size_t) category])
         {
-            KwFunctionSpec built;
-            built.displayNames = function.displays;
-            built.displayCount = function.displays.size();
+            KwFunctionSpec spec;
+            spec.displayNames = function.displays;
+            spec.displayCount = function.displays.size();
 
             for (const auto& param : function.params)
-                built.params.push_back (param.range);
+                spec.params.push_back (param.range);
 
-            built.paramCount = (int) built.params.size();
-            entry->functions.push_back (built);
+            spec.paramCount = (int) spec.params.size();
+            entry->functions.push_back (spec);
             entry->functionNames.add (function.name);
         }
 

@@ -3,6 +3,8 @@
 #include "platform/NoticeBoard.h"
 #include "shell/GlobalConfiguration.h"
 
+#include <algorithm>
+
 juce::File BlockLibraryManager::getLibraryDirectory() const
 {
     if (configuration == nullptr)
@@ -34,13 +36,35 @@ juce::uint16 BlockLibraryManager::insertEntry (std::unique_ptr<BlockLibraryEntry
     if (entry == nullptr)
         return 0;
 
+    const juce::ScopedLock sl (lock);
     entry->index = nextIndex++;
     entries.push_back (std::move (entry));
     return entries.back()->index;
 }
 
+void BlockLibraryManager::clearEntries()
+{
+    const juce::ScopedLock sl (lock);
+    entries.clear();
+}
+
+void BlockLibraryManager::resetLibrary()
+{
+    const juce::ScopedLock sl (lock);
+    entries.clear();
+    nextIndex = 1;
+}
+
+int BlockLibraryManager::getNumEntries() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) entries.size();
+}
+
 const BlockLibraryEntry* BlockLibraryManager::findEntryById (const BlockLibraryEntry::Id& id) const
 {
+    const juce::ScopedLock sl (lock);
+
     for (const auto& entry : entries)
         if (entry->id == id)
             return entry.get();
@@ -50,6 +74,7 @@ const BlockLibraryEntry* BlockLibraryManager::findEntryById (const BlockLibraryE
 
 bool BlockLibraryManager::getEntriesOfType (int effectType, juce::Array<BlockLibraryEntry::Id>& ids) const
 {
+    const juce::ScopedLock sl (lock);
     std::vector<const BlockLibraryEntry*> matching;
 
     for (const auto& entry : entries)
@@ -67,8 +92,97 @@ bool BlockLibraryManager::getEntriesOfType (int effectType, juce::Array<BlockLib
 
 bool BlockLibraryManager::collectEffectTypes (juce::Array<int>& types) const
 {
+    const juce::ScopedLock sl (lock);
+
     for (const auto& entry : entries)
         types.addIfNotAlreadyThere (entry->effectType);
 
     return ! entries.empty();
+}
+
+//==============================================================================
+void BlockLibraryManager::setLinkedEntry (juce::uint16 effectId, int channel, juce::uint16 entryIndex)
+{
+    const juce::ScopedLock sl (lock);
+    const auto removeFirst = [this] (juce::uint16 id, int linkChannel)
+    {
+        const auto found = std::find_if (links.begin(), links.end(), [&] (const LibraryBlockLink& link)
+                                         { return link.effectId == id && link.channel == linkChannel; });
+
+        if (found != links.end())
+            links.erase (found);
+    };
+
+    if (channel < 0)
+    {
+        links.erase (std::remove_if (links.begin(), links.end(),
+                                     [effectId] (const LibraryBlockLink& link) { return link.effectId == effectId; }),
+                     links.end());
+    }
+    else
+    {
+        removeFirst (effectId, channel);
+        removeFirst (effectId, -1);
+    }
+
+    links.push_back ({ effectId, channel, entryIndex, true });
+}
+
+int BlockLibraryManager::findLinkedEntry (juce::uint16 effectId, int channel) const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& link : links)
+        if (link.effectId == effectId && link.channel == channel)
+            return link.entryIndex;
+
+    return -1;
+}
+
+void BlockLibraryManager::clearLinks()
+{
+    const juce::ScopedLock sl (lock);
+    links.clear();
+}
+
+//==============================================================================
+bool BlockLibraryManager::beginLibraryScan()
+{
+    scan.reset();
+
+    if (configuration == nullptr)
+        return false;
+
+    scan = std::make_unique<juce::RangedDirectoryIterator> (getLibraryDirectory(), true, "*.blk",
+                                                            juce::File::findFiles, juce::File::FollowSymlinks::yes);
+    return true;
+}
+
+bool BlockLibraryManager::loadNextLibraryFile (juce::String& fileName, juce::String& statusText)
+{
+    fileName.clear();
+    statusText.clear();
+
+    if (configuration == nullptr || scan == nullptr)
+        return false;
+
+    if (*scan == juce::RangedDirectoryIterator())
+    {
+        scan.reset();
+        return false;
+    }
+
+    const auto file = (*scan)->getFile();
+    ++(*scan);
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        statusText = file.getFullPathName() + ": Unable to open file";
+    else if (bytes.isEmpty())
+        statusText = file.getFullPathName() + ": Invalid file format";
+    else
+        statusText = file.getFullPathName() + ": Block files cannot be read by this version";
+
+    return true;
 }

@@ -8,7 +8,11 @@ class GlobalConfiguration;
 
 /**
     The block library of the running program: the entries read from the library folder or
-    stored by the user, numbered in the order they arrived.
+    stored by the user, numbered in the order they arrived, and the links of grid blocks to the
+    entries they were loaded from.
+
+    The device worker refills it from the folder while the program's windows read it: entries and
+    links are guarded by the library's own lock.
 */
 class BlockLibraryManager
 {
@@ -34,6 +38,15 @@ public:
     /** Adds an entry made from the device and gives it the next index, which it returns. */
     juce::uint16 insertEntry (std::unique_ptr<BlockLibraryEntry> entry);
 
+    /** Deletes every entry; the index counter runs on. */
+    void clearEntries();
+
+    /** Deletes every entry and sets the index counter back to 1. */
+    void resetLibrary();
+
+    /** The number of entries. */
+    int getNumEntries() const;
+
     /** The first entry with the id, or nullptr. */
     const BlockLibraryEntry* findEntryById (const BlockLibraryEntry::Id& id) const;
 
@@ -43,14 +56,56 @@ public:
     /** Appends the distinct effect types of the entries, in entry order. True when not empty. */
     bool collectEffectTypes (juce::Array<int>& types) const;
 
+    //==============================================================================
+    /** Links a grid block (in one channel, or as a whole with channel -1) to an entry index. A
+        channel below 0 first removes every link of the block; otherwise the link of that channel
+        and the whole-block link go. */
+    void setLinkedEntry (juce::uint16 effectId, int channel, juce::uint16 entryIndex);
+
+    /** The entry index linked to the block in that channel (-1 for the whole block); -1 for none. */
+    int findLinkedEntry (juce::uint16 effectId, int channel) const;
+
+    /** Deletes every link. */
+    void clearLinks();
+
+    //==============================================================================
+    /** Starts a scan of the library folder and all its sub-folders for ".blk" files; false
+        (no scan) without settings. */
+    bool beginLibraryScan();
+
+    /**
+        Takes the next file of the running scan; false when the scan has no file left (it is
+        then over) or none runs. For a file taken, true whether or not it could be read: one
+        file per call lets the caller show progress and stop between files.
+
+        fileName gets the name of a file read into the library; a file that could not be read
+        gives its path, ": " and the reason in statusText instead. The block file layouts are
+        not read yet: every file is reported as not read, and no entry is made from it.
+    */
+    virtual bool loadNextLibraryFile (juce::String& fileName, juce::String& statusText);
+
 protected:
     BlockLibraryManager() = default;
 
 private:
+    /** A grid block's link to the entry it was loaded from. */
+    struct LibraryBlockLink
+    {
+        juce::uint16 effectId = 0;
+        int channel = -1; ///< the channel the link belongs to; -1 for the whole block
+        juce::uint16 entryIndex = 0;
+        bool inSync = true;
+    };
+
     GlobalConfiguration* configuration = nullptr;
     juce::Array<ModelRecord> modelVersionTable;
+
+    mutable juce::CriticalSection lock;
     std::vector<std::unique_ptr<BlockLibraryEntry>> entries;
+    std::vector<LibraryBlockLink> links;
     juce::uint16 nextIndex = 1;
+
+    std::unique_ptr<juce::RangedDirectoryIterator> scan;
 
     JUCE_DECLARE_NON_COPYABLE (BlockLibraryManager)
 };

@@ -5,6 +5,8 @@
 #include "protocol/SysExSplitting.h"
 #include "protocol/TransferCodec.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int repliesBeforeHeader = 3;
@@ -49,6 +51,21 @@ private:
     std::vector<juce::uint16> values;
     int announced = 0;
 };
+
+void frameBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header, juce::uint8 model)
+{
+    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, model);
+    auto payload = makeLayoutPayload (layout);
+    writeLayoutField (payload, layout, 0, header.id);
+    writeLayoutField (payload, layout, 1, header.count);
+    writeLayoutField (payload, layout, 2, header.flags);
+    TransferCodec::frame (out, model, SysExFunction::blockDataHeader, payload);
+}
+
+void append (juce::MemoryBlock& stream, const juce::MidiMessage& message)
+{
+    stream.append (message.getRawData(), (size_t) message.getRawDataSize());
+}
 } // namespace
 
 void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
@@ -66,13 +83,7 @@ void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
 
 void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header)
 {
-    const auto model = currentSysExModel.load();
-    auto layout = getPayloadLayout (SysExFunction::blockDataHeader, model);
-    auto payload = makeLayoutPayload (layout);
-    writeLayoutField (payload, layout, 0, header.id);
-    writeLayoutField (payload, layout, 1, header.count);
-    writeLayoutField (payload, layout, 2, header.flags);
-    TransferCodec::frame (out, model, SysExFunction::blockDataHeader, payload);
+    frameBlockDataHeader (out, header, currentSysExModel.load());
 }
 
 void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values)
@@ -85,6 +96,73 @@ void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<
     TransferCodec::writeDataWords (payload, sent, TransferCodec::septetsPerWord16,
                                    [&values] (int i) { return (size_t) i < values.size() ? values[(size_t) i] : 0; });
     TransferCodec::frame (out, model, SysExFunction::blockDataValues, payload);
+}
+
+void buildBlockDataEnd (juce::MidiMessage& out)
+{
+    buildSysEx (out, SysExFunction::blockDataEnd, juce::MemoryBlock(), currentSysExModel.load());
+}
+
+int getBlockValuesPerMessage()
+{
+    return TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load()),
+                                        TransferCodec::septetsPerWord16);
+}
+
+void buildBlockDataStream (juce::uint16 blockId, const juce::Array<juce::int32>& values, juce::MemoryBlock& out)
+{
+    juce::MidiMessage message;
+    BlockDataHeader header;
+    header.id = blockId;
+    header.count = (juce::uint16) values.size();
+    buildBlockDataHeader (message, header);
+    append (out, message);
+
+    // A message never carries more than its layout holds: the earlier generation's take 64 values.
+    const auto perMessage = juce::jmax (1, getBlockValuesPerMessage());
+    std::vector<juce::uint16> slice;
+
+    for (int start = 0; start < values.size(); start += perMessage)
+    {
+        const auto count = juce::jmin (perMessage, values.size() - start);
+        slice.resize ((size_t) count);
+
+        for (int i = 0; i < count; ++i)
+            slice[(size_t) i] = (juce::uint16) (values.getUnchecked (start + i) & 0xFFFF);
+
+        buildBlockDataValues (message, count, slice);
+        append (out, message);
+    }
+
+    buildBlockDataEnd (message);
+    append (out, message);
+}
+
+bool retargetBlockDataStream (juce::uint16 blockId, juce::MemoryBlock& stream)
+{
+    auto* bytes = static_cast<juce::uint8*> (stream.getData());
+    const auto size = (int) stream.getSize();
+
+    if (size <= SysExFrame::functionPosition || bytes[SysExFrame::functionPosition] != SysExFunction::blockDataHeader)
+        return false;
+
+    int end = 0;
+
+    while (end < size && bytes[end] != SysExFrame::end)
+        ++end;
+
+    const SysExReader stored (bytes, juce::jmin (end + 1, size));
+    BlockDataHeader header;
+
+    if (! parseBlockDataHeader (stored, header))
+        return false;
+
+    // Built in the stored message's own layout, the new header is as long as the old one.
+    header.id = blockId;
+    juce::MidiMessage rebuilt;
+    frameBlockDataHeader (rebuilt, header, stored.getModel());
+    std::memcpy (bytes, rebuilt.getRawData(), (size_t) juce::jmin (rebuilt.getRawDataSize(), stored.getSize()));
+    return true;
 }
 
 bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header)

@@ -34,6 +34,24 @@ void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header
     beyond the supplied ones are sent as 0. */
 void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values);
 
+/** Replaces out by the 0x76 end message (no payload) for the current model. */
+void buildBlockDataEnd (juce::MidiMessage& out);
+
+/** The most values one 0x75 message carries for the current model (256 for the third
+    generation). */
+int getBlockValuesPerMessage();
+
+/** Appends to out the messages that set a block's values, for the current model: a 0x74 header
+    with the id and the number of values, the low 16 bits of each value in 0x75 messages of as
+    many values as one holds, in order, and a 0x76 end. */
+void buildBlockDataStream (juce::uint16 blockId, const juce::Array<juce::int32>& values, juce::MemoryBlock& out);
+
+/** Makes a stored block data stream address another block: when it starts with a 0x74 header,
+    the header is built again, in the layout of the model it was stored for, with the new id and
+    written over the old one. Returns whether the rewrite was made; any other stream is left as
+    it was. */
+bool retargetBlockDataStream (juce::uint16 blockId, juce::MemoryBlock& stream);
+
 /** Reads a 0x74 header (the record is cleared first). */
 bool parseBlockDataHeader (const SysExReader& in, BlockDataHeader& header);
 

@@ -17,6 +17,7 @@ enum ParamMessageKind
     paramKindDefinition = 28, ///< a parameter's definition: value kind, range, flags (32 or 36 data bytes)
     paramKindValueName = 31,  ///< the name of one integer value of a parameter (value = the integer)
     paramKindChangeScene = 36,
+    paramKindCurrentScene = 37, ///< the scene the device is in
     paramKindSavePreset = 38,
     paramKindChangePreset = 39,
     paramKindPresetName = 40,
@@ -29,6 +30,8 @@ enum ParamMessageKind
     paramKindResetBlock = 52,
     paramKindConnectCells = 53,
     paramKindMoveBlock = 54,
+    paramKindModifierId = 57,     ///< the modifier attached to a block's parameter (a, b), 0 for none
+    paramKindCreateModifier = 58, ///< attaches a modifier to a block's parameter (a, b), answers its id
     paramKindCabName = 75,
     paramKindChannelCopy = 78,
     paramKindUndoDefault = 82,

@@ -18,7 +18,8 @@
 
     Locations: presets 0-511 as bank * 128 + number, the edit buffer as bank 127 (number 0 when
     requested, 0 or 127 when written); cabs as SimulatedMemory numbers (for high-resolution cabs
-    the bank byte and the index); block data by block id, for blocks in the edit buffer.
+    the bank byte and the index); block data by block id, for blocks in the edit buffer, the
+    fixed blocks and the attached modifiers.
 */
 class SimulatedDumps
 {

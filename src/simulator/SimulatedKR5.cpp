@@ -200,10 +200,10 @@ void SimulatedKR5::dropNextReplies (int count)
     repliesToDrop = juce::jmax (0, count);
 }
 
-void SimulatedKR5::dropRepliesToFunction (juce::uint8 function)
+void SimulatedKR5::dropRepliesToFunction (juce::uint8 function, int count)
 {
     const juce::ScopedLock sl (lock);
-    droppedFunctions.push_back (function);
+    droppedFunctions[function] = count < 0 ? -1 : count;
 }
 
 void SimulatedKR5::dropRepliesToParameter (int kind, juce::uint32 value)
@@ -600,8 +600,13 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
         return;
     }
 
-    if (std::find (droppedFunctions.begin(), droppedFunctions.end(), requestFunction) != droppedFunctions.end())
+    if (const auto dropped = droppedFunctions.find (requestFunction); dropped != droppedFunctions.end() && dropped->second != 0)
+    {
+        if (dropped->second > 0)
+            --dropped->second;
+
         return;
+    }
 
     auto due = MillisecondClock::getMilliseconds() + latencyMs + extraDelayMs;
 

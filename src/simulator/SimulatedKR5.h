@@ -27,8 +27,9 @@
     - 0x47 system info: 512 presets;
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
-      names, stored preset names (kind 42), cabinet names of every bank slot (kind 75),
-      parameter definitions and value names (SimulatedDefinitions) and the
+      names, stored preset names (kind 42), cabinet names of every bank slot (kind 75), the
+      current scene (kind 37), modifiers (kinds 57 and 58), parameter definitions and value
+      names (SimulatedDefinitions) and the
       grid edits insert, delete, reset and connect, and the block queries (kinds 86 and 176),
       which it acknowledges; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
@@ -39,7 +40,8 @@
     - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
-      data, or 0x64 with code 1 for a location that does not exist;
+      data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
+      code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
       with 0x64 and a code; the item is stored when its stream ends with a good check (code 2
       otherwise);
@@ -50,8 +52,10 @@
     manual clock decides when delayed replies leave.
 
     What each test control does to a request the editor is waiting for:
-    - dropNextReplies, dropRepliesToFunction, setExtraDelayMs (past the time-out) and
-      corruptNextChecksum: no usable reply arrives, the transaction times out;
+    - dropNextReplies, dropRepliesToFunction, dropRepliesToParameter, setExtraDelayMs (past the
+      time-out) and corruptNextChecksum: no usable reply arrives, the transaction times out;
+    - the parameter faults (SimulatedParameters::refuseRequest, failBlockRecord): the request is
+      answered with a non-zero status;
     - splitRepliesIntoPackets: the reply arrives whole once its last packet is due, so the
       transaction completes when that lies within its time-out and times out otherwise;
     - setNextResultCode: the transaction completes with the code in its 0x64 reply (a
@@ -196,8 +200,9 @@ public:
     /** Drops the replies of the next count requests. */
     void dropNextReplies (int count);
 
-    /** Drops every reply to requests of that function until cleared with clearFaults. */
-    void dropRepliesToFunction (juce::uint8 function);
+    /** Drops the replies to the next count requests of that function, or, for a count below 0,
+        to every one until cleared with clearFaults. */
+    void dropRepliesToFunction (juce::uint8 function, int count = -1);
 
     /** Drops every reply to parameter requests of that kind and value until cleared with
         clearFaults (a preset name or a cab slot that never answers). */
@@ -320,7 +325,7 @@ private:
     juce::String firmwareBuild { "KR5 (simulated)" };
 
     int repliesToDrop = 0;
-    std::vector<juce::uint8> droppedFunctions;
+    std::map<juce::uint8, int> droppedFunctions; // function to the replies still to drop, -1 for all
     std::map<int, juce::int32> kindStatuses;
     /** A parameter request whose replies are dropped; a block or parameter of anyField matches
         every one. */
@@ -341,7 +346,8 @@ private:
 
     SimulatedMemory memory;
     SimulatedParameters parameters { memory };
-    SimulatedDumps dumps { memory, identity.model, [this] (int blockId) { return parameters.hasBlock (blockId); } };
+    SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
+                           { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)
 };

@@ -1,5 +1,7 @@
 #include "SimulatedMemory.h"
 
+#include "SimulatedBlockTypes.h"
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -238,7 +240,9 @@ std::vector<juce::uint16> SimulatedMemory::getBlockData (int blockId) const
     if (const auto stored = blockData.find (blockId); stored != blockData.end())
         return stored->second;
 
-    std::vector<juce::uint16> values ((size_t) defaultBlockValueCount);
+    // A block's data holds the values of its four channels one after the other.
+    const auto parameters = SimulatedBlockTypes::getParameterCount (blockId);
+    std::vector<juce::uint16> values ((size_t) (parameters > 0 ? channelsPerBlock * parameters : defaultBlockValueCount));
 
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = (juce::uint16) ((blockId * 131 + (int) i * 17) & 0xFFFF);

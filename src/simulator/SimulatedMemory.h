@@ -71,7 +71,8 @@ struct SimulatedPreset
 
 /**
     The simulated KR5's memory: 512 presets and the edit buffer, the cab banks and the block data of
-    the blocks in the edit buffer. It knows nothing of messages; the caller serialises access.
+    the blocks in the edit buffer and of the modifiers. It knows nothing of messages; the caller
+    serialises access.
 
     Cabs are addressed by one number, bank * 1024 + index, for standard and high-resolution cabs
     alike; the banks are Factory 1, Factory 2, User, Legacy and Scratchpad, of which User and
@@ -104,7 +105,10 @@ public:
     /** The resolution tags (byte 31 of a cab image). */
     static constexpr juce::uint8 standardTag = 0x80, finedexTag = 0xA0, highResTag = 0xB0, emptyTag = 0xFF;
 
-    /** The number of values a block's data holds until a stream replaces it. */
+    /** The channels every block has. Until a stream replaces it, a block's data holds the values
+        of each channel one after the other, as many per channel as its block record reports
+        parameters (SimulatedBlockTypes), or defaultBlockValueCount values for an id of no type. */
+    static constexpr int channelsPerBlock = 4;
     static constexpr int defaultBlockValueCount = 256;
 
     /** The memory as the device leaves the factory. */

@@ -10,7 +10,7 @@ namespace Kind
 {
     constexpr int firstValueWrite = 9, lastValueWrite = 16, restoringWrite = 82;
     constexpr int normalizedValue = 25, graphValue = 34, graphData = 35;
-    constexpr int modifierQuery = 57, modifierAttach = 58, result = 81;
+    constexpr int result = 81;
     constexpr int sceneChannel = 88, sceneBypass = 90;
     constexpr int globalBlockCommand = 121, globalBlockQuery = 122, changeCounter = 123;
 } // namespace Kind
@@ -54,7 +54,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
             const auto block = blockState (request.a);
             reply.value = (juce::uint32) (kind == Kind::sceneChannel ? block.channel
-                                                                     : (kind == Kind::sceneBypass ? block.bypassed : block.globalNumber));
+                                                                     : (kind == Kind::sceneBypass ? block.bypassed : getGlobalNumber (request.a)));
             return true;
         }
 
@@ -75,17 +75,6 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             std::memcpy (reply.data, trace.data(), (size_t) reply.length);
             return true;
         }
-
-        case Kind::modifierQuery:
-            if (! hasBlock (request.a))
-                return false;
-
-            reply.value = (juce::uint32) getModifier (request.a, request.b);
-            return true;
-
-        case Kind::modifierAttach:
-            attachModifier (request, reply);
-            return true;
 
         case Kind::globalBlockCommand:
             linkGlobalBlock (request, reply);
@@ -127,36 +116,6 @@ void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage
     std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
 }
 
-void SimulatedParameters::attachModifier (const ParamMessage& request, ParamMessage& reply)
-{
-    if (! hasBlock (request.a))
-    {
-        reply.status = unsupportedStatus;
-        return;
-    }
-
-    if (const auto attached = getModifier (request.a, request.b); attached != 0)
-    {
-        reply.value = (juce::uint32) attached;
-        return;
-    }
-
-    for (int id = firstModifierId; id <= lastModifierId; ++id)
-    {
-        const auto used = std::any_of (modifiers.begin(), modifiers.end(), [id] (const auto& entry) { return entry.second == id; });
-
-        if (! used)
-        {
-            modifiers[{ request.a, request.b }] = id;
-            noteChange (request.a);
-            reply.value = (juce::uint32) id;
-            return;
-        }
-    }
-
-    reply.status = unsupportedStatus; // every modifier is in use
-}
-
 void SimulatedParameters::linkGlobalBlock (const ParamMessage& request, ParamMessage& reply)
 {
     const auto mode = request.b;
@@ -170,7 +129,7 @@ void SimulatedParameters::linkGlobalBlock (const ParamMessage& request, ParamMes
 
     if (mode == linkMode || mode == linkAndLoadMode)
     {
-        blocks[request.a].globalNumber = (juce::int32) number;
+        globalNumbers[request.a] = (int) number;
         noteChange (request.a);
     }
 }
@@ -194,15 +153,10 @@ int SimulatedParameters::getChangeCounter (int block) const
     return found != changes.end() ? found->second : 0;
 }
 
-int SimulatedParameters::getModifier (int block, int parameter) const
-{
-    const auto found = modifiers.find ({ block, parameter });
-    return found != modifiers.end() ? found->second : 0;
-}
-
 int SimulatedParameters::getGlobalNumber (int block) const
 {
-    return blockState (block).globalNumber;
+    const auto found = globalNumbers.find (block);
+    return found != globalNumbers.end() ? found->second : 0;
 }
 
 std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) const

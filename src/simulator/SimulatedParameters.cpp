@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int channelCount = 4;
+constexpr int channelCount = SimulatedMemory::channelsPerBlock;
 constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
@@ -58,8 +58,18 @@ bool SimulatedParameters::hasBlock (int id) const
 
 SimulatedParameters::Block SimulatedParameters::blockState (int id) const
 {
+    return blockState (id, currentScene);
+}
+
+SimulatedParameters::Block SimulatedParameters::blockState (int id, int scene) const
+{
     const auto found = blocks.find (id);
-    return found != blocks.end() ? found->second : Block();
+    return found != blocks.end() && juce::isPositiveAndBelow (scene, sceneCount) ? found->second[(size_t) scene] : Block();
+}
+
+SimulatedParameters::Block& SimulatedParameters::changeBlockState (int id)
+{
+    return blocks[id][(size_t) currentScene];
 }
 
 float SimulatedParameters::getValue (int block, int channel, int parameter) const
@@ -134,6 +144,7 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
 
     memory.getEditBuffer().grid[(size_t) cell].blockId = (juce::uint16) blockId;
     blocks.erase (blockId);
+    globalNumbers.erase (blockId);
     changes.erase (blockId);
     edited = true;
     return true;
@@ -153,7 +164,10 @@ bool SimulatedParameters::emptyCell (int cell)
     entry = {};
 
     if (! hasBlock (id))
+    {
         blocks.erase (id);
+        globalNumbers.erase (id);
+    }
 
     edited = true;
     return true;
@@ -225,7 +239,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.status = unsupportedStatus;
             else
             {
-                blocks[request.a].bypassed = request.value != 0 ? 1 : 0;
+                changeBlockState (request.a).bypassed = request.value != 0 ? 1 : 0;
                 noteChange (request.a);
             }
             return;
@@ -235,7 +249,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.status = unsupportedStatus;
             else
             {
-                blocks[request.a].channel = (juce::int32) request.value;
+                changeBlockState (request.a).channel = (juce::int32) request.value;
                 noteChange (request.a);
             }
             return;
@@ -243,6 +257,25 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         case paramKindChangeScene:
             refuseUnless (selectScene ((int) request.value));
             return;
+
+        case paramKindCurrentScene:
+            reply.value = (juce::uint32) currentScene;
+            return;
+
+        case paramKindModifierId:
+            if (! hasBlock (request.a))
+                reply.status = unsupportedStatus;
+            else
+                reply.value = (juce::uint32) getModifier (request.a, request.b);
+            return;
+
+        case paramKindCreateModifier:
+        {
+            const auto modifier = attachModifier (request.a, request.b);
+            reply.value = (juce::uint32) modifier;
+            refuseUnless (modifier != 0);
+            return;
+        }
 
         case paramKindChangePreset:
             refuseUnless (loadPreset ((int) request.value));
@@ -253,7 +286,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.status = unsupportedStatus;
             else
             {
-                blocks[request.a].bypassed ^= 1;
+                changeBlockState (request.a).bypassed ^= 1;
                 noteChange (request.a);
             }
             return;
@@ -331,6 +364,7 @@ void SimulatedParameters::replaceDefinition (int effectId, int parameterId, cons
 void SimulatedParameters::clearFaults()
 {
     failedBlockRecords.clear();
+    channelCounts.clear();
     highNames.clear();
     refusedRequests.clear();
     replacedDefinitions.clear();
@@ -368,6 +402,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                     it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
 
                 blocks.erase (request.a);
+                globalNumbers.erase (request.a);
                 noteChange (request.a);
             }
             break;
@@ -453,6 +488,56 @@ int SimulatedParameters::getBlockBypassed (int block) const
     return hasBlock (block) ? blockState (block).bypassed : -1;
 }
 
+int SimulatedParameters::getBlockChannel (int block, int scene) const
+{
+    return hasBlock (block) ? blockState (block, scene).channel : -1;
+}
+
+int SimulatedParameters::getBlockBypassed (int block, int scene) const
+{
+    return hasBlock (block) ? blockState (block, scene).bypassed : -1;
+}
+
+//==============================================================================
+int SimulatedParameters::getModifier (int block, int parameter) const
+{
+    const auto found = modifiers.find ({ block, parameter });
+    return found != modifiers.end() ? found->second : 0;
+}
+
+bool SimulatedParameters::isModifierAttached (int modifierId) const
+{
+    return std::any_of (modifiers.begin(), modifiers.end(), [modifierId] (const auto& entry) { return entry.second == modifierId; });
+}
+
+int SimulatedParameters::attachModifier (int block, int parameter)
+{
+    if (! hasBlock (block))
+        return 0;
+
+    if (const auto attached = getModifier (block, parameter); attached != 0)
+        return attached;
+
+    for (int id = firstModifierId; id <= lastModifierId; ++id)
+    {
+        if (isModifierAttached (id) || hasBlock (id))
+            continue;
+
+        modifiers[{ block, parameter }] = id;
+        auto data = memory.getBlockData (id);
+
+        if (data.size() > (size_t) modifierTargetIndex)
+            data[(size_t) modifierTargetIndex] = (juce::uint16) block;
+
+        memory.storeBlockData (id, std::move (data));
+        edited = true;
+        noteChange (block);
+        return id;
+    }
+
+    return 0;
+}
+
 juce::String SimulatedParameters::getSceneName (int scene) const
 {
     return memory.getEditBuffer().getSceneName (scene);
@@ -466,10 +551,11 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::memcpy (reply.data, &blockId, sizeof (blockId));
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
-    putInt (reply.data, 24, channelCount);
+    const auto channels = channelCounts.find (id);
+    putInt (reply.data, 24, channels != channelCounts.end() ? channels->second : channelCount);
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
-    putInt (reply.data, globalNumberOffset, block.globalNumber);
+    putInt (reply.data, globalNumberOffset, getGlobalNumber (id));
     reply.length = blockRecordLength;
 }
 

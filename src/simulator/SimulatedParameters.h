@@ -3,6 +3,7 @@
 #include "SimulatedDefinitions.h"
 #include "protocol/ParamMessage.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -13,8 +14,9 @@ class SimulatedMemory;
 
 /**
     The simulated KR5's edit state as parameter messages and the front panel see it: the current
-    preset and scene, the edited flag, the blocks' channels and bypass states and a value store per
-    block, channel and parameter. The preset's name, scene names and routing grid are those of the
+    preset and scene, the edited flag, the blocks' channels and bypass states in each scene (set
+    and read in the current scene), the modifiers attached to blocks' parameters and a value store
+    per block, channel and parameter. The preset's name, scene names and routing grid are those of the
     edit buffer in memory: a preset change loads the edit buffer from the stored preset, a save
     stores it, and renames and grid edits change it. Cabinet names are read from the cab memory,
     stored preset names from the stored presets ("<EMPTY>" for a preset without a name).
@@ -25,13 +27,17 @@ class SimulatedMemory;
     Block moves (kind 54) and swaps (kind 129) are not carried out: they are answered with
     unsupportedStatus and change nothing.
 
+    Kind 37 answers the current scene. Kind 57 answers the modifier (3-34) attached to a block's
+    parameter (a, b), 0 for none; kind 58 attaches the first free one, or answers the one already
+    attached. A modifier attached this way gets block data (read with 0x1F, written with a block
+    data stream) whose value 8 names the block it works on.
+
     What the editor's panels ask (SimulatedPanelRequests.cpp): every value write (kinds 9-16 and
     82) stores the value and is echoed with the value and its display text; kind 25 gives the
     normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
-    change number and its 128 floats, 57 the modifier (3-34) attached to a parameter and 58
-    attaches one, 81 a result, 121 links a block to a global block (b = 0 link, 1 load, 2 both;
-    value = the global block 0-8) and 122 reads that link, 123 a block's change counter, which
-    every change of the block moves on.
+    change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
+    link, 1 load, 2 both; value = the global block 0-8) and 122 reads that link, 123 a block's
+    change counter, which every change of the block moves on.
 
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
@@ -108,9 +114,32 @@ public:
     /** The cell selected by the last kind-48 request. */
     int getSelectedCell() const noexcept { return selectedCell; }
 
-    /** A block's channel and bypass state; -1 for a block that is not on the grid. */
+    /** A block's channel and bypass state in the current scene; -1 for a block that is not on
+        the grid. */
     int getBlockChannel (int block) const;
     int getBlockBypassed (int block) const;
+
+    /** The same in a scene 0-7. */
+    int getBlockChannel (int block, int scene) const;
+    int getBlockBypassed (int block, int scene) const;
+
+    //==============================================================================
+    /** The modifier ids the device attaches to parameters. */
+    static constexpr int firstModifierId = 3, lastModifierId = 34;
+
+    /** The index of a modifier's block data that holds the block it works on. */
+    static constexpr int modifierTargetIndex = 8;
+
+    /** The modifier attached to a parameter, 0 for none. */
+    int getModifier (int block, int parameter) const;
+
+    /** True when the id is a modifier attached to some parameter. */
+    bool isModifierAttached (int modifierId) const;
+
+    /** Attaches the first free modifier (neither attached nor placed on the grid) to a parameter
+        of a block on the grid (or a fixed block) and gives its id; the one already attached when there is one; 0 when the block is absent
+        or every modifier is in use. A new modifier's block data names the block. */
+    int attachModifier (int block, int parameter);
 
     /** A scene's name in the edit buffer (trailing blanks kept). */
     juce::String getSceneName (int scene) const;
@@ -130,9 +159,13 @@ public:
         preset name or a cab slot the firmware refuses). */
     void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
 
-    /** Removes the faults set by failBlockRecord, setNameStartingHigh, replaceDefinition and
-        refuseRequest. */
+    /** Removes the faults set by failBlockRecord, setChannelCount, setNameStartingHigh,
+        replaceDefinition and refuseRequest. */
     void clearFaults();
+
+    /** Makes a block's record report that many channels (a block with fewer channels than the
+        four every block has), until clearFaults. */
+    void setChannelCount (int block, int count) { channelCounts[block] = count; }
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
         a length shorter than a record is zero-filled. */
@@ -148,9 +181,6 @@ public:
 
     //==============================================================================
     // What the panels' requests read and change.
-
-    /** The modifier ids the device attaches to parameters. */
-    static constexpr int firstModifierId = 3, lastModifierId = 34;
 
     /** The number of floats of a graph trace, and the traces a block has. */
     static constexpr int graphPoints = 128, graphTraces = 4;
@@ -169,9 +199,6 @@ public:
         every change. */
     int getChangeCounter (int block) const;
 
-    /** The modifier attached to a parameter, 0 for none. */
-    int getModifier (int block, int parameter) const;
-
     /** The global block (1-8) a block is linked to, 0 for none. */
     int getGlobalNumber (int block) const;
 
@@ -183,22 +210,28 @@ public:
     void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
 
 private:
+    /** A block's state in one scene. */
     struct Block
     {
-        juce::int32 channel = 0, bypassed = 0, globalNumber = 0;
+        juce::int32 channel = 0, bypassed = 0;
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
     bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
     void storeValue (const ParamMessage& request, ParamMessage& reply);
     void writeValueText (int block, int parameter, ParamMessage& reply) const;
-    void attachModifier (const ParamMessage& request, ParamMessage& reply);
     void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
     void noteChange (int block) { ++changes[block]; }
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
     void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);
+    /** A block's state in the current scene, or in a scene 0-7. */
     Block blockState (int id) const;
+    Block blockState (int id, int scene) const;
+
+    /** The block's state in the current scene, to be changed. */
+    Block& changeBlockState (int id);
+
     void writeBlockRecord (int id, ParamMessage& reply) const;
     void writePresetStatus (ParamMessage& reply);
     juce::uint32 valueBits (int block, int parameter) const;
@@ -210,13 +243,15 @@ private:
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     std::set<int> failedBlockRecords;
+    std::map<int, int> channelCounts;
     std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
-    std::map<int, Block> blocks; // the state of blocks changed since they were placed
+    std::map<int, std::array<Block, sceneCount>> blocks; // the state of blocks changed since they were placed
+    std::map<std::pair<int, int>, int> modifiers;        // (block, parameter) to the modifier attached
     std::map<std::tuple<int, int, int>, juce::uint32> values;
     std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
     std::map<int, int> changes; // per block, the changes since it was placed
-    std::map<std::pair<int, int>, int> modifiers;
+    std::map<int, int> globalNumbers; // per block, the global block it is linked to
     bool tunerActive = false;
     std::string deviceNameBytes { deviceName };
 };

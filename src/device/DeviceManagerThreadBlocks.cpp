@@ -1,0 +1,246 @@
+#include "DeviceManagerThread.h"
+
+#include "Ded3DeviceManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectManager.h"
+#include "files/BlockLibraryManager.h"
+
+namespace
+{
+constexpr int sceneCount = 8;
+constexpr int shuntEffectType = 6;
+constexpr int firstBypassableId = 37, lastBypassableId = 205;
+
+/** The fixed blocks outside the grid that a copy of every block takes too (199 is not copied). */
+constexpr int copiedFixedBlocks[] { 2, 201 };
+
+/** The characters the library job shows in turn, one per file. */
+constexpr const char* spinner[] { "|", "/", "-", "\\" };
+
+juce::String effectNameOf (int effectId)
+{
+    juce::String name;
+    getEffectName ((juce::uint16) effectId, name);
+    return name;
+}
+} // namespace
+
+//==============================================================================
+bool DeviceManagerThread::writeSceneName (int index, const juce::String& name)
+{
+    juce::MidiMessage message, first;
+    codec.buildIndexedNameMessage (message, index, name);
+    return exchangeMessage (message, first);
+}
+
+bool DeviceManagerThread::requestKind57Value (int effectId, int parameterId, juce::uint32& value)
+{
+    value = 0;
+
+    if (! sendRequest (paramKindModifierId, effectId, parameterId, nullptr))
+        return false;
+
+    value = reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::requestKind58Value (int effectId, int parameterId, juce::uint32& value)
+{
+    value = 0;
+
+    if (! sendRequest (paramKindCreateModifier, effectId, parameterId, nullptr))
+        return false;
+
+    value = reply.value;
+    return true;
+}
+
+//==============================================================================
+bool DeviceManagerThread::setChannelAllScenes (int effectId, int channel)
+{
+    return setInAllScenes (paramKindSetBlockChannel, effectId, (juce::uint32) channel);
+}
+
+bool DeviceManagerThread::setBypassAllScenes (int effectId, int bypass)
+{
+    return setInAllScenes (paramKindBypass, effectId, (juce::uint32) bypass);
+}
+
+bool DeviceManagerThread::setInAllScenes (int kind, int effectId, juce::uint32 value)
+{
+    if (threadShouldExit() || ! sendRequest (paramKindCurrentScene, 0, 0, nullptr))
+        return false;
+
+    // Once a request fails nothing more is sent: the device stays in the scene it was switched to.
+    const auto startScene = reply.value;
+
+    for (juce::uint32 scene = 0; scene < (juce::uint32) sceneCount; ++scene)
+    {
+        if (threadShouldExit() || ! sendRequest (paramKindChangeScene, 0, 1, &scene))
+            return false;
+
+        if (threadShouldExit() || ! sendRequest (kind, effectId, 0, &value))
+            return false;
+    }
+
+    return ! threadShouldExit() && sendRequest (paramKindChangeScene, 0, 1, &startScene);
+}
+
+bool DeviceManagerThread::bypassAllBlocks (int bypass)
+{
+    if (! requestPresetStatus (false))
+        return false;
+
+    PresetStatus status;
+    getFreshPresetStatus (status);
+    const auto value = (juce::uint32) bypass;
+
+    for (int cell = 0; cell < Ded3DeviceManager::numGridCells; ++cell)
+    {
+        if (threadShouldExit())
+            return false;
+
+        const int block = status.getRoutingEntry (cell).blockId;
+
+        if (block >= firstBypassableId && block <= lastBypassableId && ! sendRequest (paramKindBypass, block, 0, &value))
+            return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool DeviceManagerThread::readBlockLibrary()
+{
+    if (blockLibrary == nullptr)
+        return false;
+
+    blockLibrary->resetLibrary();
+    blockLibrary->clearLinks();
+    blockLibrary->beginLibraryScan();
+
+    // A file that cannot be read is shown while the next one is read; the scan goes on.
+    juce::String fileName, problem;
+    size_t turn = 0;
+
+    for (auto found = blockLibrary->loadNextLibraryFile (fileName, problem); found && ! threadShouldExit();
+         found = blockLibrary->loadNextLibraryFile (fileName, problem))
+    {
+        const auto text = juce::String ("Reading Library: ") + spinner[turn++ % std::size (spinner)];
+        setStatusText (problem.isEmpty() ? text : text + "  " + problem);
+    }
+
+    return true;
+}
+
+//==============================================================================
+bool DeviceManagerThread::copyBlocksJob (int argument)
+{
+    blockEntries.clear();
+
+    if (argument == 0)
+        return copyAllBlocks();
+
+    auto* entry = blockEntries.add (new BlockLibraryEntry());
+    return copyBlock (entry, argument & 0xFFFF);
+}
+
+bool DeviceManagerThread::copyAllBlocks()
+{
+    setStatusText ({});
+
+    if (! requestPresetStatus (false))
+        return false;
+
+    PresetStatus status;
+    getFreshPresetStatus (status);
+    bool complete = true;
+
+    for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! threadShouldExit(); ++cell)
+    {
+        const auto block = status.getRoutingEntry (cell).blockId;
+
+        if (block != 0 && ! isShuntId (block))
+            complete = copyBlock (blockEntries.add (new BlockLibraryEntry()), block) && complete;
+    }
+
+    for (auto block : copiedFixedBlocks)
+        if (! threadShouldExit())
+            complete = copyBlock (blockEntries.add (new BlockLibraryEntry()), block) && complete;
+
+    return complete;
+}
+
+bool DeviceManagerThread::copyBlock (BlockLibraryEntry* entry, int effectId)
+{
+    const auto id = (juce::uint16) effectId;
+    const auto type = getEffectType (id);
+
+    if (entry == nullptr || type == shuntEffectType)
+        return false;
+
+    entry->effectType = type;
+    entry->effectId = id;
+    setStatusText ("Copying block: " + effectNameOf (id));
+
+    GridBlockRecord record;
+
+    if (! requestBlockRecord (id, record))
+        return false;
+
+    BlockData data;
+    juce::MemoryBlock replies;
+    const auto dataRead = requestBlockData (id, data, &replies);
+
+    if (dataRead)
+    {
+        entry->clearDataBlocks (true);
+        entry->dataBlocks.push_back (replies);
+        entry->modified = true;
+    }
+
+    return copyModifiers (*entry, id, record.getParameterCount()) && dataRead;
+}
+
+bool DeviceManagerThread::copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount)
+{
+    auto* effects = getEffectManager();
+
+    if (effects == nullptr)
+        return true;
+
+    bool complete = true;
+
+    for (int parameter = 0; parameter < parameterCount; ++parameter)
+    {
+        if (threadShouldExit())
+            return false;
+
+        const auto definition = effects->getParamDefinition (effectId, parameter);
+
+        if (definition == nullptr || (definition->getProperties().flags & ParamDefinition::modifierAssignableFlag) == 0)
+            continue;
+
+        // An unanswered query could hide a modifier: the copy would be incomplete.
+        juce::uint32 modifier = 0;
+
+        if (! requestKind57Value (effectId, parameter, modifier))
+        {
+            complete = false;
+            continue;
+        }
+
+        if (modifier == 0)
+            continue;
+
+        BlockData data;
+        juce::MemoryBlock replies;
+
+        if (requestBlockData ((int) modifier, data, &replies))
+            entry.addRecord ((juce::uint16) parameter, replies);
+        else
+            complete = false;
+    }
+
+    return complete;
+}
