@@ -14,14 +14,19 @@
 #include "widgets/QELLedComponent.h"
 #include "widgets/QELLine.h"
 #include "widgets/QELMeter.h"
+#include "widgets/QELMultiLineLabelComponent.h"
+#include "widgets/QELPaginationComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELPaintedDropDown.h"
+#include "widgets/QELProgressBar.h"
 #include "widgets/QELRotaryKnob.h"
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 #include "widgets/QELToggleButton.h"
 #include "widgets/QELWindowSplitter.h"
 #include "widgets/QelScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/TextEditorProperties.h"
 #include "widgets/ZibFxReadout.h"
 
 #include <iostream>
@@ -1054,6 +1059,137 @@ GalleryEntry led (const char* name)
 }
 
 //==============================================================================
+/** A text editor of the gallery's own style, empty with its placeholder or with a text. */
+const char* const textEditorStyle = R"(<Widget name="sampleTextEditor" bounds="0,0,240,30"
+    font="Fonts/DejaVuSans.ttf" fontSize="13" caretVisible="1" selectAllWhenFocused="1"
+    colorBackground="FF3A3D41" colorText="FFE0E3E6" colorHighlight="FF8C6A2E" colorHighlightText="FFE0E3E6"
+    colorBoxOutline="FF5A5E64" colorFocusOutline="FFE0A030" colorBoxShadow="00000000"
+    emptyText="Search presets" emptyTextColor="FF7A7E84" textJustify="centredLeft"/>)";
+
+GalleryEntry textEditor()
+{
+    return { {}, "sampleTextEditor", { "placeholder", "text" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto editor = createTextEditorFromSkin (&skin, &element, "search");
+                 editor->setTopLeftPosition (0, 0);
+                 editor->setVisible (true);
+
+                 if (state == "text")
+                     editor->setText ("Plexi Lead", false);
+
+                 return std::unique_ptr<juce::Component> (std::move (editor));
+             },
+             textEditorStyle };
+}
+
+/** The exchange window's page bar on a page of 10. */
+GalleryEntry paginationBar()
+{
+    return { "ZibChangeDlg", "PaginationWidget", { "page1", "page4", "page10" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto bar = std::make_unique<QELPaginationComponent> (&skin, &element);
+                 bar->setItemCount (95, 10);
+                 bar->setCurrentPage (state.getTrailingIntValue());
+                 bar->setTopLeftPosition (0, 0);
+                 return std::unique_ptr<juce::Component> (std::move (bar));
+             } };
+}
+
+/** An explanation of the firmware utility. */
+GalleryEntry multiLineLabel()
+{
+    return { {}, "sampleMultiLineLabel", { "normal" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&)
+             {
+                 return std::unique_ptr<juce::Component> (new QELMultiLineLabelComponent (
+                     &skin, 0, 0, 320, 72, "note",
+                     "Keep the KR5 connected and switched on while the firmware is sent. The transfer takes "
+                     "several minutes; the unit restarts by itself when it is done.",
+                     juce::Colour (0xff2e3034), juce::Colour (0xffb8bdc2), "Fonts/DejaVuSans.ttf"));
+             },
+             R"(<Widget name="sampleMultiLineLabel"/>)" };
+}
+
+/** A progress bar at 40 %, showing the percentage or a status text. */
+GalleryEntry progressBar()
+{
+    return { {}, "sampleProgressBar", { "percent", "status" },
+             [] (const SkinManager&, const juce::XmlElement&, const juce::String& state)
+             {
+                 auto bar = std::make_unique<QELProgressBar>();
+                 bar->setBounds (0, 0, 320, 20);
+                 bar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff3a3d41));
+                 bar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff8c6a2e));
+                 bar->setVisible (true);
+
+                 if (state == "status")
+                     bar->setStatusText ("Sending firmware... block 212 of 530");
+
+                 // The visible bar moves towards its value on its own timer; the gallery lets it get there.
+                 bar->getProgress() = 0.4;
+                 juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+
+                 return std::unique_ptr<juce::Component> (std::move (bar));
+             },
+             R"(<Widget name="sampleProgressBar"/>)" };
+}
+
+/** A tab of the firmware utility drawn from shapes, in its looks: off, off under the mouse, on,
+    on under the mouse, and disabled. */
+juce::String rectTextButtonStyle (const char* name, bool shadow)
+{
+    const juce::String shadowAttributes = shadow ? R"( useDropshadow="1" dropshadowRadius="3" dropshadowColor="C0000000" dropshadowOffset="0,1,0,0")"
+                                                 : "";
+    return juce::String ("<Widget name=\"") + name + R"(" bounds="0,0,132,32" isToggle="1" toolTip="Back up the device">
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF3A3D41" btnState="buttonNormal"/>
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF4A4E54" btnState="buttonNormal" mouseOver="1"/>
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF4A4E54" btnState="buttonOver"/>
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF26282B" btnState="buttonDown"/>
+          <shape type="rect_fill" bounds="0,0,132,32" radius="3" color="FF2E3034" btnState="buttonDown" mouseOver="1"/>
+          <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FF5A5E64" lineThickness="1"/>
+          <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FFB8BDC2" lineThickness="1" btnState="buttonNormal" mouseOver="1"/>
+          <shape type="rect_line" bounds="0.5,0.5,131,31" radius="3" color="FF5A5E64" lineThickness="1" btnState="buttonDown" mouseOver="1"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FF7A7E84" btnState="buttonNormal"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFB8BDC2" btnState="buttonNormal" mouseOver="1"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFE0A030" btnState="buttonDown"/>
+          <shape type="ellipse_fill" bounds="12,12,8,8" color="FFF0B848" btnState="buttonDown" mouseOver="1"/>
+          <shape type="rect_fill" bounds="8,28,116,3" color="FFE0A030" btnState="buttonDown"/>
+          <shape type="rect_fill" bounds="8,28,116,3" color="FFF0B848" btnState="buttonDown" mouseOver="1"/>
+          <image image="svg/dropdown/arrow.svg" imageBounds="62,2,8,5" opacityNormal="0.8" btnState="buttonDown"/>
+          <label text="Back up" bounds="24,0,90,32" color="FFB8BDC2" textJustify="centredLeft"
+                 font="Fonts/DejaVuSans.ttf" fontSize="13" btnState="buttonNormal")" + shadowAttributes + R"(/>
+          <label text="Back up" bounds="24,0,90,32" color="FFFFFFFF" textJustify="centredLeft" mouseOver="1"
+                 font="Fonts/DejaVuSans.ttf" fontSize="13" btnState="buttonNormal")" + shadowAttributes + R"(/>
+          <label text="Back up" bounds="24,0,90,32" color="FFE0A030" textJustify="centredLeft"
+                 font="Fonts/DejaVuSans-Bold.ttf" fontSize="13" btnState="buttonDown")" + shadowAttributes + R"(/>
+          <master_label text="F5" bounds="84,0,44,32" color="FF7A7E84" textJustify="centredRight"
+                        font="Fonts/DejaVuSans.ttf" fontSize="11"/>
+        </Widget>)";
+}
+
+GalleryEntry rectTextButton (const char* name, bool shadow)
+{
+    return { {}, name, { "normal", "normalOver", "down", "downOver", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 auto button = RectTextButton::createFromSkin (&skin, &element);
+                 button->setTopLeftPosition (0, 0);
+                 button->setVisible (true);
+                 button->setToggleState (state.startsWith ("down"), juce::dontSendNotification);
+
+                 if (state.endsWith ("Over"))
+                     button->setState (juce::Button::buttonOver);
+                 else if (state == "disabled")
+                     button->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (button));
+             },
+             rectTextButtonStyle (name, shadow) };
+}
+
+//==============================================================================
 QelLookAndFeel& skinLookAndFeel()
 {
     return dynamic_cast<QelLookAndFeel&> (juce::LookAndFeel::getDefaultLookAndFeel());
@@ -1268,6 +1404,12 @@ std::vector<GalleryEntry> makeGalleryEntries()
         led ("ledTempo"),
         scrollableList(),
         windowSplitter(),
+        textEditor(),
+        paginationBar(),
+        multiLineLabel(),
+        progressBar(),
+        rectTextButton ("sampleRectTextButton", false),
+        rectTextButton ("sampleRectTextButtonShadow", true),
     };
 
     for (auto& part : lookAndFeelParts())

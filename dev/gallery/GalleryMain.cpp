@@ -221,7 +221,9 @@ int run (const Options& options)
         auto* style = sample != nullptr           ? sample.get()
                     : section == nullptr          ? nullptr
                     : entry.name == entry.section ? section
-                                                  : SkinManager::findWidget (*section, entry.name);
+                    : SkinManager::findWidget (*section, entry.name) != nullptr
+                        ? SkinManager::findWidget (*section, entry.name)
+                        : section->getChildByName (entry.name); // an element with a tag of its own
 
         if (chosen && style == nullptr)
         {

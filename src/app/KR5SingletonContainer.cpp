@@ -4,6 +4,7 @@
 #include "commands/SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/ControlManager.h"
+#include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "files/BlockLibraryManager.h"
@@ -45,6 +46,10 @@ KR5SingletonContainer::KR5SingletonContainer (Listener* lifecycleListener) : lis
         midiProcessing->setDeviceOptionFlag (true);
 
     imageDepot = obtain<KR5ImageDepot> ("KR5ImageDepot");
+
+    if (imageDepot != nullptr)
+        imageDepot->setBlockTypeCatalogue (getFirstEffectIdOfType);
+
     settings = obtain<KR5GlobalConfiguration> ("KR5GlobalConfiguration");
     effectManager = obtain<KR5EffectManager> ("KR5EffectManager");
     effectLayoutManager = obtain<KR5EffectLayoutManager> ("KR5EffectLayoutManager");

@@ -30,5 +30,10 @@ void ColoredMenuItem::paint (juce::Graphics& g)
     g.drawText (text, getLocalBounds().toFloat(), juce::Justification::centred, false);
 
     if (isMouseOver (false))
-        drawDashedRect (g, getHoverOutlineArea(), juce::Colours::black, 1.0f);
+        strokeRectOutline (g, getHoverOutlineArea(), 1.0f);
+}
+
+void strokeRectOutline (juce::Graphics& g, juce::Rectangle<int> area, float thickness)
+{
+    drawDashedRect (g, area, juce::Colours::black, thickness);
 }

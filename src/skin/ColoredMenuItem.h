@@ -37,3 +37,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColoredMenuItem)
 };
+
+/** The hover outline of a menu item: the area's outline dashed in opaque black, the one dashed
+    outline of the skin (drawDashedRect()). */
+void strokeRectOutline (juce::Graphics& g, juce::Rectangle<int> area, float thickness);

@@ -18,6 +18,20 @@ Z3BLOCK_IMAGES* ImageDepot::findEffectImage (int effectId) const
     return nullptr;
 }
 
+Z3BLOCK_IMAGES* ImageDepot::findBlockTypeImage (int blockType) const
+{
+    if (firstEffectIdOfType == nullptr)
+        return nullptr;
+
+    const auto effectId = firstEffectIdOfType (blockType);
+    return effectId >= 0 ? findEffectImage (effectId) : nullptr;
+}
+
+void ImageDepot::setBlockTypeCatalogue (std::function<int (int)> lookup)
+{
+    firstEffectIdOfType = std::move (lookup);
+}
+
 void ImageDepot::setGridCursor (GridCursor which, std::unique_ptr<juce::MouseCursor> cursor)
 {
     gridCursors[(size_t) which] = std::move (cursor);

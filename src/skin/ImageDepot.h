@@ -3,6 +3,8 @@
 #include "skin/BlockImages.h"
 #include "skin/ColoredMenuItem.h"
 
+#include <functional>
+
 /**
     The shared store of the pictures that stand for effect blocks, looked up by effect id,
     plus the skin pictures that several windows share: the block grid's drag cursors, the
@@ -23,7 +25,21 @@ public:
     /** The first record (in skin order) holding the effect id, compared as 16 bits. */
     Z3BLOCK_IMAGES* findEffectImage (int effectId) const;
 
+    /** The record of a block type: the one of the type's first effect id in the catalogue's
+        id-to-type pairs. None when no pair holds the type, or before setBlockTypeCatalogue(). */
+    Z3BLOCK_IMAGES* findBlockTypeImage (int blockType) const;
+
+    /** Gives the depot the catalogue's lookup of a block type's first effect id (-1 for a type
+        that no pair holds). The depot knows no device catalogue of its own; whoever creates it
+        for the program hands it this one. */
+    void setBlockTypeCatalogue (std::function<int (int blockType)> firstEffectIdOfType);
+
+    /** Deletes every block-image record. */
     void clearBlockImages() { blockImages.clear(); }
+
+    /** Deletes every colour-filter menu item; no popup menu may be showing them. */
+    void clearObjects() { colourItems.clear(); }
+
     const juce::OwnedArray<Z3BLOCK_IMAGES>& getBlockImages() const noexcept { return blockImages; }
 
     //==============================================================================
@@ -79,6 +95,7 @@ private:
     std::unique_ptr<juce::Drawable> cabResolutionIcons[3];
     std::unique_ptr<juce::Drawable> wholeBlockLibraryIcon;
     std::unique_ptr<juce::Drawable> channelLibraryIcon;
+    std::function<int (int)> firstEffectIdOfType;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageDepot)
 };

@@ -72,3 +72,12 @@ bool isSkinAttributeSet (const juce::XmlElement& element, const juce::String& at
 {
     return element.getStringAttribute (attributeName).isNotEmpty();
 }
+
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element)
+{
+    if (isSkinAttributeSet (element, "bounds"))
+        return parseIntRectangle (element.getStringAttribute ("bounds"));
+
+    return { element.getIntAttribute ("positionX"), element.getIntAttribute ("positionY"),
+             element.getIntAttribute ("width"), element.getIntAttribute ("height") };
+}

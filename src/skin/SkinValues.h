@@ -27,3 +27,7 @@ juce::Rectangle<float> parseFloatRectangle (const juce::String& text);
 
 /** True when the element has the attribute and its value is not empty. */
 bool isSkinAttributeSet (const juce::XmlElement& element, const juce::String& attributeName);
+
+/** The bounds of a one-step widget: "bounds" when set, else the integers "positionX",
+    "positionY", "width" and "height" (each 0 when absent). */
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element);

@@ -145,6 +145,31 @@ void QELCheckBox::fitWidthToText()
     setSize (getFittedWidth(), getHeight());
 }
 
+std::unique_ptr<QELCheckBox> QELCheckBox::createFromSkin (const SkinManager* skin, const juce::XmlElement* element)
+{
+    if (skin == nullptr || element == nullptr)
+        return nullptr;
+
+    const auto& e = *element;
+    auto box = std::make_unique<QELCheckBox> (e.getStringAttribute ("text"), skin->getFont (e.getStringAttribute ("font")),
+                                              e.getIntAttribute ("fontSize"));
+    box->setBounds (readSkinBounds (e));
+    box->setDisabledOpacity ((float) e.getDoubleAttribute ("disabledOpacity", 0.5));
+
+    const std::pair<const char*, int> colours[] = {
+        { "fontColor", juce::ToggleButton::textColourId },
+        { "focusedOutlineColor", juce::TextEditor::focusedOutlineColourId },
+        { "buttonColor", juce::TextButton::buttonColourId },
+        { "tickColor", juce::ToggleButton::tickColourId },
+    };
+
+    for (auto& [attributeName, colourId] : colours)
+        if (isSkinAttributeSet (e, attributeName))
+            box->setColour (colourId, parseSkinColour (e.getStringAttribute (attributeName)));
+
+    return box;
+}
+
 void QELCheckBox::setDisabledOpacity (float opacity)
 {
     if (properties.disabledOpacity == opacity)

@@ -63,6 +63,12 @@ public:
     /** A new box with the record's text as caption that wants keyboard focus; the caller owns it. */
     static std::unique_ptr<QELCheckBox> createFromProps (const CheckBoxProperties& properties);
 
+    /** A new box read in one step from the element: the bounds, "text" (caption and name),
+        "font", "fontSize", "disabledOpacity" (0.5) and, each only when given, "fontColor",
+        "focusedOutlineColor", "buttonColor" and "tickColor". None without a skin or an
+        element; the caller owns it. */
+    static std::unique_ptr<QELCheckBox> createFromSkin (const SkinManager* skin, const juce::XmlElement* element);
+
     /** Sets the width to the tick box and the caption; x, y and height stay. */
     void fitWidthToText();
 

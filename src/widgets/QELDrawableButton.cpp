@@ -113,6 +113,79 @@ std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromProps (const Dra
     return button;
 }
 
+std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromSkin (const SkinManager* skin,
+                                                                     const juce::XmlElement* element,
+                                                                     const juce::String& buttonName,
+                                                                     juce::Button::Listener* listener,
+                                                                     bool anyMouseButton)
+{
+    if (skin == nullptr || element == nullptr)
+        return nullptr;
+
+    const auto& e = *element;
+    const auto imageOf = [skin, &e] (const char* attributeName) -> std::unique_ptr<juce::Drawable>
+    {
+        if (! isSkinAttributeSet (e, attributeName))
+            return nullptr;
+
+        auto drawable = std::make_unique<juce::DrawableImage>();
+        drawable->setImage (skin->getImage (e.getStringAttribute (attributeName)));
+        return drawable;
+    };
+
+    const auto up = imageOf ("upImage"), over = imageOf ("overImage"), down = imageOf ("downImage"),
+               disabled = imageOf ("disabledImage");
+    const auto upOn = imageOf ("upImageOn"), overOn = imageOf ("overImageOn"), downOn = imageOf ("downImageOn"),
+               disabledOn = imageOf ("disabledImageOn");
+    const auto either = [] (const std::unique_ptr<juce::Drawable>& first, const std::unique_ptr<juce::Drawable>& second)
+    { return first != nullptr ? first.get() : second.get(); };
+
+    const auto style = isSkinAttributeSet (e, "style") ? parseButtonStyle (e.getStringAttribute ("style"))
+                                                       : (int) juce::DrawableButton::ImageStretched;
+    auto button = std::make_unique<QELDrawableButton> (buttonName, (ButtonStyle) style);
+    button->setImages (up.get(), over.get(), down.get(), either (disabled, down), either (upOn, up),
+                       either (overOn, over), either (downOn, down), disabledOn.get());
+
+    if (isSkinAttributeSet (e, "toolTip"))
+        button->setTooltip (e.getStringAttribute ("toolTip"));
+
+    auto bounds = readSkinBounds (e);
+    const auto upSize = up != nullptr ? up->getDrawableBounds().getSmallestIntegerContainer()
+                                      : juce::Rectangle<int>();
+
+    if (bounds.getWidth() == 0)
+        bounds.setWidth (upSize.getWidth());
+
+    if (bounds.getHeight() == 0)
+        bounds.setHeight (upSize.getHeight());
+
+    button->setBounds (bounds);
+
+    if (listener != nullptr)
+        button->addListener (listener);
+
+    if (isSkinAttributeSet (e, "labelTextRect"))
+    {
+        const auto justification = isSkinAttributeSet (e, "labelTextJustify")
+                                     ? parseJustification (e.getStringAttribute ("labelTextJustify"))
+                                     : 0;
+        const auto font = skin->getFont (e.getStringAttribute ("labelFont"));
+        const auto colourOr = [&e] (const char* attributeName, juce::Colour fallback)
+        {
+            return isSkinAttributeSet (e, attributeName) ? parseSkinColour (e.getStringAttribute (attributeName))
+                                                         : fallback;
+        };
+        const auto colour = colourOr ("labelFontColor", {});
+
+        button->setLabel (parseIntRectangle (e.getStringAttribute ("labelTextRect")), juce::Justification (justification),
+                          &font, colour, (float) e.getDoubleAttribute ("labelFontSize"));
+        button->setLabelColours (colour, colourOr ("labelFontColorOver", colour), colourOr ("labelFontColorDown", colour));
+    }
+
+    button->setAcceptsRightClick (anyMouseButton);
+    return button;
+}
+
 //==============================================================================
 void QELDrawableButton::setOpacities (bool newUseOpacity, float newNormal, float newDown, float newOver)
 {

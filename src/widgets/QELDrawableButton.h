@@ -47,6 +47,19 @@ public:
     /** Builds a button from the record; the button keeps its own copies of the images. */
     static std::unique_ptr<QELDrawableButton> createFromProps (const DrawableButtonProperties& props);
 
+    /** A new button read in one step from the element: the images "upImage", "overImage",
+        "downImage", "disabledImage" and their "...On" forms (a missing disabled image shows the
+        down one; a missing on image the off one, but for the disabled on image), "toolTip",
+        the bounds (a width or height of 0 takes the up image's), "style" (ImageStretched when
+        absent, ImageRaw for an unknown name) and, with "labelTextRect", a caption from
+        "labelTextJustify", "labelFont", "labelFontSize" and "labelFontColor" (with its "...Over"
+        and "...Down" forms). The listener, when given, hears its clicks; with anyMouseButton
+        the other mouse buttons operate it too. None without a skin or an element; the caller
+        owns it. */
+    static std::unique_ptr<QELDrawableButton> createFromSkin (const SkinManager* skin, const juce::XmlElement* element,
+                                                              const juce::String& buttonName,
+                                                              juce::Button::Listener* listener, bool anyMouseButton);
+
     /** Replaces the slot with a composite of the skin drawings (".svg") and images (".png")
         named in the text, separated by ',' or ';', later ones drawn on top. An empty text
         leaves the slot as it is. */

@@ -15,6 +15,9 @@ bool readColour (const juce::XmlElement& element, const char* attributeName, juc
     return true;
 }
 
+/** The over colours; a style that gives any of them has over colours. */
+const char* const overColourAttributes[] = { "borderOverColor", "fillOverColor1", "fillOverColor2", "labelOverColor" };
+
 std::unique_ptr<juce::Drawable> copyOf (const juce::Drawable* drawable)
 {
     return drawable != nullptr ? drawable->createCopy() : nullptr;
@@ -61,7 +64,7 @@ void QELPaintedButton::readSkinProps (const SkinManager* skin, const juce::XmlEl
 
     style.toggleMode = e.getBoolAttribute ("toggleMode");
 
-    for (auto* overAttribute : { "borderOverColor", "fillOverColor1", "fillOverColor2", "labelOverColor" })
+    for (auto* overAttribute : overColourAttributes)
         style.hasOverColours |= isSkinAttributeSet (e, overAttribute);
 
     style.useFocusRect = e.getBoolAttribute ("useFocusRect");
@@ -148,6 +151,87 @@ std::unique_ptr<QELPaintedButton> QELPaintedButton::createFromProps (const QELPa
                                                       style.bounds.getWidth(), style.bounds.getHeight());
     button->applyProps (style);
     button->updateAccessibleTitle();
+    return button;
+}
+
+std::unique_ptr<QELPaintedButton> QELPaintedButton::createFromSkin (const SkinManager* skin,
+                                                                   const juce::XmlElement* element,
+                                                                   bool wantsKeyboardFocus)
+{
+    if (skin == nullptr || element == nullptr)
+        return nullptr;
+
+    const auto& e = *element;
+    const auto colourOr = [&e] (const char* attributeName, juce::Colour fallback)
+    {
+        juce::Colour colour = fallback;
+        readColour (e, attributeName, colour);
+        return colour;
+    };
+    const auto fontOf = [skin, &e] (const char* attributeName)
+    {
+        return isSkinAttributeSet (e, attributeName) ? skin->getFont (e.getStringAttribute (attributeName))
+                                                     : juce::Font();
+    };
+
+    const auto borderNormal = colourOr ("borderNormalColor", {});
+    const auto borderOver = colourOr ("borderOverColor", borderNormal);
+    const auto borderDown = colourOr ("borderDownColor", borderNormal);
+    const auto fillNormal1 = colourOr ("fillNormalColor1", {});
+    const auto fillOver1 = colourOr ("fillOverColor1", fillNormal1);
+    const auto fillDown1 = colourOr ("fillDownColor1", fillNormal1);
+    const auto fillNormal2 = colourOr ("fillNormalColor2", {});
+    const auto fillOver2 = colourOr ("fillOverColor2", fillNormal2);
+    const auto fillDown2 = colourOr ("fillDownColor2", fillNormal2);
+    const auto labelNormal = colourOr ("labelNormalColor", {});
+    const auto labelOver = colourOr ("labelOverColor", labelNormal);
+    const auto labelDown = colourOr ("labelDownColor", labelNormal);
+
+    const auto primaryFont = fontOf ("labelFont");
+    const auto secondaryFont = fontOf ("labelFontSecondary");
+    const auto justification = isSkinAttributeSet (e, "labelJustify")
+                                 ? parseJustification (e.getStringAttribute ("labelJustify"))
+                                 : (int) juce::Justification::centred;
+
+    const auto bounds = readSkinBounds (e);
+    auto button = std::make_unique<QELPaintedButton> (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+    button->setToggleable (e.getBoolAttribute ("toggleMode"));
+    button->setOpacityStates (e.getBoolAttribute ("useOpacity"), (float) e.getDoubleAttribute ("opacityNormal", 1.0),
+                              (float) e.getDoubleAttribute ("opacityDown", 1.0),
+                              (float) e.getDoubleAttribute ("opacityOver", 1.0));
+    button->setAlphaStates (e.getBoolAttribute ("useAlpha"), (float) e.getDoubleAttribute ("alphaEnabled"),
+                            (float) e.getDoubleAttribute ("alphaDisabled"));
+    button->setCornerSize ((float) e.getDoubleAttribute ("buttonCornerSize"));
+    button->setBorderThickness ((float) e.getDoubleAttribute ("borderThickness"));
+    button->setBorderColours (borderNormal, borderDown);
+    button->setFillColours (fillNormal1, fillDown1);
+    button->setLabelColours (labelNormal, labelDown);
+    button->setLabelFont (&primaryFont, (float) e.getDoubleAttribute ("labelFontSize"), justification);
+    button->setPrimaryFont (&primaryFont);
+    button->setSecondaryFont (&secondaryFont);
+    button->setParamName (e.getStringAttribute ("labelText"));
+
+    const auto anyOverColour = std::any_of (std::begin (overColourAttributes), std::end (overColourAttributes),
+                                            [&e] (const char* name) { return isSkinAttributeSet (e, name); });
+
+    if (anyOverColour)
+        button->setMouseOverColours (borderOver, fillOver1, labelOver);
+
+    if (e.getBoolAttribute ("fillNormalGradient"))
+        button->setNormalGradient (fillNormal1, fillNormal2);
+
+    if (e.getBoolAttribute ("fillDownGradient"))
+        button->setDownGradient (fillDown1, fillDown2);
+
+    if (e.getBoolAttribute ("fillOverGradient"))
+        button->setOverGradient (fillOver1, fillOver2);
+
+    button->setUseFocusRect (e.getBoolAttribute ("useFocusRect"));
+
+    if (isSkinAttributeSet (e, "toolTip"))
+        button->setTooltip (e.getStringAttribute ("toolTip"));
+
+    button->setWantsKeyboardFocus (wantsKeyboardFocus);
     return button;
 }
 

@@ -76,6 +76,16 @@ public:
     /** A new button from a valid style, or nullptr for an invalid one; the caller owns it. */
     static std::unique_ptr<QELPaintedButton> createFromProps (const QELPaintedButtonStyle& style);
 
+    /** A new button read in one step from the element, with this factory's own attribute set
+        ("toolTip", the bounds, "toggleMode", "buttonCornerSize", "borderThickness", the border,
+        fill and label colours of the normal, over and down states, the three gradient flags,
+        "labelText", "labelFont", "labelFontSecondary", "labelJustify", "labelFontSize", the
+        opacity and alpha states, "useFocusRect"). Any over colour given turns the over colours
+        on, the missing ones taking the normal ones. It wants keyboard focus only when asked.
+        None without a skin or an element; the caller owns it. */
+    static std::unique_ptr<QELPaintedButton> createFromSkin (const SkinManager* skin, const juce::XmlElement* element,
+                                                             bool wantsKeyboardFocus);
+
     /** Configures the button from a valid style; an invalid one changes nothing. The alphas take
         effect at the next enablement change. */
     void applyProps (const QELPaintedButtonStyle& style);
@@ -114,6 +124,7 @@ public:
         justification. Any other index is ignored. */
     void selectFont (int index);
     juce::Font getLabelFont() const { return currentFont; }
+    float getLabelFontSize() const noexcept { return fontSize; }
 
     void setNormalGradient (juce::Colour colour1, juce::Colour colour2);
     void setOverGradient (juce::Colour colour1, juce::Colour colour2);

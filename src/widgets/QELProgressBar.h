@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 /** The value a progress bar shows, held in a base of its own so that it exists before the
     framework's bar, which reads it on construction. */
 struct QELProgressValue
@@ -39,4 +41,32 @@ private:
     juce::String statusText;
 
     JUCE_DECLARE_NON_COPYABLE (QELProgressBar)
+};
+
+/**
+    A progress window whose thread mirrors a progress value into the window: its owner sets the
+    requested progress from any thread, and the thread passes each new value on. Between looks
+    the thread sleeps; a new value wakes it at once.
+*/
+class QELProgressDialog : public juce::ThreadWithProgressWindow
+{
+public:
+    using juce::ThreadWithProgressWindow::ThreadWithProgressWindow;
+
+    /** How long the thread sleeps between looks when nothing wakes it. */
+    static constexpr juce::uint32 lookIntervalMs = 50;
+
+    /** The value the window should show, 0 to 1; wakes the thread. */
+    void setRequestedProgress (double newProgress);
+
+    /** The last value the thread passed on to the window. */
+    double getPassedProgress() const noexcept { return passedProgress.load(); }
+
+    void run() override;
+
+private:
+    std::atomic<double> requestedProgress { 0.0 };
+    std::atomic<double> passedProgress { 0.0 };
+
+    JUCE_DECLARE_NON_COPYABLE (QELProgressDialog)
 };

@@ -135,6 +135,46 @@ void ZibFxReadout::readSkinProps (const SkinManager* skin, const juce::XmlElemen
     props.inputMaxLength = e.getStringAttribute ("input_restrictions_length").getIntValue();
 }
 
+std::unique_ptr<ZibFxReadout> ZibFxReadout::createFromSkin (const SkinManager* skin, const juce::XmlElement* element,
+                                                            const juce::String& componentName,
+                                                            juce::ChangeListener* listener)
+{
+    if (skin == nullptr || element == nullptr)
+        return nullptr;
+
+    const auto& e = *element;
+    const auto imageOf = [skin, &e] (const char* attributeName)
+    { return isSkinAttributeSet (e, attributeName) ? skin->getImage (e.getStringAttribute (attributeName)) : juce::Image(); };
+
+    const auto background = imageOf ("background");
+    const auto overlay = imageOf ("overlay");
+    const auto overlayBounds = parseIntRectangle (e.getStringAttribute ("overlayBounds"));
+    // A name the archive does not hold falls back to its missing font, then to the default font.
+    const auto font = skin->getFont (e.getStringAttribute ("font"));
+    const auto bounds = readSkinBounds (e);
+    const auto justification = isSkinAttributeSet (e, "textJustify")
+                                 ? parseJustification (e.getStringAttribute ("textJustify"))
+                                 : 0;
+
+    auto readout = std::make_unique<ZibFxReadout> (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(),
+                                                   componentName, background, &font,
+                                                   (float) e.getDoubleAttribute ("fontSize"),
+                                                   parseSkinColour (e.getStringAttribute ("fontColor")), justification,
+                                                   parseIntRectangle (e.getStringAttribute ("textRect")));
+
+    if (listener != nullptr)
+        readout->addChangeListener (listener);
+
+    if (isSkinAttributeSet (e, "toolTip"))
+        readout->setTooltip (e.getStringAttribute ("toolTip"));
+
+    if (overlay.isValid())
+        readout->setIconImage (overlay, overlayBounds);
+
+    readout->setMinHorzScale ((float) e.getDoubleAttribute ("minHorzScaling", 1.0));
+    return readout;
+}
+
 std::unique_ptr<ZibFxReadout> ZibFxReadout::createFromProps (const ZibFxReadoutProperties& props)
 {
     auto readout = std::make_unique<ZibFxReadout> (props.bounds.getX(), props.bounds.getY(), props.bounds.getWidth(),

@@ -80,6 +80,15 @@ public:
     /** A new readout built from the record; the caller owns it. */
     static std::unique_ptr<ZibFxReadout> createFromProps (const ZibFxReadoutProperties& props);
 
+    /** A new readout read in one step from the element: "background" and "overlay" images with
+        "overlayBounds", "font", "fontColor", "textRect", "fontSize", the bounds ("bounds" or
+        "positionX", "positionY", "width", "height"), "textJustify", "minHorzScaling" (1.0) and
+        "toolTip". The listener, when given, hears its changes. None without a skin or an
+        element; the caller owns it. */
+    static std::unique_ptr<ZibFxReadout> createFromSkin (const SkinManager* skin, const juce::XmlElement* element,
+                                                         const juce::String& componentName,
+                                                         juce::ChangeListener* listener);
+
     //==============================================================================
     /** Opens the inline editor on the value text (without its units when they are part of it). */
     void showTextEditor();

@@ -1,4 +1,7 @@
+#include "effects/EffectCatalogue.h"
 #include "skin/KR5ImageDepot.h"
+#include "skin/QELResizableComponent.h"
+#include "skin/SkinValues.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,52 @@ TEST (KR5ImageDepot, FindsBlockImagesByEffectId)
     EXPECT_TRUE (depot.getBlockImages()[3]->effectIds.isEmpty());
 }
 
+TEST (KR5ImageDepot, FindsABlockTypeByItsFirstEffectIdInTheCatalogue)
+{
+    KR5ImageDepot depot;
+
+    for (auto* name : { "Drive", "Amp", "shunt" })
+        addRecord (depot, name);
+
+    depot.assignEffectIds();
+    const auto ampType = getEffectType (58);
+    EXPECT_EQ (depot.findBlockTypeImage (ampType), nullptr) << "no catalogue given yet";
+
+    depot.setBlockTypeCatalogue (getFirstEffectIdOfType);
+
+    const struct
+    {
+        int blockType;
+        const char* name;
+    } cases[] = {
+        { ampType, "Amp" },
+        { getEffectType (119), "Drive" },
+        { getEffectType (1030), "shunt" },
+        { getEffectType (66), "none" }, // a Reverb type, but no "Reverb" record
+        { -1, "none" },
+        { 999, "none" }, // a type that no id-to-type pair holds
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (nameOf (depot.findBlockTypeImage (c.blockType)), c.name) << c.blockType;
+}
+
+TEST (KR5ImageDepot, ClearingEmptiesTheRecordsAndTheColourItems)
+{
+    KR5ImageDepot depot;
+    addRecord (depot, "Amp");
+    depot.colourItems.add (new ColoredMenuItem ("Red", juce::Colours::red));
+    juce::Component::SafePointer<juce::Component> item (depot.colourItems.getFirst());
+
+    depot.clearObjects();
+    EXPECT_TRUE (depot.colourItems.isEmpty());
+    EXPECT_EQ (item.getComponent(), nullptr);
+    EXPECT_EQ (depot.getBlockImages().size(), 1);
+
+    depot.clearBlockImages();
+    EXPECT_TRUE (depot.getBlockImages().isEmpty());
+}
+
 TEST (KR5ImageDepot, ReplacingAnIconDeletesThePreviousOne)
 {
     KR5ImageDepot depot;
@@ -84,4 +133,57 @@ TEST (ColoredMenuItem, PaintsItsColourNameAndHoverOutlineInItsOwnArea)
     const auto image = item.createComponentSnapshot (item.getLocalBounds(), false, 1.0f);
     EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), 0xff3f7fbfu);
     EXPECT_EQ (image.getPixelAt (98, 18).getARGB(), 0xff3f7fbfu);
+}
+
+TEST (ColoredMenuItem, ATransparentItemShowsItsNameOverTheMenuBackground)
+{
+    const juce::Colour menuBackground (0xff2e3034);
+    ColoredMenuItem item ("None", parseSkinColour ("00000000"));
+    item.setTextStyle ({}, 14.0f, juce::Colour (0xffe0e3e6));
+    item.setBounds (0, 0, 100, 20);
+
+    juce::Image image (juce::Image::ARGB, 100, 20, true);
+    juce::Graphics g (image);
+    g.fillAll (menuBackground);
+    item.paintEntireComponent (g, false);
+
+    EXPECT_EQ (image.getPixelAt (2, 2), menuBackground) << "no fill over the background";
+
+    int textPixels = 0;
+
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x)
+            textPixels += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+
+    EXPECT_GT (textPixels, 10) << "the name is drawn";
+}
+
+TEST (ColoredMenuItem, TheHoverOutlineIsTheSkinsDashedOutlineInBlack)
+{
+    juce::Image outlined (juce::Image::ARGB, 40, 20, true), dashed (juce::Image::ARGB, 40, 20, true);
+    {
+        juce::Graphics g (outlined);
+        strokeRectOutline (g, { 2, 2, 36, 16 }, 1.0f);
+    }
+    {
+        juce::Graphics g (dashed);
+        drawDashedRect (g, { 2, 2, 36, 16 }, juce::Colours::black, 1.0f);
+    }
+
+    int inked = 0;
+
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            ASSERT_EQ (outlined.getPixelAt (x, y), dashed.getPixelAt (x, y)) << x << "," << y;
+            inked += outlined.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        }
+
+    int gapsOnTopEdge = 0;
+
+    for (int x = 4; x < 36; ++x)
+        gapsOnTopEdge += outlined.getPixelAt (x, 2).getAlpha() == 0 ? 1 : 0;
+
+    EXPECT_GT (inked, 20);
+    EXPECT_GT (gapsOnTopEdge, 8) << "dashed, not solid";
 }

@@ -1,5 +1,7 @@
 #include "widgets/QELProgressBar.h"
 
+#include "support/WidgetTesting.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -78,4 +80,18 @@ TEST (QELProgressBar, ScalesAsAWhole)
 
     EXPECT_TRUE (bar.getTransform() == juce::AffineTransform::scale (2.0f));
     EXPECT_EQ (bar.getUnscaledBounds(), juce::Rectangle<int> (160, 908, 960, 20));
+}
+
+TEST (QELProgressDialog, ItsThreadPassesEachRequestedValueOn)
+{
+    QELProgressDialog dialog ("Sending firmware", true, false);
+    dialog.startThread();
+
+    for (auto value : { 0.25, 0.5, 1.0 })
+    {
+        dialog.setRequestedProgress (value);
+        EXPECT_TRUE (WidgetTesting::pumpUntil ([&] { return dialog.getPassedProgress() == value; })) << value;
+    }
+
+    EXPECT_TRUE (dialog.stopThread (5000));
 }
