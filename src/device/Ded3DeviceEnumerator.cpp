@@ -173,20 +173,21 @@ void DeviceEnumerator::readWidget (const SkinManager& skin, const juce::XmlEleme
     }
     else
     {
-        const std::pair<const char*, QELPaintedButton*> buttons[] { { "btnCancel", btnCancel.get() },
-                                                                    { "btnConnect", btnConnect.get() },
-                                                                    { "btnScan", btnScan.get() },
-                                                                    { "btnPing", btnPing.get() } };
+        const std::pair<const char*, std::unique_ptr<QELPaintedButton>*> buttons[] { { "btnCancel", &btnCancel },
+                                                                                     { "btnConnect", &btnConnect },
+                                                                                     { "btnScan", &btnScan },
+                                                                                     { "btnPing", &btnPing } };
 
-        for (const auto& [buttonName, button] : buttons)
+        for (const auto& [buttonName, slot] : buttons)
         {
             if (name != buttonName)
                 continue;
 
-            QELPaintedButtonStyle style;
-            QELPaintedButton::readSkinProps (&skin, &widget, style);
-            button->applyProps (style);
-            button->setBounds (style.bounds + origin);
+            if (auto button = QELPaintedButton::createFromSkin (&skin, &widget, true))
+            {
+                button->setBounds (button->getBounds() + origin);
+                *slot = std::move (button);
+            }
         }
     }
 }
