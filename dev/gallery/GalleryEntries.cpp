@@ -1,5 +1,6 @@
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
+#include "PageGallery.h"
 
 #include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
@@ -1413,6 +1414,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
     };
 
     for (auto& part : lookAndFeelParts())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makePageEntries())
         entries.push_back (std::move (part));
 
     return entries;

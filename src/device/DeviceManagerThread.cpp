@@ -112,6 +112,24 @@ bool DeviceManagerThread::hasJobBody (int code) noexcept
         case jobPasteBlock:
         case jobPasteChannel:
         case jobCopyChannelToAll:
+        case jobCopyScene:
+        case jobSwapScenes:
+        case jobConnectCells:
+        case jobRevertPreset:
+        case jobClearPreset:
+        case jobUnlinkGlobalBlocks:
+        case jobBatchSetParameter:
+        case jobListPresetSceneNames:
+        case jobCopySwitch:
+        case jobPasteSwitch:
+        case jobClearSwitch:
+        case jobSwapSwitch:
+        case jobCopyLayout:
+        case jobPasteLayout:
+        case jobClearLayout:
+        case jobCopyPresetSwitch:
+        case jobPastePresetSwitch:
+        case jobClearPresetSwitch:
             return true;
 
         default:
@@ -189,6 +207,26 @@ bool DeviceManagerThread::performJob (int code, int argument)
 
         case jobCopyChannelToAll:
             return copyChannelToAllJob (argument);
+
+        case jobCopyScene: return copyScene (argument);
+        case jobSwapScenes: return swapScenes (argument);
+        case jobConnectCells: return connectBlocks();
+        case jobRevertPreset: return revertPreset (argument);
+        case jobClearPreset: return clearPreset();
+        case jobUnlinkGlobalBlocks: return unlinkGlobalBlocks();
+        case jobBatchSetParameter: return updatePresets();
+        case jobListPresetSceneNames: return readPresetSceneNames();
+
+        case jobCopySwitch: return copySwitchJob (argument);
+        case jobPasteSwitch: return pasteSwitchJob (argument);
+        case jobClearSwitch: return clearSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF);
+        case jobSwapSwitch: return moveSwitch ((juce::uint32) argument);
+        case jobCopyLayout: return copyLayoutsJob (argument);
+        case jobPasteLayout: return pasteLayouts (argument);
+        case jobClearLayout: return clearLayoutsJob (argument);
+        case jobCopyPresetSwitch: return copyPresetSwitchJob (argument);
+        case jobPastePresetSwitch: return pastePresetSwitchJob (argument);
+        case jobClearPresetSwitch: return clearPresetSwitch (argument);
 
         default:
             return false;

@@ -104,8 +104,9 @@ public:
     bool hasFinishedJob() const noexcept { return jobFinished; }
 
     /** True for the jobs this thread can carry out: polling, the definition jobs, the preset names,
-        the cabinet names and the block jobs (all scenes, bypass all, library, copy and paste). A
-        job without a body ends at once with a false job result. */
+        the cabinet names, the block jobs (all scenes, bypass all, library, copy and paste), the
+        preset and scene jobs and the foot-controller jobs. A job without a body ends at once with
+        a false job result. */
     static bool hasJobBody (int code) noexcept;
 
     /** Whether the last job ran to its end and did its work: false while the thread runs, for a
@@ -354,6 +355,90 @@ public:
         whose data does not parse or holds fewer than 9 values is skipped, sending nothing. */
     bool assignModifiers (const BlockLibraryEntry& entry, int effectId);
 
+    //==============================================================================
+    // The preset and scene jobs. Jobs 10, 11, 17 and 19 send their whole sequence and are true
+    // when every request was ok; jobs 18, 30, 31 and 32 stop at their first failure.
+
+    /** Job 10: copies scene s (low half of the argument) onto every scene of the mask (high half):
+        the device's copy (kind 79), the source's name (kind 43) and its four per-scene values
+        (block 2, parameters 72, 80, 88 and 96 + scene). A source of 8 or more copies no name and
+        fails. */
+    bool copyScene (int argument);
+
+    /** Job 11: trades scenes x (low half) and y (high half): the device's swap, the four
+        per-scene values of each, then a change to scene y and back to x. Nothing is sent after
+        the status read when either scene is 8 or more. */
+    bool swapScenes (int argument);
+
+    /** Job 17: one kind-53 request per held connection (data [cell, cell], the entry's value). */
+    bool connectBlocks();
+
+    /** Job 18: reloads the stored preset (kind 39) with global parameter 81 (block 1) cleared
+        around the change; once cleared it is always restored, also when the change fails. */
+    bool revertPreset (int presetNumber);
+
+    /** Job 19: empties the grid, resets every channel of blocks 2 and 201, names the preset
+        "<EMPTY>" and empties the eight scene names. */
+    bool clearPreset();
+
+    /** Job 30: unlinks every block of the grid that is linked to a global block. */
+    bool unlinkGlobalBlocks();
+
+    /** Job 31: sets the held block parameter to the held value in each held preset (every channel
+        for a channel selector of -1), saving each, then returns to the starting preset and scene. */
+    bool updatePresets();
+
+    /** Job 32: lists the name of every preset that is not "<EMPTY>" with its scene names into the
+        result text, then returns to the preset the device manager knew as current. */
+    bool readPresetSceneNames();
+
+    //==============================================================================
+    // The foot-controller jobs. Layouts L are 0-8, switches w 0-11, per-preset switches s 0-23;
+    // anything else does nothing and fails. A read that fails leaves its half not valid; a
+    // write stops at the first request that does not complete. The view links are read and
+    // written only while the device manager supports them.
+
+    /** Reads one half of a layout's switch; true when it is valid (a failed link read gives -1,
+        a failed view read 0, and neither fails the half). */
+    bool readSwitchHalf (int layout, int switchIndex, bool tap, KwSwitchAction& out);
+
+    /** Writes a valid half into a layout's switch, its links and views included. */
+    bool writeSwitchHalf (int layout, int switchIndex, bool tap, const KwSwitchAction& half);
+
+    /** Clears both halves of a layout's switch (kind 15), sets its override to -1 and zeroes its
+        links and views. */
+    bool clearSwitch (int layout, int switchIndex);
+
+    /** The per-preset override of a layout's switch (block 200), -1 when it cannot be read. */
+    bool readPerPresetOverride (int layout, int switchIndex, juce::int32& out);
+    bool writePerPresetOverride (int layout, int switchIndex, juce::int32 value);
+
+    /** Writes link slot k (1-3) of a half and, when supported, its view. */
+    bool writeSwitchLinks (bool tap, int layout, int switchIndex, int slot, juce::int32 link, juce::int32 view);
+
+    /** Job 23: layout in bits 24-31, source switch D in 16-23, target F in 8-15, mode in 0-7:
+        1 moves D to F (D is cleared), 2 copies it, 3 swaps the two. Nothing is written unless
+        every switch it needs could be read. */
+    bool moveSwitch (juce::uint32 argument);
+
+    /** Reads a layout (name, twelve switches and their overrides) and appends it to the held
+        layouts when its name could be read. */
+    bool copyLayout (int layout);
+
+    /** Job 25: writes the held layouts into layouts first, first + 1, ... (first = 0 for -1); a
+        layout that is not valid still uses up its target. */
+    bool pasteLayouts (int first);
+
+    /** Clears a layout's name and its twelve switches. */
+    bool clearLayout (int layout);
+
+    /** The same for one half of a per-preset switch (no links, views or override). */
+    bool readPresetSwitchHalf (int presetSwitch, bool tap, KwSwitchAction& out);
+    bool writePresetSwitchHalf (int presetSwitch, bool tap, const KwSwitchAction& half);
+
+    /** Clears both halves of a per-preset switch and then its link (and view) parameters. */
+    bool clearPresetSwitch (int presetSwitch);
+
 protected:
     void run() override;
 
@@ -424,6 +509,33 @@ private:
     /** Asks for the modifier of a block's parameter and attaches one when there is none; 0 when
         neither request gave one. */
     juce::uint32 findOrCreateModifier (int effectId, int parameterId);
+
+    /** Sends a parameter request of exactly that kind, carrying the data bytes, and waits; true
+        when the transaction completed. */
+    bool sendDataMessage (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data);
+
+    /** True when the last request completed with reply status 0. */
+    bool lastReplyOk() const noexcept { return lastRequestAnswered && reply.status == 0; }
+
+    /** The kind of a request on models 16, 17 and 18 (0 on any other). */
+    int kindOnModel (int kind16, int kind17, int kind18) const noexcept;
+
+    /** Jobs 20, 21, 24, 26-28 over their packed arguments. */
+    bool copySwitchJob (int argument);
+    bool pasteSwitchJob (int argument);
+    bool copyLayoutsJob (int argument);
+    bool clearLayoutsJob (int argument);
+    bool copyPresetSwitchJob (int presetSwitch);
+    bool pastePresetSwitchJob (int presetSwitch);
+
+    /** Reads both halves and the override of a layout's switch; true when both halves are valid. */
+    bool readSwitch (int layout, int switchIndex, KwSwitchRecord& out);
+
+    /** Writes both halves and the override of a layout's switch. */
+    bool writeSwitch (int layout, int switchIndex, const KwSwitchRecord& record);
+
+    /** Whether the device manager supports the layouts' view links. */
+    bool viewLinksSupported() const;
 
     /** The cabinet-names job: its argument picks the banks. */
     bool readCabinetNamesJob (int argument);

@@ -58,6 +58,72 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 58, 61, 20, unnamed (11, 1.0f, 8.0f, 1, 0) },
         { 58, 61, 21, unnamed (14, -12.0f, 12.0f, 10, modifierAssignable) },
         { 58, 61, 22, named (2, 0, { "Low", "Mid", "High" }, true) },
+
+        // What the editor pages and the product's option lists use: type lists named as the
+        // layouts' variants, bypass, mix, pan and tempo parameters, numbered ranges and lists
+        // whose names need sorting (equal names, numbers inside names).
+        { 58, 61, 98, named (1, 0, { "Graphic", "Parametric", "Passive" }) },
+        { 62, 65, 30, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
+        { 62, 65, 29, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
+        { 66, 69, 0, unnamed (0, 0.0f, 100.0f, 1, modifierAssignable) },
+        { 66, 69, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
+        { 66, 69, 3, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
+        { 66, 69, 10, named (1, 0, { "Small Room", "Medium Room", "Large Room", "Small Hall", "Medium Hall", "Large Hall",
+                                     "Small Chamber", "Large Chamber", "Small Plate", "Large Plate", "Studio", "Church",
+                                     "Cathedral", "Cave", "Arena", "Ambience", "Gated", "Reverse", "Shimmer", "Bloom",
+                                     "Small Spring", "Medium Spring", "Large Spring", "Tunnel" }) },
+        { 66, 69, 24, unnamed (1, 0.0f, 8.0f, 10, 0) },
+        { 66, 69, 27, unnamed (1, 1.0f, 4.0f, 10, 0) },
+        { 66, 69, 64, named (1, 0, { "1/4", "1/8", "1/16", "1/4 Dot", "1/8 Triplet" }) },
+        { 66, 69, 68, named (1, 0, { "classic", "vintage", "modern" }) },
+        { 74, 77, 59, unnamed (1, 0.0f, 3.0f, 1, 0) },
+        { 74, 77, 60, unnamed (1, 0.0f, 3.0f, 1, 0) },
+        { 110, 113, 63, unnamed (1, -24.0f, 24.0f, 1, 0) },
+        { 110, 113, 64, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 65, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 66, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 67, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 68, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 69, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 70, unnamed (1, 0.0f, 11.0f, 1, 0) },
+        { 110, 113, 76, named (1, 0, { "major", "minor", "dorian", "mixolydian", "lydian" }) },
+        { 110, 113, 107, named (1, 0, { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }) },
+        { 114, 117, 22, unnamed (1, 1.0f, 6.0f, 1, 0) },
+        { 118, 121, 33, unnamed (1, 0.0f, 5.0f, 1, 0) },
+        { 118, 121, 35, unnamed (1, 0.0f, 5.0f, 1, 0) },
+        { 178, 181, 1, unnamed (1, 1.0f, 8.0f, 10, 0) },
+        { 3, 34, 8, named (1, 0, { "sine", "triangle", "square", "saw up", "saw down", "random" }) },
+        { 3, 34, 9, named (1, 0, { "Off", "Scene", "Channel", "Scene" }) },
+        { 1, 1, 67, named (1, 0, { "Type 10", "Type 2", "type 1" }) },
+        { 1, 1, 68, named (1, 0, { "Scene", "Channel", "Scene", "Preset" }) },
+        { 1, 1, 69, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
+        { 1, 1, 70, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
+        { 1, 1, 73, named (1, 0, { "Input 1", "Input 2", "USB" }) },
+        { 1, 1, 74, named (1, 0, { "Output 1", "Output 2", "USB" }) },
+        { 1, 1, 75, named (1, 0, { "Mono", "Stereo" }) },
+        { 1, 1, 83, unnamed (1, 0.0f, 1.0f, 1, 0) },
+        { 1, 1, 110, unnamed (1, 0.0f, 31.0f, 1, 0) },
+        { 1, 1, 8661, named (1, 0, { "off", "momentary", "latching" }) },
+        { 1, 1, 8662, named (1, 0, { "off", "momentary", "latching" }) },
+        { 1, 1, 8663, named (1, 0, { "off", "momentary", "latching" }) },
+    };
+
+    return table;
+}
+
+/** Runs of parameters defined alike: the controller sources of the Global block and the
+    dynamic-cabinet types of the four cabs. */
+struct AuthoredRun
+{
+    int firstEffectId, lastEffectId, firstParameterId, lastParameterId;
+    SimulatedDefinitions::Definition definition;
+};
+
+const std::vector<AuthoredRun>& authoredRuns()
+{
+    static const std::vector<AuthoredRun> table {
+        { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
+        { 62, 65, 85, 88, named (1, 0, { "Off", "Ribbon 121", "Condenser 87", "Dynamic 57", "Dynamic 421" }) },
     };
 
     return table;
@@ -89,6 +155,16 @@ bool SimulatedDefinitions::find (int effectId, int parameterId, Definition& out)
         if (effectId >= row.firstEffectId && effectId <= row.lastEffectId && parameterId == row.parameterId)
         {
             out = row.definition;
+            return true;
+        }
+    }
+
+    for (const auto& run : authoredRuns())
+    {
+        if (effectId >= run.firstEffectId && effectId <= run.lastEffectId && parameterId >= run.firstParameterId
+            && parameterId <= run.lastParameterId)
+        {
+            out = run.definition;
             return true;
         }
     }

@@ -29,12 +29,15 @@
       raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
       names, stored preset names (kind 42), cabinet names of every bank slot (kind 75), the
       current scene (kind 37), modifiers (kinds 57 and 58), parameter definitions and value
-      names (SimulatedDefinitions) and the
+      names (SimulatedDefinitions), the scene copy and swap (kinds 79 and 149), the global-block
+      link (kinds 121 and 122), value clears (kind 15), the foot-controller names read whole
+      (kind 26) and the
       grid edits insert, delete, reset and connect, and the block queries (kinds 86 and 176),
       which it acknowledges; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
-      name, scene names and grid live in the edit buffer in memory, which a preset change loads
-      from the stored preset and a save stores; bytes 12-15 of every preset status carry a
+      name, scene names, grid and values live in the edit buffer in memory, which a preset change
+      loads from the stored preset and a save stores (the global settings, block 1, and the
+      foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a
       processor load that drifts from one status to the next. Every preset starts with a signal
       chain across row 2 (SimulatedPreset::makeFactory);
     - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
@@ -54,8 +57,8 @@
     What each test control does to a request the editor is waiting for:
     - dropNextReplies, dropRepliesToFunction, dropRepliesToParameter, setExtraDelayMs (past the
       time-out) and corruptNextChecksum: no usable reply arrives, the transaction times out;
-    - the parameter faults (SimulatedParameters::refuseRequest, failBlockRecord): the request is
-      answered with a non-zero status;
+    - the parameter faults (SimulatedParameters::refuseRequest, refuseRequestAt,
+      failBlockRecord): the request is answered with a non-zero status;
     - splitRepliesIntoPackets: the reply arrives whole once its last packet is due, so the
       transaction completes when that lies within its time-out and times out otherwise;
     - setNextResultCode: the transaction completes with the code in its 0x64 reply (a

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 /**
@@ -38,6 +39,10 @@ struct SimulatedPreset
     std::vector<juce::uint16> words = std::vector<juce::uint16> ((size_t) wordCount);
     std::array<Name, sceneCount> sceneNames {};
     std::array<Cell, gridCells> grid {};
+
+    /** The values that parameter messages set in the preset's blocks, as raw 32-bit words by
+        block, channel and parameter (the global blocks keep theirs outside the presets). */
+    std::map<std::tuple<int, int, int>, juce::uint32> values;
 
     /** The name in the image; empty when the image carries no name tag. */
     juce::String getName() const;

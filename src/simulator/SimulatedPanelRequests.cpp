@@ -8,7 +8,7 @@ namespace
 /** The parameter message kinds the editor's panels send. */
 namespace Kind
 {
-    constexpr int firstValueWrite = 9, lastValueWrite = 16, restoringWrite = 82;
+    constexpr int firstValueWrite = 9, clearingWrite = 15, lastValueWrite = 16, restoringWrite = 82;
     constexpr int normalizedValue = 25, graphValue = 34, graphData = 35;
     constexpr int result = 81;
     constexpr int sceneChannel = 88, sceneBypass = 90;
@@ -52,9 +52,11 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             if (! hasBlock (request.a))
                 return false;
 
+            // An unlinked block answers -1 to the link query.
             const auto block = blockState (request.a);
+            const auto link = getGlobalNumber (request.a);
             reply.value = (juce::uint32) (kind == Kind::sceneChannel ? block.channel
-                                                                     : (kind == Kind::sceneBypass ? block.bypassed : getGlobalNumber (request.a)));
+                                                                     : (kind == Kind::sceneBypass ? block.bypassed : (link != 0 ? link : -1)));
             return true;
         }
 
@@ -94,7 +96,9 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
 void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage& reply)
 {
-    values[{ request.a, blockState (request.a).channel, request.b }] = request.value;
+    const std::tuple<int, int, int> key { request.a, blockState (request.a).channel, request.b };
+    storeFor (request.a)[key] = request.kind == Kind::clearingWrite ? 0u : request.value;
+    rawValues.erase (key);
     edited = true;
     noteChange (request.a);
     writeValueText (request.a, request.b, reply);

@@ -15,6 +15,23 @@ constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
 constexpr int globalNumberOffset = 72;
+constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200;
+constexpr int copySceneKind = 79, swapScenesKind = 149;
+
+/** The names of the foot controller: one character per parameter from a first parameter, so many
+    names of so many characters with a step between their first parameters. */
+struct NameRange
+{
+    int block, first, count, length;
+};
+
+constexpr NameRange switchNames[] {
+    { footControllerBlock, 2241, 108, 11 }, // the tap halves of the layouts' switches
+    { footControllerBlock, 3429, 108, 11 }, // their hold halves
+    { footControllerBlock, 1944, 9, 32 },   // the layouts
+    { presetSwitchBlock, 432, 24, 11 },     // the tap halves of the per-preset switches
+    { presetSwitchBlock, 696, 24, 11 },     // their hold halves
+};
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)
 {
@@ -72,8 +89,29 @@ SimulatedParameters::Block& SimulatedParameters::changeBlockState (int id)
     return blocks[id][(size_t) currentScene];
 }
 
+bool SimulatedParameters::isGlobalBlock (int block) noexcept
+{
+    return block == globalSettingsBlock || block == footControllerBlock;
+}
+
+SimulatedParameters::ValueStore& SimulatedParameters::storeFor (int block)
+{
+    return isGlobalBlock (block) ? globalValues : memory.getEditBuffer().values;
+}
+
+const SimulatedParameters::ValueStore& SimulatedParameters::storeFor (int block) const
+{
+    return isGlobalBlock (block) ? globalValues : memory.getEditBuffer().values;
+}
+
+void SimulatedParameters::setRawValue (int block, int parameter, juce::uint32 bits)
+{
+    rawValues[{ block, blockState (block).channel, parameter }] = bits;
+}
+
 float SimulatedParameters::getValue (int block, int channel, int parameter) const
 {
+    const auto& values = storeFor (block);
     const auto found = values.find ({ block, channel, parameter });
     float value = 0.0f;
 
@@ -85,6 +123,7 @@ float SimulatedParameters::getValue (int block, int channel, int parameter) cons
 
 juce::uint32 SimulatedParameters::valueBits (int block, int parameter) const
 {
+    const auto& values = storeFor (block);
     const auto found = values.find ({ block, blockState (block).channel, parameter });
     return found != values.end() ? found->second : 0;
 }
@@ -131,7 +170,8 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
     if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, channelCount))
         return false;
 
-    std::memcpy (&values[{ block, channel, parameter }], &value, sizeof (value));
+    std::memcpy (&storeFor (block)[{ block, channel, parameter }], &value, sizeof (value));
+    rawValues.erase ({ block, channel, parameter });
     edited = true;
     noteChange (block);
     return true;
@@ -186,7 +226,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             reply.status = unsupportedStatus;
     };
 
-    if (refusedRequests.count ({ request.kind, request.value }) != 0)
+    if (refusedRequests.count ({ request.kind, request.value }) != 0
+        || refusedAddresses.count ({ request.kind, request.a, request.b }) != 0)
     {
         reply.status = unsupportedStatus;
         return;
@@ -212,6 +253,12 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
         case paramKindRawValue:
         {
+            if (const auto raw = rawValues.find ({ request.a, blockState (request.a).channel, request.b }); raw != rawValues.end())
+            {
+                reply.value = raw->second;
+                return;
+            }
+
             float value = 0.0f;
             const auto bits = valueBits (request.a, request.b);
             std::memcpy (&value, &bits, sizeof (value));
@@ -228,6 +275,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 reply.length = length;
                 return;
             }
+
+            if (answerSwitchName (request, reply))
+                return;
 
             reply.value = valueBits (request.a, request.b);
             writeValueText (request.a, request.b, reply);
@@ -320,6 +370,14 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             answerGridEdit (request, reply);
             return;
 
+        case copySceneKind:
+            copyScene (request, reply);
+            return;
+
+        case swapScenesKind:
+            swapScenes (request, reply);
+            return;
+
         case paramKindPresetName:
             memory.getEditBuffer().setName (nameIn (request));
             edited = true;
@@ -367,6 +425,7 @@ void SimulatedParameters::clearFaults()
     channelCounts.clear();
     highNames.clear();
     refusedRequests.clear();
+    refusedAddresses.clear();
     replacedDefinitions.clear();
 }
 
@@ -398,8 +457,9 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                 reply.status = unsupportedStatus;
             else
             {
-                for (auto it = values.begin(); it != values.end();)
-                    it = std::get<0> (it->first) == request.a ? values.erase (it) : std::next (it);
+                for (auto* store : { &storeFor (request.a), &rawValues })
+                    for (auto it = store->begin(); it != store->end();)
+                        it = std::get<0> (it->first) == request.a ? store->erase (it) : std::next (it);
 
                 blocks.erase (request.a);
                 globalNumbers.erase (request.a);
@@ -572,4 +632,80 @@ void SimulatedParameters::writePresetStatus (ParamMessage& reply)
 
     memory.getEditBuffer().writeToStatus (reply.data);
     reply.length = presetStatusSize;
+}
+
+//==============================================================================
+void SimulatedParameters::copyScene (const ParamMessage& request, ParamMessage& reply)
+{
+    const auto target = request.length >= 2 ? (int) request.data[0] : -1;
+    const auto source = request.length >= 2 ? (int) request.data[1] : -1;
+
+    if (! juce::isPositiveAndBelow (target, sceneCount) || ! juce::isPositiveAndBelow (source, sceneCount))
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    auto& preset = memory.getEditBuffer();
+    preset.sceneNames[(size_t) target] = preset.sceneNames[(size_t) source];
+
+    for (auto& block : blocks)
+        block.second[(size_t) target] = block.second[(size_t) source];
+
+    edited = true;
+}
+
+void SimulatedParameters::swapScenes (const ParamMessage& request, ParamMessage& reply)
+{
+    const auto first = request.length >= 2 ? (int) request.data[0] : -1;
+    const auto second = request.length >= 2 ? (int) request.data[1] : -1;
+
+    if (! juce::isPositiveAndBelow (first, sceneCount) || ! juce::isPositiveAndBelow (second, sceneCount))
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    auto& preset = memory.getEditBuffer();
+    std::swap (preset.sceneNames[(size_t) first], preset.sceneNames[(size_t) second]);
+
+    for (auto& block : blocks)
+        std::swap (block.second[(size_t) first], block.second[(size_t) second]);
+
+    edited = true;
+}
+
+bool SimulatedParameters::answerSwitchName (const ParamMessage& request, ParamMessage& reply) const
+{
+    for (const auto& range : switchNames)
+    {
+        const auto offset = request.b - range.first;
+
+        if (request.a != range.block || ! juce::isPositiveAndBelow (offset, range.count * range.length)
+            || offset % range.length != 0)
+            continue;
+
+        juce::String name;
+
+        for (int i = 0; i < range.length; ++i)
+        {
+            const auto code = (int) getValue (request.a, blockState (request.a).channel, request.b + i);
+
+            if (code <= 0 || code > 0xFF)
+                break;
+
+            name += juce::String::charToString ((juce::juce_wchar) code);
+        }
+
+        // One byte per character, as the device keeps them.
+        reply.value = valueBits (request.a, request.b);
+        reply.length = 0;
+
+        for (int i = 0; i < name.length(); ++i)
+            reply.data[reply.length++] = (juce::uint8) name[i];
+
+        return true;
+    }
+
+    return false;
 }

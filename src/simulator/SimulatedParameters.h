@@ -36,8 +36,14 @@ class SimulatedMemory;
     82) stores the value and is echoed with the value and its display text; kind 25 gives the
     normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
-    link, 1 load, 2 both; value = the global block 0-8) and 122 reads that link, 123 a block's
-    change counter, which every change of the block moves on.
+    link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the
+    global block, -1 when unlinked), 123 a block's change counter, which every change of the block
+    moves on. Kind 15 clears a value to 0.
+
+    Scenes: kind 79 (data [d, s]) copies scene s onto scene d, kind 149 (data [y, x]) trades
+    scenes y and x; a scene is its name and the blocks' channels and bypass states in it. The
+    foot-controller names (blocks 199 and 200, one character per parameter) are read whole with
+    kind 26 on their first parameter.
 
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */
@@ -176,8 +182,22 @@ public:
         in a row. */
     float getCpuLoad() const noexcept;
 
-    /** A stored value as a float (0 when never set). */
+    /** A stored value as a float (0 when never set). Values of the global blocks (1, the global
+        settings, and 199, the foot-controller layouts) are kept across preset changes; every
+        other block's belong to the edit buffer and are stored and loaded with the preset. */
     float getValue (int block, int channel, int parameter) const;
+
+    /** Sets the raw 32-bit word that kind 27 answers for a parameter (in the block's current
+        channel) until the parameter is written or cleared; kind 27 otherwise answers the stored
+        float value converted to an integer. */
+    void setRawValue (int block, int parameter, juce::uint32 bits);
+
+    /** Answers requests of that kind for block a, parameter b with a non-zero status until
+        clearFaults. */
+    void refuseRequestAt (int kind, int block, int parameter) { refusedAddresses.insert ({ kind, block, parameter }); }
+
+    /** True for the blocks whose values stay when the preset changes. */
+    static bool isGlobalBlock (int block) noexcept;
 
     //==============================================================================
     // What the panels' requests read and change.
@@ -248,7 +268,21 @@ private:
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, std::array<Block, sceneCount>> blocks; // the state of blocks changed since they were placed
     std::map<std::pair<int, int>, int> modifiers;        // (block, parameter) to the modifier attached
-    std::map<std::tuple<int, int, int>, juce::uint32> values;
+    using ValueStore = std::map<std::tuple<int, int, int>, juce::uint32>;
+    ValueStore& storeFor (int block);
+    const ValueStore& storeFor (int block) const;
+
+    /** Kinds 79 and 149: a scene copied onto another, two scenes traded. */
+    void copyScene (const ParamMessage& request, ParamMessage& reply);
+    void swapScenes (const ParamMessage& request, ParamMessage& reply);
+
+    /** Kind 26 on the first character parameter of a foot-switch or layout name: the whole
+        name as the reply's text; false for any other parameter. */
+    bool answerSwitchName (const ParamMessage& request, ParamMessage& reply) const;
+
+    ValueStore globalValues;
+    std::map<std::tuple<int, int, int>, juce::uint32> rawValues;
+    std::set<std::tuple<int, int, int>> refusedAddresses;
     std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
     std::map<int, int> changes; // per block, the changes since it was placed
     std::map<int, int> globalNumbers; // per block, the global block it is linked to

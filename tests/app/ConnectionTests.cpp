@@ -507,9 +507,10 @@ TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
     ASSERT_TRUE (bar->areControlsEnabled());
     prompts.shown.clear();
 
-    // Swapping scenes has no job body yet: its worker does nothing, and the operation fails.
+    // Swapping with a scene that does not exist does nothing, and the operation fails.
     auto& swapScenes = devices->getOperations().swapScenes;
     devices->startOperation (&swapScenes);
+    swapScenes.packedArg = 1 | (8 << 16);
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (DeviceEvent::operationFailed); }));
     EXPECT_EQ (swapScenes.getState(), QelStateMachine::failed);
 

@@ -29,6 +29,10 @@ public:
     bool nameQuery = false;
     bool supportsDeviceNameQuery() const override { return nameQuery; }
 
+    /** Whether the firmware keeps a view with each foot-switch layout link (set before a job starts). */
+    bool viewLinks = false;
+    bool supportsLayoutViewLinks (juce::String&) const override { return viewLinks; }
+
 protected:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& name) override
     {

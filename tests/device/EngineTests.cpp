@@ -202,7 +202,8 @@ TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNoticeOrThatItsStepIsNotAvail
     };
 
     const Case cases[] = {
-        { &ops.swapScenes, "Swap Scenes", 1, "Swap Scenes", "24 <no user-readable text>", false },
+        { &ops.swapScenes, "Swap Scenes", 1, "Swap Scenes", "24 <no user-readable text>", true },
+        { &ops.exportEffectXml, "Export Effect XML", 1, "Export Effect XML", "effect_xml_exporter", false },
         { &ops.changePreset, "", 1, "<no user-readable name>", "patch_change", true },
     };
 
@@ -296,7 +297,15 @@ TEST_F (EngineTest, AnOperationWhoseJobDidNotDoItsWorkFailsWithoutItsEndEvent)
                              OperationStep::getParamInfoAll, OperationStep::getParamInfo })
         EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (step));
 
-    EXPECT_FALSE (Ded3DeviceManager::isStepBuilt (OperationStep::sceneCopyTo));
+    for (const auto step : { OperationStep::sceneCopyTo, OperationStep::sceneSwap, OperationStep::patchRevert, OperationStep::patchClear,
+                             OperationStep::blockConnect, OperationStep::globalBlockUnlinkAll, OperationStep::patchBatchSet,
+                             OperationStep::patchSceneNames, OperationStep::kwCopySwitch, OperationStep::kwPasteSwitch,
+                             OperationStep::kwClearSwitch, OperationStep::kwSwapSwitch, OperationStep::kwCopyLayout,
+                             OperationStep::kwPasteLayout, OperationStep::kwClearLayout, OperationStep::ppCopySwitch,
+                             OperationStep::ppPasteSwitch, OperationStep::ppClearSwitch })
+        EXPECT_TRUE (Ded3DeviceManager::isStepBuilt (step)) << step;
+
+    EXPECT_FALSE (Ded3DeviceManager::isStepBuilt (OperationStep::effectXmlExporter));
 }
 
 TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)

@@ -700,15 +700,22 @@ TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
     devices.getSwitchClipboard().perPresetOverride = 5;
     DeviceEventRecorder recorder (devices);
 
-    for (auto* operation : { &ops.copySwitch, &ops.copyScene })
+    // Job 33 (the effect XML export) has no body.
+    for (auto* operation : { &ops.exportEffectXml })
     {
         SCOPED_TRACE (operation->getName());
         recorder.codes.clear();
         ASSERT_TRUE (run (*operation));
         devices.dispatchPendingEvent();
 
+        std::vector<int> expected;
+
+        if (operation->getStartEvent() != 0)
+            expected.push_back (operation->getStartEvent());
+
+        expected.push_back (DeviceEvent::operationFailed);
         EXPECT_EQ (operation->getState(), QelStateMachine::failed);
-        EXPECT_EQ (recorder.codes, (std::vector<int> { operation->getStartEvent(), DeviceEvent::operationFailed }));
+        EXPECT_EQ (recorder.codes, expected);
         EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
         EXPECT_EQ (numReceived(), 0) << "a job without a body sends nothing";
     }

@@ -97,3 +97,26 @@ TEST (SimulatedDefinitionsTest, ValueNamesExistOnlyInsideANamedRange)
         EXPECT_EQ (askDefinition (c.kind, c.effectId, c.parameterId, c.value).status, SimulatedDefinitions::unsupportedStatus);
     }
 }
+
+TEST (SimulatedDefinitionsTest, TheEditorPagesAndOptionListsFindTheirParameters)
+{
+    struct Case { int effectId, parameterId, minimum, maximum, scale; const char* firstName; };
+
+    for (auto c : { Case { 66, 10, 0, 23, 1, "Small Room" }, Case { 66, 24, 0, 8, 10, "" },
+                    Case { 1, 148, 0, 147, 1, "" }, Case { 1, 659, 0, 147, 1, "" }, Case { 1, 67, 0, 2, 1, "Type 10" },
+                    Case { 3, 9, 0, 3, 1, "Off" }, Case { 62, 85, 0, 4, 1, "Off" }, Case { 65, 88, 0, 4, 1, "Off" },
+                    Case { 113, 107, 0, 11, 1, "C" }, Case { 1, 8663, 0, 2, 1, "off" } })
+    {
+        SimulatedDefinitions::Definition definition;
+        ASSERT_TRUE (SimulatedDefinitions::find (c.effectId, c.parameterId, definition)) << c.parameterId;
+        EXPECT_EQ ((int) definition.minimum, c.minimum) << c.effectId << "/" << c.parameterId;
+        EXPECT_EQ ((int) definition.maximum, c.maximum) << c.effectId << "/" << c.parameterId;
+        EXPECT_EQ (definition.displayScale, c.scale) << c.effectId << "/" << c.parameterId;
+        EXPECT_EQ (definition.valueNames[0], c.firstName) << c.effectId << "/" << c.parameterId;
+    }
+
+    // Two equal names, for the sorted lists that keep the first id of equal names.
+    SimulatedDefinitions::Definition modifier;
+    ASSERT_TRUE (SimulatedDefinitions::find (3, 9, modifier));
+    EXPECT_EQ (modifier.valueNames[1], modifier.valueNames[3]);
+}

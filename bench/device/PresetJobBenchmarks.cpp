@@ -1,0 +1,116 @@
+// The foot-controller and preset jobs against the simulated KR5 with zero reply latency: a copy
+// of all nine layouts ("Copy Layout" with -1, 9 x 409 requests with view links) and "Clear
+// Preset" (198 requests). Each runs one request at a time; the rate of requests is the figure.
+
+#include "device/KR5DeviceManager.h"
+#include "effects/KR5EffectManager.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/SysExFunctions.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/SettingsStorage.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+/** A KR5 device manager, the MIDI engine and a simulated KR5 that answers at once. */
+struct PresetJobRig
+{
+    PresetJobRig()
+    {
+        currentSysExModel = SimulatedKR5::model;
+        device.setReplyLatencyMs (0);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        linked = engine.openPortsByName ("KR5", "KR5", false);
+        manager.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+    }
+
+    ~PresetJobRig()
+    {
+        manager.signalWorkerThreadsToExit();
+        engine.stopForShutdown();
+        manager.stopWorkerThreads();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+    }
+
+    /** Starts the operation with the packed argument and runs the engine until it has ended;
+        true when it completed. */
+    bool run (PresetStateMachine& operation, int packedArg)
+    {
+        if (manager.startOperation (&operation) != Ded3DeviceManager::StartResult::started)
+            return false;
+
+        operation.packedArg = packedArg;
+
+        while (operation.isRunning() || ! manager.getRunningOperations().isEmpty())
+        {
+            manager.dispatchPendingEvent();
+            manager.runOperations (false);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        manager.dispatchPendingEvent();
+        return operation.getState() == QelStateMachine::complete;
+    }
+
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    KR5EffectManager effects;
+    KR5DeviceManager manager { &settings, &engine, &effects };
+    bool linked = false;
+};
+
+/** Runs the operation once per iteration and reports the requests it sent and their rate. */
+void runJobOperation (benchmark::State& state, PresetStateMachine DeviceOperations::*operation, int packedArg)
+{
+    PresetJobRig rig;
+
+    if (! rig.linked || ! rig.run (rig.manager.getOperations().queryDeviceVersion, 0))
+    {
+        state.SkipWithError ("the simulated KR5 was not identified");
+        return;
+    }
+
+    auto& job = rig.manager.getOperations().*operation;
+    int requests = 0, total = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        rig.device.clearRequestLog();
+        state.ResumeTiming();
+
+        if (! rig.run (job, packedArg))
+        {
+            state.SkipWithError ("the operation did not complete");
+            return;
+        }
+
+        state.PauseTiming();
+        requests = rig.device.getRequestLog().size();
+        total += requests;
+        state.ResumeTiming();
+    }
+
+    state.counters["requests"] = (double) requests;
+    state.counters["requests_per_second"] = benchmark::Counter ((double) total, benchmark::Counter::kIsRate);
+}
+
+void copyNineLayouts (benchmark::State& state)
+{
+    runJobOperation (state, &DeviceOperations::copyLayout, -1);
+}
+
+void clearPreset (benchmark::State& state)
+{
+    runJobOperation (state, &DeviceOperations::clearPreset, 0);
+}
+} // namespace
+
+BENCHMARK (copyNineLayouts)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (clearPreset)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();

@@ -1,0 +1,179 @@
+#include "CabNumReadout.h"
+
+#include "skin/SkinValues.h"
+
+void readCabNumReadoutProperties (const SkinManager* skin, const juce::XmlElement* element,
+                                  CabNumReadoutProperties& props)
+{
+    props = CabNumReadoutProperties();
+
+    if (skin == nullptr || element == nullptr)
+        return;
+
+    if (isSkinAttributeSet (*element, "bounds"))
+        props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
+
+    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = child->getStringAttribute ("name");
+
+        if (name == "label")
+            QELLabelComponent::readSkinProps (skin, child, props.label);
+        else if (name == "readout")
+            ZibFxReadout::readSkinProps (skin, child, props.readout);
+    }
+}
+
+//==============================================================================
+CabNumReadout::CabNumReadout()
+{
+    setWantsKeyboardFocus (true);
+}
+
+CabNumReadout::~CabNumReadout()
+{
+    if (readout != nullptr)
+        readout->removeChangeListener (this);
+}
+
+std::unique_ptr<CabNumReadout> CabNumReadout::create (const CabNumReadoutProperties& props)
+{
+    auto control = std::make_unique<CabNumReadout>();
+    control->setBounds (props.bounds);
+    control->setReadout (props.readout);
+    control->setLabelStyle (props.label);
+    return control;
+}
+
+void CabNumReadout::setReadout (const ZibFxReadoutProperties& props)
+{
+    if (readout != nullptr)
+    {
+        readout->removeChangeListener (this);
+        removeChildComponent (readout.get());
+    }
+
+    readout = ZibFxReadout::createFromProps (props);
+    readout->setInputRestrictions (maxDigits, "0123456789");
+    readout->addChangeListener (this);
+    addAndMakeVisible (*readout);
+}
+
+void CabNumReadout::setLabelStyle (const LabelStyle& style)
+{
+    if (label != nullptr)
+        removeChildComponent (label.get());
+
+    label = QELLabelComponent::createFromProps (style);
+    label->addMouseListener (this, true);
+    addAndMakeVisible (*label);
+}
+
+void CabNumReadout::setValueText (const juce::String& text)
+{
+    if (readout != nullptr)
+        readout->setValueText (text);
+}
+
+void CabNumReadout::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        sendParamChange (isRightClickModifier() && isModifierAssignable() ? ParamChangeKind::openModifier
+                                                                          : ParamChangeKind::contextMenu,
+                         false, 0);
+}
+
+void CabNumReadout::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (isWheelEnabled())
+        sendParamChange (getWheelStepCommand ((wheel.deltaY > 0) != isWheelReversed()), false, 0);
+
+    juce::Component::mouseWheelMove (event, wheel);
+}
+
+bool CabNumReadout::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto fine = key.getModifiers().isCtrlDown();
+
+    if (code == juce::KeyPress::returnKey)
+    {
+        if (readout != nullptr)
+            readout->showTextEditor();
+
+        return false;
+    }
+
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+    {
+        sendParamChange (fine ? ParamChangeKind::stepUpFine : ParamChangeKind::stepUpCoarse, false, 0);
+        return true;
+    }
+
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+    {
+        sendParamChange (fine ? ParamChangeKind::stepDownFine : ParamChangeKind::stepDownCoarse, false, 0);
+        return true;
+    }
+
+    return false;
+}
+
+void CabNumReadout::focusGained (FocusChangeType cause)
+{
+    if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
+        sendParamChange (ParamChangeKind::click, false, 0);
+}
+
+void CabNumReadout::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (readout == nullptr || source != static_cast<juce::ChangeBroadcaster*> (readout.get()))
+        return;
+
+    const auto kind = readout->getChangeKind();
+
+    if (kind == ParamChangeKind::click || kind == ParamChangeKind::typedValue)
+        sendParamChange (kind, false, 0);
+}
+
+void CabNumReadout::applyScale (bool apply)
+{
+    applyScaleToComponent (*this, apply);
+
+    if (label != nullptr)
+        applyScaleToChild (*label, apply);
+
+    if (readout != nullptr)
+        applyScaleToChild (*readout, apply);
+}
+
+bool CabNumReadout::isTextEntryActive() const
+{
+    return readout != nullptr && readout->isEditing();
+}
+
+juce::uint16 CabNumReadout::getValue() const
+{
+    return (juce::uint16) (int) getFloatValue();
+}
+
+float CabNumReadout::getFloatValue() const
+{
+    if (readout == nullptr)
+        return 0.0f;
+
+    juce::String text;
+    readout->getDisplayText (text);
+    return (float) (text.getIntValue() - numberOffset);
+}
+
+void CabNumReadout::showDeviceValue (juce::uint16, juce::uint16, const juce::String& text)
+{
+    setValueText (text);
+}
+
+void CabNumReadout::refreshDisplay()
+{
+    if (label != nullptr)
+        label->setText (getParamName(), juce::dontSendNotification);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "widgets/ModifierGlyph.h"
+#include "widgets/QELPaintedDropDown.h"
+
+class PickerWindow;
+
+/** The skin record of one drop-down style, read by readDropDownProperties(). The images belong
+    to the skin; copies of the record share them. */
+struct DropDownProperties
+{
+    juce::Rectangle<int> bounds;
+    FieldProperties field, fieldDisabled;
+    ModifierGlyphStyle modifier;
+    LabelStyle label, labelValue, labelImage;
+    juce::Array<const juce::Drawable*> images; ///< indexed by item id; null for a name the skin lacks
+    juce::String accessibilityLabel;
+};
+
+/** Resets the record; with both a skin and an element reads "bounds", "accessibilityLabel", the
+    "Widget" children "label", "labelValue", "labelImage", "field", "fieldDisabled" and
+    "modifier", then one image per "LabelImage" child. */
+void readDropDownProperties (const SkinManager* skin, const juce::XmlElement* element, DropDownProperties& props);
+
+/**
+    The skinned drop-down: the painted drop-down with a field that switches to its disabled look,
+    an image label that shows the image of the current item's id, and the modifier glyph.
+*/
+class DropDownCtrl : public QELPaintedDropDown
+{
+public:
+    DropDownCtrl() = default;
+    ~DropDownCtrl() override;
+
+    static std::unique_ptr<DropDownCtrl> create (const DropDownProperties& props);
+
+    /** Replaces the image label with one of the style, on top of the other children. */
+    void setLabelStyle (const LabelStyle& style);
+
+    /** Stores the glyph style; bounds at (0, 0) are centred on the field's bottom edge. */
+    void setModifierStyle (const ModifierGlyphStyle& style);
+
+    const DropDownProperties& getProperties() const noexcept { return props; }
+    const ModifierGlyphStyle& getModifierStyle() const noexcept { return modifierStyle; }
+    QELLabelComponent* getImageLabel() const noexcept { return imageLabel.get(); }
+
+    void paint (juce::Graphics& g) override;
+
+    /** Shows the image of the current item's id in the image label. */
+    void selectionChanged() override;
+    void modifierActiveChanged() override { repaint(); }
+    void modifierAssignableChanged() override { repaint(); }
+
+protected:
+    /** The steps that both drop-downs share, without the accessibility label. */
+    void applyProperties (const DropDownProperties& newProps);
+
+private:
+    DropDownProperties props;
+    ModifierGlyphStyle modifierStyle;
+    std::unique_ptr<QELLabelComponent> imageLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DropDownCtrl)
+};
+
+/**
+    The drop-down of a device parameter. It keeps the shared picker window (not owned) that long
+    lists open in; the owning panel gives it the picker and its items together.
+*/
+class Z3DropDownCtrl : public DropDownCtrl,
+                       public juce::ChangeListener
+{
+public:
+    /** Told before the list is shown, so that it can refill the items. */
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void dropDownAboutToShow (Z3DropDownCtrl& control) = 0;
+    };
+
+    /** The item count from which the picker is used instead of the popup menu. */
+    static constexpr int defaultPickerThreshold = 40;
+
+    Z3DropDownCtrl() = default;
+    ~Z3DropDownCtrl() override;
+
+    /** A drop-down of the style; the skin's accessibility label is not applied. */
+    static std::unique_ptr<Z3DropDownCtrl> create (const DropDownProperties& props);
+
+    /** Takes the picker (not owned) and items from parallel lists, selecting the index. False,
+        with the items left empty, when names and ids differ in count. */
+    bool attachPickerWithLists (PickerWindow* newPicker, const juce::StringArray& texts, const juce::StringArray& names,
+                                const juce::Array<int>& ids, const juce::Array<int>& itemFlags, int index);
+
+    /** Takes the picker (not owned) and copies of the item records, selecting the index. */
+    void attachPicker (PickerWindow* newPicker, const juce::Array<DropDownItem>& records, int index);
+
+    /** Closes the picker when it shows this control's list; true when it did. */
+    bool closePicker();
+
+    PickerWindow* getPicker() const noexcept { return picker; }
+    bool isPickerOpen() const noexcept { return pickerOpen; }
+    int getPickerThreshold() const noexcept { return pickerThreshold; }
+
+    void setListener (Listener* newListener) noexcept { listener = newListener; }
+    void setPickerMarkMode (juce::uint8 mode, int group) noexcept;
+
+    /** Tells the listener, then shows the list. */
+    void showPopup() override;
+
+    /** Any showing or hiding closes the picker. */
+    void visibilityChanged() override;
+
+    /** The picker's answers; the list does not open in the picker yet, so none are taken. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    PickerWindow* picker = nullptr;
+    bool pickerOpen = false;
+    Listener* listener = nullptr;
+    juce::uint8 markMode = 0;
+    int markGroup = 0;
+    int pickerThreshold = defaultPickerThreshold;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Z3DropDownCtrl)
+};

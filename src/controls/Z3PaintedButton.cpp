@@ -1,0 +1,47 @@
+#include "Z3PaintedButton.h"
+
+void readZ3PaintedButtonProperties (const SkinManager* skin, const juce::XmlElement* element,
+                                    Z3PaintedButtonProperties& props)
+{
+    props = Z3PaintedButtonProperties();
+
+    if (skin == nullptr || element == nullptr)
+        return;
+
+    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = child->getStringAttribute ("name");
+
+        if (name == "btn")
+            QELPaintedButton::readSkinProps (skin, child, props.style);
+        else if (name == "modifier")
+            readModifierGlyphStyle (child, props.modifier);
+    }
+}
+
+std::unique_ptr<Z3PaintedButton> Z3PaintedButton::create (const Z3PaintedButtonProperties& props)
+{
+    if (! props.style.valid)
+        return nullptr;
+
+    const auto& b = props.style.bounds;
+    auto button = std::make_unique<Z3PaintedButton> (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+    button->applyProps (props.style);
+    button->setModifierStyle (props.modifier);
+    button->setWantsKeyboardFocus (true);
+    return button;
+}
+
+void Z3PaintedButton::setModifierStyle (const ModifierGlyphStyle& style)
+{
+    modifierStyle = style;
+    repaint();
+}
+
+void Z3PaintedButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    QELPaintedButton::paintButton (g, highlighted, down);
+
+    if (isModifierAssignable())
+        ModifierGlyph::draw (g, modifierStyle, isModifierActive());
+}

@@ -1,0 +1,133 @@
+#include "Z3SliderComponent.h"
+
+#include "controls/SkinReading.h"
+#include "skin/SkinValues.h"
+
+namespace
+{
+const juce::Drawable* findComposite (const SkinManager& skin, const juce::String& name)
+{
+    return dynamic_cast<const juce::DrawableComposite*> (SkinReading::findDrawable (skin, name));
+}
+
+juce::Font readFont (const SkinManager& skin, const juce::XmlElement& element, const char* attribute, float height)
+{
+    juce::String name;
+    return SkinReading::getText (element, attribute, name) ? skin.getFont (name, height) : juce::Font (height);
+}
+} // namespace
+
+int parseSliderIndicatorType (const juce::String& text)
+{
+    static const char* const names[] = { "vertical", "vertical_inv", "horizontal", "horizontal_inv", "h_center_out",
+                                         "v_center_out" };
+
+    for (int i = 0; i < (int) std::size (names); ++i)
+        if (text == names[i])
+            return i;
+
+    return 2;
+}
+
+void readZ3SliderProperties (const SkinManager* skin, const juce::XmlElement* element, Z3SliderComponentProperties& props)
+{
+    if (skin == nullptr || element == nullptr)
+        return;
+
+    const auto& e = *element;
+    juce::String text;
+
+    if (SkinReading::getText (e, "bounds", text))
+        props.bounds = parseIntRectangle (text);
+    else
+        props.bounds = { 0, 0, e.getIntAttribute ("controlWidth"), e.getIntAttribute ("controlHeight") };
+
+    if (SkinReading::getText (e, "background", text))
+        props.background = skin->getImage (text);
+
+    props.backgroundRect = parseIntRectangle (e.getStringAttribute ("backgroundRect"));
+
+    if (props.background.isValid())
+    {
+        if (props.backgroundRect.getWidth() == 0)
+            props.backgroundRect.setWidth (props.background.getWidth());
+
+        if (props.backgroundRect.getHeight() == 0)
+            props.backgroundRect.setHeight (props.background.getHeight());
+    }
+
+    props.slotImage = findComposite (*skin, e.getStringAttribute ("imageSlot"));
+    props.slotRect = parseIntRectangle (e.getStringAttribute ("slotRect"));
+    props.faderImage = findComposite (*skin, e.getStringAttribute ("imageFader"));
+    props.faderRect = parseIntRectangle (e.getStringAttribute ("faderRect"));
+    props.faderTravelMin = e.getIntAttribute ("faderTravelMin");
+    props.faderTravelMax = e.getIntAttribute ("faderTravelMax");
+    props.vertical = e.getBoolAttribute ("vertical");
+
+    props.fieldRect = parseIntRectangle (e.getStringAttribute ("fieldRect"));
+    props.fieldColor = parseSkinColour (e.getStringAttribute ("fieldColor"));
+    props.fieldFontSize = (float) e.getDoubleAttribute ("fieldFontSize");
+    props.fieldFont = readFont (*skin, e, "fieldFont", props.fieldFontSize);
+    props.fieldTextJustify = parseJustification (e.getStringAttribute ("fieldTextJustify"));
+    props.fieldFontColor = parseSkinColour (e.getStringAttribute ("fieldFontColor"));
+    props.fieldMinHorzScaling = (float) e.getDoubleAttribute ("fieldMinHorzScaling", 1.0);
+    props.fieldTextRect = parseIntRectangle (e.getStringAttribute ("fieldTextRect"));
+
+    props.labelFontSize = (float) e.getDoubleAttribute ("labelFontSize");
+    props.labelFont = readFont (*skin, e, "labelFont", props.labelFontSize);
+    props.labelFontColor = parseSkinColour (e.getStringAttribute ("labelFontColor"));
+    props.labelTextJustify = parseJustification (e.getStringAttribute ("labelTextJustify"));
+    props.labelTextRect = parseIntRectangle (e.getStringAttribute ("labelTextRect"));
+
+    props.indicatorRect = parseFloatRectangle (e.getStringAttribute ("indicatorRect"));
+
+    if (isSkinAttributeSet (e, "indicatorColor"))
+        props.indicatorColor = parseSkinColour (e.getStringAttribute ("indicatorColor"));
+
+    props.indicatorRadius = (float) e.getDoubleAttribute ("indicatorRadius", 1.0);
+    props.indicatorType = parseSliderIndicatorType (e.getStringAttribute ("indicatorType"));
+    props.indicatorCenter = (float) e.getDoubleAttribute ("indicatorCenter", 0.5);
+
+    for (auto* child : e.getChildWithTagNameIterator ("Widget"))
+        if (child->getStringAttribute ("name") == "modifier")
+            readModifierGlyphStyle (child, props.modifier);
+
+    props.valid = true;
+}
+
+std::unique_ptr<Z3SliderComponent> Z3SliderComponent::create (const Z3SliderComponentProperties& props,
+                                                              const juce::String& paramName)
+{
+    if (! props.valid)
+        return nullptr;
+
+    auto slider = std::make_unique<Z3SliderComponent>();
+    slider->setBounds (props.bounds);
+
+    const auto orientation = props.faderImage != nullptr && ! props.vertical ? juce::uint8 (0)
+                                                                            : slider->getOrientation();
+    slider->setImages (props.slotImage, props.slotRect, props.faderImage, props.faderRect,
+                       props.faderImage != nullptr && props.vertical ? QELSliderComponent::vertical : orientation);
+    slider->setTravel (props.faderTravelMin, props.faderTravelMax);
+    slider->createReadout (props.fieldRect, {}, props.fieldFont, props.fieldFontSize, props.fieldFontColor,
+                           props.fieldTextJustify, props.fieldTextRect, props.fieldMinHorzScaling);
+    slider->setReadoutBackgroundColour (props.fieldColor);
+    slider->setReadoutTextColours (props.fieldFontColor, props.fieldFontColor);
+    slider->setBackgroundImage (props.background, props.backgroundRect);
+    slider->setLabelStyle (props.labelTextRect, props.labelTextJustify, props.labelFont, props.labelFontColor,
+                           props.labelFontSize);
+    slider->setParamName (paramName);
+    slider->setWantsKeyboardFocus (true);
+    slider->modifierStyle = props.modifier;
+    slider->setIndicatorStyle (props.indicatorType, props.indicatorRect, props.indicatorRadius, props.indicatorColor,
+                               props.indicatorDisabledAlpha, props.indicatorCenter);
+    return slider;
+}
+
+void Z3SliderComponent::paint (juce::Graphics& g)
+{
+    QELSliderComponent::paint (g);
+
+    if (isModifierAssignable())
+        ModifierGlyph::draw (g, modifierStyle, isModifierActive());
+}

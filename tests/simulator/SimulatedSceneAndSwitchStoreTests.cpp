@@ -1,0 +1,148 @@
+#include "simulator/SimulatedMemory.h"
+#include "simulator/SimulatedParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr int amp = 58;
+
+juce::uint32 bitsOf (float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+/** The parameter state of a simulated KR5 without its ports: requests answered directly. */
+struct SimulatedStoreTest : ::testing::Test
+{
+    SimulatedStoreTest()
+    {
+        if (! parameters.hasBlock (amp))
+        {
+            EXPECT_TRUE (parameters.placeBlock (20, amp));
+        }
+    }
+
+    ParamMessage ask (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data = {})
+    {
+        ParamMessage request, reply;
+        request.kind = kind;
+        request.a = a;
+        request.b = b;
+        request.value = value;
+
+        for (auto byte : data)
+            request.data[request.length++] = byte;
+
+        parameters.answer (request, reply);
+        return reply;
+    }
+
+    juce::String textOf (const ParamMessage& reply) const
+    {
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (reply.data), reply.length);
+    }
+
+    SimulatedMemory memory;
+    SimulatedParameters parameters { memory };
+};
+} // namespace
+
+TEST_F (SimulatedStoreTest, ACopiedSceneTakesTheSourcesNameAndBlockStatesAndASwapTradesThem)
+{
+    memory.getEditBuffer().setSceneName (2, "Lead");
+    memory.getEditBuffer().setSceneName (6, "Clean");
+    ASSERT_TRUE (parameters.selectScene (2));
+    ASSERT_EQ (ask (paramKindSetBlockChannel, amp, 0, 3).status, 0);
+    ASSERT_EQ (ask (paramKindBypass, amp, 0, 1).status, 0);
+
+    EXPECT_EQ (ask (79, 0, 0, 0, { 5, 2 }).status, 0);
+    EXPECT_EQ (parameters.getSceneName (5), "Lead");
+    EXPECT_EQ (parameters.getBlockChannel (amp, 5), 3);
+    EXPECT_EQ (parameters.getBlockBypassed (amp, 5), 1);
+    EXPECT_EQ (parameters.getSceneName (2), "Lead") << "the source stays";
+
+    EXPECT_EQ (ask (149, 0, 0, 0, { 6, 2 }).status, 0);
+    EXPECT_EQ (parameters.getSceneName (6), "Lead");
+    EXPECT_EQ (parameters.getSceneName (2), "Clean");
+    EXPECT_EQ (parameters.getBlockChannel (amp, 6), 3);
+    EXPECT_EQ (parameters.getBlockChannel (amp, 2), 0);
+
+    for (auto data : { std::initializer_list<juce::uint8> { 8, 1 }, { 1, 9 }, { 1 } })
+    {
+        EXPECT_NE (ask (79, 0, 0, 0, data).status, 0);
+        EXPECT_NE (ask (149, 0, 0, 0, data).status, 0);
+    }
+}
+
+TEST_F (SimulatedStoreTest, TheGlobalLinkQueryAnswersMinusOneForAnUnlinkedBlockAndTheCommandUnlinks)
+{
+    EXPECT_EQ ((juce::int32) ask (122, amp, 0, 0).value, -1);
+
+    ASSERT_EQ (ask (121, amp, 0, 4).status, 0);
+    EXPECT_EQ (ask (122, amp, 0, 0).value, 4u);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), 4);
+
+    ASSERT_EQ (ask (121, amp, 0, 0).status, 0);
+    EXPECT_EQ ((juce::int32) ask (122, amp, 0, 0).value, -1);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), 0);
+}
+
+TEST_F (SimulatedStoreTest, RawValuesClearsAndWholeNames)
+{
+    ASSERT_EQ (ask (paramKindSetValue, 199, 500, bitsOf (7.0f)).status, 0);
+    EXPECT_EQ (ask (paramKindRawValue, 199, 500, 0).value, 7u);
+
+    parameters.setRawValue (199, 500, 0x0000FFFF);
+    EXPECT_EQ (ask (paramKindRawValue, 199, 500, 0).value, 0x0000FFFFu);
+
+    // A clear sets 0 whatever value it carries, and forgets the raw word.
+    ASSERT_EQ (ask (15, 199, 500, bitsOf (3.0f)).status, 0);
+    EXPECT_EQ (ask (paramKindRawValue, 199, 500, 0).value, 0u);
+    EXPECT_EQ (parameters.getValue (199, 0, 500), 0.0f);
+
+    // Names: one character per parameter, read whole from the first one only.
+    const juce::String name ("Boost");
+
+    for (int i = 0; i < name.length(); ++i)
+    {
+        ASSERT_EQ (ask (paramKindSetValue, 199, 2241 + 11 * 13 + i, bitsOf ((float) name[i])).status, 0);
+        ASSERT_EQ (ask (paramKindSetValue, 200, 696 + 11 * 23 + i, bitsOf ((float) name[i])).status, 0);
+    }
+
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 199, 2241 + 11 * 13, 0)), name);
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 200, 696 + 11 * 23, 0)), name);
+    EXPECT_NE (textOf (ask (paramKindValueWithText, 199, 2241 + 11 * 13 + 1, 0)), "oost") << "not a first character";
+}
+
+TEST_F (SimulatedStoreTest, ValuesBelongToThePresetExceptTheGlobalOnes)
+{
+    ASSERT_EQ (ask (paramKindSetValue, 2, 72, bitsOf (0.5f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 1, 81, bitsOf (5.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 199, 0, bitsOf (9.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSavePreset, 0, 0, 4).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 2, 72, bitsOf (0.25f)).status, 0);
+
+    ASSERT_EQ (ask (paramKindChangePreset, 0, 0, 3).status, 0);
+    EXPECT_EQ (parameters.getValue (2, 0, 72), 0.0f);
+    EXPECT_EQ (parameters.getValue (1, 0, 81), 5.0f);
+    EXPECT_EQ (parameters.getValue (199, 0, 0), 9.0f);
+
+    ASSERT_EQ (ask (paramKindChangePreset, 0, 0, 4).status, 0);
+    EXPECT_EQ (parameters.getValue (2, 0, 72), 0.5f) << "the stored preset's value, not the unsaved edit";
+}
+
+TEST_F (SimulatedStoreTest, ARequestRefusedAtAnAddressFailsThereOnly)
+{
+    parameters.refuseRequestAt (paramKindRawValue, 199, 12);
+    EXPECT_NE (ask (paramKindRawValue, 199, 12, 0).status, 0);
+    EXPECT_EQ (ask (paramKindRawValue, 199, 13, 0).status, 0);
+    EXPECT_EQ (ask (paramKindValueWithText, 199, 12, 0).status, 0);
+
+    parameters.clearFaults();
+    EXPECT_EQ (ask (paramKindRawValue, 199, 12, 0).status, 0);
+}
