@@ -2,8 +2,8 @@
 // field: resetCells() with 1,024 presets, each with an icon (the cab resolution marks of the
 // built-in skin), in a list of the picker's size with the skin's "scrollableList" style, then a
 // paint of the list with the cells it shows. The goal is to stay under one 60 Hz frame (16 ms).
-// The argument 0 runs the same without icons: each cell holds a copy of its item and so a clone
-// of its icon, and cloning a drawing made from SVG is the largest single cost of a rebuild.
+// The argument 0 runs the same without icons: each cell holds a copy of its item, whose copies
+// share the item's icon; a clone per copy used to be the largest single cost of a rebuild.
 
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"

@@ -96,9 +96,22 @@ std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceA
     return document;
 }
 
+juce::Rectangle<int> Ded3Application::getMenuBarBounds() const
+{
+    const auto& style = lookAndFeel.mainMenuBarStyle;
+    return { style.x, style.y, style.width, style.height };
+}
+
 void Ded3Application::setCommandTarget (Ded3CommandTarget* target)
 {
+    if (commandTarget != nullptr && commandTarget != target)
+        commandTarget->setCommandManager (nullptr);
+
     commandTarget = target;
+
+    if (target != nullptr)
+        target->setCommandManager (&commandManager);
+
     commandManager.clearCommands();
     commandManager.setFirstCommandTarget (target);
 

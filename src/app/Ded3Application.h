@@ -2,6 +2,7 @@
 
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
+#include "commands/ApplicationMenus.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +15,8 @@ class SkinManager;
     command manager, the tooltip window, the reporter of the lower layers' notices and the service
     container, with getters for every service.
 */
-class Ded3Application : public juce::JUCEApplication
+class Ded3Application : public juce::JUCEApplication,
+                        public ApplicationMenus
 {
 public:
     Ded3Application();
@@ -29,11 +31,14 @@ public:
     /** Shows the warning that a second instance tried to start. */
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
-    /** Fills an Insert menu of block types; the generation layer adds nothing. */
-    virtual juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) { return menu; }
+    /** The Insert menu of block types; the generation layer has none. */
+    std::unique_ptr<juce::PopupMenu> buildInsertBlockMenu() override { return nullptr; }
 
-    /** Builds the Library menu; the generation layer has none. */
-    virtual std::unique_ptr<juce::PopupMenu> buildLibraryMenu() { return nullptr; }
+    /** The Library menu; the generation layer has none. */
+    std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override { return nullptr; }
+
+    /** The rectangle of the skin section "MenuBarSkin", which the look-and-feel keeps. */
+    juce::Rectangle<int> getMenuBarBounds() const override;
 
     /** Creates the tooltip window with a 1250 ms delay, or deletes it. */
     void setTooltipsEnabled (bool shouldBeEnabled);
@@ -51,7 +56,9 @@ public:
         program and device. Shows the reason and returns nullptr when it was not. */
     std::unique_ptr<juce::XmlElement> readLayoutDocument (ResourceArchive& archive, const juce::String& fileName);
 
-    /** Makes a command target the first target of the command manager and registers its commands. */
+    /** Makes a command target the first target of the command manager, registers its commands
+        with their default keys and gives it the command manager (taken back from the previous
+        target). */
     void setCommandTarget (Ded3CommandTarget* target);
 
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
@@ -76,7 +83,7 @@ public:
     static Ded3Application* getApp() noexcept;
 
 protected:
-    /** True if the command is registered and its target does not report it disabled. */
+    /** True if the command is registered and its target reports it active now. */
     bool isCommandEnabled (juce::CommandID commandID);
 
     QelLookAndFeel lookAndFeel;

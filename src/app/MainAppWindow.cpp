@@ -163,32 +163,14 @@ void MainAppWindow::handOverPanels()
         return;
 
     // The target hears how the device search ends.
-    if (auto* dialog = dynamic_cast<DeviceEnumerator*> (target->getPanels().deviceSearch))
-        dialog->removeChangeListener (target);
+    if (auto* previous = target->getContent())
+        if (auto* dialog = dynamic_cast<juce::ChangeBroadcaster*> (previous->getDeviceSearch()))
+            dialog->removeChangeListener (target);
 
     if (content != nullptr)
         content->getDeviceSearchDialog()->addChangeListener (target);
 
-    Ded3CommandTarget::Panels panels;
-
-    if (content != nullptr)
-    {
-        panels.content = content;
-        panels.controlBar = content->getControlBar();
-        panels.grid = content->getGridPanel();
-        panels.editor = content->getEditorPanel();
-        panels.picker = content->getPickerWindow();
-        panels.preferences = content->getPreferencesDialog();
-        panels.tuner = content->getTunerPanel();
-        panels.sequencer = content->getSequencerDialog();
-        panels.manager = content->getManageDialog();
-        panels.deviceSearch = content->getDeviceSearchDialog();
-        panels.performControls = content->getPerformCtrlsPanel();
-        panels.sceneManager = content->getSceneManagerPanel();
-        panels.bundleImport = content->getBundleImportDlg();
-    }
-
-    target->setPanels (panels);
+    target->setContent (content);
 }
 
 //==============================================================================
@@ -422,6 +404,16 @@ void MainAppWindow::setTooltipsEnabled (bool shouldBeEnabled)
     app.setTooltipsEnabled (shouldBeEnabled);
 }
 
+void MainAppWindow::reopenMidiInput()
+{
+    link->reopenMidiInput();
+}
+
+void MainAppWindow::reopenMidiOutput()
+{
+    link->reopenMidiOutput();
+}
+
 void MainAppWindow::showPreferences()
 {
     if (content != nullptr)
@@ -450,8 +442,9 @@ bool MainAppWindow::confirmDeviceSearch()
     if (productInputs <= 1)
         return false;
 
-    if (! dialog->isVisible())
-        app.getCommandManager().invokeDirectly (Ded3CommandTarget::showAvailableDevices, false);
+    // The search is how the user connects, so it is performed even though the link is down.
+    if (auto* target = app.getCommandTarget(); target != nullptr && ! dialog->isVisible())
+        target->invokeCommand (Ded3CommandTarget::showAvailableDevices);
 
     return true;
 }

@@ -62,7 +62,11 @@ public:
     void addPendingCode (int code) override;
 
     /** Creates the application's tooltip window, or deletes it. */
-    void setTooltipsEnabled (bool shouldBeEnabled);
+    void setTooltipsEnabled (bool shouldBeEnabled) override;
+
+    /** Closes and reopens the MIDI input or output (through the link supervisor). */
+    void reopenMidiInput() override;
+    void reopenMidiOutput() override;
 
     /** What hears the device manager's events on the window's behalf (the link supervisor). */
     juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
@@ -175,7 +179,7 @@ private:
     void servicePanels();
     void refreshQuickBuildPanel();
     void refreshBundleImportLabel();
-    /** Gives the command target the content's panels, or none without content. */
+    /** Gives the command target the content, or none without content. */
     void handOverPanels();
     void listenToTitleBarButtons (bool shouldListen);
     void invokeCommand (int commandId);

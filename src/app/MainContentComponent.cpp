@@ -534,6 +534,31 @@ void MainContentComponent::showPreferences()
     preferencesDialog->showDialog();
 }
 
+bool MainContentComponent::isManagerVisible() const
+{
+    return manageDialog != nullptr && manageDialog->isVisible();
+}
+
+bool MainContentComponent::isPerformPanelVisible() const
+{
+    return performCtrlsPanel != nullptr && performCtrlsPanel->isVisible();
+}
+
+int MainContentComponent::getEditorBlockId() const
+{
+    return editorPanel != nullptr ? (int) editorPanel->getCurrentBlock() : 0;
+}
+
+bool MainContentComponent::getSelectedCell (int& row, int& column) const
+{
+    return gridPanel != nullptr && gridPanel->getSelectedCell (row, column);
+}
+
+DeviceSearchControls* MainContentComponent::getDeviceSearch() const
+{
+    return deviceSearchDialog.get();
+}
+
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
 {
     for (auto* panel : { static_cast<juce::Component*> (editorPanel.get()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandContent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -51,6 +53,7 @@ class ZibChangeWindow;
 */
 class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
+                                   public CommandContent,
                                    private juce::AsyncUpdater
 {
 public:
@@ -82,13 +85,29 @@ public:
 
     /** Closes every open dialog, the preferences and the device search only when asked.
         False only when the preset and cab manager refuses to close; the others close anyway. */
-    bool closePanels (bool includePreferences, bool includeDeviceSearch);
+    bool closePanels (bool includePreferences, bool includeDeviceSearch) override;
 
     /** Closes whatever dialog is open, then shows the preferences with the keyboard focus. */
     void showPreferences();
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
-    UndoManagerClient* getFocusedUndoClient() const;
+    UndoManagerClient* getFocusedUndoClient() const override;
+
+    //==============================================================================
+    // What the commands read of the content.
+    bool isToolPanelVisible() const override { return getVisiblePanel() != nullptr; }
+    bool isManagerVisible() const override;
+    bool isPerformPanelVisible() const override;
+    int getEditorBlockId() const override;
+    bool getSelectedCell (int& row, int& column) const override;
+
+    /** The block editor keeps no library list yet, so no entry is ever selected. */
+    bool hasLibraryEntrySelected() const override { return false; }
+
+    /** The manager has no file browser yet. */
+    BrowserState getBrowserState() const override { return {}; }
+
+    DeviceSearchControls* getDeviceSearch() const override;
 
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */

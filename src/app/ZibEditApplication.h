@@ -45,7 +45,11 @@ public:
         resources could not be loaded, in which case no main window exists. */
     bool startUp (ResourceArchive& archive);
 
-    juce::PopupMenu& buildInsertBlockMenu (juce::PopupMenu& menu) override;
+    /** The block types the device offers, grouped by type; nullptr without a device manager. */
+    std::unique_ptr<juce::PopupMenu> buildInsertBlockMenu() override;
+
+    /** The library commands, then "Recall" with the library's entries by block type; nullptr
+        without a block library. */
     std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override;
 
     /** The main window, or nullptr before start-up and after shutdown. */

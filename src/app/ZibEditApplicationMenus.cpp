@@ -1,6 +1,7 @@
 #include "ZibEditApplication.h"
 
 #include "MainAppWindow.h"
+#include "commands/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -8,6 +9,7 @@
 #include "files/BlockLibraryManager.h"
 #include "effects/BlockNames.h"
 #include "skin/KR5ImageDepot.h"
+#include "widgets/TablePopupMenus.h"
 
 namespace
 {
@@ -67,7 +69,7 @@ public:
     {
         lastIcon = iconOf (shuntBlock);
         juce::PopupMenu::Item item (blockName (shuntBlock));
-        item.itemID = (shuntBlock << 16) + Ded3CommandTarget::insertBlock;
+        item.itemID = (shuntBlock << 16) + CommandTables::insertBlock;
         item.isEnabled = enabled && freeShuntExists;
         item.image = makeIcon (lastIcon);
         menu.addItem (std::move (item));
@@ -81,7 +83,7 @@ public:
             lastIcon = icon;
 
         juce::PopupMenu::Item item (blockName (blockId));
-        item.itemID = (blockId << 16) + Ded3CommandTarget::insertBlock;
+        item.itemID = (blockId << 16) + CommandTables::insertBlock;
         item.isEnabled = enabled && ! isOnGrid (blockId);
         item.image = makeIcon (icon);
         menu.addItem (std::move (item));
@@ -157,27 +159,30 @@ private:
 };
 } // namespace
 
-juce::PopupMenu& ZibEditApplication::buildInsertBlockMenu (juce::PopupMenu& menu)
+std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
 {
-    juce::Array<GridRoutingEntry> routing;
     auto* devices = getDeviceManager();
 
-    if (devices != nullptr)
-        devices->getGridRouting (routing);
+    if (devices == nullptr)
+        return nullptr;
+
+    juce::Array<GridRoutingEntry> routing;
+    devices->getGridRouting (routing);
 
     EffectIdList routingIds;
 
     for (const auto& cell : routing)
         routingIds.add ({ cell.blockId, cell.inputMask });
 
-    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (Ded3CommandTarget::insertBlock));
+    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (CommandTables::insertBlock));
 
-    builder.addShunt (menu, routingIds.findFreeShuntId() != -1);
-    menu.addSeparator();
-    builder.addPresentBlocks (menu, "Input", firstInputBlock, lastInputBlock);
-    builder.addPresentBlocks (menu, "Output", firstOutputBlock, lastOutputBlock);
-    menu.addSeparator();
-    builder.addGroupedBlocks (menu);
+    auto menu = std::make_unique<juce::PopupMenu>();
+    builder.addShunt (*menu, routingIds.findFreeShuntId() != -1);
+    menu->addSeparator();
+    builder.addPresentBlocks (*menu, "Input", firstInputBlock, lastInputBlock);
+    builder.addPresentBlocks (*menu, "Output", firstOutputBlock, lastOutputBlock);
+    menu->addSeparator();
+    builder.addGroupedBlocks (*menu);
     return menu;
 }
 
@@ -190,19 +195,12 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
 
     const auto selectedBlock = mainWindow != nullptr ? mainWindow->getSelectedBlockId() : 0;
     const auto selectedType = selectedBlock != 0 ? getEffectType ((juce::uint16) selectedBlock) : -1;
-    const auto recallEnabled = isCommandEnabled (Ded3CommandTarget::recallLibraryEntry);
+    const auto recallEnabled = isCommandEnabled (CommandTables::insertFromLibrary);
     auto* devices = getDeviceManager();
     auto* images = getImageDepot();
 
-    auto menu = std::make_unique<juce::PopupMenu>();
-    menu->addCommandItem (&commandManager, Ded3CommandTarget::librarySave);
-    menu->addCommandItem (&commandManager, Ded3CommandTarget::librarySaveAs);
-    menu->addSeparator();
-    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryRename);
-    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryDelete);
-    menu->addSeparator();
-    menu->addCommandItem (&commandManager, Ded3CommandTarget::libraryRefresh);
-    menu->addSeparator();
+    auto menu = createPopupMenuFromTable (CommandTables::libraryMenu(),
+                                          commandTarget != nullptr ? &commandManager : nullptr);
 
     struct Category
     {
@@ -252,7 +250,7 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
                 continue;
 
             juce::PopupMenu::Item item (entry->name);
-            item.itemID = (entry->index << 16) + Ded3CommandTarget::recallLibraryEntry;
+            item.itemID = (entry->index << 16) + CommandTables::insertFromLibrary;
             item.isEnabled = recallEnabled && typeUsable;
 
             if (images != nullptr)

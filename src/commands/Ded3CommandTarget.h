@@ -1,98 +1,150 @@
 #pragma once
 
+#include "CommandTables.h"
+#include "ManagerListener.h"
 #include "MainWindowControls.h"
+#include "device/PresetStatus.h"
 #include "platform/SingletonHolder.h"
+#include "protocol/DeviceInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class ControlUnitContent;
+class CommandContent;
+class Ded3DeviceManager;
+class Ded3GlobalConfiguration;
 class DeviceSearchControls;
-class EffectEditorContent;
-class GridUnitContent;
-class PerformCtrlsPanel;
-class PickerWindow;
-class PreferencesDialog;
-class PresetCabBundleImport;
-class SceneManagerPanel;
-class SequencerDialog;
-class TunerContent;
-class ZibManageDialog;
+class EffectManager;
+class MidiProcessing;
+class SnapshotList;
+class UndoManagerClient;
 
 /**
-    The application's command target: it lists the program's commands, says whether each can
-    run now, and performs them.
+    Everything a command's state depends on, copied at one moment: the content's panels, the
+    link, the selected or shown block, the preset status and the clipboards.
+*/
+struct CommandStateSnapshot
+{
+    bool managerVisible = false, performPanelVisible = false, toolPanelVisible = false;
+    bool linkUp = false, paused = false;
 
-    A command is active only when the target can perform it and it has not been disabled. The
-    block-library commands and block insertion are listed (the menus show them) but cannot be
-    performed yet, so they stay disabled.
+    bool editorOnControllers = false; ///< the block editor shows block 2
+    bool cellSelected = false;
+    int row = -1, column = -1;
 
-    It listens to the device manager: it is not ready while an operation that the commands must
-    not cross runs (identification, initialisation, the library load, the name and definition
-    reads, preset transfers, ...).
+    int blockId = 0; ///< of the selected cell, else of block 2 when the editor shows it
+    bool blockKnown = false, shunt = false, bypassable = false;
+    int blockType = 0, channel = 0, channelCount = 0;
+    bool cellLinked = false; ///< the selected cell is fed by or feeds another column
+
+    bool statusValid = false;
+    PresetStatus status; ///< the scene names are read from it when a command needs them
+    int scene = 0;       ///< 0-7
+    int model = 0;
+
+    int blockClipboardType = 0, channelClipboardType = 0;
+    bool canUndo = false, canRedo = false;
+    bool libraryEntrySelected = false;
+    int numSnapshots = 0;
+    int irProcessingMode = 0, irOutputFormat = 0, wavImportFormat = 0;
+
+    struct Browser
+    {
+        bool exists = false;
+        int numEntries = 0, numSelectedRows = 0;
+        bool favoritesOnly = false, autoAudition = false;
+        int scratchpad = -1;
+    } browser;
+};
+
+/**
+    The application's single command target: it lists the program's commands, describes each
+    from a snapshot of the editor's state (texts, default key, active, ticked), performs them, and
+    follows the device manager's events.
+
+    A command whose handler is not built yet answers "Coming soon." in a warning box titled with
+    its short name; perform() always reports the command as handled.
+
+    It is not ready while an operation that the commands must not cross runs (identification,
+    initialisation, the library load, the name and definition reads, preset transfers, ...):
+    then only "Pause Communications" is active.
 */
 class Ded3CommandTarget : public juce::ApplicationCommandTarget,
-                          public juce::ChangeListener
+                          public juce::ChangeListener,
+                          public ManagerListener
 {
 public:
-    /** The command ids other parts of the program refer to. */
+    /** The ids the rest of the program refers to through the target. */
     enum CommandIds
     {
-        showAvailableDevices = 1312,
-        preferences = 1400,
-        fullScreen = 1401,
-        normalSize = 1402,
-        pauseCommunications = 1404,
-        librarySave = 1700,
-        librarySaveAs = 1701,
-        libraryRename = 1702,
-        libraryDelete = 1703,
-        libraryRefresh = 1705,
-        insertBlock = 2000,
-        recallLibraryEntry = 2002,
-        about = 2301,
-        recentPreset = 2545, ///< a recent-preset menu item; its id carries the preset in its high 16 bits
-        clearRecentPresets = 2546
+        showAvailableDevices = CommandTables::showAvailableDevices,
+        preferences = CommandTables::preferences,
+        fullScreen = CommandTables::fullScreen,
+        normalSize = CommandTables::normalSize,
+        pauseCommunications = CommandTables::pauseCommunications,
+        librarySave = CommandTables::librarySave,
+        insertBlockCommand = CommandTables::insertBlock,
+        recallLibraryEntry = CommandTables::insertFromLibrary,
+        about = CommandTables::about,
+        recentPreset = CommandTables::recentPreset,
+        clearRecentPresets = CommandTables::clearRecentPresets
     };
 
-    Ded3CommandTarget() = default;
+    /** The editor's version code, stored in EDITOR_VERSION once the definitions are read. */
+    static const int editorVersionCode;
+
+    /** Takes the services from the singletons that exist. */
+    Ded3CommandTarget();
+    ~Ded3CommandTarget() override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+
+    /** The twelve tables' ids, then the single ids, each once. */
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+
+    /** Texts, default key, active and ticked of the command, from a fresh snapshot. */
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+
+    /** Runs the command in the low 16 bits of the id; the high 16 bits are the argument of the
+        packed commands. Always true. */
     bool perform (const InvocationInfo& info) override;
+
+    /** Performs the command directly, without the command manager's active check. */
+    bool invokeCommand (int commandId);
+
+    /** The packed invocations; each returns false when it does not invoke. */
+    bool loadSnapshot (int index);
+    bool insertLibraryBlock (int entryIndex);
+    bool insertBlock (int blockId);
+    bool requestSelectEffect (int blockId);
+    bool moveBlock (int cell, int mode, int flag);
+
+    /** The packed id moveBlock() invokes. */
+    static int packMoveBlock (int cell, int mode, int flag) noexcept;
 
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
+    MainWindowControls* getMainWindow() const noexcept { return mainWindow; }
 
-    /** Enables or disables a command; a command the target cannot perform stays disabled. */
-    void setCommandEnabled (juce::CommandID commandID, bool shouldBeEnabled);
+    /** The main content the panel commands act on; nullptr while there is none. */
+    void setContent (CommandContent* contentToUse) noexcept { content = contentToUse; }
+    CommandContent* getContent() const noexcept { return content; }
 
-    /** The panels of the main content that the commands drive; any may be null. */
-    struct Panels
-    {
-        juce::Component* content = nullptr;
-        ControlUnitContent* controlBar = nullptr;
-        GridUnitContent* grid = nullptr;
-        EffectEditorContent* editor = nullptr;
-        PickerWindow* picker = nullptr;
-        PreferencesDialog* preferences = nullptr;
-        TunerContent* tuner = nullptr;
-        SequencerDialog* sequencer = nullptr;
-        ZibManageDialog* manager = nullptr;
-        DeviceSearchControls* deviceSearch = nullptr;
-        PerformCtrlsPanel* performControls = nullptr;
-        SceneManagerPanel* sceneManager = nullptr;
-        PresetCabBundleImport* bundleImport = nullptr;
-    };
+    /** The command manager whose key mappings the tooltips read (may be absent). */
+    void setCommandManager (juce::ApplicationCommandManager* manager) noexcept { commandManager = manager; }
+    juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager; }
 
-    /** The main window hands over the content's panels when it is built, and empty ones when
-        it goes. */
-    void setPanels (const Panels& panelsToUse) noexcept { panels = panelsToUse; }
-    const Panels& getPanels() const noexcept { return panels; }
+    /** Copies the state that the commands depend on. */
+    CommandStateSnapshot takeSnapshot() const;
 
     /** False from the start of an operation that the commands must not cross to its end (or
         to a failure). */
     bool isReady() const noexcept { return ready; }
+
+    /** The device identity copied when the device was identified; false before. */
+    bool getDeviceIdentity (DeviceVersionInfo& out) const;
+
+    /** The manager's request waiting for a name refresh: 0 none, 1 presets, 2 cabs, 3 Plenex cabs. */
+    int getManagerRequest() const noexcept { return managerRequestPending; }
 
     /** The device manager's events, and the end of the device search dialog: when it shows,
         the main window stops using the ports; a chosen pair goes into the settings, to be opened
@@ -100,19 +152,38 @@ public:
         ports it had. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    void managerClosed() override;
+    void managerRequest (int request) override;
+
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
 
-protected:
-    /** True for the commands perform() carries out. */
-    virtual bool canPerform (juce::CommandID commandID) const;
-
 private:
+    void describe (int commandId, const CommandStateSnapshot& state, juce::ApplicationCommandInfo& result) const;
+    void handleDeviceEvent (int code);
+    void showComingSoon (int commandId);
+    void showDeviceSearch();
     void deviceSearchEnded (const DeviceSearchControls& dialog);
+    bool performWindowCommand (int commandId);
+    bool performUndo (bool redo);
+
+    Ded3DeviceManager* devices = nullptr;
+    MidiProcessing* midi = nullptr;
+    Ded3GlobalConfiguration* settings = nullptr;
+    SnapshotList* snapshots = nullptr;
 
     MainWindowControls* mainWindow = nullptr;
-    Panels panels;
+    CommandContent* content = nullptr;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+
     bool ready = true;
-    juce::Array<juce::CommandID> disabledCommands;
+    int managerRequestPending = 0;
+    DeviceVersionInfo identity;
+    bool identityValid = false;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)
 };
+
+/** The tooltip of a button that triggers the command: its description, or its short name when
+    that is empty, followed by " [key]" for every key the command manager maps to it. Empty
+    without the target's command manager. */
+juce::String buildCommandTooltip (Ded3CommandTarget& target, int commandId);

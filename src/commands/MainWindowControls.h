@@ -32,4 +32,11 @@ public:
     /** Set while the device search holds the ports: the window then reports the link as down
         and does not retry the ports. */
     virtual void setCommSuspended (bool isSuspended) = 0;
+
+    /** "Midi Open": closes and reopens the MIDI input or output named by the settings. */
+    virtual void reopenMidiInput() = 0;
+    virtual void reopenMidiOutput() = 0;
+
+    /** "Tooltip Status": creates the application's tooltip window, or deletes it. */
+    virtual void setTooltipsEnabled (bool shouldBeEnabled) = 0;
 };

@@ -1,6 +1,8 @@
 #include "RecentPresetMenu.h"
 
-#include "Ded3CommandTarget.h"
+#include "CommandTables.h"
+#include "device/Ded3DeviceManager.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
 int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetList& list, const Device* device)
 {
@@ -8,7 +10,7 @@ int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetLis
 
     if (device == nullptr || presets.isEmpty())
     {
-        menu.addItem (Ded3CommandTarget::clearRecentPresets, "<Empty>", false);
+        menu.addItem (CommandTables::clearRecentPresets, "<Empty>", false);
         return 1;
     }
 
@@ -18,10 +20,36 @@ int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetLis
     {
         const auto name = device->getPresetName != nullptr ? device->getPresetName (preset).trimEnd() : juce::String();
         const auto number = juce::String (device->presetNumberOffset + preset).paddedLeft ('0', digits);
-        menu.addItem ((preset << 16) + Ded3CommandTarget::recentPreset, number + ": " + name);
+        menu.addItem ((preset << 16) + CommandTables::recentPreset, number + ": " + name);
     }
 
     menu.addSeparator();
-    menu.addItem (Ded3CommandTarget::clearRecentPresets, "Clear");
+    menu.addItem (CommandTables::clearRecentPresets, "Clear");
     return presets.size() + 1;
+}
+
+int RecentPresetMenu::addItems (juce::PopupMenu& menu, const Ded3DeviceManager* devices)
+{
+    if (devices == nullptr)
+        return addItems (menu, MostRecentPresetList(), nullptr);
+
+    Device device;
+    auto* settings = devices->getSettings();
+    device.presetNumberOffset = settings != nullptr ? settings->getPresetNumberOffset() : 0;
+
+    DeviceVersionInfo version;
+    DeviceSystemInfo system;
+    const auto systemValid = devices->getSystemInfo (system);
+
+    if (devices->getVersionInfo (version, false))
+        device.presetCount = juce::jmax (0, (int) getPresetCountForModel (version, systemValid ? &system : nullptr));
+
+    device.getPresetName = [devices] (int preset)
+    {
+        juce::String name;
+        devices->getPresetNameAt (preset, name);
+        return name;
+    };
+
+    return addItems (menu, devices->getRecentPresets(), &device);
 }

@@ -35,11 +35,6 @@ class PageLayout;
 class PresetTranslatorDed3;
 class SysExTransaction;
 
-namespace juce
-{
-class PopupMenu;
-}
-
 /**
     The editor's copy of the device and the engine that runs device operations.
 
@@ -400,6 +395,7 @@ public:
 
     /** The presets the user went to last. */
     MostRecentPresetList& getRecentPresets() noexcept { return recentPresets; }
+    const MostRecentPresetList& getRecentPresets() const noexcept { return recentPresets; }
 
     /** Empties the list of recent presets. */
     void clearRecentPresets();
@@ -412,10 +408,6 @@ public:
         an empty list. */
     void getRecentPresetsText (juce::String& text) const;
 
-    /** Appends the "Recent Presets" items: the recent presets with their numbers and names, a
-        separator and "Clear", or one disabled "<Empty>" item. Returns the number of preset items
-        plus 1. (User-interface side of the manager.) */
-    int addRecentPresetsToMenu (juce::PopupMenu& menu) const;
 
     //==============================================================================
     // Operation starters. Each checks its request, starts its operation and then stores the

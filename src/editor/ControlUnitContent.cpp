@@ -1,5 +1,7 @@
 #include "ControlUnitContent.h"
 
+#include "commands/Ded3CommandTarget.h"
+#include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "shell/KR5GlobalConfiguration.h"
 
@@ -68,7 +70,32 @@ ControlUnitContent::ControlUnitContent()
     setControlsEnabled (false);
 }
 
-ControlUnitContent::~ControlUnitContent() = default;
+ControlUnitContent::~ControlUnitContent()
+{
+    menuBar.reset();
+
+    if (menuBarModel != nullptr)
+        menuBarModel->setApplicationCommandManagerToWatch (nullptr);
+}
+
+void ControlUnitContent::setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> model)
+{
+    menuBar.reset();
+    menuBarModel = std::move (model);
+
+    if (menuBarModel == nullptr)
+        return;
+
+    menuBarModel->rebuildAllMenus();
+
+    if (auto* target = Ded3CommandTarget::getInstanceWithoutCreating())
+        if (auto* commandManager = target->getCommandManager())
+            menuBarModel->setApplicationCommandManagerToWatch (commandManager);
+
+    menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
+    menuBar->setBounds (menuBarModel->getMenuBarBounds());
+    addAndMakeVisible (*menuBar);
+}
 
 //==============================================================================
 void ControlUnitContent::setConnected (bool linkUp)
@@ -230,8 +257,11 @@ void ControlUnitContent::paint (juce::Graphics& g)
 
 void ControlUnitContent::resized()
 {
-    connectionLabel.setBounds (24, 12, 200, 24);
-    deviceLabel.setBounds (240, 12, 800, 24);
+    connectionLabel.setBounds (24, 26, 200, 24);
+    deviceLabel.setBounds (240, 26, 800, 24);
+
+    if (menuBar != nullptr && menuBarModel != nullptr)
+        menuBar->setBounds (menuBarModel->getMenuBarBounds());
     presetNumberLabel.setBounds (24, 52, 110, 56);
     presetNameLabel.setBounds (140, 52, 760, 56);
     sceneLabel.setBounds (140, 108, 600, 28);
@@ -239,6 +269,11 @@ void ControlUnitContent::resized()
 }
 
 //==============================================================================
+KR5ControlUnitContent::KR5ControlUnitContent()
+{
+    setMenuBarModel (std::make_unique<KR5MenuBarModel>());
+}
+
 void KR5ControlUnitContent::refresh()
 {
     copyPresetStatus();

@@ -8,11 +8,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3DeviceManager;
+class Ded3MenuBarModel;
 class Ded3GlobalConfiguration;
 
 /**
-    The control bar across the top of the main window: the link state, the connected device and
-    the current preset with its scene and edited state.
+    The control bar across the top of the main window: the main menu bar, the link state, the
+    connected device and the current preset with its scene and edited state.
 
     It follows the device manager's events, and its refresh copies the preset status on every
     tick of the main window while the device is connected.
@@ -66,12 +67,20 @@ public:
     juce::String getSceneText() const { return sceneLabel.getText(); }
     bool isEditedShown() const { return editedLabel.isVisible(); }
 
+    /** The main menu bar's model and component; nullptr until the product's bar builds them. */
+    Ded3MenuBarModel* getMenuBarModel() const noexcept { return menuBarModel.get(); }
+    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
 protected:
+    /** Takes over the menu bar's model: builds its menus, lets it watch the command target's
+        command manager and shows a menu bar for it at the model's rectangle. */
+    void setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> model);
+
     /** Takes a new copy of the device's preset status; true when it is valid. */
     bool copyPresetStatus();
 
@@ -92,6 +101,10 @@ private:
 
     juce::Label connectionLabel, deviceLabel, presetNumberLabel, presetNameLabel, sceneLabel, editedLabel;
 
+    // The bar goes before its model.
+    std::unique_ptr<Ded3MenuBarModel> menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
 };
 
@@ -99,6 +112,9 @@ private:
 class KR5ControlUnitContent final : public ControlUnitContent
 {
 public:
+    /** Builds the bar with the KR5's menu bar. */
+    KR5ControlUnitContent();
+
     /** Copies the preset status and shows it when it changed. */
     void refresh() override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ManagerListener.h"
 #include "device/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
@@ -18,6 +19,9 @@ class ZibManageDialog : public juce::Component,
                         public Z3ComponentComm
 {
 public:
+    /** Hears that the manager closed and what it asks the program to do. */
+    using Listener = ManagerListener;
+
     ZibManageDialog();
 
     /** Closes the dialog unless work in it must finish first. Returns true when it closed. */

@@ -200,6 +200,9 @@ public:
         none did). Saving always writes ProgramVersion::packed. */
     int getStoredEditorVersion() const noexcept { return storedEditorVersion; }
 
+    /** Records the version of the program that read the device's definitions last. */
+    void setStoredEditorVersion (int version) noexcept { storedEditorVersion = version; }
+
     bool getPresetsPrompt() const noexcept { return presetsPrompt; }
     void setPresetsPrompt (bool shouldPrompt) noexcept { presetsPrompt = shouldPrompt; }
 

@@ -292,6 +292,18 @@ bool SimulatedKR5::frontPanelChangePreset (int presetNumber)
     return parameters.loadPreset (presetNumber);
 }
 
+bool SimulatedKR5::frontPanelSelectChannel (int block, int channel)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.selectChannel (block, channel);
+}
+
+void SimulatedKR5::setBlockChannelCount (int block, int count)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setChannelCount (block, count);
+}
+
 bool SimulatedKR5::frontPanelChangeScene (int scene)
 {
     const juce::ScopedLock sl (lock);

@@ -149,6 +149,10 @@ public:
     /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
     void setThroughput (int bytesPerSecond);
 
+    /** Makes a block's records report that many channels (4 unless set) until clearFaults; the
+        channels they report can be selected. */
+    void setBlockChannelCount (int block, int count);
+
     /** The firmware version reported by 0x08; beta sets bit 0x40 of the major number. */
     void setFirmwareVersion (int major, int minor, bool beta = false);
 
@@ -255,8 +259,11 @@ public:
         preset edited; the value reads back while that channel is the block's current one. */
     bool frontPanelEditValue (int block, int parameter, int channel, float value);
 
-    /** Places a block that is not yet on the grid into an empty cell 0-83 and marks the preset
-        edited. */
+    /** Makes a channel of a block its current one, as the block's channel switch does. */
+    bool frontPanelSelectChannel (int block, int channel);
+
+    /** Places a block that is not yet on the grid (a shunt 1024-1087 among them) into an empty
+        cell 0-83 and marks the preset edited. */
     bool frontPanelInsertBlock (int cell, int blockId);
 
     /** Takes the block out of an occupied cell 0-83 and marks the preset edited. */

@@ -177,6 +177,22 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
     return true;
 }
 
+bool SimulatedParameters::selectChannel (int block, int channel)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, getChannelCount (block)))
+        return false;
+
+    changeBlockState (block).channel = channel;
+    noteChange (block);
+    return true;
+}
+
+int SimulatedParameters::getChannelCount (int block) const
+{
+    const auto found = channelCounts.find (block);
+    return found != channelCounts.end() ? found->second : channelCount;
+}
+
 bool SimulatedParameters::placeBlock (int cell, int blockId)
 {
     if (! isCell (cell) || blockId <= 0 || hasBlock (blockId) || memory.getEditBuffer().grid[(size_t) cell].blockId != 0)
@@ -295,13 +311,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetBlockChannel:
-            if (! hasBlock (request.a) || request.value >= (juce::uint32) channelCount)
+            if (request.value > 0xFFFF || ! selectChannel (request.a, (int) request.value))
                 reply.status = unsupportedStatus;
-            else
-            {
-                changeBlockState (request.a).channel = (juce::int32) request.value;
-                noteChange (request.a);
-            }
             return;
 
         case paramKindChangeScene:
@@ -611,8 +622,7 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::memcpy (reply.data, &blockId, sizeof (blockId));
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
-    const auto channels = channelCounts.find (id);
-    putInt (reply.data, 24, channels != channelCounts.end() ? channels->second : channelCount);
+    putInt (reply.data, 24, getChannelCount (id));
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
     putInt (reply.data, globalNumberOffset, getGlobalNumber (id));

@@ -106,6 +106,14 @@ public:
     /** Empties an occupied grid cell and marks the preset edited; refused for an empty cell. */
     bool emptyCell (int cell);
 
+    /** Makes a channel of a block on the grid (or a fixed block) its current one in the current
+        scene; refused for a channel beyond the count its records report. */
+    bool selectChannel (int block, int channel);
+
+    /** The channel count a block's records report: the four every block has, or the count set
+        with setChannelCount. */
+    int getChannelCount (int block) const;
+
     //==============================================================================
     int getCurrentPreset() const noexcept { return currentPreset; }
     int getCurrentScene() const noexcept { return currentScene; }
@@ -169,8 +177,9 @@ public:
         replaceDefinition and refuseRequest. */
     void clearFaults();
 
-    /** Makes a block's record report that many channels (a block with fewer channels than the
-        four every block has), until clearFaults. */
+    /** Makes a block's record report that many channels (fewer than the four every block has,
+        or a block of a model with six), until clearFaults; the channels it reports can be
+        selected. */
     void setChannelCount (int block, int count) { channelCounts[block] = count; }
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);

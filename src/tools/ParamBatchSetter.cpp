@@ -83,26 +83,31 @@ void ParamBatchSetter::showPresetPicker (bool refresh)
     juce::StringArray numbers;
     makeNumberedNames (settings != nullptr ? settings->getPresetNumberOffset() : 0, presetNames.size(), {}, " ", numbers);
 
-    juce::Array<PickerItem> items;
+    juce::OwnedArray<PickerItem> items;
 
     for (int i = 0; i < presetNames.size(); ++i)
     {
-        PickerItem item;
-        item.numberText = numbers[i];
-        item.nameText = presetNames[i].trim();
-        item.value = i;
+        auto* item = items.add (new PickerItem());
+        item->numberText = numbers[i];
+        item->nameText = presetNames[i].trim();
+        item->value = i;
 
         if (settings != nullptr)
         {
-            const auto colour = settings->getColourAssignments().find (presetColourList, item.nameText);
-            item.colourMarkSet = colour != 0;
-            item.colourMark = juce::Colour (colour);
+            const auto colour = settings->getColourAssignments().find (presetColourList, item->nameText);
+            item->colourMarkSet = colour != 0;
+            item->colourMark = juce::Colour (colour);
         }
-
-        items.add (item);
     }
 
-    picker.showPicker (this, items, nullptr, selected, PickerWindow::multiSelection, {});
+    juce::Array<PickerItem*> pointers;
+    pointers.addArray (items.begin(), items.size());
+
+    picker.showPicker (this, pointers, nullptr, selected, true, {});
+    picker.setSaveCancelVisible (true);
+    picker.setManageVisible (false);
+    picker.setRefreshVisible (false);
+    picker.enableListMultiSelection();
     pickerShown = true;
 }
 
@@ -136,17 +141,20 @@ void ParamBatchSetter::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void ParamBatchSetter::takeAnswer()
 {
-    const auto answer = picker.getAnswer();
+    juce::Array<int> chosen;
+    const auto code = picker.getChosenValues (chosen);
 
-    if (answer.result == PickerWindow::accepted && devices != nullptr
-        && ! devices->getOperations().batchSetParameter.isRunning())
+    if (code != pickerChosen && code != pickerClosed)
+        return;
+
+    if (code == pickerChosen && devices != nullptr && ! devices->getOperations().batchSetParameter.isRunning())
     {
         // Only presets of the list the user saw can be chosen.
         juce::Array<juce::int32> presets;
 
-        for (auto id : answer.chosenIds)
-            if (juce::isPositiveAndBelow (id, presetNames.size()))
-                presets.addIfNotAlreadyThere (id);
+        for (auto value : chosen)
+            if (juce::isPositiveAndBelow (value, presetNames.size()))
+                presets.addIfNotAlreadyThere (value);
 
         if (! presets.isEmpty())
             devices->startBatchSetParameter (presets, batchChannel, batchEdit);

@@ -14,8 +14,8 @@ class PickerWindow;
 
     A start reads the device's preset names; when the list is not complete it refreshes the names
     first ("Refresh Preset Names") and shows the picker once that operation has ended. Accepting
-    the picker starts the batch operation with the chosen presets, unless it runs already; either
-    answer hides the picker.
+    the picker (Save) starts the batch operation with the chosen presets, unless it runs already;
+    a choice or a close hides the picker.
 
     Everything runs on the message thread; it hears the device manager and the picker.
 */
@@ -39,7 +39,7 @@ public:
     void start (const ParamEdit& edit, int channelSelector);
 
     /** Fills the picker with the presets (reading the names again when asked) and shows it with
-        multi-selection, the current preset chosen. */
+        Save and Cancel and multi-selection, the current preset chosen. */
     void showPresetPicker (bool refresh);
 
     /** Hides the picker when this setter has it open; true when it did. */

@@ -19,7 +19,7 @@ PickerItem& PickerItem::operator= (const PickerItem& other)
     bold = other.bold;
     italic = other.italic;
     hasIcon = other.hasIcon;
-    icon = other.icon != nullptr ? other.icon->createCopy() : nullptr;
+    icon = other.icon;
     iconAreaWidth = other.iconAreaWidth;
     iconSize = other.iconSize;
     cellFlags = other.cellFlags;

@@ -3,13 +3,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
 
 /**
     One entry of a long list that the user picks from or manages: a preset, a cab, a block or
     a value. The picker window and the scrollable list show it as a cell with a number text and
     a name text, and the list keeps a copy per cell.
 
-    Copying an item copies every field and gives the copy its own clone of the icon.
+    Copying an item copies every field. The icon is immutable once it belongs to an item, so a
+    copy shares it with the original instead of cloning the drawing: the picker and the list
+    copy every item on each keystroke of a search, and cloning drawings made from SVG was the
+    largest cost of that. Whoever wants to change an icon gives the item a new one.
 */
 struct PickerItem
 {
@@ -53,7 +57,7 @@ struct PickerItem
     bool bold = false;
     bool italic = false;
     bool hasIcon = false;             ///< the icon, or the list's marker when there is none, is drawn
-    std::unique_ptr<juce::Drawable> icon;
+    std::shared_ptr<const juce::Drawable> icon; ///< shared by the copies of the item
     int iconAreaWidth = -1;           ///< width of the column the icon is centred in; -1: the list's
     int iconSize = -1;                ///< side of the icon's square; -1: the drawable's own width
     std::array<juce::uint8, 6> cellFlags { { 1, 1, 1, 1, 0, 1 } };
@@ -73,4 +77,27 @@ struct PickerItem
     std::array<juce::uint8, 2> nameEditable { { 0, 0 } };
     int maxNameLength = 0;            ///< 0: no limit
     juce::String allowedCharacters;   ///< empty: any character
+};
+
+/** A named run of consecutive items in a picker's list: bank 0 holds the first count items,
+    bank 1 the next count items, and so on. */
+struct PickerBank
+{
+    juce::String name;
+    int count = 0;
+};
+
+/**
+    What an editor page keeps of its picker requests: the items it offered (owned by the page,
+    which deletes them with PickerWindow::clearLists()), the banks, four request words whose
+    meaning belongs to the page, whether the page asked for the picker to stay pinned, and the
+    search text it passes to PickerWindow::showPicker().
+*/
+struct PickerList
+{
+    juce::Array<PickerItem*> items; ///< not deleted by the list
+    juce::Array<PickerBank> banks;
+    std::array<juce::uint16, 4> request { {} };
+    bool pinRequest = false;
+    juce::String searchText;
 };

@@ -1,63 +1,399 @@
 #include "tools/PickerWindow.h"
 
+#include "platform/MillisecondClock.h"
+#include "platform/PromptService.h"
+#include "platform/SafeFileWriter.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
+#include "widgets/PopupMenuRunner.h"
+
 namespace
 {
-constexpr juce::uint32 backgroundColour = 0xf0202020;
-constexpr juce::uint32 textColour = 0xffe0e0e0;
-constexpr juce::uint32 selectedColour = 0xff3a5a8a;
-constexpr int margin = 40, rowHeight = 22, titleHeight = 30, buttonWidth = 100, buttonHeight = 28;
+constexpr int scrollBarThickness = 18;
+constexpr float dialogCornerRadius = 6.0f;
+constexpr int maxSearchLength = 31;
+constexpr int numberedJumpButtons = 5;
+constexpr int bankChoiceKind = ParamChangeKind::continuousChange;
+constexpr const char* programTitle = "KR5-Edit";
+constexpr const char* allBanksName = "<All Banks>";
+constexpr const char* emptyName = "<EMPTY>";
+constexpr juce::uint32 swatchTextColour = 0xff060606;
+
+/** The character the colour-filter label ends with; the skin font draws it as the filter mark. */
+constexpr juce::juce_wchar filterMarkCharacter = 214;
+
+juce::Rectangle<int> offsetBy (juce::Rectangle<int> bounds, juce::Rectangle<int> dialog)
+{
+    return bounds.translated (dialog.getX(), dialog.getY());
+}
+
+juce::String nameForSorting (const PickerItem& item)
+{
+    const auto name = item.nameText.trim();
+    return name == emptyName ? juce::String() : name;
+}
+
+/** Natural order: blanks skipped, runs of digits by value, letters without regard to case. */
+int compareNaturally (const juce::String& a, const juce::String& b)
+{
+    auto pa = a.getCharPointer(), pb = b.getCharPointer();
+
+    for (;;)
+    {
+        while (juce::CharacterFunctions::isWhitespace (*pa))
+            ++pa;
+
+        while (juce::CharacterFunctions::isWhitespace (*pb))
+            ++pb;
+
+        if (pa.isEmpty() || pb.isEmpty())
+            return pa.isEmpty() ? (pb.isEmpty() ? 0 : -1) : 1;
+
+        if (juce::CharacterFunctions::isDigit (*pa) && juce::CharacterFunctions::isDigit (*pb))
+        {
+            while (*pa == '0' && juce::CharacterFunctions::isDigit (pa[1]))
+                ++pa;
+
+            while (*pb == '0' && juce::CharacterFunctions::isDigit (pb[1]))
+                ++pb;
+
+            auto ea = pa, eb = pb;
+
+            while (juce::CharacterFunctions::isDigit (*ea))
+                ++ea;
+
+            while (juce::CharacterFunctions::isDigit (*eb))
+                ++eb;
+
+            const auto lengthA = (int) (ea - pa), lengthB = (int) (eb - pb);
+
+            if (lengthA != lengthB)
+                return lengthA < lengthB ? -1 : 1;
+
+            for (; pa != ea; ++pa, ++pb)
+                if (*pa != *pb)
+                    return *pa < *pb ? -1 : 1;
+
+            continue;
+        }
+
+        const auto ca = juce::CharacterFunctions::toLowerCase (*pa);
+        const auto cb = juce::CharacterFunctions::toLowerCase (*pb);
+
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+
+        ++pa;
+        ++pb;
+    }
+}
+
+/** Two prepared names: empty ones after the others, then natural order. */
+int compareSortNames (const juce::String& a, const juce::String& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? 1 : -1);
+
+    return compareNaturally (a, b);
+}
+
+void markItem (PickerItem& item, juce::uint32 colour)
+{
+    item.colourMarkSet = colour != 0;
+    item.colourMark = juce::Colour (colour);
+    item.numberColourSet = colour != 0;
+    item.numberColour = juce::Colour (PickerWindow::markedNumberColour);
+}
+
+void showMessage (PromptService::Icon icon, const juce::String& text)
+{
+    PromptService::showMessage (icon, programTitle, text);
+}
 } // namespace
 
+//==============================================================================
 PickerWindow::PickerWindow (int width, int height, const juce::String& sectionName)
-    : skinSectionName (sectionName)
+    : PickerWindow (width, height, sectionName,
+                    { KR5SkinManager::getInstanceWithoutCreating(), KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                      KR5ImageDepot::getInstanceWithoutCreating() })
+{
+}
+
+PickerWindow::PickerWindow (int width, int height, const juce::String& sectionName, const Services& servicesToUse)
+    : services (servicesToUse), skinSectionName (sectionName)
 {
     setBounds (0, 0, width, height);
     setUnscaledBounds (0, 0, width, height);
 
-    titleLabel.setColour (juce::Label::textColourId, juce::Colour (textColour));
-    addAndMakeVisible (titleLabel);
+    if (auto* section = services.skin != nullptr ? services.skin->getSection (sectionName) : nullptr)
+        buildFromSkin (*section);
 
-    list.setRowHeight (rowHeight);
-    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
-    addAndMakeVisible (list);
-
-    okButton.onClick = [this] { accept(); };
-    cancelButton.onClick = [this] { cancel(); };
-    addAndMakeVisible (okButton);
-    addAndMakeVisible (cancelButton);
-
+    setDefaultControls();
     setVisible (false);
 }
 
 PickerWindow::~PickerWindow()
 {
-    list.setModel (nullptr);
+    if (list != nullptr)
+        list->removeChangeListener (this);
 }
 
-void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array<PickerItem>& newItems,
-                               const juce::StringArray* newBankList, int selectedValue, int pickerFlags,
-                               const juce::String& newTitle)
+//==============================================================================
+void PickerWindow::buildFromSkin (const juce::XmlElement& section)
 {
-    items = newItems;
-    bankList = newBankList != nullptr ? *newBankList : juce::StringArray();
-    title = newTitle;
-    multiSelect = (pickerFlags & multiSelection) != 0;
+    auto* skin = services.skin;
+    dialogBounds = parseIntRectangle (section.getStringAttribute ("dlgBounds"));
+    viewportBounds = parseIntRectangle (section.getStringAttribute ("viewportBounds"));
+    overlayColour = parseSkinColour (section.getStringAttribute ("overlayColor"));
+    titleBarColour = parseSkinColour (section.getStringAttribute ("titleBarColor"));
+    viewportColour = parseSkinColour (section.getStringAttribute ("viewportColor"));
 
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
     {
-        const juce::ScopedLock sl (resultLock);
-        lastAnswer = {};
+        const auto name = widget->getStringAttribute ("name");
+
+        const auto makeLabel = [&] (std::unique_ptr<QELLabelComponent>& slot)
+        {
+            LabelStyle style;
+            QELLabelComponent::readSkinProps (skin, widget, style);
+            slot = QELLabelComponent::createFromProps (style);
+            addWidget (*slot, name, slot->getBounds());
+        };
+
+        const auto makePaintedButton = [&] (std::unique_ptr<QELPaintedButton>& slot)
+        {
+            QELPaintedButtonStyle style;
+            QELPaintedButton::readSkinProps (skin, widget, style);
+            slot = QELPaintedButton::createFromProps (style);
+            slot->addListener (this);
+            addWidget (*slot, name, style.bounds);
+        };
+
+        const auto makeImageButton = [&] (std::unique_ptr<QELDrawableButton>& slot)
+        {
+            DrawableButtonProperties props;
+            QELDrawableButton::readSkinProps (skin, widget, props);
+            slot = QELDrawableButton::createFromProps (props);
+            slot->addListener (this);
+            addWidget (*slot, name, props.bounds);
+        };
+
+        if (name == "labelTitle")
+        {
+            makeLabel (titleLabel);
+
+            if (parseIntRectangle (widget->getStringAttribute ("bounds")).getHeight() == 0)
+                titleLabel->setSize (titleLabel->getWidth(), titleBarHeight);
+        }
+        else if (name == "labelJump")               makeLabel (jumpLabel);
+        else if (name == "slotJumpButton")          readShapeProperties (widget, jumpSlot);
+        else if (name == "btnJump")                 buildJumpButtons (*widget);
+        else if (name == "slotMultiButton")         readShapeProperties (widget, multiSlot);
+        else if (name == "btnMultiSelection")       makePaintedButton (multiButton);
+        else if (name == "fieldSearch")             readFieldProperties (widget, searchFieldLook);
+        else if (name == "btnSearchClear")          makeImageButton (clearSearchButton);
+        else if (name == "btnRefresh")              makeImageButton (refreshButton);
+        else if (name == "btnPushpin")              makeImageButton (pushpinButton);
+        else if (name == "slotCloseButton")         readShapeProperties (widget, closeSlot);
+        else if (name == "btnClose")                makeImageButton (closeButton);
+        else if (name == "btnSortAlpha")            makePaintedButton (sortButton);
+        else if (name == "slotSaveButton")          readShapeProperties (widget, saveSlot);
+        else if (name == "btnSave")                 makePaintedButton (saveButton);
+        else if (name == "slotCancelButton")        readShapeProperties (widget, cancelSlot);
+        else if (name == "btnCancel")               makePaintedButton (cancelButton);
+        else if (name == "slotManageButton")        readShapeProperties (widget, manageSlot);
+        else if (name == "btnManage")               makePaintedButton (manageButton);
+        else if (name == "labelFilterColor")
+        {
+            makeLabel (filterColourLabel);
+            filterLabelTextColour = filterColourLabel->findColour (juce::Label::textColourId);
+            filterColourLabel->setText ("Filter by Color " + juce::String::charToString (filterMarkCharacter),
+                                        juce::dontSendNotification);
+            filterColourLabel->addMouseListener (this, false);
+        }
+        else if (name == "dropdownBank")
+        {
+            LabeledFieldSkin record;
+            readLabeledFieldSkin (skin, widget, record);
+            bankDropDown = QELPaintedDropDown::createFromProps (record);
+            bankDropDown->addChangeListener (this);
+            addWidget (*bankDropDown, name, record.bounds);
+        }
+        else if (name == "editSearch")
+        {
+            ZibFxReadoutProperties props;
+            ZibFxReadout::readSkinProps (skin, widget, props);
+            searchField = ZibFxReadout::createFromProps (props);
+            searchField->setInputRestrictions (maxSearchLength, ZibFxReadoutProperties::printableAscii());
+            searchField->setReportsEveryEdit (true);
+            searchField->setResendUnchanged (false);
+            searchField->addChangeListener (this);
+            addWidget (*searchField, name, props.bounds);
+        }
     }
 
-    titleLabel.setText (title, juce::dontSendNotification);
-    list.setMultipleSelectionEnabled (multiSelect);
-    list.updateContent();
-    chooseItems ({ selectedValue });
+    for (auto* shape : { &jumpSlot, &closeSlot, &saveSlot, &cancelSlot, &manageSlot, &multiSlot })
+        shape->bounds.translate ((float) dialogBounds.getX(), (float) dialogBounds.getY());
+
+    searchFieldLook.bounds.translate ((float) dialogBounds.getX(), (float) dialogBounds.getY());
+
+    if (pushpinButton != nullptr)
+        pushpinButton->setClickingTogglesState (true);
+
+    buildList (section);
+}
+
+void PickerWindow::addWidget (juce::Component& widget, const juce::String& widgetName, juce::Rectangle<int> relativeBounds)
+{
+    widget.setName (widgetName);
+    widget.setBounds (offsetBy (relativeBounds, dialogBounds));
+    addAndMakeVisible (widget);
+}
+
+void PickerWindow::buildList (const juce::XmlElement& section)
+{
+    auto* skin = services.skin;
+    list = std::make_unique<QelScrollableListCtrl> (viewportBounds.getX(), viewportBounds.getY(), viewportBounds.getWidth(),
+                                                    viewportBounds.getHeight());
+    list->setScrollBarThickness();
+    list->getViewport().setScrollBarThickness (scrollBarThickness);
+    list->setCellSize (section.getIntAttribute ("cellWidth"), section.getIntAttribute ("cellHeight"));
+    list->setIconColumnWidth (section.getIntAttribute ("columnWidthSpacer"));
+    list->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
+
+    const auto numberSize = (float) section.getDoubleAttribute ("numbersFontSize", 12.0);
+    const auto nameSize = (float) section.getDoubleAttribute ("namesFontSize", 12.0);
+    const auto font = [&] (const char* attribute, float size)
+    { return skin->getFont (section.getStringAttribute (attribute), size); };
+
+    const auto number = font ("fontNumber", numberSize);
+    const auto plain = font ("fontPresetName", nameSize);
+    const auto bold = font ("fontBold", nameSize);
+    const auto italic = font ("fontItalic", nameSize);
+    const auto boldItalic = font ("fontItalicBold", nameSize);
+    list->setFont (&number, numberSize, parseSkinColour (section.getStringAttribute ("numbersColor")));
+    list->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize, parseSkinColour (section.getStringAttribute ("namesColor")));
+    list->setCellColours (parseSkinColour (section.getStringAttribute ("mouseOverColor")),
+                          parseSkinColour (section.getStringAttribute ("selectionColor")),
+                          parseSkinColour (section.getStringAttribute ("overlappingColor")));
+
+    const auto marker = section.getStringAttribute ("cellIcon");
+
+    if (marker.isNotEmpty())
+    {
+        if (marker.endsWithIgnoreCase (".svg"))
+        {
+            const std::unique_ptr<juce::Drawable> drawing (skin->getDrawable (marker, true));
+            list->setDefaultIcon (drawing.get());
+        }
+        else
+        {
+            list->setMarkerImage (skin->getImage (marker));
+        }
+    }
+
+    list->setName ("list");
+    list->addChangeListener (this);
+    addAndMakeVisible (*list);
+}
+
+void PickerWindow::buildJumpButtons (const juce::XmlElement& widget)
+{
+    QELPaintedButtonStyle style;
+    QELPaintedButton::readSkinProps (services.skin, &widget, style);
+    const auto deltaX = widget.getIntAttribute ("deltaX");
+
+    for (int i = 0; i < (int) jumpButtons.size(); ++i)
+    {
+        auto buttonStyle = style;
+
+        if (i < numberedJumpButtons)
+        {
+            buttonStyle.imageNormal = buttonStyle.imageOver = buttonStyle.imageDown = nullptr;
+            buttonStyle.toolTip.clear();
+            buttonStyle.labelText = juce::String (juce::jmax (i * 128 - 1, 0)).paddedLeft ('0', 3);
+        }
+        else
+        {
+            buttonStyle.labelText.clear();
+            buttonStyle.toolTip = "Jump to current selection";
+        }
+
+        auto& button = jumpButtons[(size_t) i];
+        button = QELPaintedButton::createFromProps (buttonStyle);
+        button->setTooltip (buttonStyle.toolTip);
+        button->addListener (this);
+        button->setBounds (offsetBy (style.bounds.translated (i * deltaX, 0), dialogBounds));
+        button->setName (i < numberedJumpButtons ? juce::String (juce::jmax (i * 128 - 1, 0)) : juce::String (-1));
+        addAndMakeVisible (*button);
+    }
+}
+
+//==============================================================================
+void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array<PickerItem*>& items,
+                               const juce::Array<PickerBank>* newBanks, int newSelectedValue, bool numbering,
+                               const juce::String& searchText)
+{
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+
+    removeAllChangeListeners();
 
     if (listener != nullptr)
         addChangeListener (listener);
 
+    selectedValue = newSelectedValue;
+
+    if (newBanks != &banks)
+        banks = newBanks != nullptr ? *newBanks : juce::Array<PickerBank>();
+
+    presetNumbering = numbering;
+
+    {
+        const juce::ScopedLock sl (result.lock);
+        result.code = pickerNoResult;
+        result.values.clearQuick();
+    }
+
+    itemCopies.clear();
+
+    for (auto* item : items)
+    {
+        if (item == nullptr)
+            continue;
+
+        auto* copy = itemCopies.add (new PickerItem (*item));
+        copy->setCellFlag (PickerItem::shownByPicker, true);
+    }
+
+    if (modifiers.isCtrlDown())
+        setPinned (true);
+
+    setWantsKeyboardFocus (true);
     setVisible (true);
     toFront (false);
+
+    setMarkMode (0, 0);
+
+    const auto allBanks = services.settings == nullptr || services.settings->getDefaultAllBanks();
+    fillBankDropDown (allBanks ? banks.size() : findBankOfValue (selectedValue));
+
+    if (searchField != nullptr)
+    {
+        searchField->setEnteredText (searchText);
+        searchField->setValueText (searchText);
+    }
+
+    currentSearch = searchText;
+    applyFilter();
+
+    if (list != nullptr)
+        list->setMultiSelect (false);
+
+    setSaveEnabled (false);
+    shownAt = MillisecondClock::getMilliseconds();
+    updateMouseCursor();
 }
 
 void PickerWindow::hidePicker()
@@ -65,105 +401,956 @@ void PickerWindow::hidePicker()
     if (! isVisible())
         return;
 
-    items.clearQuick();
-    bankList.clearQuick();
-    title.clear();
-    titleLabel.setText ({}, juce::dontSendNotification);
-    multiSelect = false;
-    list.setMultipleSelectionEnabled (false);
-    list.deselectAllRows();
-    list.updateContent();
+    itemCopies.clear();
+    currentSearch.clear();
+
+    if (searchField != nullptr)
+    {
+        searchField->hideTextEditor();
+        searchField->setEnteredText ({});
+        searchField->setValueText ({});
+    }
+
+    colourFilter = 0;
+    showFilterColour (juce::Colour());
+
+    if (list != nullptr)
+        list->resetCells ({});
+
     removeAllChangeListeners();
+    setPinned (false);
+    setDefaultControls();
+
+    giveAwayKeyboardFocus();
+    setWantsKeyboardFocus (false);
     setVisible (false);
 }
 
-void PickerWindow::chooseItems (const juce::Array<int>& ids)
+void PickerWindow::setDefaultControls()
 {
-    juce::SparseSet<int> rows;
-
-    for (int row = 0; row < items.size(); ++row)
-    {
-        if (! ids.contains (items.getReference (row).value))
-            continue;
-
-        rows.addRange ({ row, row + 1 });
-
-        if (! multiSelect)
-            break;
-    }
-
-    list.setSelectedRows (rows, juce::dontSendNotification);
+    setManageVisible (true);
+    setSaveCancelVisible (false);
+    setRefreshVisible (true);
+    setPushpinVisible (true);
+    setJumpButtonsVisible (true);
+    setSortButtonVisible (false, false);
+    setTitle (false, {});
+    setColourControlsVisible (markMode != 0);
 }
 
-juce::Array<int> PickerWindow::getChosenIds() const
+int PickerWindow::getSelection (int& firstValue) const
 {
-    juce::Array<int> ids;
-    const auto rows = list.getSelectedRows();
-
-    for (int i = 0; i < rows.size(); ++i)
-        if (juce::isPositiveAndBelow (rows[i], items.size()))
-            ids.add (items.getReference (rows[i]).value);
-
-    return ids;
+    const juce::ScopedLock sl (result.lock);
+    firstValue = result.values.isEmpty() ? 0 : result.values.getFirst();
+    return result.code;
 }
 
-void PickerWindow::accept()
+int PickerWindow::getChosenValues (juce::Array<int>& values) const
 {
-    answer (accepted);
+    const juce::ScopedLock sl (result.lock);
+    values = result.values;
+    return result.code;
 }
 
-void PickerWindow::cancel()
-{
-    answer (cancelled);
-}
-
-void PickerWindow::answer (int result)
+void PickerWindow::storeResult (int code, const juce::Array<int>& values)
 {
     {
-        const juce::ScopedLock sl (resultLock);
-        lastAnswer.result = result;
-        lastAnswer.chosenIds = result == accepted ? getChosenIds() : juce::Array<int>();
+        const juce::ScopedLock sl (result.lock);
+        result.code = code;
+        result.values = values;
     }
 
-    sendSynchronousChangeMessage();
+    sendChangeMessage();
 }
 
-PickerWindow::Answer PickerWindow::getAnswer() const
+void PickerWindow::requestClose()
 {
-    const juce::ScopedLock sl (resultLock);
-    return lastAnswer;
+    storeResult (pickerClosed, {});
+}
+
+void PickerWindow::clearLists (juce::Array<PickerItem*>& items, juce::Array<PickerBank>& bankList)
+{
+    for (auto* item : items)
+        delete item;
+
+    items.clear();
+    bankList.clear();
 }
 
 //==============================================================================
-void PickerWindow::resized()
+void PickerWindow::setTitle (bool show, const juce::String& text)
 {
-    auto area = getLocalBounds().reduced (margin);
-    titleLabel.setBounds (area.removeFromTop (titleHeight));
-    auto buttons = area.removeFromBottom (buttonHeight);
-    cancelButton.setBounds (buttons.removeFromRight (buttonWidth));
-    buttons.removeFromRight (margin / 4);
-    okButton.setBounds (buttons.removeFromRight (buttonWidth));
-    area.removeFromBottom (margin / 4);
-    list.setBounds (area);
+    if (titleLabel != nullptr)
+    {
+        titleLabel->setText (text, juce::dontSendNotification);
+        titleLabel->fitWidthToText();
+        titleLabel->setVisible (show);
+    }
+
+    setJumpButtonsVisible (! show);
+}
+
+void PickerWindow::setManageVisible (bool visible)
+{
+    if (manageButton != nullptr)
+        manageButton->setVisible (visible);
+
+    repaint();
+}
+
+void PickerWindow::setSaveCancelVisible (bool visible)
+{
+    for (auto* button : { saveButton.get(), cancelButton.get() })
+        if (button != nullptr)
+            button->setVisible (visible);
+
+    if (list != nullptr)
+        list->setReturnKeyEvent (visible ? QelScrollableListCtrl::activateEvent : QelScrollableListCtrl::cellPressedEvent);
+
+    repaint();
+}
+
+bool PickerWindow::isSaveShown() const
+{
+    return saveButton != nullptr && saveButton->isVisible();
+}
+
+void PickerWindow::setRefreshVisible (bool visible)
+{
+    if (refreshButton != nullptr)
+        refreshButton->setVisible (visible);
+}
+
+void PickerWindow::setSortButtonVisible (bool visible, bool on)
+{
+    if (sortButton == nullptr)
+        return;
+
+    sortButton->setEnabled (visible);
+    sortButton->setVisible (visible);
+    sortButton->setToggleState (on && visible, juce::dontSendNotification);
+}
+
+bool PickerWindow::isSortAlphabetical() const
+{
+    return sortButton != nullptr && sortButton->getToggleState();
+}
+
+void PickerWindow::setPushpinVisible (bool visible)
+{
+    if (pushpinButton == nullptr)
+        return;
+
+    pushpinButton->setEnabled (visible);
+    pushpinButton->setVisible (visible);
+}
+
+void PickerWindow::setColourControlsVisible (bool visible)
+{
+    for (auto* widget : { static_cast<juce::Component*> (filterColourLabel.get()), static_cast<juce::Component*> (multiButton.get()) })
+    {
+        if (widget != nullptr)
+        {
+            widget->setEnabled (visible);
+            widget->setVisible (visible);
+        }
+    }
+
+    repaint();
+}
+
+void PickerWindow::showFilterColour (juce::Colour colour)
+{
+    filterColourShown = colour;
+
+    if (filterColourLabel != nullptr)
+    {
+        // The swatches are light: their names are dark, and so is the label's text on them.
+        filterColourLabel->setColour (juce::Label::backgroundColourId, colour);
+        filterColourLabel->setNormalTextColour (colour.isTransparent() ? filterLabelTextColour : juce::Colour (swatchTextColour));
+        filterColourLabel->repaint();
+    }
+}
+
+void PickerWindow::setJumpButtonsVisible (bool visible)
+{
+    jumpBarVisible = visible;
+
+    if (jumpLabel != nullptr)
+        jumpLabel->setVisible (visible);
+
+    for (auto& button : jumpButtons)
+        if (button != nullptr)
+            button->setVisible (visible);
+
+    repaint();
+}
+
+void PickerWindow::setPinned (bool shouldBePinned)
+{
+    pinned = shouldBePinned;
+
+    if (pushpinButton != nullptr)
+        pushpinButton->setToggleState (shouldBePinned, juce::dontSendNotification);
+
+    setArrowKeyCommit (shouldBePinned);
+}
+
+void PickerWindow::setArrowKeyCommit (bool on)
+{
+    if (list != nullptr)
+        list->setArrowKeyNotify (on);
+}
+
+void PickerWindow::enableListMultiSelection()
+{
+    if (list != nullptr)
+        list->setMultiSelect (true);
+}
+
+void PickerWindow::setHighlightMode()
+{
+    displayMode = pickerHighlightMatches;
+    displayHighlight = highlightColour;
+}
+
+void PickerWindow::setListColumns()
+{
+    if (list != nullptr)
+        list->setLayoutMode (QelScrollableListCtrl::fixedColumns, 4);
+}
+
+void PickerWindow::setMarkMode (int mode, int group)
+{
+    const auto changed = mode != markMode || group != nameGroup;
+    markMode = mode;
+    nameGroup = group;
+    colourFilter = 0;
+    showFilterColour (juce::Colour());
+
+    setColourControlsVisible (mode != 0);
+
+    if (multiButton != nullptr)
+        multiButton->setToggleState (false, juce::dontSendNotification);
+
+    // Mode 0 leaves the marks the owner gave its items; mode 1 shows the stored colours.
+    if (services.settings != nullptr && mode != 0)
+    {
+        const auto& colours = services.settings->getColourAssignments();
+
+        for (auto* item : itemCopies)
+            markItem (*item, colours.find (group, item->nameText));
+    }
+
+    if (changed)
+        applyFilter();
+}
+
+void PickerWindow::setControlsEnabled (bool enabled)
+{
+    for (auto* widget : { static_cast<juce::Component*> (list.get()), static_cast<juce::Component*> (manageButton.get()),
+                          static_cast<juce::Component*> (saveButton.get()), static_cast<juce::Component*> (cancelButton.get()),
+                          static_cast<juce::Component*> (bankDropDown.get()), static_cast<juce::Component*> (searchField.get()),
+                          static_cast<juce::Component*> (clearSearchButton.get()), static_cast<juce::Component*> (refreshButton.get()),
+                          static_cast<juce::Component*> (pushpinButton.get()), static_cast<juce::Component*> (closeButton.get()),
+                          static_cast<juce::Component*> (multiButton.get()), static_cast<juce::Component*> (filterColourLabel.get()) })
+        if (widget != nullptr)
+            widget->setEnabled (enabled);
+
+    for (auto& button : jumpButtons)
+        if (button != nullptr)
+            button->setEnabled (enabled);
+}
+
+void PickerWindow::clearSearch (bool resetFilter)
+{
+    currentSearch.clear();
+
+    if (searchField != nullptr)
+    {
+        searchField->setEnteredText ({});
+        searchField->setValueText ({});
+    }
+
+    if (resetFilter)
+    {
+        colourFilter = 0;
+        showFilterColour (juce::Colour());
+    }
+
+    applyFilter();
+}
+
+juce::String PickerWindow::getSearchText() const
+{
+    return currentSearch;
+}
+
+void PickerWindow::selectValue (int value)
+{
+    if (list != nullptr && list->selectItemById (value, false))
+        selectedValue = value;
+}
+
+const PickerItem* PickerWindow::findItemByValue (int value) const
+{
+    for (auto* item : itemCopies)
+        if (item->value == value)
+            return item;
+
+    return nullptr;
+}
+
+//==============================================================================
+juce::uint32 PickerWindow::getFilterKey() const
+{
+    return markMode == 1 ? colourFilter : 0;
+}
+
+void PickerWindow::applyFilter()
+{
+    filterItems (currentSearch, getFilterKey());
+    giveListFocus();
+}
+
+void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 colourKey)
+{
+    auto first = 0, count = itemCopies.size();
+
+    if (! banks.isEmpty() && bankDropDown != nullptr && bankDropDown->getCurrentItemId() != allBanksId)
+    {
+        const auto bank = bankDropDown->getCurrentItemId();
+        first = count = 0;
+
+        if (juce::isPositiveAndBelow (bank, banks.size()))
+        {
+            for (int i = 0; i < bank; ++i)
+                first += juce::jmax (0, banks.getReference (i).count);
+
+            count = juce::jmax (0, banks.getReference (bank).count);
+        }
+    }
+
+    first = juce::jmin (first, itemCopies.size());
+    count = juce::jmin (count, itemCopies.size() - first);
+
+    const auto searchNumbers = services.settings == nullptr || services.settings->getSearchNumberAndName();
+    const auto searching = searchText.isNotEmpty();
+    juce::OwnedArray<PickerItem> taken;
+
+    for (int i = first; i < first + count; ++i)
+    {
+        const auto& item = *itemCopies.getUnchecked (i);
+        const auto marked = colourKey != 0 && item.colourMarkSet && item.colourMark.getARGB() == colourKey;
+        const auto matched = searching
+                             && ((searchNumbers && item.numberText.containsIgnoreCase (searchText))
+                                 || item.nameText.containsIgnoreCase (searchText));
+
+        if (displayMode == pickerHighlightMatches)
+        {
+            auto* copy = taken.add (new PickerItem (item));
+
+            if (marked || matched)
+            {
+                copy->highlightSet = true;
+                copy->highlightColour = juce::Colour (displayHighlight);
+            }
+        }
+        else if (searching ? (matched && (colourKey == 0 || marked)) : (colourKey == 0 || marked))
+        {
+            taken.add (new PickerItem (item));
+        }
+    }
+
+    juce::Array<PickerItem*> shown;
+
+    if (isSortAlphabetical())
+    {
+        // Each name is prepared once, not at every comparison.
+        std::vector<std::pair<juce::String, PickerItem*>> keyed;
+        keyed.reserve ((size_t) taken.size());
+
+        for (auto* item : taken)
+            keyed.emplace_back (nameForSorting (*item), item);
+
+        std::sort (keyed.begin(), keyed.end(),
+                   [] (const auto& a, const auto& b) { return compareSortNames (a.first, b.first) < 0; });
+
+        for (auto& entry : keyed)
+            shown.add (entry.second);
+    }
+    else
+    {
+        shown.addArray (taken.begin(), taken.size());
+    }
+
+    if (list != nullptr)
+    {
+        // A rebuild takes the keyboard focus; while the user types a search, the editor keeps it.
+        const auto typing = searchField != nullptr && searchField->isEditing();
+        const auto pickerWantsFocus = getWantsKeyboardFocus();
+
+        if (typing)
+        {
+            list->setWantsKeyboardFocus (false);
+            setWantsKeyboardFocus (false);
+        }
+
+        list->resetCells (shown);
+        list->selectItemById (selectedValue, true);
+
+        if (typing)
+        {
+            list->setWantsKeyboardFocus (true);
+            setWantsKeyboardFocus (pickerWantsFocus);
+        }
+    }
+
+    updateJumpButtons();
+}
+
+int PickerWindow::comparePickerItemNames (const PickerItem& a, const PickerItem& b)
+{
+    return compareSortNames (nameForSorting (a), nameForSorting (b));
+}
+
+//==============================================================================
+void PickerWindow::fillBankDropDown (int index)
+{
+    if (bankDropDown == nullptr)
+        return;
+
+    if (banks.isEmpty())
+    {
+        bankDropDown->clearItems();
+        bankDropDown->setVisible (false);
+        return;
+    }
+
+    juce::StringArray names;
+    juce::Array<int> ids;
+
+    for (int i = 0; i < banks.size(); ++i)
+    {
+        names.add (banks.getReference (i).name);
+        ids.add (i);
+    }
+
+    names.add (allBanksName);
+    ids.add (allBanksId);
+    bankDropDown->setItemList ({}, names, ids, {}, juce::isPositiveAndBelow (index, banks.size()) ? index : banks.size());
+    bankDropDown->setVisible (true);
+}
+
+int PickerWindow::findBankOfValue (int value) const
+{
+    int position = -1;
+
+    for (int i = 0; i < itemCopies.size() && position < 0; ++i)
+        if (itemCopies.getUnchecked (i)->value == value)
+            position = i;
+
+    if (position < 0)
+        return 0;
+
+    auto end = 0;
+
+    for (int bank = 0; bank < banks.size(); ++bank)
+    {
+        end += juce::jmax (0, banks.getReference (bank).count);
+
+        if (position < end)
+            return bank;
+    }
+
+    return 0;
+}
+
+//==============================================================================
+void PickerWindow::updateJumpButtons()
+{
+    const auto cells = list != nullptr ? list->getNumNonEmptyCells() : 0;
+    const auto offset = services.settings != nullptr ? (int) services.settings->getPresetNumberOffset() : 0;
+    const auto zeroBased = presetNumbering && offset == 0;
+    const auto large = cells >= 1024;
+
+    static constexpr int smallTargets[] = { 0, 128, 256, 384, 511 };
+    static constexpr int largeTargets[] = { 0, 255, 511, 767, 1023 };
+    static constexpr int smallLabels[] = { 1, 129, 257, 385, 512 };
+    static constexpr int largeLabels[] = { 1, 256, 512, 768, 1024 };
+
+    for (int i = 0; i < numberedJumpButtons; ++i)
+    {
+        if (auto& button = jumpButtons[(size_t) i])
+        {
+            const auto target = large ? largeTargets[i] : smallTargets[i];
+            const auto label = zeroBased ? target : (large ? largeLabels[i] : smallLabels[i]);
+            button->setParamName (juce::String (label).paddedLeft ('0', 3));
+            button->setName (juce::String (target));
+            button->repaint();
+        }
+    }
+
+    if (auto& button = jumpButtons.back())
+        button->setName (juce::String (-1));
+}
+
+void PickerWindow::jumpTo (juce::Button* button)
+{
+    if (button == nullptr || list == nullptr)
+        return;
+
+    const auto target = button->getName().getIntValue();
+    int index;
+
+    if (target == -1)
+    {
+        index = list->getCurrentCellIndex();
+
+        if (index < 0)
+        {
+            PromptService::showMessage (PromptService::Icon::none, programTitle,
+                                        "The selected value is not in the current view.\n"
+                                        "Please change the bank and/or search criteria.");
+            return;
+        }
+    }
+    else
+    {
+        index = juce::jmin (target, list->getNumNonEmptyCells() - 1);
+    }
+
+    auto* cell = list->getCell (index);
+
+    if (cell == nullptr || ! cell->isNonEmpty())
+        return;
+
+    list->setCellSelected (index, true, true, false);
+    list->setViewPosition ({ cell->getX(), list->getViewPosition().y });
+}
+
+//==============================================================================
+juce::Array<int> PickerWindow::getSelectedValuesWithText() const
+{
+    juce::Array<int> values;
+    juce::Array<ScrollableListCell*> selection;
+
+    if (list != nullptr)
+        list->getSelectedCells (selection);
+
+    for (auto* cell : selection)
+        if (cell->isNonEmpty())
+            values.add (cell->getValue());
+
+    return values;
+}
+
+void PickerWindow::commitSelection (int kind)
+{
+    if (list == nullptr || MillisecondClock::elapsedSince (shownAt) <= choiceGuardMs)
+        return;
+
+    if (kind == 0)
+    {
+        storeResult (pickerChosen, getSelectedValuesWithText());
+        return;
+    }
+
+    if ((kind == 1 && isSaveShown()) || (kind == 2 && ! isSaveShown()))
+        return;
+
+    auto* first = list->getFirstSelectedCell();
+
+    if (first == nullptr || ! first->isNonEmpty())
+        return;
+
+    const auto value = first->getValue();
+    selectedValue = value & 0xffff;
+    storeResult (pickerChosen, { value });
+    list->selectItemById (selectedValue, true);
+}
+
+void PickerWindow::setSaveEnabled (bool enabled)
+{
+    if (saveButton != nullptr)
+        saveButton->setEnabled (enabled);
+}
+
+void PickerWindow::handleListEvent (int event)
+{
+    if (list->getNumSelected() > 0)
+        setSaveEnabled (true);
+
+    switch (event)
+    {
+        case QelScrollableListCtrl::cellPressedEvent:
+        case QelScrollableListCtrl::activateEvent:
+            commitSelection (event);
+            break;
+
+        case QelScrollableListCtrl::filesOnCellEvent:
+            showDropHint();
+            break;
+
+        case QelScrollableListCtrl::rightReleaseEvent:
+            showAssignColourMenu();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void PickerWindow::handleSearchChange (int kind)
+{
+    if (kind == ParamChangeKind::click)
+    {
+        if (clearSearchButton != nullptr)
+            clearSearchButton->setVisible (false);
+
+        return;
+    }
+
+    if (kind == ParamChangeKind::typedValue)
+    {
+        currentSearch = searchField->isEditing() ? searchField->getEditingText() : searchField->getEnteredText();
+        filterItems (currentSearch, getFilterKey());
+    }
+    else if (! searchField->isEditing() && searchField->getEnteredText() != currentSearch)
+    {
+        // The editor was left with Escape: the field shows its last committed text again.
+        currentSearch = searchField->getEnteredText();
+        filterItems (currentSearch, getFilterKey());
+    }
+
+    if (clearSearchButton != nullptr)
+        clearSearchButton->setVisible (true);
+
+    if (! searchField->isEditing())
+        giveListFocus();
+}
+
+void PickerWindow::giveListFocus()
+{
+    if (list != nullptr && isShowing())
+        list->grabKeyboardFocus();
+}
+
+void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (! isVisible())
+        return;
+
+    if (list != nullptr && source == list.get())
+    {
+        handleListEvent (list->getLastEvent());
+        giveListFocus();
+    }
+    else if (searchField != nullptr && source == static_cast<juce::ChangeBroadcaster*> (searchField.get()))
+    {
+        handleSearchChange (searchField->getChangeKind());
+    }
+    else if (bankDropDown != nullptr && source == static_cast<juce::ChangeBroadcaster*> (bankDropDown.get()))
+    {
+        if (bankDropDown->getChangeKind() == bankChoiceKind)
+        {
+            bankDropDown->setSelectedIndex (bankDropDown->getChosenIndex());
+            applyFilter();
+        }
+    }
+}
+
+void PickerWindow::buttonClicked (juce::Button* button)
+{
+    if (! isVisible() || button == nullptr)
+        return;
+
+    if (button == saveButton.get())
+    {
+        if (list != nullptr && list->getNumSelected() > 0)
+            commitSelection (0);
+        else
+            PromptService::showMessage (PromptService::Icon::none, programTitle, "You must select an item from the list.");
+    }
+    else if (button == cancelButton.get() || button == closeButton.get())
+    {
+        storeResult (pickerClosed, {});
+    }
+    else if (button == manageButton.get())
+    {
+        storeResult (pickerManage, {});
+    }
+    else if (button == refreshButton.get())
+    {
+        storeResult (pickerRefresh, {});
+    }
+    else if (button == clearSearchButton.get())
+    {
+        clearSearch (false);
+    }
+    else if (button == pushpinButton.get())
+    {
+        pinned = pushpinButton->getToggleState();
+        setArrowKeyCommit (pinned);
+    }
+    else if (button == multiButton.get())
+    {
+        if (markMode == 0)
+            return;
+
+        const auto on = ! multiButton->getToggleState();
+        multiButton->setToggleState (on, juce::dontSendNotification);
+
+        if (list != nullptr)
+            list->setMultiSelect (on);
+
+        setPinned (on);
+    }
+    else if (button == sortButton.get())
+    {
+        sortButton->setToggleState (! sortButton->getToggleState(), juce::dontSendNotification);
+        applyFilter();
+    }
+    else
+    {
+        for (auto& jump : jumpButtons)
+            if (button == jump.get())
+                jumpTo (button);
+    }
+
+    giveListFocus();
+}
+
+//==============================================================================
+void PickerWindow::showDropHint()
+{
+    PromptService::showMessage (PromptService::Icon::info, programTitle,
+                                "Drag and Drop is supported through Manage Presets or Manage Cabs, found in the Tools menu "
+                                "of this program.\nYou can also switch to Manage Presets using the \"Manage\" button (below).");
+}
+
+void PickerWindow::showAssignColourMenu()
+{
+    if (markMode != 1 || services.depot == nullptr)
+        return;
+
+    auto& depot = *services.depot;
+    juce::PopupMenu swatches;
+
+    for (int i = 0; i < depot.colourItems.size(); ++i)
+    {
+        auto* swatch = depot.colourItems.getUnchecked (i);
+        swatches.addCustomItem (firstAssignColourId + i, *swatch, depot.colourItemWidth, depot.colourItemHeight, true,
+                                nullptr, swatch->getText());
+    }
+
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Assign Color", swatches);
+
+    // The menu runs a nested loop in which the owner may hide the picker, deleting its cells.
+    const juce::Component::SafePointer<PickerWindow> stillHere (this);
+    const auto chosen = PopupMenuRunner::show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this));
+
+    if (stillHere == nullptr || ! isVisible())
+        return;
+
+    const auto index = chosen - firstAssignColourId;
+
+    if (chosen >= firstAssignColourId && chosen <= lastAssignColourId && index < depot.colourItems.size())
+        assignColour (depot.colourItems.getUnchecked (index)->getFillColour().getARGB());
+}
+
+void PickerWindow::assignColour (juce::uint32 colour)
+{
+    if (list == nullptr)
+        return;
+
+    juce::Array<ScrollableListCell*> selection;
+    list->getSelectedCells (selection);
+
+    for (auto* cell : selection)
+    {
+        PickerItem shown;
+        cell->getItem (shown);
+        cell->setNumberBox (colour != 0, juce::Colour (colour));
+
+        if (colour != 0)
+            cell->setNumberColour (juce::Colour (markedNumberColour));
+
+        cell->setSelected (false);
+
+        for (auto* item : itemCopies)
+            if (item->value == shown.value)
+                markItem (*item, colour);
+
+        if (services.settings != nullptr)
+            services.settings->getColourAssignments().assign (nameGroup, shown.nameText, colour);
+    }
+
+    if (colourFilter != 0 && colourFilter != colour)
+        applyFilter();
+}
+
+void PickerWindow::showColourFilterMenu()
+{
+    if (services.depot == nullptr)
+        return;
+
+    auto& depot = *services.depot;
+    juce::PopupMenu menu;
+
+    for (int i = 0; i < depot.colourItems.size(); ++i)
+    {
+        auto* swatch = depot.colourItems.getUnchecked (i);
+        menu.addCustomItem (i + 1, *swatch, depot.colourItemWidth, depot.colourItemHeight, true, nullptr, swatch->getText());
+    }
+
+    const juce::Component::SafePointer<PickerWindow> stillHere (this);
+    const auto target = filterColourLabel != nullptr ? static_cast<juce::Component*> (filterColourLabel.get()) : this;
+    const auto chosen = PopupMenuRunner::show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (target));
+
+    if (stillHere == nullptr || ! isVisible() || ! juce::isPositiveAndNotGreaterThan (chosen, depot.colourItems.size()) || chosen == 0)
+        return;
+
+    const auto colour = depot.colourItems.getUnchecked (chosen - 1)->getFillColour();
+    colourFilter = colour.getARGB();
+    showFilterColour (colour);
+    applyFilter();
+}
+
+void PickerWindow::exportListItems()
+{
+    juce::File folder;
+
+    if (services.settings != nullptr)
+        folder = services.settings->getMruFolder();
+
+    const auto target = PromptService::chooseFileToSave ("Export List Items", folder, "*.txt");
+
+    if (target == juce::File())
+        return;
+
+    juce::String text;
+
+    for (auto* item : itemCopies)
+        text << item->numberText.trim() << "," << item->nameText.trim() << "\n";
+
+    const auto error = SafeFileWriter::replaceContents (target, text);
+
+    if (error.isNotEmpty())
+        showMessage (PromptService::Icon::warning, "The list could not be exported to " + target.getFullPathName() + ".\n" + error);
+}
+
+//==============================================================================
+void PickerWindow::mouseDown (const juce::MouseEvent& event)
+{
+    if (! isVisible())
+        return;
+
+    if (filterColourLabel != nullptr && event.eventComponent == filterColourLabel.get())
+    {
+        if (filterColourLabel->isEnabled())
+            showColourFilterMenu();
+
+        return;
+    }
+
+    if (event.eventComponent != this)
+        return;
+
+    const auto position = event.getPosition();
+
+    if (! dialogBounds.contains (position))
+    {
+        if (closeOnOutsideClick)
+            storeResult (pickerClosed, {});
+
+        return;
+    }
+
+    if (dialogBounds.withHeight (titleBarHeight).contains (position) && event.mods.isShiftDown()
+        && event.mods.isCtrlDown() && event.mods.isAltDown())
+        exportListItems();
+}
+
+bool PickerWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (! isVisible())
+        return false;
+
+    if (key == juce::KeyPress::escapeKey)
+    {
+        storeResult (pickerClosed, {});
+        return true;
+    }
+
+    if (key == juce::KeyPress::F3Key && searchField != nullptr)
+    {
+        searchField->showTextEditor();
+
+        if (clearSearchButton != nullptr)
+            clearSearchButton->setVisible (false);
+
+        return true;
+    }
+
+    return false;
 }
 
 void PickerWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (backgroundColour));
+    g.fillAll (overlayColour);
+
+    const auto dialog = dialogBounds.toFloat();
+    g.setColour (titleBarColour);
+    g.fillRoundedRectangle (dialog, dialogCornerRadius);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (dialog, dialogCornerRadius, 0.5f);
+
+    g.setColour (viewportColour);
+    g.fillRect (viewportBounds);
+
+    paintField (g, searchFieldLook);
+    paintShape (g, closeSlot);
+
+    const auto paintSlotOf = [&g] (const ShapeProperties& slot, const juce::Component* button)
+    {
+        if (button != nullptr && button->isVisible())
+            paintShape (g, slot);
+    };
+
+    paintSlotOf (manageSlot, manageButton.get());
+    paintSlotOf (saveSlot, saveButton.get());
+    paintSlotOf (cancelSlot, cancelButton.get());
+    paintSlotOf (multiSlot, multiButton.get());
+
+    if (jumpBarVisible)
+    {
+        auto slot = jumpSlot;
+
+        for (int i = 0; i < numberedJumpButtons; ++i)
+        {
+            paintShape (g, slot);
+            slot.bounds.translate ((float) jumpSlot.deltaX, 0.0f);
+        }
+    }
 }
 
-void PickerWindow::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+void PickerWindow::applyScale (bool apply)
 {
-    if (! juce::isPositiveAndBelow (row, items.size()))
-        return;
+    applyScaleToComponent (*this, apply);
+}
 
-    const auto& item = items.getReference (row);
+juce::Component* PickerWindow::findWidget (const juce::String& widgetName) const
+{
+    for (auto* child : getChildren())
+        if (child->getName() == widgetName)
+            return child;
 
-    if (selected)
-        g.fillAll (juce::Colour (selectedColour));
-    else if (item.colourMarkSet)
-        g.fillAll (item.colourMark);
+    return nullptr;
+}
 
-    g.setColour (juce::Colour (textColour));
-    g.drawText (item.numberText + item.nameText, 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+juce::Button* PickerWindow::getJumpButton (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) jumpButtons.size()) ? jumpButtons[(size_t) index].get() : nullptr;
 }

@@ -258,7 +258,7 @@ private:
     std::array<juce::Font, 4> nameFonts;
     float nameFontHeight = 12.0f;
     juce::Colour nameColour { 0xff000000 }, nameSelectedColour { 0xff000000 }, nameHoverColour { 0xff000000 };
-    std::unique_ptr<juce::Drawable> icon;
+    std::shared_ptr<const juce::Drawable> icon;
     bool iconFromItem = false; ///< the item's own icon is drawn, and icon is empty
     int iconColumnWidth = -1;
     int iconSize = -1;

@@ -495,6 +495,20 @@ void ZibFxReadout::editorHidden (juce::Label*, juce::TextEditor& editor)
         commit (editorLabel->getText());
 }
 
+void ZibFxReadout::textEditorTextChanged (juce::TextEditor&)
+{
+    if (reportsEveryEdit)
+        sendParamChange (ParamChangeKind::typedValue, false, 0);
+}
+
+juce::String ZibFxReadout::getEditingText() const
+{
+    if (auto* editor = editorLabel->getCurrentTextEditor())
+        return editor->getText();
+
+    return {};
+}
+
 void ZibFxReadout::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
     escapePressed = true;

@@ -119,6 +119,14 @@ public:
     void setAutoHide (bool shouldAutoHide) noexcept { autoHide = shouldAutoHide; }
     bool isAutoHide() const noexcept { return autoHide; }
 
+    /** Whether every change of the text in the open editor is announced as
+        ParamChangeKind::typedValue too, before it is committed; the owner reads the text with
+        getEditingText(). Off by default. */
+    void setReportsEveryEdit (bool shouldReport) noexcept { reportsEveryEdit = shouldReport; }
+
+    /** The text in the open editor; empty while it is closed. */
+    juce::String getEditingText() const;
+
     /** Whether closing the editor with the text unchanged commits that text again (the default). */
     void setResendUnchanged (bool shouldResend) noexcept { resendUnchanged = shouldResend; }
 
@@ -175,6 +183,7 @@ public:
     void editorShown (juce::Label* label, juce::TextEditor& editor) override;
     void editorHidden (juce::Label* label, juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
+    void textEditorTextChanged (juce::TextEditor& editor) override;
 
     void applyScale (bool apply) override;
 
@@ -223,6 +232,7 @@ private:
     bool clampToRange = false;
     float minimum = 0.0f, maximum = 0.0f;
     bool wheelEditing = false;
+    bool reportsEveryEdit = false;
     bool mouseOver = false;
     bool autoHide = false;
     float minHorzScale = 1.0f;

@@ -176,6 +176,9 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     EXPECT_TRUE (commands.getKeyMappings()->containsMapping (Ded3CommandTarget::showAvailableDevices,
                                                              juce::KeyPress ('k', juce::ModifierKeys::commandModifier, 0)));
 
+    // The command waits for the target: the device is identified and its definitions read first.
+    auto* target = app->getCommandTarget();
+    ASSERT_TRUE (tickUntil ([target] { return target->isCommandActive (Ded3CommandTarget::showAvailableDevices); }));
     ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::showAvailableDevices, false));
     EXPECT_TRUE (dialog->isVisible());
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));

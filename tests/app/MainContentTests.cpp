@@ -417,22 +417,10 @@ TEST_F (MainContentTest, TheManagerFollowsItsScanDialogAndTheDevice)
     EXPECT_TRUE (dispatchUntil ([manager] { return manager->areControlsEnabled(); })) << "a finished scan";
 }
 
-TEST_F (MainContentTest, TheCommandTargetGetsTheContentAndItsPanels)
+TEST_F (MainContentTest, TheCommandTargetGetsTheContent)
 {
-    const auto& panels = app->getCommandTarget()->getPanels();
-    EXPECT_EQ (panels.content, content);
-    EXPECT_EQ (panels.controlBar, content->getControlBar());
-    EXPECT_EQ (panels.grid, content->getGridPanel());
-    EXPECT_EQ (panels.editor, content->getEditorPanel());
-    EXPECT_EQ (panels.picker, content->getPickerWindow());
-    EXPECT_EQ (panels.preferences, content->getPreferencesDialog());
-    EXPECT_EQ (panels.tuner, content->getTunerPanel());
-    EXPECT_EQ (panels.sequencer, content->getSequencerDialog());
-    EXPECT_EQ (panels.manager, content->getManageDialog());
-    EXPECT_EQ (panels.deviceSearch, content->getDeviceSearchDialog());
-    EXPECT_EQ (panels.performControls, content->getPerformCtrlsPanel());
-    EXPECT_EQ (panels.sceneManager, content->getSceneManagerPanel());
-    EXPECT_EQ (panels.bundleImport, content->getBundleImportDlg());
+    EXPECT_EQ (app->getCommandTarget()->getContent(), static_cast<CommandContent*> (content));
+    EXPECT_EQ (app->getCommandTarget()->getMainWindow(), static_cast<MainWindowControls*> (window));
 }
 
 TEST_F (MainContentTest, TheSkinFillsTheImageDepotsMenusAndIcons)

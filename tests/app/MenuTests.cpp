@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "commands/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "device/PresetStatus.h"
@@ -46,15 +47,19 @@ const MenuItem* findItem (const std::vector<MenuItem>& items, const juce::String
     return nullptr;
 }
 
-constexpr int insertId (int blockId) { return (blockId << 16) + Ded3CommandTarget::insertBlock; }
+constexpr int insertId (int blockId) { return (blockId << 16) + CommandTables::insertBlock; }
 
-/** A command target that can perform block insertion and library recalls, as the program's will
-    once they are built: the menus' own enabling rules show only with it. */
+/** A command target that reports block insertion and library recalls active, as the program's
+    does while a grid cell is selected on a connected device: the menus' own enabling rules show
+    only with it. */
 struct InsertingCommandTarget final : public Ded3CommandTarget
 {
-    bool canPerform (juce::CommandID commandID) const override
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override
     {
-        return commandID == insertBlock || commandID == recallLibraryEntry || Ded3CommandTarget::canPerform (commandID);
+        Ded3CommandTarget::getCommandInfo (commandID, result);
+
+        if (commandID == CommandTables::insertBlock || commandID == CommandTables::insertFromLibrary)
+            result.setActive (true);
     }
 };
 
@@ -90,8 +95,7 @@ TEST_F (MenuTest, InsertMenuGroupsInstancesAndDisablesBlocksOnTheGrid)
         devices->setBlockAvailable (id, true);
 
     putOnGrid ({ 59 });
-    juce::PopupMenu menu;
-    const auto items = listItems (app->buildInsertBlockMenu (menu));
+    const auto items = listItems (*app->buildInsertBlockMenu());
 
     ASSERT_FALSE (items.empty());
     EXPECT_EQ (items[0].text, "Shunt");
@@ -129,9 +133,8 @@ TEST_F (MenuTest, InsertMenuItemsAreListedButDisabledWhileInsertingIsDisabled)
     for (auto id : { 58, 59, 110 })
         devices->setBlockAvailable (id, true);
 
-    insertingTarget.setCommandEnabled (Ded3CommandTarget::insertBlock, false);
-    juce::PopupMenu menu;
-    const auto items = listItems (app->buildInsertBlockMenu (menu));
+    app->setCommandTarget (app->getCommandTarget()); // no cell selected, no device
+    const auto items = listItems (*app->buildInsertBlockMenu());
 
     int listed = 0;
     std::function<void (const std::vector<MenuItem>&)> check = [&] (const std::vector<MenuItem>& level)
@@ -161,8 +164,7 @@ TEST_F (MenuTest, ShuntIsDisabledWhenAllSixtyFourAreOnTheGrid)
         shunts.add (1024 + i);
 
     putOnGrid (shunts);
-    juce::PopupMenu menu;
-    const auto items = listItems (app->buildInsertBlockMenu (menu));
+    const auto items = listItems (*app->buildInsertBlockMenu());
 
     ASSERT_FALSE (items.empty());
     EXPECT_EQ (items[0].id, insertId (1024));
@@ -216,13 +218,13 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     const auto& reverbs = recall.subItems[1].subItems;
     ASSERT_EQ (reverbs.size(), 2u);
     EXPECT_EQ (reverbs[0].text, "Hall A");
-    EXPECT_EQ (reverbs[0].id, (reverbA << 16) + Ded3CommandTarget::recallLibraryEntry);
-    EXPECT_EQ (reverbs[1].id, (reverbB << 16) + Ded3CommandTarget::recallLibraryEntry);
+    EXPECT_EQ (reverbs[0].id, (reverbA << 16) + CommandTables::insertFromLibrary);
+    EXPECT_EQ (reverbs[1].id, (reverbB << 16) + CommandTables::insertFromLibrary);
     EXPECT_TRUE (reverbs[0].enabled);
     EXPECT_FALSE (recall.subItems[0].subItems[0].enabled) << "no free Amp block on the device";
 }
 
-TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
+TEST_F (MenuTest, InsertAndLibraryItemsAreGreyedWithoutASelectedCellOnALink)
 {
     app->setCommandTarget (app->getCommandTarget());
 
@@ -252,29 +254,10 @@ TEST_F (MenuTest, InsertAndLibraryCommandsThatDoNothingYetAreGreyed)
         }
     };
 
-    juce::PopupMenu insert;
-    expectAllGreyed (listItems (app->buildInsertBlockMenu (insert)));
+    expectAllGreyed (listItems (*app->buildInsertBlockMenu()));
     EXPECT_EQ (listed, 6) << "Shunt, Input 1, Amp 1, Amp 2, Pitch, Reverb 1";
 
     listed = 0;
     expectAllGreyed (listItems (*app->buildLibraryMenu()));
     EXPECT_EQ (listed, 6) << "five library commands and the recall entry";
-
-    auto* target = app->getCommandTarget();
-    const auto isActive = [target] (juce::CommandID command)
-    {
-        juce::ApplicationCommandInfo info (command);
-        target->getCommandInfo (command, info);
-        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
-    };
-
-    for (auto command : { Ded3CommandTarget::insertBlock, Ded3CommandTarget::recallLibraryEntry,
-                          Ded3CommandTarget::librarySave, Ded3CommandTarget::libraryRefresh })
-    {
-        target->setCommandEnabled (command, true);
-        EXPECT_FALSE (isActive (command)) << command;
-        EXPECT_FALSE (app->getCommandManager().invokeDirectly (command, false)) << command;
-    }
-
-    EXPECT_TRUE (isActive (Ded3CommandTarget::preferences));
 }

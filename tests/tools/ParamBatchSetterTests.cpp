@@ -1,6 +1,6 @@
+#include "PickerTesting.h"
 #include "device/DeviceTestFixture.h"
 #include "tools/ParamBatchSetter.h"
-#include "tools/PickerWindow.h"
 
 namespace
 {
@@ -8,6 +8,9 @@ namespace
     main content's picker. */
 struct BatchSetterTest : public SimulatedDeviceTest
 {
+    static void SetUpTestSuite() { PickerTesting::PickerSkin::load(); }
+    static void TearDownTestSuite() { PickerTesting::PickerSkin::unload(); }
+
     BatchSetterTest()
     {
         identify();
@@ -33,7 +36,27 @@ struct BatchSetterTest : public SimulatedDeviceTest
         return edit;
     }
 
-    PickerWindow picker { 1280, 932, "PickerWindow" };
+    /** Selects exactly the cells of the values (the list shows every preset in order) and
+        presses Save once the choice guard has passed. */
+    void choose (std::initializer_list<int> values)
+    {
+        auto& list = *picker.getList();
+        list.setCellSelected (-1, false, false, false);
+
+        for (auto value : values)
+            list.setCellSelected (value, true, false, false);
+
+        press ("btnSave");
+    }
+
+    void press (const char* buttonName)
+    {
+        clock.advance (PickerWindow::choiceGuardMs + 1);
+        picker.buttonClicked (dynamic_cast<juce::Button*> (picker.findWidget (buttonName)));
+        WidgetTesting::pumpMessages();
+    }
+
+    PickerWindow picker { 1280, 932, "PickerWindow", { PickerTesting::PickerSkin::skin.get(), &settings, nullptr } };
     ParamBatchSetter setter { picker, &devices, &settings };
 };
 } // namespace
@@ -48,20 +71,23 @@ TEST_F (BatchSetterTest, ACompleteListOpensThePickerAtOnceNumberedFromTheOffset)
     EXPECT_TRUE (setter.isPickerShown());
     EXPECT_FALSE (setter.isWaitingForNames());
     EXPECT_FALSE (ops.refreshPresetNames.isRunning());
-    EXPECT_TRUE (picker.isMultiSelection());
+    EXPECT_TRUE (picker.getList()->isMultiSelect());
+    EXPECT_TRUE (picker.findWidget ("btnSave")->isVisible());
+    EXPECT_FALSE (picker.findWidget ("btnManage")->isVisible());
+    EXPECT_FALSE (picker.findWidget ("btnRefresh")->isVisible());
+    EXPECT_TRUE (picker.isPresetNumbering());
 
-    const auto& items = picker.getItems();
+    const auto& items = picker.getItemCopies();
     ASSERT_EQ (items.size(), 512);
-    EXPECT_EQ (items[0].numberText, "001 ");
-    EXPECT_EQ (items[0].nameText, "Preset 0");
-    EXPECT_EQ (items[511].numberText, "512 ");
-    EXPECT_EQ (items[511].value, 511);
-    EXPECT_TRUE (items[7].colourMarkSet);
-    EXPECT_EQ (items[7].colourMark, juce::Colour (0xFFFEBCBC));
-    EXPECT_FALSE (items[8].colourMarkSet);
+    EXPECT_EQ (items[0]->numberText, "001 ");
+    EXPECT_EQ (items[0]->nameText, "Preset 0");
+    EXPECT_EQ (items[511]->numberText, "512 ");
+    EXPECT_EQ (items[511]->value, 511);
+    EXPECT_TRUE (items[7]->colourMarkSet);
+    EXPECT_EQ (items[7]->colourMark, juce::Colour (0xFFFEBCBC));
+    EXPECT_FALSE (items[8]->colourMarkSet);
 
-    picker.chooseItems ({ 3, 7, 500 });
-    picker.accept();
+    choose ({ 3, 7, 500 });
 
     EXPECT_FALSE (picker.isVisible());
     EXPECT_FALSE (setter.isPickerShown());
@@ -90,9 +116,9 @@ TEST_F (BatchSetterTest, AnIncompleteListIsRefreshedAndThePickerOpensAtTheEndOfT
 
     ASSERT_TRUE (picker.isVisible());
     EXPECT_FALSE (setter.isWaitingForNames());
-    ASSERT_EQ (picker.getItems().size(), 512) << "the names were read from the device";
-    EXPECT_EQ (picker.getItems()[9].nameText, "Nine");
-    EXPECT_EQ (picker.getItems()[9].numberText, "010 ");
+    ASSERT_EQ (picker.getItemCopies().size(), 512) << "the names were read from the device";
+    EXPECT_EQ (picker.getItemCopies()[9]->nameText, "Nine");
+    EXPECT_EQ (picker.getItemCopies()[9]->numberText, "010 ");
 
     picker.hidePicker();
     devices.postEvent (DeviceEvent::refreshPresetNamesEnded, 1, 0);
@@ -128,13 +154,14 @@ TEST_F (BatchSetterTest, CancellingSendsNothingAndHidesThePicker)
 {
     seedNames (512);
     setter.start (target(), 0);
-    picker.chooseItems ({ 1, 2 });
-    picker.cancel();
+    picker.getList()->setCellSelected (1, true, false, false);
+    press ("btnCancel");
 
     EXPECT_FALSE (picker.isVisible());
     EXPECT_FALSE (setter.isPickerShown());
-    EXPECT_EQ (picker.getAnswer().result, PickerWindow::cancelled);
-    EXPECT_TRUE (picker.getAnswer().chosenIds.isEmpty());
+    juce::Array<int> chosen;
+    EXPECT_EQ (picker.getChosenValues (chosen), pickerClosed);
+    EXPECT_TRUE (chosen.isEmpty());
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (numReceived(), 0);
 }
@@ -147,8 +174,7 @@ TEST_F (BatchSetterTest, AnAcceptanceWhileTheBatchRunsIsDropped)
     ASSERT_TRUE (devices.startBatchSetParameter ({ 100 }, 1, running));
 
     setter.start (target(), 2);
-    picker.chooseItems ({ 5 });
-    picker.accept();
+    choose ({ 5 });
 
     EXPECT_FALSE (picker.isVisible());
     EXPECT_EQ (ops.batchSetParameter.paramList, (juce::Array<juce::int32> { 100 }));
@@ -156,28 +182,30 @@ TEST_F (BatchSetterTest, AnAcceptanceWhileTheBatchRunsIsDropped)
     EXPECT_EQ ((juce::uint32) ops.batchSetParameter.extraInt, running.getValueBits());
 }
 
-TEST_F (BatchSetterTest, ChoicesOutsideTheListAreDropped)
+TEST_F (BatchSetterTest, AnotherOwnerTakingThePickerLeavesTheSetterOut)
 {
     seedNames (512);
     setter.start (target(), -1);
 
-    // Another owner fills the shared picker with a longer list while the setter still listens.
-    juce::Array<PickerItem> others;
+    // Another owner fills the shared picker with its own list; the setter hears no more of it.
+    juce::OwnedArray<PickerItem> others;
+    juce::Array<PickerItem*> pointers;
 
     for (int i = 0; i < 600; ++i)
     {
-        PickerItem item;
-        item.nameText = "Other";
-        item.value = i;
-        others.add (item);
+        auto* item = others.add (new PickerItem());
+        item->nameText = "Other";
+        item->value = i;
+        pointers.add (item);
     }
 
-    picker.showPicker (nullptr, others, nullptr, 0, PickerWindow::multiSelection, "Others");
-    picker.chooseItems ({ 5, 550 });
-    picker.accept();
+    picker.showPicker (nullptr, pointers, nullptr, 0, false, {});
+    picker.setSaveCancelVisible (true);
+    picker.enableListMultiSelection();
+    choose ({ 5, 550 });
 
-    ASSERT_TRUE (ops.batchSetParameter.isRunning());
-    EXPECT_EQ (ops.batchSetParameter.paramList, (juce::Array<juce::int32> { 5 }));
+    EXPECT_FALSE (ops.batchSetParameter.isRunning());
+    EXPECT_TRUE (picker.isVisible());
 }
 
 TEST_F (BatchSetterTest, WithoutADeviceNothingHappensAndTheSetterLetsThePickerGo)
@@ -195,45 +223,4 @@ TEST_F (BatchSetterTest, WithoutADeviceNothingHappensAndTheSetterLetsThePickerGo
     }
 
     EXPECT_FALSE (picker.isVisible()) << "a setter hides the picker it opened when it goes";
-}
-
-//==============================================================================
-TEST (PickerWindowTest, ShowsCopiesOfItsItemsAndForgetsThemWhenHidden)
-{
-    PickerWindow picker { 1280, 932, "PickerWindow" };
-    juce::ChangeListener* noListener = nullptr;
-    const juce::StringArray banks { "User", "Factory" };
-    juce::Array<PickerItem> items;
-
-    for (const auto& [number, name, value] : { std::tuple { "01 ", "Clean", 10 }, std::tuple { "02 ", "Lead", 11 }, std::tuple { "03 ", "Solo", 12 } })
-    {
-        PickerItem item;
-        item.numberText = number;
-        item.nameText = name;
-        item.value = value;
-        items.add (item);
-    }
-
-    picker.showPicker (noListener, items, &banks, 11, 0, "Presets");
-    items.clear();
-
-    ASSERT_TRUE (picker.isVisible());
-    EXPECT_EQ (picker.getItems().size(), 3);
-    EXPECT_EQ (picker.getBankList(), banks);
-    EXPECT_EQ (picker.getTitle(), "Presets");
-    EXPECT_FALSE (picker.isMultiSelection());
-    EXPECT_EQ (picker.getChosenIds(), (juce::Array<int> { 11 })) << "the selected value is chosen";
-
-    picker.chooseItems ({ 10, 12 });
-    EXPECT_EQ (picker.getChosenIds(), (juce::Array<int> { 10 })) << "one item without multi-selection";
-
-    picker.accept();
-    EXPECT_EQ (picker.getAnswer().result, PickerWindow::accepted);
-    EXPECT_EQ (picker.getAnswer().chosenIds, (juce::Array<int> { 10 }));
-
-    picker.hidePicker();
-    EXPECT_FALSE (picker.isVisible());
-    EXPECT_TRUE (picker.getItems().isEmpty());
-    EXPECT_TRUE (picker.getTitle().isEmpty());
-    EXPECT_FALSE (picker.isMultiSelection());
 }

@@ -25,7 +25,7 @@ TEST (PickerItemTest, ADefaultItemAllowsEveryDropAndNoEditing)
     EXPECT_EQ (item.maxNameLength, 0);
 }
 
-TEST (PickerItemTest, ACopyHasEveryFieldAndItsOwnIcon)
+TEST (PickerItemTest, ACopyHasEveryFieldAndSharesTheImmutableIcon)
 {
     PickerItem item;
     item.key = "k";
@@ -57,13 +57,14 @@ TEST (PickerItemTest, ACopyHasEveryFieldAndItsOwnIcon)
     EXPECT_EQ (copy.maxNameLength, 31);
     EXPECT_EQ (copy.allowedCharacters, "abc");
     ASSERT_NE (copy.icon, nullptr);
-    EXPECT_NE (copy.icon.get(), item.icon.get()) << "a clone, not a share";
-    EXPECT_EQ (copy.icon->getDrawableBounds(), item.icon->getDrawableBounds());
+    EXPECT_EQ (copy.icon.get(), item.icon.get()) << "one drawing, not a clone per copy";
 
     PickerItem assigned;
     assigned = item;
     item.icon.reset();
     ASSERT_NE (assigned.icon, nullptr) << "the copy outlives the original's icon";
+
+    EXPECT_EQ (assigned.icon->getDrawableBounds(), icon.getDrawableBounds());
 
     assigned = PickerItem();
     EXPECT_EQ (assigned.icon, nullptr) << "assigning an item without an icon releases the old one";

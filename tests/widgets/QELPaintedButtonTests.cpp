@@ -184,7 +184,9 @@ TEST_F (QELPaintedButtonTest, ColourStateTable)
         for (auto other : { N, O, D })
         {
             if (labels[other] != labels[c.label])
+            {
                 EXPECT_EQ (countPixelsNear (image, labelArea(), labels[other]), 0) << c.name << ": label";
+            }
         }
     }
 }

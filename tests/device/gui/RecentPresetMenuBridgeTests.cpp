@@ -1,3 +1,4 @@
+#include "commands/RecentPresetMenu.h"
 #include "device/DeviceTestFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@ juce::StringArray itemTexts (const juce::PopupMenu& menu)
 TEST_F (RecentPresetBridgeTest, TheMenuShowsTheManagersRecentPresetsWithTheirNamesAndNumbers)
 {
     juce::PopupMenu before;
-    EXPECT_EQ (devices.addRecentPresetsToMenu (before), 1);
+    EXPECT_EQ (RecentPresetMenu::addItems (before, &devices), 1);
     EXPECT_EQ (itemTexts (before), juce::StringArray ("<Empty>"));
 
     identify();
@@ -32,6 +33,6 @@ TEST_F (RecentPresetBridgeTest, TheMenuShowsTheManagersRecentPresetsWithTheirNam
 
     devices.loadRecentPresets ("2,0,");
     juce::PopupMenu menu;
-    EXPECT_EQ (devices.addRecentPresetsToMenu (menu), 3);
+    EXPECT_EQ (RecentPresetMenu::addItems (menu, &devices), 3);
     EXPECT_EQ (itemTexts (menu), juce::StringArray ({ "003: Lead", "001: Clean", "Clear" }));
 }

@@ -1,0 +1,100 @@
+// Filtering the shared picker, as it does on every character typed into its search field: the
+// picker of the built-in skin at 1280 x 932 with 1,024 presets, each with an icon and a third of
+// them colour-marked, runs applyFilter() (copies of the items that pass, a sort when Sort A-Z is
+// on, the list rebuilt from them, the selected value found and the jump buttons updated) and
+// paints the list. The goal is to stay under one 60 Hz frame (16 ms) per keystroke.
+//
+// Arguments: the search kind (0 none, 1 a text that most names hold, 2 a text that few hold),
+// whether the red colour filter is on, whether Sort A-Z is on.
+
+#include "shell/Ded3GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/SkinValues.h"
+#include "tools/PickerWindow.h"
+
+#include <KR5Resources.h>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int itemCount = 1024;
+constexpr juce::uint32 red = 0xFFFEBCBC;
+
+struct Picker
+{
+    Picker()
+    {
+        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
+                                                            (size_t) KR5Resources::resources_zipSize, false),
+                               true);
+        juce::MemoryBlock document;
+
+        if (auto* entry = archive.getEntry ("__components.xml"))
+            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+                stream->readIntoMemoryBlock (document);
+
+        skin.loadSkinXml (document, 2.0);
+        skin.loadResources (archive);
+
+        const char* icons[] = { "svg/indicator-icon-standardres.svg", "svg/indicator-icon-finedex.svg",
+                                "svg/indicator-icon-plenex.svg" };
+
+        for (int i = 0; i < itemCount; ++i)
+        {
+            auto* item = items.add (new PickerItem());
+            item->value = i;
+            item->numberText = juce::String (i).paddedLeft ('0', 4);
+            item->nameText = (i % 5 == 0 ? "Clean " : "Crunch ") + juce::String (itemCount - i);
+            item->hasIcon = true;
+            item->icon.reset (skin.getDrawable (icons[i % 3], true));
+
+            if (i % 3 == 0)
+                settings.getColourAssignments().assign (0, item->nameText, red);
+        }
+
+        // Built once the skin is loaded.
+        picker = std::make_unique<PickerWindow> (1280, 932, "PickerWindow", PickerWindow::Services { &skin, &settings, &depot });
+        juce::Array<PickerItem*> pointers;
+        pointers.addArray (items.begin(), items.size());
+        picker->showPicker (nullptr, pointers, nullptr, 500, true, {});
+        picker->setMarkMode (1, 0);
+    }
+
+    SkinManager skin;
+    KR5ImageDepot depot;
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    std::unique_ptr<PickerWindow> picker;
+    juce::OwnedArray<PickerItem> items;
+    juce::Image canvas { juce::Image::ARGB, 1280, 932, true };
+};
+
+Picker& sharedPicker()
+{
+    static Picker shared;
+    return shared;
+}
+
+void filterAndPaint (benchmark::State& state)
+{
+    auto& shared = sharedPicker();
+    auto& picker = *shared.picker;
+    const juce::String searches[] = { {}, "c", "clean 1" };
+    const auto search = searches[state.range (0)];
+    const auto colourFilter = state.range (1) != 0 ? red : 0u;
+    picker.setSortButtonVisible (true, state.range (2) != 0);
+
+    for (auto _ : state)
+    {
+        picker.filterItems (search, colourFilter);
+        juce::Graphics g (shared.canvas);
+        picker.getList()->paintEntireComponent (g, false);
+    }
+
+    state.counters["cells"] = picker.getList()->getNumNonEmptyCells();
+}
+} // namespace
+
+BENCHMARK (filterAndPaint)
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 }, { 0, 1 } })
+    ->ArgNames ({ "search", "colour", "sort" })
+    ->Unit (benchmark::kMillisecond);

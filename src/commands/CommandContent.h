@@ -1,0 +1,56 @@
+#pragma once
+
+class DeviceSearchControls;
+class UndoManagerClient;
+
+/**
+    What the commands read of the main window's content and ask of it. The content implements it
+    and the main window hands it to the command target when the content is built.
+*/
+class CommandContent
+{
+public:
+    virtual ~CommandContent() = default;
+
+    /** True while one of the content's tool panels or dialogs shows (the performance controls
+        are not among them). */
+    virtual bool isToolPanelVisible() const = 0;
+
+    /** True while the preset and cab manager shows. */
+    virtual bool isManagerVisible() const = 0;
+
+    /** True while the performance controls show. */
+    virtual bool isPerformPanelVisible() const = 0;
+
+    /** The block the block editor shows; 0 for none. */
+    virtual int getEditorBlockId() const = 0;
+
+    /** The grid's selected cell (row 0-5, column 0-13); false when none is selected. */
+    virtual bool getSelectedCell (int& row, int& column) const = 0;
+
+    /** True while the block editor's library list has an entry selected. */
+    virtual bool hasLibraryEntrySelected() const = 0;
+
+    /** The manager's file browser as the browser commands see it. */
+    struct BrowserState
+    {
+        bool exists = false;
+        int numEntries = 0;
+        int numSelectedRows = 0;
+        bool favoritesOnly = false;
+        bool autoAudition = false;
+        int scratchpad = -1; ///< 0-15, -1 for none
+    };
+
+    virtual BrowserState getBrowserState() const = 0;
+
+    /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
+    virtual UndoManagerClient* getFocusedUndoClient() const = 0;
+
+    /** Hides every tool panel and dialog (the preferences and the device search only when
+        asked); false when the manager refuses to close. */
+    virtual bool closePanels (bool includePreferences, bool includeDeviceSearch) = 0;
+
+    /** The device search dialog that "Show Available Devices..." shows, or nullptr. */
+    virtual DeviceSearchControls* getDeviceSearch() const = 0;
+};

@@ -1,0 +1,640 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/CommandTables.h"
+#include "commands/Ded3CommandTarget.h"
+#include "commands/KR5MenuBarModel.h"
+#include "commands/PreferencesDialog.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "manager/ZibManageDialog.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "simulator/SimulatedKR5.h"
+#include "simulator/SimulatedMemory.h"
+#include "simulator/SimulatedParameters.h"
+#include "controls/Z3BlockComponent.h"
+
+namespace
+{
+namespace Event = DeviceEvent;
+
+constexpr int amp1 = 58, compressor1 = 46;
+constexpr int chainRow = 2, ampColumn = 1;
+
+struct CommandState
+{
+    bool active = false, ticked = false;
+    juce::String name;
+};
+
+/** A command target that records the ids it is asked to perform, as the window would reach it. */
+struct RecordingTarget final : public Ded3CommandTarget
+{
+    juce::Array<int> performed;
+
+    bool perform (const InvocationInfo& info) override
+    {
+        performed.add (info.commandID);
+        return true;
+    }
+};
+
+/** Menus of an application that offers neither an Insert nor a Library menu. */
+struct NoExtraMenus final : public ApplicationMenus
+{
+    std::unique_ptr<juce::PopupMenu> buildInsertBlockMenu() override { return nullptr; }
+    std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override { return nullptr; }
+    juce::Rectangle<int> getMenuBarBounds() const override { return {}; }
+};
+
+struct Item
+{
+    juce::String text;
+    int id = 0;
+    bool enabled = false, separator = false;
+    const juce::PopupMenu* subMenu = nullptr;
+};
+
+std::vector<Item> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<Item> items;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        items.push_back ({ item.text, item.itemID, item.isEnabled, item.isSeparator, item.subMenu.get() });
+    }
+
+    return items;
+}
+
+const Item* findItem (const std::vector<Item>& items, const juce::String& text)
+{
+    for (const auto& item : items)
+        if (item.text == text)
+            return &item;
+
+    return nullptr;
+}
+
+/** The editor against the simulated KR5 on a clock the test moves, connected and initialised. */
+struct CommandTargetTest : public AppTest
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    MainAppWindow* window = nullptr;
+    MainContentComponent* content = nullptr;
+    SimulatedKR5* device = nullptr;
+    Ded3DeviceManager* devices = nullptr;
+    Ded3CommandTarget* target = nullptr;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        app->connectSimulatedDevice();
+        window = app->getMainWindow();
+        content = window->getContent();
+        device = app->getSimulatedDevice();
+        devices = app->getDeviceManager();
+        target = app->getCommandTarget();
+        ASSERT_NE (device, nullptr);
+        ASSERT_NE (target, nullptr);
+        ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && devices->isStatusValid() && target->isReady(); }, 3000));
+        ASSERT_TRUE (tickUntil ([this] { return gridHolds (ampCell(), amp1); }));
+    }
+
+    void TearDown() override { app->shutdown(); }
+
+    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
+    {
+        for (int i = 0; i < maximumTicks; ++i)
+        {
+            if (condition())
+                return true;
+
+            clock.advance (MainAppWindow::tickMilliseconds);
+            window->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+
+        return condition();
+    }
+
+    static int cellOf (int row, int column) { return row + column * 6; }
+    static int ampCell() { return cellOf (chainRow, ampColumn); }
+
+    bool gridHolds (int cell, int blockId) const
+    {
+        GridBlockRecord record;
+        return devices->getGridCell (cell, record) && record.getBlockId() == blockId;
+    }
+
+    /** Places a block on the simulated KR5 and waits until the editor's grid has its record. */
+    void place (int row, int column, int blockId)
+    {
+        ASSERT_TRUE (device->frontPanelInsertBlock (cellOf (row, column), blockId));
+        ASSERT_TRUE (tickUntil ([&] { return gridHolds (cellOf (row, column), blockId)
+                                             && content->getGridPanel()->getBlock (row, column) != nullptr; }));
+    }
+
+    void select (int row, int column)
+    {
+        content->getGridPanel()->getBlock (row, column)->setToggleState (true, juce::sendNotification);
+        int r = -1, c = -1;
+        ASSERT_TRUE (content->getGridPanel()->getSelectedCell (r, c));
+        ASSERT_EQ (r, row);
+        ASSERT_EQ (c, column);
+    }
+
+    CommandState stateOf (int id) const
+    {
+        juce::ApplicationCommandInfo info (id);
+        target->getCommandInfo (id, info);
+        return { (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0,
+                 (info.flags & juce::ApplicationCommandInfo::isTicked) != 0, info.shortName };
+    }
+
+    juce::Array<int> activeCommands() const
+    {
+        juce::Array<juce::CommandID> ids;
+        target->getAllCommands (ids);
+        juce::Array<int> active;
+
+        for (auto id : ids)
+            if (stateOf (id).active)
+                active.add (id);
+
+        return active;
+    }
+
+    KR5MenuBarModel& menuBar() const
+    {
+        return dynamic_cast<KR5MenuBarModel&> (*content->getControlBar()->getMenuBarModel());
+    }
+
+    bool dispatchEvent (int code)
+    {
+        devices->postEvent (code, 0, 0);
+        devices->dispatchPendingEvent();
+        return target->isReady();
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (CommandTargetTest, RegistersEveryCommandWithItsDefaultKey)
+{
+    auto& commands = app->getCommandManager();
+    EXPECT_EQ (commands.getNumCommands(), 225);
+
+    const auto* save = commands.getCommandForID (1700);
+    ASSERT_NE (save, nullptr);
+    EXPECT_EQ (save->shortName, "Save");
+    EXPECT_EQ (save->categoryName, "Blocks Library");
+
+    struct Case
+    {
+        int id;
+        juce::String key; // empty: none
+    };
+
+    auto* keys = commands.getKeyMappings();
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+
+    for (const auto& c : { Case { 1118, juce::KeyPress ('S', ctrl, 0).getTextDescription() },
+                           Case { 1109, juce::KeyPress ('1', ctrl, 0).getTextDescription() },
+                           Case { 1203, juce::KeyPress (juce::KeyPress::deleteKey).getTextDescription() },
+                           Case { 2408, juce::KeyPress ('A').getTextDescription() },
+                           Case { 2542, juce::KeyPress ('Z', ctrl, 0).getTextDescription() },
+                           Case { 1300, juce::KeyPress (juce::KeyPress::F10Key).getTextDescription() },
+                           Case { 1404, juce::KeyPress (juce::KeyPress::F8Key).getTextDescription() },
+                           Case { 1219, juce::KeyPress (juce::KeyPress::pageUpKey).getTextDescription() } })
+    {
+        const auto assigned = keys->getKeyPressesAssignedToCommand (c.id);
+        ASSERT_EQ (assigned.size(), 1) << c.id;
+        EXPECT_EQ (assigned[0].getTextDescription(), c.key) << c.id;
+    }
+
+    EXPECT_EQ (buildCommandTooltip (*target, 1301), "Show Tuner [" + juce::KeyPress ('T', ctrl, 0).getTextDescription() + "]");
+    EXPECT_EQ (buildCommandTooltip (*target, 1405), "Refresh After New Firmware") << "no description, no key";
+}
+
+TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
+{
+    auto* keys = app->getCommandManager().getKeyMappings();
+    const auto press = [&] (const juce::KeyPress& key)
+    {
+        prompts.shown.clear();
+        const auto handled = keys->keyPressed (key, nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return handled;
+    };
+    const auto ctrlB = juce::KeyPress ('B', juce::ModifierKeys::commandModifier, 0);
+    const auto space = juce::KeyPress (juce::KeyPress::spaceKey);
+
+    // Nothing selected: neither the library save nor the manager's browser.
+    EXPECT_FALSE (press (ctrlB));
+    EXPECT_FALSE (press (space));
+
+    select (chainRow, ampColumn);
+    ASSERT_TRUE (press (ctrlB));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Save");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+
+    ASSERT_TRUE (press (space));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Bypass/Engage");
+
+    content->getManageDialog()->setVisible (true);
+    ASSERT_TRUE (press (ctrlB)) << "with the manager shown the library save is gated off";
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Show / Hide");
+    EXPECT_FALSE (press (space)) << "the browser has no selected entries to toggle";
+}
+
+TEST_F (CommandTargetTest, ANameRefreshLeavesOnlyPauseActiveUntilItEnds)
+{
+    const auto before = activeCommands();
+    ASSERT_GT (before.size(), 100);
+
+    device->setReplyLatencyMs (200);
+    ASSERT_TRUE (devices->startRefreshPresetNames());
+    ASSERT_TRUE (tickUntil ([this] { return ! target->isReady(); }));
+    EXPECT_EQ (activeCommands(), juce::Array<int> ({ CommandTables::pauseCommunications }));
+
+    device->setReplyLatencyMs (1);
+    ASSERT_TRUE (tickUntil ([this] { return target->isReady(); }, 5000));
+    EXPECT_EQ (activeCommands(), before);
+}
+
+TEST_F (CommandTargetTest, StartEventsClearTheReadyFlagAndTheirEndsSetIt)
+{
+    const std::pair<int, int> operations[] = {
+        { Event::queryDeviceVersionStarted, Event::queryDeviceVersionEnded },
+        { Event::initializationStarted, Event::initializationEnded },
+        { Event::libraryLoadStarted, Event::libraryLoadEnded },
+        { Event::queryAllParamDefinitionsStarted, Event::queryAllParamDefinitionsEnded },
+        { Event::refreshPresetNamesStarted, Event::refreshPresetNamesEnded },
+        { Event::refreshCabinetNamesStarted, Event::refreshCabinetNamesEnded },
+        { Event::clearPresetStarted, Event::clearPresetEnded },
+        { Event::fileSnapshotStarted, Event::fileSnapshotEnded },
+        { Event::exportToSysExStarted, Event::exportToSysExEnded },
+        { Event::getPresetDataStarted, Event::getPresetDataEnded },
+        { Event::exportToTemplatesStarted, Event::exportToTemplatesEnded },
+        { Event::pastePresetStarted, Event::pastePresetEnded },
+        { Event::changeSceneStarted, Event::changeSceneEnded },
+        { Event::importUserCabStarted, Event::importUserCabEnded },
+        { Event::downloadStarted, Event::downloadEnded },
+        { Event::batchSetParameterStarted, Event::batchSetParameterEnded },
+        { Event::listPresetSceneNamesStarted, Event::listPresetSceneNamesEnded },
+    };
+
+    ASSERT_EQ (std::size (operations), 17u);
+
+    for (const auto& [start, end] : operations)
+    {
+        EXPECT_FALSE (dispatchEvent (start)) << start;
+        EXPECT_FALSE (dispatchEvent (Event::changePresetStarted)) << "another event leaves it, after " << start;
+        EXPECT_TRUE (dispatchEvent (end)) << end;
+        EXPECT_FALSE (dispatchEvent (start)) << start;
+        EXPECT_TRUE (dispatchEvent (Event::operationFailed)) << "a failure ends " << start;
+    }
+
+    EXPECT_TRUE (dispatchEvent (9999)) << "an event outside the table";
+    EXPECT_FALSE (dispatchEvent (Event::libraryLoadStarted));
+    EXPECT_FALSE (dispatchEvent (-5));
+    EXPECT_TRUE (dispatchEvent (Event::libraryLoadEnded));
+}
+
+TEST_F (CommandTargetTest, TheEndOfTheDefinitionReadStoresTheEditorVersionAndIdentityIsCopied)
+{
+    DeviceVersionInfo identity;
+    ASSERT_TRUE (target->getDeviceIdentity (identity)) << "copied when the device was identified";
+    EXPECT_EQ (identity.major, 12);
+
+    auto* settings = app->getConfiguration();
+    settings->setStoredEditorVersion (0);
+    dispatchEvent (Event::refreshCabinetNamesEnded);
+    EXPECT_EQ (settings->getStoredEditorVersion(), 0x10315);
+}
+
+TEST_F (CommandTargetTest, UnpluggedPausedAndWithPreferencesShown)
+{
+    // Preferences shown: the tool commands stay, the preset commands go, undo keeps its state.
+    const auto undoBefore = stateOf (2542).active;
+    target->invokeCommand (CommandTables::preferences);
+    ASSERT_TRUE (content->getPreferencesDialog()->isVisible());
+    EXPECT_TRUE (stateOf (1301).active);
+    EXPECT_TRUE (stateOf (1302).active);
+    EXPECT_FALSE (stateOf (1118).active);
+    EXPECT_EQ (stateOf (2542).active, undoBefore);
+    content->closePanels (true, true);
+    EXPECT_TRUE (stateOf (1118).active);
+
+    // Paused: only the window sizes and the pause itself, which is ticked.
+    EXPECT_FALSE (stateOf (1404).ticked);
+    target->invokeCommand (CommandTables::pauseCommunications);
+    ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
+    EXPECT_EQ (activeCommands(), juce::Array<int> ({ 1404, 1401, 1402 })) << "in registration order";
+    EXPECT_TRUE (stateOf (1404).ticked);
+
+    // Junk in the high bits: the low 16 bits decide.
+    target->invokeCommand (packCommandId (CommandTables::pauseCommunications, 0x1234));
+    ASSERT_TRUE (tickUntil ([this] { return ! app->getMidiProcessing()->isCommPaused(); }));
+
+    // Unplugged, not paused.
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! app->getMidiProcessing()->isConnected(); }, 3000));
+    ASSERT_FALSE (app->getMidiProcessing()->isCommPaused());
+    ASSERT_TRUE (target->isReady());
+
+    for (auto id : { 1400, 1316, 1900, 2300, 2301, 2302, 2303, 2548, 2549 })
+        EXPECT_TRUE (stateOf (id).active) << id;
+
+    for (auto id : { 1118, 1404, 1201, 1109 })
+        EXPECT_FALSE (stateOf (id).active) << id;
+}
+
+TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
+{
+    place (3, 4, 1024);
+    select (3, 4);
+
+    for (auto id : { 1200, 1201, 1208, 1206, 1214, 2414, 2420, 2511 })
+        EXPECT_FALSE (stateOf (id).active) << id << " on a shunt";
+
+    EXPECT_TRUE (stateOf (1203).active) << "a shunt can be deleted";
+
+    content->getGridPanel()->deselectBlocks();
+    content->getEditorPanel()->setCurrentBlock (2);
+
+    for (auto id : { 1201, 1208, 1700 })
+        EXPECT_TRUE (stateOf (id).active) << id << " on the Controllers block";
+
+    for (auto id : { 1200, 1203 })
+        EXPECT_FALSE (stateOf (id).active) << id << " on the Controllers block";
+
+    content->getEditorPanel()->setCurrentBlock (0);
+    device->frontPanelSelectChannel (amp1, 2);
+    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getGridCell (ampCell(), r) && r.getChannel() == 2; }));
+    select (chainRow, ampColumn);
+
+    for (auto id : { 2408, 2409, 2411, 2416, 2414, 1206 })
+        EXPECT_TRUE (stateOf (id).active) << id << " on a 4-channel block";
+
+    for (auto id : { 2412, 2413, 2417, 2494 })
+        EXPECT_FALSE (stateOf (id).active) << id << " on a 4-channel block";
+
+    EXPECT_TRUE (stateOf (2410).ticked) << "its current channel";
+    EXPECT_FALSE (stateOf (2408).ticked);
+    EXPECT_EQ (stateOf (2410).name, "Channel C");
+
+    device->setBlockChannelCount (amp1, 6);
+    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getGridCell (ampCell(), r) && r.getChannelCount() == 6; }, 3000));
+
+    for (auto id : { 2412, 2413, 2417, 2448 })
+        EXPECT_TRUE (stateOf (id).active) << id << " on a 6-channel block";
+
+    // Moves need a neighbour row or column.
+    EXPECT_TRUE (stateOf (1210).active);
+    place (0, 5, compressor1);
+    select (0, 5);
+    EXPECT_FALSE (stateOf (1210).active) << "row 0";
+    EXPECT_TRUE (stateOf (1211).active);
+
+    place (4, 13, 1025);
+    select (4, 13);
+    EXPECT_FALSE (stateOf (1213).active) << "column 13";
+    EXPECT_TRUE (stateOf (1212).active);
+
+    // Nothing to paste while the clipboards are empty.
+    select (chainRow, ampColumn);
+    EXPECT_FALSE (stateOf (1202).active);
+    EXPECT_FALSE (stateOf (2510).active);
+}
+
+TEST_F (CommandTargetTest, SceneCommandsFollowTheCurrentScene)
+{
+    device->changeMemory ([] (SimulatedMemory& memory) { memory.getEditBuffer().setSceneName (2, "  Lead Solo  "); });
+    ASSERT_TRUE (device->frontPanelChangeScene (2));
+    ASSERT_TRUE (tickUntil ([this]
+    {
+        PresetStatus status;
+        return devices->getPresetStatus (status) && status.getScene() == 2 && status.getSceneName (2).contains ("Lead");
+    }, 3000));
+
+    EXPECT_FALSE (stateOf (1605).active);
+    EXPECT_FALSE (stateOf (2482).active);
+    EXPECT_TRUE (stateOf (1604).active);
+    EXPECT_TRUE (stateOf (2489).active);
+    EXPECT_TRUE (stateOf (1111).ticked);
+    EXPECT_FALSE (stateOf (1110).ticked);
+    EXPECT_EQ (stateOf (1111).name, "Scene 3: Lead Solo");
+    EXPECT_EQ (stateOf (1109).name, "Scene 1: Scene 1");
+
+    ASSERT_TRUE (device->frontPanelChangeScene (7));
+    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getPresetStatus (s) && s.getScene() == 7; }, 3000));
+    EXPECT_FALSE (stateOf (2489).active);
+    EXPECT_TRUE (stateOf (1116).ticked);
+}
+
+TEST_F (CommandTargetTest, PackedInvocationsBuildTheirIds)
+{
+    RecordingTarget recorder;
+    recorder.setMainWindow (window);
+
+    EXPECT_TRUE (recorder.insertBlock (1030));
+    EXPECT_TRUE (recorder.insertBlock (amp1));
+    EXPECT_FALSE (recorder.insertBlock (36));
+    EXPECT_FALSE (recorder.insertBlock (206));
+    EXPECT_FALSE (recorder.insertBlock (1088));
+    EXPECT_FALSE (recorder.insertBlock (-1));
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1024 << 16) | 2000, (amp1 << 16) | 2000 }));
+
+    place (3, 3, 1024);
+    recorder.performed.clear();
+    EXPECT_TRUE (recorder.insertBlock (1024));
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1025 << 16) | 2000 })) << "the first free shunt";
+
+    recorder.performed.clear();
+    EXPECT_TRUE (recorder.requestSelectEffect (1));
+    EXPECT_TRUE (recorder.requestSelectEffect (2));
+    EXPECT_FALSE (recorder.requestSelectEffect (compressor1));
+    place (0, 6, compressor1);
+    EXPECT_TRUE (recorder.requestSelectEffect (compressor1));
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1 << 16) + 2004, (2 << 16) + 2004, (compressor1 << 16) + 2004 }));
+
+    recorder.performed.clear();
+    EXPECT_TRUE (recorder.moveBlock (5, 6, 1));
+    EXPECT_TRUE (recorder.loadSnapshot (3));
+    EXPECT_TRUE (recorder.insertLibraryBlock (7));
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (6 << 28) | (1 << 24) | ((5 << 16) + 2001), (3 << 16) + 2003,
+                                                       (7 << 16) + 2002 }));
+
+    recorder.setMainWindow (nullptr);
+    EXPECT_FALSE (recorder.insertBlock (amp1)) << "nothing without a main window";
+}
+
+TEST_F (CommandTargetTest, InsertingAShuntFailsWithAllSixtyFourOnTheGrid)
+{
+    RecordingTarget recorder;
+    recorder.setMainWindow (window);
+
+    int shunt = 0;
+
+    for (int cell = 83; shunt < 64; --cell)
+    {
+        if (device->readParameters ([cell] (const SimulatedParameters& p) { return p.getBlockAt (cell); }) == 0)
+        {
+            ASSERT_TRUE (device->frontPanelInsertBlock (cell, 1024 + shunt++)) << cell;
+        }
+    }
+
+    ASSERT_TRUE (tickUntil ([this]
+    {
+        juce::Array<GridRoutingEntry> routing;
+        devices->getGridRouting (routing);
+        int shunts = 0;
+
+        for (const auto& entry : routing)
+            shunts += entry.blockId >= 1024 && entry.blockId <= 1087 ? 1 : 0;
+
+        return shunts == 64;
+    }, 3000));
+    EXPECT_FALSE (recorder.insertBlock (1024));
+    EXPECT_TRUE (recorder.performed.isEmpty());
+}
+
+TEST_F (CommandTargetTest, UnbuiltCommandsSayComingSoonAndBuiltOnesAct)
+{
+    EXPECT_TRUE (target->invokeCommand (1000));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Save Snapshot");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+
+    EXPECT_TRUE (target->invokeCommand (packCommandId (2000, amp1)));
+    EXPECT_EQ (prompts.shown.back().prompt.title, "Insert");
+
+    prompts.shown.clear();
+    target->invokeCommand (CommandTables::refreshAfterNewFirmware);
+    EXPECT_TRUE (devices->getOperations().queryAllParamDefinitions.isRunning());
+    EXPECT_TRUE (prompts.shown.empty());
+
+    app->getConfiguration()->setShowTooltips (false);
+    target->invokeCommand (CommandTables::tooltipStatus);
+    EXPECT_EQ (app->getTooltipWindow(), nullptr);
+    app->getConfiguration()->setShowTooltips (true);
+    target->invokeCommand (CommandTables::tooltipStatus);
+    EXPECT_NE (app->getTooltipWindow(), nullptr);
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+//==============================================================================
+TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusAtTheSkinsRectangle)
+{
+    auto* bar = content->getControlBar()->getMenuBar();
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (0, 0, 1280, 24));
+    EXPECT_TRUE (bar->isVisible());
+
+    auto& model = menuBar();
+    EXPECT_EQ (model.getMenuBarNames(), juce::StringArray ({ "Preset", "Block", "Tools", "Settings", "Help" }));
+    EXPECT_EQ (model.getMenuForIndex (5, "More").getNumItems(), 0);
+    EXPECT_EQ (model.getMenuForIndex (0, {}).getNumItems(), 0);
+    EXPECT_EQ (model.getMenuForIndex (-1, "Preset").getNumItems(), 0);
+
+    const auto settingsMenu = model.getMenuForIndex (3, "Settings");
+    const auto settings = itemsOf (settingsMenu);
+    const auto* view = findItem (settings, "View");
+    ASSERT_NE (view, nullptr);
+    ASSERT_NE (view->subMenu, nullptr);
+    EXPECT_EQ (itemsOf (*view->subMenu).size(), 2u);
+}
+
+TEST_F (CommandTargetTest, ThePresetMenuHasTheRecentPresets)
+{
+    auto& model = menuBar();
+    devices->clearRecentPresets();
+
+    auto menu = model.getMenuForIndex (0, "Preset");
+    auto items = itemsOf (menu);
+    const auto* recent = findItem (items, "Recent Presets");
+    ASSERT_NE (recent, nullptr);
+    auto recentItems = itemsOf (*recent->subMenu);
+    ASSERT_EQ (recentItems.size(), 1u);
+    EXPECT_EQ (recentItems[0].text, "<Empty>");
+    EXPECT_FALSE (recentItems[0].enabled);
+
+    // With the command manager the states are the target's: "Save a Copy..." is active while connected.
+    EXPECT_TRUE (findItem (items, "Save a Copy...")->enabled);
+
+    target->setCommandManager (nullptr);
+    menu = model.getMenuForIndex (0, "Preset");
+    items = itemsOf (menu);
+    EXPECT_FALSE (findItem (items, "Save a Copy...")->enabled) << "the row's own flag without the command manager";
+    EXPECT_TRUE (findItem (items, "Save Preset")->enabled);
+    target->setCommandManager (&app->getCommandManager());
+}
+
+TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
+{
+    app->getConfiguration()->setPromptEdited (true);
+    ASSERT_TRUE (device->frontPanelEditValue (amp1, 1, 0, 0.5f));
+    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getPresetStatus (s) && s.isEdited(); }, 3000));
+
+    devices->loadRecentPresets ("3,");
+    const auto presetMenu = menuBar().getMenuForIndex (0, "Preset");
+    const auto presetItems = itemsOf (presetMenu);
+    const auto items = itemsOf (*findItem (presetItems, "Recent Presets")->subMenu);
+    ASSERT_TRUE (items[0].text.startsWith ("003: ")) << items[0].text;
+
+    prompts.queueAnswer (1); // Cancel
+    menuBar().menuItemSelected (items[0].id, 0);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, Ded3DeviceManager::changePresetQuestion);
+    EXPECT_FALSE (devices->getOperations().changePreset.isRunning());
+
+    prompts.queueAnswer (0);
+    menuBar().menuItemSelected (items[0].id, 0);
+    ASSERT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }) == 3; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { return content->getControlBar()->getPresetNumberText().contains ("3"); }, 3000));
+
+    // Plain items of other menus, or unknown menus, do nothing.
+    prompts.shown.clear();
+    menuBar().menuItemSelected (packCommandId (2000, amp1), 0);
+    menuBar().menuItemSelected (packCommandId (2545, 5), 7);
+    menuBar().menuItemSelected (packCommandId (2545, 5), 1);
+    for (int i = 0; i < 30; ++i)
+        tickUntil ([] { return false; }, 1);
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_FALSE (devices->getOperations().changePreset.isRunning());
+    EXPECT_EQ (device->readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 3);
+
+    menuBar().menuItemSelected (packCommandId (2000, amp1), 1);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.") << "the Block menu's insert reaches the command";
+}
+
+TEST_F (CommandTargetTest, TheBlockMenuAddsInsertAndLibraryOnlyWhenTheApplicationHasThem)
+{
+    const auto blockMenu = menuBar().getMenuForIndex (1, "Block");
+    const auto withExtras = itemsOf (blockMenu);
+    EXPECT_NE (findItem (withExtras, "Insert"), nullptr);
+    EXPECT_NE (findItem (withExtras, "Library"), nullptr);
+
+    NoExtraMenus noExtras;
+    KR5MenuBarModel model (&noExtras);
+    const auto plainBlockMenu = model.getMenuForIndex (1, "Block");
+    const auto items = itemsOf (plainBlockMenu);
+    EXPECT_EQ (findItem (items, "Insert"), nullptr);
+    EXPECT_EQ (findItem (items, "Library"), nullptr);
+    ASSERT_FALSE (items.empty());
+    EXPECT_EQ (items.back().text, "All Scenes") << "no separator after the table's last submenu";
+}

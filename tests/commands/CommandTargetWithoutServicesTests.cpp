@@ -1,0 +1,95 @@
+#include "commands/CommandTables.h"
+#include "commands/Ded3CommandTarget.h"
+#include "commands/KR5MenuBarModel.h"
+#include "support/ScriptedPromptService.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+bool isActive (Ded3CommandTarget& target, int id)
+{
+    juce::ApplicationCommandInfo info (id);
+    target.getCommandInfo (id, info);
+    return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+}
+
+juce::StringArray textsOf (const juce::PopupMenu& menu, bool enabledOnly)
+{
+    juce::StringArray texts;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator && (! enabledOnly || it.getItem().isEnabled))
+            texts.add (it.getItem().text);
+
+    return texts;
+}
+} // namespace
+
+TEST (CommandTargetWithoutServices, DescribesAndPerformsWithoutCrashing)
+{
+    ScriptedPromptService prompts;
+    Ded3CommandTarget target;
+    juce::Array<juce::CommandID> ids;
+    target.getAllCommands (ids);
+
+    juce::Array<int> active;
+
+    for (auto id : ids)
+        if (isActive (target, id))
+            active.add (id);
+
+    EXPECT_EQ (active, juce::Array<int> ({ 1316, 1400, 1401, 1402, 2300, 2303, 2302, 2301, 2548, 2549, 1900 }))
+        << "no link: the commands that need no device, in registration order";
+
+    EXPECT_TRUE (target.invokeCommand (CommandTables::preferences)) << "no window: nothing happens";
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (target.invokeCommand (CommandTables::undo));
+    EXPECT_TRUE (target.invokeCommand (CommandTables::refreshAfterNewFirmware));
+    EXPECT_TRUE (prompts.shown.empty());
+
+    EXPECT_TRUE (target.invokeCommand (packCommandId (1300, 0x7FFF)));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Vandrel-Bot...");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+
+    EXPECT_FALSE (target.insertBlock (58)) << "no main window";
+    EXPECT_FALSE (target.requestSelectEffect (46)) << "no grid holds it";
+    EXPECT_TRUE (target.requestSelectEffect (2));
+
+    target.managerRequest (0);
+    target.managerRequest (3);
+    EXPECT_EQ (target.getManagerRequest(), 0);
+
+    juce::ChangeBroadcaster stranger;
+    target.changeListenerCallback (&stranger);
+    EXPECT_TRUE (target.isReady());
+    EXPECT_EQ (buildCommandTooltip (target, 1301), "") << "no command manager";
+}
+
+TEST (CommandTargetWithoutServices, MenusBuiltWithoutTheCommandManagerUseTheRowsFlags)
+{
+    ScriptedPromptService prompts;
+    KR5MenuBarModel model (nullptr);
+
+    const auto preset = model.getMenuForIndex (0, "Preset");
+    EXPECT_FALSE (textsOf (preset, true).contains ("Save a Copy..."));
+    EXPECT_TRUE (textsOf (preset, false).contains ("Save a Copy..."));
+    EXPECT_TRUE (textsOf (preset, true).contains ("Save Preset"));
+
+    juce::PopupMenu::MenuItemIterator it (preset);
+    const juce::PopupMenu* recent = nullptr;
+
+    while (it.next())
+        if (it.getItem().text == "Recent Presets")
+            recent = it.getItem().subMenu.get();
+
+    ASSERT_NE (recent, nullptr);
+    EXPECT_EQ (textsOf (*recent, false), juce::StringArray ("<Empty>"));
+    EXPECT_TRUE (textsOf (*recent, true).isEmpty());
+
+    EXPECT_EQ (model.getMenuBarBounds(), juce::Rectangle<int>());
+    model.menuItemSelected (packCommandId (2000, 58), 1); // no target: nothing
+    model.menuItemSelected (packCommandId (2545, 3), 0);  // no device manager: nothing
+    EXPECT_TRUE (prompts.shown.empty());
+}
