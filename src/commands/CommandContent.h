@@ -1,5 +1,6 @@
 #pragma once
 
+class DeviceSearchControls;
 class UndoManagerClient;
 
 /**
@@ -49,4 +50,7 @@ public:
     /** Hides every tool panel and dialog (the preferences and the device search only when
         asked); false when the manager refuses to close. */
     virtual bool closePanels (bool includePreferences, bool includeDeviceSearch) = 0;
+
+    /** The device search dialog that "Show Available Devices..." shows, or nullptr. */
+    virtual DeviceSearchControls* getDeviceSearch() const = 0;
 };

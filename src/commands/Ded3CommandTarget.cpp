@@ -1,6 +1,7 @@
 #include "Ded3CommandTarget.h"
 
 #include "CommandContent.h"
+#include "DeviceSearchControls.h"
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -442,6 +443,10 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
                 content->closePanels (true, true);
             return true;
 
+        case Ids::showAvailableDevices:
+            showDeviceSearch();
+            return true;
+
         default:
             showComingSoon (commandId);
             return true;
@@ -486,6 +491,18 @@ bool Ded3CommandTarget::performUndo (bool redo)
         return false;
 
     return redo ? client->redo() : client->undo();
+}
+
+void Ded3CommandTarget::showDeviceSearch()
+{
+    auto* dialog = content != nullptr ? content->getDeviceSearch() : nullptr;
+
+    if (dialog == nullptr || settings == nullptr)
+        return;
+
+    juce::String input, output;
+    settings->getDefaultMidiPorts (input, output);
+    dialog->showAndDisconnect (input, output);
 }
 
 void Ded3CommandTarget::showComingSoon (int commandId)
@@ -576,6 +593,12 @@ bool Ded3CommandTarget::getDeviceIdentity (DeviceVersionInfo& out) const
 
 void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (const auto* dialog = dynamic_cast<const DeviceSearchControls*> (source))
+    {
+        deviceSearchEnded (*dialog);
+        return;
+    }
+
     if (devices == nullptr || source != static_cast<juce::ChangeBroadcaster*> (devices))
         return;
 
@@ -618,6 +641,26 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
         ready = false;
     else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
         ready = true;
+}
+
+void Ded3CommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
+{
+    const auto result = dialog.getResult();
+
+    if (result == DeviceSearchControls::chosen && settings != nullptr)
+    {
+        juce::String inputName, outputName;
+        int inputIndex = -1, outputIndex = -1;
+        dialog.getChosenPorts (inputName, inputIndex, outputName, outputIndex);
+        settings->setMidiIn (inputName);
+        settings->setMidiOut (outputName);
+        settings->setChosenPortIndexes (inputIndex, outputIndex);
+        settings->setUseChosenPortIndexes (true);
+        settings->setDeviceChanged (true);
+    }
+
+    if (mainWindow != nullptr && result >= DeviceSearchControls::shown)
+        mainWindow->setCommSuspended (result == DeviceSearchControls::shown);
 }
 
 void Ded3CommandTarget::managerClosed()

@@ -14,6 +14,7 @@
 class CommandContent;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class DeviceSearchControls;
 class EffectManager;
 class MidiProcessing;
 class SnapshotList;
@@ -77,6 +78,7 @@ public:
     /** The ids the rest of the program refers to through the target. */
     enum CommandIds
     {
+        showAvailableDevices = CommandTables::showAvailableDevices,
         preferences = CommandTables::preferences,
         fullScreen = CommandTables::fullScreen,
         normalSize = CommandTables::normalSize,
@@ -164,7 +166,10 @@ public:
     /** The manager's request waiting for a name refresh: 0 none, 1 presets, 2 cabs, 3 Plenex cabs. */
     int getManagerRequest() const noexcept { return managerRequestPending; }
 
-    /** The device manager's events. */
+    /** The device manager's events, and the end of the device search dialog: when it shows,
+        the main window stops using the ports; a chosen pair goes into the settings, to be opened
+        by its list indexes on the window's next port retry; a cancel lets the window reopen the
+        ports it had. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
@@ -176,6 +181,8 @@ private:
     void describe (int commandId, const CommandStateSnapshot& state, juce::ApplicationCommandInfo& result) const;
     void handleDeviceEvent (int code);
     void showComingSoon (int commandId);
+    void showDeviceSearch();
+    void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
 
