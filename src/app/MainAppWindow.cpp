@@ -120,6 +120,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     placeOnScreen (storedState);
 
+    confirmDeviceSearch();
     setVisible (true);
     startTimer (tickMilliseconds);
 
@@ -156,8 +157,20 @@ MainAppWindow::~MainAppWindow()
 
 void MainAppWindow::handOverPanels()
 {
-    if (auto* target = app.getCommandTarget())
-        target->setContent (content);
+    auto* target = app.getCommandTarget();
+
+    if (target == nullptr)
+        return;
+
+    // The target hears how the device search ends.
+    if (auto* previous = target->getContent())
+        if (auto* dialog = dynamic_cast<juce::ChangeBroadcaster*> (previous->getDeviceSearch()))
+            dialog->removeChangeListener (target);
+
+    if (content != nullptr)
+        content->getDeviceSearchDialog()->addChangeListener (target);
+
+    target->setContent (content);
 }
 
 //==============================================================================
@@ -405,6 +418,35 @@ void MainAppWindow::showPreferences()
 {
     if (content != nullptr)
         content->showPreferences();
+}
+
+void MainAppWindow::setCommSuspended (bool isSuspended)
+{
+    link->setCommSuspended (isSuspended);
+}
+
+bool MainAppWindow::confirmDeviceSearch()
+{
+    auto* midi = app.getMidiProcessing();
+    auto* dialog = content != nullptr ? content->getDeviceSearchDialog() : nullptr;
+
+    if (midi == nullptr || dialog == nullptr)
+        return false;
+
+    int productInputs = 0;
+
+    for (const auto& input : midi->getPortManager().copyInputPorts())
+        if (input.name.contains (productPortName))
+            ++productInputs;
+
+    if (productInputs <= 1)
+        return false;
+
+    // The search is how the user connects, so it is performed even though the link is down.
+    if (auto* target = app.getCommandTarget(); target != nullptr && ! dialog->isVisible())
+        target->invokeCommand (Ded3CommandTarget::showAvailableDevices);
+
+    return true;
 }
 
 void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)

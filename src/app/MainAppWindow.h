@@ -39,6 +39,9 @@ public:
     /** The interval of the tick. */
     static constexpr int tickMilliseconds = 33;
 
+    /** The text by which the start-up check recognises the product's MIDI inputs. */
+    static constexpr const char* productPortName = "KR5";
+
     /** Creates the window for the application, shows it and starts the tick. */
     explicit MainAppWindow (Ded3Application& application);
     ~MainAppWindow() override;
@@ -70,6 +73,14 @@ public:
 
     /** Shows the preferences dialog. */
     void showPreferences() override;
+
+    /** Set while the device search dialog holds the ports. */
+    void setCommSuspended (bool isSuspended) override;
+
+    /** The start-up check: when more than one MIDI input carries the product's name, shows the
+        device search dialog (through "Show Available Devices...") unless it shows already.
+        True when more than one does. */
+    bool confirmDeviceSearch();
 
     /** The window size that shows the content at scale 1. */
     int getDefaultWidth() const noexcept { return defaultWidth; }

@@ -559,6 +559,11 @@ bool MainContentComponent::getSelectedCell (int& row, int& column) const
     return gridPanel != nullptr && gridPanel->getSelectedCell (row, column);
 }
 
+DeviceSearchControls* MainContentComponent::getDeviceSearch() const
+{
+    return deviceSearchDialog.get();
+}
+
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
 {
     for (auto* panel : { static_cast<juce::Component*> (editorPanel.get()),

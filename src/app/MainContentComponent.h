@@ -108,6 +108,8 @@ public:
     /** The manager has no file browser yet. */
     BrowserState getBrowserState() const override { return {}; }
 
+    DeviceSearchControls* getDeviceSearch() const override;
+
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+class DeviceSearchControls;
 class UndoManagerClient;
 
 /**
@@ -53,4 +54,7 @@ public:
     /** Starts inserting a block of this type at the grid's selected cell; false when no cell is
         selected or the device refuses to start. */
     virtual bool insertBlockAtSelection (int blockId) = 0;
+
+    /** The device search dialog that "Show Available Devices..." shows, or nullptr. */
+    virtual DeviceSearchControls* getDeviceSearch() const = 0;
 };

@@ -37,6 +37,7 @@ enum CommandId
     vandrelBot = 1300,
     tuner = 1301,
     managePresets = 1302,
+    showAvailableDevices = 1312,
     getSysexFileInformation = 1316,
     preferences = 1400,
     fullScreen = 1401,

@@ -1,6 +1,7 @@
 #include "Ded3CommandTarget.h"
 
 #include "CommandContent.h"
+#include "DeviceSearchControls.h"
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -379,7 +380,21 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
 
 void Ded3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
-    describe (commandID, takeSnapshot(), result);
+    describe (commandID, heldSnapshot.has_value() ? *heldSnapshot : takeSnapshot(), result);
+}
+
+Ded3CommandTarget::ScopedStateSnapshot::ScopedStateSnapshot (Ded3CommandTarget& targetToUse)
+    : target (targetToUse),
+      isOutermost (! targetToUse.heldSnapshot.has_value())
+{
+    if (isOutermost)
+        target.heldSnapshot = target.takeSnapshot();
+}
+
+Ded3CommandTarget::ScopedStateSnapshot::~ScopedStateSnapshot()
+{
+    if (isOutermost)
+        target.heldSnapshot.reset();
 }
 
 void Ded3CommandTarget::describe (int commandId, const CommandStateSnapshot& state,
@@ -433,6 +448,10 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
                 content->insertBlockAtSelection (argument);
             return true;
 
+        case Ids::showAvailableDevices:
+            showDeviceSearch();
+            return true;
+
         default:
             showComingSoon (commandId);
             return true;
@@ -477,6 +496,18 @@ bool Ded3CommandTarget::performUndo (bool redo)
         return false;
 
     return redo ? client->redo() : client->undo();
+}
+
+void Ded3CommandTarget::showDeviceSearch()
+{
+    auto* dialog = content != nullptr ? content->getDeviceSearch() : nullptr;
+
+    if (dialog == nullptr || settings == nullptr)
+        return;
+
+    juce::String input, output;
+    settings->getDefaultMidiPorts (input, output);
+    dialog->showAndDisconnect (input, output);
 }
 
 void Ded3CommandTarget::showComingSoon (int commandId)
@@ -567,6 +598,12 @@ bool Ded3CommandTarget::getDeviceIdentity (DeviceVersionInfo& out) const
 
 void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (const auto* dialog = dynamic_cast<const DeviceSearchControls*> (source))
+    {
+        deviceSearchEnded (*dialog);
+        return;
+    }
+
     if (devices == nullptr || source != static_cast<juce::ChangeBroadcaster*> (devices))
         return;
 
@@ -609,6 +646,26 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
         ready = false;
     else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
         ready = true;
+}
+
+void Ded3CommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
+{
+    const auto result = dialog.getResult();
+
+    if (result == DeviceSearchControls::chosen && settings != nullptr)
+    {
+        juce::String inputName, outputName;
+        int inputIndex = -1, outputIndex = -1;
+        dialog.getChosenPorts (inputName, inputIndex, outputName, outputIndex);
+        settings->setMidiIn (inputName);
+        settings->setMidiOut (outputName);
+        settings->setChosenPortIndexes (inputIndex, outputIndex);
+        settings->setUseChosenPortIndexes (true);
+        settings->setDeviceChanged (true);
+    }
+
+    if (mainWindow != nullptr && result >= DeviceSearchControls::shown)
+        mainWindow->setCommSuspended (result == DeviceSearchControls::shown);
 }
 
 void Ded3CommandTarget::managerClosed()

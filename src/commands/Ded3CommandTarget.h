@@ -9,9 +9,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 class CommandContent;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class DeviceSearchControls;
 class EffectManager;
 class MidiProcessing;
 class SnapshotList;
@@ -75,6 +78,7 @@ public:
     /** The ids the rest of the program refers to through the target. */
     enum CommandIds
     {
+        showAvailableDevices = CommandTables::showAvailableDevices,
         preferences = CommandTables::preferences,
         fullScreen = CommandTables::fullScreen,
         normalSize = CommandTables::normalSize,
@@ -134,6 +138,24 @@ public:
     /** Copies the state that the commands depend on. */
     CommandStateSnapshot takeSnapshot() const;
 
+    /**
+        While one lives, every command is described from one snapshot taken when it was made, so
+        that building a menu reads the device and the panels once instead of once per item. Lives
+        on the message thread, for the length of one menu build; nested ones share the outer one's.
+    */
+    class ScopedStateSnapshot
+    {
+    public:
+        explicit ScopedStateSnapshot (Ded3CommandTarget& target);
+        ~ScopedStateSnapshot();
+
+    private:
+        Ded3CommandTarget& target;
+        const bool isOutermost;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedStateSnapshot)
+    };
+
     /** False from the start of an operation that the commands must not cross to its end (or
         to a failure). */
     bool isReady() const noexcept { return ready; }
@@ -144,7 +166,10 @@ public:
     /** The manager's request waiting for a name refresh: 0 none, 1 presets, 2 cabs, 3 Plenex cabs. */
     int getManagerRequest() const noexcept { return managerRequestPending; }
 
-    /** The device manager's events. */
+    /** The device manager's events, and the end of the device search dialog: when it shows,
+        the main window stops using the ports; a chosen pair goes into the settings, to be opened
+        by its list indexes on the window's next port retry; a cancel lets the window reopen the
+        ports it had. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
@@ -156,6 +181,8 @@ private:
     void describe (int commandId, const CommandStateSnapshot& state, juce::ApplicationCommandInfo& result) const;
     void handleDeviceEvent (int code);
     void showComingSoon (int commandId);
+    void showDeviceSearch();
+    void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
 
@@ -167,6 +194,8 @@ private:
     MainWindowControls* mainWindow = nullptr;
     CommandContent* content = nullptr;
     juce::ApplicationCommandManager* commandManager = nullptr;
+
+    std::optional<CommandStateSnapshot> heldSnapshot; // while a ScopedStateSnapshot lives
 
     bool ready = true;
     int managerRequestPending = 0;

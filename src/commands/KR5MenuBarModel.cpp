@@ -6,6 +6,8 @@
 #include "device/KR5DeviceManager.h"
 #include "widgets/TablePopupMenus.h"
 
+#include <optional>
+
 namespace
 {
 enum MenuIndex
@@ -87,6 +89,11 @@ void KR5MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 
 void KR5MenuBarModel::rebuildAllMenus()
 {
+    std::optional<Ded3CommandTarget::ScopedStateSnapshot> oneState;
+
+    if (commandTarget != nullptr)
+        oneState.emplace (*commandTarget);
+
     for (int index = 0; index < numMenus; ++index)
         rebuildMenu (index);
 }
@@ -99,6 +106,11 @@ void KR5MenuBarModel::rebuildMenu (int index)
         return;
 
     auto* commandManager = commandTarget != nullptr ? commandTarget->getCommandManager() : nullptr;
+    std::optional<Ded3CommandTarget::ScopedStateSnapshot> oneState;
+
+    if (commandTarget != nullptr)
+        oneState.emplace (*commandTarget);
+
     auto menu = std::make_unique<juce::PopupMenu>();
     buildPopupMenuFromTable (*menu, table, commandManager);
 

@@ -29,6 +29,10 @@ public:
     /** "About...": shows the About box. */
     virtual void showAboutBox() = 0;
 
+    /** Set while the device search holds the ports: the window then reports the link as down
+        and does not retry the ports. */
+    virtual void setCommSuspended (bool isSuspended) = 0;
+
     /** "Midi Open": closes and reopens the MIDI input or output named by the settings. */
     virtual void reopenMidiInput() = 0;
     virtual void reopenMidiOutput() = 0;

@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr auto inputIdentifier = "kr5-simulator-in";
-constexpr auto outputIdentifier = "kr5-simulator-out";
-
 constexpr int versionTextLength = 31;
 
 /** A well-formed frame of ours: header, model, checksum and end byte. */
@@ -26,10 +23,10 @@ bool isValidFrame (const juce::MidiMessage& message)
            && sysExChecksum (data, (size_t) (size - 2)) == data[size - 2];
 }
 
-juce::MidiMessage frame (juce::uint8 function, const juce::MemoryBlock& payload)
+juce::MidiMessage frame (juce::uint8 function, const juce::MemoryBlock& payload, juce::uint8 model)
 {
     juce::MidiMessage out;
-    buildSysEx (out, function, payload, SimulatedKR5::model);
+    buildSysEx (out, function, payload, model);
     return out;
 }
 
@@ -72,8 +69,14 @@ private:
 };
 
 //==============================================================================
-SimulatedKR5::SimulatedKR5() : juce::Thread ("Simulated KR5")
+SimulatedKR5::SimulatedKR5() : SimulatedKR5 (Identity {})
 {
+}
+
+SimulatedKR5::SimulatedKR5 (const Identity& identityToUse)
+    : juce::Thread ("Simulated KR5"), identity (identityToUse)
+{
+    parameters.setDeviceName (identity.deviceName);
     startThread();
 }
 
@@ -88,7 +91,7 @@ juce::Array<juce::MidiDeviceInfo> SimulatedKR5::getAvailableInputs()
     juce::Array<juce::MidiDeviceInfo> ports;
 
     if (plugged)
-        ports.add (juce::MidiDeviceInfo (inputName, inputIdentifier));
+        ports.add (juce::MidiDeviceInfo (identity.inputName, identity.inputIdentifier));
 
     return ports;
 }
@@ -99,7 +102,7 @@ juce::Array<juce::MidiDeviceInfo> SimulatedKR5::getAvailableOutputs()
     juce::Array<juce::MidiDeviceInfo> ports;
 
     if (plugged)
-        ports.add (juce::MidiDeviceInfo (outputName, outputIdentifier));
+        ports.add (juce::MidiDeviceInfo (identity.outputName, identity.outputIdentifier));
 
     return ports;
 }
@@ -108,7 +111,7 @@ std::unique_ptr<MidiInputPort> SimulatedKR5::openInput (const juce::String& iden
 {
     const juce::ScopedLock sl (lock);
 
-    if (! plugged || identifier != inputIdentifier)
+    if (! plugged || identifier != identity.inputIdentifier)
         return {};
 
     return std::make_unique<InputPort> (*this, callback);
@@ -118,7 +121,7 @@ std::unique_ptr<MidiOutputPort> SimulatedKR5::openOutput (const juce::String& id
 {
     const juce::ScopedLock sl (lock);
 
-    if (! plugged || identifier != outputIdentifier)
+    if (! plugged || identifier != identity.outputIdentifier)
         return {};
 
     return std::make_unique<OutputPort> (*this);
@@ -230,6 +233,12 @@ void SimulatedKR5::answerKindWithStatus (int kind, juce::int32 status)
 {
     const juce::ScopedLock sl (lock);
     kindStatuses[kind] = status;
+}
+
+void SimulatedKR5::setIdentifyAnswers (const IdentifyAnswers& answers)
+{
+    const juce::ScopedLock sl (lock);
+    identifyAnswers = answers;
 }
 
 void SimulatedKR5::corruptNextChecksum()
@@ -430,14 +439,38 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
     const auto requestModel = data[SysExFrame::modelPosition];
     const auto function = data[SysExFrame::functionPosition];
 
-    if (function == SysExFunction::probe && (requestModel == DeviceModel::anyDevice || requestModel == model))
+    const auto ownModel = identity.model;
+    IdentifyAnswers answers;
+
+    {
+        const juce::ScopedLock sl (lock);
+        answers = identifyAnswers;
+    }
+
+    if (function == SysExFunction::probe && (requestModel == DeviceModel::anyDevice || requestModel == ownModel))
+    {
+        if (answers.probeReplyFunction == SysExFunction::result)
+        {
+            replies.push_back (makeResult (function, answers.probeResultCode));
+        }
+        else
+        {
+            const juce::uint8 payload[] { function, answers.probeResultCode };
+            replies.emplace_back();
+            buildSysEx (replies.back(), answers.probeReplyFunction, payload, sizeof (payload), ownModel);
+        }
+
+        return;
+    }
+
+    if (requestModel != ownModel)
+        return;
+
+    if (function == SysExFunction::version && ! answers.versionReadable)
     {
         replies.push_back (makeResult (function, 0));
         return;
     }
-
-    if (requestModel != model)
-        return;
 
     if (SimulatedDumps::isDumpRequest (function))
     {
@@ -476,16 +509,16 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
             payload[0] = (char) ((major & 0x3F) | (beta ? firmwareBetaFlag : 0));
             payload[1] = (char) (minor & 0x7F);
             payload.copyFrom (build.toRawUTF8(), 7, juce::jmin ((int) build.getNumBytesAsUTF8(), versionTextLength));
-            replies.push_back (frame (SysExFunction::version, payload));
+            replies.push_back (frame (SysExFunction::version, payload, ownModel));
             return;
         }
 
         case SysExFunction::systemInfo:
         {
-            auto layout = getPayloadLayout (SysExFunction::systemInfo, model);
+            auto layout = getPayloadLayout (SysExFunction::systemInfo, ownModel);
             auto payload = makeLayoutPayload (layout);
             writeLayoutField (payload, layout, 4, (juce::uint32) presetCount);
-            replies.push_back (frame (SysExFunction::systemInfo, payload));
+            replies.push_back (frame (SysExFunction::systemInfo, payload, ownModel));
             return;
         }
 
@@ -532,7 +565,7 @@ juce::MidiMessage SimulatedKR5::makeResult (juce::uint8 function, juce::uint8 co
 
     const juce::uint8 payload[] { function, code };
     juce::MidiMessage out;
-    buildSysEx (out, SysExFunction::result, payload, sizeof (payload), model);
+    buildSysEx (out, SysExFunction::result, payload, sizeof (payload), identity.model);
     return out;
 }
 
@@ -561,7 +594,7 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     }
 
     ParamMessageCodec codec;
-    codec.setModel (model);
+    codec.setModel (identity.model);
     replies.emplace_back();
     codec.buildMessage (replies.back(), reply);
 }

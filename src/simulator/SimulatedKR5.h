@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 /**
@@ -19,7 +20,8 @@
     device.
 
     What it answers so far:
-    - 0x00 probe (to model 0x7F): 0x64 from model 18 echoing the function, code 0;
+    - 0x00 probe (to model 0x7F): 0x64 from its model (18 by default) echoing the function,
+      code 0;
     - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta) and
       build text;
     - 0x47 system info: 512 presets;
@@ -70,7 +72,7 @@
 class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
 public:
-    /** The model byte it answers with. */
+    /** The model byte it answers with, unless its identity says otherwise. */
     static constexpr juce::uint8 model = DeviceModel::kr5;
 
     static constexpr int presetCount = SimulatedMemory::presetCount;
@@ -78,10 +80,36 @@ public:
     /** The words of one stored preset: eight data messages of 1024 words. */
     static constexpr int presetWordCount = SimulatedPreset::wordCount;
 
-    /** The names of the port pair as the editor sees them: it reads replies from the input and
-        sends requests to the output. */
+    /** The names of the port pair as the editor sees them, unless its identity says otherwise:
+        it reads replies from the input and sends requests to the output. */
     static constexpr const char* inputName = "KR5 In (simulated)";
     static constexpr const char* outputName = "KR5 Out (simulated)";
+
+    /** What tells one simulated device from another on the same computer. */
+    struct Identity
+    {
+        /** The model byte of its replies; it serves requests to this model (and probes to any). */
+        juce::uint8 model = SimulatedKR5::model;
+        juce::String inputName { SimulatedKR5::inputName }, outputName { SimulatedKR5::outputName };
+        juce::String inputIdentifier { "kr5-simulator-in" }, outputIdentifier { "kr5-simulator-out" };
+
+        /** The raw bytes of the device name (block 1, parameter 1348), which need not be text. */
+        std::string deviceName { SimulatedParameters::deviceName };
+    };
+
+    /** How the device answers the probe (0x00) and the version request (0x08); a test's
+        choice of faults. */
+    struct IdentifyAnswers
+    {
+        /** The function of the probe reply (0x64, the result, when the device is sound). */
+        juce::uint8 probeReplyFunction = 0x64;
+
+        /** The result code of the probe reply. */
+        juce::uint8 probeResultCode = 0;
+
+        /** False answers the version request with a result in place of the version. */
+        bool versionReadable = true;
+    };
 
     /** The result code of a request the device cannot serve. */
     static constexpr juce::uint8 unsupportedCode = SimulatedDumps::refused;
@@ -89,8 +117,14 @@ public:
     /** The result code of a stream whose check does not match its data. */
     static constexpr juce::uint8 badCheckCode = SimulatedDumps::badCheck;
 
+    /** A KR5 of the default identity. */
     SimulatedKR5();
+
+    /** A device of the given identity. */
+    explicit SimulatedKR5 (const Identity& identityToUse);
     ~SimulatedKR5() override;
+
+    const Identity& getIdentity() const noexcept { return identity; }
 
     //==============================================================================
     // The port pair.
@@ -193,6 +227,9 @@ public:
         with clearFaults (a firmware that refuses the request, or reports a result). */
     void answerKindWithStatus (int kind, juce::int32 status);
 
+    /** Changes how the probe and the version request are answered, until changed again. */
+    void setIdentifyAnswers (const IdentifyAnswers& answers);
+
     /** Sends the next reply with a wrong checksum. */
     void corruptNextChecksum();
 
@@ -273,6 +310,9 @@ private:
     int deliverDueReplies();
     void setInputCallback (juce::MidiInputCallback* callback);
 
+    const Identity identity;
+    IdentifyAnswers identifyAnswers;
+
     mutable juce::CriticalSection lock;
     juce::MidiInputCallback* inputCallback = nullptr;
     bool plugged = true;
@@ -316,7 +356,7 @@ private:
 
     SimulatedMemory memory;
     SimulatedParameters parameters { memory };
-    SimulatedDumps dumps { memory, model, [this] (int blockId)
+    SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
                            { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)

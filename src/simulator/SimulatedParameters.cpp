@@ -286,7 +286,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         {
             if (request.a == deviceNameBlock && request.b == deviceNameParameter)
             {
-                putText (reply, deviceName);
+                const auto length = juce::jmin ((int) deviceNameBytes.size(), ParamMessage::maxDataLength);
+                std::memcpy (reply.data, deviceNameBytes.data(), (size_t) length);
+                reply.length = length;
                 return;
             }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -74,8 +75,12 @@ public:
     /** The number of slots of each cab bank as the cabinet-name requests address them. */
     static constexpr int cabBankSlots[] { 1024, 1024, 1024, 189, 16 };
 
-    /** The device name read as block 1, parameter 1348. */
+    /** The device name read as block 1, parameter 1348, unless another is set. */
     static constexpr const char* deviceName = "KR5";
+
+    /** Replaces the device name by these raw bytes (cut to a message's data), which need not
+        be text. */
+    void setDeviceName (const std::string& bytes) { deviceNameBytes = bytes; }
 
     /** Works on the edit buffer and the stored presets of that memory, which must outlive it. */
     explicit SimulatedParameters (SimulatedMemory& memoryToUse);
@@ -293,4 +298,5 @@ private:
     std::map<int, int> changes; // per block, the changes since it was placed
     std::map<int, int> globalNumbers; // per block, the global block it is linked to
     bool tunerActive = false;
+    std::string deviceNameBytes { deviceName };
 };

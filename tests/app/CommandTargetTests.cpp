@@ -361,6 +361,28 @@ TEST_F (CommandTargetTest, UnpluggedPausedAndWithPreferencesShown)
         EXPECT_FALSE (stateOf (id).active) << id;
 }
 
+TEST_F (CommandTargetTest, AHeldSnapshotDescribesTheStateAtItsStartUntilItEnds)
+{
+    ASSERT_FALSE (stateOf (1404).ticked);
+
+    {
+        Ded3CommandTarget::ScopedStateSnapshot outer (*target);
+        target->invokeCommand (CommandTables::pauseCommunications);
+        ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
+
+        {
+            Ded3CommandTarget::ScopedStateSnapshot inner (*target);
+            EXPECT_FALSE (stateOf (1404).ticked) << "a nested one shares the outer snapshot";
+        }
+
+        EXPECT_FALSE (stateOf (1404).ticked) << "the inner one's end keeps the outer snapshot";
+        EXPECT_TRUE (stateOf (1118).active);
+    }
+
+    EXPECT_TRUE (stateOf (1404).ticked);
+    EXPECT_FALSE (stateOf (1118).active);
+}
+
 TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
 {
     place (3, 4, 1024);

@@ -18,6 +18,7 @@ struct GridOnlyWindow final : public MainWindowControls,
     void requestPauseToggle() override {}
     void addPendingCode (int) override {}
     void showAboutBox() override {}
+    void setCommSuspended (bool) override {}
     void reopenMidiInput() override {}
     void reopenMidiOutput() override {}
     void setTooltipsEnabled (bool) override {}
@@ -31,6 +32,7 @@ struct GridOnlyWindow final : public MainWindowControls,
     BrowserState getBrowserState() const override { return {}; }
     UndoManagerClient* getFocusedUndoClient() const override { return nullptr; }
     bool closePanels (bool, bool) override { return true; }
+    DeviceSearchControls* getDeviceSearch() const override { return nullptr; }
     bool insertBlockAtSelection (int blockId) override { return grid.insertBlockAtSelection ((juce::uint16) blockId); }
 
     GridUnitContent& grid;

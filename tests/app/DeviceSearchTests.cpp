@@ -1,0 +1,197 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "device/Ded3DeviceEnumerator.h"
+#include "editor/ControlUnitContent.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "simulator/SimulatedPortPairs.h"
+#include "widgets/QELPaintedButton.h"
+
+namespace
+{
+/**
+    The editor started with simulated devices listed before its window is built, on a clock the
+    test moves: the standard KR5 and, when asked, a second one on ports "KR5 Stage In/Out" with
+    its own name and firmware 12.05.
+*/
+struct DeviceSearchAppTest : public AppTest
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    SimulatedKR5 standard;
+    std::unique_ptr<SimulatedKR5> stage;
+    SimulatedPortPairs pairs;
+    MidiProcessing* midi = nullptr;
+    KR5GlobalConfiguration* settings = nullptr;
+    MainAppWindow* window = nullptr;
+    DeviceEnumerator* dialog = nullptr;
+
+    void startWith (bool secondDevice)
+    {
+        pairs.addDevice (standard);
+
+        if (secondDevice)
+        {
+            SimulatedKR5::Identity identity;
+            identity.inputName = "KR5 Stage In";
+            identity.outputName = "KR5 Stage Out";
+            identity.inputIdentifier = "stage-in";
+            identity.outputIdentifier = "stage-out";
+            identity.deviceName = "Stage Rig";
+            stage = std::make_unique<SimulatedKR5> (identity);
+            stage->setFirmwareVersion (12, 5);
+            pairs.addDevice (*stage);
+        }
+
+        midi = app->getMidiProcessing();
+        midi->getPortManager().addPortProvider (pairs);
+        midi->scanPorts();
+
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        window = app->getMainWindow();
+        settings = app->getConfiguration();
+        dialog = window->getContent()->getDeviceSearchDialog();
+    }
+
+    void TearDown() override
+    {
+        if (midi == nullptr)
+            return;
+
+        if (dialog != nullptr && dialog->getThread() != nullptr)
+        {
+            EXPECT_TRUE (tickUntil ([this] { return dialog->getThread() == nullptr; }));
+        }
+
+        midi->stopCommunication (5000);
+        midi->getPortManager().closeInput();
+        midi->getPortManager().closeOutput();
+        midi->getPortManager().removePortProvider (pairs);
+        app->shutdown();
+    }
+
+    /** Ticks the window on the test clock (and lets the dialog's timer run) until the
+        condition holds. */
+    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 3000)
+    {
+        for (int i = 0; i < maximumTicks; ++i)
+        {
+            if (condition())
+                return true;
+
+            clock.advance (MainAppWindow::tickMilliseconds);
+            window->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+
+        return condition();
+    }
+
+    /** Ticks until the dialog's search has ended with its rows listed. */
+    bool searchEnds()
+    {
+        return tickUntil ([this] { return dialog->getThread() != nullptr; })
+               && tickUntil ([this] { return dialog->getThread() == nullptr; });
+    }
+
+    int rowOfInput (const juce::String& inputName) const
+    {
+        for (int i = 0; i < dialog->getNumRows(); ++i)
+            if (dialog->getRow (i)->inputName == inputName)
+                return i;
+
+        return -1;
+    }
+};
+
+TEST_F (DeviceSearchAppTest, TwoProductInputsAtStartUpShowTheSearchAndTheLinkStaysDownWithoutRetries)
+{
+    startWith (true);
+    ASSERT_TRUE (dialog->isVisible()) << "the start-up check invoked Show Available Devices...";
+    EXPECT_EQ (dialog->getResult(), DeviceSearchControls::shown);
+
+    ASSERT_TRUE (searchEnds());
+    EXPECT_EQ (dialog->getNumRows(), 2);
+
+    // Well past the port retry's interval: the link stays down and the ports closed.
+    for (int i = 0; i < 100; ++i)
+    {
+        clock.advance (MainAppWindow::tickMilliseconds);
+        window->tick();
+    }
+
+    EXPECT_FALSE (window->getLinkSupervisor().isConnected());
+    EXPECT_FALSE (midi->isInputOpen() || midi->isOutputOpen());
+
+    // A visible dialog is not shown again: showing would close the ports opened here.
+    ASSERT_TRUE (midi->openPortsByName ("KR5 Stage In", "KR5 Stage Out", true));
+    EXPECT_TRUE (window->confirmDeviceSearch());
+    EXPECT_TRUE (midi->isInputOpen());
+    midi->closePorts();
+}
+
+TEST_F (DeviceSearchAppTest, ConnectingWritesThePairAndTheEditorConnectsToThatDeviceByItsIndexes)
+{
+    startWith (true);
+    ASSERT_TRUE (searchEnds());
+    const auto row = rowOfInput ("KR5 Stage In");
+    ASSERT_GE (row, 0);
+
+    dialog->getListBox().selectRow (row);
+    dialog->getConnectButton()->triggerClick();
+    ASSERT_TRUE (tickUntil ([this] { return dialog->getResult() == DeviceSearchControls::chosen; }));
+    EXPECT_FALSE (dialog->isVisible());
+
+    EXPECT_EQ (settings->getMidiIn(), "KR5 Stage In");
+    EXPECT_EQ (settings->getMidiOut(), "KR5 Stage Out");
+    EXPECT_EQ (settings->getChosenInputIndex(), dialog->getRow (row)->inputIndex);
+    EXPECT_EQ (settings->getChosenOutputIndex(), dialog->getRow (row)->outputIndex);
+    EXPECT_TRUE (settings->getDeviceChanged());
+
+    auto* bar = window->getContent()->getControlBar();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDeviceText().contains ("FW: 12.05"); })) << bar->getDeviceText();
+    EXPECT_EQ (bar->getDeviceText(), "Stage Rig: KR5 FW: 12.05");
+    EXPECT_FALSE (settings->getUseChosenPortIndexes()) << "the indexes are used once";
+
+    juce::String inputName;
+    ASSERT_TRUE (midi->getInputPortName (true, inputName));
+    EXPECT_EQ (inputName, "KR5 Stage In");
+}
+
+TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsByName)
+{
+    startWith (false);
+    ASSERT_FALSE (dialog->isVisible()) << "one product input shows no search at start-up";
+    EXPECT_FALSE (window->confirmDeviceSearch());
+    settings->setMidiIn ("KR5 In (simulated)");
+    settings->setMidiOut ("KR5 Out (simulated)");
+    ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
+
+    auto& commands = app->getCommandManager();
+    EXPECT_EQ (commands.getNameOfCommand (Ded3CommandTarget::showAvailableDevices), "Show Available Devices...");
+    EXPECT_TRUE (commands.getKeyMappings()->containsMapping (Ded3CommandTarget::showAvailableDevices,
+                                                             juce::KeyPress ('k', juce::ModifierKeys::commandModifier, 0)));
+
+    // The command waits for the target: the device is identified and its definitions read first.
+    auto* target = app->getCommandTarget();
+    ASSERT_TRUE (tickUntil ([target] { return target->isCommandActive (Ded3CommandTarget::showAvailableDevices); }));
+    ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::showAvailableDevices, false));
+    EXPECT_TRUE (dialog->isVisible());
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
+    ASSERT_TRUE (searchEnds());
+    EXPECT_EQ (dialog->getNumRows(), 1);
+
+    EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
+    EXPECT_EQ (dialog->getResult(), DeviceSearchControls::cancelled);
+    EXPECT_FALSE (settings->getDeviceChanged());
+
+    juce::String inputName;
+    ASSERT_TRUE (midi->getInputPortName (true, inputName));
+    EXPECT_EQ (inputName, "KR5 In (simulated)");
+}
+} // namespace
