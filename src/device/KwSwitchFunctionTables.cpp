@@ -308,15 +308,15 @@ std::unique_ptr<BuiltFunctionTable> buildFunctionTable (const TableDraft& draft)
 
         for (const auto& function : *draft[(size_t) category])
         {
-            KwFunctionSpec spec;
-            spec.displayNames = function.displays;
-            spec.displayCount = function.displays.size();
+            KwFunctionSpec described;
+            described.displayNames = function.displays;
+            described.displayCount = function.displays.size();
 
             for (const auto& param : function.params)
-                spec.params.push_back (param.range);
+                described.params.push_back (param.range);
 
-            spec.paramCount = (int) spec.params.size();
-            entry->functions.push_back (spec);
+            described.paramCount = (int) described.params.size();
+            entry->functions.push_back (described);
             entry->functionNames.add (function.name);
         }
 
