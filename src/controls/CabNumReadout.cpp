@@ -1,27 +1,9 @@
 #include "CabNumReadout.h"
 
-#include "skin/SkinValues.h"
-
 void readCabNumReadoutProperties (const SkinManager* skin, const juce::XmlElement* element,
                                   CabNumReadoutProperties& props)
 {
-    props = CabNumReadoutProperties();
-
-    if (skin == nullptr || element == nullptr)
-        return;
-
-    if (isSkinAttributeSet (*element, "bounds"))
-        props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
-
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-        else if (name == "readout")
-            ZibFxReadout::readSkinProps (skin, child, props.readout);
-    }
+    readZ3ReadoutCtrlProperties (skin, element, props);
 }
 
 //==============================================================================

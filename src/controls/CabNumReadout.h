@@ -1,18 +1,14 @@
 #pragma once
 
+#include "Z3ReadoutCtrl.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/ZibFxReadout.h"
 
-/** The skin record of the cab-number readout, read by readCabNumReadoutProperties(). */
-struct CabNumReadoutProperties
-{
-    juce::Rectangle<int> bounds;
-    LabelStyle label;
-    ZibFxReadoutProperties readout;
-};
+/** The skin record of the cab-number readout: the value readout's record ("bounds" and the
+    "Widget" children "label" and "readout"). */
+using CabNumReadoutProperties = Z3ReadoutCtrlProperties;
 
-/** Resets the record; with both a skin and an element reads "bounds" and the "Widget" children
-    "label" and "readout". */
+/** Reads the record as readZ3ReadoutCtrlProperties() does. */
 void readCabNumReadoutProperties (const SkinManager* skin, const juce::XmlElement* element,
                                   CabNumReadoutProperties& props);
 
