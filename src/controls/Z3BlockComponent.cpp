@@ -382,8 +382,8 @@ void Z3BlockComponent::updateDragCursor()
 
     const auto which = mode == moveMode ? ImageDepot::GridCursor::move : ImageDepot::GridCursor::swap;
 
-    if (auto* cursor = imageDepot->getGridCursor (which))
-        setMouseCursor (*cursor);
+    if (auto* gridCursor = imageDepot->getGridCursor (which))
+        setMouseCursor (*gridCursor);
 }
 
 void Z3BlockComponent::mouseUp (const juce::MouseEvent& event)
