@@ -629,9 +629,16 @@ TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextS
 {
     identify();
     device.dropRepliesToFunction (Fn::version);
+    const auto versionRequests = [&]
+    {
+        const auto functions = receivedFunctions();
+        return std::count (functions.begin(), functions.end(), Fn::version);
+    };
+    const auto versionRequestsBefore = versionRequests();
     ASSERT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::started);
-    ASSERT_TRUE (tickUntil ([&] { return ops.queryDeviceVersion.getCurrentStep() == OperationStep::queryDeviceVersion
-                                         && numReceived() > 0; }));
+    // The step is current a tick before its request goes out: wait for the device to see it.
+    ASSERT_TRUE (tickUntil ([&] { return versionRequests() > versionRequestsBefore; }));
+    ASSERT_EQ (ops.queryDeviceVersion.getCurrentStep(), OperationStep::queryDeviceVersion);
     EXPECT_EQ (devices.startOperation (&ops.queryDeviceVersion), Ded3DeviceManager::StartResult::alreadyRunning);
     EXPECT_EQ (devices.startOperation (nullptr), Ded3DeviceManager::StartResult::noOperation);
 
