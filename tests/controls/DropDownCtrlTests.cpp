@@ -128,6 +128,18 @@ TEST_F (DeviceDropDownTest, LongListsAndShiftOpenThePickerAndOtherwiseThePopupOp
     EXPECT_EQ (dropDown->getPickerThreshold(), 40);
 }
 
+TEST_F (DeviceDropDownTest, TheBuiltInStyleCentresItsGlyphOnTheFieldsBottomEdge)
+{
+    // The field is (0.5, 20.5, 119, 23) and the glyph 6 by 6.
+    EXPECT_EQ (dropDown->getModifierStyle().bounds, juce::Rectangle<float> (57.0f, 40.5f, 6.0f, 6.0f));
+
+    dropDown->setModifierAssignable (true);
+    dropDown->setModifierActive (true);
+    const auto image = paintToImage (*dropDown);
+    const auto yellow = dropDown->getModifierStyle().onColor;
+    EXPECT_GT (countPixelsNear (image, { 57, 40, 6, 4 }, yellow, 40), 4);
+}
+
 TEST_F (DeviceDropDownTest, TheListenerRunsFirstAndMayRefillTheList)
 {
     RefillingListener listener;
