@@ -71,7 +71,6 @@ public:
     /** What hears the device manager's events on the window's behalf (the link supervisor). */
     juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
 
-
     /** Set while the device search dialog holds the ports. */
     void setCommSuspended (bool isSuspended) override;
 

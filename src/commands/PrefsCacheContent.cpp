@@ -114,8 +114,9 @@ void PrefsCacheContent::setControlsEnabled (bool shouldBeEnabled)
 
 void PrefsCacheContent::showBubble (const juce::String& text, juce::Component& anchor)
 {
+    // The dialog's transform scales the page and its bubble, so the base height is the one to use.
     juce::AttributedString attributed;
-    attributed.append (text, bubbleFont.withHeight (bubbleFontHeight * (float) getScale()), bubbleTextColour);
+    attributed.append (text, bubbleFont.withHeight (bubbleFontHeight), bubbleTextColour);
     attributed.setJustification (juce::Justification::centred);
 
     bubble->toFront (false);

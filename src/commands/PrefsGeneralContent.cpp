@@ -19,7 +19,6 @@ constexpr const char* labelNames[] = { "labelPorts",       "labelMidiIn",       
                                        "labelPortsNotes",  "labelControls",       "labelKnobControl",
                                        "labelKnobNotes",   "labelKnobRing",       "labelKnobRingNotes",
                                        "labelMouseWheel",  "labelParameterRefresh", "labelParameterRefreshNotes" };
-
 } // namespace
 
 PrefsGeneralContent::PrefsGeneralContent (const juce::String& name, PreferencesDialog& owner)

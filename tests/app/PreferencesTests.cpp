@@ -986,3 +986,39 @@ TEST_F (PreferencesTest, AClosedPortDisablesTheRefreshButtonsAtOpeningAndOnLinkC
     tick();
     EXPECT_FALSE (button->isEnabled()) << "the link went down";
 }
+
+TEST_F (PreferencesTest, ALongNonAsciiPortNameIsListedStoredAndOpenedAsItIs)
+{
+    start();
+    SimulatedKR5::Identity identity;
+    identity.inputName = juce::CharPointer_UTF8 ("KR5 Eing\xc3\xa4nge \xe2\x80\x94 B\xc3\xbchne links, zweites Ger\xc3\xa4t am langen Kabel (USB)");
+    identity.outputName = "Other Out";
+    identity.inputIdentifier = "second-in";
+    identity.outputIdentifier = "second-out";
+    SimulatedKR5 second (identity);
+    midi->getPortManager().addPortProvider (second);
+    midi->scanPorts();
+
+    open();
+    auto& general = page<PrefsGeneralContent>();
+    menus.answer = 0;
+    click (*widget<QELDrawableButton> (general, "btnMidiIn"));
+    int item = 0;
+
+    for (const auto& entry : menus.lastMenu())
+        if (entry.text == identity.inputName)
+            item = entry.id;
+
+    ASSERT_NE (item, 0) << "listed with its whole name";
+    menus.answer = item;
+    click (*widget<QELDrawableButton> (general, "btnMidiIn"));
+    EXPECT_EQ (settings->getMidiIn(), identity.inputName);
+    EXPECT_EQ (captionOf (general, "btnMidiIn"), identity.inputName);
+    juce::String opened;
+    midi->getInputPortName (true, opened);
+    EXPECT_EQ (opened, identity.inputName);
+
+    midi->stopCommunication (5000);
+    midi->getPortManager().closeInput();
+    midi->getPortManager().removePortProvider (second);
+}
