@@ -431,7 +431,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     EXPECT_FALSE (stateOf (1210).active) << "row 0";
     EXPECT_TRUE (stateOf (1211).active);
 
-    place (4, 13, 1025);
+    place (4, 13, 1026);
     select (4, 13);
     EXPECT_FALSE (stateOf (1213).active) << "column 13";
     EXPECT_TRUE (stateOf (1212).active);

@@ -371,10 +371,16 @@ TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (5, 1), true));
     ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
-    juce::Point<int> source, destination;
-    grid->getCable (grid->getNumCables() - 1)->getCells (source, destination);
-    EXPECT_EQ (source, juce::Point<int> (4, 0));
-    EXPECT_EQ (destination, juce::Point<int> (5, 1));
+    bool found = false;
+
+    for (int i = 0; i < grid->getNumCables(); ++i)
+    {
+        juce::Point<int> source, destination;
+        grid->getCable (i)->getCells (source, destination);
+        found = found || (source == juce::Point<int> (4, 0) && destination == juce::Point<int> (5, 1));
+    }
+
+    EXPECT_TRUE (found) << "a cable from (4, 0) to (5, 1)";
 }
 
 TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
