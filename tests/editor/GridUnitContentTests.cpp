@@ -853,3 +853,26 @@ TEST_F (GridTest, InNavigationModeTheFieldHasADashedOutline)
     EXPECT_GT (yellowish, 10);
     EXPECT_LT (changed, 40) << "dashed, not solid";
 }
+
+TEST_F (GridTest, UnknownIdsShowWithoutAnIconAndCellsWithoutARecordShowTheRoutedId)
+{
+    DepotForTest depotForTest;
+    KR5EffectEditorContent panel;
+    GridUnitContent withIcons (&panel);
+
+    PresetStatus status;
+    status.setRoutingEntry (deviceCell (1, 1), { 58, 0 });
+    status.setRoutingEntry (deviceCell (1, 2), { 999, 0b10 });
+    devices.setPresetStatus (status);
+    withIcons.setConnected (true);
+    withIcons.refreshFromDevice();
+
+    EXPECT_NE (withIcons.getBlock (1, 1)->getNormalIcon(), nullptr);
+    EXPECT_EQ (withIcons.getBlock (1, 2)->getBlockId(), 999);
+    EXPECT_EQ (withIcons.getBlock (1, 2)->getNormalIcon(), nullptr) << "no record stands for the id";
+    EXPECT_EQ (withIcons.getNumCables(), 1);
+
+    // The next tick finds no record for either cell: both show an empty record.
+    withIcons.refreshFromDevice();
+    EXPECT_TRUE (withIcons.getBlock (1, 1)->getBlockRecord().isEmpty());
+}
