@@ -38,8 +38,11 @@
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the
       foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a
-      processor load that drifts from one status to the next. Every preset starts with a signal
-      chain across row 2 (SimulatedPreset::makeFactory);
+      processor load that drifts from one status to the next. Every preset starts with two inputs
+      feeding a signal chain across row 2 that splits, meets again in a shunt and ends in two
+      outputs (SimulatedPreset::makeFactory), and Amp 1 starts linked to global block 5. Block
+      records carry the block's instance, channel count, values per channel, short name and
+      global link;
     - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
