@@ -6,8 +6,11 @@
 // grid-cells.png: cells empty, engaged, bypassed, shunt, selected, linked to a global block, in
 // block-information mode, under a drag, dimmed and pressed; grid-cables.png: two cables between
 // cells with their jacks in the make and break looks, a selected cable and the selectors. Each
-// also at twice the size (-2x). FOLDER defaults to "gallery" in the build folder.
+// also at twice the size (-2x); grid-panel.png, grid-panel-navigation.png and
+// grid-panel-disconnected.png: the whole grid panel with a full preset, in keyboard navigation
+// mode and after the link dropped. FOLDER defaults to "gallery" in the build folder.
 
+#include "GridPanelPictures.h"
 #include "GridSkinArt.h"
 #include "controls/BlockComponent.h"
 #include "controls/CableComponent.h"
@@ -268,7 +271,7 @@ int main (int argc, char* argv[])
 
     GridSkinArt::fillImageDepot (skin, *KR5ImageDepot::getInstance());
     const auto styles = readStyles (skin);
-    const auto ok = renderCells (styles, folder) && renderCables (styles, folder);
+    const auto ok = renderCells (styles, folder) && renderCables (styles, folder) && renderGridPanel (folder);
 
     KR5ImageDepot::deleteInstance();
     KR5SkinManager::deleteInstance();

@@ -296,6 +296,7 @@ void MainContentComponent::connectPanels()
 {
     mainWindow.addChangeListener (controlBar.get());
     mainWindow.addChangeListener (gridPanel.get());
+    gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
     modifierDialog->addChangeListener (editorPanel.get());
     browserChooser->addChangeListener (manageDialog.get());

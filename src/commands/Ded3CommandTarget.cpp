@@ -44,6 +44,9 @@ constexpr int firstShunt = 1024, lastShunt = 1087;
 constexpr int firstInsertableBlock = 37, lastInsertableBlock = 205;
 constexpr int numRows = 6, numColumns = 14;
 
+/** The bypass mode that switches a block to the other state. */
+constexpr int toggleBypass = 2;
+
 /** The commands that stay active while communication is paused. */
 constexpr int pausedCommands[] = { Ids::fullScreen, Ids::normalSize, Ids::pauseCommunications };
 
@@ -448,6 +451,16 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             if (content != nullptr)
                 content->insertBlockAtSelection (argument);
             return true;
+
+        case Ids::bypassEngage:
+        {
+            const auto state = takeSnapshot();
+
+            if (devices != nullptr && state.cellSelected && state.blockKnown && state.bypassable)
+                devices->startSetBypass (state.blockId, toggleBypass, false);
+
+            return true;
+        }
 
         case Ids::showAvailableDevices:
             showDeviceSearch();

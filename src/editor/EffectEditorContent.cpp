@@ -179,3 +179,11 @@ void EffectEditorContent::paint (juce::Graphics& g)
     g.setColour (juce::Colour (textColour));
     g.drawText (title, header, juce::Justification::centredLeft);
 }
+
+//==============================================================================
+void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
+{
+    juce::ignoreUnused (refresh);
+    shownBlockId = blockId;
+    setCurrentBlock (blockId);
+}

@@ -38,6 +38,10 @@ public:
         disables the panel; either way no block is shown afterwards. */
     void setConnected (bool linkUp);
 
+    /** Makes the block with this id the current one (0: none) and, with refresh, has the device
+        report it again. The grid hands its selection over through this. */
+    virtual void showBlock (juce::uint16 blockId, bool refresh) = 0;
+
     /** Shows the block with this id; 0 shows no block. */
     void setCurrentBlock (juce::uint16 blockId);
 
@@ -85,4 +89,13 @@ private:
 /** The KR5's block editor panel. */
 class KR5EffectEditorContent final : public EffectEditorContent
 {
+public:
+    /** Stores the id as the shown block and refreshes the header for it. */
+    void showBlock (juce::uint16 blockId, bool refresh) override;
+
+    /** The id the grid last handed over. */
+    juce::uint16 getShownBlockId() const noexcept { return shownBlockId; }
+
+private:
+    juce::uint16 shownBlockId = 0;
 };

@@ -1,16 +1,24 @@
 #include "editor/GridUnitContent.h"
 
+#include "commands/Ded3CommandTarget.h"
+#include "controls/SkinReading.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "platform/PromptService.h"
+#include "protocol/MidiProcessing.h"
+#include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
+
+#include <cmath>
 
 namespace
 {
 namespace Event = DeviceEvent;
 
 /** Start events of the operations that change or read the preset: the grid is disabled while
-    they run. */
+    they run. The starts of "Query All Param Definitions" and "Block Connect" disable it too, see
+    handleDeviceEvent(). */
 constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
                                     Event::libraryLoadStarted, Event::refreshCabinetNamesStarted,
                                     Event::changePresetStarted, Event::revertPresetStarted, Event::clearPresetStarted,
@@ -20,7 +28,7 @@ constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::ini
                                     Event::importPresetBundleStarted, Event::exportPresetBundleStarted,
                                     Event::changeSceneStarted, Event::swapScenesStarted, Event::deleteBlockStarted,
                                     Event::insertBlockStarted, Event::setChannelStarted, Event::moveBlockStarted,
-                                    Event::resetBlockStarted, Event::blockConnectStarted, Event::blockPasteStarted };
+                                    Event::resetBlockStarted, Event::blockPasteStarted };
 
 /** The matching end events, which enable the grid again, and the failure event, which a failed
     operation posts in place of its end event. */
@@ -34,29 +42,79 @@ constexpr int enablingEvents[] = { Event::operationFailed, Event::queryDeviceVer
                                    Event::deleteBlockEnded, Event::insertBlockEnded, Event::setChannelEnded,
                                    Event::resetBlockEnded, Event::blockPasteEnded };
 
-/** The start of "Query All Param Definitions" and the ends of "Move Block"/"Swap Blocks" and
-    "Block Connect" also drop the selection. */
+/** The ends of "Move Block"/"Swap Blocks" and "Block Connect" also drop the selection. */
 constexpr int selectionDroppingEndEvents[] = { Event::moveBlockEnded, Event::blockConnectEnded };
 
-/** The end of "Insert Block", with the insert reply's status that means the device's CPU is
-    used up. */
+/** The insert reply's status that means the device's CPU is used up. */
 constexpr int insufficientCpuStatus = 7;
+
+/** The input-mask bits that name rows of the previous column; the others mean nothing here. */
+constexpr int usedMaskBits = GridUnitContent::numRows;
+
+/** Half a height as the jacks and cables meet a cell: rounded to the nearest integer, halves
+    to even. */
+int halfHeight (int height)
+{
+    return (int) std::nearbyint ((double) height * 0.5);
+}
+
+/** Where a jack of height jackHeight sits below the top of a cell of height cellHeight. */
+int jackOffset (int cellHeight, int jackHeight)
+{
+    return (int) ((float) cellHeight * 0.5f - (float) (jackHeight / 2) - 1.0f);
+}
+
+const juce::Drawable* findCompositeDrawable (const SkinManager& skin, const juce::String& name)
+{
+    return name.isNotEmpty() ? dynamic_cast<juce::DrawableComposite*> (skin.getDrawable (name, false)) : nullptr;
+}
+
+/** An image of the skin's cache; none for a name the skin does not have (the skin's own lookup
+    would give its stand-in image). */
+juce::Image findImage (const juce::String& name)
+{
+    return name.isNotEmpty() ? juce::ImageCache::getFromHashCode (SkinManager::getImageKey (name)) : juce::Image();
+}
 } // namespace
 
 GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
-    : devices (KR5DeviceManager::getInstanceWithoutCreating()),
+    : commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
+      devices (KR5DeviceManager::getInstanceWithoutCreating()),
+      imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
+      midiProcessing (MidiProcessing::getInstanceWithoutCreating()),
       skin (KR5SkinManager::getInstanceWithoutCreating()),
       editor (editorPanel)
 {
     readSkin();
+
+    if (imageDepot != nullptr)
+        imageDepot->assignEffectIds();
+
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     createBlocks();
+    blockInfoShown = false;
+    setBlockDisplayMode (0);
+    layoutSelectors();
     refreshBlockStates();
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
-GridUnitContent::~GridUnitContent() = default;
+GridUnitContent::~GridUnitContent()
+{
+    removeAllCables();
+    removeDragImage();
+    removeAllChildren();
+}
 
+void GridUnitContent::setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readFlag)
+{
+    commStateSource = window;
+    readCommStateFlag = std::move (readFlag);
+}
+
+//==============================================================================
 void GridUnitContent::readSkin()
 {
     auto* section = skin != nullptr ? skin->getSection ("GridUnitSkin") : nullptr;
@@ -66,20 +124,119 @@ void GridUnitContent::readSkin()
 
     geometry.read (section);
 
-    if (auto* icons = section->getChildByName ("BlockIcons"))
-    {
-        for (auto* property : icons->getChildWithTagNameIterator ("BlockProperty"))
-        {
-            const auto name = property->getStringAttribute ("name");
+    if (auto* cable = section->getChildByName ("Cable"))
+        readCableStyle (*cable);
 
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+
+        if (name == "jackInput")
+            readJackStyle (*skin, widget, jackInputStyle);
+        else if (name == "jackOutput")
+            readJackStyle (*skin, widget, jackOutputStyle);
+        else if (name == "columnSelector")
+            createSelector (*widget, false);
+        else if (name == "rowSelector")
+            createSelector (*widget, true);
+    }
+
+    if (auto* icons = section->getChildByName ("BlockIcons"))
+        readBlockIcons (*icons);
+
+    if (auto* cursors = section->getChildByName ("MouseCursors"))
+        readCursors (*cursors);
+}
+
+void GridUnitContent::readCableStyle (const juce::XmlElement& cable)
+{
+    cableThickness = (float) cable.getDoubleAttribute ("cableThickness");
+    cableColor = parseSkinColour (cable.getStringAttribute ("cableColor"));
+    cableColorSelected = parseSkinColour (cable.getStringAttribute ("cableColorSelected"));
+    cableToolTip = cable.getStringAttribute ("cableToolTip");
+}
+
+void GridUnitContent::readBlockIcons (const juce::XmlElement& icons)
+{
+    // The skin's records replace the depot's, so that a panel built again (on a skin loaded
+    // again) leaves no record pointing at drawables of an earlier skin.
+    if (imageDepot != nullptr && icons.getChildByName ("BlockIcon") != nullptr)
+        imageDepot->clearBlockImages();
+
+    for (auto* child : icons.getChildIterator())
+    {
+        const auto name = child->getStringAttribute ("name");
+
+        if (child->hasTagName ("BlockProperty"))
+        {
             if (name == "empty-block")
-                readBlockStyle (*skin, property, emptyBlockStyle);
+                readBlockStyle (*skin, child, emptyBlockStyle);
             else if (name == "effect-block")
-                readBlockStyle (*skin, property, effectBlockStyle);
+                readBlockStyle (*skin, child, effectBlockStyle);
+        }
+        else if (child->hasTagName ("BlockIcon") && imageDepot != nullptr)
+        {
+            // The drawables stay the skin's; the record only points at them.
+            auto images = std::make_unique<Z3BLOCK_IMAGES>();
+            images->name = name;
+            images->iconMenu = findImage (child->getStringAttribute ("iconMenu"));
+            images->bgNormal = findImage (child->getStringAttribute ("bgNormal"));
+            images->bgBypassed = findImage (child->getStringAttribute ("bgBypasssed"));
+            images->svgNormal = const_cast<juce::Drawable*> (findCompositeDrawable (*skin, child->getStringAttribute ("svgNormal")));
+            images->svgBypassed = const_cast<juce::Drawable*> (findCompositeDrawable (*skin, child->getStringAttribute ("svgBypassed")));
+            imageDepot->addBlockImages (std::move (images));
         }
     }
 }
 
+void GridUnitContent::readCursors (const juce::XmlElement& cursors)
+{
+    if (imageDepot == nullptr)
+        return;
+
+    static const std::pair<const char*, ImageDepot::GridCursor> names[] {
+        { "Move", ImageDepot::GridCursor::move },
+        { "Copy", ImageDepot::GridCursor::copy },
+        { "Swap", ImageDepot::GridCursor::swap },
+        { "NotAllowed", ImageDepot::GridCursor::notAllowed },
+    };
+
+    for (auto* element : cursors.getChildWithTagNameIterator ("Cursor"))
+    {
+        const auto name = element->getStringAttribute ("name");
+        const auto image = findImage (element->getStringAttribute ("image"));
+
+        if (! image.isValid())
+            continue;
+
+        for (const auto& [cursorName, which] : names)
+        {
+            if (name == cursorName)
+            {
+                const juce::Point<int> hotSpot (element->getIntAttribute ("hotSpotX"), element->getIntAttribute ("hotSpotY"));
+                imageDepot->setGridCursor (which, std::make_unique<juce::MouseCursor> (juce::ScaledImage (image, 1.0), hotSpot));
+            }
+        }
+    }
+}
+
+void GridUnitContent::createSelector (const juce::XmlElement& widget, bool vertical)
+{
+    auto& slot = vertical ? rowSelector : columnSelector;
+
+    if (slot != nullptr)
+        removeChildComponent (slot.get());
+
+    const auto* image = SkinReading::findDrawable (*skin, widget.getStringAttribute ("imageButton"));
+    slot = std::make_unique<GridSliderComponent> (widget.getStringAttribute ("name"), vertical, image,
+                                                  parseIntRectangle (widget.getStringAttribute ("boundsBtn")));
+    slot->setTooltip (widget.getStringAttribute ("toolTip"));
+    slot->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
+    slot->addListener (this);
+    addAndMakeVisible (*slot);
+}
+
+//==============================================================================
 void GridUnitContent::createBlocks()
 {
     const auto width = geometry.firstCell.getWidth(), height = geometry.firstCell.getHeight();
@@ -101,11 +258,71 @@ void GridUnitContent::createBlocks()
             block->setRadioGroupId (blockRadioGroup);
             block->setTriggeredOnMouseDown (true);
             block->addListener (this);
-            block->setDragDescription ("Grid Block");
+            block->addMouseListener (this, true);
+            block->setListener (this);
+            block->setDragDescription (Z3BlockComponent::gridBlockDescription);
+            block->addAcceptedDragDescription (Z3BlockComponent::gridBlockDescription);
+            block->addAcceptedDragDescription (Z3BlockComponent::quickBlockDescription);
             block->createGlobalBlockLabel (badge);
             addAndMakeVisible (*block);
+            createJacks (row, column, *block);
             blocks[(size_t) widgetIndex (row, column)] = std::move (block);
         }
+    }
+}
+
+void GridUnitContent::createJacks (int row, int column, Z3BlockComponent& block)
+{
+    auto& cell = jacks[(size_t) widgetIndex (row, column)];
+    const auto bounds = block.getBounds();
+
+    const auto place = [this, &block] (std::unique_ptr<JackComponent>& jack, bool inputSide, const JackStyle& style,
+                                        juce::Rectangle<int> jackBounds)
+    {
+        jack = std::make_unique<JackComponent> (block, inputSide);
+        jack->setBounds (jackBounds);
+        jack->applyStyle (style);
+        jack->setClickingTogglesState (true);
+        jack->setRadioGroupId (jackRadioGroup);
+        jack->setTriggeredOnMouseDown (true);
+        jack->addListener (this);
+        addAndMakeVisible (*jack);
+        jack->toBehind (&block);
+    };
+
+    if (column > 0)
+        place (cell.input, true, jackInputStyle,
+               { bounds.getX() - jackInputStyle.width + 1, bounds.getY() + jackOffset (bounds.getHeight(), jackInputStyle.height),
+                 jackInputStyle.width, jackInputStyle.height });
+
+    if (column < numColumns - 1)
+        place (cell.output, false, jackOutputStyle,
+               { bounds.getRight() - 1, bounds.getY() + jackOffset (bounds.getHeight(), jackOutputStyle.height),
+                 jackOutputStyle.width, jackOutputStyle.height });
+}
+
+void GridUnitContent::layoutSelectors()
+{
+    const auto cell = geometry.firstCell;
+
+    if (columnSelector != nullptr)
+    {
+        juce::Array<juce::Rectangle<int>> slots;
+
+        for (int column = 0; column < numColumns; ++column)
+            slots.add (cell.withPosition (cell.getX() + column * geometry.spacingX - columnSelector->getX(), cell.getY()));
+
+        columnSelector->createButtons (slots);
+    }
+
+    if (rowSelector != nullptr)
+    {
+        juce::Array<juce::Rectangle<int>> slots;
+
+        for (int row = 0; row < numRows; ++row)
+            slots.add (cell.withPosition (cell.getX(), cell.getY() + row * geometry.spacingY - rowSelector->getY()));
+
+        rowSelector->createButtons (slots);
     }
 }
 
@@ -129,13 +346,17 @@ void GridUnitContent::setConnected (bool linkUp)
 
     connected = linkUp;
 
+    // Coming up needs nothing: the first valid status rebuilds, the end events enable.
     if (linkUp)
         return;
 
     forgetStatusCopy();
+    deselectCables();
+    deselectJacks();
     deselectBlocks();
     clearHighlights();
     refreshBlockStates();
+    removeAllCables();
     blockInfoShown = false;
     setBlockDisplayMode (0);
     setGridEnabled (false);
@@ -148,7 +369,7 @@ void GridUnitContent::refreshFromDevice()
 
     PresetStatus latest;
 
-    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && ! isBlockDragInProgress())
+    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && dragImage == nullptr)
     {
         setStatusCopy (latest);
         rebuildGrid();
@@ -166,7 +387,7 @@ bool GridUnitContent::statusChanged (const PresetStatus& latest) const
 
 void GridUnitContent::refreshBlockStates()
 {
-    if (isBlockDragInProgress())
+    if (dragImage != nullptr)
         return;
 
     const auto deviceConnected = devices != nullptr && devices->isModelSyncEnabled();
@@ -186,33 +407,96 @@ void GridUnitContent::refreshBlockStates()
 
 void GridUnitContent::rebuildGrid()
 {
+    removeAllCables();
+
     for (int cell = 0; cell < numCells; ++cell)
     {
-        const auto blockId = statusCopyValid ? statusCopy.getRoutingEntry (cell).blockId : (juce::uint16) 0;
-        auto& block = *blocks[(size_t) widgetIndex (cell % numRows, cell / numRows)];
+        const auto row = cell % numRows, column = cell / numRows;
+        const auto entry = statusCopyValid ? statusCopy.getRoutingEntry (cell) : GridRoutingEntry {};
+        auto& block = *blocks[(size_t) widgetIndex (row, column)];
         block.clearBlock();
 
         GridBlockRecord record;
 
-        if (devices != nullptr && devices->getGridCell (cell, record) && record.getBlockId() == blockId)
+        if (devices != nullptr && devices->getGridCell (cell, record) && record.getBlockId() == entry.blockId)
         {
             block.setBlockRecord (record);
         }
         else
         {
-            block.setBlockId (blockId);
+            block.setBlockId (entry.blockId);
             block.setEngaged (true, true);
         }
+
+        // Column 0 has no column before it: its mask bits would draw cables from outside the
+        // grid, so they are left alone, as are the bits above the last row.
+        if (column == 0)
+            continue;
+
+        for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
+        {
+            if ((entry.inputMask & (1 << sourceRow)) == 0)
+                continue;
+
+            auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
+            addAndMakeVisible (*cable);
+            cable->toBack();
+        }
+    }
+
+    applyReselection();
+}
+
+void GridUnitContent::applyReselection()
+{
+    if (reselectCellPending)
+    {
+        reselectCellPending = false;
+
+        if (auto* block = getBlock (reselectRow, reselectColumn))
+            block->setToggleState (true, juce::sendNotification);
+    }
+    else if (reselectIdPending)
+    {
+        reselectIdPending = false;
+        selectBlockById (reselectId);
     }
 }
 
-bool GridUnitContent::isBlockDragInProgress() const
+std::unique_ptr<CableComponent> GridUnitContent::createCable (int sourceRow, int sourceColumn, int destinationRow,
+                                                              int destinationColumn)
 {
-    auto* container = findParentComponentOfClass<juce::DragAndDropContainer>();
-    return container != nullptr && container->isDragAndDropActive();
+    juce::Point<int> start, end;
+    getJackPoint (sourceRow, sourceColumn, false, start);
+    getJackPoint (destinationRow, destinationColumn, true, end);
+
+    auto cable = std::make_unique<CableComponent> (cableThickness, cableColor, cableColorSelected, jackInputStyle.width / 2);
+    cable->setCells ({ sourceRow, sourceColumn }, { destinationRow, destinationColumn });
+    cable->setEndPoints (start, end);
+    cable->setTooltip (cableToolTip);
+    cable->setClickingTogglesState (true);
+    cable->setRadioGroupId (cableRadioGroup);
+    cable->setTriggeredOnMouseDown (true);
+    cable->addListener (this);
+    applyScaleToChild (*cable, false);
+    cable->updatePath();
+    return cable;
+}
+
+void GridUnitContent::removeAllCables()
+{
+    for (auto* cable : cables)
+        removeChildComponent (cable);
+
+    cables.clear();
 }
 
 //==============================================================================
+bool GridUnitContent::isInsideGrid (int row, int column) noexcept
+{
+    return row >= 0 && row < numRows && column >= 0 && column < numColumns;
+}
+
 bool GridUnitContent::getSelectedCell (int& row, int& column) const
 {
     for (auto& block : blocks)
@@ -230,7 +514,81 @@ bool GridUnitContent::getSelectedCell (int& row, int& column) const
 juce::uint16 GridUnitContent::getSelectedBlockId() const
 {
     int row = 0, column = 0;
-    return getSelectedCell (row, column) ? getBlock (row, column)->getBlockId() : (juce::uint16) 0;
+    return getSelectedCell (row, column) ? getBlockIdAt (row, column) : (juce::uint16) 0;
+}
+
+bool GridUnitContent::getSelection (Selection& selection) const
+{
+    int row = 0, column = 0;
+
+    if (! getSelectedCell (row, column))
+        return false;
+
+    selection = { getBlockIdAt (row, column), row, column };
+    return true;
+}
+
+bool GridUnitContent::selectBlockById (juce::uint16 id)
+{
+    for (auto& block : blocks)
+    {
+        if (block->getBlockId() == id)
+        {
+            block->setToggleState (true, juce::sendNotification);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void GridUnitContent::selectCell (int row, int column)
+{
+    if (auto* block = getBlock (row, column))
+        block->setToggleState (true, juce::sendNotification);
+}
+
+void GridUnitContent::selectBlockById (juce::uint16 id, bool deferred)
+{
+    if (deferred)
+        setReselectId (id);
+    else
+        selectBlockById (id);
+}
+
+void GridUnitContent::selectCell (int row, int column, bool deferred)
+{
+    if (deferred)
+        setReselectCell (row, column);
+    else
+        selectCell (row, column);
+}
+
+juce::uint16 GridUnitContent::getBlockIdAt (int row, int column) const
+{
+    auto* block = getBlock (row, column);
+    return block != nullptr ? block->getBlockId() : (juce::uint16) 0;
+}
+
+bool GridUnitContent::isJackTargeted (int row, int column, bool inputSide)
+{
+    auto* jack = getJack (row, column, inputSide);
+    return jack != nullptr && jack->isTargeted();
+}
+
+void GridUnitContent::setReselectCell (int row, int column)
+{
+    reselectCellPending = true;
+    reselectRow = row;
+    reselectColumn = column;
+    reselectIdPending = false;
+}
+
+void GridUnitContent::setReselectId (juce::uint16 id)
+{
+    reselectIdPending = true;
+    reselectId = id;
+    reselectCellPending = false;
 }
 
 bool GridUnitContent::insertBlockAtSelection (juce::uint16 blockId)
@@ -247,8 +605,14 @@ void GridUnitContent::showSelectedBlockInEditor()
 {
     int row = 0, column = 0;
 
-    if (editor != nullptr && getSelectedCell (row, column))
-        editor->setCurrentBlock (getBlock (row, column)->getBlockId());
+    if (getSelectedCell (row, column))
+        showBlockInEditor (getBlockIdAt (row, column));
+}
+
+void GridUnitContent::showBlockInEditor (juce::uint16 id)
+{
+    if (editor != nullptr)
+        editor->showBlock (id, true);
 }
 
 void GridUnitContent::deselectBlocks()
@@ -256,28 +620,82 @@ void GridUnitContent::deselectBlocks()
     for (auto& block : blocks)
         block->setToggleState (false, juce::dontSendNotification);
 
-    if (editor != nullptr)
-        editor->setCurrentBlock (0);
+    lastClickedBlock = nullptr;
+    showBlockInEditor (0);
+}
+
+void GridUnitContent::deselectJacks()
+{
+    forEachJack ([] (JackComponent& jack) { jack.setToggleState (false, juce::dontSendNotification); });
+    selectedJack = nullptr;
+}
+
+void GridUnitContent::deselectCables()
+{
+    for (auto* cable : cables)
+        cable->setToggleState (false, juce::dontSendNotification);
+}
+
+void GridUnitContent::deselectAll()
+{
+    deselectCables();
+    deselectJacks();
+    deselectBlocks();
+}
+
+template <typename Function>
+void GridUnitContent::forEachJack (Function&& function) const
+{
+    for (auto& cell : jacks)
+        for (auto* jack : { cell.input.get(), cell.output.get() })
+            if (jack != nullptr)
+                function (*jack);
 }
 
 void GridUnitContent::clearHighlights()
 {
     for (auto& block : blocks)
         block->setOverHighlight (false);
+
+    for (const auto inputs : { true, false })
+        for (auto& cell : jacks)
+            if (auto* jack = (inputs ? cell.input : cell.output).get())
+                jack->setTargeted (false);
+
+    forEachJack ([] (JackComponent& jack) { jack.setVisible (true); });
+
+    for (const auto inputs : { true, false })
+        for (auto& cell : jacks)
+            if (auto* jack = (inputs ? cell.input : cell.output).get())
+                jack->setShown (false);
 }
 
 void GridUnitContent::clearSelection()
 {
+    if (keyboardNavigation)
+    {
+        setKeyboardNavigation (false);
+        return;
+    }
+
+    deselectCables();
+    deselectJacks();
     deselectBlocks();
     clearHighlights();
 }
 
+void GridUnitContent::setKeyboardNavigation (bool isOn)
+{
+    if (isOn != keyboardNavigation)
+    {
+        keyboardNavigation = isOn;
+        repaint();
+    }
+}
+
 Z3BlockComponent* GridUnitContent::getBlock (int row, int column) const
 {
-    if (row < 0 || row >= numRows || column < 0 || column >= numColumns)
-        return nullptr;
-
-    return blocks[(size_t) widgetIndex (row, column)].get();
+    return isInsideGrid (row, column) ? blocks[(size_t) widgetIndex (row, column)].get() : nullptr;
 }
 
 Z3BlockComponent* GridUnitContent::findBlock (const juce::Component* component) const
@@ -287,6 +705,76 @@ Z3BlockComponent* GridUnitContent::findBlock (const juce::Component* component) 
             return block.get();
 
     return nullptr;
+}
+
+JackComponent* GridUnitContent::getJack (int row, int column, bool inputSide) const
+{
+    if (! isInsideGrid (row, column))
+        return nullptr;
+
+    const auto& cell = jacks[(size_t) widgetIndex (row, column)];
+    return (inputSide ? cell.input : cell.output).get();
+}
+
+//==============================================================================
+bool GridUnitContent::getCellBounds (int row, int column, juce::Rectangle<int>& bounds) const
+{
+    if (! isInsideGrid (row, column))
+        return false;
+
+    bounds = geometry.getCellBounds (row, column);
+    return true;
+}
+
+bool GridUnitContent::getJackPoint (int row, int column, bool inputSide, juce::Point<int>& point) const
+{
+    if (! isInsideGrid (row, column))
+        return false;
+
+    const auto cell = geometry.getCellBounds (row, column);
+    point = { cell.getX() + (inputSide ? 0 : cell.getWidth()), cell.getY() + halfHeight (cell.getHeight()) };
+    return true;
+}
+
+//==============================================================================
+void GridUnitContent::createDragImage (int row, int column)
+{
+    auto area = getLocalBounds();
+
+    if (row >= 0 && column < 0 && getBlock (row, 0) != nullptr)
+    {
+        const auto first = getBlock (row, 0)->getBounds(), last = getBlock (row, numColumns - 1)->getBounds();
+        area = first.withWidth (last.getRight() - first.getX());
+    }
+    else if (column >= 0 && row < 0 && getBlock (0, column) != nullptr)
+    {
+        const auto first = getBlock (0, column)->getBounds(), last = getBlock (numRows - 1, column)->getBounds();
+        area = first.withHeight (last.getBottom() - first.getY());
+    }
+    else if (auto* block = getBlock (row, column))
+    {
+        area = block->getBounds();
+    }
+
+    auto snapshot = createComponentSnapshot (area.getIntersection (getLocalBounds()), true, 1.0f);
+
+    if (snapshot.isValid() && snapshot.getFormat() != juce::Image::ARGB)
+        snapshot = snapshot.convertedToFormat (juce::Image::ARGB);
+
+    removeDragImage();
+    dragImage = std::make_unique<juce::ImageComponent>();
+    dragImage->setImage (snapshot, juce::RectanglePlacement::centred);
+    dragImage->setBounds (area);
+    addAndMakeVisible (*dragImage);
+    dragImage->toFront (false);
+}
+
+void GridUnitContent::removeDragImage()
+{
+    if (dragImage != nullptr)
+        removeChildComponent (dragImage.get());
+
+    dragImage.reset();
 }
 
 //==============================================================================
@@ -311,57 +799,162 @@ void GridUnitContent::setGridEnabled (bool shouldBeEnabled)
 {
     for (auto& block : blocks)
         block->setEnabled (shouldBeEnabled);
+
+    forEachJack ([shouldBeEnabled] (JackComponent& jack) { jack.setEnabled (shouldBeEnabled); });
+
+    for (auto* cable : cables)
+        cable->setEnabled (shouldBeEnabled);
+
+    for (auto* selector : { columnSelector.get(), rowSelector.get() })
+        if (selector != nullptr)
+            selector->setEnabled (shouldBeEnabled);
+}
+
+void GridUnitContent::showInsufficientCpuMessage()
+{
+    PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit", "Unable to add block: Insufficient CPU %.");
 }
 
 //==============================================================================
 void GridUnitContent::paint (juce::Graphics& g)
 {
     paintField (g, geometry.field);
+
+    if (keyboardNavigation)
+        drawDashedRect (g, geometry.field.bounds.toNearestInt(), juce::Colour (navigationOutlineColour),
+                        navigationOutlineThickness);
 }
 
 void GridUnitContent::mouseDown (const juce::MouseEvent& event)
 {
-    // Only clicks on the panel itself arrive here: a click on a block goes to the block.
-    if (geometry.field.bounds.contains (event.position))
-        clearSelection();
+    // The panel hears its blocks' mouse events as well (and those of their badges); only a
+    // click on the background itself clears the selection.
+    if (event.eventComponent != this || ! geometry.field.bounds.contains (event.position))
+        return;
+
+    deselectCables();
+    deselectJacks();
+    deselectBlocks();
+    clearHighlights();
+}
+
+void GridUnitContent::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    const auto* component = event.eventComponent;
+
+    while (component != nullptr && component != this && findBlock (component) == nullptr)
+        component = component->getParentComponent();
+
+    if (component != nullptr && component != this && commandTarget != nullptr)
+        commandTarget->invokeCommand (bypassEngageCommand);
 }
 
 void GridUnitContent::buttonClicked (juce::Button* button)
 {
-    // Switching a block on first switches the others of its radio group off, which reports a
-    // click of each of them too; only the block that is now on matters.
-    auto* block = findBlock (button);
+    if (auto* block = findBlock (button))
+    {
+        // Switching a block on first switches the others of its radio group off, which reports
+        // a click of each of them too; only the block that is now on matters.
+        if (! block->getToggleState())
+            return;
 
-    if (block == nullptr || ! block->getToggleState())
+        clearHighlights();
+        deselectCables();
+        deselectJacks();
+        blockClicked (*block);
+    }
+
+    // Jacks and cables make and select connections through the grid's editing; until then a
+    // click on them only toggles them.
+    if (keyboardNavigation)
+        grabKeyboardFocus();
+}
+
+void GridUnitContent::blockClicked (Z3BlockComponent& block)
+{
+    if (! keyboardNavigation)
+    {
+        lastClickedBlock = &block;
+        showSelectedBlockInEditor();
+    }
+
+    showJacksOfSelectedCell();
+}
+
+void GridUnitContent::showJacksOfSelectedCell()
+{
+    if (selectedJack != nullptr)
         return;
 
-    clearHighlights();
-    showSelectedBlockInEditor();
+    forEachJack ([] (JackComponent& jack) { jack.setShown (false); });
+
+    int row = 0, column = 0;
+    getSelectedCell (row, column);
+
+    for (auto* jack : { getJack (row, column, true), getJack (row, column, false) })
+        if (jack != nullptr)
+            jack->setShown (true);
 }
 
 void GridUnitContent::applyScale (bool apply)
 {
     applyScaleToComponent (*this, apply);
+    propagateScale();
+}
 
+void GridUnitContent::propagateScale()
+{
     for (auto& block : blocks)
         applyScaleToChild (*block, false);
+
+    forEachJack ([this] (JackComponent& jack) { applyScaleToChild (jack, false); });
+
+    for (auto* cable : cables)
+        applyScaleToChild (*cable, false);
+
+    for (auto* selector : { columnSelector.get(), rowSelector.get() })
+        if (selector != nullptr)
+            applyScaleToChild (*selector, false);
 }
 
 //==============================================================================
 void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (devices == nullptr || source != devices)
+    if (source == nullptr)
         return;
 
-    handleDeviceEvent (devices->getEventCode());
+    if (devices != nullptr && source == devices)
+    {
+        int operationEvent = 0, startEvent = 0;
+        const auto code = devices->getEvent (operationEvent, startEvent);
+        handleDeviceEvent (code, operationEvent != 0, startEvent != 0);
+        return;
+    }
+
+    if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
+        setGridEnabled (! isCommPaused());
 }
 
-void GridUnitContent::handleDeviceEvent (int code)
+bool GridUnitContent::isCommPaused() const
+{
+    return midiProcessing != nullptr && midiProcessing->isCommPaused();
+}
+
+void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool startEvent)
 {
     if (code == Event::queryAllParamDefinitionsStarted)
     {
         clearSelection();
         setGridEnabled (false);
+    }
+    else if (code == Event::blockConnectStarted)
+    {
+        // The connection changes the routing: the next rebuild selects the same cell again.
+        setGridEnabled (false);
+        int row = 0, column = 0;
+
+        if (getSelectedCell (row, column))
+            setReselectCell (row, column);
     }
     else if (Ded3DeviceManager::isEventOneOf (code, selectionDroppingEndEvents))
     {
@@ -377,7 +970,9 @@ void GridUnitContent::handleDeviceEvent (int code)
         setGridEnabled (true);
 
         if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
-            PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit",
-                                             "Unable to add block: Insufficient CPU %.");
+            showInsufficientCpuMessage();
     }
+
+    if (operationEvent && ! startEvent && keyboardNavigation)
+        grabKeyboardFocus();
 }

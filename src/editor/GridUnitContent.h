@@ -1,6 +1,9 @@
 #pragma once
 
 #include "controls/BlockGridGeometry.h"
+#include "controls/CableComponent.h"
+#include "controls/GridSliderComponent.h"
+#include "controls/JackComponent.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/PresetStatus.h"
 #include "skin/QELResizableComponent.h"
@@ -8,28 +11,44 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 
+class Ded3CommandTarget;
 class Ded3DeviceManager;
 class EffectEditorContent;
+class ImageDepot;
+class MidiProcessing;
 class SkinManager;
 
 /**
     The panel that shows the device's current preset as a grid of 6 rows by 14 columns of
-    blocks. Its geometry and looks come from the skin section "GridUnitSkin".
+    blocks joined by cables. Its geometry and looks come from the skin section "GridUnitSkin",
+    which also fills the image depot's block icons and drag cursors.
+
+    Two numberings of the cells are kept apart: the widget index row * 14 + column orders the
+    panel's block and jack arrays, the device cell row + column * 6 addresses the routing table
+    and the block records.
 
     The main window drives it: on every tick while connected the grid refreshes the block
     states from the device's cell records and, when the preset, the scene or the routing
-    changed, stores the new status as its copy and rebuilds itself from it. A click selects
-    one block (the blocks are one radio group) and shows it in the block editor panel.
+    changed, stores the new status as its copy and rebuilds blocks and cables from it. A click
+    selects one block (the blocks are one radio group), shows its jacks and hands it to the block
+    editor panel.
 
     The panel hears the device manager's events once registered with it (the main content does
-    that): it disables its blocks while operations that change or read the preset run and
-    enables them again when they end.
+    that): it disables its widgets while operations that change or read the preset run and
+    enables them again when they end. It hears the main window too, for the pause of
+    communication (setCommStateSource()).
+
+    Block drags run in the drag-and-drop container the panel sits in (the main content), so that
+    blocks dragged from the quick-build palette reach the cells as well.
 */
 class GridUnitContent final : public juce::Component,
                               public QELResizableComponent,
                               public juce::Button::Listener,
-                              public juce::ChangeListener
+                              public juce::ChangeListener,
+                              public GridSliderComponent::Listener,
+                              public Z3BlockComponent::Listener
 {
 public:
     static constexpr int numRows = 6, numColumns = 14, numCells = numRows * numColumns;
@@ -37,26 +56,37 @@ public:
     /** The panel's place in the main window's design frame. */
     static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 375;
 
-    /** The radio group of the block buttons. */
-    static constexpr int blockRadioGroup = 2;
+    /** The radio groups of the blocks, the jacks and the cables. */
+    static constexpr int blockRadioGroup = 2, jackRadioGroup = 3, cableRadioGroup = 4;
 
-    /** Builds the panel on the program's skin and device manager (either may be absent); the
-        selected block is shown in the given block editor panel (may be null). */
+    /** The command a double click on a block performs ("Bypass/Engage"). */
+    static constexpr int bypassEngageCommand = 1206;
+
+    /** The outline drawn around the field in keyboard navigation mode. */
+    static constexpr juce::uint32 navigationOutlineColour = 0xffffcc00;
+    static constexpr float navigationOutlineThickness = 0.75f;
+
+    /** Builds the panel on the program's services (any may be absent); the selected block is
+        shown in the given block editor panel (may be null). */
     explicit GridUnitContent (EffectEditorContent* editorPanel);
     ~GridUnitContent() override;
+
+    /** The main window, whose change messages carry the pause and resume of communication: when
+        the flag reads true, the grid is enabled unless communication is paused. */
+    void setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readCommStateFlag);
 
     //==============================================================================
     /** The link state last applied. */
     bool isConnected() const noexcept { return connected; }
 
-    /** Applies a change of the link state. A drop forgets the status copy, deselects, empties
-        every cell, returns to the normal display and disables the blocks; the first valid
-        status after the link comes up rebuilds the grid. */
+    /** Applies a change of the link state. A drop forgets the status copy, deselects blocks,
+        jacks and cables, empties every cell, removes every cable, returns to the normal display
+        and disables the widgets; the first valid status after the link comes up rebuilds. */
     void setConnected (bool linkUp);
 
-    /** The per-tick refresh while the device is connected: the cells' records, a rebuild
-        when the preset, the scene or the routing changed (then the selected block is shown in
-        the editor), and the display mode for the Alt key. */
+    /** The per-tick refresh while the device is connected: the cells' records, a rebuild when
+        the preset, the scene or the routing changed (then the selected block is shown in the
+        editor), and the display mode for the Alt key. */
     void refreshFromDevice();
 
     /** The preset status the grid was last rebuilt from. */
@@ -69,22 +99,52 @@ public:
 
     //==============================================================================
     /** Gives every cell the device's record of it (all zero while the device is not
-        connected) and the connected flag. Does nothing while a block drag runs. */
+        connected) and the connected flag. Does nothing while a row or column drag image shows. */
     void refreshBlockStates();
 
-    /** Places the block of every cell from the status copy's routing table (every cell empty
-        without a copy). The selected cell stays selected. */
+    /** Places the block of every cell and a cable for every input-mask bit from the status
+        copy's routing table (every cell empty without a copy), then applies a pending
+        reselection; without one the selection stays. */
     void rebuildGrid();
 
-    /** True while a drag runs in the drag-and-drop container the grid sits in. */
-    bool isBlockDragInProgress() const;
+    /** A cable from the right edge of the source cell to the left edge of the destination cell;
+        an end outside the grid lies at (0, 0). The caller places it. */
+    std::unique_ptr<CableComponent> createCable (int sourceRow, int sourceColumn, int destinationRow,
+                                                 int destinationColumn);
+
+    /** Removes and deletes every cable. */
+    void removeAllCables();
+
+    int getNumCables() const noexcept { return cables.size(); }
+    CableComponent* getCable (int index) const noexcept { return cables[index]; }
 
     //==============================================================================
-    /** The row and column of the selected block; false when none is selected. */
+    /** The row and column of the selected block (the first on, in row-major order); false,
+        leaving the outputs alone, when none is selected. */
     bool getSelectedCell (int& row, int& column) const;
 
     /** The id of the selected block; 0 when none is selected. */
     juce::uint16 getSelectedBlockId() const;
+
+    /** The selected cell and its block. */
+    struct Selection
+    {
+        juce::uint16 id = 0;
+        int row = -1, column = -1;
+    };
+
+    /** Fills the selection; false, leaving it unchanged, when no block is selected. */
+    bool getSelection (Selection& selection) const;
+
+    /** Switches on, with notification, the first block (row-major) holding the id; false when
+        none holds it. */
+    bool selectBlockById (juce::uint16 id);
+
+    /** Switches on, with notification, the block of the cell; nothing outside the grid. */
+    void selectCell (int row, int column);
+
+    /** The id of the block of a cell; 0 outside the grid. */
+    juce::uint16 getBlockIdAt (int row, int column) const;
 
     /** Starts "Insert Block" of the block type at the selected cell; false when no cell is
         selected or the device manager refuses (the operation runs already). */
@@ -93,14 +153,75 @@ public:
     /** Tells the block editor to show the selected block; nothing when none is selected. */
     void showSelectedBlockInEditor();
 
-    /** Selects no block and shows no block in the block editor. */
+    /** Tells the block editor to show the block with this id. */
+    void showBlockInEditor (juce::uint16 id);
+
+    /** Switches every block off, forgets the last clicked block and tells the block editor to
+        show no block. */
     void deselectBlocks();
 
-    /** Clears every block's highlight. */
+    /** Switches every jack off and forgets the selected jack. */
+    void deselectJacks();
+
+    /** Switches every cable off. */
+    void deselectCables();
+
+    /** Cables, jacks and blocks, in that order. */
+    void deselectAll();
+
+    /** Clears the blocks' Over highlight, the jacks' targeted marks (inputs, then outputs),
+        makes every jack visible and clears their shown marks (inputs, then outputs). */
     void clearHighlights();
+
+    /** In keyboard navigation mode leaves the mode only (the selection stays); otherwise
+        deselects cables, jacks and blocks and clears the highlights. */
+    void clearSelection();
 
     /** The block of a cell; null outside the grid. */
     Z3BlockComponent* getBlock (int row, int column) const;
+
+    /** The block widget that is the component, or null. */
+    Z3BlockComponent* findBlock (const juce::Component* component) const;
+
+    /** The input (inputSide) or output jack of a cell; null outside the grid and where the cell
+        has none (no input in column 0, no output in column 13). */
+    JackComponent* getJack (int row, int column, bool inputSide) const;
+
+    /** The block last selected by a click; null after deselectBlocks(). */
+    Z3BlockComponent* getLastClickedBlock() const noexcept { return lastClickedBlock; }
+
+    /** The row and column selectors; null when the skin has none. */
+    GridSliderComponent* getColumnSelector() const noexcept { return columnSelector.get(); }
+    GridSliderComponent* getRowSelector() const noexcept { return rowSelector.get(); }
+
+    //==============================================================================
+    /** The bounds of a cell's block; false outside the grid. */
+    bool getCellBounds (int row, int column, juce::Rectangle<int>& bounds) const;
+
+    /** Where a cable meets the left (inputSide) or right edge of a cell, halfway down with the
+        half height rounded halves to even; false outside the grid. */
+    bool getJackPoint (int row, int column, bool inputSide, juce::Point<int>& point) const;
+
+    //==============================================================================
+    /** Reselections that the next rebuild consumes; setting one clears the other. */
+    void setReselectCell (int row, int column);
+    void setReselectId (juce::uint16 id);
+    bool isReselectCellPending() const noexcept { return reselectCellPending; }
+    bool isReselectIdPending() const noexcept { return reselectIdPending; }
+
+    //==============================================================================
+    /** Keyboard navigation mode: changes the painting (a dashed outline), clicks (the editor is
+        not told) and focus. */
+    bool isKeyboardNavigation() const noexcept { return keyboardNavigation; }
+    void setKeyboardNavigation (bool isOn);
+
+    //==============================================================================
+    /** A snapshot of a row (column -1), a column (row -1), a cell, or the whole panel (both -1),
+        shown over the grid while a row or column is dragged; it replaces the previous one.
+        While it exists the block refresh and the rebuild wait. */
+    void createDragImage (int row, int column);
+    void removeDragImage();
+    juce::ImageComponent* getDragImage() const noexcept { return dragImage.get(); }
 
     //==============================================================================
     /** Gives every block the display mode: 0 normal, 2 block information. */
@@ -116,40 +237,102 @@ public:
         holding Alt shows the other display. */
     void applyBlockInfoMode (bool altHeld);
 
-    /** Enables or disables every block; the panel itself stays enabled. */
+    /** Enables or disables every block, jack, cable and both selectors; the panel itself stays
+        enabled. */
     void setGridEnabled (bool shouldBeEnabled);
+
+    /** "Unable to add block: Insufficient CPU %." in a warning box that does not wait. */
+    static void showInsufficientCpuMessage();
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
     void buttonClicked (juce::Button* button) override;
     void applyScale (bool apply) override;
 
-    /** The device manager's events. */
+    /** Copies the panel's scale into every widget and scales each without a transform of its
+        own, so that it draws inside the panel's. */
+    void propagateScale();
+
+    /** The device manager's events and the main window's pause and resume. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-private:
-    void readSkin();
-    void createBlocks();
-    Z3BlockComponent* findBlock (const juce::Component* component) const;
-    void handleDeviceEvent (int code);
-    void clearSelection();
-    bool statusChanged (const PresetStatus& latest) const;
+    //==============================================================================
+    // What the cells ask of the grid.
+    juce::uint16 getDragTargetBlockId() override { return dragTargetBlockId; }
+    void setDragTargetBlockId (juce::uint16 id) override { dragTargetBlockId = id; }
+    bool isJackTargeted (int row, int column, bool inputSide) override;
+    void selectBlockById (juce::uint16 id, bool deferred) override;
+    void selectCell (int row, int column, bool deferred) override;
 
+    // Row and column drags move nothing yet: the handle slides back to its slot.
+    void sliderDragStarted (GridSliderButton&) override {}
+    void sliderDragMoved (GridSliderButton&) override {}
+    void sliderDragEnded (GridSliderButton&) override {}
+
+private:
+    struct CellJacks
+    {
+        std::unique_ptr<JackComponent> input, output;
+    };
+
+    void readSkin();
+    void readCableStyle (const juce::XmlElement& cable);
+    void readBlockIcons (const juce::XmlElement& icons);
+    void readCursors (const juce::XmlElement& cursors);
+    void createSelector (const juce::XmlElement& widget, bool vertical);
+    void createBlocks();
+    void createJacks (int row, int column, Z3BlockComponent& block);
+    void layoutSelectors();
+    void blockClicked (Z3BlockComponent& block);
+    void showJacksOfSelectedCell();
+    void handleDeviceEvent (int code, bool operationEvent, bool startEvent);
+    bool statusChanged (const PresetStatus& latest) const;
+    void applyReselection();
+    bool isCommPaused() const;
+
+    template <typename Function>
+    void forEachJack (Function&& function) const;
+
+    static bool isInsideGrid (int row, int column) noexcept;
     static int widgetIndex (int row, int column) noexcept { return row * numColumns + column; }
 
+    Ded3CommandTarget* commandTarget = nullptr;
     Ded3DeviceManager* devices = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    MidiProcessing* midiProcessing = nullptr;
     SkinManager* skin = nullptr;
     EffectEditorContent* editor = nullptr;
+    juce::ChangeBroadcaster* commStateSource = nullptr;
+    std::function<bool()> readCommStateFlag;
 
-    BlockGridGeometry geometry;
+    Z3BlockComponent* lastClickedBlock = nullptr;
+    JackComponent* selectedJack = nullptr;
     BlockStyle emptyBlockStyle, effectBlockStyle;
-    std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
+    JackStyle jackInputStyle, jackOutputStyle;
+    float cableThickness = 0.0f;
+    juce::Colour cableColor, cableColorSelected;
+    juce::String cableToolTip;
+    juce::uint16 dragTargetBlockId = 0;
+
+    bool reselectCellPending = false;
+    int reselectRow = 0, reselectColumn = 0;
+    bool reselectIdPending = false;
+    juce::uint16 reselectId = 0;
 
     bool connected = false;
+    bool keyboardNavigation = false;
     bool blockInfoShown = false;
     bool statusCopyValid = false;
     PresetStatus statusCopy;
+
+    std::unique_ptr<juce::ImageComponent> dragImage;
+    BlockGridGeometry geometry;
+    std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
+    std::array<CellJacks, numCells> jacks;
+    juce::OwnedArray<CableComponent> cables;
+    std::unique_ptr<GridSliderComponent> columnSelector, rowSelector;
 
     JUCE_DECLARE_NON_COPYABLE (GridUnitContent)
 };

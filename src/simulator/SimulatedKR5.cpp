@@ -335,6 +335,30 @@ bool SimulatedKR5::frontPanelRemoveBlock (int cell)
     return parameters.emptyCell (cell);
 }
 
+bool SimulatedKR5::frontPanelConnect (int sourceCell, int destinationCell, bool shouldConnect)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.connectCells (sourceCell, destinationCell, shouldConnect);
+}
+
+bool SimulatedKR5::frontPanelLinkGlobalBlock (int block, int globalNumber)
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.linkToGlobalBlock (block, globalNumber);
+}
+
+bool SimulatedKR5::frontPanelPlaceAllShunts()
+{
+    const juce::ScopedLock sl (lock);
+    return parameters.placeAllShunts();
+}
+
+void SimulatedKR5::refuseNextInsert (juce::int32 status)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.refuseNextInsert (status);
+}
+
 //==============================================================================
 juce::Array<juce::MidiMessage> SimulatedKR5::getRequestLog() const
 {

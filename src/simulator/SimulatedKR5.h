@@ -38,8 +38,11 @@
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the
       foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a
-      processor load that drifts from one status to the next. Every preset starts with a signal
-      chain across row 2 (SimulatedPreset::makeFactory);
+      processor load that drifts from one status to the next. Every preset starts with two inputs
+      feeding a signal chain across row 2 that splits, meets again in a shunt and ends in two
+      outputs (SimulatedPreset::makeFactory), and Amp 1 starts linked to global block 5. Block
+      records carry the block's instance, channel count, values per channel, short name and
+      global link;
     - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
@@ -154,8 +157,8 @@ public:
     /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
     void setThroughput (int bytesPerSecond);
 
-    /** Makes a block's records report that many channels (4 unless set) until clearFaults; the
-        channels they report can be selected. */
+    /** Makes a block's records report that many channels (its type's unless set) until
+        clearFaults; the channels they report can be selected. */
     void setBlockChannelCount (int block, int count);
 
     /** The firmware version reported by 0x08; beta sets bit 0x40 of the major number. */
@@ -241,6 +244,13 @@ public:
     /** Answers the next request that is answered with 0x64 with this result code instead. */
     void setNextResultCode (juce::uint8 code);
 
+    /** The insert status of a block the device has no processor time left for. */
+    static constexpr juce::int32 insufficientCpuStatus = 7;
+
+    /** Answers the next insert request with the status (the device out of processor time by
+        default), placing nothing; clearFaults forgets it. */
+    void refuseNextInsert (juce::int32 status = insufficientCpuStatus);
+
     /** Delivers every reply in packets of packetBytes, one packet every delayMs: the packets
         before the last reach the input as partial SysEx, the last completes the message (as a
         MIDI driver hands over a long SysEx message). 0 bytes delivers replies whole again. */
@@ -273,6 +283,17 @@ public:
 
     /** Takes the block out of an occupied cell 0-83 and marks the preset edited. */
     bool frontPanelRemoveBlock (int cell);
+
+    /** Connects the output of a cell 0-83 to the input of a cell of the next column (or
+        disconnects them) and marks the preset edited. */
+    bool frontPanelConnect (int sourceCell, int destinationCell, bool shouldConnect);
+
+    /** Links a block on the grid to a global block 1-8, or unlinks it (0). */
+    bool frontPanelLinkGlobalBlock (int block, int globalNumber);
+
+    /** Places every shunt 1024-1087 not yet on the grid into the empty cells, in cell order,
+        and marks the preset edited; refused when too few cells are empty. */
+    bool frontPanelPlaceAllShunts();
 
     //==============================================================================
     /** Every message received so far, in arrival order (whatever it was). */

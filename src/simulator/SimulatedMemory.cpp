@@ -15,8 +15,11 @@ constexpr int cabNameBytes = 31, cabHeaderWords = 8;
 constexpr int gridRows = 6;
 
 // Blocks of the catalogue the factory chains are made of.
-constexpr juce::uint16 input1 = 37, output1 = 42, compressor1 = 46, parametricEq1 = 54, amp1 = 58, cab1 = 62,
-                       reverb1 = 66, delay1 = 70, drive1 = 118;
+constexpr juce::uint16 input1 = 37, input2 = 38, output1 = 42, output2 = 43, compressor1 = 46, parametricEq1 = 54,
+                       amp1 = 58, cab1 = 62, reverb1 = 66, delay1 = 70, chorus1 = 78, drive1 = 118, firstShunt = 1024;
+
+// The block beside the chain's last effect, fed with it and mixed back through a shunt.
+constexpr juce::uint16 sideBlock = chorus1;
 
 template <size_t size>
 void copyName (std::array<char, size>& field, const juce::String& text)
@@ -142,14 +145,31 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
         preset.setSceneName (scene, "Scene " + juce::String (scene + 1));
 
     // A block's routing word has a bit for each row of the previous column that feeds it.
-    const auto& chain = getFactoryChain (presetNumber);
-
-    for (size_t column = 0; column < chain.size(); ++column)
+    const auto place = [&preset] (int row, int column, juce::uint16 blockId, std::initializer_list<int> feedingRows)
     {
-        const auto routing = (juce::uint16) (column == 0 ? 0 : 1 << factoryChainRow);
-        preset.grid[column * gridRows + factoryChainRow] = { chain[column], routing };
-    }
+        juce::uint16 routing = 0;
 
+        for (auto feedingRow : feedingRows)
+            routing = (juce::uint16) (routing | (1 << feedingRow));
+
+        preset.grid[(size_t) (column * gridRows + row)] = { blockId, routing };
+    };
+
+    constexpr int chainRow = factoryChainRow, sideRow = chainRow + 1, secondInputRow = chainRow + 2;
+    const auto& chain = getFactoryChain (presetNumber);
+    const auto lastColumn = (int) chain.size() - 2; // of the chain's blocks between input and output
+
+    place (chainRow, 0, chain.front(), {});
+    place (secondInputRow, 0, input2, {});
+
+    for (int column = 1; column <= lastColumn; ++column)
+        place (chainRow, column, chain[(size_t) column], column == 1 ? std::initializer_list<int> { chainRow, secondInputRow }
+                                                                      : std::initializer_list<int> { chainRow });
+
+    place (sideRow, lastColumn, sideBlock, { chainRow });
+    place (chainRow, lastColumn + 1, firstShunt, { chainRow, sideRow });
+    place (chainRow, lastColumn + 2, chain.back(), { chainRow });
+    place (sideRow, lastColumn + 2, output2, { chainRow });
     return preset;
 }
 

@@ -61,13 +61,16 @@ struct SimulatedPreset
     void writeToStatus (juce::uint8* status) const;
 
     /** What a preset location holds when the device leaves the factory: a named image, scenes
-        "Scene 1" to "Scene 8" and a signal chain across row 2 of the grid, from Input 1 in column 0
-        through amp, cab and effects to Output 1, each block fed by the one before it. Presets hold
-        one of a few different chains, in turn by preset number. */
+        "Scene 1" to "Scene 8" and a signal chain across row 2 of the grid joined by cables:
+        Input 1 (row 2) and Input 2 (row 4) in column 0 both feed the first effect; amp, cab and
+        effects follow along row 2; the chain's last effect has a Chorus beside it in row 3, fed
+        with it, and a shunt after them mixes the two; Output 1 (row 2) and Output 2 (row 3) take
+        the shunt's signal in the column after it. Presets hold one of a few different chains, in
+        turn by preset number. */
     static SimulatedPreset makeFactory (int presetNumber);
 
-    /** The blocks of the chain that a preset location holds when the device leaves the factory,
-        in signal order. */
+    /** The blocks along row 2 of the chain that a preset location holds when the device leaves
+        the factory, in signal order: Input 1, the effects, Output 1. */
     static const std::vector<juce::uint16>& getFactoryChain (int presetNumber);
 
     /** The row that the factory chains run along. */

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -14,9 +15,13 @@ constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
+constexpr int instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64, shortNameLength = 8;
 constexpr int globalNumberOffset = 72;
 constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200;
 constexpr int copySceneKind = 79, swapScenesKind = 149;
+
+// The device leaves the factory with Amp 1 linked to global block 5.
+constexpr int startingLinkedBlock = 58, startingGlobalBlock = 5;
 
 /** The names of the foot controller: one character per parameter from a first parameter, so many
     names of so many characters with a step between their first parameters. */
@@ -61,6 +66,7 @@ bool isCell (juce::int64 cell)
 
 SimulatedParameters::SimulatedParameters (SimulatedMemory& memoryToUse) : memory (memoryToUse)
 {
+    globalNumbers[startingLinkedBlock] = startingGlobalBlock;
 }
 
 //==============================================================================
@@ -190,7 +196,7 @@ bool SimulatedParameters::selectChannel (int block, int channel)
 int SimulatedParameters::getChannelCount (int block) const
 {
     const auto found = channelCounts.find (block);
-    return found != channelCounts.end() ? found->second : channelCount;
+    return found != channelCounts.end() ? found->second : SimulatedBlockTypes::getChannelCount (block);
 }
 
 bool SimulatedParameters::placeBlock (int cell, int blockId)
@@ -203,6 +209,54 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
     globalNumbers.erase (blockId);
     changes.erase (blockId);
     edited = true;
+    return true;
+}
+
+bool SimulatedParameters::connectCells (int sourceCell, int destinationCell, bool shouldConnect)
+{
+    if (! isCell (sourceCell) || ! isCell (destinationCell) || destinationCell / gridRows != sourceCell / gridRows + 1)
+        return false;
+
+    const auto bit = (juce::uint16) (1 << (sourceCell % gridRows));
+    auto& mask = memory.getEditBuffer().grid[(size_t) destinationCell].routing;
+    mask = (juce::uint16) (shouldConnect ? (mask | bit) : (mask & ~bit));
+    edited = true;
+    return true;
+}
+
+bool SimulatedParameters::linkToGlobalBlock (int block, int globalNumber)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndNotGreaterThan (globalNumber, globalBlockCount))
+        return false;
+
+    globalNumbers[block] = globalNumber;
+    noteChange (block);
+    return true;
+}
+
+bool SimulatedParameters::placeAllShunts()
+{
+    auto& grid = memory.getEditBuffer().grid;
+    std::vector<int> missing;
+
+    for (int shunt = firstShuntId; shunt <= lastShuntId; ++shunt)
+        if (! hasBlock (shunt))
+            missing.push_back (shunt);
+
+    const auto isEmpty = [] (const SimulatedPreset::Cell& cell) { return cell.blockId == 0; };
+
+    if ((size_t) std::count_if (grid.begin(), grid.end(), isEmpty) < missing.size())
+        return false;
+
+    auto cell = grid.begin();
+
+    for (auto shunt : missing)
+    {
+        cell = std::find_if (cell, grid.end(), isEmpty);
+        cell->blockId = (juce::uint16) shunt;
+    }
+
+    edited = edited || ! missing.empty();
     return true;
 }
 
@@ -439,6 +493,7 @@ void SimulatedParameters::clearFaults()
     refusedRequests.clear();
     refusedAddresses.clear();
     replacedDefinitions.clear();
+    nextInsertStatus = 0;
 }
 
 void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMessage& reply)
@@ -455,7 +510,9 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             break;
 
         case paramKindInsertBlock:
-            if (! placeBlock (selectedCell, request.a))
+            if (nextInsertStatus != 0)
+                reply.status = std::exchange (nextInsertStatus, 0);
+            else if (! placeBlock (selectedCell, request.a))
                 reply.status = unsupportedStatus;
             break;
 
@@ -503,16 +560,9 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             const auto from = request.length >= 2 ? (int) request.data[0] : -1;
             const auto to = request.length >= 2 ? (int) request.data[1] : -1;
 
-            if (! isCell (from) || ! isCell (to) || to / gridRows != from / gridRows + 1
-                || (request.value != connect && request.value != disconnect))
-            {
+            if ((request.value != connect && request.value != disconnect) || ! connectCells (from, to, request.value == connect))
                 reply.status = unsupportedStatus;
-                break;
-            }
 
-            const auto bit = (juce::uint16) (1 << (from % gridRows));
-            auto& mask = grid[(size_t) to].routing;
-            mask = (juce::uint16) (request.value == connect ? (mask | bit) : (mask & ~bit));
             break;
         }
 
@@ -640,11 +690,15 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::memset (reply.data, 0, blockRecordSize);
     const auto blockId = (juce::uint16) id;
     std::memcpy (reply.data, &blockId, sizeof (blockId));
+    putInt (reply.data, instanceIndexOffset, SimulatedBlockTypes::getInstanceIndex (id));
     putInt (reply.data, 16, block.channel);
     putInt (reply.data, 20, block.bypassed);
     putInt (reply.data, 24, getChannelCount (id));
     const auto count = SimulatedBlockTypes::getParameterCount (id);
     putInt (reply.data, 28, count > 0 ? count : SimulatedDefinitions::parametersPerBlock);
+    reply.data[informationFlagOffset] = 1;
+    std::strncpy (reinterpret_cast<char*> (reply.data + shortNameOffset), SimulatedBlockTypes::getShortName (id),
+                  shortNameLength - 1);
     putInt (reply.data, globalNumberOffset, getGlobalNumber (id));
     reply.length = blockRecordLength;
 }

@@ -22,7 +22,9 @@ class SimulatedMemory;
     stored preset names from the stored presets ("<EMPTY>" for a preset without a name).
 
     Block records answer the blocks on the grid, the fixed blocks and the first instance of every
-    block type, with the type's parameter count (SimulatedBlockTypes).
+    block type, with the instance index, channel count, parameter count and short name of the
+    type (SimulatedBlockTypes), a set information flag and the global block linked. The device
+    starts with Amp 1 linked to global block 5.
 
     Block moves (kind 54) are not carried out: they are answered with unsupportedStatus and change
     nothing. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
@@ -108,12 +110,29 @@ public:
     /** Empties an occupied grid cell and marks the preset edited; refused for an empty cell. */
     bool emptyCell (int cell);
 
+    /** Connects the output of a cell to the input of a cell of the next column, or disconnects
+        them, and marks the preset edited; refused for cells that are not in neighbouring columns. */
+    bool connectCells (int sourceCell, int destinationCell, bool shouldConnect);
+
+    /** Links a block on the grid to a global block 1-8, or unlinks it (0). */
+    bool linkToGlobalBlock (int block, int globalNumber);
+
+    /** Places every shunt not yet on the grid into the empty cells, in cell order, and marks
+        the preset edited; refused when too few cells are empty. */
+    bool placeAllShunts();
+
+    /** The shunts, pass-through blocks that the grid places like any other. */
+    static constexpr int firstShuntId = 1024, lastShuntId = 1087;
+
+    /** Answers the next insert (kind 50) with this status, changing nothing. */
+    void refuseNextInsert (juce::int32 status) noexcept { nextInsertStatus = status; }
+
     /** Makes a channel of a block on the grid (or a fixed block) its current one in the current
         scene; refused for a channel beyond the count its records report. */
     bool selectChannel (int block, int channel);
 
-    /** The channel count a block's records report: the four every block has, or the count set
-        with setChannelCount. */
+    /** The channel count a block's records report: its type's (SimulatedBlockTypes), or the
+        count set with setChannelCount. */
     int getChannelCount (int block) const;
 
     //==============================================================================
@@ -179,9 +198,8 @@ public:
         replaceDefinition and refuseRequest. */
     void clearFaults();
 
-    /** Makes a block's record report that many channels (fewer than the four every block has,
-        or a block of a model with six), until clearFaults; the channels it reports can be
-        selected. */
+    /** Makes a block's record report that many channels in place of its type's, until
+        clearFaults; the channels it reports can be selected. */
     void setChannelCount (int block, int count) { channelCounts[block] = count; }
 
     /** Answers block-record requests with this many bytes (a faulty firmware's short record);
@@ -273,6 +291,7 @@ private:
     int statusCount = 0;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
+    juce::int32 nextInsertStatus = 0;
     std::set<int> failedBlockRecords;
     std::map<int, int> channelCounts;
     std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;

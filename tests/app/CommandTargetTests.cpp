@@ -247,9 +247,10 @@ TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
     EXPECT_EQ (prompts.shown[0].prompt.title, "Save");
     EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
 
-    ASSERT_TRUE (press (space));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Bypass/Engage");
+    ASSERT_TRUE (press (space)) << "Bypass/Engage";
+    EXPECT_TRUE (prompts.shown.empty()) << "built: no longer coming soon";
+    ASSERT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getBlockBypassed (amp1); }) == 1; }));
+    ASSERT_TRUE (tickUntil ([this] { return target->isReady() && devices->getRunningOperations().isEmpty(); }));
 
     content->getManageDialog()->setVisible (true);
     ASSERT_TRUE (press (ctrlB)) << "with the manager shown the library save is gated off";
@@ -385,7 +386,7 @@ TEST_F (CommandTargetTest, AHeldSnapshotDescribesTheStateAtItsStartUntilItEnds)
 
 TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
 {
-    place (3, 4, 1024);
+    place (3, 4, 1025);
     select (3, 4);
 
     for (auto id : { 1200, 1201, 1208, 1206, 1214, 2414, 2420, 2511 })
@@ -430,7 +431,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     EXPECT_FALSE (stateOf (1210).active) << "row 0";
     EXPECT_TRUE (stateOf (1211).active);
 
-    place (4, 13, 1025);
+    place (4, 13, 1026);
     select (4, 13);
     EXPECT_FALSE (stateOf (1213).active) << "column 13";
     EXPECT_TRUE (stateOf (1212).active);
@@ -477,12 +478,13 @@ TEST_F (CommandTargetTest, PackedInvocationsBuildTheirIds)
     EXPECT_FALSE (recorder.insertBlock (206));
     EXPECT_FALSE (recorder.insertBlock (1088));
     EXPECT_FALSE (recorder.insertBlock (-1));
-    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1024 << 16) | 2000, (amp1 << 16) | 2000 }));
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1025 << 16) | 2000, (amp1 << 16) | 2000 }))
+        << "the starting preset holds shunt 1024";
 
-    place (3, 3, 1024);
+    place (0, 3, 1025);
     recorder.performed.clear();
     EXPECT_TRUE (recorder.insertBlock (1024));
-    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1025 << 16) | 2000 })) << "the first free shunt";
+    EXPECT_EQ (recorder.performed, juce::Array<int> ({ (1026 << 16) | 2000 })) << "the first free shunt";
 
     recorder.performed.clear();
     EXPECT_TRUE (recorder.requestSelectEffect (1));
@@ -508,15 +510,7 @@ TEST_F (CommandTargetTest, InsertingAShuntFailsWithAllSixtyFourOnTheGrid)
     RecordingTarget recorder;
     recorder.setMainWindow (window);
 
-    int shunt = 0;
-
-    for (int cell = 83; shunt < 64; --cell)
-    {
-        if (device->readParameters ([cell] (const SimulatedParameters& p) { return p.getBlockAt (cell); }) == 0)
-        {
-            ASSERT_TRUE (device->frontPanelInsertBlock (cell, 1024 + shunt++)) << cell;
-        }
-    }
+    ASSERT_TRUE (device->frontPanelPlaceAllShunts());
 
     ASSERT_TRUE (tickUntil ([this]
     {

@@ -284,6 +284,147 @@ TEST_F (ConnectionTest, TheGridFollowsThePresetTheAltKeyAndTheLink)
     EXPECT_EQ (window->getSelectedBlockId(), 0);
 }
 
+namespace
+{
+/** The device cell of a grid cell. */
+constexpr int cellOf (int row, int column)
+{
+    return row + column * 6;
+}
+
+/** A double click of the left button on a component, in its middle. */
+juce::MouseEvent doubleClickOn (juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, centre, now, 2, false);
+}
+} // namespace
+
+TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndTheGlobalLink)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy() && grid->getNumCables() > 0; }));
+
+    // Input 1 and Input 2 feed Amp 1, which feeds Cab 1, Delay 1 and a Chorus beside it; a shunt
+    // mixes them into Output 1 and Output 2.
+    const std::tuple<int, int, int> cells[] = { { 2, 0, 37 }, { 4, 0, 38 }, { 2, 1, 58 },   { 2, 2, 62 }, { 2, 3, 70 },
+                                                { 3, 3, 78 }, { 2, 4, 1024 }, { 2, 5, 42 }, { 3, 5, 43 } };
+
+    for (auto [row, column, id] : cells)
+    {
+        SCOPED_TRACE (id);
+        auto* block = grid->getBlock (row, column);
+        EXPECT_EQ (block->getBlockId(), id);
+        EXPECT_NE (block->getNormalIcon(), nullptr) << "the skin's icon";
+        ASSERT_TRUE (tickUntil ([block] { return block->getBlockRecord().getBlockId() != 0; }));
+        EXPECT_NE (block->getBlockRecord().getInformationFlag(), 0);
+    }
+
+    EXPECT_EQ (grid->getNumCables(), 9);
+    const auto& amp = grid->getBlock (2, 1)->getBlockRecord();
+    EXPECT_EQ (amp.getChannelCount(), 4);
+    EXPECT_EQ (amp.getShortName(), "AMP");
+    EXPECT_EQ (amp.getGlobalNumber(), 5);
+    EXPECT_EQ (grid->getBlock (2, 4)->getBlockRecord().getChannelCount(), 0) << "a shunt has no channels";
+
+    auto* badge = grid->getBlock (2, 1)->getGlobalBlockLabel();
+    ASSERT_NE (badge, nullptr);
+    EXPECT_TRUE (badge->isVisible());
+    EXPECT_TRUE (badge->getText().contains ("5")) << badge->getText();
+
+    // Alt shows every block's channel and instance.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    tickUntil ([] { return false; }, 1);
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_EQ (grid->getBlock (2, 2)->getDisplayMode(), 2);
+    EXPECT_FALSE (badge->isVisible()) << "the information replaces the badge";
+
+    juce::Image image (juce::Image::ARGB, grid->getWidth(), grid->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        grid->paintEntireComponent (g, false);
+    }
+
+    const auto cab = grid->getBlock (2, 2)->getBounds();
+    int lightPixels = 0;
+
+    for (int y = cab.getCentreY(); y < cab.getBottom(); ++y)
+        for (int x = cab.getX() + 4; x < cab.getRight() - 4; ++x)
+            lightPixels += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+
+    EXPECT_GT (lightPixels, 10) << "the channel letter is drawn in the lower half";
+}
+
+TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    tickUntil ([] { return false; }, 40);
+
+    ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (2, 1), false));
+    const auto start = clock.now();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 8; }));
+    EXPECT_LE (clock.now() - start, 750u + 3 * MainAppWindow::tickMilliseconds);
+
+    ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (5, 1), true));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    bool found = false;
+
+    for (int i = 0; i < grid->getNumCables(); ++i)
+    {
+        juce::Point<int> source, destination;
+        grid->getCable (i)->getCells (source, destination);
+        found = found || (source == juce::Point<int> (4, 0) && destination == juce::Point<int> (5, 1));
+    }
+
+    EXPECT_TRUE (found) << "a cable from (4, 0) to (5, 1)";
+}
+
+TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (2, 2)->getBlockRecord().getBlockId() == 62; }));
+    ASSERT_TRUE (tickUntil ([this] { return app->getCommandTarget()->isReady() && devices->getRunningOperations().isEmpty(); }));
+
+    auto* cab = grid->getBlock (2, 2);
+    grid->selectCell (2, 2);
+    grid->mouseDoubleClick (doubleClickOn (*cab));
+
+    const auto bypassed = [this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getBlockBypassed (62); }); };
+    ASSERT_TRUE (tickUntil ([&] { return bypassed() == 1; }));
+    EXPECT_TRUE (tickUntil ([cab] { return ! cab->isEngaged(); }));
+
+    ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
+    grid->mouseDoubleClick (doubleClickOn (*cab));
+    EXPECT_TRUE (tickUntil ([&] { return bypassed() == 0; }));
+
+    // A double click on the background is no block's.
+    grid->mouseDoubleClick (doubleClickOn (*grid));
+    tickUntil ([] { return false; }, 40);
+    EXPECT_EQ (bypassed(), 0);
+}
+
+TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
+{
+    auto* grid = window->getContent()->getGridPanel();
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
+
+    device->refuseNextInsert();
+    ASSERT_TRUE (devices->insertBlock (cellOf (0, 7), 74));
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
+
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to add block: Insufficient CPU %.");
+    EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_FALSE (prompts.shown[0].modal);
+    EXPECT_EQ (device->readParameters ([] (const SimulatedParameters& p) { return p.getBlockAt (cellOf (0, 7)); }), 0);
+    EXPECT_TRUE (tickUntil ([grid] { return grid->getBlock (0, 7)->isEnabled(); })) << "the grid is enabled again";
+}
+
 TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
 {
     auto* grid = window->getContent()->getGridPanel();

@@ -223,6 +223,10 @@ TEST_F (StepExecutorTest, BypassSendsKind18ForOnAndOffAndKind20OtherwiseWithTheB
 TEST_F (StepExecutorTest, SetChannelSendsOneExchangePerEntry)
 {
     identify();
+
+    // Modifiers report one channel; these two get four.
+    device.setBlockChannelCount (3, 4);
+    device.setBlockChannelCount (10, 4);
     devices.startOperation (&ops.setChannel);
     ops.setChannel.channelList.addArray ({ ChannelChange { 3, 1 }, ChannelChange { 10, 2 }, ChannelChange { 42, 3 } });
 

@@ -168,17 +168,114 @@ TEST_F (SimulatedEditStateTest, FrontPanelChangesShowInTheNextStatusAndBlockReco
 
 TEST_F (SimulatedEditStateTest, FrontPanelValueEditMarksThePresetEditedAndReadsBackInItsChannel)
 {
-    ASSERT_TRUE (device.frontPanelEditValue (10, 5, 2, 0.75f));
+    ASSERT_TRUE (device.frontPanelEditValue (42, 5, 2, 0.75f));
     EXPECT_TRUE (readStatus().isEdited());
-    EXPECT_EQ (exchange ({ paramKindValueWithText, 10, 5 })->value, 0u) << "channel A is current";
+    EXPECT_EQ (exchange ({ paramKindValueWithText, 42, 5 })->value, 0u) << "channel A is current";
 
-    ASSERT_EQ (exchange ({ paramKindSetBlockChannel, 10, 0, 2 })->status, 0);
-    EXPECT_EQ (readRecord (10).getChannel(), 2);
-    const auto value = exchange ({ paramKindValueWithText, 10, 5 });
+    ASSERT_EQ (exchange ({ paramKindSetBlockChannel, 42, 0, 2 })->status, 0);
+    EXPECT_EQ (readRecord (42).getChannel(), 2);
+    const auto value = exchange ({ paramKindValueWithText, 42, 5 });
     EXPECT_EQ (value->value, floatBits (0.75f));
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) value->data, value->length), "0.75");
 
     EXPECT_TRUE (device.frontPanelEditValue (199, 1, 0, 1.0f)) << "a fixed block";
+}
+
+TEST_F (SimulatedEditStateTest, BlockRecordsCarryTheInstanceChannelsValuesInformationShortNameAndLink)
+{
+    struct Case
+    {
+        int id, instance, channels, valuesPerChannel;
+        const char* shortName;
+    };
+
+    const Case cases[] = {
+        { 59, 1, 4, 148, "AMP" },   { 167, 1, 1, 25, "LOOP" }, { 139, 1, 2, 36, "MGT" },
+        { 38, 0, 4, 11, "IN 2" },   { 1030, 6, 0, SimulatedDefinitions::parametersPerBlock, "SHUNT" },
+    };
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.id);
+        ASSERT_TRUE (device.frontPanelInsertBlock (20 + (int) i, c.id));
+        const auto record = readRecord (c.id);
+        EXPECT_EQ (record.getBlockId(), c.id);
+        EXPECT_EQ (record.getInstanceIndex(), c.instance);
+        EXPECT_EQ (record.getChannelCount(), c.channels);
+        EXPECT_EQ (record.getParameterCount(), c.valuesPerChannel);
+        EXPECT_NE (record.getInformationFlag(), 0);
+        EXPECT_EQ (record.getShortName(), c.shortName);
+        EXPECT_EQ (record.getGlobalNumber(), 0);
+    }
+
+    EXPECT_TRUE (device.frontPanelSelectChannel (139, 1));
+    EXPECT_FALSE (device.frontPanelSelectChannel (139, 2)) << "the Megatap has two channels";
+
+    ASSERT_TRUE (device.frontPanelLinkGlobalBlock (59, 7));
+    EXPECT_EQ (readRecord (59).getGlobalNumber(), 7);
+    ASSERT_TRUE (device.frontPanelLinkGlobalBlock (59, 0));
+    EXPECT_EQ (readRecord (59).getGlobalNumber(), 0);
+    EXPECT_FALSE (device.frontPanelLinkGlobalBlock (59, 9));
+    EXPECT_FALSE (device.frontPanelLinkGlobalBlock (61, 2)) << "not on the grid";
+}
+
+TEST_F (SimulatedEditStateTest, FrontPanelConnectionsShowInTheRoutingAndTheNextInsertCanBeRefused)
+{
+    constexpr int source = 1, destination = 1 + 6 * 1; // row 1 of columns 0 and 1
+
+    ASSERT_TRUE (device.frontPanelConnect (source, destination, true));
+    ASSERT_TRUE (device.frontPanelConnect (2, destination, true));
+    EXPECT_EQ (readStatus().getRoutingEntry (destination).inputMask, 0b110);
+    EXPECT_TRUE (readStatus().isEdited());
+    ASSERT_TRUE (device.frontPanelConnect (source, destination, false));
+    EXPECT_EQ (readStatus().getRoutingEntry (destination).inputMask, 0b100);
+
+    const auto before = withoutCpuLoad (readStatus());
+
+    for (auto [from, to] : { std::pair { 0, 1 }, { 0, 12 }, { 0, 84 }, { -1, 6 }, { 7, 1 } })
+    {
+        EXPECT_FALSE (device.frontPanelConnect (from, to, true)) << from << " to " << to;
+        EXPECT_EQ (withoutCpuLoad (readStatus()), before);
+    }
+
+    // The next insert is refused for lack of processor time, the one after it is not.
+    device.refuseNextInsert();
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 30 })->status, 0);
+    EXPECT_EQ (exchange ({ paramKindInsertBlock, 74 })->status, SimulatedKR5::insufficientCpuStatus);
+    EXPECT_EQ (readStatus().getRoutingEntry (30).blockId, 0);
+    EXPECT_EQ (exchange ({ paramKindInsertBlock, 74 })->status, 0);
+    EXPECT_EQ (readStatus().getRoutingEntry (30).blockId, 74);
+}
+
+TEST_F (SimulatedEditStateTest, AllSixtyFourShuntsCanBePlacedWhereCellsAreFree)
+{
+    ASSERT_TRUE (device.frontPanelInsertBlock (40, 1027));
+    ASSERT_TRUE (device.frontPanelPlaceAllShunts());
+
+    const auto status = readStatus();
+    std::set<int> shunts;
+
+    for (int cell = 0; cell < 84; ++cell)
+        if (const auto id = status.getRoutingEntry (cell).blockId; id >= 1024 && id <= 1087)
+            shunts.insert (id);
+
+    EXPECT_EQ (shunts.size(), 64u);
+    EXPECT_EQ (status.getRoutingEntry (40).blockId, 1027) << "a shunt already placed stays";
+    EXPECT_EQ (status.getRoutingEntry (3).blockId, 1024) << "the first free cell";
+    EXPECT_TRUE (device.frontPanelPlaceAllShunts()) << "nothing left to place";
+
+    // Too few free cells: nothing is placed.
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto& grid = memory.getEditBuffer().grid;
+        grid.fill ({ 60, 0 });
+        grid[83] = {};
+    });
+
+    const auto before = withoutCpuLoad (readStatus());
+    EXPECT_FALSE (device.frontPanelPlaceAllShunts());
+    EXPECT_EQ (withoutCpuLoad (readStatus()), before);
 }
 
 TEST_F (SimulatedEditStateTest, RefusedFrontPanelActionsChangeNothing)
@@ -329,7 +426,7 @@ TEST_F (SimulatedEditStateTest, FrontPanelIsSafeToUseWhileTheEditorReads)
 }
 
 //==============================================================================
-TEST (SimulatedFactoryPresets, EachHoldsASignalChainAcrossRowTwoJoinedByCables)
+TEST (SimulatedFactoryPresets, EachHoldsASignalChainFromTwoInputsToTwoOutputsJoinedByCables)
 {
     constexpr int rows = 6, chainRow = SimulatedPreset::factoryChainRow;
     constexpr int amplifierType = 10, cabinetType = 11;
@@ -340,24 +437,62 @@ TEST (SimulatedFactoryPresets, EachHoldsASignalChainAcrossRowTwoJoinedByCables)
     {
         SCOPED_TRACE (number);
         const auto grid = device.readMemory ([number] (const SimulatedMemory& m) { return m.getPreset (number).grid; });
+        const auto at = [&grid] (int row, int column) { return grid[(size_t) (row + column * rows)]; };
         std::vector<int> chain;
+        int shunts = 0, lastColumn = 0;
 
         for (int cell = 0; cell < (int) grid.size(); ++cell)
         {
             const auto& entry = grid[(size_t) cell];
+            const auto row = cell % rows, column = cell / rows;
 
             if (entry.blockId == 0)
+            {
+                EXPECT_EQ (entry.routing, 0) << "an empty cell is fed by nothing";
                 continue;
+            }
 
-            const auto column = cell / rows;
-            EXPECT_EQ (cell % rows, chainRow);
-            EXPECT_EQ (column, (int) chain.size()) << "no gap in the chain";
-            EXPECT_EQ (entry.routing, column == 0 ? 0 : 1 << chainRow) << "fed by the block before it";
-
+            lastColumn = std::max (lastColumn, column);
             juce::String name;
             EXPECT_TRUE (getEffectName (entry.blockId, name));
-            EXPECT_TRUE (isEffectInstanceAvailable (entry.blockId));
-            chain.push_back (entry.blockId);
+            EXPECT_TRUE (isEffectInstanceAvailable (entry.blockId)) << name;
+
+            // Every input bit names a block of the previous column; column 0 is fed by nothing.
+            EXPECT_EQ (entry.routing == 0, column == 0) << name;
+
+            for (int bit = 0; bit < 16; ++bit)
+            {
+                if ((entry.routing & (1 << bit)) != 0)
+                {
+                    EXPECT_TRUE (bit < rows && at (bit, column - 1).blockId != 0) << name << " bit " << bit;
+                }
+            }
+
+            if (isShuntId (entry.blockId))
+                ++shunts;
+            else if (row == chainRow)
+                chain.push_back (entry.blockId);
+        }
+
+        EXPECT_EQ (shunts, 1);
+        EXPECT_EQ (at (4, 0).blockId, 38) << "Input 2";
+        EXPECT_EQ (at (2, 1).routing, (1 << 2) | (1 << 4)) << "both inputs feed the first effect";
+        EXPECT_EQ (at (3, lastColumn).blockId, 43) << "Output 2 beside Output 1";
+
+        // Every block but the outputs feeds a block of the next column.
+        for (int cell = 0; cell < (int) grid.size(); ++cell)
+        {
+            const auto row = cell % rows, column = cell / rows;
+
+            if (grid[(size_t) cell].blockId == 0 || column == lastColumn)
+                continue;
+
+            bool feeds = false;
+
+            for (int next = 0; next < rows; ++next)
+                feeds = feeds || (at (next, column + 1).routing & (1 << row)) != 0;
+
+            EXPECT_TRUE (feeds) << "cell " << cell;
         }
 
         ASSERT_GE (chain.size(), 5u);

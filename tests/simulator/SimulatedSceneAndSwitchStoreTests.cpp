@@ -81,6 +81,8 @@ TEST_F (SimulatedStoreTest, ACopiedSceneTakesTheSourcesNameAndBlockStatesAndASwa
 
 TEST_F (SimulatedStoreTest, TheGlobalLinkQueryAnswersMinusOneForAnUnlinkedBlockAndTheCommandUnlinks)
 {
+    EXPECT_EQ (ask (122, amp, 0, 0).value, 5u) << "the amp leaves the factory linked to global block 5";
+    ASSERT_EQ (ask (121, amp, 0, 0).status, 0);
     EXPECT_EQ ((juce::int32) ask (122, amp, 0, 0).value, -1);
 
     ASSERT_EQ (ask (121, amp, 0, 4).status, 0);

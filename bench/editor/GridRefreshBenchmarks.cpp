@@ -1,0 +1,92 @@
+// The block grid's share of the main window's 33 ms tick, with the built-in skin and a device
+// model holding a crowded preset (every cell occupied, every cell of columns 1-13 fed by two or
+// three rows of the column before it):
+// - GridRefreshUnchanged: refreshFromDevice() when nothing changed: 84 record copies compared by
+//   the cells and one status comparison. Goal: under 1 ms.
+// - GridRebuildCrowded: the rebuild after a routing change: every cell refilled, every cable
+//   deleted and created again.
+
+#include "GridSkinArt.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/KR5SkinManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int rows = GridUnitContent::numRows, columns = GridUnitContent::numColumns;
+
+/** The services the panel takes, the crowded preset in the device model and the panel on it. */
+struct CrowdedGrid
+{
+    CrowdedGrid()
+    {
+        GridSkinArt::loadBuiltInSkin (*KR5SkinManager::getInstance());
+        KR5ImageDepot::getInstance();
+        auto& devices = *KR5DeviceManager::getInstance();
+        devices.setModelSyncEnabled (true);
+
+        const juce::uint16 ids[] = { 58, 62, 66, 70, 46, 118, 78, 86, 150, 50, 54, 82, 90, 94 };
+
+        for (int cell = 0; cell < rows * columns; ++cell)
+        {
+            const auto row = cell % rows, column = cell / rows;
+            const auto id = (juce::uint16) (column == 0 || row == 5 ? 1024 + cell % 64 : ids[column] + (row % 4));
+            const auto mask = (juce::uint16) (column == 0 ? 0 : ((1 << row) | (1 << ((row + 1) % rows)) | (row % 2 == 0 ? 1 << ((row + 3) % rows) : 0)));
+            status.setRoutingEntry (cell, { id, mask });
+        }
+
+        devices.setPresetStatus (status);
+
+        for (int cell = 0; cell < rows * columns; ++cell)
+        {
+            const auto id = status.getRoutingEntry (cell).blockId;
+            GridBlockRecord record;
+            record.setBlockId (id);
+            record.setChannelCount (4);
+            record.setChannel (cell % 4);
+            record.setBypassed (cell % 5 == 0);
+            devices.placeBlockRecord (record);
+        }
+        grid = std::make_unique<GridUnitContent> (&editor);
+        grid->setConnected (true);
+        grid->refreshFromDevice();
+    }
+
+    PresetStatus status;
+    KR5EffectEditorContent editor;
+    std::unique_ptr<GridUnitContent> grid;
+};
+
+CrowdedGrid& getGrid()
+{
+    static CrowdedGrid crowded;
+    return crowded;
+}
+
+void GridRefreshUnchanged (benchmark::State& state)
+{
+    auto& crowded = getGrid();
+
+    for (auto _ : state)
+        crowded.grid->refreshFromDevice();
+
+    state.counters["cables"] = crowded.grid->getNumCables();
+}
+
+void GridRebuildCrowded (benchmark::State& state)
+{
+    auto& crowded = getGrid();
+
+    for (auto _ : state)
+        crowded.grid->rebuildGrid();
+
+    state.counters["cables"] = crowded.grid->getNumCables();
+}
+} // namespace
+
+BENCHMARK (GridRefreshUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (GridRebuildCrowded)->Unit (benchmark::kMillisecond);
