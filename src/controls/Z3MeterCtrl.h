@@ -38,8 +38,9 @@ public:
 
     static std::unique_ptr<Z3MeterCtrl> create (const Z3MeterCtrlProperties& props);
 
-    /** Shows a level: on the decibel range for typed meters (returning the text shown), else as a
-        normalised bar with the given text. */
+    /** Shows a level: on the decibel range with a "%.1f dB" text for typed meters, else as a
+        normalised bar with the given text. A level that is not finite empties the bar; a typed
+        meter then reads the floor of its range. */
     void setMeterValue (float level, const juce::String& text);
 
     /** The decibel range of a typed meter; the meter shows its floor in it. */
