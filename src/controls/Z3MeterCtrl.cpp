@@ -115,6 +115,9 @@ void Z3MeterCtrl::setRange (float minimumDb, float maximumDb)
 
 void Z3MeterCtrl::setOpacity (float opacity)
 {
+    if (std::isnan (opacity))
+        return;
+
     const auto alpha = alphaOf (juce::jlimit (0.0f, 1.0f, opacity));
     meterProps.onColour = meterProps.onColour.withAlpha (alpha);
     meterProps.preClipOnColour = meterProps.preClipOnColour.withAlpha (alpha);
@@ -136,6 +139,10 @@ void Z3MeterCtrl::setMarker (bool shown, juce::Colour colour)
 
 void Z3MeterCtrl::setMarkerPosition (float position)
 {
+    // A position that is no number hides the marker, as position 0 does.
+    if (! std::isfinite (position))
+        position = 0.0f;
+
     if (position == markerPosition)
         return;
 

@@ -240,4 +240,34 @@ TEST_F (MeterControlTest, PassesOnTheCaptionsKindsAndTheFocus)
     meter->showDeviceValue (0, 0, "3.0 dB");
     EXPECT_EQ (textOf (*meter), "3.0 dB");
 }
+TEST_F (MeterControlTest, BrokenStylesAndValuesLeaveASafeMeter)
+{
+    Z3MeterCtrlProperties props;
+    const auto element = juce::parseXML ("<Widget bounds=\"0,0,40,100\"><Widget bounds=\"1,1,5,5\"/>"
+                                         "<Widget name=\"Meter\" bounds=\"2,2,8,50\"/></Widget>");
+    readZ3MeterCtrlProperties (&skin(), element.get(), props);
+    EXPECT_EQ (props.bounds, juce::Rectangle<int> (0, 0, 40, 100));
+    EXPECT_TRUE (props.meter.bounds.isEmpty()) << "a child without a name, or of another name, is skipped";
+
+    auto meter = Z3MeterCtrl::create (props);
+    meter->setMeterValue (0.5f, "half");
+    EXPECT_EQ (textOf (*meter), "half");
+    meter->setMarker (true, red);
+    meter->setMarkerPosition (0.5f);
+    EXPECT_NO_THROW (paintToImage (*meter));
+
+    auto gain = make ("meterGainVert");
+    const auto colours = gain->getMeterProperties();
+    gain->setOpacity (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (gain->getMeterProperties().onColour, colours.onColour);
+
+    gain->setMarker (true, red);
+
+    for (auto position : { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        gain->setMarkerPosition (position);
+        EXPECT_EQ (gain->getMarkerPosition(), 0.0f);
+        EXPECT_EQ (rowsOf (paintOwn (*gain), 37 - 15, red), std::vector<int> {});
+    }
+}
 } // namespace

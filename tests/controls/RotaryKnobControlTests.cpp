@@ -290,6 +290,13 @@ TEST_F (RotaryKnobControlTest, AValueThatIsNotANumberLeavesTheKnobWhereItWas)
     EXPECT_EQ (knob->getArcEnd(), angle);
     EXPECT_EQ (knob->getReadout()->getValueText(), "?") << "the text is still shown";
 
+    knob->setArcOpacity (0.5f);
+    knob->setArcOpacity (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (knob->getArcOpacity(), 0.5f);
+    knob->setSweepAngle (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_NEAR (degrees (knob->getArcMax()), 6.0f, 1e-3) << "no sweep, as for the pointer";
+    knob->setSweepAngle (300.0f);
+
     knob->setDisplayedValue (std::numeric_limits<float>::infinity(), "inf");
     EXPECT_EQ (knob->getAngle(), knob->getMaximumAngle());
     knob->setDisplayedValue (-std::numeric_limits<float>::infinity(), "-inf");
