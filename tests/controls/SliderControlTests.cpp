@@ -168,7 +168,10 @@ TEST_F (SliderControlTest, TheSkinsFourSlidersFollowTheSizeTable)
         EXPECT_EQ (props.vertical, c.vertical) << c.style;
         EXPECT_EQ (props.indicatorRect, juce::Rectangle<float>()) << c.style << ": no indicator";
         EXPECT_EQ (! props.modifier.bounds.isEmpty(), c.glyph) << c.style;
+        EXPECT_EQ (props.background.isValid(), juce::String (c.style) == "slider") << c.style;
     }
+
+    EXPECT_EQ (builtIn ("slider").backgroundRect, juce::Rectangle<int> (0, 38, 73, 230)) << "the slot's rectangle";
 
     EXPECT_EQ (builtIn ("slider").modifier.bounds, juce::Rectangle<float> (34.0f, 267.0f, 6.0f, 6.0f));
     EXPECT_EQ (builtIn ("hslider").modifier.bounds, juce::Rectangle<float> (36.0f, 68.0f, 6.0f, 6.0f));
