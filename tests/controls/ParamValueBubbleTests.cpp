@@ -265,3 +265,15 @@ TEST_F (ParamValueBubbleTest, TheBuiltInSkinGivesAFadingBubbleWithItsOwnBackgrou
     EXPECT_EQ (style.valueFontSize, 13.0f);
 }
 } // namespace
+
+namespace
+{
+TEST (ParamValueBubble, ItsOwnTimerCarriesOutARequestOnTheSystemClock)
+{
+    auto bubble = ParamValueBubble::create ({});
+    bubble->showDelayed (true);
+    EXPECT_TRUE (pumpUntil ([&] { return bubble->isVisible(); }));
+    EXPECT_FALSE (bubble->isChangePending());
+    EXPECT_FALSE (bubble->isTimerRunning());
+}
+} // namespace
