@@ -1,5 +1,6 @@
-#include "GalleryEntries.h"
+#include "BoundControlGallery.h"
 #include "DeviceControlGallery.h"
+#include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
 
@@ -1418,6 +1419,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBoundControlEntries())
         entries.push_back (std::move (part));
 
     for (auto& part : makeDeviceControlEntries())
