@@ -1,4 +1,5 @@
 #include "BoundControlGallery.h"
+#include "DeviceControlGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
@@ -1421,6 +1422,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeBoundControlEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeDeviceControlEntries())
         entries.push_back (std::move (part));
 
     return entries;
