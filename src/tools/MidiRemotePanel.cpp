@@ -26,6 +26,8 @@ MidiRemotePanel::MidiRemotePanel (juce::ChangeListener* ownerListener)
 
 MidiRemotePanel::~MidiRemotePanel()
 {
+    // Removing the tabs changes the current tab: no one hears of it any more.
+    listeners.clear();
     clearTabs();
 
     for (auto& view : views)

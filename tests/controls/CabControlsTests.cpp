@@ -338,17 +338,20 @@ TEST_F (CabLabelTest, ExportFailuresAreShownAndACancelledChooserWritesNothing)
 {
     device.changeMemory ([&] (SimulatedMemory& memory)
                          {
-                             memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 0),
-                                              patternImage (CabImage::standardWords).words);
+                             auto image = patternImage (CabImage::standardWords);
+                             packCabName (image, "Bad/Name?");
+                             memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 0), image.words);
                          });
-    setUserCabs ({ "Pattern 4x12" }, { 0 });
+    setUserCabs ({ "Bad/Name?" }, { 0 });
     label.setBank (userBank);
     label.setSlot (0);
 
-    // Cancelled: nothing written, nothing shown.
+    // Cancelled: nothing written, nothing shown. The device's name is made a legal file name.
     chooseFromMenu (CabNameLabel::exportItem);
     ASSERT_TRUE (settle());
-    EXPECT_EQ (prompts.fileRequests.size(), 1u);
+    ASSERT_EQ (prompts.fileRequests.size(), 1u);
+    EXPECT_EQ (prompts.fileRequests[0].initialLocation.getParentDirectory(), folder);
+    EXPECT_EQ (prompts.fileRequests[0].initialLocation.getFileName(), juce::File::createLegalFileName ("Bad/Name?"));
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
     EXPECT_TRUE (prompts.shown.empty());
 
@@ -415,6 +418,20 @@ TEST_F (CabLabelTest, KeysWheelAndFocusSendTheStepAndClickKinds)
 
     EXPECT_FALSE (label.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))) << "no Enter rule";
 
+    // The wheel steps only when the setting allows it, and the other way when reversed.
+    struct WheelCase { bool enabled, reversed; float delta; int kind; };
+
+    for (auto c : { WheelCase { false, false, 1.0f, 0 }, WheelCase { true, false, 1.0f, label.getWheelStepCommand (true) },
+                    WheelCase { true, true, 1.0f, label.getWheelStepCommand (false) } })
+    {
+        changes.kinds.clear();
+        label.setWheelEnabled (c.enabled);
+        label.setWheelReversed (c.reversed);
+        label.mouseWheelMove (mouseEventIn (label), wheelDelta (c.delta));
+        pumpMessages();
+        EXPECT_EQ (changes.kinds.empty() ? 0 : changes.kinds[0], c.kind);
+    }
+
     changes.kinds.clear();
     label.focusGained (juce::Component::focusChangedByTabKey);
     pumpUntil ([&] { return ! changes.kinds.empty(); });
@@ -459,6 +476,14 @@ TEST (CabNumberReadout, EnterOpensTheEditorWithoutConsumingTheKeyAndArrowsStep)
 
     EXPECT_FALSE (readout->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (readout->isTextEntryActive());
+
+    // At most four digits: a fifth and letters are refused.
+    auto* editor = readout->getReadout()->getEditorLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->selectAll();
+    editor->insertTextAtCaret ("12a345");
+    EXPECT_EQ (editor->getText(), "1234");
+    pumpMessages();
 
     struct Case { int key; bool ctrl; int kind; };
 
