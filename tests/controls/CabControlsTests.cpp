@@ -5,6 +5,7 @@
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/CabTestHelpers.h"
 #include "files/cabs/IrConverter.h"
+#include "files/cabs/WavTestHelpers.h"
 #include "simulator/SimulatedMemory.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
@@ -332,6 +333,50 @@ TEST_F (CabLabelTest, AnExportedCabIsWrittenWithItsExtensionAndImportedIntoAnoth
     EXPECT_EQ (kind, 0);
     ASSERT_TRUE (kr5.getCabName (userBank, 6, name, kind));
     EXPECT_EQ (name, "EMPTY") << "the device's name of an empty slot";
+}
+
+TEST_F (CabLabelTest, AWavIrGoesToTheUserBankAndAPlenexCabToTheScratchpadWhereTheirNamesShow)
+{
+    settings.setIrOutputFormat ((int) CabResolution::standard);
+    const auto wav = writeFile ("Room Mic.wav", wavBytes ({ samplesWith (4800, { { 0, 0.9f }, { 40, -0.3f } }),
+                                                            samplesWith (4800, { { 0, 0.1f } }) }));
+    const auto plenexImage = patternImage (CabImage::plenexWords, CabImage::plenexTag);
+    const auto plenex = writeCabFile ("plenex.syx", plenexImage);
+
+    struct Case { juce::File file; int bank; int slot; SimulatedMemory::CabBank memoryBank; int words; juce::uint8 tag; juce::String name; };
+
+    for (const auto& c : { Case { wav, userBank, 7, SimulatedMemory::user, CabImage::standardWords, CabImage::standardTag, "Room Mic" },
+                           Case { plenex, scratchBank, 2, SimulatedMemory::scratchpad, CabImage::plenexWords, CabImage::plenexTag,
+                                  "Pattern 4x12" } })
+    {
+        label.setBank (c.bank);
+        label.setSlot (c.slot);
+        label.importCabFile (c.file.getFullPathName());
+        ASSERT_TRUE (settle());
+        EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("|");
+
+        CabImage stored;
+        stored.words = device.readMemory ([&] (const SimulatedMemory& memory)
+                                          { return memory.getCab (SimulatedMemory::cabNumber (c.memoryBank, c.slot)); });
+        ASSERT_EQ ((int) stored.words.size(), c.words) << c.file.getFileName();
+        EXPECT_EQ (stored.getResolutionTag(), c.tag);
+        juce::String name;
+        unpackCabName (stored, name);
+        EXPECT_EQ (name, c.name);
+    }
+
+    ASSERT_TRUE (kr5.startRefreshCabNames (false));
+    ASSERT_TRUE (settle());
+
+    for (const auto& [bank, slot, name] : { std::tuple<int, int, juce::String> { userBank, 7, "Room Mic" },
+                                            std::tuple<int, int, juce::String> { scratchBank, 2, "Pattern 4x12" } })
+    {
+        label.setBank (bank);
+        label.setSlot (slot);
+        EXPECT_EQ (label.getText(), name);
+        EXPECT_EQ (label.findColour (juce::Label::textColourId),
+                   juce::Colour (bank == userBank ? CabNameLabel::standardColour : CabNameLabel::highResolutionColour));
+    }
 }
 
 TEST_F (CabLabelTest, ExportFailuresAreShownAndACancelledChooserWritesNothing)
