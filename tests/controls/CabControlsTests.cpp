@@ -391,6 +391,13 @@ TEST_F (CabLabelTest, ExportFailuresAreShownAndACancelledChooserWritesNothing)
     label.setBank (userBank);
     label.setSlot (0);
 
+    // Before the device sent a cab there is nothing to write: a warning, and no chooser.
+    label.exportCabFile();
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, CabNameLabel::noCabFromDeviceText);
+    EXPECT_TRUE (prompts.fileRequests.empty());
+    prompts.shown.clear();
+
     // Cancelled: nothing written, nothing shown. The device's name is made a legal file name.
     chooseFromMenu (CabNameLabel::exportItem);
     ASSERT_TRUE (settle());
