@@ -1,3 +1,4 @@
+#include "BoundControlGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
@@ -1472,6 +1473,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBoundControlEntries())
         entries.push_back (std::move (part));
 
     return entries;

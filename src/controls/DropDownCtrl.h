@@ -40,13 +40,17 @@ public:
     /** Stores the glyph style; bounds at (0, 0) are centred on the field's bottom edge. */
     void setModifierStyle (const ModifierGlyphStyle& style);
 
+    /** Shows a copy of the drawing in the area of the image label; null removes the image. */
+    void setImage (const juce::Drawable* drawable, juce::Rectangle<int> area);
+
     const DropDownProperties& getProperties() const noexcept { return props; }
     const ModifierGlyphStyle& getModifierStyle() const noexcept { return modifierStyle; }
     QELLabelComponent* getImageLabel() const noexcept { return imageLabel.get(); }
 
     void paint (juce::Graphics& g) override;
 
-    /** Shows the image of the current item's id in the image label. */
+    /** Shows the image of the current item's id in the image label: the first image when no
+        item is current; an id beyond the images leaves the label as it is. */
     void selectionChanged() override;
     void modifierActiveChanged() override { repaint(); }
     void modifierAssignableChanged() override { repaint(); }
@@ -66,6 +70,14 @@ private:
 /**
     The drop-down of a device parameter. It keeps the shared picker window (not owned) that long
     lists open in; the owning panel gives it the picker and its items together.
+
+    A list of pickerThreshold items or more, or any list opened with Shift held, opens in the
+    picker when one is attached, else in the popup menu. The picker reports each item by its
+    index in the list: a choice becomes the chosen index, reported as kind 4, and closes the
+    picker unless it was opened pinned (with Ctrl held); a cancel closes it and reports kind 1.
+
+    The picker also closes whenever the drop-down is shown or hidden, by itself or with the page
+    it sits on, when another picker is attached and when the drop-down goes.
 */
 class Z3DropDownCtrl : public DropDownCtrl,
                        public juce::ChangeListener
@@ -105,22 +117,39 @@ public:
     void setListener (Listener* newListener) noexcept { listener = newListener; }
     void setPickerMarkMode (juce::uint8 mode, int group) noexcept;
 
-    /** Tells the listener, then shows the list. */
+    /** Tells the listener, then shows the list in the picker or in the popup menu. */
     void showPopup() override;
 
     /** Any showing or hiding closes the picker. */
     void visibilityChanged() override;
 
-    /** The picker's answers; the list does not open in the picker yet, so none are taken. */
+    /** The attached picker's answers; other broadcasters and other answers are ignored. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    /** Closes the picker when the drop-down stops or starts showing with its parents. */
+    class ShowingWatcher final : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatcher (Z3DropDownCtrl& dropDown) : juce::ComponentMovementWatcher (&dropDown), owner (dropDown) {}
+
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override {}
+        void componentVisibilityChanged() override { owner.closePicker(); }
+
+    private:
+        Z3DropDownCtrl& owner;
+    };
+
+    void openPicker();
+
     PickerWindow* picker = nullptr;
     bool pickerOpen = false;
     Listener* listener = nullptr;
     juce::uint8 markMode = 0;
     int markGroup = 0;
     int pickerThreshold = defaultPickerThreshold;
+    ShowingWatcher showingWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Z3DropDownCtrl)
 };
