@@ -4,6 +4,8 @@
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
 
+#include "controls/CabNumReadout.h"
+#include "controls/PelvoxControl.h"
 #include "manager/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
 #include "skin/SkinValues.h"
@@ -997,6 +999,57 @@ juce::MouseEvent pressEvent (juce::Component& component, juce::Point<float> posi
                              &component, now, position, now, 1, false);
 }
 
+/** The dynamic cabinet's speaker with its microphone at the start of its travel, in its middle
+    and disabled. */
+GalleryEntry pelvox (const char* name)
+{
+    return { "GenericControls", name, { "start", "centre", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 PelvoxControlProperties props;
+                 readPelvoxControlProperties (&skin, &element, props);
+                 auto built = PelvoxControl::create (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+
+                 if (state == "centre")
+                 {
+                     built->setSpeakerPosition (PelvoxControl::horizontal, 0.5f);
+                     built->setSpeakerPosition (PelvoxControl::vertical, 0.5f);
+                 }
+                 else if (state == "disabled")
+                 {
+                     built->setEnabled (false);
+                 }
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
+/** The cab number readout with its caption, showing a number or typing one. */
+GalleryEntry cabNumber (const char* name)
+{
+    return { "GenericControls", name, { "idle", "editing", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement& element, const juce::String& state)
+             {
+                 CabNumReadoutProperties props;
+                 readCabNumReadoutProperties (&skin, &element, props);
+                 auto built = CabNumReadout::create (props);
+                 built->setTopLeftPosition (0, 0);
+                 built->setVisible (true);
+                 built->setParamName ("Cab 1");
+                 built->refreshDisplay();
+                 built->setValueText ("128");
+
+                 if (state == "editing")
+                     built->getReadout()->showTextEditor();
+                 else if (state == "disabled")
+                     built->setEnabled (false);
+
+                 return std::unique_ptr<juce::Component> (std::move (built));
+             } };
+}
+
 /** A toggle of a style; "down" is the moment of the press, which flips it. */
 GalleryEntry toggle (const char* name)
 {
@@ -1366,6 +1419,8 @@ std::vector<GalleryEntry> makeGalleryEntries()
         button ("btnRectangleLong", "Long button"),
         button ("btnSquare", "A"),
         sliderBar ("sliderExpert"),
+        pelvox ("pelvoxControl"),
+        cabNumber ("readoutCabNumber"),
         // The fader images in the geometry of the device's fader styles: the vertical fader grows
         // its indicator from the bottom (mode 5 about 0), the horizontal one from its middle.
         fader ("fader", { "svg/fader/slider_slot.svg", "svg/fader/slider_thumb.svg", "svg/fader/slider_track.svg",

@@ -8,6 +8,7 @@
 #include "effects/EffectVariant.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
+#include "controls/PelvoxControl.h"
 #include "effects/LayoutVocabularies.h"
 #include "effects/PageLayoutReader.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -103,11 +104,11 @@ PageServices& servicesFor (const SkinManager& skin)
 class PageView final : public juce::Component
 {
 public:
-    PageView (PageServices& services, int effectId, int selectorValue, int major, int minor)
+    PageView (PageServices& services, int effectId, int selectorValue, int major, int minor, int pageIndex)
     {
         setSize (1100, 330);
         auto* variant = services.layouts.selectVariantForEffect ((juce::uint16) effectId, selectorValue, major, minor);
-        auto* page = variant != nullptr ? variant->getPage (0) : nullptr;
+        auto* page = variant != nullptr ? variant->getPage (pageIndex) : nullptr;
 
         if (page == nullptr)
             return;
@@ -139,6 +140,13 @@ public:
                 const auto position = (juce::uint16) ((++shown * 37) % 128);
                 control->showDeviceValue (position, position, juce::String (position * 10 / 127));
             }
+            // The microphones somewhere in front of their speakers.
+            if (auto* pelvox = dynamic_cast<PelvoxControl*> (control.get()))
+            {
+                pelvox->setParamValue (pelvox->getParamId(), 0.3f);
+                pelvox->setParamValue (pelvox->getSecondaryParamId(), 0.6f);
+            }
+
             addAndMakeVisible (Ded3ControlManager::asComponent (control.get()));
             controls.push_back (std::move (control));
         };
@@ -163,12 +171,12 @@ private:
     std::vector<std::unique_ptr<QELEffectParam>> controls;
 };
 
-GalleryEntry page (const juce::String& name, int effectId, int selectorValue, int major, int minor)
+GalleryEntry page (const juce::String& name, int effectId, int selectorValue, int major, int minor, int pageIndex = 0)
 {
     return { {}, name, { "default" },
              [=] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
              {
-                 return std::make_unique<PageView> (servicesFor (skin), effectId, selectorValue, major, minor);
+                 return std::make_unique<PageView> (servicesFor (skin), effectId, selectorValue, major, minor, pageIndex);
              },
              "<Widget/>" };
 }
@@ -181,6 +189,7 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageAmp600", 58, 8, 6, 0),
         page ("pageReverb", 66, 0, 6, 0),
         page ("pageCab", 62, 0, 6, 0),
+        page ("pageCabDynamic", 62, 0, 6, 0, 1),
         page ("pageSceneMidi", 190, 0, 6, 0),
     };
 }

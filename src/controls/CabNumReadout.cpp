@@ -53,6 +53,8 @@ void CabNumReadout::setLabelStyle (const LabelStyle& style)
 
 void CabNumReadout::setValueText (const juce::String& text)
 {
+    deviceText = text;
+
     if (readout != nullptr)
         readout->setValueText (text);
 }
@@ -113,6 +115,14 @@ void CabNumReadout::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     const auto kind = readout->getChangeKind();
+
+    // A typed 0 (or nothing) names no cab: the device never sees it, and its own number comes back.
+    if (kind == ParamChangeKind::typedValue && getFloatValue() < 0.0f)
+    {
+        readout->setEnteredText (deviceText);
+        readout->setValueText (deviceText);
+        return;
+    }
 
     if (kind == ParamChangeKind::click || kind == ParamChangeKind::typedValue)
         sendParamChange (kind, false, 0);

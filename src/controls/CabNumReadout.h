@@ -34,7 +34,8 @@ public:
     void setReadout (const ZibFxReadoutProperties& props);
     void setLabelStyle (const LabelStyle& style);
 
-    /** Shows the device's value text. */
+    /** Shows the device's value text, which a typed number that names no cab (0 or nothing)
+        brings back. */
     void setValueText (const juce::String& text);
 
     ZibFxReadout* getReadout() const noexcept { return readout.get(); }
@@ -58,6 +59,7 @@ public:
 
 private:
     int numberOffset = 1;
+    juce::String deviceText;
     std::unique_ptr<QELLabelComponent> label;
     std::unique_ptr<ZibFxReadout> readout;
 

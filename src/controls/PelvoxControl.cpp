@@ -61,42 +61,136 @@ void PelvoxControl::setImage (const juce::Drawable* drawable, juce::Rectangle<in
     repaint();
 }
 
-void PelvoxControl::setupHandle (juce::Colour colour, int ring, int centre, juce::Rectangle<int> newTravel,
+PelvoxControl::~PelvoxControl()
+{
+    if (handle != nullptr)
+        handle->removeMouseListener (this);
+}
+
+void PelvoxControl::setupHandle (juce::Colour colour, int ringDiameter, int centreDiameter, juce::Rectangle<int> newTravel,
                                  bool newTopIsZero)
 {
-    handleColour = colour;
-    ringDiameter = ring;
-    centreDiameter = centre;
     travel = newTravel;
     topIsZero = newTopIsZero;
+
+    if (handle != nullptr)
+    {
+        handle->removeMouseListener (this);
+        removeChildComponent (handle.get());
+    }
+
+    handle = std::make_unique<RectTextButton> (juce::String());
+    handle->setBounds (0, 0, ringDiameter + 2, ringDiameter + 2);
+    handle->addMouseListener (this, true);
+
+    const auto centre = handle->getLocalBounds().toFloat().getCentre();
+
+    for (auto type : { RectButtonShape::filledEllipse, RectButtonShape::outlinedEllipse })
+    {
+        RectButtonShape shape;
+        const auto diameter = (float) (type == RectButtonShape::filledEllipse ? centreDiameter : ringDiameter);
+        shape.type = type;
+        shape.bounds = juce::Rectangle<float> (diameter, diameter).withCentre (centre);
+        shape.colour = colour;
+        shape.opacity = 1.0f;
+        shape.lineThickness = 1.0f;
+
+        for (auto state : { RectTextButton::normalState, RectTextButton::overState, RectTextButton::downState })
+            handle->addShape (state, shape);
+    }
+
+    addAndMakeVisible (*handle);
     setSpeakerPosition (horizontal, 0.0f);
     setSpeakerPosition (vertical, 0.0f);
 }
 
+juce::Point<int> PelvoxControl::getHandleCentre() const noexcept
+{
+    return handle != nullptr ? handle->getBounds().getCentre() : juce::Point<int>();
+}
+
 void PelvoxControl::setSpeakerPosition (int axis, float position)
 {
+    if (handle == nullptr)
+        return;
+
     const auto v = juce::jlimit (0.0f, 1.0f, position);
+    auto centre = handle->getBounds().getCentre();
 
     if (axis == horizontal)
     {
-        handleCentre.x = travel.getX() + juce::roundToInt ((float) travel.getWidth() * v);
+        centre.x = travel.getX() + juce::roundToInt ((float) travel.getWidth() * v);
     }
     else
     {
         const auto d = juce::roundToInt ((float) travel.getHeight() * v);
-        handleCentre.y = topIsZero ? travel.getY() + d : travel.getBottom() - d;
+        centre.y = topIsZero ? travel.getY() + d : travel.getBottom() - d;
     }
 
-    repaint();
+    handle->setCentrePosition (centre);
+}
+
+void PelvoxControl::setParamValue (juce::uint16 parameterId, float newValue)
+{
+    if (dragging)
+        return;
+
+    if (parameterId == getParamId())
+    {
+        xValue = newValue;
+        setSpeakerPosition (horizontal, newValue);
+    }
+    else if (parameterId == getSecondaryParamId() && parameterId != noParam)
+    {
+        yValue = newValue;
+        setSpeakerPosition (vertical, newValue);
+    }
+}
+
+bool PelvoxControl::isOnHandle (const juce::MouseEvent& event) const
+{
+    return handle != nullptr && event.eventComponent == handle.get();
+}
+
+void PelvoxControl::mouseDown (const juce::MouseEvent& event)
+{
+    if (! isOnHandle (event))
+        return;
+
+    dragging = true;
+
+    if (event.getNumberOfClicks() == 2)
+        sendParamChange (ParamChangeKind::doubleClick, false, 0);
+}
+
+void PelvoxControl::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! isOnHandle (event) || ! handle->isEnabled() || ! isEnabled())
+        return;
+
+    if (travel.getWidth() <= 0 || travel.getHeight() <= 0)
+        return;
+
+    const auto mouse = event.getEventRelativeTo (this).getPosition();
+    xFraction = (float) (juce::jlimit (travel.getX(), travel.getRight(), mouse.x) - travel.getX()) / (float) travel.getWidth();
+    yFraction = (float) (juce::jlimit (travel.getY(), travel.getBottom(), mouse.y) - travel.getY()) / (float) travel.getHeight();
+
+    if (! topIsZero)
+        yFraction = 1.0f - yFraction;
+
+    setSpeakerPosition (horizontal, xFraction);
+    setSpeakerPosition (vertical, yFraction);
+    sendParamChange (ParamChangeKind::continuousChange, false, 0);
+}
+
+void PelvoxControl::mouseUp (const juce::MouseEvent& event)
+{
+    if (isOnHandle (event))
+        dragging = false;
 }
 
 void PelvoxControl::paint (juce::Graphics& g)
 {
     if (image != nullptr)
         image->drawWithin (g, imageBounds.toFloat(), juce::RectanglePlacement::stretchToFit, getAlpha());
-
-    const auto centre = handleCentre.toFloat();
-    g.setColour (handleColour);
-    g.fillEllipse (juce::Rectangle<float> ((float) centreDiameter, (float) centreDiameter).withCentre (centre));
-    g.drawEllipse (juce::Rectangle<float> ((float) ringDiameter, (float) ringDiameter).withCentre (centre), 1.0f);
 }

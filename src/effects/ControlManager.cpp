@@ -614,7 +614,10 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createByType (const juce::St
         auto label = CabNameLabel::create (labelStyles.at (typeName));
 
         if (label != nullptr)
+        {
             label->setDeviceManager (services.devices);
+            label->setSettings (services.settings);
+        }
 
         return placed (std::move (label), at);
     }
