@@ -178,7 +178,7 @@ TEST_F (GridCellDropTest, ACellIgnoresItsOwnDragAndDescriptionsItDoesNotAccept)
 
 TEST_F (GridCellDropTest, AQuickBlockSelectsTheCellAtOnceAndInsertsItThere)
 {
-    EffectEditorContent editor;
+    KR5EffectEditorContent editor;
     GridUnitContent grid (&editor);
     Ded3CommandTarget commands;
     AttachedWindow attached (commands, grid);
@@ -205,7 +205,7 @@ TEST_F (GridCellDropTest, TheCommandTargetInsertsOnlyInsertableBlocksAndFreeShun
     Ded3CommandTarget commands;
     EXPECT_FALSE (commands.insertBlock (58)) << "no main window yet";
 
-    EffectEditorContent editor;
+    KR5EffectEditorContent editor;
     GridUnitContent grid (&editor);
     AttachedWindow attached (commands, grid);
     commands.insertBlock (58);

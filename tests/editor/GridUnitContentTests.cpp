@@ -28,7 +28,7 @@ struct GridTest : public ::testing::Test
     PanelServices::EmptyDeviceModel emptyModel;
 
     KR5DeviceManager& devices = PanelServices::getDevices();
-    EffectEditorContent editor;
+    KR5EffectEditorContent editor;
     GridUnitContent grid { &editor };
 
     /** A status whose routing places blocks 37 at (0, 0), 58 at (2, 3), a shunt at (2, 4) and
