@@ -7,9 +7,11 @@
 #include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
+#include "effects/KR5EffectManager.h"
 #include "effects/PageLayoutReader.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
@@ -41,15 +43,24 @@ const char* const EffectEditorContent::readingDefinitionsText =
     "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those in the connected device.\n";
 
 EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse)
-    : host (hostToUse),
-      deviceManager (KR5DeviceManager::getInstanceWithoutCreating()),
+    : EffectEditorContent (hostToUse, Services { MidiProcessing::getInstanceWithoutCreating(),
+                                                 KR5EffectManager::getInstanceWithoutCreating(),
+                                                 KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                                                 KR5DeviceManager::getInstanceWithoutCreating() })
+{
+}
+
+EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Services& deviceServices)
+    : Z3ComponentComm (deviceServices),
+      host (hostToUse),
+      deviceManager (deviceServices.devices),
       commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
       controlManager (KR5ControlManager::getInstanceWithoutCreating()),
       layoutManager (KR5EffectLayoutManager::getInstanceWithoutCreating()),
       imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
       blockLibrary (KR5BlockLibraryManager::getInstanceWithoutCreating()),
       skinManager (KR5SkinManager::getInstanceWithoutCreating()),
-      settings (KR5GlobalConfiguration::getInstanceWithoutCreating())
+      settings (deviceServices.settings)
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 

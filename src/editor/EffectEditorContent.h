@@ -71,6 +71,10 @@ public:
 
     /** Builds the panel inside the host window (which may be null) on the program's services. */
     explicit EffectEditorContent (EffectEditorHost* host);
+
+    /** Builds the panel on the given device services (the device manager and the settings among
+        them) and the program's other services. */
+    EffectEditorContent (EffectEditorHost* host, const Services& deviceServices);
     ~EffectEditorContent() override;
 
     //==============================================================================
@@ -277,6 +281,7 @@ class KR5EffectEditorContent final : public EffectEditorContent
 {
 public:
     explicit KR5EffectEditorContent (EffectEditorHost* host = nullptr) : EffectEditorContent (host) {}
+    KR5EffectEditorContent (EffectEditorHost* host, const Services& services) : EffectEditorContent (host, services) {}
 
     /** Makes the block current: on a switch it chooses the type drop-down's parameter by
         model and firmware, clears the undo history and the page, and refreshes the header; with

@@ -248,7 +248,7 @@ void GridUnitContent::showSelectedBlockInEditor()
     int row = 0, column = 0;
 
     if (editor != nullptr && getSelectedCell (row, column))
-        editor->setCurrentBlock (getBlock (row, column)->getBlockId());
+        editor->showBlock (getBlock (row, column)->getBlockId(), true);
 }
 
 void GridUnitContent::deselectBlocks()
@@ -257,7 +257,7 @@ void GridUnitContent::deselectBlocks()
         block->setToggleState (false, juce::dontSendNotification);
 
     if (editor != nullptr)
-        editor->setCurrentBlock (0);
+        editor->showBlock (0, false);
 }
 
 void GridUnitContent::clearHighlights()

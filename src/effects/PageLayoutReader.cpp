@@ -3,14 +3,16 @@
 #include "effects/EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValues.h"
 
 namespace
 {
+/** The first two numbers of a rectangle text (numbers separated by commas, semicolons or white
+    space); 0 for those missing. */
 LayoutPoint readPoint (const juce::XmlElement& element, const char* name)
 {
-    const auto rect = parseIntRectangle (element.getStringAttribute (name));
-    return { rect.getX(), rect.getY() };
+    auto numbers = juce::StringArray::fromTokens (element.getStringAttribute (name), ",; \t\r\n", "");
+    numbers.removeEmptyStrings();
+    return { numbers[0].getIntValue(), numbers[1].getIntValue() };
 }
 
 int findPageLayoutId (const juce::String& name)
