@@ -1,4 +1,5 @@
 #include "GalleryEntries.h"
+#include "DeviceControlGallery.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
 
@@ -1417,6 +1418,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeDeviceControlEntries())
         entries.push_back (std::move (part));
 
     return entries;

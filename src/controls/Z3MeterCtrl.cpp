@@ -8,6 +8,11 @@ juce::uint8 alphaOf (float opacity)
 {
     return (juce::uint8) (opacity <= 0.0f ? 0 : (opacity >= 1.0f ? 255 : juce::roundToInt (opacity * 255.0f)));
 }
+
+juce::String decibelText (float decibels)
+{
+    return juce::String::formatted ("%.1f dB", decibels);
+}
 } // namespace
 
 void readZ3MeterCtrlProperties (const SkinManager* skin, const juce::XmlElement* element, Z3MeterCtrlProperties& props)
@@ -42,6 +47,9 @@ Z3MeterCtrl::~Z3MeterCtrl()
 {
     if (readout != nullptr)
         readout->removeChangeListener (this);
+
+    if (label != nullptr)
+        label->removeChangeListener (this);
 }
 
 std::unique_ptr<Z3MeterCtrl> Z3MeterCtrl::create (const Z3MeterCtrlProperties& props)
@@ -61,6 +69,7 @@ std::unique_ptr<Z3MeterCtrl> Z3MeterCtrl::create (const Z3MeterCtrlProperties& p
 
     control->label = QELLabelComponent::createFromProps (props.label);
     control->label->addMouseListener (control.get(), true);
+    control->label->addChangeListener (control.get());
     control->addAndMakeVisible (*control->label);
 
     control->line = QELLine::createFromProps (props.line);
@@ -76,10 +85,17 @@ void Z3MeterCtrl::setMeterValue (float level, const juce::String& text)
 
     const auto mode = meterProps.scaleMode;
 
-    if (mode >= MeterProperties::gainScale && mode <= MeterProperties::internalVuScale)
+    const auto typed = mode >= MeterProperties::gainScale && mode <= MeterProperties::internalVuScale;
+
+    // A level that is no number shows an empty bar, and a typed meter the floor of its range.
+    if (! std::isfinite (level))
     {
-        const auto decibels = meter->setLevel (level, rangeMin, rangeMax);
-        readout->setValueText (juce::String::formatted ("%.1f dB", decibels));
+        meter->setNormalizedLevel (0.0f);
+        readout->setValueText (typed ? decibelText (rangeMin) : text);
+    }
+    else if (typed)
+    {
+        readout->setValueText (decibelText (meter->setLevel (level, rangeMin, rangeMax)));
     }
     else
     {
@@ -99,6 +115,9 @@ void Z3MeterCtrl::setRange (float minimumDb, float maximumDb)
 
 void Z3MeterCtrl::setOpacity (float opacity)
 {
+    if (std::isnan (opacity))
+        return;
+
     const auto alpha = alphaOf (juce::jlimit (0.0f, 1.0f, opacity));
     meterProps.onColour = meterProps.onColour.withAlpha (alpha);
     meterProps.preClipOnColour = meterProps.preClipOnColour.withAlpha (alpha);
@@ -120,6 +139,10 @@ void Z3MeterCtrl::setMarker (bool shown, juce::Colour colour)
 
 void Z3MeterCtrl::setMarkerPosition (float position)
 {
+    // A position that is no number hides the marker, as position 0 does.
+    if (! std::isfinite (position))
+        position = 0.0f;
+
     if (position == markerPosition)
         return;
 
@@ -148,7 +171,11 @@ void Z3MeterCtrl::focusGained (FocusChangeType cause)
 
 void Z3MeterCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (readout != nullptr && source == static_cast<juce::ChangeBroadcaster*> (readout.get()))
+    if (label != nullptr && source == static_cast<juce::ChangeBroadcaster*> (label.get()))
+    {
+        sendParamChange (label->getChangeKind(), false, 0);
+    }
+    else if (readout != nullptr && source == static_cast<juce::ChangeBroadcaster*> (readout.get()))
     {
         const auto kind = readout->getChangeKind();
 

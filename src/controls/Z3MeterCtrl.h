@@ -38,22 +38,29 @@ public:
 
     static std::unique_ptr<Z3MeterCtrl> create (const Z3MeterCtrlProperties& props);
 
-    /** Shows a level: on the decibel range for typed meters (returning the text shown), else as a
-        normalised bar with the given text. */
+    /** Shows a level: on the decibel range with a "%.1f dB" text for typed meters, else as a
+        normalised bar with the given text. A level that is not finite empties the bar; a typed
+        meter then reads the floor of its range. */
     void setMeterValue (float level, const juce::String& text);
 
     /** The decibel range of a typed meter; the meter shows its floor in it. */
     void setRange (float minimumDb, float maximumDb);
 
-    /** The alpha of the lit colours, clamped to 0..1; the unlit colours keep theirs. */
+    /** The alpha of the lit colours, clamped to 0..1; the unlit colours keep theirs. NaN
+        changes nothing. */
     void setOpacity (float opacity);
 
+    /** Whether the marker line is drawn, and its colour; repaints on a change. */
     void setMarker (bool shown, juce::Colour colour);
+
+    /** The marker's level from the bottom of the meter, 0..1; 0 (and any position that is not
+        finite) draws no marker. Repaints on a change. */
     void setMarkerPosition (float position);
 
     float getRangeMin() const noexcept { return rangeMin; }
     float getRangeMax() const noexcept { return rangeMax; }
     bool isMarkerShown() const noexcept { return markerShown; }
+    float getMarkerPosition() const noexcept { return markerPosition; }
     juce::Colour getMarkerColour() const noexcept { return markerColour; }
     const MeterProperties& getMeterProperties() const noexcept { return meterProps; }
     QELMeter* getMeter() const noexcept { return meter.get(); }

@@ -61,7 +61,7 @@ void Z3ReadoutCtrl::mouseDown (const juce::MouseEvent& event)
     if (! isEnabled())
         return;
 
-    if (label != nullptr && event.eventComponent == label.get())
+    if (label != nullptr && (event.eventComponent == label.get() || label->isParentOf (event.eventComponent)))
         sendParamChange (event.getNumberOfClicks() > 1 ? ParamChangeKind::doubleClick : ParamChangeKind::click, false, 0);
 }
 

@@ -155,7 +155,7 @@ std::unique_ptr<Z3RotaryKnob> Z3RotaryKnob::create (const Z3RotaryKnobProperties
 float Z3RotaryKnob::setSweepAngle (float degrees)
 {
     const auto result = QELRotaryKnob::setSweepAngle (degrees);
-    const auto half = juce::degreesToRadians (juce::jlimit (0.0f, 360.0f, degrees)) / 2.0f;
+    const auto half = getMaximumAngle(); // the base's clamped sweep, NaN counting as none
     arcMin = -(half + arcOverhangRadians);
     arcMax = half + arcOverhangRadians;
     return result;
@@ -169,6 +169,9 @@ void Z3RotaryKnob::setAngle (float radians)
 
 void Z3RotaryKnob::setArcOpacity (float opacity)
 {
+    if (std::isnan (opacity))
+        return;
+
     const auto clamped = juce::jlimit (0.0f, 1.0f, opacity);
 
     if (clamped != arcOpacity)

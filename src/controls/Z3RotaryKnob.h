@@ -68,7 +68,7 @@ public:
     /** Stores the angle and clamps the value arc's end to the track. */
     void setAngle (float radians) override;
 
-    /** The alpha of the value arc, clamped to 0..1; repaints on a change. */
+    /** The alpha of the value arc, clamped to 0..1; repaints on a change. NaN changes nothing. */
     void setArcOpacity (float opacity);
 
     /** Moves the arc origin: 1 to the end of the travel, 2 to straight up, anything else to the

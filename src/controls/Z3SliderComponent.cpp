@@ -104,10 +104,10 @@ std::unique_ptr<Z3SliderComponent> Z3SliderComponent::create (const Z3SliderComp
     auto slider = std::make_unique<Z3SliderComponent>();
     slider->setBounds (props.bounds);
 
-    const auto orientation = props.faderImage != nullptr && ! props.vertical ? juce::uint8 (0)
-                                                                            : slider->getOrientation();
-    slider->setImages (props.slotImage, props.slotRect, props.faderImage, props.faderRect,
-                       props.faderImage != nullptr && props.vertical ? QELSliderComponent::vertical : orientation);
+    // Only a slider with a thumb can stand upright; without one it lies horizontally.
+    const auto orientation = props.faderImage != nullptr && props.vertical ? QELSliderComponent::vertical
+                                                                          : juce::uint8 (0);
+    slider->setImages (props.slotImage, props.slotRect, props.faderImage, props.faderRect, orientation);
     slider->setTravel (props.faderTravelMin, props.faderTravelMax);
     slider->createReadout (props.fieldRect, {}, props.fieldFont, props.fieldFontSize, props.fieldFontColor,
                            props.fieldTextJustify, props.fieldTextRect, props.fieldMinHorzScaling);

@@ -138,7 +138,8 @@ float QELRotaryKnob::getNormalisedValue() const
 
 void QELRotaryKnob::setDisplayedValue (float proportion, const juce::String& text)
 {
-    if (isModifierActive() || ! dragging)
+    // A value that is not a number leaves the knob where it was; its text is still shown.
+    if (! std::isnan (proportion) && (isModifierActive() || ! dragging))
         setValue (proportion, text);
 
     setDisplayText (text);

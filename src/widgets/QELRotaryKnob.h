@@ -82,7 +82,7 @@ public:
     float getNormalisedValue() const;
 
     /** Shows a value from the device: turns the knob unless the user drags it (always while a
-        modifier drives it), applies the disabling character, passes the text to the readout and
+        modifier drives it) or the proportion is not a number, applies the disabling character, passes the text to the readout and
         rebuilds the accessible title. */
     void setDisplayedValue (float proportion, const juce::String& text);
 

@@ -261,7 +261,8 @@ void QELSliderComponent::setReadoutText (const juce::String& text)
 //==============================================================================
 void QELSliderComponent::setDisplayedValue (float newProportion, const juce::String& text)
 {
-    if (thumb == nullptr || ! thumb->isDragging())
+    // A value that is not a number leaves the thumb where it was; its text is still shown.
+    if (! std::isnan (newProportion) && (thumb == nullptr || ! thumb->isDragging()))
         setThumbProportion (newProportion);
 
     if (readout != nullptr)

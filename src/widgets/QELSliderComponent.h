@@ -101,7 +101,8 @@ public:
     QELSliderButton* getThumb() noexcept { return thumb.get(); }
 
     //==============================================================================
-    /** Unless the thumb is being dragged, moves it to the proportion; with a readout, shows the
+    /** Unless the thumb is being dragged or the proportion is not a number, moves the thumb to
+        it; with a readout, shows the
         text there and takes its number as typed value. */
     void setDisplayedValue (float proportion, const juce::String& text);
 
