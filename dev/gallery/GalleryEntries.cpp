@@ -1,3 +1,4 @@
+#include "BoundControlGallery.h"
 #include "GalleryEntries.h"
 #include "DeviceControlGallery.h"
 #include "LookAndFeelPreviews.h"
@@ -1421,6 +1422,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeDeviceControlEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBoundControlEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -2,6 +2,7 @@
 
 #include "controls/SkinReading.h"
 #include "skin/SkinValues.h"
+#include "tools/PickerWindow.h"
 
 void readDropDownProperties (const SkinManager* skin, const juce::XmlElement* element, DropDownProperties& props)
 {
@@ -89,6 +90,12 @@ void DropDownCtrl::setModifierStyle (const ModifierGlyphStyle& style)
     repaint();
 }
 
+void DropDownCtrl::setImage (const juce::Drawable* drawable, juce::Rectangle<int> area)
+{
+    if (imageLabel != nullptr)
+        imageLabel->setBackgroundImage (drawable, area);
+}
+
 void DropDownCtrl::paint (juce::Graphics& g)
 {
     QELPaintedDropDown::paint (g);
@@ -124,7 +131,7 @@ void DropDownCtrl::selectionChanged()
             area.setHeight ((int) own.getHeight());
     }
 
-    imageLabel->setBackgroundImage (image, area);
+    setImage (image, area);
     imageLabel->repaint();
 }
 
@@ -164,6 +171,9 @@ bool Z3DropDownCtrl::closePicker()
 
     pickerOpen = false;
 
+    if (picker != nullptr)
+        picker->hidePicker();
+
     if (isShowing())
         grabKeyboardFocus();
 
@@ -181,7 +191,49 @@ void Z3DropDownCtrl::showPopup()
     if (listener != nullptr)
         listener->dropDownAboutToShow (*this);
 
-    QELPaintedDropDown::showPopup();
+    const auto shiftHeld = juce::ModifierKeys::currentModifiers.isShiftDown();
+
+    if (picker != nullptr && (getItemCount() >= pickerThreshold || shiftHeld))
+        openPicker();
+    else
+        DropDownCtrl::showPopup();
+}
+
+void Z3DropDownCtrl::openPicker()
+{
+    juce::OwnedArray<PickerItem> records;
+
+    for (int i = 0; i < getItemCount(); ++i)
+    {
+        const auto* item = getItem (i);
+
+        if (item == nullptr)
+            continue;
+
+        auto* record = records.add (new PickerItem());
+        record->numberText = item->text;
+        record->numberJustification = juce::Justification::centred;
+        record->value = i;
+        record->nameText = item->name.trim();
+        record->key = juce::String (item->flags);
+        record->colourMarkSet = item->marked;
+        record->colourMark = juce::Colour ((juce::uint32) item->markColour);
+
+        if (item->image != nullptr)
+        {
+            record->icon = item->image->createCopy();
+            record->hasIcon = true;
+        }
+    }
+
+    juce::Array<PickerItem*> pointers;
+    pointers.addArray (records.begin(), records.size());
+
+    picker->showPicker (this, pointers, nullptr, getSelectedIndex(), false, {});
+    picker->setManageVisible (false);
+    picker->setRefreshVisible (false);
+    picker->setMarkMode (markMode, markGroup);
+    pickerOpen = true;
 }
 
 void Z3DropDownCtrl::visibilityChanged()
@@ -189,6 +241,26 @@ void Z3DropDownCtrl::visibilityChanged()
     closePicker();
 }
 
-void Z3DropDownCtrl::changeListenerCallback (juce::ChangeBroadcaster*)
+void Z3DropDownCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (picker == nullptr || source != static_cast<juce::ChangeBroadcaster*> (picker))
+        return;
+
+    int chosen = 0;
+    const auto event = picker->getSelection (chosen);
+
+    if (event == pickerClosed)
+    {
+        closePicker();
+        sendParamChange (ParamChangeKind::click, false, 0);
+    }
+    else if (event == pickerChosen)
+    {
+        // A late answer may name an item of a list that was refilled since: that is no choice.
+        if (juce::isPositiveAndBelow (chosen, getItemCount()))
+            reportChoice (chosen);
+
+        if (! picker->isPinned())
+            closePicker();
+    }
 }

@@ -40,13 +40,17 @@ public:
     /** Stores the glyph style; bounds at (0, 0) are centred on the field's bottom edge. */
     void setModifierStyle (const ModifierGlyphStyle& style);
 
+    /** Shows a copy of the drawing in the area of the image label; null removes the image. */
+    void setImage (const juce::Drawable* drawable, juce::Rectangle<int> area);
+
     const DropDownProperties& getProperties() const noexcept { return props; }
     const ModifierGlyphStyle& getModifierStyle() const noexcept { return modifierStyle; }
     QELLabelComponent* getImageLabel() const noexcept { return imageLabel.get(); }
 
     void paint (juce::Graphics& g) override;
 
-    /** Shows the image of the current item's id in the image label. */
+    /** Shows the image of the current item's id in the image label: the first image when no
+        item is current; an id beyond the images leaves the label as it is. */
     void selectionChanged() override;
     void modifierActiveChanged() override { repaint(); }
     void modifierAssignableChanged() override { repaint(); }
@@ -66,6 +70,11 @@ private:
 /**
     The drop-down of a device parameter. It keeps the shared picker window (not owned) that long
     lists open in; the owning panel gives it the picker and its items together.
+
+    A list of pickerThreshold items or more, or any list opened with Shift held, opens in the
+    picker when one is attached, else in the popup menu. The picker reports each item by its
+    index in the list: a choice becomes the chosen index, reported as kind 4, and closes the
+    picker unless it was opened pinned (with Ctrl held); a cancel closes it and reports kind 1.
 */
 class Z3DropDownCtrl : public DropDownCtrl,
                        public juce::ChangeListener
@@ -106,16 +115,18 @@ public:
     void setListener (Listener* newListener) noexcept { listener = newListener; }
     void setPickerMarkMode (juce::uint8 mode, int group) noexcept;
 
-    /** Tells the listener, then shows the list. */
+    /** Tells the listener, then shows the list in the picker or in the popup menu. */
     void showPopup() override;
 
     /** Any showing or hiding closes the picker. */
     void visibilityChanged() override;
 
-    /** The picker's answers; the list does not open in the picker yet, so none are taken. */
+    /** The attached picker's answers; other broadcasters and other answers are ignored. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    void openPicker();
+
     PickerWindow* picker = nullptr;
     bool pickerOpen = false;
     Listener* listener = nullptr;

@@ -103,6 +103,7 @@ void Z3GraphCtrl::applyGraphStyle (const Z3GraphCtrlProperties& newProps)
     display = std::make_unique<QELGraphDisplay>();
     display->setBounds (props.graphBounds);
     display->setBipolar (props.centerYZero);
+    display->setClamp (props.snapToRegion);
     display->setDotColour (props.dotColour);
     display->setFilledDots (props.dotFilled);
     display->setConcatenate (props.concatenate);
@@ -136,8 +137,17 @@ void Z3GraphCtrl::setTraceData (int traceIndex, const float* samples, int count)
 
 void Z3GraphCtrl::setTraceDotPosition (int traceIndex, float position)
 {
-    if (display != nullptr && traceIndex >= 0)
-        display->setDotFromValue (traceIndex, position);
+    if (display == nullptr || traceIndex < 0)
+        return;
+
+    display->ensureCurveCount (traceIndex);
+
+    if (auto* curve = display->getCurve (traceIndex))
+    {
+        const auto count = curve->sampleCount;
+        const auto clamped = position > 0.0f ? juce::jmin (position, 1.0f) : 0.0f;
+        display->setDotIndex (traceIndex, juce::jmin (juce::roundToInt (clamped * (float) count), count - 1));
+    }
 }
 
 void Z3GraphCtrl::setTraceDotShown (int traceIndex, bool shown)
@@ -150,6 +160,37 @@ void Z3GraphCtrl::setTraceVisible (int traceIndex, bool visible)
 {
     if (display != nullptr && traceIndex >= 0)
         display->setCurveVisible (traceIndex, visible);
+}
+
+int Z3GraphCtrl::shadeOffset (float position) const
+{
+    return juce::roundToInt (props.bgBounds.getWidth() * position);
+}
+
+void Z3GraphCtrl::setStartShade (float position)
+{
+    placeShade (startShade, props.bgBounds.getX() + (float) shadeOffset (position) - props.bgBounds.getWidth());
+}
+
+void Z3GraphCtrl::setEndShade (float position)
+{
+    placeShade (endShade, props.bgBounds.getX() + (float) shadeOffset (position));
+}
+
+void Z3GraphCtrl::placeShade (std::unique_ptr<juce::Label>& shade, float x)
+{
+    if (shade == nullptr)
+    {
+        shade = std::make_unique<juce::Label>();
+        shade->setColour (juce::Label::backgroundColourId, props.bgStrokeColour.withAlpha ((juce::uint8) 0x7f));
+        shade->setInterceptsMouseClicks (false, false);
+        const auto& area = props.bgBounds;
+        shade->setBounds ((int) std::floor (area.getX()), (int) std::floor (area.getY()), (int) std::floor (area.getWidth()),
+                          (int) std::floor (area.getHeight()));
+        addAndMakeVisible (*shade);
+    }
+
+    shade->setTopLeftPosition ((int) std::floor (x), (int) std::floor (props.bgBounds.getY()));
 }
 
 void Z3GraphCtrl::paint (juce::Graphics& g)

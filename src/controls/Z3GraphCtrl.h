@@ -55,8 +55,9 @@ struct GraphTraceRecord
 
 /**
     The curve display of the editor pages: a background with a rounded frame and divider lines,
-    up to four styled traces with a position dot, and fixed axis labels. The owner feeds the
-    curves; the user does not change a graph.
+    up to four styled traces with a position dot, fixed axis labels, and two shades that cover
+    what lies before a start position and after an end position (a looper's play range). The
+    owner feeds the curves; the user does not change a graph.
 */
 class Z3GraphCtrl : public juce::Component,
                     public QELEffectParam_Impl,
@@ -70,11 +71,27 @@ public:
     /** Replaces the display with one of the style. */
     void applyGraphStyle (const Z3GraphCtrlProperties& newProps);
 
-    /** The samples of a trace, in its style (traces from 4 on black and 1 thick). */
+    /** The samples of a trace, in its style (traces from 4 on black and 1 thick); an
+        oscilloscope trace draws as many points as its key says. Nothing without a display. */
     void setTraceData (int traceIndex, const float* samples, int count);
+
+    /** Puts the trace's dot at the point nearest to the position 0..1 along it (clamped), at
+        most the last point: a curve without points shows no dot. */
     void setTraceDotPosition (int traceIndex, float position);
+
+    /** Shows or hides the trace's dot, without repainting. */
     void setTraceDotShown (int traceIndex, bool shown);
     void setTraceVisible (int traceIndex, bool visible);
+
+    /** Shades the background left of the position 0..1 (created on first use). */
+    void setStartShade (float position);
+
+    /** Shades the background right of the position 0..1 (created on first use). */
+    void setEndShade (float position);
+
+    /** The shades, or null before their first use. */
+    juce::Label* getStartShade() const noexcept { return startShade.get(); }
+    juce::Label* getEndShade() const noexcept { return endShade.get(); }
 
     /** The oscilloscope mode: each trace draws only as many points as its key says. */
     void setOscilloscope (bool on) noexcept { props.oscilloscope = on; }
@@ -88,17 +105,23 @@ public:
     const Z3GraphCtrlProperties& getProperties() const noexcept { return props; }
     QELGraphDisplay* getDisplay() const noexcept { return display.get(); }
     int getNumLabels() const noexcept { return labels.size(); }
+    QELLabelComponent* getLabel (int index) const noexcept { return labels[index]; }
 
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override;
     void refreshDisplay() override {}
 
 private:
+    /** The shade, created on first use over the background, moved so that it starts at x. */
+    void placeShade (std::unique_ptr<juce::Label>& shade, float x);
+    int shadeOffset (float position) const;
+
     Z3GraphCtrlProperties props;
     bool sharedKey = false;
     std::array<GraphTraceRecord, Z3GraphCtrlProperties::numTraces> traces;
     std::unique_ptr<QELGraphDisplay> display;
     juce::OwnedArray<QELLabelComponent> labels;
+    std::unique_ptr<juce::Label> startShade, endShade;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Z3GraphCtrl)
 };

@@ -2,6 +2,42 @@
 
 #include "skin/SkinValues.h"
 
+namespace
+{
+/** Reports the toggle as a checkable button with its state, pressed and toggled through it. */
+class ToggleAccessibilityHandler final : public juce::AccessibilityHandler
+{
+public:
+    explicit ToggleAccessibilityHandler (Z3ToggleCtrl& toggleToReport)
+        : juce::AccessibilityHandler (toggleToReport, juce::AccessibilityRole::toggleButton, actionsFor (toggleToReport)),
+          toggle (toggleToReport)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+        return toggle.getToggleState() ? state.withChecked() : state;
+    }
+
+private:
+    static juce::AccessibilityActions actionsFor (Z3ToggleCtrl& toggle)
+    {
+        const auto click = [&toggle]
+        {
+            if (auto* button = toggle.getButton())
+                button->triggerClick();
+        };
+
+        return juce::AccessibilityActions()
+            .addAction (juce::AccessibilityActionType::press, click)
+            .addAction (juce::AccessibilityActionType::toggle, click);
+    }
+
+    Z3ToggleCtrl& toggle;
+};
+} // namespace
+
 void readZ3ToggleCtrlProperties (const SkinManager* skin, const juce::XmlElement* element, Z3ToggleCtrlProperties& props)
 {
     props.bounds = {};
@@ -87,7 +123,18 @@ void Z3ToggleCtrl::setToggleState (bool on)
     if (button != nullptr)
         button->setToggleState (on, juce::dontSendNotification);
 
-    updateAccessibleTitle();
+    updateToggleTitle();
+}
+
+void Z3ToggleCtrl::updateToggleTitle()
+{
+    auto title = getParamName().removeCharacters ("\r\n");
+    title << ": " << (getToggleState() ? "On" : "Off");
+
+    if (isModifierAssignable())
+        title << ", " << (isModifierActive() ? "Modifier Enabled" : "Modifier Disabled");
+
+    setTitle (title);
 }
 
 bool Z3ToggleCtrl::getToggleState() const
@@ -110,6 +157,12 @@ void Z3ToggleCtrl::mouseDown (const juce::MouseEvent& event)
 
     if (label != nullptr && (event.eventComponent == label.get() || label->isParentOf (event.eventComponent)))
         sendParamChange (event.getNumberOfClicks() > 1 ? ParamChangeKind::doubleClick : ParamChangeKind::click, false, 0);
+}
+
+void Z3ToggleCtrl::enablementChanged()
+{
+    // Component::setAlpha() keeps the alpha as a byte and tells the component only of a change.
+    setAlpha (isEnabled() ? enabledAlpha : disabledAlpha);
 }
 
 void Z3ToggleCtrl::paint (juce::Graphics& g)
@@ -165,6 +218,17 @@ void Z3ToggleCtrl::applyScale (bool apply)
 void Z3ToggleCtrl::showDeviceValue (juce::uint16 deviceValue, juce::uint16, const juce::String&)
 {
     setToggleState (deviceValue != 0);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Z3ToggleCtrl::createAccessibilityHandler()
+{
+    return std::make_unique<ToggleAccessibilityHandler> (*this);
+}
+
+void Z3ToggleCtrl::editEnabledChanged()
+{
+    if (button != nullptr && button->isEditEnabled() != isEditEnabled())
+        button->setEditEnabled (isEditEnabled());
 }
 
 void Z3ToggleCtrl::refreshDisplay()

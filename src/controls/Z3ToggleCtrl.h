@@ -22,6 +22,10 @@ void readZ3ToggleCtrlProperties (const SkinManager* skin, const juce::XmlElement
     modifier glyph. A click flips the button and reports ParamChangeKind::discreteChange; the owner
     reads the state with getToggleState(). Device values show through showDeviceValue(): any value
     other than 0 is on.
+
+    Its accessible title is its own: the parameter name without line breaks, ": On" or ": Off",
+    and the modifier state while one is attached, refreshed whenever a value or state is set.
+    While disabled (itself or a parent) it is drawn at the parameter's disabled alpha.
 */
 class Z3ToggleCtrl : public juce::Component,
                      public juce::Button::Listener,
@@ -40,23 +44,32 @@ public:
     void setLabelStyle (const LabelStyle& style);
     void setModifierStyle (const ModifierGlyphStyle& style);
 
+    /** Sets the button's state without notification and refreshes the accessible title. */
     void setToggleState (bool on);
     bool getToggleState() const;
+
+    /** Sets the accessible title from the name, the state and the modifier. */
+    void updateToggleTitle();
 
     QELDrawableButton* getButton() const noexcept { return button.get(); }
     QELLabelComponent* getLabel() const noexcept { return label.get(); }
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void enablementChanged() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void buttonClicked (juce::Button* clicked) override;
     void applyScale (bool apply) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void showDeviceValue (juce::uint16 deviceValue, juce::uint16 position, const juce::String& text) override;
     juce::Component* getCaptionComponent() override { return label.get(); }
     void modifierActiveChanged() override { repaint(); }
     void modifierAssignableChanged() override { repaint(); }
+
+    /** Passes the input-enabled flag on to the button. */
+    void editEnabledChanged() override;
 
     /** Shows the parameter name in the caption. */
     void refreshDisplay() override;

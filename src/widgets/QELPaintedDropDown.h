@@ -209,10 +209,13 @@ public:
 
     void applyScale (bool apply) override;
 
+protected:
+    /** Makes the item at the index the chosen one and reports kind 4; the shown item stays. */
+    void reportChoice (int index);
+
 private:
     void timerCallback() override;
     void reportChange (int kind);
-    void reportChoice (int index);
     void chooseByStep (int step);
     juce::String shownTextFor (const DropDownItem& item);
     void listenTo (QELLabelComponent& label);

@@ -1,6 +1,7 @@
 #include "controls/CabNameLabel.h"
 #include "controls/CabNumReadout.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
 #include "controls/PelvoxControl.h"
 #include "controls/Z3GraphCtrl.h"
 #include "controls/Z3MeterCtrl.h"
@@ -49,6 +50,11 @@ TEST (DeviceControlCreation, TheOtherControlsAreBuiltFromAnyRecord)
     EXPECT_NE (Z3ReadoutCtrl::create (Z3ReadoutCtrlProperties()), nullptr);
     EXPECT_NE (CabNumReadout::create (CabNumReadoutProperties()), nullptr);
     EXPECT_NE (PelvoxControl::create (PelvoxControlProperties()), nullptr);
+
+    auto globalBlock = GlobalBlockCtrl::create (GlobalBlockCtrlStyle());
+    ASSERT_NE (globalBlock, nullptr);
+    globalBlock->setGlobalNumber (2);
+    EXPECT_EQ (globalBlock->getValueLabel()->getText(), "Linked to: G2");
 }
 
 TEST (RotaryKnobArc, TheTrackReachesSixDegreesBeyondTheSweep)
