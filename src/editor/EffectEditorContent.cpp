@@ -3,6 +3,8 @@
 #include "EffectEditorHost.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
+#include "controls/ParamValueBubble.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
@@ -103,6 +105,14 @@ void EffectEditorContent::loadSkin()
             readWidget (*element);
 
     readPageLayouts (*root);
+
+    if (auto* bubbleSection = root->getChildByName ("ParamValueBubble"))
+    {
+        ParamValueBubbleStyle style;
+        readParamValueBubbleProperties (skinManager, bubbleSection, style);
+        valueBubble = ParamValueBubble::create (style);
+        addChildComponent (*valueBubble);
+    }
 }
 
 void EffectEditorContent::readPageLayouts (const juce::XmlElement& skinRoot)
@@ -278,6 +288,16 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         addAndMakeVisible (*dropDown);
         (name == "dropdownType" ? dropdownType : dropdownBlockLib) = std::move (dropDown);
     }
+    else if (name == "dropdownGlobalBlock")
+    {
+        GlobalBlockCtrlStyle style;
+        readGlobalBlockCtrlProperties (skinManager, &element, style);
+        dropdownGlobalBlock = GlobalBlockCtrl::create (style);
+        dropdownGlobalBlock->setHasFocusOutline (true);
+        dropdownGlobalBlock->setName (style.label.text);
+        dropdownGlobalBlock->addChangeListener (this);
+        addAndMakeVisible (*dropdownGlobalBlock);
+    }
     else if (name == "fieldSeparator")
         readFieldProperties (&element, fieldSeparator);
     else if (name == "param_field_stroke")
@@ -349,6 +369,10 @@ void EffectEditorContent::clearControls()
     }
 
     pageControls.clear();
+
+    if (valueBubble != nullptr)
+        valueBubble->setVisible (false);
+
     embeddedPanel.reset();
     lastTouchedControl = nullptr;
     cancelOutstandingRequests();
@@ -419,6 +443,24 @@ void EffectEditorContent::mouseDrag (const juce::MouseEvent&)
     // The drag to the performance panel comes with the perform assignment.
 }
 
-void EffectEditorContent::showValueBubble (bool, juce::Component*)
+void EffectEditorContent::showValueBubble (bool show, juce::Component* component)
 {
+    auto* knob = dynamic_cast<QELRotaryKnob*> (component);
+    show = show && knob != nullptr && ! knob->isTextEntryActive();
+
+    if (valueBubble == nullptr)
+        return;
+
+    if (show)
+    {
+        valueBubble->setBounds (knob->getX() + knob->getWidth() / 2 - valueBubble->getWidth() / 2,
+                                knob->getY() - valueBubble->getHeight(), valueBubble->getWidth(), valueBubble->getHeight());
+        valueBubble->setAlwaysOnTop (true);
+        valueBubble->toFront (false);
+        valueBubble->setParamText ({});
+        valueBubble->setValueText (knob->getValueText());
+        valueBubble->paramId = knob->getParamId();
+    }
+
+    valueBubble->showDelayed (show);
 }

@@ -18,8 +18,10 @@ class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
 class EffectEditorHost;
 class EffectLayoutManager;
+class GlobalBlockCtrl;
 class ImageDepot;
 class KR5ControlManager;
+class ParamValueBubble;
 class PickerWindow;
 class QELEffectParam;
 class QELLabelComponent;
@@ -181,6 +183,8 @@ public:
     QELPaintedButton* getChannelButton (int i) const { return btnChannel[(size_t) i].get(); }
     Z3DropDownCtrl* getDropdownType() const noexcept { return dropdownType.get(); }
     Z3DropDownCtrl* getDropdownBlockLib() const noexcept { return dropdownBlockLib.get(); }
+    GlobalBlockCtrl* getDropdownGlobalBlock() const noexcept { return dropdownGlobalBlock.get(); }
+    ParamValueBubble* getValueBubble() const noexcept { return valueBubble.get(); }
     const FieldProperties& getFieldChannels() const noexcept { return fieldChannels; }
 
     /** The page's controls (owned); the page build fills the list. */
@@ -264,7 +268,9 @@ protected:
     std::unique_ptr<Z3DropDownCtrl> dropdownType;
     std::unique_ptr<QELLabelComponent> labelBlockLibArrow;
     std::unique_ptr<Z3DropDownCtrl> dropdownBlockLib;
+    std::unique_ptr<GlobalBlockCtrl> dropdownGlobalBlock;
     FieldProperties fieldSeparator;
+    std::unique_ptr<ParamValueBubble> valueBubble;
     juce::OwnedArray<QELEffectParam> pageControls, watcherControls;
     std::unique_ptr<juce::Component> embeddedPanel;
     FieldProperties paramFieldStroke, paramPageStroke, paramFieldFill, paramPageFill, mixerDivider;

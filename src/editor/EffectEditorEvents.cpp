@@ -5,6 +5,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/MenuTableEntry.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3MeterCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "files/BlockLibraryManager.h"
@@ -167,6 +168,12 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
         }
     }
 
+    if (dropdownGlobalBlock != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownGlobalBlock.get()))
+    {
+        handleGlobalBlockAction();
+        return true;
+    }
+
     if (host == nullptr)
         return false;
 
@@ -224,6 +231,22 @@ void EffectEditorContent::handlePickerEvent()
 
         default:
             break;
+    }
+}
+
+void EffectEditorContent::handleGlobalBlockAction()
+{
+    juce::int16 index = 0;
+    const auto action = dropdownGlobalBlock->getAction (index);
+    const auto slot = index + 1;
+
+    switch (action)
+    {
+        case GlobalBlockCtrl::link:        sendBlockCommand (currentBlockId, slot, 0); break;
+        case GlobalBlockCtrl::load:        sendBlockCommand (currentBlockId, slot, 1); break;
+        case GlobalBlockCtrl::linkAndLoad: sendBlockCommand (currentBlockId, slot, 2); break;
+        case GlobalBlockCtrl::unlink:      sendBlockCommand (currentBlockId, 0, 0); break;
+        default:                           break;
     }
 }
 
@@ -444,6 +467,31 @@ void EffectEditorContent::pollMeters (juce::uint32 now)
 
 void EffectEditorContent::updateGlobalBlockLink()
 {
+    if (dropdownGlobalBlock == nullptr)
+        return;
+
+    const auto linkable = currentBlockId == presetBlock
+                          || (currentBlockId >= firstGridBlock && currentBlockId <= lastLinkableBlock);
+
+    if (! linkable)
+    {
+        dropdownGlobalBlock->setVisible (false);
+        return;
+    }
+
+    // A block without a record reads as unlinked.
+    GridBlockRecord record;
+
+    if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record))
+        record = {};
+
+    const auto g = record.getGlobalNumber();
+    const auto shown = g >= 0;
+
+    if (shown)
+        dropdownGlobalBlock->setGlobalNumber ((juce::uint16) g);
+
+    dropdownGlobalBlock->setVisible (shown);
 }
 
 void EffectEditorContent::updatePerformLook()

@@ -2,6 +2,7 @@
 
 #include "EffectEditorHost.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
@@ -59,6 +60,14 @@ void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
     setVisibleIfPresent (labelChannelArrow.get(), channels);
 
     updateTypeDropDown();
+
+    // The poll shows the link again once it has read the block's record.
+    if (dropdownGlobalBlock != nullptr)
+    {
+        dropdownGlobalBlock->setBlock (blockId);
+        dropdownGlobalBlock->setVisible (false);
+    }
+
     updateLibraryWidgets();
 
     const auto overview = blockId == 0 && connected;
