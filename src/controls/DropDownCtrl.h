@@ -75,6 +75,9 @@ private:
     picker when one is attached, else in the popup menu. The picker reports each item by its
     index in the list: a choice becomes the chosen index, reported as kind 4, and closes the
     picker unless it was opened pinned (with Ctrl held); a cancel closes it and reports kind 1.
+
+    The picker also closes whenever the drop-down is shown or hidden, by itself or with the page
+    it sits on, when another picker is attached and when the drop-down goes.
 */
 class Z3DropDownCtrl : public DropDownCtrl,
                        public juce::ChangeListener
@@ -125,6 +128,20 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    /** Closes the picker when the drop-down stops or starts showing with its parents. */
+    class ShowingWatcher final : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatcher (Z3DropDownCtrl& dropDown) : juce::ComponentMovementWatcher (&dropDown), owner (dropDown) {}
+
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override {}
+        void componentVisibilityChanged() override { owner.closePicker(); }
+
+    private:
+        Z3DropDownCtrl& owner;
+    };
+
     void openPicker();
 
     PickerWindow* picker = nullptr;
@@ -133,6 +150,7 @@ private:
     juce::uint8 markMode = 0;
     int markGroup = 0;
     int pickerThreshold = defaultPickerThreshold;
+    ShowingWatcher showingWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Z3DropDownCtrl)
 };

@@ -294,6 +294,25 @@ TEST_F (DeviceDropDownTest, ThePickerClosesOnVisibilityChangesAnotherPickerAndDe
     }
 }
 
+TEST_F (DeviceDropDownTest, HidingThePageItSitsOnClosesThePicker)
+{
+    juce::Component window;
+    window.setSize (400, 200);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.addAndMakeVisible (parent);
+    ASSERT_TRUE (dropDown->isShowing());
+
+    dropDown->attachPicker (&picker, numberedItems (60), 0);
+    open();
+    ASSERT_TRUE (picker.isVisible());
+
+    parent.setVisible (false);
+    EXPECT_FALSE (picker.isVisible());
+    EXPECT_FALSE (dropDown->isPickerOpen());
+    window.removeChildComponent (&parent);
+}
+
 //==============================================================================
 class DropDownImageTest : public BuiltInSkinTest
 {
