@@ -72,11 +72,11 @@ public:
     static const char* const readingDefinitionsText;
 
     /** Builds the panel inside the host window (which may be null) on the program's services. */
-    explicit EffectEditorContent (EffectEditorHost* host);
+    explicit EffectEditorContent (EffectEditorHost* window);
 
     /** Builds the panel on the given device services (the device manager and the settings among
         them) and the program's other services. */
-    EffectEditorContent (EffectEditorHost* host, const Services& deviceServices);
+    EffectEditorContent (EffectEditorHost* window, const Services& deviceServices);
     ~EffectEditorContent() override;
 
     //==============================================================================
@@ -286,8 +286,11 @@ private:
 class KR5EffectEditorContent final : public EffectEditorContent
 {
 public:
-    explicit KR5EffectEditorContent (EffectEditorHost* host = nullptr) : EffectEditorContent (host) {}
-    KR5EffectEditorContent (EffectEditorHost* host, const Services& services) : EffectEditorContent (host, services) {}
+    explicit KR5EffectEditorContent (EffectEditorHost* window = nullptr) : EffectEditorContent (window) {}
+    KR5EffectEditorContent (EffectEditorHost* window, const Services& deviceServices)
+        : EffectEditorContent (window, deviceServices)
+    {
+    }
 
     /** Makes the block current: on a switch it chooses the type drop-down's parameter by
         model and firmware, clears the undo history and the page, and refreshes the header; with
