@@ -414,12 +414,6 @@ void MainAppWindow::reopenMidiOutput()
     link->reopenMidiOutput();
 }
 
-void MainAppWindow::showPreferences()
-{
-    if (content != nullptr)
-        content->showPreferences();
-}
-
 void MainAppWindow::setCommSuspended (bool isSuspended)
 {
     link->setCommSuspended (isSuspended);
@@ -472,7 +466,12 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     if (! linkUp)
         content->getPickerWindow()->hidePicker();
 
-    content->getPreferencesDialog()->updateConnectionState();
+    // Every tick while the link is down, and once when it comes up, so that the port ticks and
+    // the Refresh page follow it without undoing an operation's disabling on every tick.
+    if (! linkUp || ! linkShownUp)
+        content->getPreferencesDialog()->updateConnectionState();
+
+    linkShownUp = linkUp;
 
     if (! linkUp)
     {
@@ -547,7 +546,10 @@ void MainAppWindow::commStateChanged()
 
 void MainAppWindow::showPortSettings()
 {
-    invokeCommand (Ded3CommandTarget::preferences);
+    // Straight to the target: the command manager would refuse the command while "Query device
+    // version", where the lock failure arises, holds the commands back.
+    if (auto* target = app.getCommandTarget())
+        target->invokeCommand (Ded3CommandTarget::preferences);
 }
 
 //==============================================================================

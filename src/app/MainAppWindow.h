@@ -71,9 +71,6 @@ public:
     /** What hears the device manager's events on the window's behalf (the link supervisor). */
     juce::ChangeListener& getDeviceEventListener() noexcept { return *link; }
 
-    /** Shows the preferences dialog. */
-    void showPreferences() override;
-
     /** Set while the device search dialog holds the ports. */
     void setCommSuspended (bool isSuspended) override;
 
@@ -190,6 +187,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     int defaultWidth = 0, defaultHeight = 0;
     bool waitCursorShown = false;
+    bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
     std::unique_ptr<KR5AutoUpdate> updateComponent;

@@ -551,14 +551,6 @@ bool MainContentComponent::closePanels (bool includePreferences, bool includeDev
     return managerClosed;
 }
 
-void MainContentComponent::showPreferences()
-{
-    if (auto* panel = getVisiblePanel(); panel != nullptr && panel != preferencesDialog.get())
-        closePanels (true, true);
-
-    preferencesDialog->showDialog();
-}
-
 bool MainContentComponent::isManagerVisible() const
 {
     return manageDialog != nullptr && manageDialog->isVisible();

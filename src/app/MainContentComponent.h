@@ -95,8 +95,6 @@ public:
     bool closePanels (bool includePreferences, bool includeDeviceSearch) override;
     bool insertBlockAtSelection (int blockId) override;
 
-    /** Closes whatever dialog is open, then shows the preferences with the keyboard focus. */
-    void showPreferences();
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const override;
@@ -159,7 +157,7 @@ public:
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
     EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
     PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
-    PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
+    PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
     ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }

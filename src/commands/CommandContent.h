@@ -1,6 +1,7 @@
 #pragma once
 
 class DeviceSearchControls;
+class PreferencesDialog;
 class UndoManagerClient;
 
 /**
@@ -54,6 +55,9 @@ public:
     /** Starts inserting a block of this type at the grid's selected cell; false when no cell is
         selected or the device refuses to start. */
     virtual bool insertBlockAtSelection (int blockId) = 0;
+
+    /** The preferences dialog that "Preferences..." shows, or nullptr. */
+    virtual PreferencesDialog* getPreferencesDialog() const = 0;
 
     /** The device search dialog that "Show Available Devices..." shows, or nullptr. */
     virtual DeviceSearchControls* getDeviceSearch() const = 0;

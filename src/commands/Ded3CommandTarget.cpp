@@ -2,6 +2,7 @@
 
 #include "CommandContent.h"
 #include "DeviceSearchControls.h"
+#include "PreferencesDialog.h"
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -452,6 +453,11 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             showDeviceSearch();
             return true;
 
+        case Ids::preferences:
+            if (auto* dialog = content != nullptr ? content->getPreferencesDialog() : nullptr)
+                dialog->showDialog();
+            return true;
+
         default:
             showComingSoon (commandId);
             return true;
@@ -470,7 +476,6 @@ bool Ded3CommandTarget::performWindowCommand (int commandId)
 
     switch (commandId)
     {
-        case Ids::preferences:             return withWindow ([] (MainWindowControls& w) { w.showPreferences(); });
         case Ids::fullScreen:              return withWindow ([] (MainWindowControls& w) { w.setFullScreen(); });
         case Ids::normalSize:              return withWindow ([] (MainWindowControls& w) { w.setNormalSize(); });
         case Ids::pauseCommunications:     return withWindow ([] (MainWindowControls& w) { w.requestPauseToggle(); });

@@ -9,9 +9,6 @@ class MainWindowControls
 public:
     virtual ~MainWindowControls() = default;
 
-    /** "Preferences...": shows the preferences dialog. */
-    virtual void showPreferences() = 0;
-
     /** "Full Screen": the whole user area of the window's display. */
     virtual void setFullScreen() = 0;
 

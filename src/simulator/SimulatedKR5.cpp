@@ -111,7 +111,7 @@ std::unique_ptr<MidiInputPort> SimulatedKR5::openInput (const juce::String& iden
 {
     const juce::ScopedLock sl (lock);
 
-    if (! plugged || identifier != identity.inputIdentifier)
+    if (! plugged || refusingPorts || identifier != identity.inputIdentifier)
         return {};
 
     return std::make_unique<InputPort> (*this, callback);
@@ -121,7 +121,7 @@ std::unique_ptr<MidiOutputPort> SimulatedKR5::openOutput (const juce::String& id
 {
     const juce::ScopedLock sl (lock);
 
-    if (! plugged || identifier != identity.outputIdentifier)
+    if (! plugged || refusingPorts || identifier != identity.outputIdentifier)
         return {};
 
     return std::make_unique<OutputPort> (*this);
@@ -145,6 +145,12 @@ void SimulatedKR5::replug()
 {
     const juce::ScopedLock sl (lock);
     plugged = true;
+}
+
+void SimulatedKR5::refusePortOpening (bool shouldRefuse)
+{
+    const juce::ScopedLock sl (lock);
+    refusingPorts = shouldRefuse;
 }
 
 //==============================================================================
@@ -265,6 +271,7 @@ void SimulatedKR5::clearFaults()
     const juce::ScopedLock sl (lock);
     packetBytes = 0;
     packetDelayMs = 0;
+    refusingPorts = false;
     repliesToDrop = 0;
     droppedFunctions.clear();
     kindStatuses.clear();

@@ -63,7 +63,8 @@
       transaction completes when that lies within its time-out and times out otherwise;
     - setNextResultCode: the transaction completes with the code in its 0x64 reply (a
       multi-message sender then ends with its device-error state);
-    - unplug: the engine's watchdog closes the ports and later requests fail at once.
+    - unplug: the engine's watchdog closes the ports and later requests fail at once;
+    - refusePortOpening: the ports stay listed, but every attempt to open one fails.
 
     The front-panel controls change the device as a player at the unit would, so that the
     editor's polling has something to find: each shows in the next preset status and block
@@ -139,6 +140,10 @@ public:
 
     /** Lists the ports again; ports opened before the unplug carry traffic again. */
     void replug();
+
+    /** Keeps listing the ports but refuses to open them (a port another program holds), until
+        cleared here or with clearFaults. Ports already open stay open. */
+    void refusePortOpening (bool shouldRefuse);
 
     //==============================================================================
     // Configuration.
@@ -316,6 +321,7 @@ private:
     mutable juce::CriticalSection lock;
     juce::MidiInputCallback* inputCallback = nullptr;
     bool plugged = true;
+    bool refusingPorts = false;
 
     std::deque<juce::MidiMessage> incoming;
     std::deque<PendingReply> outgoing;

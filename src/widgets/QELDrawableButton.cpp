@@ -128,8 +128,15 @@ std::unique_ptr<QELDrawableButton> QELDrawableButton::createFromSkin (const Skin
         if (! isSkinAttributeSet (e, attributeName))
             return nullptr;
 
+        const auto name = e.getStringAttribute (attributeName);
+
+        // A drawing of the skin, or else an image (the missing-image picture when it has none).
+        if (name.endsWithIgnoreCase (".svg"))
+            if (auto* drawing = skin->getDrawable (name, true))
+                return std::unique_ptr<juce::Drawable> (drawing);
+
         auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (skin->getImage (e.getStringAttribute (attributeName)));
+        drawable->setImage (skin->getImage (name));
         return drawable;
     };
 

@@ -48,7 +48,8 @@ public:
     static std::unique_ptr<QELDrawableButton> createFromProps (const DrawableButtonProperties& props);
 
     /** A new button read in one step from the element: the images "upImage", "overImage",
-        "downImage", "disabledImage" and their "...On" forms (a missing disabled image shows the
+        "downImage", "disabledImage" and their "...On" forms (each a skin image, or a skin
+        drawing when its name ends in ".svg"; a missing disabled image shows the
         down one; a missing on image the off one, but for the disabled on image), "toolTip",
         the bounds (a width or height of 0 takes the up image's), "style" (ImageStretched when
         absent, ImageRaw for an unknown name) and, with "labelTextRect", a caption from

@@ -502,6 +502,9 @@ void QELLabelComponent::mouseDown (const juce::MouseEvent& event)
 {
     setHovered (canHover());
     juce::Label::mouseDown (event);
+
+    if (notifyOnClick && isEnabled())
+        sendParamChange (ParamChangeKind::click, true, 0);
 }
 
 void QELLabelComponent::mouseUp (const juce::MouseEvent& event)

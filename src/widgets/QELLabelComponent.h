@@ -184,6 +184,10 @@ public:
 
     void applyScale (bool apply) override;
 
+    /** With it set, a mouse press on the enabled label reports ParamChangeKind::click to the
+        label's change listeners. Off by default. */
+    bool notifyOnClick = false;
+
     /** The label draws its text itself; nothing more to refresh. */
     void refreshDisplay() override {}
 

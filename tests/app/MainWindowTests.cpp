@@ -200,7 +200,8 @@ TEST_F (MainWindowTest, TheSettingsButtonOpensPreferencesThatEscapeAndTheirButto
 
     settingsButton->triggerClick();
     ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); }));
-    preferences->getCloseButton().triggerClick();
+    ASSERT_NE (preferences->getCloseButton(), nullptr);
+    preferences->getCloseButton()->triggerClick();
     EXPECT_TRUE (dispatchUntil ([preferences] { return ! preferences->isVisible(); }));
 }
 

@@ -66,15 +66,44 @@ TEST_F (PreferencesDialogTest, EscapeClosesItAndOtherKeysPassOn)
     EXPECT_TRUE (dialog.isVisible()) << "it opens again after closing";
 }
 
-TEST_F (PreferencesDialogTest, ItsCloseButtonClosesIt)
+TEST_F (PreferencesDialogTest, WithoutASkinItHasNoCategoriesAndTheCursorKeysChangeNothing)
 {
-    auto& button = dialog.getCloseButton();
-    EXPECT_TRUE (button.isVisible());
-    EXPECT_TRUE (PreferencesDialog::getPanelBounds().contains (button.getBounds())) << "inside the frame";
-    EXPECT_EQ (button.getTooltip(), "Close");
+    EXPECT_EQ (dialog.getNumCategories(), 0);
+    EXPECT_EQ (dialog.getCloseButton(), nullptr);
+    EXPECT_EQ (dialog.getSelectedIndex(), -1);
 
-    button.triggerClick();
-    EXPECT_TRUE (waitUntilHidden());
+    EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (dialog.getSelectedIndex(), -1);
+    dialog.selectCategory (0);
+    EXPECT_EQ (dialog.getCategoryLabel (0), nullptr);
+
+    dialog.hideDialog();
+    dialog.showDialog();
+    EXPECT_EQ (dialog.getNumCategories(), 0) << "every opening tries again, and finds nothing";
+}
+
+TEST_F (PreferencesDialogTest, TheChangeCodeIsKeptAndAnnounced)
+{
+    struct Listener final : public juce::ChangeListener
+    {
+        PreferencesDialog* source = nullptr;
+        std::vector<int> codes;
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (source->getChangeCode()); }
+    } listener;
+
+    listener.source = &dialog;
+    dialog.addChangeListener (&listener);
+    EXPECT_EQ (dialog.getChangeCode(), 0);
+
+    dialog.setChangeCode (PreferencesDialog::ringBrightnessChanged);
+    EXPECT_EQ (dialog.getChangeCode(), 2);
+
+    for (int i = 0; i < 20 && listener.codes.empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    EXPECT_EQ (listener.codes, std::vector<int> ({ 2 }));
+    dialog.removeChangeListener (&listener);
 }
 
 TEST_F (PreferencesDialogTest, APressOnTheDimmedAreaClosesItAndAPressOnTheFrameDoesNot)
@@ -86,7 +115,7 @@ TEST_F (PreferencesDialogTest, APressOnTheDimmedAreaClosesItAndAPressOnTheFrameD
     EXPECT_FALSE (dialog.isVisible());
 }
 
-TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsAFrameWithATitleAndANote)
+TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsTheFrameInTwoGreys)
 {
     juce::Image image (juce::Image::ARGB, 1280, 932, true);
 
@@ -100,21 +129,13 @@ TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsAFrameWithATitleAndANote)
     EXPECT_EQ (dimmed.getRed(), 0);
 
     const auto panel = PreferencesDialog::getPanelBounds();
+    EXPECT_EQ (image.getPixelAt (panel.getCentreX(), panel.getY() + 10), juce::Colour (0xffcccccc)) << "the title strip";
     EXPECT_EQ (image.getPixelAt (panel.getX() + 3, panel.getY() + PreferencesDialog::titleHeight + 40),
                juce::Colour (0xffededed))
-        << "the body";
-
-    const auto countDark = [&image] (juce::Rectangle<int> area)
-    {
-        int dark = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                dark += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
-
-        return dark;
-    };
-
-    EXPECT_GT (countDark (panel.withHeight (PreferencesDialog::titleHeight).withWidth (200)), 20) << "the title";
-    EXPECT_GT (countDark (panel.withTrimmedTop (PreferencesDialog::titleHeight).reduced (20)), 100) << "the note";
+        << "the body, square under the strip";
+    EXPECT_EQ (image.getPixelAt (panel.getX(), panel.getY() + PreferencesDialog::titleHeight + 2),
+               juce::Colour (0xffededed));
+    EXPECT_NE (image.getPixelAt (panel.getX(), panel.getBottom() - 1), juce::Colour (0xffededed))
+        << "the body's lower corners are round";
+    EXPECT_EQ (image.getPixelAt (panel.getX() - 1, panel.getCentreY()).getAlpha(), 0x7f) << "outside the frame";
 }

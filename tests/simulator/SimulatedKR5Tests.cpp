@@ -305,3 +305,25 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
     EXPECT_NE (exchange ({ 99, 0, 0 })->status, 0);
 }
+
+TEST_F (SimulatedKR5Test, RefusingPortsStayListedButDoNotOpenUntilCleared)
+{
+    struct Silent final : public juce::MidiInputCallback
+    {
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    } silent;
+
+    const auto inputId = device.getIdentity().inputIdentifier;
+    const auto outputId = device.getIdentity().outputIdentifier;
+
+    device.refusePortOpening (true);
+    EXPECT_EQ (device.getAvailableInputs().size(), 1);
+    EXPECT_EQ (device.getAvailableOutputs().size(), 1);
+    EXPECT_EQ (device.openInput (inputId, silent), nullptr);
+    EXPECT_EQ (device.openOutput (outputId), nullptr);
+    EXPECT_TRUE (engine.isConnected()) << "ports already open stay open";
+
+    device.clearFaults();
+    EXPECT_NE (device.openInput (inputId, silent), nullptr);
+    EXPECT_NE (device.openOutput (outputId), nullptr);
+}

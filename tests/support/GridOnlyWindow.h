@@ -12,7 +12,6 @@ struct GridOnlyWindow final : public MainWindowControls,
 {
     explicit GridOnlyWindow (GridUnitContent& gridToUse) : grid (gridToUse) {}
 
-    void showPreferences() override {}
     void setFullScreen() override {}
     void setNormalSize() override {}
     void requestPauseToggle() override {}
@@ -33,6 +32,7 @@ struct GridOnlyWindow final : public MainWindowControls,
     UndoManagerClient* getFocusedUndoClient() const override { return nullptr; }
     bool closePanels (bool, bool) override { return true; }
     DeviceSearchControls* getDeviceSearch() const override { return nullptr; }
+    PreferencesDialog* getPreferencesDialog() const override { return nullptr; }
     bool insertBlockAtSelection (int blockId) override { return grid.insertBlockAtSelection ((juce::uint16) blockId); }
 
     GridUnitContent& grid;
