@@ -52,8 +52,8 @@ struct Fixture
             if (auto xml = readDocument (*archive, name))
                 layouts.loadLayouts (*xml);
 
-        if (auto* editorSkin = skin.getSection ("EffectEditorSkin"))
-            readPageLayouts (skin, *editorSkin, layouts);
+        if (auto* root = skin.getSkinXml())
+            readPageLayouts (skin, *root, layouts);
     }
 
     /** The page with the most controls of every block type's every variant. */

@@ -48,8 +48,8 @@ struct PageServices
                     if (auto document = juce::parseXML (stream->readEntireStreamAsString()))
                         layouts.loadLayouts (*document);
 
-        if (auto* editorSkin = skin.getSection ("EffectEditorSkin"))
-            readPageLayouts (skin, *editorSkin, layouts);
+        if (auto* root = skin.getSkinXml())
+            readPageLayouts (skin, *root, layouts);
     }
 
     /** Asks the simulated KR5 for the parameter's definition and value names, once. */

@@ -250,7 +250,7 @@ void MainContentComponent::createPanels()
     bubbleMessage->setLayoutWidth (bubbleLayoutWidth);
 
     createChildAs<KR5ControlUnitContent> (*this, controlBar, true);
-    createChildAs<KR5EffectEditorContent> (*this, editorPanel, true);
+    createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
     createChild (*this, gridPanel, true, editorPanel.get());
     createChild (*this, quickBuildPanel, false);
     createChild (*this, sceneManagerPanel, false);
@@ -388,6 +388,26 @@ void MainContentComponent::layoutProgressBar (double scale)
 }
 
 //==============================================================================
+bool MainContentComponent::isPopupPanelVisible() const
+{
+    for (auto* panel : { static_cast<juce::Component*> (quickBuildPanel.get()), static_cast<juce::Component*> (kwSwitchEditor.get()),
+                         static_cast<juce::Component*> (sceneManagerPanel.get()) })
+        if (panel != nullptr && panel->isVisible())
+            return true;
+
+    return false;
+}
+
+juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const
+{
+    return &mainWindow;
+}
+
+bool MainContentComponent::getCommStateFlag() const
+{
+    return mainWindow.getLinkSupervisor().getCommStateFlag();
+}
+
 juce::Component* MainContentComponent::getVisiblePanel() const
 {
     for (auto* panel : { static_cast<juce::Component*> (pickerWindow.get()),

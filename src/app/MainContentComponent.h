@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandContent.h"
+#include "editor/EffectEditorHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,6 +55,7 @@ class ZibChangeWindow;
 class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
                                    public CommandContent,
+                                   public EffectEditorHost,
                                    private juce::AsyncUpdater
 {
 public:
@@ -73,7 +75,12 @@ public:
 
     //==============================================================================
     /** The first visible one of the sixteen tool panels and dialogs, or nullptr. */
-    juce::Component* getVisiblePanel() const;
+    juce::Component* getVisiblePanel() const override;
+
+    /** What the block editor asks of the window it lives in. */
+    bool isPopupPanelVisible() const override;
+    juce::ChangeBroadcaster* getWindowBroadcaster() const override;
+    bool getCommStateFlag() const override;
 
     /** Hides the popup panels (quick build, scene manager, the two switch editors and, when
         asked, the performance controls); true when one was visible. */
@@ -110,7 +117,7 @@ public:
 
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */
-    void showBubbleMessage (const juce::String& text, int displayMilliseconds);
+    void showBubbleMessage (const juce::String& text, int displayMilliseconds) override;
 
     //==============================================================================
     /** Asks for the firmware utility to run, from the message loop, with the given file ready to
@@ -149,7 +156,7 @@ public:
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
     EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
-    PickerWindow* getPickerWindow() const noexcept { return pickerWindow.get(); }
+    PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
     ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }

@@ -113,6 +113,7 @@ public:
     PickerWindow* getPicker() const noexcept { return picker; }
     bool isPickerOpen() const noexcept { return pickerOpen; }
     int getPickerThreshold() const noexcept { return pickerThreshold; }
+    void setPickerThreshold (int itemCount) noexcept { pickerThreshold = itemCount; }
 
     void setListener (Listener* newListener) noexcept { listener = newListener; }
     void setPickerMarkMode (juce::uint8 mode, int group) noexcept;

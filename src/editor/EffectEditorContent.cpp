@@ -1,100 +1,387 @@
 #include "EffectEditorContent.h"
 
+#include "EffectEditorHost.h"
+#include "commands/Ded3CommandTarget.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
+#include "controls/ParamValueBubble.h"
 #include "device/KR5DeviceManager.h"
-#include "device/GridBlockRecord.h"
+#include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/KR5EffectManager.h"
+#include "effects/PageLayoutReader.h"
+#include "files/BlockLibraryManager.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
+#include "tools/PickerWindow.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QELRotaryKnob.h"
 
 namespace
 {
-constexpr juce::uint32 panelColour = 0xff2a2a2a;
-constexpr juce::uint32 headerColour = 0xff3a3a3a;
-constexpr juce::uint32 textColour = 0xffe0e0e0;
-constexpr juce::uint32 dimTextColour = 0xff8a8a8a;
-constexpr int headerHeight = 44;
+constexpr int amplifierType = 10;
+constexpr int typePickerThreshold = 25;
+constexpr juce::uint32 editingTextColour = 0xff000000;
+constexpr int centredPlacement = 36;
 
-namespace Event = DeviceEvent;
-
-/** Start events of the operations during which the panel's controls are disabled. */
-constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
-                                    Event::libraryLoadStarted, Event::libraryCopyBlockStarted,
-                                    Event::libraryCopyAllBlocksStarted, Event::queryAllParamDefinitionsStarted,
-                                    Event::refreshPresetNamesStarted, Event::refreshCabinetNamesStarted,
-                                    Event::changePresetStarted, Event::revertPresetStarted, Event::clearPresetStarted,
-                                    Event::setPresetNameStarted, Event::savePresetStarted, Event::fileSnapshotStarted,
-                                    Event::exportToSysExStarted, Event::getPresetDataStarted,
-                                    Event::exportToTemplatesStarted, Event::pastePresetStarted,
-                                    Event::importPresetBundleStarted, Event::exportPresetBundleStarted,
-                                    Event::changeSceneStarted, Event::setTempoStarted, Event::deleteBlockStarted,
-                                    Event::insertBlockStarted, Event::setChannelStarted, Event::moveBlockStarted,
-                                    Event::blockConnectStarted, Event::importUserCabStarted,
-                                    Event::channelCopyStarted, Event::channelPasteStarted,
-                                    Event::batchSetParameterStarted };
-
-/** End events after which they are enabled again. */
-constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::initializationEnded, Event::libraryLoadEnded,
-                                   Event::libraryCopyBlockEnded, Event::libraryCopyAllBlocksEnded,
-                                   Event::queryAllParamDefinitionsEnded, Event::refreshPresetNamesEnded,
-                                   Event::refreshCabinetNamesEnded, Event::changePresetEnded,
-                                   Event::revertPresetEnded, Event::clearPresetEnded, Event::setPresetNameEnded,
-                                   Event::savePresetEnded, Event::fileSnapshotEnded, Event::exportToSysExEnded,
-                                   Event::getPresetDataEnded, Event::exportToTemplatesEnded, Event::pastePresetEnded,
-                                   Event::importPresetBundleEnded, Event::exportPresetBundleEnded,
-                                   Event::changeSceneEnded, Event::setTempoEnded, Event::deleteBlockEnded,
-                                   Event::insertBlockEnded, Event::setChannelEnded, Event::moveBlockEnded,
-                                   Event::blockConnectEnded, Event::importUserCabEnded, Event::channelCopyEnded,
-                                   Event::channelPasteEnded, Event::batchSetParameterEnded };
+/** The x, y and size of a label moved right by n times its width. */
+void stepRight (QELLabelComponent& label, int steps)
+{
+    label.setUnscaledBounds (label.getX() + steps * label.getWidth(), label.getY(), label.getWidth(), label.getHeight());
+    label.setTopLeftPosition (label.getX() + steps * label.getWidth(), label.getY());
+}
 } // namespace
 
-EffectEditorContent::EffectEditorContent()
-    : devices (KR5DeviceManager::getInstanceWithoutCreating()),
-      settings (KR5GlobalConfiguration::getInstanceWithoutCreating())
+const char* const EffectEditorContent::nameCharacters =
+    " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\\";:<>?./',";
+
+const char* const EffectEditorContent::readingDefinitionsText =
+    "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those in the connected device.\n";
+
+EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse)
+    : EffectEditorContent (hostToUse, Services { MidiProcessing::getInstanceWithoutCreating(),
+                                                 KR5EffectManager::getInstanceWithoutCreating(),
+                                                 KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                                                 KR5DeviceManager::getInstanceWithoutCreating() })
 {
-    setBounds (designX, designY, designWidth, designHeight);
+}
+
+EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Services& deviceServices)
+    : Z3ComponentComm (deviceServices),
+      host (hostToUse),
+      deviceManager (deviceServices.devices),
+      commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
+      controlManager (KR5ControlManager::getInstanceWithoutCreating()),
+      layoutManager (KR5EffectLayoutManager::getInstanceWithoutCreating()),
+      imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
+      blockLibrary (KR5BlockLibraryManager::getInstanceWithoutCreating()),
+      skinManager (KR5SkinManager::getInstanceWithoutCreating()),
+      settings (deviceServices.settings)
+{
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+
+    if (settings != nullptr && settings->getDefaultAmpIdeal())
+        rememberedPage[(size_t) amplifierType] = 1;
+
     setUnscaledBounds (designX, designY, designWidth, designHeight);
+    setBounds (designX, designY, designWidth, designHeight);
+
+    loadSkin();
+    setCurrentBlock (0);
     setEnabled (false);
 }
 
-EffectEditorContent::~EffectEditorContent() = default;
-
-void EffectEditorContent::setConnected (bool linkUp)
+EffectEditorContent::~EffectEditorContent()
 {
-    if (linkUp == connected)
+    // Library entries changed in this session reach their files before anything goes away.
+    if (blockLibrary != nullptr)
+        blockLibrary->saveModifiedEntries();
+
+    clearControls();
+
+    if (blockIcon != nullptr)
+        blockIcon->removeAllChildren();
+
+    blockIconDrawable.reset();
+    closeSceneNameEdits();
+}
+
+//==============================================================================
+void EffectEditorContent::loadSkin()
+{
+    auto* root = skinManager != nullptr ? skinManager->getSkinXml() : nullptr;
+
+    if (root == nullptr)
         return;
 
-    connected = linkUp;
+    if (auto* section = root->getChildByName ("EffectEditorSkin"))
+        for (auto* element : section->getChildWithTagNameIterator ("Widget"))
+            readWidget (*element);
 
-    if (! linkUp)
+    readPageLayouts (*root);
+
+    if (auto* bubbleSection = root->getChildByName ("ParamValueBubble"))
     {
-        resetViewState();
-        setControlsEnabled (false);
+        ParamValueBubbleStyle style;
+        readParamValueBubbleProperties (skinManager, bubbleSection, style);
+        valueBubble = ParamValueBubble::create (style);
+        addChildComponent (*valueBubble);
+    }
+}
+
+void EffectEditorContent::readPageLayouts (const juce::XmlElement& skinRoot)
+{
+    auto* list = skinRoot.getChildByName ("PageLayouts");
+
+    if (layoutManager == nullptr || list == nullptr)
+        return;
+
+    for (auto* element : list->getChildWithTagNameIterator ("PageLayout"))
+    {
+        std::unique_ptr<PageLayout> layout (readPageLayout (element).release());
+        layoutManager->addPageLayout (layout); // one of an id already listed is dropped
+    }
+}
+
+std::unique_ptr<Z3PageLayout> EffectEditorContent::readPageLayout (const juce::XmlElement* element) const
+{
+    if (element == nullptr || skinManager == nullptr)
+        return {};
+
+    return ::readPageLayout (*skinManager, *element);
+}
+
+std::unique_ptr<QELLabelComponent> EffectEditorContent::makeLabel (const juce::XmlElement& element, bool visible)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skinManager, &element, style);
+    auto label = QELLabelComponent::createFromProps (style);
+
+    if (visible)
+        addAndMakeVisible (*label);
+    else
+        addChildComponent (*label);
+
+    return label;
+}
+
+std::unique_ptr<QELLabelComponent> EffectEditorContent::makeIconLabel (const juce::XmlElement& element)
+{
+    if (controlManager == nullptr)
+        return {};
+
+    auto label = controlManager->createIconLabel (nullptr);
+
+    if (label == nullptr)
+        return {};
+
+    const auto x = element.getIntAttribute ("positionX"), y = element.getIntAttribute ("positionY");
+    label->setUnscaledBounds (x, y, label->getWidth(), label->getHeight());
+    label->setTopLeftPosition (x, y);
+    label->setAccessibilityLabel (element.getStringAttribute ("accessibilityLabel"));
+    label->setTitle (element.getStringAttribute ("accessibilityLabel"));
+    label->addChangeListener (this);
+    addAndMakeVisible (*label);
+    return label;
+}
+
+void EffectEditorContent::makeNameEditable (QELLabelComponent& label)
+{
+    label.setEditable (false, true, false);
+    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::white);
+    label.setColour (juce::Label::textWhenEditingColourId, juce::Colour (editingTextColour));
+    label.setInputRestrictions (maxNameLength, nameCharacters);
+    label.addListener (this);
+}
+
+void EffectEditorContent::readWidget (const juce::XmlElement& element)
+{
+    const auto name = element.getStringAttribute ("name");
+
+    if (name == "fieldBlockIcon")
+        readFieldProperties (&element, fieldBlockIcon);
+    else if (name == "blockIcon")
+    {
+        blockIconBounds = parseIntRectangle (element.getStringAttribute ("bounds"));
+        blockIconDrawableArea = { 0, 0, blockIconBounds.getWidth(), blockIconBounds.getHeight() };
+        blockIcon = std::make_unique<juce::ImageComponent>();
+        blockIcon->setImagePlacement (juce::RectanglePlacement (centredPlacement));
+        blockIcon->setBounds (blockIconBounds);
+        blockIcon->setWantsKeyboardFocus (false);
+        addChildComponent (*blockIcon);
+    }
+    else if (name == "blockName")
+    {
+        blockName = makeLabel (element, true);
+        blockName->setWantsKeyboardFocus (false);
+    }
+    else if (name == "labelPerformWarning")
+    {
+        labelPerformWarning = makeLabel (element, false);
+        auto& label = *labelPerformWarning;
+        const auto x = designWidth / 2 - label.getWidth() / 2;
+        label.setUnscaledBounds (x, label.getY(), label.getWidth(), label.getHeight());
+        label.setTopLeftPosition (x, label.getY());
+    }
+    else if (name == "labelInstructions")
+        labelInstructions = makeLabel (element, false);
+    else if (name == "labelPresetNumber")
+        labelPresetNumber = makeLabel (element, false);
+    else if (name == "labelPresetName")
+    {
+        labelPresetName = makeLabel (element, false);
+        makeNameEditable (*labelPresetName);
+    }
+    else if (name == "labelSceneNumber" || name == "labelSceneName")
+    {
+        const auto isName = name == "labelSceneName";
+        auto& labels = isName ? labelSceneName : labelSceneNumber;
+
+        for (int i = 0; i < numScenes; ++i)
+        {
+            auto label = makeLabel (element, false);
+            stepRight (*label, i);
+
+            if (isName)
+                makeNameEditable (*label);
+            else
+                label->addChangeListener (this);
+
+            labels[(size_t) i] = std::move (label);
+        }
+    }
+    else if (name == "fieldChannels")
+        readFieldProperties (&element, fieldChannels);
+    else if (name == "btnChannel")
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skinManager, &element, style);
+        createChannelButtons (style);
+    }
+    else if (name == "labelChannel")
+        labelChannel = makeLabel (element, true);
+    else if (name == "labelChannelArrow")
+        labelChannelArrow = makeIconLabel (element);
+    else if (name == "labelBlockArrow")
+    {
+        labelBlockArrow = makeIconLabel (element);
+
+        if (labelBlockArrow != nullptr)
+            labelBlockArrow->setTooltip (element.getStringAttribute ("tooltip"));
+
+        normalTextColour = performTextColour = 0xff888888;
+
+        if (element.hasAttribute ("normalTextColor"))
+            normalTextColour = parseSkinColour (element.getStringAttribute ("normalTextColor")).getARGB();
+
+        if (element.hasAttribute ("performTextColor"))
+            performTextColour = parseSkinColour (element.getStringAttribute ("performTextColor")).getARGB();
+    }
+    else if (name == "labelBlockLibArrow")
+    {
+        labelBlockLibArrow = makeIconLabel (element);
+
+        if (labelBlockLibArrow != nullptr)
+            labelBlockLibArrow->setName (element.getStringAttribute ("accessibilityLabel"));
+    }
+    else if (name == "dropdownType" || name == "dropdownBlockLib")
+    {
+        if (name == "dropdownBlockLib")
+        {
+            colorLibraryMatch = parseSkinColour (element.getStringAttribute ("colorLibraryMatch")).getARGB();
+            colorLibraryChange = parseSkinColour (element.getStringAttribute ("colorLibraryChange")).getARGB();
+        }
+
+        DropDownProperties props;
+        readDropDownProperties (skinManager, &element, props);
+        auto dropDown = Z3DropDownCtrl::create (props);
+        dropDown->setHasFocusOutline (true);
+        dropDown->setName (element.getStringAttribute ("accessibilityLabel"));
+        dropDown->setPickerThreshold (typePickerThreshold);
+        dropDown->addChangeListener (this);
+        addAndMakeVisible (*dropDown);
+        (name == "dropdownType" ? dropdownType : dropdownBlockLib) = std::move (dropDown);
+    }
+    else if (name == "dropdownGlobalBlock")
+    {
+        GlobalBlockCtrlStyle style;
+        readGlobalBlockCtrlProperties (skinManager, &element, style);
+        dropdownGlobalBlock = GlobalBlockCtrl::create (style);
+        dropdownGlobalBlock->setHasFocusOutline (true);
+        dropdownGlobalBlock->setName (style.label.text);
+        dropdownGlobalBlock->addChangeListener (this);
+        addAndMakeVisible (*dropdownGlobalBlock);
+    }
+    else if (name == "fieldSeparator")
+        readFieldProperties (&element, fieldSeparator);
+    else if (name == "param_field_stroke")
+        readFieldProperties (&element, paramFieldStroke);
+    else if (name == "param_page_stroke")
+        readFieldProperties (&element, paramPageStroke);
+    else if (name == "param_field_fill")
+        readFieldProperties (&element, paramFieldFill);
+    else if (name == "param_page_fill")
+        readFieldProperties (&element, paramPageFill);
+    else if (name == "mixerDivider")
+    {
+        readFieldProperties (&element, mixerDivider);
+        mixerDividerX = (int) mixerDivider.bounds.getX();
+        hasMixerDivider = true;
+    }
+}
+
+//==============================================================================
+void EffectEditorContent::paint (juce::Graphics& g)
+{
+    if (currentBlockId == 0)
+        return;
+
+    paintField (g, fieldBlockIcon);
+
+    if (! pageShown)
+        return;
+
+    for (auto* field : { &fieldSeparator, &paramFieldStroke, &paramPageStroke, &paramFieldFill, &paramPageFill })
+        paintField (g, *field);
+
+    if (hasMixerDivider)
+        paintField (g, mixerDivider);
+
+    if (hasChannels (currentBlockId, deviceVersion.model))
+        paintField (g, fieldChannels);
+}
+
+//==============================================================================
+void EffectEditorContent::clearControls()
+{
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+
+    for (auto* control : pageControls)
+    {
+        if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control); dropDown != nullptr && dropDown->isPickerOpen())
+        {
+            dropDown->closePicker();
+
+            if (picker != nullptr)
+                picker->hidePicker();
+
+            dropDown->grabKeyboardFocus();
+        }
     }
 
-    setCurrentBlock (0);
+    watcherControls.clear();
+
+    for (auto* control : pageControls)
+    {
+        if (auto* component = KR5ControlManager::asComponent (control))
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (component))
+                label->hideEditor (true);
+
+            removeChildComponent (component);
+        }
+    }
+
+    pageControls.clear();
+
+    if (valueBubble != nullptr)
+        valueBubble->setVisible (false);
+
+    embeddedPanel.reset();
+    lastTouchedControl = nullptr;
+    cancelOutstandingRequests();
     repaint();
 }
 
-void EffectEditorContent::resetViewState()
+void EffectEditorContent::hidePages()
 {
-    currentBlock = 0;
-    currentChannel = -1;
-    currentBypassed = false;
-    blockName.clear();
-}
-
-void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
-{
-    if (blockId == currentBlock)
-        return;
-
-    resetViewState();
-    currentBlock = blockId;
-
-    if (blockId != 0)
-        getEffectName (blockId, blockName);
-
-    setControlsEnabled (connected && blockId != 0);
-    refreshShownBlock();
+    pageShown = false;
     repaint();
 }
 
@@ -103,87 +390,78 @@ void EffectEditorContent::setControlsEnabled (bool shouldBeEnabled)
     setEnabled (shouldBeEnabled);
 }
 
-void EffectEditorContent::pollDevice()
+void EffectEditorContent::closeDropDownPickers (bool keepState)
 {
-    if (settings != nullptr && settings->getDeviceChanged())
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+
+    if (picker != nullptr && keepState)
     {
-        settings->setDeviceChanged (false);
-        resetViewState();
-        repaint();
+        pickerPinned = picker->isPinned();
+        pickerText = picker->getSearchText();
     }
 
-    refreshShownBlock();
-    pollRequests();
+    for (auto* dropDown : { dropdownType.get(), dropdownBlockLib.get() })
+        if (dropDown != nullptr)
+            dropDown->closePicker();
+
+    for (auto* control : pageControls)
+        if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
+            dropDown->closePicker();
+
+    if (picker != nullptr)
+        picker->hidePicker();
+
+    pickerParamId = noParam;
 }
 
-void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+juce::String EffectEditorContent::getPageTitle (int)
 {
-    if (devices == nullptr || source != devices)
-        return;
-
-    const auto code = devices->getEventCode();
-
-    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
-        setControlsEnabled (false);
-    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
-        setControlsEnabled (true);
-}
-
-void EffectEditorContent::refreshShownBlock()
-{
-    if (currentBlock == 0 || devices == nullptr)
-        return;
-
-    GridBlockRecord record;
-
-    if (! devices->getGridBlock (currentBlock, record))
-        return;
-
-    const auto channel = record.getChannel();
-    const auto bypassed = record.isBypassed();
-
-    if (channel != currentChannel || bypassed != currentBypassed)
-    {
-        currentChannel = channel;
-        currentBypassed = bypassed;
-        repaint();
-    }
-}
-
-void EffectEditorContent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (panelColour));
-
-    auto header = getLocalBounds().removeFromTop (headerHeight);
-    g.setColour (juce::Colour (headerColour));
-    g.fillRect (header);
-
-    g.setFont (juce::Font (20.0f));
-    header.reduce (16, 0);
-
-    if (currentBlock == 0)
-    {
-        g.setColour (juce::Colour (dimTextColour));
-        g.drawText (connected ? "No block selected" : "Not connected", header, juce::Justification::centredLeft);
-        return;
-    }
-
-    auto title = blockName;
-
-    if (currentChannel >= 0)
-        title << "  -  Channel " << juce::String::charToString ((juce::juce_wchar) ('A' + currentChannel));
-
-    if (currentBypassed)
-        title << "  (bypassed)";
-
-    g.setColour (juce::Colour (textColour));
-    g.drawText (title, header, juce::Justification::centredLeft);
+    return {};
 }
 
 //==============================================================================
-void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
+void EffectEditorContent::mouseEnter (const juce::MouseEvent& event)
 {
-    juce::ignoreUnused (refresh);
-    shownBlockId = blockId;
-    setCurrentBlock (blockId);
+    if (auto* knob = dynamic_cast<QELRotaryKnob*> (event.eventComponent))
+        if (MillisecondClock::distance (MillisecondClock::getMilliseconds(), knobMouseUpTime) > 10)
+            showValueBubble (true, knob);
 }
+
+void EffectEditorContent::mouseExit (const juce::MouseEvent& event)
+{
+    if (auto* knob = dynamic_cast<QELRotaryKnob*> (event.eventComponent))
+        showValueBubble (false, knob);
+}
+
+void EffectEditorContent::mouseUp (const juce::MouseEvent& event)
+{
+    knobMouseUpTime = dynamic_cast<QELRotaryKnob*> (event.eventComponent) != nullptr ? MillisecondClock::getMilliseconds() : 0;
+}
+
+void EffectEditorContent::mouseDrag (const juce::MouseEvent&)
+{
+    // The drag to the performance panel comes with the perform assignment.
+}
+
+void EffectEditorContent::showValueBubble (bool show, juce::Component* component)
+{
+    auto* knob = dynamic_cast<QELRotaryKnob*> (component);
+    show = show && knob != nullptr && ! knob->isTextEntryActive();
+
+    if (valueBubble == nullptr)
+        return;
+
+    if (show)
+    {
+        valueBubble->setBounds (knob->getX() + knob->getWidth() / 2 - valueBubble->getWidth() / 2,
+                                knob->getY() - valueBubble->getHeight(), valueBubble->getWidth(), valueBubble->getHeight());
+        valueBubble->setAlwaysOnTop (true);
+        valueBubble->toFront (false);
+        valueBubble->setParamText ({});
+        valueBubble->setValueText (knob->getValueText());
+        valueBubble->paramId = knob->getParamId();
+    }
+
+    valueBubble->showDelayed (show);
+}
+

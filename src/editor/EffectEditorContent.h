@@ -1,101 +1,306 @@
 #pragma once
 
+#include "device/PresetStatus.h"
 #include "device/Z3ComponentComm.h"
+#include "protocol/DeviceInfo.h"
+#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
+
+class BlockLibraryManager;
+class Ded3CommandTarget;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class EffectEditorHost;
+class EffectLayoutManager;
+class GlobalBlockCtrl;
+class ImageDepot;
+class KR5ControlManager;
+class ParamValueBubble;
+class PickerWindow;
+class QELEffectParam;
+class QELLabelComponent;
+class QELPaintedButton;
+class SkinManager;
+class Z3DropDownCtrl;
+class Z3PageLayout;
+struct QELPaintedButtonStyle;
 
 /**
-    The block editor panel below the grid: it shows the block selected in the grid, with its
-    channel and state, and follows the device while the link is up.
+    The block editor panel below the grid. With no block it shows the preset overview (the
+    preset's number and name and its eight scenes, renamed by a double click); with a block, the
+    block's header: icon, name, type drop-down, channel buttons and global-block link. The pages
+    of parameter controls below the header come from the layout model.
 
-    It listens to the device manager: its controls are disabled while an operation that changes
-    or reads the preset runs and enabled again when it ends. Its parameter edits will be undone
-    through its own history.
+    Its widgets come from the skin section "EffectEditorSkin"; a widget the skin lacks is simply
+    absent. The page layouts of the skin's "PageLayouts" go to the layout manager.
+
+    Every user action of its widgets reaches changeListenerCallback() and becomes a command, a
+    device operation or a parameter write; the device manager's events disable the panel while an
+    operation that changes the preset runs. The main window's tick calls pollDevice(), which
+    follows the preset and the block's channel and link and polls states and meters.
+
+    The class leaves the block switch to the device's subclass.
 */
 class EffectEditorContent : public juce::Component,
                             public juce::ChangeListener,
+                            public juce::Label::Listener,
                             public QELResizableComponent,
-                            public UndoManagerClient,
-                            public Z3ComponentComm
+                            public Z3ComponentComm,
+                            public UndoManagerClient
 {
 public:
     /** The panel's place in the main window's design frame. */
     static constexpr int designX = 0, designY = 518, designWidth = 1280, designHeight = 414;
 
-    /** Creates the panel on the application's device manager and settings (either may be null). */
-    EffectEditorContent();
+    /** The number of channel buttons, scene labels and page buttons. */
+    static constexpr int numChannels = 6, numScenes = 8, numPageButtons = 10, numBlockTypes = 59;
+
+    /** Parameter id 0xFFFF: none. */
+    static constexpr juce::uint16 noParam = 0xFFFF;
+
+    /** What the preset and scene name labels accept: 31 characters of this set. */
+    static constexpr int maxNameLength = 31;
+    static const char* const nameCharacters;
+
+    /** The text shown while the device reads block definitions that differ from the saved ones. */
+    static const char* const readingDefinitionsText;
+
+    /** Builds the panel inside the host window (which may be null) on the program's services. */
+    explicit EffectEditorContent (EffectEditorHost* window);
+
+    /** Builds the panel on the given device services (the device manager and the settings among
+        them) and the program's other services. */
+    EffectEditorContent (EffectEditorHost* window, const Services& deviceServices);
     ~EffectEditorContent() override;
 
+    //==============================================================================
     /** The link state the panel last applied. */
     bool isConnected() const noexcept { return connected; }
 
-    /** Applies a change of the link state: a drop forgets the shown block and channel and
-        disables the panel; either way no block is shown afterwards. */
+    /** Applies a change of the link state. A drop forgets the preset status, the block and its
+        page and disables and clears the controls; either way the header then shows no block. */
     void setConnected (bool linkUp);
 
-    /** Makes the block with this id the current one (0: none) and, with refresh, has the device
-        report it again. The grid hands its selection over through this. */
+    /** Makes the block current (0: none) and, with refresh, has the device report it again. */
     virtual void showBlock (juce::uint16 blockId, bool refresh) = 0;
 
-    /** Shows the block with this id; 0 shows no block. */
+    /** Refreshes the header for the block: name, icon, arrows, type drop-down, global-block
+        link, channel caption and the overview labels. The current block stays as it is. */
     void setCurrentBlock (juce::uint16 blockId);
 
     /** The block shown, 0 for none. */
-    juce::uint16 getCurrentBlock() const noexcept { return currentBlock; }
+    juce::uint16 getCurrentBlock() const noexcept { return currentBlockId; }
+    int getCurrentBlockType() const noexcept { return currentBlockType; }
 
-    /** The channel shown, -1 while no block is shown. */
+    /** The channel shown by the channel buttons, -1 after a block switch. */
     int getCurrentChannel() const noexcept { return currentChannel; }
 
+    /** The parameters that the type drop-down edits and that choose the pages; 0xFFFF: none. */
+    juce::uint16 getTypeSelectorParamId() const noexcept { return typeSelectorParamId; }
+    juce::uint16 getTypeVariantParamId() const noexcept { return typeVariantParamId; }
+
+    /** The settings whose poll intervals and display offset the panel reads: the program's
+        unless replaced (null: none). */
+    void setConfiguration (Ded3GlobalConfiguration* settingsToUse) noexcept { settings = settingsToUse; }
+
+    //==============================================================================
     /** Enables or disables the panel's controls. */
     void setControlsEnabled (bool shouldBeEnabled);
 
-    /** The per-tick refresh while the link is up: takes a device change into account, follows
-        the shown block's channel and bypass state and services the panel's device requests. */
-    void pollDevice();
+    /** Closes the picker of every drop-down, the header's and the shared one included; with
+        keepState the shared picker's pushpin and search text are kept for its next opening. */
+    void closeDropDownPickers (bool keepState = false);
 
-    /** Closes the picker windows of the page's drop-downs; the page has none yet. */
-    void closeDropDownPickers() {}
+    /** Removes and deletes the page's controls and cancels the outstanding requests. */
+    void clearControls();
 
-    /** Removes and deletes the page's controls; the page has none yet. */
-    void clearControls() {}
+    /** Hides the page area. */
+    void hidePages();
 
-    /** The device manager's events. */
+    /** Shows the preset overview's texts from the preset status. */
+    void updatePresetLabels();
+
+    /** Shows, places and toggles the channel buttons for the current block. */
+    void updateChannelButtons();
+
+    /** Has the device report the current block again (for Controllers also the modifiers and
+        block 200). */
+    void requestBlockRefresh();
+
+    /** One step of the tick while connected; returns what the request service returns. */
+    int pollDevice();
+
+    //==============================================================================
+    /** Shows the value bubble over a knob (after its delay) or hides it. */
+    void showValueBubble (bool show, juce::Component* component);
+
+    /** Reads one "PageLayout" element of the skin; null without an element or a skin. */
+    std::unique_ptr<Z3PageLayout> readPageLayout (const juce::XmlElement* element) const;
+
+    //==============================================================================
+    /** The cab picker of a pseudo-parameter and its bank list, and the page-button titles. */
+    virtual void showCabPicker (juce::uint16 pseudoParamId) = 0;
+    virtual void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) = 0;
+    virtual juce::String getPageTitle (int pageIndex);
+
+    /** The pseudo-parameters of the blocks; no-ops here. */
+    virtual void onSonofitPseudoParam (QELEffectParam*) {}
+    virtual void onAmpPseudoParam (QELEffectParam*) {}
+    virtual void onCabPseudoParam (QELEffectParam*) {}
+    virtual void onGraphicEqPseudoParam (QELEffectParam*) {}
+
+    //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void labelTextChanged (juce::Label* label) override;
 
     void paint (juce::Graphics& g) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
-private:
-    void resetViewState();
-    void refreshShownBlock();
+    //==============================================================================
+    // The widgets, for the window's tests and tools; each may be null.
+    QELLabelComponent* getBlockName() const noexcept { return blockName.get(); }
+    juce::ImageComponent* getBlockIcon() const noexcept { return blockIcon.get(); }
+    QELLabelComponent* getLabelBlockArrow() const noexcept { return labelBlockArrow.get(); }
+    QELLabelComponent* getLabelChannel() const noexcept { return labelChannel.get(); }
+    QELLabelComponent* getLabelChannelArrow() const noexcept { return labelChannelArrow.get(); }
+    QELLabelComponent* getLabelBlockLibArrow() const noexcept { return labelBlockLibArrow.get(); }
+    QELLabelComponent* getLabelPerformWarning() const noexcept { return labelPerformWarning.get(); }
+    QELLabelComponent* getLabelInstructions() const noexcept { return labelInstructions.get(); }
+    QELLabelComponent* getLabelPresetNumber() const noexcept { return labelPresetNumber.get(); }
+    QELLabelComponent* getLabelPresetName() const noexcept { return labelPresetName.get(); }
+    QELLabelComponent* getLabelSceneNumber (int i) const { return labelSceneNumber[(size_t) i].get(); }
+    QELLabelComponent* getLabelSceneName (int i) const { return labelSceneName[(size_t) i].get(); }
+    QELPaintedButton* getChannelButton (int i) const { return btnChannel[(size_t) i].get(); }
+    Z3DropDownCtrl* getDropdownType() const noexcept { return dropdownType.get(); }
+    Z3DropDownCtrl* getDropdownBlockLib() const noexcept { return dropdownBlockLib.get(); }
+    GlobalBlockCtrl* getDropdownGlobalBlock() const noexcept { return dropdownGlobalBlock.get(); }
+    ParamValueBubble* getValueBubble() const noexcept { return valueBubble.get(); }
+    const FieldProperties& getFieldChannels() const noexcept { return fieldChannels; }
 
-    Ded3DeviceManager* devices = nullptr;
+    /** The page's controls (owned); the page build fills the list. */
+    juce::OwnedArray<QELEffectParam>& getPageControls() noexcept { return pageControls; }
+
+    /** The picker state of an open cab picker. */
+    juce::uint16 getPickerParamId() const noexcept { return pickerParamId; }
+
+protected:
+    //==============================================================================
+    void loadSkin();
+    void readWidget (const juce::XmlElement& element);
+    void readPageLayouts (const juce::XmlElement& skinRoot);
+    void createChannelButtons (const QELPaintedButtonStyle& style);
+    std::unique_ptr<QELLabelComponent> makeLabel (const juce::XmlElement& element, bool visible);
+    std::unique_ptr<QELLabelComponent> makeIconLabel (const juce::XmlElement& element);
+    void makeNameEditable (QELLabelComponent& label);
+    void showBlockIcon (juce::uint16 blockId);
+    void updateTypeDropDown();
+    void updateLibraryWidgets();
+    void updateGlobalBlockLink();
+    void updatePerformLook();
+    void resetAfterDisconnect();
+
+    bool routeWidgetChange (juce::ChangeBroadcaster* source, bool statusValid);
+    void handlePickerEvent();
+    void handleGlobalBlockAction();
+    void handleDeviceEvent (int code);
+    bool isPollBusy() const;
+    void pollParameterStates (juce::uint32 now);
+    void pollMeters (juce::uint32 now);
+    void followPresetStatus();
+    void closeSceneNameEdits();
+    void startCabNameRefresh (bool scratchpadOnly);
+
+    //==============================================================================
+    EffectEditorHost* host = nullptr;
+    Ded3DeviceManager* deviceManager = nullptr;
+    Ded3CommandTarget* commandTarget = nullptr;
+    KR5ControlManager* controlManager = nullptr;
+    EffectLayoutManager* layoutManager = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    BlockLibraryManager* blockLibrary = nullptr;
+    SkinManager* skinManager = nullptr;
     Ded3GlobalConfiguration* settings = nullptr;
 
-    bool connected = false;
-    juce::uint16 currentBlock = 0;
+    DeviceVersionInfo deviceVersion;
+    QELEffectParam* lastTouchedControl = nullptr;
+    bool pageShown = false;
+    bool presetStatusValid = false;
+    PresetStatus presetStatus, freshPresetStatus;
+    juce::uint16 currentBlockId = 0;
+    juce::uint16 lastPolledBlockId = 0xFFFF;
+    int currentBlockType = 0;
+    juce::uint16 typeSelectorParamId = noParam;
+    juce::uint16 typeVariantParamId = noParam;
     int currentChannel = -1;
-    bool currentBypassed = false;
-    juce::String blockName;
+    int lastPolledChannel = -1;
+    juce::uint32 pageControlPollTime = 0, meterPollTime = 0, statePollTime = 0;
+    bool connected = false;
+    juce::uint32 knobMouseUpTime = 0;
 
+    juce::uint16 pickerParamId = noParam;
+    juce::uint16 pickerBlockId = 0, pickerBankParamId = 0, pickerNumberParamId = 0;
+    bool pickerPinned = false;
+    juce::String pickerText;
+
+    juce::uint32 colorLibraryMatch = 0xffffffff, colorLibraryChange = 0xff808080;
+    juce::uint32 performTextColour = 0xff888888, normalTextColour = 0xff888888;
+
+    std::unique_ptr<QELLabelComponent> labelInstructions, labelPresetNumber, labelPresetName;
+    std::array<std::unique_ptr<QELLabelComponent>, numScenes> labelSceneNumber, labelSceneName;
+    std::unique_ptr<QELLabelComponent> labelPerformWarning, blockName;
+    FieldProperties fieldBlockIcon;
+    juce::Rectangle<int> blockIconBounds, blockIconDrawableArea;
+    std::unique_ptr<juce::ImageComponent> blockIcon;
+    std::unique_ptr<juce::Drawable> blockIconDrawable;
+    std::unique_ptr<QELLabelComponent> labelBlockArrow, labelChannel, labelChannelArrow;
+    FieldProperties fieldChannels;
+    std::array<std::unique_ptr<QELPaintedButton>, numChannels> btnChannel;
+    std::unique_ptr<Z3DropDownCtrl> dropdownType;
+    std::unique_ptr<QELLabelComponent> labelBlockLibArrow;
+    std::unique_ptr<Z3DropDownCtrl> dropdownBlockLib;
+    std::unique_ptr<GlobalBlockCtrl> dropdownGlobalBlock;
+    FieldProperties fieldSeparator;
+    std::unique_ptr<ParamValueBubble> valueBubble;
+    juce::OwnedArray<QELEffectParam> pageControls, watcherControls;
+    std::unique_ptr<juce::Component> embeddedPanel;
+    FieldProperties paramFieldStroke, paramPageStroke, paramFieldFill, paramPageFill, mixerDivider;
+    int mixerDividerX = 0;
+    bool hasMixerDivider = false;
+    std::array<int, numBlockTypes> rememberedPage {};
+
+private:
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
 };
 
-/** The KR5's block editor panel. */
+/** The KR5's block editor panel: the block switch and the device's pseudo-parameters. */
 class KR5EffectEditorContent final : public EffectEditorContent
 {
 public:
-    /** Stores the id as the shown block and refreshes the header for it. */
+    explicit KR5EffectEditorContent (EffectEditorHost* window = nullptr) : EffectEditorContent (window) {}
+    KR5EffectEditorContent (EffectEditorHost* window, const Services& deviceServices)
+        : EffectEditorContent (window, deviceServices)
+    {
+    }
+
+    /** Makes the block current: on a switch it chooses the type drop-down's parameter by
+        model and firmware, clears the undo history and the page, and refreshes the header; with
+        refresh it asks for the block again. An amplifier is told it is shown on every call. */
     void showBlock (juce::uint16 blockId, bool refresh) override;
 
-    /** The id the grid last handed over. */
-    juce::uint16 getShownBlockId() const noexcept { return shownBlockId; }
+    /** The cab picker is not built yet: nothing opens. */
+    void showCabPicker (juce::uint16 pseudoParamId) override;
+    void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) override;
 
-private:
-    juce::uint16 shownBlockId = 0;
+    /** The parameter message kind that tells the device an amplifier is shown. */
+    static constexpr int blockShownKind = 147;
 };

@@ -4,13 +4,22 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 class EffectLayoutManager;
 class SkinManager;
 
 /**
-    Reads every "PageLayout" element inside "PageLayouts" of the skin section (the block editor's
-    "EffectEditorSkin") into a Z3PageLayout and adds it to the layout manager, unless one of its
-    id is there already. The "name" is looked up in the manager's page layout names; an element
-    whose name is not one is skipped. Returns the number added.
+    Reads one "PageLayout" element of the skin: its "name" looked up in the page-layout names
+    (a name that is not one gives id 0), the background drawing, the origins and spacings of the
+    parameter and mixer grids and the three button positions (the first two numbers of a
+    rectangle text).
 */
-int readPageLayouts (const SkinManager& skin, const juce::XmlElement& editorSkin, EffectLayoutManager& layouts);
+std::unique_ptr<Z3PageLayout> readPageLayout (const SkinManager& skin, const juce::XmlElement& element);
+
+/**
+    Reads every "PageLayout" element of the skin root's "PageLayouts" and adds it to the layout
+    manager, unless one of its id is there already. Returns the number added. The block editor
+    panel reads them so at start-up; tools without the panel call this.
+*/
+int readPageLayouts (const SkinManager& skin, const juce::XmlElement& skinRoot, EffectLayoutManager& layouts);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 juce::File BlockLibraryManager::getLibraryDirectory() const
 {
     if (configuration == nullptr)
@@ -154,6 +156,13 @@ void BlockLibraryManager::clearLinks()
 {
     const juce::ScopedLock sl (lock);
     links.clear();
+}
+
+bool BlockLibraryManager::saveModifiedEntries()
+{
+    const juce::ScopedLock sl (lock);
+
+    return std::none_of (entries.begin(), entries.end(), [] (const auto& entry) { return entry->modified; });
 }
 
 //==============================================================================

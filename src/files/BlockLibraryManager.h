@@ -71,6 +71,10 @@ public:
     /** Deletes every link. */
     void clearLinks();
 
+    /** Writes every modified entry to its file and clears its flag. The block files are not
+        written yet, so a modified entry stays modified; returns false when one is. */
+    bool saveModifiedEntries();
+
     //==============================================================================
     /** Starts a scan of the library folder and all its sub-folders for ".blk" files; false
         (no scan) without settings. */

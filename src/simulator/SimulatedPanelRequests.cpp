@@ -1,6 +1,9 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedBlockTypes.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -13,6 +16,7 @@ namespace Kind
     constexpr int result = 81;
     constexpr int sceneChannel = 88, sceneBypass = 90;
     constexpr int globalBlockCommand = 121, globalBlockQuery = 122, changeCounter = 123;
+    constexpr int blockShown = 147;
 } // namespace Kind
 
 /** The modes of a global-block command. */
@@ -39,8 +43,19 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
     switch (kind)
     {
         case Kind::normalizedValue:
+            if (isMeterParameter (request.a, request.b))
+            {
+                // A level that swings between 0.05 and 0.95 as the meter is polled.
+                const auto level = 0.5f + 0.45f * std::sin (0.9f * (float) ++meterSteps + (float) request.b);
+                std::memcpy (&reply.value, &level, sizeof (level));
+                return true;
+            }
+
             reply.value = valueBits (request.a, request.b);
             return true;
+
+        case Kind::blockShown:
+            return hasBlock (request.a);
 
         case Kind::result:
             return true;
@@ -132,10 +147,39 @@ void SimulatedParameters::linkGlobalBlock (const ParamMessage& request, ParamMes
     }
 
     if (mode == linkMode || mode == linkAndLoadMode)
-    {
         globalNumbers[request.a] = (int) number;
-        noteChange (request.a);
+
+    if (mode == loadMode || mode == linkAndLoadMode)
+    {
+        auto& store = storeFor (request.a);
+        const auto channel = blockState (request.a).channel;
+
+        for (const auto& [key, bits] : globalBlockValues)
+            if (key.first == (int) number)
+                store[{ request.a, channel, key.second }] = bits;
     }
+
+    noteChange (request.a);
+}
+
+void SimulatedParameters::storeGlobalBlockValue (int number, int parameter, float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    globalBlockValues[{ number, parameter }] = bits;
+}
+
+bool SimulatedParameters::isMeterParameter (int block, int parameter)
+{
+    constexpr int amplifierType = 10, looperType = 50;
+    constexpr int gainMonitor = 125, toneMonitor = 126, looperLevel = 22;
+    const auto* row = SimulatedBlockTypes::findByEffectId (block);
+
+    if (row == nullptr)
+        return false;
+
+    return (row->type == amplifierType && (parameter == gainMonitor || parameter == toneMonitor))
+           || (row->type == looperType && parameter == looperLevel);
 }
 
 //==============================================================================

@@ -458,6 +458,12 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             break;
 
         case paramKindBlockQuery:
+            // The device reports the block again: its counter moves, so pollers read it anew.
+            if (hasBlock (request.a))
+                noteChange (request.a);
+
+            return;
+
         case paramKindBlockQueryGated:
             return;
 

@@ -254,6 +254,14 @@ public:
     /** The floats of a graph trace (graphPoints of them). */
     std::vector<float> getGraphTrace (int block, int trace) const;
 
+    /** Stores a parameter value of a global block G1-G8, which kind 121 loads into a block in
+        modes 1 and 2. */
+    void storeGlobalBlockValue (int number, int parameter, float value);
+
+    /** True for the level meters of the blocks (the amplifier's gain and tone monitors, the
+        looper's level): kind 25 on them answers a level that moves with every request. */
+    static bool isMeterParameter (int block, int parameter);
+
     /** True while the tuner is on (function 0x12). */
     bool isTunerActive() const noexcept { return tunerActive; }
     void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
@@ -316,6 +324,8 @@ private:
     std::map<std::pair<int, int>, juce::MemoryBlock> displayTexts;
     std::map<int, int> changes; // per block, the changes since it was placed
     std::map<int, int> globalNumbers; // per block, the global block it is linked to
+    std::map<std::pair<int, int>, juce::uint32> globalBlockValues; // (G number, parameter) to the stored value
+    int meterSteps = 0;                                           // kind-25 meter requests answered
     bool tunerActive = false;
     std::string deviceNameBytes { deviceName };
 };

@@ -395,7 +395,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     EXPECT_TRUE (stateOf (1203).active) << "a shunt can be deleted";
 
     content->getGridPanel()->deselectBlocks();
-    content->getEditorPanel()->setCurrentBlock (2);
+    content->getEditorPanel()->showBlock (2, false);
 
     for (auto id : { 1201, 1208, 1700 })
         EXPECT_TRUE (stateOf (id).active) << id << " on the Controllers block";
@@ -403,7 +403,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     for (auto id : { 1200, 1203 })
         EXPECT_FALSE (stateOf (id).active) << id << " on the Controllers block";
 
-    content->getEditorPanel()->setCurrentBlock (0);
+    content->getEditorPanel()->showBlock (0, false);
     device->frontPanelSelectChannel (amp1, 2);
     ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getGridCell (ampCell(), r) && r.getChannel() == 2; }));
     select (chainRow, ampColumn);

@@ -59,7 +59,7 @@ const ScriptedMenuRunner::Entry* findEntry (const std::vector<ScriptedMenuRunner
 
 TEST_F (GlobalBlockCtrlTest, TheBuiltInStyleHasAFieldAndBothLabels)
 {
-    EXPECT_EQ (style.bounds, juce::Rectangle<int> (0, 0, 180, 44));
+    EXPECT_EQ (style.bounds, juce::Rectangle<int> (1084, 4, 180, 44));
     EXPECT_TRUE (style.label.valid);
     EXPECT_TRUE (style.labelValue.valid);
     EXPECT_TRUE (style.labelValue.hasStateColours);

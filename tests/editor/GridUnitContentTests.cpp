@@ -619,14 +619,14 @@ TEST_F (GridTest, APendingReselectionIsConsumedByTheNextRebuild)
     int row = -1, column = -1;
     ASSERT_TRUE (grid.getSelectedCell (row, column));
     EXPECT_EQ (std::pair (row, column), std::pair (1, 1));
-    EXPECT_EQ (editor.getShownBlockId(), 0) << "the empty cell is shown";
+    EXPECT_EQ (editor.getCurrentBlock(), 0) << "the empty cell is shown";
 
     // An id: the first block holding it; an absent id keeps the toggles as they were.
     grid.selectBlockById (1024, true);
     EXPECT_FALSE (grid.isReselectCellPending());
     rebuildFrom (makeStatus());
     EXPECT_EQ (grid.getSelectedBlockId(), 1024);
-    EXPECT_EQ (editor.getShownBlockId(), 1024);
+    EXPECT_EQ (editor.getCurrentBlock(), 1024);
 
     grid.selectBlockById (99, true);
     rebuildFrom (makeStatus());
@@ -660,7 +660,7 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     EXPECT_FALSE (grid.getJack (0, 5, true)->getToggleState());
     EXPECT_FALSE (grid.getJack (4, 4, false)->isTargeted());
     EXPECT_EQ (grid.getLastClickedBlock(), grid.getBlock (2, 3));
-    EXPECT_EQ (editor.getShownBlockId(), 58);
+    EXPECT_EQ (editor.getCurrentBlock(), 58);
 
     int shown = 0;
 
@@ -677,7 +677,7 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     grid.setKeyboardNavigation (true);
     grid.getBlock (5, 13)->setToggleState (true, juce::sendNotification);
     EXPECT_EQ (grid.getSelectedBlockId(), 42);
-    EXPECT_EQ (editor.getShownBlockId(), 58) << "in navigation mode the editor is not told";
+    EXPECT_EQ (editor.getCurrentBlock(), 58) << "in navigation mode the editor is not told";
     EXPECT_EQ (grid.getLastClickedBlock(), grid.getBlock (2, 3));
     EXPECT_TRUE (grid.getJack (5, 13, true)->isShown());
 
@@ -688,7 +688,7 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     grid.clearSelection();
     EXPECT_EQ (grid.getSelectedBlockId(), 0);
     EXPECT_EQ (grid.getLastClickedBlock(), nullptr);
-    EXPECT_EQ (editor.getShownBlockId(), 0);
+    EXPECT_EQ (editor.getCurrentBlock(), 0);
     EXPECT_FALSE (grid.getJack (2, 3, true)->isShown());
 }
 

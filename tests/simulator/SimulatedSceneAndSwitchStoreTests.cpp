@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -147,4 +148,51 @@ TEST_F (SimulatedStoreTest, ARequestRefusedAtAnAddressFailsThereOnly)
 
     parameters.clearFaults();
     EXPECT_EQ (ask (paramKindRawValue, 199, 12, 0).status, 0);
+}
+
+TEST_F (SimulatedStoreTest, TheBlockEditorsRequestsAreAnswered)
+{
+    // Kind 147 (an amplifier is shown) is acknowledged; kind 86 reports the block again.
+    EXPECT_EQ (ask (147, amp, 0, 0).status, 0);
+    EXPECT_NE (ask (147, 900, 0, 0).status, 0) << "no such block";
+
+    const auto counter = parameters.getChangeCounter (amp);
+    ASSERT_EQ (ask (paramKindBlockQuery, amp, 16301, 0).status, 0);
+    EXPECT_EQ (parameters.getChangeCounter (amp), counter + 1);
+
+    // Kind 121: mode 1 loads G3's stored values without linking, mode 2 links and loads, mode 0
+    // links only.
+    parameters.storeGlobalBlockValue (3, 12, 4.5f);
+    parameters.storeGlobalBlockValue (4, 12, 1.5f);
+    ASSERT_EQ (ask (121, amp, 1, 3).status, 0);
+    EXPECT_EQ (parameters.getValue (amp, 0, 12), 4.5f);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), 0);
+
+    ASSERT_EQ (ask (121, amp, 2, 4).status, 0);
+    EXPECT_EQ (parameters.getValue (amp, 0, 12), 1.5f);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), 4);
+
+    ASSERT_EQ (ask (121, amp, 0, 3).status, 0);
+    EXPECT_EQ (parameters.getValue (amp, 0, 12), 1.5f);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), 3);
+}
+
+TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
+{
+    constexpr int gainMonitor = 125;
+    std::set<juce::uint32> levels;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto reply = ask (25, amp, gainMonitor, 0);
+        ASSERT_EQ (reply.status, 0);
+        float level = 0.0f;
+        std::memcpy (&level, &reply.value, sizeof (level));
+        EXPECT_GE (level, 0.0f);
+        EXPECT_LE (level, 1.0f);
+        levels.insert (reply.value);
+    }
+
+    EXPECT_EQ (levels.size(), 4u) << "every request moves the level";
+    EXPECT_EQ (ask (25, amp, 3, 0).value, ask (25, amp, 3, 0).value) << "other parameters answer their value";
 }

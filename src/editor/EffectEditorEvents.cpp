@@ -1,0 +1,511 @@
+#include "EffectEditorContent.h"
+
+#include "EffectEditorHost.h"
+#include "commands/CommandTables.h"
+#include "commands/Ded3CommandTarget.h"
+#include "commands/MenuTableEntry.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/GlobalBlockCtrl.h"
+#include "controls/Z3MeterCtrl.h"
+#include "device/KR5DeviceManager.h"
+#include "files/BlockLibraryManager.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "tools/PickerWindow.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+
+namespace
+{
+namespace Event = DeviceEvent;
+
+/** Starts of the operations during which the panel's controls are disabled. */
+constexpr int disablingEvents[] = { Event::queryDeviceVersionStarted, Event::initializationStarted,
+                                    Event::libraryLoadStarted, Event::libraryCopyBlockStarted,
+                                    Event::libraryCopyAllBlocksStarted, Event::refreshPresetNamesStarted,
+                                    Event::refreshCabinetNamesStarted, Event::setPresetNameStarted,
+                                    Event::savePresetStarted, Event::fileSnapshotStarted, Event::exportToSysExStarted,
+                                    Event::getPresetDataStarted, Event::exportToTemplatesStarted,
+                                    Event::pastePresetStarted, Event::importPresetBundleStarted,
+                                    Event::exportPresetBundleStarted, Event::changeSceneStarted,
+                                    Event::setTempoStarted, Event::deleteBlockStarted, Event::insertBlockStarted,
+                                    Event::setChannelStarted, Event::moveBlockStarted, Event::blockConnectStarted,
+                                    Event::importUserCabStarted, Event::channelCopyStarted,
+                                    Event::channelPasteStarted, Event::batchSetParameterStarted };
+
+/** Starts of the operations that replace the preset: outstanding requests are dropped too. */
+constexpr int presetReplacingStarts[] = { Event::changePresetStarted, Event::revertPresetStarted,
+                                          Event::clearPresetStarted };
+
+/** Ends after which the controls are enabled again, with nothing else to do. */
+constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::queryAllParamDefinitionsEnded,
+                                   Event::refreshPresetNamesEnded, Event::setPresetNameEnded, Event::savePresetEnded,
+                                   Event::fileSnapshotEnded, Event::exportToSysExEnded, Event::getPresetDataEnded,
+                                   Event::exportToTemplatesEnded, Event::importPresetBundleEnded,
+                                   Event::exportPresetBundleEnded, Event::changeSceneEnded, Event::setTempoEnded,
+                                   Event::deleteBlockEnded, Event::insertBlockEnded, Event::moveBlockEnded,
+                                   Event::blockConnectEnded, Event::channelCopyEnded, Event::channelPasteEnded,
+                                   Event::batchSetParameterEnded };
+
+/** Ends of the operations that replaced the preset. */
+constexpr int presetReplacingEnds[] = { Event::changePresetEnded, Event::revertPresetEnded, Event::clearPresetEnded };
+
+constexpr int definitionsBubbleMs = 10000;
+constexpr int libraryErrorBubbleMs = 5000;
+constexpr int libraryErrorTextId = 16;
+constexpr int fullQueue = 50;
+constexpr int cabinetType = 11;
+constexpr int manageCabsCommand = 1303;
+constexpr int lastLinkableBlock = 205, firstGridBlock = 37, presetBlock = 2;
+
+/** The global-block actions. */
+enum GlobalBlockAction
+{
+    linkAction = 1,
+    loadAction = 2,
+    linkAndLoadAction = 3,
+    unlinkAction = 4
+};
+} // namespace
+
+//==============================================================================
+void EffectEditorContent::setConnected (bool linkUp)
+{
+    if (linkUp == connected)
+        return;
+
+    connected = linkUp;
+
+    if (! linkUp)
+        resetAfterDisconnect();
+
+    setCurrentBlock (0);
+}
+
+void EffectEditorContent::resetAfterDisconnect()
+{
+    presetStatusValid = false;
+    currentBlockId = 0;
+    lastPolledBlockId = 0xFFFF;
+    currentBlockType = 0;
+    typeSelectorParamId = typeVariantParamId = noParam;
+    lastPolledChannel = -1;
+    setControlsEnabled (false);
+    clearControls();
+    hidePages();
+    updateChannelButtons();
+    updatePresetLabels();
+}
+
+//==============================================================================
+void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (deviceManager != nullptr && source == deviceManager)
+    {
+        handleDeviceEvent (deviceManager->getEventCode());
+        return;
+    }
+
+    PresetStatus status;
+    const auto statusValid = deviceManager != nullptr && deviceManager->getPresetStatus (status);
+    routeWidgetChange (source, statusValid);
+}
+
+bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bool statusValid)
+{
+    const auto kindOf = [] (juce::Component* widget)
+    {
+        auto* param = dynamic_cast<QELEffectParam*> (widget);
+        return param != nullptr ? param->getChangeKind() : 0;
+    };
+
+    const auto invoke = [this] (int commandId)
+    {
+        if (commandTarget != nullptr)
+            commandTarget->invokeCommand (commandId);
+    };
+
+    for (auto* arrow : { labelBlockArrow.get(), labelChannelArrow.get(), labelBlockLibArrow.get() })
+        if (arrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (arrow))
+            return true; // the header menus come with the editor's menus
+
+    for (int i = 0; i < numChannels; ++i)
+    {
+        auto* button = btnChannel[(size_t) i].get();
+
+        if (button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (button))
+        {
+            if (kindOf (button) == ParamChangeKind::discreteChange && statusValid)
+                invoke (CommandTables::firstChannelSelect + i);
+
+            return true;
+        }
+    }
+
+    if (dropdownBlockLib != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownBlockLib.get()))
+    {
+        if (kindOf (dropdownBlockLib.get()) == ParamChangeKind::continuousChange)
+        {
+            const auto id = dropdownBlockLib->getSelectedId();
+            dropdownBlockLib->selectItemById (id, false);
+            invoke (packCommandId (CommandTables::insertFromLibrary, id));
+        }
+
+        return true;
+    }
+
+    for (int i = 0; i < numScenes; ++i)
+    {
+        auto* label = labelSceneNumber[(size_t) i].get();
+
+        if (label != nullptr && source == static_cast<juce::ChangeBroadcaster*> (label))
+        {
+            if (kindOf (label) == ParamChangeKind::click)
+                invoke (CommandTables::firstSceneSelect + i);
+
+            return true;
+        }
+    }
+
+    if (dropdownGlobalBlock != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownGlobalBlock.get()))
+    {
+        handleGlobalBlockAction();
+        return true;
+    }
+
+    if (host == nullptr)
+        return false;
+
+    if (source == host->getWindowBroadcaster())
+    {
+        if (host->getCommStateFlag())
+        {
+            auto* midi = deviceManager != nullptr ? deviceManager->getMidiProcessing() : nullptr;
+            setControlsEnabled (midi == nullptr || ! midi->isCommPaused());
+        }
+
+        return true;
+    }
+
+    if (auto* picker = host->getPickerWindow(); picker != nullptr && source == static_cast<juce::ChangeBroadcaster*> (picker))
+    {
+        handlePickerEvent();
+        return true;
+    }
+
+    return false;
+}
+
+void EffectEditorContent::handlePickerEvent()
+{
+    auto* picker = host->getPickerWindow();
+    int value = 0;
+
+    switch (picker->getSelection (value))
+    {
+        case pickerClosed:
+            closeDropDownPickers();
+            break;
+
+        case pickerChosen:
+            setParameter ({ currentBlockId, pickerBankParamId, paramKindSetValue, (float) (value >> 10) }, false, nullptr);
+            setParameter ({ currentBlockId, pickerNumberParamId, paramKindSetValue, (float) (value & 0x3FF) }, false, nullptr);
+
+            if (! picker->isPinned())
+                closeDropDownPickers();
+
+            break;
+
+        case pickerRefresh:
+            startCabNameRefresh (false);
+            break;
+
+        case pickerManage:
+            closeDropDownPickers();
+
+            if (commandTarget != nullptr)
+                commandTarget->invokeCommand (manageCabsCommand);
+
+            break;
+
+        default:
+            break;
+    }
+}
+
+void EffectEditorContent::handleGlobalBlockAction()
+{
+    juce::int16 index = 0;
+    const auto action = dropdownGlobalBlock->getAction (index);
+    const auto slot = index + 1;
+
+    switch (action)
+    {
+        case GlobalBlockCtrl::link:        sendBlockCommand (currentBlockId, slot, 0); break;
+        case GlobalBlockCtrl::load:        sendBlockCommand (currentBlockId, slot, 1); break;
+        case GlobalBlockCtrl::linkAndLoad: sendBlockCommand (currentBlockId, slot, 2); break;
+        case GlobalBlockCtrl::unlink:      sendBlockCommand (currentBlockId, 0, 0); break;
+        default:                           break;
+    }
+}
+
+void EffectEditorContent::startCabNameRefresh (bool scratchpadOnly)
+{
+    if (deviceManager != nullptr)
+        deviceManager->startRefreshCabNames (scratchpadOnly);
+}
+
+//==============================================================================
+void EffectEditorContent::handleDeviceEvent (int code)
+{
+    const auto reopenCabPicker = [this] (bool keepState)
+    {
+        if (pickerParamId == noParam)
+            return;
+
+        const auto pseudoParam = pickerParamId;
+        closeDropDownPickers (keepState);
+        showCabPicker (pseudoParam);
+    };
+
+    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+        setControlsEnabled (false);
+    else if (code == Event::queryAllParamDefinitionsStarted)
+    {
+        if (host != nullptr)
+            host->showBubbleMessage (readingDefinitionsText, definitionsBubbleMs);
+
+        setControlsEnabled (false);
+    }
+    else if (Ded3DeviceManager::isEventOneOf (code, presetReplacingStarts))
+    {
+        cancelOutstandingRequests();
+        setControlsEnabled (false);
+    }
+    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents) || code == Event::initializationEnded
+             || code == Event::libraryCopyBlockEnded || code == Event::libraryCopyAllBlocksEnded)
+        setControlsEnabled (true);
+    else if (code == Event::libraryLoadEnded)
+        setControlsEnabled (true);
+    else if (code == Event::refreshCabinetNamesEnded)
+    {
+        reopenCabPicker (true);
+        setControlsEnabled (true);
+    }
+    else if (Ded3DeviceManager::isEventOneOf (code, presetReplacingEnds) || code == Event::pastePresetEnded)
+    {
+        if (blockLibrary != nullptr)
+            blockLibrary->clearLinks();
+
+        requestBlockRefresh();
+        setControlsEnabled (true);
+    }
+    else if (code == Event::setChannelEnded)
+        setControlsEnabled (true);
+    else if (code == Event::resetBlockEnded)
+        requestBlockRefresh();
+    else if (code == Event::importUserCabEnded)
+    {
+        reopenCabPicker (false);
+
+        if (currentBlockType == cabinetType && ! isPollBusy() && deviceManager != nullptr)
+            deviceManager->sendBlockQuery (currentBlockId);
+
+        setControlsEnabled (true);
+    }
+}
+
+void EffectEditorContent::requestBlockRefresh()
+{
+    if (currentBlockId == 0 || deviceManager == nullptr)
+        return;
+
+    deviceManager->sendBlockQuery (currentBlockId);
+
+    if (currentBlockType != 2)
+        return;
+
+    for (int modifier = 3; modifier <= 34; ++modifier)
+        deviceManager->sendBlockQuery (modifier);
+
+    deviceManager->sendBlockQuery (200);
+}
+
+//==============================================================================
+bool EffectEditorContent::isPollBusy() const
+{
+    if (host == nullptr)
+        return false;
+
+    if (auto* panel = host->getVisiblePanel())
+    {
+        const auto isPicker = panel == static_cast<juce::Component*> (host->getPickerWindow());
+
+        if (! isPicker || pickerParamId == noParam)
+            return true;
+    }
+
+    return host->isPopupPanelVisible();
+}
+
+int EffectEditorContent::pollDevice()
+{
+    if (settings != nullptr && settings->getDeviceChanged())
+    {
+        settings->setDeviceChanged (false);
+        deviceVersion = {};
+    }
+
+    if (deviceManager != nullptr)
+    {
+        DeviceVersionInfo version;
+
+        if (deviceManager->getVersionInfo (version, false))
+        {
+            deviceVersion = version;
+            setModel (version.model);
+        }
+    }
+
+    const auto busy = isPollBusy();
+    const auto now = MillisecondClock::getMilliseconds();
+    auto* midi = deviceManager != nullptr ? deviceManager->getMidiProcessing() : nullptr;
+    const auto queued = midi != nullptr ? midi->getNumQueuedTransactions() : 0;
+
+    followPresetStatus();
+
+    if (currentBlockId != 0 && ! busy && settings != nullptr)
+    {
+        const auto due = [now] (juce::uint32 interval, juce::uint32 last)
+        { return interval != 0 && MillisecondClock::distance (now, last) > interval; };
+
+        if (due (settings->getParamPollInterval(), pageControlPollTime) && queued < fullQueue)
+            pageControlPollTime = now; // the page controls' own poll comes with the pages' values
+
+        if (due (settings->getSlowPollInterval(), statePollTime) && queued < fullQueue)
+            pollParameterStates (now);
+
+        if (due (settings->getLivePollInterval(), meterPollTime))
+            pollMeters (now);
+    }
+
+    lastPolledBlockId = currentBlockId;
+    lastPolledChannel = currentChannel;
+
+    updateGlobalBlockLink();
+    updatePresetLabels();
+    updateChannelButtons();
+    updatePerformLook();
+
+    pollRequests();
+    return (int) getOutstandingRequests().size();
+}
+
+void EffectEditorContent::followPresetStatus()
+{
+    if (deviceManager != nullptr && deviceManager->getPresetStatus (freshPresetStatus))
+    {
+        if (! presetStatusValid || freshPresetStatus.getPresetNumber() != presetStatus.getPresetNumber())
+        {
+            if (blockLibrary != nullptr)
+                blockLibrary->clearLinks();
+
+            closeSceneNameEdits();
+        }
+
+        presetStatusValid = true;
+        presetStatus = freshPresetStatus;
+        return;
+    }
+
+    if (presetStatusValid)
+    {
+        presetStatusValid = false;
+        presetStatus = {};
+    }
+}
+
+void EffectEditorContent::pollParameterStates (juce::uint32 now)
+{
+    statePollTime = now;
+
+    for (auto* control : pageControls)
+    {
+        if (! control->isModifierAssignable())
+            continue;
+
+        auto& request = control->stateRequest;
+
+        if (request.isPending())
+            continue;
+
+        const auto block = control->getEffectId() != 0 ? control->getEffectId() : currentBlockId;
+        requestParamState (block, control->getParamId());
+        request.beginRequest (now);
+    }
+}
+
+void EffectEditorContent::pollMeters (juce::uint32 now)
+{
+    meterPollTime = now;
+
+    for (auto* control : pageControls)
+    {
+        if (dynamic_cast<Z3MeterCtrl*> (control) == nullptr)
+            continue;
+
+        auto& request = control->valueRequest;
+
+        if (request.isPending())
+            continue;
+
+        requestParamNormalizedValue (currentBlockId, control->getParamId());
+        request.beginRequest (now);
+    }
+}
+
+void EffectEditorContent::updateGlobalBlockLink()
+{
+    if (dropdownGlobalBlock == nullptr)
+        return;
+
+    const auto linkable = currentBlockId == presetBlock
+                          || (currentBlockId >= firstGridBlock && currentBlockId <= lastLinkableBlock);
+
+    if (! linkable)
+    {
+        dropdownGlobalBlock->setVisible (false);
+        return;
+    }
+
+    // A block without a record reads as unlinked.
+    GridBlockRecord record;
+
+    if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record))
+        record = {};
+
+    const auto g = record.getGlobalNumber();
+    const auto shown = g >= 0;
+
+    if (shown)
+        dropdownGlobalBlock->setGlobalNumber ((juce::uint16) g);
+
+    dropdownGlobalBlock->setVisible (shown);
+}
+
+void EffectEditorContent::updatePerformLook()
+{
+    const auto performOpen = host != nullptr && host->isPerformPanelVisible();
+
+    if (labelBlockArrow != nullptr)
+        labelBlockArrow->setNormalTextColour (juce::Colour (performOpen ? performTextColour : normalTextColour));
+
+    const auto inputEnabled = ! performOpen || juce::ModifierKeys::currentModifiers.isShiftDown();
+
+    for (auto* control : pageControls)
+        control->setEditEnabled (inputEnabled);
+
+    if (labelPerformWarning != nullptr)
+        labelPerformWarning->setVisible (performOpen && currentBlockId != 0);
+}

@@ -1,0 +1,101 @@
+#include "EffectEditorContent.h"
+
+#include "device/KR5DeviceManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectLayoutManager.h"
+#include "effects/ShuntIds.h"
+#include "protocol/ParamMessage.h"
+#include "shell/Ded3GlobalConfiguration.h"
+
+namespace
+{
+namespace BlockType
+{
+constexpr int amplifier = 10, cabinet = 11, multiDelay = 14, plexDelay = 15, megatap = 33;
+} // namespace BlockType
+
+constexpr int cabinetSelectorModel = 18;
+constexpr int cabinetSelectorMajor = 5;
+constexpr juce::uint16 multiTapPresets = 114, plexPresets = 90, baseType = 0;
+} // namespace
+
+void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
+{
+    DeviceVersionInfo version;
+
+    if (deviceManager != nullptr)
+        deviceManager->getVersionInfo (version, true);
+
+    const FirmwareVersion firmware { version.major, version.minor };
+
+    if (blockId != currentBlockId)
+    {
+        currentBlockId = blockId;
+        currentBlockType = getEffectType (blockId);
+        typeSelectorParamId = typeVariantParamId = noParam;
+        currentChannel = -1;
+
+        if (blockId != 0 && ! isShuntId (blockId))
+        {
+            const auto selector = getTypeParamId (blockId);
+
+            if (selector != -1)
+            {
+                const auto s = (juce::uint16) selector;
+                typeSelectorParamId = typeVariantParamId = s;
+
+                if (currentBlockType == BlockType::cabinet
+                    && (version.model != cabinetSelectorModel || firmware.getMajor() < cabinetSelectorMajor))
+                    typeSelectorParamId = noParam;
+                else if (currentBlockType == BlockType::multiDelay && firmware.isAtLeast (1, 1))
+                {
+                    typeSelectorParamId = multiTapPresets;
+                    typeVariantParamId = baseType;
+                }
+                else if (currentBlockType == BlockType::plexDelay && firmware.isAtLeast (1, 1))
+                {
+                    typeSelectorParamId = plexPresets;
+                    typeVariantParamId = baseType;
+                }
+                else if (currentBlockType == BlockType::megatap && ! firmware.isAtLeast (1, 1))
+                    typeSelectorParamId = noParam;
+            }
+        }
+
+        // Undo never crosses a block switch.
+        getUndoManager().clearUndoHistory();
+
+        setCurrentBlock (blockId);
+        hidePages();
+        clearControls();
+        pageShown = false;
+
+        if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
+            && settings->getRefreshScratchpads())
+            startCabNameRefresh (true);
+    }
+
+    if (currentBlockId != 0)
+    {
+        if (refresh)
+            requestBlockRefresh();
+
+        if (currentBlockType == BlockType::amplifier)
+        {
+            juce::MidiMessage message;
+            const juce::uint32 zero = 0;
+            getCodec().buildRequest (message, blockShownKind, blockId, 0, &zero);
+            sendRequest (message);
+        }
+    }
+
+    repaint();
+}
+
+void KR5EffectEditorContent::showCabPicker (juce::uint16)
+{
+}
+
+void KR5EffectEditorContent::buildCabBankList (bool, bool, bool, bool, int)
+{
+}

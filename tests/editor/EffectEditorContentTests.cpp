@@ -1,0 +1,528 @@
+#include "commands/Ded3CommandTarget.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/Z3MeterCtrl.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorHost.h"
+#include "effects/ControlManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "platform/MillisecondClock.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/SettingsStorage.h"
+#include "support/PanelServices.h"
+#include "support/ScriptedPromptService.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+
+namespace
+{
+const auto* const services = ::testing::AddGlobalTestEnvironment (new PanelServices());
+
+/** The factory, the layout model and the command target that the panel takes at construction. */
+struct EditorServices final : public ::testing::Environment
+{
+    void SetUp() override
+    {
+        KR5ControlManager::getInstance()->loadControlStyles (KR5SkinManager::getInstanceWithoutCreating());
+        ASSERT_NE (KR5EffectLayoutManager::getInstance(), nullptr);
+        ASSERT_NE (Ded3CommandTarget::getInstance(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        Ded3CommandTarget::deleteInstance();
+        KR5EffectLayoutManager::deleteInstance();
+        KR5ControlManager::deleteInstance();
+    }
+};
+
+const auto* const editorServices = ::testing::AddGlobalTestEnvironment (new EditorServices());
+
+/** A window for the panel: no picker, tool panels and performance panel as the test sets them. */
+struct TestHost final : public EffectEditorHost,
+                        public juce::ChangeBroadcaster
+{
+    PickerWindow* getPickerWindow() const override { return nullptr; }
+    juce::Component* getVisiblePanel() const override { return visiblePanel; }
+    bool isPopupPanelVisible() const override { return popupVisible; }
+    bool isPerformPanelVisible() const override { return performOpen; }
+    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return const_cast<TestHost*> (this); }
+    bool getCommStateFlag() const override { return commStateFlag; }
+
+    void showBubbleMessage (const juce::String& text, int milliseconds) override
+    {
+        bubbleText = text;
+        bubbleMilliseconds = milliseconds;
+    }
+
+    juce::Component* visiblePanel = nullptr;
+    bool popupVisible = false, performOpen = false, commStateFlag = false;
+    juce::String bubbleText;
+    int bubbleMilliseconds = 0;
+};
+
+/** The first effect id of a block type. */
+juce::uint16 firstIdOfType (int type)
+{
+    for (int id = 2; id < 1024; ++id)
+        if (getEffectType ((juce::uint16) id) == type)
+            return (juce::uint16) id;
+
+    return 0;
+}
+
+constexpr int amplifierType = 10, cabinetType = 11, multiDelayType = 14, plexDelayType = 15, megatapType = 33;
+
+struct EditorTest : public ::testing::Test
+{
+    EditorTest() { editor.setConfiguration (&settings); }
+
+    PanelServices::EmptyDeviceModel emptyModel;
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    ScriptedPromptService prompts;
+    KR5DeviceManager& devices = PanelServices::getDevices();
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    TestHost host;
+    KR5EffectEditorContent editor { &host };
+
+    void setVersion (int major, int minor, int model)
+    {
+        DeviceVersionInfo version;
+        version.major = major;
+        version.minor = minor;
+        version.model = (juce::uint8) model;
+        devices.setDeviceVersion (version);
+    }
+
+    /** Places the block at cell 0 with the channel count and current channel. */
+    void placeBlock (juce::uint16 blockId, int channels, int channel)
+    {
+        PresetStatus status;
+        status.setRoutingEntry (0, { blockId, 0 });
+        devices.setPresetStatus (status);
+        GridBlockRecord record;
+        record.setBlockId (blockId);
+        record.setChannelCount (channels);
+        record.setChannel (channel);
+        ASSERT_TRUE (devices.placeBlockRecord (record));
+    }
+
+    void postDeviceEvent (int code)
+    {
+        devices.addChangeListener (&editor);
+        devices.postEvent (code, 1, 0);
+        devices.dispatchPendingEvent();
+        devices.removeChangeListener (&editor);
+    }
+
+    juce::StringArray promptTitles() const
+    {
+        juce::StringArray titles;
+
+        for (auto& shown : prompts.shown)
+            titles.add (shown.prompt.title);
+
+        return titles;
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (EditorTest, TheSkinBuildsTheHeaderAndTheOverview)
+{
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 518, 1280, 414));
+
+    for (auto* label : { editor.getBlockName(), editor.getLabelChannel(), editor.getLabelInstructions(),
+                         editor.getLabelPresetNumber(), editor.getLabelPresetName(), editor.getLabelBlockArrow(),
+                         editor.getLabelChannelArrow(), editor.getLabelBlockLibArrow(), editor.getLabelPerformWarning() })
+        ASSERT_NE (label, nullptr);
+
+    for (int i = 0; i < EffectEditorContent::numScenes; ++i)
+    {
+        ASSERT_NE (editor.getLabelSceneNumber (i), nullptr);
+        ASSERT_NE (editor.getLabelSceneName (i), nullptr);
+        EXPECT_EQ (editor.getLabelSceneNumber (i)->getX(),
+                   editor.getLabelSceneNumber (0)->getX() + i * editor.getLabelSceneNumber (0)->getWidth());
+        EXPECT_EQ (editor.getLabelSceneName (i)->getX(),
+                   editor.getLabelSceneName (0)->getX() + i * editor.getLabelSceneName (0)->getWidth());
+    }
+
+    ASSERT_NE (editor.getDropdownType(), nullptr);
+    EXPECT_EQ (editor.getDropdownType()->getPickerThreshold(), 25);
+    EXPECT_EQ (editor.getDropdownType()->getName(), "Block type");
+
+    for (int i = 0; i < EffectEditorContent::numChannels; ++i)
+    {
+        ASSERT_NE (editor.getChannelButton (i), nullptr);
+        EXPECT_EQ (editor.getChannelButton (i)->getParamName(), juce::String::charToString ((juce::juce_wchar) ('A' + i)));
+        EXPECT_EQ (editor.getChannelButton (i)->getAccessibilityLabel(), "Channel " + editor.getChannelButton (i)->getParamName());
+    }
+}
+
+TEST_F (EditorTest, TheNameLabelsAreEditedByADoubleClickWithinTheirLimits)
+{
+    std::vector<QELLabelComponent*> labels { editor.getLabelPresetName() };
+
+    for (int i = 0; i < EffectEditorContent::numScenes; ++i)
+        labels.push_back (editor.getLabelSceneName (i));
+
+    for (auto* label : labels)
+    {
+        ASSERT_NE (label, nullptr);
+        EXPECT_TRUE (label->isEditableOnDoubleClick());
+        EXPECT_FALSE (label->isEditableOnSingleClick());
+        EXPECT_EQ (label->findColour (juce::Label::backgroundWhenEditingColourId), juce::Colours::white);
+        EXPECT_EQ (label->findColour (juce::Label::textWhenEditingColourId), juce::Colour (0xff000000));
+    }
+
+    auto& label = *editor.getLabelPresetName();
+    label.setVisible (true);
+    label.showEditor();
+    auto* textEditor = label.getCurrentTextEditor();
+    ASSERT_NE (textEditor, nullptr);
+    textEditor->insertTextAtCaret (juce::String::repeatedString ("a", 32));
+    EXPECT_EQ (textEditor->getText().length(), 31) << "a 32nd character is refused";
+    textEditor->setText ({});
+    textEditor->insertTextAtCaret (juce::CharPointer_UTF8 ("L\xc3\xa9" "ad"));
+    EXPECT_EQ (textEditor->getText(), "Lad") << "a character outside the set is refused";
+    label.hideEditor (true);
+}
+
+TEST_F (EditorTest, PageLayoutsAreReadByNameAndKeptOncePerId)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+    };
+
+    for (const auto& c : { Case { "LAYOUT_MIXER1", 2 }, Case { "LAYOUT_MIXER0", 1 }, Case { "SEQUENCER_DIALOG", 14 },
+                           Case { "LAYOUT_UNKNOWN", 0 }, Case { "", 0 } })
+    {
+        juce::XmlElement element ("PageLayout");
+        element.setAttribute ("name", c.name);
+        element.setAttribute ("btnBypassPosition", "1188, 360");
+        element.setAttribute ("mixerX", 908);
+        auto layout = editor.readPageLayout (&element);
+        ASSERT_NE (layout, nullptr);
+        EXPECT_EQ (layout->id, c.id) << c.name;
+        EXPECT_EQ (layout->bypassButtonPosition.x, 1188);
+        EXPECT_EQ (layout->bypassButtonPosition.y, 360);
+        EXPECT_EQ (layout->mixerX, 908);
+        EXPECT_EQ (layout->parametersX, 0);
+    }
+
+    EXPECT_EQ (editor.readPageLayout (nullptr), nullptr);
+
+    // The built-in skin's fourteen layouts reached the layout model once each, although a second
+    // panel read them again.
+    KR5EffectEditorContent second { &host };
+    auto& layouts = *KR5EffectLayoutManager::getInstanceWithoutCreating();
+
+    for (int id = 1; id <= 14; ++id)
+        EXPECT_NE (layouts.findPageLayout (id), nullptr) << id;
+
+    ASSERT_NE (layouts.findPageLayout (2), nullptr);
+    EXPECT_EQ (layouts.findPageLayout (2)->mixerX, 908);
+}
+
+//==============================================================================
+TEST_F (EditorTest, TheHeaderNamesTheBlock)
+{
+    juce::String ampName;
+    getEffectName (firstIdOfType (amplifierType), ampName);
+
+    struct Case
+    {
+        juce::uint16 id;
+        juce::String name;
+        bool visible;
+    };
+
+    for (const auto& c : { Case { 1024, "Shunt", true }, Case { 1087, "Shunt", true },
+                           Case { firstIdOfType (amplifierType), ampName, true }, Case { 900, "", true },
+                           Case { 0, "", false } })
+    {
+        editor.setCurrentBlock (c.id);
+        EXPECT_EQ (editor.getBlockName()->getText(), c.name) << c.id;
+        EXPECT_EQ (editor.getBlockName()->isVisible(), c.visible) << c.id;
+    }
+
+    editor.setCurrentBlock (900);
+    EXPECT_FALSE (editor.getBlockIcon()->isVisible()) << "no image for the id";
+}
+
+TEST_F (EditorTest, TheOverviewShowsAtBlockZeroWhileConnected)
+{
+    const auto overviewShown = [this]
+    {
+        auto shown = editor.getLabelPresetName()->isVisible() && editor.getLabelPresetNumber()->isVisible()
+                     && editor.getLabelInstructions()->isVisible();
+
+        for (int i = 0; i < EffectEditorContent::numScenes; ++i)
+            shown = shown && editor.getLabelSceneName (i)->isVisible() && editor.getLabelSceneNumber (i)->isVisible();
+
+        return shown;
+    };
+
+    EXPECT_FALSE (overviewShown());
+    EXPECT_FALSE (editor.getLabelBlockArrow()->isVisible());
+
+    editor.setConnected (true);
+    EXPECT_TRUE (overviewShown());
+    EXPECT_TRUE (editor.getLabelBlockArrow()->isVisible());
+
+    editor.showBlock (firstIdOfType (amplifierType), false);
+    EXPECT_FALSE (editor.getLabelPresetName()->isVisible());
+    EXPECT_FALSE (editor.getLabelSceneName (3)->isVisible());
+
+    editor.setConnected (false);
+    EXPECT_EQ (editor.getCurrentBlock(), 0);
+    EXPECT_FALSE (overviewShown());
+    EXPECT_FALSE (editor.getLabelBlockArrow()->isVisible());
+    EXPECT_FALSE (editor.isEnabled());
+}
+
+TEST_F (EditorTest, TheBlockSwitchChoosesTheTypeDropDownsParameterByModelAndFirmware)
+{
+    struct Case
+    {
+        int type, major, minor, model;
+        int selector; // -1: the type's own selector
+        int variant;
+    };
+
+    constexpr int own = -1, none = 0xFFFF;
+
+    for (const auto& c : { Case { cabinetType, 5, 0, 17, none, own }, Case { cabinetType, 4, 9, 18, none, own },
+                           Case { cabinetType, 5, 0, 18, own, own }, Case { multiDelayType, 1, 1, 18, 114, 0 },
+                           Case { multiDelayType, 1, 0, 18, own, own }, Case { plexDelayType, 1, 1, 18, 90, 0 },
+                           Case { megatapType, 1, 0, 18, none, own }, Case { megatapType, 1, 1, 18, own, own },
+                           Case { megatapType, 0x41, 0, 18, none, own }, Case { megatapType, 0x41, 1, 18, own, own } })
+    {
+        editor.showBlock (0, false);
+        setVersion (c.major, c.minor, c.model);
+        const auto id = firstIdOfType (c.type);
+        ASSERT_NE (id, 0);
+        const auto s = getTypeParamId (id);
+        ASSERT_NE (s, -1) << c.type;
+
+        editor.showBlock (id, false);
+
+        const auto scope = juce::String::formatted ("type %d at %d.%d on model %d", c.type, c.major, c.minor, c.model);
+        EXPECT_EQ (editor.getTypeSelectorParamId(), c.selector == own ? s : c.selector) << scope;
+        EXPECT_EQ (editor.getTypeVariantParamId(), c.variant == own ? s : c.variant) << scope;
+        EXPECT_EQ (editor.getDropdownType()->isVisible(), editor.getTypeSelectorParamId() != 0xFFFF) << scope;
+        EXPECT_EQ (editor.getDropdownType()->getEffectId(), id);
+        EXPECT_EQ (editor.getDropdownType()->getParamId(), editor.getTypeSelectorParamId());
+    }
+
+    editor.showBlock (1030, false);
+    EXPECT_EQ (editor.getTypeSelectorParamId(), 0xFFFF) << "a shunt has no type selector";
+}
+
+TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
+{
+    const auto amp = firstIdOfType (amplifierType);
+    const auto& field = editor.getFieldChannels().bounds;
+    const auto w = editor.getChannelButton (0)->getWidth();
+
+    for (const auto n : { 1, 4, 6 })
+    {
+        placeBlock (amp, n, 2 % n);
+        editor.showBlock (amp, false);
+        editor.updateChannelButtons();
+
+        const auto x0 = (int) field.getX() + (int) (field.getWidth() * 0.5 - w * n * 0.5);
+
+        for (int i = 0; i < EffectEditorContent::numChannels; ++i)
+        {
+            auto* button = editor.getChannelButton (i);
+            EXPECT_EQ (button->isVisible(), i < n && n != 1) << n << " channels, button " << i;
+            EXPECT_EQ (button->getToggleState(), i == 2 % n) << n << " channels, button " << i;
+
+            if (i < n && n != 1)
+            {
+                EXPECT_EQ (button->getX(), x0 + i * w);
+            }
+        }
+    }
+
+    editor.showBlock (firstIdOfType (cabinetType), false);
+    editor.updateChannelButtons();
+
+    for (int i = 0; i < EffectEditorContent::numChannels; ++i)
+        EXPECT_FALSE (editor.getChannelButton (i)->isVisible()) << "a block not on the grid";
+}
+
+TEST_F (EditorTest, AChannelClickInvokesItsCommandOnlyWithAValidStatus)
+{
+    auto& buttonC = *editor.getChannelButton (2);
+
+    buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
+    EXPECT_TRUE (prompts.shown.empty()) << "no status yet";
+
+    devices.setPresetStatus (PresetStatus());
+    buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (promptTitles()[0], "Channel C");
+}
+
+TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
+{
+    auto& ops = devices.getOperations();
+
+    editor.getLabelPresetName()->setText ("  Lead  ", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getLabelPresetName());
+    EXPECT_TRUE (ops.setPresetName.isRunning());
+    EXPECT_EQ (ops.setPresetName.textArg, "Lead");
+
+    editor.getLabelPresetName()->setText ("Other", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getLabelPresetName());
+    EXPECT_EQ (ops.setPresetName.textArg, "Lead") << "dropped while it runs";
+
+    editor.getLabelSceneName (2)->setText (" Verse ", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getLabelSceneName (2));
+    EXPECT_TRUE (ops.setSceneName.isRunning());
+    EXPECT_EQ (ops.setSceneName.numberArg, 2);
+    EXPECT_EQ (ops.setSceneName.textArg, "Verse");
+}
+
+TEST_F (EditorTest, WidgetChangesReachTheirCommands)
+{
+    editor.getLabelSceneNumber (2)->sendParamChange (ParamChangeKind::click, true, 0);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    juce::ApplicationCommandInfo sceneThree (1111);
+    Ded3CommandTarget::getInstanceWithoutCreating()->getCommandInfo (1111, sceneThree);
+    EXPECT_EQ (promptTitles()[0], sceneThree.shortName) << "command 1111 reached the command target";
+
+    // The window's pause flag enables the controls again while the link is not paused.
+    editor.setControlsEnabled (false);
+    host.commStateFlag = true;
+    host.sendSynchronousChangeMessage();
+    EXPECT_FALSE (editor.isEnabled()) << "not registered yet";
+    host.addChangeListener (&editor);
+    host.sendSynchronousChangeMessage();
+    host.removeChangeListener (&editor);
+    EXPECT_TRUE (editor.isEnabled());
+}
+
+//==============================================================================
+TEST_F (EditorTest, DeviceEventsDisableAndEnableTheControls)
+{
+    namespace Event = DeviceEvent;
+
+    for (const auto start : { Event::changeSceneStarted, Event::setChannelStarted, Event::changePresetStarted,
+                              Event::batchSetParameterStarted, Event::refreshCabinetNamesStarted })
+    {
+        editor.setControlsEnabled (true);
+        postDeviceEvent (start);
+        EXPECT_FALSE (editor.isEnabled()) << start;
+        postDeviceEvent (start + 1);
+        EXPECT_TRUE (editor.isEnabled()) << start + 1;
+    }
+
+    postDeviceEvent (Event::queryAllParamDefinitionsStarted);
+    EXPECT_FALSE (editor.isEnabled());
+    EXPECT_EQ (host.bubbleText, "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those "
+                                "in the connected device.\n");
+    EXPECT_EQ (host.bubbleMilliseconds, 10000);
+}
+
+//==============================================================================
+TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
+{
+    editor.setConnected (true);
+    settings.setPresetNumberOffset (1);
+
+    struct Case
+    {
+        int preset;
+        const char* number;
+    };
+
+    for (const auto& c : { Case { 5, "Preset 006:" }, Case { 999, "Preset 1000:" } })
+    {
+        PresetStatus status;
+        auto bytes = status.getBytes();
+        bytes[0] = (juce::uint8) (c.preset & 0xff);
+        bytes[1] = (juce::uint8) (c.preset >> 8);
+        const char name[] = " Lead ";
+        std::memcpy (bytes.data() + 16, name, sizeof (name));
+        bytes[48] = 0x01; // scene 1: an unprintable first byte
+        std::memcpy (bytes.data() + 48 + 32, "Chorus", 6);
+        ASSERT_TRUE (status.setFromData (bytes.data(), bytes.size()));
+        devices.setPresetStatus (status);
+
+        editor.pollDevice();
+        EXPECT_EQ (editor.getLabelPresetNumber()->getText(), c.number);
+        EXPECT_EQ (editor.getLabelPresetName()->getText(), "Lead");
+        EXPECT_EQ (editor.getLabelSceneName (0)->getText(), "");
+        EXPECT_EQ (editor.getLabelSceneName (1)->getText(), "Chorus");
+        EXPECT_EQ (editor.getLabelSceneNumber (7)->getText(), "Scene 8:");
+    }
+
+    PanelServices::resetDeviceModel();
+    editor.pollDevice();
+    EXPECT_EQ (editor.getLabelPresetNumber()->getText(), "");
+    EXPECT_EQ (editor.getLabelPresetName()->getText(), "");
+    EXPECT_EQ (editor.getLabelSceneName (4)->getText(), " ");
+}
+
+TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
+{
+    settings.setGlobalRefreshRate (1);
+    const auto amp = firstIdOfType (amplifierType);
+    placeBlock (amp, 4, 0);
+    editor.showBlock (amp, false);
+
+    auto* meter = editor.getPageControls().add (Z3MeterCtrl::create (Z3MeterCtrlProperties()).release());
+    auto* modifiable = editor.getPageControls().add (Z3MeterCtrl::create (Z3MeterCtrlProperties()).release());
+    modifiable->setModifierAssignable (true);
+
+    clock.set (10000);
+    editor.pollDevice();
+    EXPECT_TRUE (meter->valueRequest.pending);
+    EXPECT_TRUE (modifiable->stateRequest.pending);
+    EXPECT_FALSE (meter->stateRequest.pending) << "kind 57 only to modifiable controls";
+
+    // Within the state interval nothing is asked again; the meters ask every 33 ms once answered.
+    meter->valueRequest.pending = false;
+    modifiable->stateRequest.pending = false;
+    clock.advance (34);
+    editor.pollDevice();
+    EXPECT_TRUE (meter->valueRequest.pending);
+    EXPECT_FALSE (modifiable->stateRequest.pending);
+
+    // A tool panel in front stops the poll.
+    juce::Component panel;
+    host.visiblePanel = &panel;
+    meter->valueRequest.pending = false;
+    clock.advance (1000);
+    editor.pollDevice();
+    EXPECT_FALSE (meter->valueRequest.pending);
+    EXPECT_FALSE (modifiable->stateRequest.pending);
+
+    host.visiblePanel = nullptr;
+    editor.pollDevice();
+    EXPECT_TRUE (meter->valueRequest.pending);
+    EXPECT_TRUE (modifiable->stateRequest.pending);
+}
+
+TEST_F (EditorTest, ThePerformancePanelLooksAreFollowedByThePoll)
+{
+    const auto amp = firstIdOfType (amplifierType);
+    editor.showBlock (amp, false);
+    auto* control = editor.getPageControls().add (Z3MeterCtrl::create (Z3MeterCtrlProperties()).release());
+
+    host.performOpen = true;
+    editor.pollDevice();
+    EXPECT_TRUE (editor.getLabelPerformWarning()->isVisible());
+    EXPECT_FALSE (control->isEditEnabled());
+
+    host.performOpen = false;
+    editor.pollDevice();
+    EXPECT_FALSE (editor.getLabelPerformWarning()->isVisible());
+    EXPECT_TRUE (control->isEditEnabled());
+}
