@@ -164,9 +164,10 @@ TEST_F (SimulatedStoreTest, TheBlockEditorsRequestsAreAnswered)
     // links only.
     parameters.storeGlobalBlockValue (3, 12, 4.5f);
     parameters.storeGlobalBlockValue (4, 12, 1.5f);
+    const auto linkBefore = parameters.getGlobalNumber (amp);
     ASSERT_EQ (ask (121, amp, 1, 3).status, 0);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 4.5f);
-    EXPECT_EQ (parameters.getGlobalNumber (amp), 0);
+    EXPECT_EQ (parameters.getGlobalNumber (amp), linkBefore) << "loading leaves the link as it was";
 
     ASSERT_EQ (ask (121, amp, 2, 4).status, 0);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 1.5f);
