@@ -67,15 +67,14 @@ struct Panels
         grid->setConnected (true);
     }
 
+    // The skin and device services live for the whole run: the benchmark library builds the
+    // panels several times, and a deleted service is never created again.
     ~Panels()
     {
         grid.reset();
         editor.reset();
-        KR5DeviceManager::deleteInstance();
-        KR5SkinManager::deleteInstance();
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
