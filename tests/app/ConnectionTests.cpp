@@ -12,6 +12,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/ParamMessage.h"
 #include "protocol/SysExFunctions.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
@@ -364,10 +365,28 @@ TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll
     ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
     tickUntil ([] { return false; }, 40);
 
+    // Counted in status polls, not in test-clock time: on a loaded machine the ticks move the
+    // clock on while a reply is still travelling.
+    const auto statusRequests = [this]
+    {
+        int count = 0;
+
+        for (auto& message : device->getRequestLog())
+        {
+            ParamMessage parsed;
+
+            if (parseParamMessage (message, parsed) && parsed.kind == paramKindPresetStatus)
+                ++count;
+        }
+
+        return count;
+    };
+
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (2, 1), false));
-    const auto start = clock.now();
+    const auto pollsBefore = statusRequests();
     ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 8; }));
-    EXPECT_LE (clock.now() - start, 750u + 3 * MainAppWindow::tickMilliseconds);
+    EXPECT_GE (statusRequests() - pollsBefore, 1);
+    EXPECT_LE (statusRequests() - pollsBefore, 2) << "the change shows with the first status read after it";
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (5, 1), true));
     ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));

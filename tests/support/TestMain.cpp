@@ -7,6 +7,10 @@
 
 #if KR5_TEST_PREPARES_DISPLAY
  #include "platform/X11Atoms.h"
+
+/** Keeps X errors from ending the test program; defined at the end of this file, away from
+    Xlib's macros. */
+void ignoreX11Errors();
 #endif
 
 namespace
@@ -48,6 +52,7 @@ int main (int argc, char** argv)
     isolatePortLocks (home);
    #if KR5_TEST_PREPARES_DISPLAY
     prepareX11WindowManagerAtoms();
+    ignoreX11Errors();
    #endif
     int result = 0;
 
@@ -59,3 +64,15 @@ int main (int argc, char** argv)
     home.deleteRecursively();
     return result;
 }
+
+#if KR5_TEST_PREPARES_DISPLAY
+ #include <X11/Xlib.h>
+
+// JUCE installs a handler that ignores X errors only in a program with a JUCEApplication. Without
+// one, Xlib's default handler ends the process, and the tests share a display with other test
+// programs whose windows can vanish while this one walks the window tree (BadWindow).
+void ignoreX11Errors()
+{
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+}
+#endif
