@@ -77,10 +77,7 @@ void CabNumReadout::mouseWheelMove (const juce::MouseEvent& event, const juce::M
 
 bool CabNumReadout::keyPressed (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    const auto fine = key.getModifiers().isCtrlDown();
-
-    if (code == juce::KeyPress::returnKey)
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
     {
         if (readout != nullptr)
             readout->showTextEditor();
@@ -88,19 +85,7 @@ bool CabNumReadout::keyPressed (const juce::KeyPress& key)
         return false;
     }
 
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
-    {
-        sendParamChange (fine ? ParamChangeKind::stepUpFine : ParamChangeKind::stepUpCoarse, false, 0);
-        return true;
-    }
-
-    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
-    {
-        sendParamChange (fine ? ParamChangeKind::stepDownFine : ParamChangeKind::stepDownCoarse, false, 0);
-        return true;
-    }
-
-    return false;
+    return sendArrowKeyStep (key);
 }
 
 void CabNumReadout::focusGained (FocusChangeType cause)

@@ -78,28 +78,13 @@ bool Z3ReadoutCtrl::keyPressed (const juce::KeyPress& key)
     if (! isEnabled() || ! isEditableBox())
         return false;
 
-    const auto code = key.getKeyCode();
-    const auto fine = key.getModifiers().isCtrlDown();
-
-    if (code == juce::KeyPress::returnKey)
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
     {
         readout->showTextEditor();
         return false;
     }
 
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
-    {
-        sendParamChange (fine ? ParamChangeKind::stepUpFine : ParamChangeKind::stepUpCoarse, false, 0);
-        return true;
-    }
-
-    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
-    {
-        sendParamChange (fine ? ParamChangeKind::stepDownFine : ParamChangeKind::stepDownCoarse, false, 0);
-        return true;
-    }
-
-    return false;
+    return sendArrowKeyStep (key);
 }
 
 void Z3ReadoutCtrl::focusGained (FocusChangeType cause)

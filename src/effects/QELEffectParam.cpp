@@ -250,3 +250,18 @@ bool QELEffectParam_Impl::isOnDragHandle (const juce::MouseEvent& event)
 
     return event.originalComponent == dynamic_cast<juce::Component*> (this);
 }
+
+bool QELEffectParam::sendArrowKeyStep (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto fine = key.getModifiers().isCtrlDown();
+
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        sendParamChange (fine ? ParamChangeKind::stepUpFine : ParamChangeKind::stepUpCoarse, false, 0);
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        sendParamChange (fine ? ParamChangeKind::stepDownFine : ParamChangeKind::stepDownCoarse, false, 0);
+    else
+        return false;
+
+    return true;
+}

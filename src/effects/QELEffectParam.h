@@ -236,6 +236,10 @@ public:
         isWheelReversed(), and ask only while the wheel is enabled. */
     int getWheelStepCommand (bool up) const noexcept;
 
+    /** Sends the step of an arrow key: Up and Right step up, Down and Left down, fine with Ctrl.
+        False, sending nothing, for any other key. */
+    bool sendArrowKeyStep (const juce::KeyPress& key);
+
     /** True when exactly the combination's keys among Shift, Ctrl and Alt are down, by the
         framework's current modifier keys. */
     static bool isComboHeld (const KeyCombo& combo) noexcept;
