@@ -58,13 +58,13 @@ std::unique_ptr<juce::TextEditor> PrefsWorkspaceContent::createEditBox (const ju
     if (skin == nullptr || element == nullptr)
         return {};
 
-    TextEditorProperties properties;
-    readTextEditorProperties (skin, element, properties);
-    properties.multiline = false;
-    properties.readOnly = true;
-    properties.caretVisible = false;
+    TextEditorProperties boxStyle;
+    readTextEditorProperties (skin, element, boxStyle);
+    boxStyle.multiline = false;
+    boxStyle.readOnly = true;
+    boxStyle.caretVisible = false;
 
-    auto box = properties.createEditor();
+    auto box = boxStyle.createEditor();
     box->setName (widgetName);
     box->setReadOnly (true);
     box->setCaretVisible (false);

@@ -96,7 +96,9 @@ struct PreferencesTest : public AppTest
         target = app->getCommandTarget();
 
         if (withDevice)
+        {
             ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && target->isReady(); }, 3000));
+        }
     }
 
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)

@@ -226,7 +226,9 @@ TEST_F (RotaryKnobControlTest, TheValueArcGrowsFromItsOrigin)
         const auto image = paintKnob (*knob);
 
         if (c.lit.has_value())
+        {
             EXPECT_GT (arcPixel (image, *c.lit).getGreen(), 200) << c.direction << " " << c.value;
+        }
 
         EXPECT_EQ (arcPixel (image, c.dark).getAlpha(), 0) << c.direction << " " << c.value;
     }
