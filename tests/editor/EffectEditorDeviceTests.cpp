@@ -127,6 +127,12 @@ TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
         EXPECT_EQ (commands[0].b, c.mode) << c.action;
     }
 
+    // The last command's reply may still be on its way: let it arrive before looking.
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        editor.pollRequests();
+        return editor.getOutstandingRequests().isEmpty();
+    }));
     device.clearRequestLog();
     control->setAction (GlobalBlockCtrl::activated, 0);
     editor.changeListenerCallback (control);
