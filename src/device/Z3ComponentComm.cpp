@@ -585,10 +585,14 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
             break;
 
         case Kind::graphData:
-            std::memcpy (graphBuffer.data(), r.data, (size_t) juce::jlimit (0, (int) sizeof (graphBuffer), (int) r.length));
+        {
+            // The floats the reply carried, not more: a short curve is not padded with old ones.
+            const auto received = juce::jlimit (0, (int) sizeof (graphBuffer), (int) r.length);
+            std::memcpy (graphBuffer.data(), r.data, (size_t) received);
             lastGraphIndex = r.b;
-            onGraphData (r.a, r.b, graphBuffer.data(), graphValueCount);
+            onGraphData (r.a, r.b, graphBuffer.data(), received / (int) sizeof (float));
             break;
+        }
 
         case Kind::paramState:
         case Kind::attachModifier:

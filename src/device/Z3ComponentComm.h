@@ -91,7 +91,7 @@ public:
     /** The number of coalescing slots. */
     static constexpr int numSlots = 2;
 
-    /** The number of floats of a graph reply. */
+    /** The most floats a graph reply carries; onGraphData() gets as many as arrived. */
     static constexpr int graphValueCount = 128;
 
     /** Takes the program's services from the singleton container (any may be absent). */

@@ -5,6 +5,7 @@
 #include "protocol/DeviceInfo.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
+#include "tools/MidiRemotePanel.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,6 +29,7 @@ class QELLabelComponent;
 class QELPaintedButton;
 class SkinManager;
 class Z3DropDownCtrl;
+class Z3GraphCtrl;
 class Z3PageLayout;
 struct QELPaintedButtonStyle;
 
@@ -52,7 +54,8 @@ class EffectEditorContent : public juce::Component,
                             public juce::Label::Listener,
                             public QELResizableComponent,
                             public Z3ComponentComm,
-                            public UndoManagerClient
+                            public UndoManagerClient,
+                            public MidiRemotePanel::Listener
 {
 public:
     /** The panel's place in the main window's design frame. */
@@ -277,6 +280,109 @@ protected:
     int mixerDividerX = 0;
     bool hasMixerDivider = false;
     std::array<int, numBlockTypes> rememberedPage {};
+
+    //==============================================================================
+    // The values: the replies that bring them, the page's poll, the graphs, the watch list and
+    // the preferences that change every page control (EffectEditorValues.cpp).
+public:
+    /** One pass over the bound controls: the type drop-down, the block's data (channel names),
+        the watcher labels, then each page control's value, definition and secondary value as
+        far as they are due; then every watched block is marked seen and its change counter is
+        asked for the next pass. */
+    void pollPageControls();
+
+    /** The change number of every enabled trace of the page's graphs whose request is not
+        pending (with forceAgain, pending ones too; one trace per graph whose traces share a
+        key) and their markers' positions. */
+    void pollGraphValues (bool forceAgain);
+
+    /** A trace's change number: asks for the curve of every graph with that trace enabled whose
+        key differs, and takes the number as their key. */
+    void updateGraphKey (int traceIndex, int changeNumber);
+
+    /** Appends the graphs among the page controls and the type drop-down whose trace is enabled;
+        indexes outside 0-3 match none. */
+    void collectGraphsWithTrace (int traceIndex, juce::Array<Z3GraphCtrl*>& out) const;
+
+    /** The first page graph whose trace 0 is enabled, or null. */
+    Z3GraphCtrl* findFirstActiveGraph() const;
+
+    /** Refills the option lists of the drop-downs whose items depend on the parameter. */
+    void refreshDependentLists (juce::uint16 paramId);
+
+    /** The linked picker's position, bank x 1024 + number, from the cached values; false when
+        the channel or either value is unknown. */
+    bool getPickerLocation (int& location) const;
+
+    /** After a page build: the polls become due, the block's data and the edit flag are
+        forgotten and the watch list holds each block the page's controls are bound to. */
+    void resetWatchList();
+
+    /** Called for each control a value was pushed into: keeps the linked picker on the value. */
+    virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
+
+    /** Forgets every watched block's counter, so that the next poll asks every control again. */
+    void remoteTabChanged();
+    void tabChanged() override { remoteTabChanged(); }
+
+    /** Applies MOUSE_SCROLLING (1 normal, 2 reversed, 3 off) to every page control. */
+    void applyMouseScrolling();
+
+    /** Applies KNOB_CONTRAST (1: 0.5, 2: 0.75, else 1.0) to the knobs' arcs and the meters. */
+    void applyKnobContrast();
+
+    /** The name of a channel of the current block, read from its data; false (out empty) for
+        another block or a channel without a name. */
+    bool getChannelName (int blockId, int channelIndex, juce::String& out) const;
+
+    /** Whether a page control was edited since the graphs were last asked again. */
+    bool isControlEdited() const noexcept { return controlEdited; }
+
+    /** What the poll asks of a bound control on a block of the type: 0 nothing, 26 its value
+        with text, 27 its integer value. */
+    static int getValueRequestKind (const QELEffectParam& control, int blockType);
+
+    /** The level 0..1 of a Realtime Analyzer sample, -110 dB to +10 dB of its power; NaN and
+        samples of 0 or less give 0. */
+    static float getAnalyzerLevel (float power) noexcept;
+
+    /** The note number 0-11 of a note name ("F#" is 6), -1 for any other text. */
+    static int getNoteNumber (const juce::String& text);
+
+    // The replies; public so that tools and tests can hand a value in as the device would.
+    void onParamValueText (const ParamInfo& info) override;
+    void onParamIntegerValue (const ParamInfo& info) override;
+    void onParamNormalizedValue (const ParamInfo& info) override;
+    void onGraphValue (int blockId, int traceIndex, juce::uint32 changeNumber) override;
+    void onGraphData (int blockId, int traceIndex, const float* samples, int count) override;
+    void onParamState (int blockId, int paramId, juce::uint32 state) override;
+    void onParamDefinition (int blockId, int paramId) override;
+    void onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock& replyBytes) override;
+
+    // Until the page build lands: the search and dispatch the values go through.
+    void findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const;
+    QELEffectParam* findControl (juce::uint16 effectId, juce::uint16 paramId) const;
+    void dispatchParamValue (QELEffectParam* control, const ParamInfo& info);
+    void updateControlVisibility (QELEffectParam* control);
+    void rebuildPages();
+
+protected:
+    /** The steps every value reply takes: corrected by the shown block's type, cached, pushed
+        into the controls, then the pages, the dependent lists and the graphs follow. */
+    void takeValueReply (ParamInfo info);
+
+    /** Whether the parameter chooses the pages: the type drop-down's, the variant selector or a
+        trigger of the block type's editor. */
+    bool isTriggerParam (juce::uint16 paramId) const;
+
+    int readBlockChannel (juce::uint16 blockId) const;
+    juce::uint16 resolveBlock (juce::uint16 effectId) const noexcept { return effectId != 0 ? effectId : currentBlockId; }
+    void requestValue (QELEffectParam& control, juce::uint16 blockId, int kind);
+
+    bool controlEdited = false;  ///< set by every edit sent from a page control
+    TrackedValue watchValue;     ///< the request of the current block's data
+    juce::StringArray channelNames;
+    int tapCount = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)

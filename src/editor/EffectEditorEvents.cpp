@@ -302,9 +302,15 @@ void EffectEditorContent::handleDeviceEvent (int code)
         setControlsEnabled (true);
     }
     else if (code == Event::setChannelEnded)
+    {
         setControlsEnabled (true);
+        resetWatchList();
+    }
     else if (code == Event::resetBlockEnded)
+    {
+        resetWatchList();
         requestBlockRefresh();
+    }
     else if (code == Event::importUserCabEnded)
     {
         reopenCabPicker (false);
@@ -375,19 +381,29 @@ int EffectEditorContent::pollDevice()
 
     followPresetStatus();
 
+    // Another block or channel: its values are read afresh.
+    if (presetStatusValid && (lastPolledBlockId != currentBlockId || lastPolledChannel != currentChannel))
+        resetWatchList();
+
     if (currentBlockId != 0 && ! busy && settings != nullptr)
     {
         const auto due = [now] (juce::uint32 interval, juce::uint32 last)
         { return interval != 0 && MillisecondClock::distance (now, last) > interval; };
 
         if (due (settings->getParamPollInterval(), pageControlPollTime) && queued < fullQueue)
-            pageControlPollTime = now; // the page controls' own poll comes with the pages' values
+        {
+            pageControlPollTime = now;
+            pollPageControls();
+        }
 
         if (due (settings->getSlowPollInterval(), statePollTime) && queued < fullQueue)
             pollParameterStates (now);
 
         if (due (settings->getLivePollInterval(), meterPollTime))
+        {
             pollMeters (now);
+            pollGraphValues (false);
+        }
     }
 
     lastPolledBlockId = currentBlockId;

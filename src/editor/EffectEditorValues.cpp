@@ -1,0 +1,719 @@
+#include "EffectEditorContent.h"
+
+#include "EffectEditorHost.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/PelvoxControl.h"
+#include "controls/Z3GraphCtrl.h"
+#include "controls/Z3MeterCtrl.h"
+#include "controls/Z3RotaryKnob.h"
+#include "device/KR5DeviceManager.h"
+#include "effects/ControlManager.h"
+#include "effects/EditorControls.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectLayoutManager.h"
+#include "effects/EffectManager.h"
+#include "effects/ShuntIds.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "tools/PickerWindow.h"
+
+#include <cmath>
+
+namespace
+{
+namespace BlockType
+{
+    constexpr int global = 1, controllers = 2, modifier = 3, shunt = 6, amplifier = 10, cabinet = 11, multiDelay = 14;
+    constexpr int pitchShifter = 23, looper = 50, sonofit = 51, analyzer = 52, sceneMidi = 53, irPlayer = 55;
+    constexpr int footController = 56, highest = 58;
+} // namespace BlockType
+
+constexpr int noRequest = 0, textRequest = 26, integerRequest = 27;
+constexpr int listParamKind = 1;
+constexpr int fullQueue = 50;
+constexpr int numTraces = 4;
+
+/** The Realtime Analyzer's parameter that sets its resolution: 32 x 2^v points, v at most 7. */
+constexpr int analyzerResolutionParam = 1, analyzerBasePoints = 32, analyzerMaxResolution = 7;
+constexpr float analyzerFloorDb = -110.0f, analyzerCeilingDb = 10.0f;
+
+/** The parameters whose option lists follow another parameter of the same block. */
+constexpr juce::uint16 pitchNoteParams[] { 64, 65, 66, 67, 68, 69, 70 };
+constexpr juce::uint16 pitchTonicParam = 107;
+constexpr juce::uint16 multiDelayTapParams[] { 59, 60 };
+
+const char* const noteNames[] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+bool isPitchListParam (juce::uint16 paramId)
+{
+    return (paramId >= pitchNoteParams[0] && paramId <= pitchNoteParams[6]) || paramId == pitchTonicParam;
+}
+
+bool isMultiDelayListParam (juce::uint16 paramId)
+{
+    return paramId == multiDelayTapParams[0] || paramId == multiDelayTapParams[1];
+}
+
+/** The block type the poll reads a bound block as: 6 for shunts, 0 for ids it does not know. */
+int pollBlockType (juce::uint16 blockId)
+{
+    if (blockId >= 1024)
+        return BlockType::shunt;
+
+    const auto type = getEffectType (blockId);
+    return type <= BlockType::highest ? type : 0;
+}
+
+/** The first parameter a block type's poll does not ask: its pseudo-parameters start there. */
+int firstUnpolledParam (int blockType)
+{
+    switch (blockType)
+    {
+        case BlockType::controllers:    return 130;
+        case BlockType::cabinet:        return 106;
+        case BlockType::sonofit:        return 21;
+        case BlockType::irPlayer:       return 20;
+        case BlockType::footController: return 6509;
+        case BlockType::sceneMidi:      return 257;
+        default:                        return 0x10000;
+    }
+}
+
+bool isGlobalIntegerParam (int paramId)
+{
+    return paramId == 110 || (paramId >= 148 && paramId <= 915) || (paramId >= 1300 && paramId <= 1331);
+}
+} // namespace
+
+//==============================================================================
+int EffectEditorContent::getValueRequestKind (const QELEffectParam& control, int blockType)
+{
+    const auto paramId = (int) control.getParamId();
+
+    if (paramId == noParam || paramId >= firstUnpolledParam (blockType))
+        return noRequest;
+
+    switch (blockType)
+    {
+        case BlockType::global:    return isGlobalIntegerParam (paramId) ? integerRequest : textRequest;
+        case BlockType::sceneMidi: return integerRequest;
+        case BlockType::amplifier:
+            if (paramId == 134)
+                return textRequest;
+            break;
+        case BlockType::modifier:
+            if (paramId == 0)
+                return integerRequest;
+            break;
+        default:
+            break;
+    }
+
+    const auto isList = control.getParamKind() == listParamKind && dynamic_cast<const Z3DropDownCtrl*> (&control) != nullptr;
+    return isList && ! control.isModifierActive() ? integerRequest : textRequest;
+}
+
+float EffectEditorContent::getAnalyzerLevel (float power) noexcept
+{
+    // NaN compares false, so it lands here with every power at or below 0: no log of it.
+    if (! (power > 0.0f))
+        return 0.0f;
+
+    const auto db = juce::jlimit (analyzerFloorDb, analyzerCeilingDb, 10.0f * std::log10 (power));
+    return (db - analyzerFloorDb) / (analyzerCeilingDb - analyzerFloorDb);
+}
+
+int EffectEditorContent::getNoteNumber (const juce::String& text)
+{
+    for (int i = 0; i < (int) std::size (noteNames); ++i)
+        if (text == noteNames[i])
+            return i;
+
+    return -1;
+}
+
+int EffectEditorContent::readBlockChannel (juce::uint16 blockId) const
+{
+    int channel = 0;
+
+    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+        channel = 0;
+
+    return channel;
+}
+
+//==============================================================================
+void EffectEditorContent::onParamValueText (const ParamInfo& info)
+{
+    takeValueReply (info);
+}
+
+void EffectEditorContent::onParamIntegerValue (const ParamInfo& info)
+{
+    takeValueReply (info);
+}
+
+void EffectEditorContent::onParamNormalizedValue (const ParamInfo& info)
+{
+    takeValueReply (info);
+
+    // A graph's marker: the dot of each trace placed by this parameter moves to the value.
+    for (auto* control : pageControls)
+    {
+        auto* graph = dynamic_cast<Z3GraphCtrl*> (control);
+
+        if (graph == nullptr)
+            continue;
+
+        for (int i = 0; i < numTraces; ++i)
+        {
+            auto& trace = graph->getTrace (i);
+
+            if (trace.markerParamId != (int) info.parameterId)
+                continue;
+
+            trace.markerRequest.pending = false;
+            graph->setTraceDotPosition (i, info.value);
+            graph->setTraceDotShown (i, true);
+        }
+    }
+}
+
+void EffectEditorContent::takeValueReply (ParamInfo info)
+{
+    auto* effects = getServices().effects;
+    const auto channel = readBlockChannel (info.effectId);
+    const auto paramId = info.parameterId;
+    auto listRelevant = false;
+
+    // Corrections by the type of the block shown, whichever block the value belongs to.
+    switch (currentBlockType)
+    {
+        case BlockType::pitchShifter:
+            if (paramId == pitchTonicParam)
+                info.intValue = getNoteNumber (info.text);
+
+            listRelevant = isPitchListParam (paramId);
+            break;
+
+        case BlockType::multiDelay:
+            listRelevant = isMultiDelayListParam (paramId);
+            break;
+
+        case BlockType::cabinet:
+            if (paramId >= 4 && paramId <= 7)
+                info.intValue = info.text.getIntValue() - 1;
+            break;
+
+        case BlockType::looper:
+            if (paramId == 8 || paramId == 9 || paramId == 11 || paramId == 12)
+                info.intValue = (juce::int32) info.value; // toward zero
+            break;
+
+        default:
+            break;
+    }
+
+    auto listsChanged = false;
+
+    if (listRelevant)
+    {
+        ParamInfo cached;
+        listsChanged = effects == nullptr || ! effects->getParamInfo (info.effectId, paramId, channel, cached)
+                       || cached.text != info.text;
+    }
+
+    if (effects != nullptr)
+        effects->storeParamInfo (channel, info);
+
+    dispatchParamValue (nullptr, info);
+
+    if (isTriggerParam (paramId))
+        rebuildPages();
+
+    if (listsChanged)
+        refreshDependentLists (paramId);
+
+    if (controlEdited)
+    {
+        auto* midi = getServices().midi;
+
+        // After an edit the graphs are asked again, once the queue has drained.
+        if (midi == nullptr || midi->getNumQueuedTransactions() < fullQueue)
+        {
+            controlEdited = false;
+            pollGraphValues (true);
+        }
+    }
+}
+
+bool EffectEditorContent::isTriggerParam (juce::uint16 paramId) const
+{
+    if (paramId == noParam)
+        return false;
+
+    if (paramId == typeSelectorParamId || paramId == typeVariantParamId)
+        return true;
+
+    auto* controls = layoutManager != nullptr && currentBlockId != 0 ? layoutManager->getEditorControls (currentBlockType) : nullptr;
+    return controls != nullptr && controls->isSelectorParameter (paramId);
+}
+
+void EffectEditorContent::refreshDependentLists (juce::uint16 paramId)
+{
+    juce::Array<juce::uint16> dependants;
+
+    if (currentBlockType == BlockType::pitchShifter && isPitchListParam (paramId))
+        dependants.addArray (pitchNoteParams, (int) std::size (pitchNoteParams));
+    else if (currentBlockType == BlockType::multiDelay && isMultiDelayListParam (paramId))
+        dependants.addArray (multiDelayTapParams, (int) std::size (multiDelayTapParams));
+
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+
+    for (auto dependant : dependants)
+    {
+        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findControl (currentBlockId, dependant));
+
+        if (dropDown == nullptr || controlManager == nullptr)
+            continue;
+
+        // A list that cannot be built leaves the drop-down's items as they are.
+        Ded3ControlManager::OptionList list;
+
+        if (! controlManager->getOptionList (currentBlockId, dependant, list))
+            continue;
+
+        dropDown->closePicker();
+        dropDown->attachPickerWithLists (picker, list.texts, list.names, list.ids, list.flags, -1);
+    }
+}
+
+//==============================================================================
+void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& info)
+{
+    if (pickerParamId == noParam || info.effectId != pickerBlockId
+        || (info.parameterId != pickerBankParamId && info.parameterId != pickerNumberParamId))
+        return;
+
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+    int location = 0;
+
+    if (picker != nullptr && getPickerLocation (location))
+        picker->selectValue (location);
+}
+
+bool EffectEditorContent::getPickerLocation (int& location) const
+{
+    auto* effects = getServices().effects;
+    int channel = 0;
+    ParamInfo bank, number;
+
+    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getBlockChannel (pickerBlockId, channel)
+        || ! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
+        || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
+        return false;
+
+    location = bank.intValue * 1024 + number.intValue;
+    return true;
+}
+
+//==============================================================================
+void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 state)
+{
+    auto* control = findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+
+    if (control == nullptr)
+        return;
+
+    control->setModifierActive (state != 0); // its hook runs only on a change
+    control->stateRequest.pending = false;
+}
+
+void EffectEditorContent::onParamDefinition (int blockId, int paramId)
+{
+    auto* control = findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+    auto* effects = getServices().effects;
+
+    if (control == nullptr)
+        return;
+
+    control->definitionRequest.pending = false;
+
+    const auto definition = effects != nullptr ? effects->getParamDefinition (blockId, paramId) : nullptr;
+
+    if (definition == nullptr)
+        return;
+
+    // The range as the control factory shows it: the definition's, times its display scale.
+    const auto reported = definition->getProperties();
+    const auto displayScale = reported.further1 != 0 ? (float) reported.further1 : 1.0f;
+    const auto oldMinimum = control->getMinimum(), oldMaximum = control->getMaximum();
+    control->setRange (displayScale * reported.minimum, displayScale * reported.maximum);
+
+    if (control->getMinimum() != oldMinimum || control->getMaximum() != oldMaximum)
+        refreshDependentLists ((juce::uint16) paramId);
+}
+
+void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock&)
+{
+    watchValue.pending = false;
+    channelNames.clear();
+
+    if (blockId == 0 || isShuntId (blockId))
+        return;
+
+    const auto selector = getTypeParamId (blockId);
+    auto* effects = getServices().effects;
+
+    if (selector < 0 || effects == nullptr || deviceManager == nullptr)
+        return;
+
+    const auto definition = effects->getParamDefinition (blockId, selector);
+    const auto names = definition != nullptr ? definition->getValueNames() : juce::StringArray();
+    GridBlockRecord record;
+
+    if (names.isEmpty() || ! deviceManager->getGridBlock (blockId, record))
+        return;
+
+    // The values come channel by channel, k to a channel; the type selector names each channel.
+    const auto channels = record.getChannelCount(), perChannel = record.getParameterCount();
+
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto index = (juce::int64) selector + (juce::int64) i * perChannel;
+
+        // A reply shorter than its record says is read as far as it goes.
+        if (! juce::isPositiveAndBelow (index, (juce::int64) data.values.size()))
+            continue;
+
+        const auto value = data.values[(int) index];
+
+        if (juce::isPositiveAndBelow (value, names.size()))
+            channelNames.add (names[value]);
+    }
+}
+
+bool EffectEditorContent::getChannelName (int blockId, int channelIndex, juce::String& out) const
+{
+    out.clear();
+
+    if (blockId != (int) currentBlockId || ! juce::isPositiveAndBelow (channelIndex, channelNames.size()))
+        return false;
+
+    out = channelNames[channelIndex].trim();
+    return true;
+}
+
+//==============================================================================
+void EffectEditorContent::pollPageControls()
+{
+    auto& watch = getWatchedObjects();
+
+    // 1. The type drop-down.
+    if (dropdownType != nullptr && dropdownType->getParamId() != noParam && watch.isParamSettled (dropdownType.get()))
+    {
+        requestParamValueText (currentBlockId, dropdownType->getParamId());
+        dropdownType->valueRequest.beginRequest();
+    }
+
+    // 2. The block's data, which names its channels.
+    if (currentBlockId == 0)
+        channelNames.clear();
+    else if (getChannelCount (pollBlockType (currentBlockId)) > 1 && watch.isSettled (currentBlockId, &watchValue))
+    {
+        watchValue.beginRequest();
+        requestBlockData (currentBlockId);
+    }
+
+    // 3. The watcher labels of the parameters that choose the pages.
+    const auto counters = watch.countersSupported();
+
+    for (auto* watcher : watcherControls)
+    {
+        const auto due = watcher->isModifierActive()
+                         || (counters ? watch.hasChanged (watcher->getEffectId()) : ! watcher->valueRequest.isPending());
+
+        if (due)
+            requestValue (*watcher, resolveBlock (watcher->getEffectId()), textRequest);
+    }
+
+    // 4. The page's controls and those of the embedded panel's tab in front.
+    juce::Array<QELEffectParam*> targets;
+    targets.addArray (pageControls);
+
+    if (auto* remote = dynamic_cast<MidiRemotePanel*> (embeddedPanel.get()))
+        remote->getCurrentTabControls (targets);
+
+    for (auto* control : targets)
+    {
+        const auto blockId = resolveBlock (control->getEffectId());
+        const auto blockType = pollBlockType (blockId);
+
+        // a. Due: with counters once the control's block moved, else once no request waits.
+        const auto due = control->isModifierActive()
+                         || (counters ? watch.isSettled (control->getEffectId(), &control->valueRequest)
+                                      : ! control->valueRequest.isPending());
+
+        // b. The value.
+        if (due && control->getParamId() != noParam)
+            if (const auto kind = getValueRequestKind (*control, blockType); kind != noRequest)
+                requestValue (*control, blockId, kind);
+
+        // c. The range of a parameter whose definition changes with other values.
+        if (control->hasDynamicParamInfo() && ! control->definitionRequest.isPending())
+        {
+            requestParamDefinition (blockId, control->getParamId());
+            control->definitionRequest.beginRequest();
+        }
+
+        // d. The secondary value, shown by the control's companion.
+        auto* companion = control->getCompanionParam();
+        const auto secondaryId = control->getSecondaryParamId();
+
+        if (companion != nullptr && secondaryId != noParam && watch.isParamSettled (companion))
+        {
+            const auto asText = blockType == BlockType::cabinet && dynamic_cast<PelvoxControl*> (control) != nullptr;
+            asText ? requestParamValueText (blockId, secondaryId) : requestParamIntegerValue (blockId, secondaryId);
+            companion->valueRequest.beginRequest();
+        }
+    }
+
+    watch.setAllSeen();
+    pollObjectValues();
+}
+
+void EffectEditorContent::requestValue (QELEffectParam& control, juce::uint16 blockId, int kind)
+{
+    if (kind == integerRequest)
+        requestParamIntegerValue (blockId, control.getParamId());
+    else
+        requestParamValueText (blockId, control.getParamId());
+
+    control.valueRequest.beginRequest();
+}
+
+void EffectEditorContent::resetWatchList()
+{
+    pageControlPollTime = meterPollTime = statePollTime = 0;
+    watchValue.reset (0);
+    channelNames.clear();
+    tapCount = 0;
+    controlEdited = false;
+
+    auto& watch = getWatchedObjects();
+    watch.clear();
+
+    if (! watch.countersSupported())
+        return;
+
+    const auto watchBlockOf = [&watch] (const QELEffectParam* control)
+    {
+        if (control != nullptr && control->getEffectId() != 0)
+            watch.addObject (control->getEffectId()); // an id watched already is not added again
+    };
+
+    for (auto* control : pageControls)
+        watchBlockOf (control);
+
+    watchBlockOf (dropdownType.get());
+
+    for (auto* control : watcherControls)
+        watchBlockOf (control);
+}
+
+void EffectEditorContent::remoteTabChanged()
+{
+    getWatchedObjects().resetAll();
+}
+
+//==============================================================================
+void EffectEditorContent::collectGraphsWithTrace (int traceIndex, juce::Array<Z3GraphCtrl*>& out) const
+{
+    if (! juce::isPositiveAndBelow (traceIndex, numTraces))
+        return;
+
+    const auto take = [&out, traceIndex] (QELEffectParam* control)
+    {
+        if (auto* graph = dynamic_cast<Z3GraphCtrl*> (control); graph != nullptr && graph->getTrace (traceIndex).enabled)
+            out.add (graph);
+    };
+
+    for (auto* control : pageControls)
+        take (control);
+
+    take (dropdownType.get());
+}
+
+Z3GraphCtrl* EffectEditorContent::findFirstActiveGraph() const
+{
+    for (auto* control : pageControls)
+        if (auto* graph = dynamic_cast<Z3GraphCtrl*> (control); graph != nullptr && graph->getTrace (0).enabled)
+            return graph;
+
+    return nullptr;
+}
+
+void EffectEditorContent::pollGraphValues (bool forceAgain)
+{
+    for (auto* control : pageControls)
+    {
+        auto* graph = dynamic_cast<Z3GraphCtrl*> (control);
+
+        if (graph == nullptr)
+            continue;
+
+        auto keyAsked = false;
+
+        for (int i = 0; i < numTraces; ++i)
+        {
+            auto& trace = graph->getTrace (i);
+
+            if (! trace.enabled)
+                continue;
+
+            if (forceAgain)
+                trace.dataRequest.pending = false;
+
+            // Traces that share a key are asked through the first of them.
+            if (! trace.dataRequest.isPending() && ! (graph->isSharedKey() && keyAsked))
+            {
+                requestGraphValue (currentBlockId, i);
+                trace.dataRequest.beginRequest();
+                keyAsked = true;
+            }
+
+            if (trace.markerParamId != noParam && ! trace.markerRequest.isPending())
+            {
+                requestParamNormalizedValue (currentBlockId, trace.markerParamId);
+                trace.markerRequest.beginRequest();
+            }
+        }
+    }
+}
+
+void EffectEditorContent::onGraphValue (int, int traceIndex, juce::uint32 changeNumber)
+{
+    updateGraphKey (traceIndex, (int) changeNumber);
+}
+
+void EffectEditorContent::updateGraphKey (int traceIndex, int changeNumber)
+{
+    juce::Array<Z3GraphCtrl*> graphs;
+    collectGraphsWithTrace (traceIndex, graphs);
+
+    auto changed = false, shared = false;
+
+    for (auto* graph : graphs)
+    {
+        auto& trace = graph->getTrace (traceIndex);
+        trace.dataRequest.pending = false;
+        shared = graph->isSharedKey();
+
+        if (trace.key == changeNumber)
+            continue;
+
+        if (shared)
+            for (int i = 0; i < numTraces; ++i)
+                graph->getTrace (i).key = changeNumber;
+        else
+            trace.key = changeNumber;
+
+        changed = true;
+    }
+
+    if (! changed)
+        return;
+
+    if (! shared)
+    {
+        requestGraphData (currentBlockId, traceIndex);
+        return;
+    }
+
+    for (int i = 0; i < numTraces; ++i)
+        if (graphs.getFirst()->getTrace (i).enabled)
+            requestGraphData (currentBlockId, i);
+}
+
+void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float* samples, int count)
+{
+    juce::Array<Z3GraphCtrl*> graphs;
+    collectGraphsWithTrace (traceIndex, graphs);
+
+    if (graphs.isEmpty() || samples == nullptr || count <= 0)
+        return;
+
+    const float* curve = samples;
+    auto points = count;
+    juce::HeapBlock<float> levels;
+
+    if (currentBlockType == BlockType::analyzer)
+    {
+        // 32 x 2^v points of power, v from the analyzer's resolution (bounded: the device's value
+        // is not trusted to stay small), never more than the reply carried.
+        auto* effects = getServices().effects;
+        ParamInfo resolution;
+        auto v = 0;
+
+        if (effects != nullptr
+            && effects->getParamInfo (blockId, analyzerResolutionParam, readBlockChannel ((juce::uint16) blockId), resolution))
+            v = juce::jlimit (0, analyzerMaxResolution, (int) resolution.intValue);
+
+        points = juce::jmin (count, analyzerBasePoints << v);
+        levels.allocate ((size_t) points, false);
+
+        for (int i = 0; i < points; ++i)
+            levels[i] = getAnalyzerLevel (samples[i]);
+
+        curve = levels.get();
+    }
+
+    for (auto* graph : graphs)
+    {
+        graph->setTraceData (traceIndex, curve, points);
+        updateControlVisibility (graph);
+    }
+}
+
+//==============================================================================
+void EffectEditorContent::applyMouseScrolling()
+{
+    if (settings == nullptr)
+        return;
+
+    const auto mode = settings->getMouseScrolling();
+
+    for (auto* control : pageControls)
+    {
+        switch (mode)
+        {
+            case 1:
+                control->setWheelReversed (false);
+                control->setWheelEnabled (true);
+                break;
+            case 2:
+                control->setWheelReversed (true);
+                control->setWheelEnabled (true);
+                break;
+            case 3:
+                control->setWheelEnabled (false);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void EffectEditorContent::applyKnobContrast()
+{
+    const auto setting = settings != nullptr ? settings->getKnobContrast() : 0;
+    const auto contrast = setting == 1 ? 0.5f : (setting == 2 ? 0.75f : 1.0f);
+
+    for (auto* control : pageControls)
+    {
+        if (auto* knob = dynamic_cast<Z3RotaryKnob*> (control); knob != nullptr && knob->getArcOpacity() != contrast)
+            knob->setArcOpacity (contrast);
+        else if (auto* meter = dynamic_cast<Z3MeterCtrl*> (control))
+            meter->setOpacity (contrast);
+    }
+}
