@@ -381,8 +381,10 @@ int EffectEditorContent::pollDevice()
 
     followPresetStatus();
 
-    // Another block or channel: its values are read afresh.
-    if (presetStatusValid && (lastPolledBlockId != currentBlockId || lastPolledChannel != currentChannel))
+    // Another block or channel: its values are read afresh. The channel a block switch leaves
+    // unknown (-1) until the grid record is read is no channel change.
+    if (presetStatusValid
+        && (lastPolledBlockId != currentBlockId || (lastPolledChannel >= 0 && lastPolledChannel != currentChannel)))
         resetWatchList();
 
     if (currentBlockId != 0 && ! busy && settings != nullptr)

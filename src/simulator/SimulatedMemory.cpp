@@ -260,12 +260,25 @@ std::vector<juce::uint16> SimulatedMemory::getBlockData (int blockId) const
     if (const auto stored = blockData.find (blockId); stored != blockData.end())
         return stored->second;
 
-    // A block's data holds the values of its four channels one after the other.
+    // A block's data holds the values of its four channels one after the other, k to a channel:
+    // value p of channel c at c x k + p, as parameter messages stored them (0 when never set).
     const auto parameters = SimulatedBlockTypes::getParameterCount (blockId);
-    std::vector<juce::uint16> values ((size_t) (parameters > 0 ? channelsPerBlock * parameters : defaultBlockValueCount));
+    const auto perChannel = parameters > 0 ? parameters : defaultBlockValueCount / channelsPerBlock;
+    std::vector<juce::uint16> values ((size_t) (channelsPerBlock * perChannel));
 
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = (juce::uint16) ((blockId * 131 + (int) i * 17) & 0xFFFF);
+    for (const auto& [key, bits] : editBuffer.values)
+    {
+        const auto [block, channel, parameter] = key;
+
+        if (block != blockId || ! juce::isPositiveAndBelow (channel, channelsPerBlock)
+            || ! juce::isPositiveAndBelow (parameter, perChannel))
+            continue;
+
+        float value = 0.0f;
+        std::memcpy (&value, &bits, sizeof (value));
+        const auto whole = std::isfinite (value) ? (juce::int64) std::lround (value) : 0;
+        values[(size_t) (channel * perChannel + parameter)] = (juce::uint16) (whole & 0xFFFF);
+    }
 
     return values;
 }

@@ -115,7 +115,9 @@ public:
 
     /** The channels every block has. Until a stream replaces it, a block's data holds the values
         of each channel one after the other, as many per channel as its block record reports
-        parameters (SimulatedBlockTypes), or defaultBlockValueCount values for an id of no type. */
+        parameters (SimulatedBlockTypes), or defaultBlockValueCount values for an id of no type:
+        the edit buffer's values of the block, each rounded to a whole 16-bit word (two's
+        complement for negative ones), 0 for a value never set. */
     static constexpr int channelsPerBlock = 4;
     static constexpr int defaultBlockValueCount = 256;
 

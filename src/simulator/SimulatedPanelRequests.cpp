@@ -51,7 +51,10 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
                 return true;
             }
 
-            reply.value = valueBits (request.a, request.b);
+            {
+                const auto normalised = readNormalisedValue (request.a, request.b);
+                std::memcpy (&reply.value, &normalised, sizeof (normalised));
+            }
             return true;
 
         case Kind::blockShown:
@@ -83,7 +86,8 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
             if (kind == Kind::graphValue)
             {
-                reply.value = (juce::uint32) getChangeCounter (request.a);
+                // The analyzer's spectrum is live: a new frame with every look.
+                reply.value = (juce::uint32) (isAnalyzer (request.a) ? ++analyzerFrames : getChangeCounter (request.a));
                 return true;
             }
 
@@ -130,7 +134,7 @@ void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage
         return;
     }
 
-    const auto text = juce::String (toFloat (valueBits (block, parameter)), 2);
+    const auto text = describeValue (block, parameter, toFloat (valueBits (block, parameter)));
     reply.length = (juce::int32) text.getNumBytesAsUTF8();
     std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
 }
@@ -209,12 +213,89 @@ int SimulatedParameters::getGlobalNumber (int block) const
 
 std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) const
 {
-    // A curve of the trace that moves with every change of the block.
     std::vector<float> points ((size_t) graphPoints);
+
+    if (isAnalyzer (block))
+    {
+        // Power per band: a slope from about -20 dB down to -90 dB with a peak that wanders.
+        const auto peak = (float) ((analyzerFrames * 5 + trace * 17) % graphPoints);
+
+        for (int i = 0; i < graphPoints; ++i)
+        {
+            const auto distance = ((float) i - peak) / 6.0f;
+            const auto db = -20.0f - 70.0f * (float) i / (float) graphPoints + 40.0f * std::exp (-distance * distance);
+            points[(size_t) i] = std::pow (10.0f, db / 10.0f);
+        }
+
+        return points;
+    }
+
+    // A curve of the trace that moves with every change of the block.
     const auto offset = 0.01f * (float) getChangeCounter (block);
 
     for (int i = 0; i < graphPoints; ++i)
         points[(size_t) i] = (float) (trace + 1) * (float) i / (float) (graphPoints - 1) + offset;
 
     return points;
+}
+
+//==============================================================================
+bool SimulatedParameters::lookUpDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
+{
+    if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())
+    {
+        out = replaced->second;
+        return true;
+    }
+
+    return SimulatedDefinitions::find (block, parameter, out);
+}
+
+float SimulatedParameters::readNormalisedValue (int block, int parameter) const
+{
+    // The blocks that keep records, names and settings in their parameters read them as written.
+    constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
+
+    if (std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks))
+        return getValue (block, blockState (block).channel, parameter);
+
+    SimulatedDefinitions::Definition definition;
+
+    if (! lookUpDefinition (block, parameter, definition) || ! (definition.maximum > definition.minimum))
+        return 0.0f;
+
+    // Not clamped: a value kept as written beyond the range reads as it is.
+    const auto value = getValue (block, blockState (block).channel, parameter);
+    return (value - definition.minimum) / (definition.maximum - definition.minimum);
+}
+
+juce::String SimulatedParameters::describeValue (int block, int parameter, float value) const
+{
+    SimulatedDefinitions::Definition definition;
+
+    if (! lookUpDefinition (block, parameter, definition))
+        return juce::String (value, 2);
+
+    if (! definition.valueNames.isEmpty() && std::isfinite (value) && std::isfinite (definition.minimum))
+    {
+        const auto index = (juce::int64) std::llround (value) - (juce::int64) std::llround (definition.minimum);
+
+        if (juce::isPositiveAndBelow (index, (juce::int64) definition.valueNames.size()))
+            return definition.valueNames[(int) index];
+    }
+
+    constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 13, 14 };
+    const auto shown = value * (float) (definition.displayScale != 0 ? definition.displayScale : 1);
+
+    if (std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds))
+        return juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) : 0);
+
+    return juce::String (shown, 2);
+}
+
+bool SimulatedParameters::isAnalyzer (int block)
+{
+    constexpr int analyzerType = 52;
+    const auto* row = SimulatedBlockTypes::findByEffectId (block);
+    return row != nullptr && row->type == analyzerType;
 }

@@ -349,7 +349,8 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (answerSwitchName (request, reply))
                 return;
 
-            reply.value = valueBits (request.a, request.b);
+            const auto normalised = readNormalisedValue (request.a, request.b);
+            std::memcpy (&reply.value, &normalised, sizeof (normalised));
             writeValueText (request.a, request.b, reply);
             return;
         }

@@ -262,6 +262,26 @@ public:
         looper's level): kind 25 on them answers a level that moves with every request. */
     static bool isMeterParameter (int block, int parameter);
 
+    //==============================================================================
+    // Reading values back (SimulatedPanelRequests.cpp): kind 26 answers a stored value as its
+    // place 0..1 in the parameter's range with the text the device shows for it, kind 27 the
+    // value as a whole number, kind 25 the place 0..1. A graph's change number moves with every
+    // change of its block; the Realtime Analyzer's traces are power values that move with every
+    // change number asked.
+
+    /** The place of a block's value in its current channel within the parameter's range, 0..1
+        for a value inside it (0 for an empty range or a parameter the device does not define).
+        The blocks that keep records in their parameters (Global, Controllers, the foot
+        controller, Preset KW and Perform) give the value as written. */
+    float readNormalisedValue (int block, int parameter) const;
+
+    /** The text the device shows for a value of a parameter: its value name, else the value
+        times the display scale (whole for whole-valued kinds, else with two decimals). */
+    juce::String describeValue (int block, int parameter, float value) const;
+
+    /** True for the Realtime Analyzer's blocks. */
+    static bool isAnalyzer (int block);
+
     /** True while the tuner is on (function 0x12). */
     bool isTunerActive() const noexcept { return tunerActive; }
     void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
@@ -326,6 +346,8 @@ private:
     std::map<int, int> globalNumbers; // per block, the global block it is linked to
     std::map<std::pair<int, int>, juce::uint32> globalBlockValues; // (G number, parameter) to the stored value
     int meterSteps = 0;                                           // kind-25 meter requests answered
+    int analyzerFrames = 0;                                       // kind-34 analyzer requests answered
+    bool lookUpDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const;
     bool tunerActive = false;
     std::string deviceNameBytes { deviceName };
 };

@@ -175,7 +175,7 @@ TEST_F (SimulatedEditStateTest, FrontPanelValueEditMarksThePresetEditedAndReadsB
     ASSERT_EQ (exchange ({ paramKindSetBlockChannel, 42, 0, 2 })->status, 0);
     EXPECT_EQ (readRecord (42).getChannel(), 2);
     const auto value = exchange ({ paramKindValueWithText, 42, 5 });
-    EXPECT_EQ (value->value, floatBits (0.75f));
+    EXPECT_EQ (value->value, floatBits (0.075f)) << "the place of 0.75 in the range 0 to 10";
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) value->data, value->length), "0.75");
 
     EXPECT_TRUE (device.frontPanelEditValue (199, 1, 0, 1.0f)) << "a fixed block";

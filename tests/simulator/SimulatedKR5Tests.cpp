@@ -282,8 +282,11 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
     ASSERT_EQ (set->status, 0);
     EXPECT_EQ (set->value, half);
 
+    // Read back: its place in the parameter's range 0 to 10, with the device's text of it.
     auto text = exchange ({ paramKindValueWithText, 3, 5 });
-    EXPECT_EQ (text->value, half);
+    float place = 0.0f;
+    std::memcpy (&place, &text->value, sizeof (place));
+    EXPECT_FLOAT_EQ (place, 0.05f);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) text->data, text->length), "0.50");
 
     auto name = exchange ({ paramKindValueWithText, 1, 1348 });
