@@ -426,17 +426,6 @@ public:
     /** Refills the option lists of the drop-downs whose items depend on the parameter. */
     void refreshDependentLists (juce::uint16 paramId);
 
-    /** The linked picker's position, bank x 1024 + number, from the cached values; false when
-        the channel or either value is unknown. */
-    bool getPickerLocation (int& location) const;
-
-    /** After a page build: the polls become due, the block's data and the edit flag are
-        forgotten and the watch list holds each block the page's controls are bound to. */
-    void resetWatchList();
-
-    /** Called for each control a value was pushed into: keeps the linked picker on the value. */
-    virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
-
     /** Forgets every watched block's counter, so that the next poll asks every control again. */
     void remoteTabChanged();
     void tabChanged() override { remoteTabChanged(); }
@@ -475,13 +464,6 @@ public:
     void onParamDefinition (int blockId, int paramId) override;
     void onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock& replyBytes) override;
 
-    // Until the page build lands: the search and dispatch the values go through.
-    void findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const;
-    QELEffectParam* findControl (juce::uint16 effectId, juce::uint16 paramId) const;
-    void dispatchParamValue (QELEffectParam* control, const ParamInfo& info);
-    void updateControlVisibility (QELEffectParam* control);
-    void rebuildPages();
-
 protected:
     /** The steps every value reply takes: corrected by the shown block's type, cached, pushed
         into the controls, then the pages, the dependent lists and the graphs follow. */
@@ -491,7 +473,6 @@ protected:
         trigger of the block type's editor. */
     bool isTriggerParam (juce::uint16 paramId) const;
 
-    int readBlockChannel (juce::uint16 blockId) const;
     juce::uint16 resolveBlock (juce::uint16 effectId) const noexcept { return effectId != 0 ? effectId : currentBlockId; }
     void requestValue (QELEffectParam& control, juce::uint16 blockId, int kind);
 

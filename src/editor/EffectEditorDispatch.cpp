@@ -20,8 +20,6 @@
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 
-#include <set>
-
 namespace
 {
 /** Appends the match of one control: the control for its parameter, its companion for its
@@ -203,63 +201,3 @@ void EffectEditorContent::updateControlVisibility (QELEffectParam* control)
     component->setVisible (shown);
 }
 
-//==============================================================================
-bool EffectEditorContent::getPickerLocation (int& location) const
-{
-    auto* effects = getServices().effects;
-    int channel = 0;
-
-    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getBlockChannel (pickerBlockId, channel))
-        return false;
-
-    ParamInfo bank, number;
-
-    if (! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
-        || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
-        return false;
-
-    location = bank.intValue * 1024 + number.intValue;
-    return true;
-}
-
-void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& info)
-{
-    // An open cab picker follows the bank and number of the cab it was opened for.
-    if (pickerParamId == noParam || info.effectId != pickerBlockId
-        || (info.parameterId != pickerBankParamId && info.parameterId != pickerNumberParamId))
-        return;
-
-    int location = 0;
-    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
-
-    if (picker != nullptr && getPickerLocation (location))
-        picker->selectValue (location);
-}
-
-//==============================================================================
-void EffectEditorContent::resetWatchList()
-{
-    pageControlPollTime = meterPollTime = statePollTime = 0;
-
-    auto& watched = getWatchedObjects();
-    watched.clear();
-
-    if (! watched.countersSupported())
-        return;
-
-    std::set<juce::uint16> added;
-
-    const auto watch = [&] (QELEffectParam* control)
-    {
-        if (control != nullptr && control->getEffectId() != 0 && added.insert (control->getEffectId()).second)
-            watched.addObject (control->getEffectId());
-    };
-
-    for (auto* control : pageControls)
-        watch (control);
-
-    watch (dropdownType.get());
-
-    for (auto* control : watcherControls)
-        watch (control);
-}

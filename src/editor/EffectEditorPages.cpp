@@ -365,7 +365,10 @@ void EffectEditorContent::buildPageControls()
             if (currentBlockId == globalBlockId && currentPage->name == "MIDI/Remote")
             {
                 if (embeddedPanel == nullptr)
+                {
                     embeddedPanel = std::make_unique<MidiRemotePanel> (this);
+                    embeddedPanel->addListener (this);
+                }
 
                 embeddedPanel->setTopLeftPosition (remotePanelX, remotePanelY);
                 addAndMakeVisible (*embeddedPanel);

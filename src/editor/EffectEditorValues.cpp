@@ -132,16 +132,6 @@ int EffectEditorContent::getNoteNumber (const juce::String& text)
     return -1;
 }
 
-int EffectEditorContent::readBlockChannel (juce::uint16 blockId) const
-{
-    int channel = 0;
-
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
-        channel = 0;
-
-    return channel;
-}
-
 //==============================================================================
 void EffectEditorContent::onParamValueText (const ParamInfo& info)
 {
@@ -182,7 +172,7 @@ void EffectEditorContent::onParamNormalizedValue (const ParamInfo& info)
 void EffectEditorContent::takeValueReply (ParamInfo info)
 {
     auto* effects = getServices().effects;
-    const auto channel = readBlockChannel (info.effectId);
+    const auto channel = getBlockChannelOrZero (info.effectId);
     const auto paramId = info.parameterId;
     auto listRelevant = false;
 
@@ -656,7 +646,7 @@ void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float*
         auto v = 0;
 
         if (effects != nullptr
-            && effects->getParamInfo (blockId, analyzerResolutionParam, readBlockChannel ((juce::uint16) blockId), resolution))
+            && effects->getParamInfo (blockId, analyzerResolutionParam, getBlockChannelOrZero ((juce::uint16) blockId), resolution))
             v = juce::jlimit (0, analyzerMaxResolution, (int) resolution.intValue);
 
         points = juce::jmin (count, analyzerBasePoints << v);
