@@ -590,12 +590,14 @@ TEST_F (ValuesTest, WithoutCountersAnUnansweredRequestIsAskedAgainAfterItsTimeOu
 
     clock.set (1000);
     plain.pollPageControls();
-    ASSERT_TRUE (waitForRequests (1));
-    EXPECT_EQ (asked(), 1);
+    ASSERT_TRUE (tickUntil ([&] { return asked() == 1; }));
 
+    // The poll queues nothing: the request is still waited for.
+    const auto queued = plain.getOutstandingRequests().size();
     clock.advance (3000);
     plain.pollPageControls();
-    EXPECT_EQ (asked(), 1) << "not before 3000 ms";
+    EXPECT_EQ (plain.getOutstandingRequests().size(), queued) << "not before 3000 ms";
+    EXPECT_EQ (asked(), 1);
 
     clock.advance (1);
     plain.pollPageControls();
