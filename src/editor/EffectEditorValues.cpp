@@ -415,12 +415,20 @@ void EffectEditorContent::pollPageControls()
         requestBlockData (currentBlockId);
     }
 
-    // 3. The watcher labels of the parameters that choose the pages.
+    // With counters a value is asked again once its block's counter moved; a request whose reply
+    // was lost is asked again after its time-out as well, else it would wait for the next change.
     const auto counters = watch.countersSupported();
 
+    const auto timedOut = [] (TrackedValue& request)
+    {
+        const auto wasPending = request.pending;
+        return ! request.isPending() && wasPending;
+    };
+
+    // 3. The watcher labels of the parameters that choose the pages.
     for (auto* watcher : watcherControls)
     {
-        const auto due = watcher->isModifierActive()
+        const auto due = watcher->isModifierActive() || timedOut (watcher->valueRequest)
                          || (counters ? watch.hasChanged (watcher->getEffectId()) : ! watcher->valueRequest.isPending());
 
         if (due)
@@ -440,7 +448,7 @@ void EffectEditorContent::pollPageControls()
         const auto blockType = pollBlockType (blockId);
 
         // a. Due: with counters once the control's block moved, else once no request waits.
-        const auto due = control->isModifierActive()
+        const auto due = control->isModifierActive() || timedOut (control->valueRequest)
                          || (counters ? watch.isSettled (control->getEffectId(), &control->valueRequest)
                                       : ! control->valueRequest.isPending());
 
