@@ -6,6 +6,9 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/LayoutVocabularies.h"
+#include "platform/XmlReader.h"
 #include "protocol/SysExFunctions.h"
 #include "simulator/SimulatedAmpTypes.h"
 #include "widgets/QELLabelComponent.h"
@@ -315,6 +318,35 @@ TEST_F (ValuesTest, ListTextsRefillTheirDependantsOnlyWhenTheyChange)
         editor.onParamValueText (reply (c.block, c.changed, "B"));
         EXPECT_EQ (refilled(), std::vector<bool> (dropDowns.size(), true)) << "a new text refills";
     }
+}
+
+TEST_F (ValuesTest, ATriggerValueRebuildsThePagesWhicheverBlockItComesFrom)
+{
+    auto& layouts = *KR5EffectLayoutManager::getInstance();
+
+    if (layouts.getBlockTypeNames().empty())
+        addLayoutVocabularies (layouts);
+
+    layouts.clearEditorControls();
+    auto document = XmlReader::parse ("<CONFIG name=\"KR5-Edit\" version=\"1\"><EffectLayouts><EditorControls name=\"Amp\" "
+                                      "parameters=\"DISTORT_BOOST\"><EffectVariants><EffectVariant><Page name=\"P\" "
+                                      "layout=\"LAYOUT_MIXER1\"/></EffectVariant></EffectVariants></EditorControls>"
+                                      "</EffectLayouts></CONFIG>");
+    ASSERT_NE (document, nullptr);
+    layouts.loadLayouts (*document);
+    ASSERT_NE (layouts.getEditorControls (10), nullptr);
+
+    editor.showBlock (amp, false);
+    ASSERT_EQ (editor.getCurrentVariant(), nullptr) << "no pages built yet";
+
+    editor.onParamValueText (reply (amp, 47, "x")); // no trigger
+    EXPECT_EQ (editor.getCurrentVariant(), nullptr);
+
+    constexpr juce::uint16 boost = 46;
+    editor.onParamValueText (reply (3, boost, "On")); // the listed trigger, from a modifier block
+    EXPECT_NE (editor.getCurrentVariant(), nullptr) << "the pages were rebuilt";
+
+    layouts.clearEditorControls();
 }
 
 TEST_F (ValuesTest, StateDefinitionAndNormalisedRepliesReachTheirControl)
