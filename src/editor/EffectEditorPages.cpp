@@ -1,6 +1,7 @@
 #include "EffectEditorContent.h"
 
 #include "EffectEditorHost.h"
+#include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3PaintedButton.h"
@@ -415,6 +416,10 @@ void EffectEditorContent::addLayoutControls (const PageLayout& layout, const juc
             continue;
 
         control->addChangeListener (this);
+
+        // A cab name reads the names and starts the cab transfers of the device this panel edits.
+        if (auto* cabName = dynamic_cast<CabNameLabel*> (control.get()); cabName != nullptr && deviceManager != nullptr)
+            cabName->setDeviceManager (deviceManager);
 
         if (auto* resizable = dynamic_cast<QELResizableComponent*> (control.get()))
         {

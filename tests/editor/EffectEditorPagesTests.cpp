@@ -264,8 +264,8 @@ TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownBut
     EXPECT_EQ (editor.getPageStroke().bounds.getY(), 18.0f);
     EXPECT_EQ (editor.getPageFill().bounds.getY(), 19.0f);
 
-    editor.openPage (editor.getPageButton (3));
-    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (3));
+    editor.getPageButton (3)->sendParamChange (ParamChangeKind::click, true, 0);
+    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (3)) << "a click opens the page";
     EXPECT_FALSE (editor.getPageButton (0)->isSelected());
     EXPECT_TRUE (editor.getPageButton (3)->isSelected());
     EXPECT_EQ (editor.getPageStroke().bounds.getY(), 126.0f);
