@@ -487,10 +487,13 @@ void EffectEditorContent::pushInitialValues()
 
     const auto channel = getBlockChannelOrZero (currentBlockId);
 
-    // The list may grow while values are pushed (nothing adds to it here), so it is copied.
+    // The watchers take their values too, so that what they stand for (a cab's name) shows at once.
     juce::Array<QELEffectParam*> controls;
 
     for (auto* control : pageControls)
+        controls.add (control);
+
+    for (auto* control : watcherControls)
         controls.add (control);
 
     for (auto* control : controls)
