@@ -183,7 +183,7 @@ TEST_F (EditorWindowTest, ClickingAmp1ShowsItsHeaderAndTellsTheDevice)
     EXPECT_TRUE (editor->getBlockName()->isVisible());
     EXPECT_TRUE (editor->getBlockIcon()->isVisible());
     EXPECT_TRUE (editor->getLabelChannel()->isVisible());
-    EXPECT_EQ (editor->getDropdownType()->isVisible(), editor->getTypeSelectorParamId() != EffectEditorContent::noParam);
+    EXPECT_TRUE (editor->getDropdownType()->isVisible());
     EXPECT_EQ (editor->getDropdownType()->getEffectId(), amp1);
     EXPECT_FALSE (anyOverviewLabelShown());
 
