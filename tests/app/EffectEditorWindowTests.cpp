@@ -26,7 +26,7 @@ using WidgetTesting::mouseEventAt;
 using WidgetTesting::mouseEventIn;
 
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
-constexpr int blockShownKind = 147, globalBlockKind = 121;
+constexpr int globalBlockKind = 121;
 
 /** The whole window against the simulated KR5, on a clock the test moves, connected and
     initialised, with the block editor below the grid. */
@@ -168,7 +168,7 @@ TEST_F (EditorWindowTest, TheOverviewShowsThePresetAndADoubleClickRenamesAScene)
 
     EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getSceneName (2); }).trim() == "Bridge"; }));
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
-    EXPECT_TRUE (tickUntil ([&] { return label.getText() == "Bridge"; })) << "the poll shows the device's name";
+    EXPECT_TRUE (tickUntil ([&label] { return label.getText() == "Bridge"; })) << "the next status read shows it";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 
@@ -187,8 +187,8 @@ TEST_F (EditorWindowTest, ClickingAmp1ShowsItsHeaderAndTellsTheDevice)
     EXPECT_EQ (editor->getDropdownType()->getEffectId(), amp1);
     EXPECT_FALSE (anyOverviewLabelShown());
 
-    ASSERT_TRUE (tickUntil ([this] { return ! requestsOfKind (blockShownKind).empty(); }));
-    const auto shown = requestsOfKind (blockShownKind);
+    ASSERT_TRUE (tickUntil ([this] { return ! requestsOfKind (KR5EffectEditorContent::blockShownKind).empty(); }));
+    const auto shown = requestsOfKind (KR5EffectEditorContent::blockShownKind);
     EXPECT_EQ (shown.size(), 1u);
     EXPECT_EQ (shown[0].a, amp1);
 
