@@ -2,8 +2,8 @@
 // at the block editor below the grid:
 //   kr5_editor_shots [FOLDER]
 // writes editor-overview.png (no block: the preset overview) and editor-amp1.png (Amp 1 clicked
-// on the grid: its header with channel buttons and global-block link) to the folder ("gallery"
-// in the build folder by default). Needs a display (run it under xvfb-run on a headless
+// on the grid: its header with channel buttons and global-block link), each also drawn at twice
+// the size as ...-2x.png, to the folder ("gallery" in the build folder by default). Needs a display (run it under xvfb-run on a headless
 // machine); the program's settings are read and written as when it runs.
 
 #include "app/MainAppWindow.h"
@@ -41,21 +41,26 @@ bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
     return true;
 }
 
-bool writeSnapshot (juce::Component& content, const juce::File& folder, const juce::String& name)
+/** Writes NAME.png at the window's scale and NAME-2x.png at twice that. */
+bool writeSnapshots (juce::Component& content, const juce::File& folder, const juce::String& name)
 {
-    const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, 1.0f);
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    for (const auto scale : { 1.0f, 2.0f })
     {
-        std::cerr << "cannot write " << file.getFullPathName() << "\n";
-        return false;
+        const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+        const auto file = folder.getChildFile (name + (scale > 1.0f ? "-2x.png" : ".png"));
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+
+        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+
+        std::cout << "wrote " << file.getFullPathName() << "\n";
     }
 
-    std::cout << "wrote " << file.getFullPathName() << "\n";
     return true;
 }
 } // namespace
@@ -99,7 +104,7 @@ int main (int argc, char* argv[])
         std::cerr << "the editor did not connect to the simulated KR5 and show the overview\n";
         result = 1;
     }
-    else if (! writeSnapshot (content, folder, "editor-overview.png"))
+    else if (! writeSnapshots (content, folder, "editor-overview"))
         result = 1;
     else
     {
@@ -110,7 +115,7 @@ int main (int argc, char* argv[])
             std::cerr << "Amp 1's header did not show\n";
             result = 1;
         }
-        else if (! writeSnapshot (content, folder, "editor-amp1.png"))
+        else if (! writeSnapshots (content, folder, "editor-amp1"))
             result = 1;
     }
 
