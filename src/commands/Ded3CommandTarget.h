@@ -107,7 +107,8 @@ public:
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
 
     /** Runs the command in the low 16 bits of the id; the high 16 bits are the argument of the
-        packed commands. Always true. */
+        packed commands. True, except for a packed move (2001) that starts no "Move Block": a
+        cell outside the grid, no distance, an unknown code, or the device manager refusing. */
     bool perform (const InvocationInfo& info) override;
 
     /** Performs the command directly, without the command manager's active check. */
@@ -185,6 +186,7 @@ private:
     void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
+    bool performMove (juce::uint32 packedId);
 
     Ded3DeviceManager* devices = nullptr;
     MidiProcessing* midi = nullptr;

@@ -108,6 +108,12 @@ GridUnitContent::~GridUnitContent()
     removeAllChildren();
 }
 
+void GridUnitContent::setServices (Ded3DeviceManager* deviceManager, Ded3CommandTarget* commands) noexcept
+{
+    devices = deviceManager;
+    commandTarget = commands;
+}
+
 void GridUnitContent::setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readFlag)
 {
     commStateSource = window;
@@ -408,6 +414,7 @@ void GridUnitContent::refreshBlockStates()
 void GridUnitContent::rebuildGrid()
 {
     removeAllCables();
+    previewShown = false;
 
     for (int cell = 0; cell < numCells; ++cell)
     {
@@ -428,23 +435,28 @@ void GridUnitContent::rebuildGrid()
             block.setEngaged (true, true);
         }
 
-        // Column 0 has no column before it: its mask bits would draw cables from outside the
-        // grid, so they are left alone, as are the bits above the last row.
-        if (column == 0)
-            continue;
-
-        for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
-        {
-            if ((entry.inputMask & (1 << sourceRow)) == 0)
-                continue;
-
-            auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
-            addAndMakeVisible (*cable);
-            cable->toBack();
-        }
+        addCablesFromMask (row, column, entry.inputMask);
     }
 
     applyReselection();
+}
+
+void GridUnitContent::addCablesFromMask (int row, int column, juce::uint16 inputMask)
+{
+    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
+    // so they are left alone, as are the bits above the last row.
+    if (column == 0)
+        return;
+
+    for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
+    {
+        if ((inputMask & (1 << sourceRow)) == 0)
+            continue;
+
+        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
+        addAndMakeVisible (*cable);
+        cable->toBack();
+    }
 }
 
 void GridUnitContent::applyReselection()
@@ -478,6 +490,7 @@ std::unique_ptr<CableComponent> GridUnitContent::createCable (int sourceRow, int
     cable->setRadioGroupId (cableRadioGroup);
     cable->setTriggeredOnMouseDown (true);
     cable->addListener (this);
+    cable->addChangeListener (this);
     applyScaleToChild (*cable, false);
     cable->updatePath();
     return cable;
@@ -684,15 +697,6 @@ void GridUnitContent::clearSelection()
     clearHighlights();
 }
 
-void GridUnitContent::setKeyboardNavigation (bool isOn)
-{
-    if (isOn != keyboardNavigation)
-    {
-        keyboardNavigation = isOn;
-        repaint();
-    }
-}
-
 Z3BlockComponent* GridUnitContent::getBlock (int row, int column) const
 {
     return isInsideGrid (row, column) ? blocks[(size_t) widgetIndex (row, column)].get() : nullptr;
@@ -767,6 +771,12 @@ void GridUnitContent::createDragImage (int row, int column)
     dragImage->setBounds (area);
     addAndMakeVisible (*dragImage);
     dragImage->toFront (false);
+}
+
+void GridUnitContent::moveDragImage (int dx, int dy)
+{
+    if (dragImage != nullptr)
+        dragImage->setTopLeftPosition (dragImage->getPosition().translated (dx, dy));
 }
 
 void GridUnitContent::removeDragImage()
@@ -862,12 +872,21 @@ void GridUnitContent::buttonClicked (juce::Button* button)
         deselectCables();
         deselectJacks();
         blockClicked (*block);
+
+        if (keyboardNavigation)
+            grabKeyboardFocus();
+
+        return;
     }
 
-    // Jacks and cables make and select connections through the grid's editing; until then a
-    // click on them only toggles them.
-    if (keyboardNavigation)
-        grabKeyboardFocus();
+    // A radio group reports the buttons it switches off as clicked too.
+    if (button == nullptr || ! button->getToggleState())
+        return;
+
+    if (auto* jack = findJack (button))
+        jackClicked (*jack);
+    else if (cables.contains (dynamic_cast<CableComponent*> (button)))
+        cableClicked();
 }
 
 void GridUnitContent::blockClicked (Z3BlockComponent& block)
@@ -931,6 +950,14 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && cables.contains (cable))
+    {
+        if (cable->isDoubleClicked())
+            disconnectCable (cable);
+
+        return;
+    }
+
     if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
         setGridEnabled (! isCommPaused());
 }
@@ -960,6 +987,12 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     {
         clearSelection();
         setGridEnabled (true);
+
+        // A move that changed nothing leaves no new routing to rebuild from: the preview of the
+        // drag gives way to the routing applied before it. A reselection stays pending for the
+        // rebuild that a changed routing brings.
+        if (code == Event::moveBlockEnded)
+            showAppliedRouting();
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
@@ -968,6 +1001,9 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
     {
         setGridEnabled (true);
+
+        if (code == Event::operationFailed)
+            showAppliedRouting();
 
         if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
             showInsufficientCpuMessage();

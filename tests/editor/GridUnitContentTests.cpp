@@ -675,10 +675,11 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     EXPECT_TRUE (grid.getJack (2, 3, false)->isShown());
 
     grid.setKeyboardNavigation (true);
+    EXPECT_EQ (editor.getCurrentBlock(), 0) << "entering navigation deselects, to click the block again";
     grid.getBlock (5, 13)->setToggleState (true, juce::sendNotification);
     EXPECT_EQ (grid.getSelectedBlockId(), 42);
-    EXPECT_EQ (editor.getCurrentBlock(), 58) << "in navigation mode the editor is not told";
-    EXPECT_EQ (grid.getLastClickedBlock(), grid.getBlock (2, 3));
+    EXPECT_EQ (editor.getCurrentBlock(), 0) << "in navigation mode the editor is not told";
+    EXPECT_EQ (grid.getLastClickedBlock(), nullptr);
     EXPECT_TRUE (grid.getJack (5, 13, true)->isShown());
 
     // Clearing the selection in navigation mode only leaves the mode.
