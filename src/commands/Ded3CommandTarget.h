@@ -124,6 +124,9 @@ public:
     /** The packed id moveBlock() invokes. */
     static int packMoveBlock (int cell, int mode, int flag) noexcept;
 
+    /** Replaces the device manager taken at construction (may be null). */
+    void setDeviceManager (Ded3DeviceManager* deviceManager) noexcept { devices = deviceManager; }
+
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
     MainWindowControls* getMainWindow() const noexcept { return mainWindow; }

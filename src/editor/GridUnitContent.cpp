@@ -11,6 +11,7 @@
 #include "skin/SkinValues.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -461,6 +462,12 @@ void GridUnitContent::addCablesFromMask (int row, int column, juce::uint16 input
 
 void GridUnitContent::applyReselection()
 {
+    if (reselectCellPending || reselectIdPending)
+    {
+        reselectedDuringOperation = true;
+        lastReselectionByCell = reselectCellPending;
+    }
+
     if (reselectCellPending)
     {
         reselectCellPending = false;
@@ -977,6 +984,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     else if (code == Event::blockConnectStarted)
     {
         // The connection changes the routing: the next rebuild selects the same cell again.
+        reselectedDuringOperation = false;
         setGridEnabled (false);
         int row = 0, column = 0;
 
@@ -988,6 +996,16 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         clearSelection();
         setGridEnabled (true);
 
+        // The status poll can bring the new routing before the end event arrives: the rebuild
+        // has then selected the block again already, and it stays selected.
+        if (std::exchange (reselectedDuringOperation, false))
+        {
+            if (lastReselectionByCell)
+                selectCell (reselectRow, reselectColumn);
+            else
+                selectBlockById (reselectId);
+        }
+
         // A move that changed nothing leaves no new routing to rebuild from: the preview of the
         // drag gives way to the routing applied before it. A reselection stays pending for the
         // rebuild that a changed routing brings.
@@ -996,6 +1014,9 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
+        if (code == Event::moveBlockStarted)
+            reselectedDuringOperation = false;
+
         setGridEnabled (false);
     }
     else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))

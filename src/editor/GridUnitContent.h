@@ -461,6 +461,7 @@ private:
     int reselectRow = 0, reselectColumn = 0;
     bool reselectIdPending = false;
     juce::uint16 reselectId = 0;
+    bool reselectedDuringOperation = false, lastReselectionByCell = false;
 
     bool connected = false;
     bool keyboardNavigation = false;
