@@ -152,7 +152,8 @@ bool GridUnitContent::toggleConnection (JackComponent& jack)
 
 void GridUnitContent::connectCells (Cell source, Cell destination)
 {
-    if (devices == nullptr || devices->getOperations().blockConnect.isRunning())
+    if (devices == nullptr || devices->getOperations().blockConnect.isRunning()
+        || ! isInsideGrid (source.row, source.column) || ! isInsideGrid (destination.row, destination.column))
         return;
 
     juce::Array<GridRoutingEntry> routing;

@@ -8,6 +8,8 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/ShuntIds.h"
 
+#include <map>
+
 namespace
 {
 int routingIndex (int row, int column)
@@ -178,11 +180,40 @@ void GridUnitContent::showRoutingPreview (const juce::Array<GridRoutingEntry>& r
 {
     removeAllCables();
 
+    // A block shown away from its cell keeps the look of its own record: bypass, channel and
+    // global block badge. The cells keep the records they applied, so the per-tick refresh
+    // leaves the preview alone.
+    std::map<juce::uint16, GridBlockRecord> records;
+
+    if (devices != nullptr)
+    {
+        for (int cell = 0; cell < numCells; ++cell)
+        {
+            GridBlockRecord record;
+
+            if (devices->getGridCell (cell, record) && record.getBlockId() != 0)
+                records.emplace (record.getBlockId(), record);
+        }
+    }
+
     for (int cell = 0; cell < numCells; ++cell)
     {
         const auto row = cell % numRows, column = cell / numRows;
         const auto entry = cell < routing.size() ? routing.getReference (cell) : GridRoutingEntry {};
-        blocks[(size_t) widgetIndex (row, column)]->setBlockId (entry.blockId);
+        auto& block = *blocks[(size_t) widgetIndex (row, column)];
+        block.setBlockId (entry.blockId);
+
+        const auto found = records.find (entry.blockId);
+        const auto record = found != records.end() ? found->second : GridBlockRecord();
+        block.setEngaged (isShuntId (entry.blockId) || ! record.isBypassed(), true);
+        block.setChannel (isShuntId (entry.blockId) ? 0 : record.getChannel());
+
+        if (auto* badge = block.getGlobalBlockLabel())
+        {
+            badge->setText (juce::String (record.getGlobalNumber()), juce::dontSendNotification);
+            badge->setVisible (block.getDisplayMode() == 0 && record.getGlobalNumber() >= 1);
+        }
+
         addCablesFromMask (row, column, entry.inputMask);
     }
 }

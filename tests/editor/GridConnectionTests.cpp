@@ -248,6 +248,18 @@ TEST_F (GridConnectionTest, ConnectionsToTheNextColumnNeedOneEntryAndShuntsOnlyI
     }
 }
 
+TEST_F (GridConnectionTest, CellsOutsideTheGridOrAnIllegalPairConnectNothing)
+{
+    rebuildFrom (makeStatus ({ { 0, 0, 58 } }));
+
+    for (auto [source, destination] : { std::pair<Cell, Cell> { { -1, 0 }, { 0, 1 } }, { { 0, 13 }, { 0, 14 } },
+                                        { { 6, 2 }, { 6, 3 } }, { { 2, 5 }, { 2, 3 } }, { { 2, 5 }, { 4, 7 } } })
+    {
+        grid.connectCells (source, destination);
+        EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << source.row << ", " << source.column;
+    }
+}
+
 TEST_F (GridConnectionTest, JoinedJacksOrADoubleClickedCableSendOneDisconnectEntry)
 {
     const auto status = makeStatus ({ { 1, 2, 58 }, { 1, 3, 62 } }, { { { 1, 2 }, { 1, 3 } } });

@@ -277,6 +277,38 @@ TEST_F (GridMoveTest, APreviewOutsideTheGridShowsTheRoutingUnshifted)
     }
 }
 
+TEST_F (GridMoveTest, APreviewedBlockKeepsTheBypassChannelAndBadgeOfItsOwnRecord)
+{
+    devices.setModelSyncEnabled (true);
+    rebuildFrom (fullStatus());
+    GridBlockRecord record;
+    record.setBlockId (idAt (2, 2));
+    record.setBypassed (true);
+    record.setChannelCount (4);
+    record.setChannel (3);
+    record.setGlobalNumber (5);
+    ASSERT_TRUE (devices.placeBlockRecord (record));
+    grid.refreshBlockStates();
+    ASSERT_TRUE (grid.getBlock (2, 2)->getGlobalBlockLabel()->isVisible());
+
+    grid.previewMove (1, 7, 3); // row 2 shows in row 1
+    const auto* moved = grid.getBlock (1, 2);
+    EXPECT_EQ (moved->getBlockId(), idAt (2, 2));
+    EXPECT_FALSE (moved->isEngaged());
+    EXPECT_EQ (moved->getChannel(), 3);
+    EXPECT_TRUE (moved->getGlobalBlockLabel()->isVisible());
+    EXPECT_EQ (moved->getGlobalBlockLabel()->getText(), "5");
+    EXPECT_FALSE (grid.getBlock (2, 2)->getGlobalBlockLabel()->isVisible()) << "no badge left behind";
+    EXPECT_TRUE (grid.getBlock (2, 2)->isEngaged());
+
+    grid.refreshBlockStates();
+    EXPECT_EQ (grid.getBlock (2, 2)->getBlockId(), idAt (3, 2)) << "the refresh leaves the preview alone";
+
+    grid.rebuildGrid();
+    EXPECT_TRUE (grid.getBlock (2, 2)->getGlobalBlockLabel()->isVisible());
+    EXPECT_FALSE (grid.getBlock (2, 2)->isEngaged());
+}
+
 TEST_F (GridMoveTest, WithoutAMoveToWaitForTheGridShowsTheAppliedRoutingAtOnce)
 {
     struct Case
