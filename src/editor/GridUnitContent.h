@@ -465,8 +465,7 @@ private:
 
     bool connected = false;
     bool keyboardNavigation = false;
-    juce::uint16 navigationId = 0;
-    int navigationRow = -1, navigationColumn = -1;
+    int navigationRow = -1, navigationColumn = -1; // the cell selected when navigation began
     juce::uint16 savedSelectedId = 0;
     juce::Rectangle<int> dragButtonBounds;
     bool previewShown = false;

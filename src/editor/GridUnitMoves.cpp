@@ -364,7 +364,6 @@ void GridUnitContent::setKeyboardNavigation (bool isOn)
 
         if (hadSelection)
         {
-            navigationId = selection.id;
             navigationRow = selection.row;
             navigationColumn = selection.column;
         }
