@@ -45,6 +45,13 @@ class SkinManager;
 
     Block drags run in the drag-and-drop container the panel sits in (the main content), so that
     blocks dragged from the quick-build palette reach the cells as well.
+
+    Editing (GridUnitConnections.cpp, GridUnitMoves.cpp): a click on a jack shows the jacks that
+    can be the other end; a click on one of them joins the two cells through "Block Connect",
+    placing shunts in the empty cells on the way, or separates them when a cable joins them
+    already. Dragging a row or column selector button previews the shift and asks the command
+    target to move the line ("Move Block"). Delete, Backspace, Return, Escape and the arrows act
+    on the selection. The panel never changes cables itself: they come back with the routing.
 */
 class GridUnitContent final : public juce::Component,
                               public QELResizableComponent,
