@@ -31,7 +31,7 @@ class SimulatedMemory;
     it; the block or line trades places with its neighbour and the cursor follows it. Ids move
     with their input masks; a row move also trades the two rows' mask bits, so that the cables
     stay with their blocks, and the masks of column 0 are cleared (nothing feeds it). A step
-    outside the grid, or of an empty cell, is refused. Kind 50 places any block not on the grid,
+    outside the grid, and a block move from an empty cell, are refused. Kind 50 places any block not on the grid,
     the shunts 1024-1087 among them; kind 51 empties the cursor cell and clears the mask bits of
     the next column that referred to it. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
     occupied cells; with flag 1 it moves A's block into B, swapping when B holds a block. The
