@@ -270,12 +270,18 @@ TEST_F (GridConnectionTest, JoinedJacksOrADoubleClickedCableSendOneDisconnectEnt
     EXPECT_FALSE (insertOperation().isRunning());
 
     devices.runOperations (true);
+    click (1, 3, true);
+    ASSERT_NE (grid.getSelectedJack(), nullptr);
     auto* cable = grid.findCable ({ 1, 2 }, { 1, 3 });
     ASSERT_NE (cable, nullptr);
     cable->mouseDown (WidgetTesting::mouseEventAt (*cable, cable->getStartPoint().toFloat(), {}, 1));
     EXPECT_TRUE (cable->getToggleState());
     EXPECT_EQ (grid.getSelectedCable(), cable);
     EXPECT_FALSE (connectOperation().isRunning()) << "a single click only selects";
+    EXPECT_EQ (grid.getSelectedJack(), nullptr) << "the cable click drops the jack";
+    EXPECT_EQ (grid.getSelectedBlockId(), 0);
+    EXPECT_EQ (jacksWhere (true, isVisible).size(), 6u * 13u);
+    EXPECT_TRUE (overHighlighted().empty());
 
     cable->mouseDown (WidgetTesting::mouseEventAt (*cable, cable->getStartPoint().toFloat(), {}, 2));
     WidgetTesting::pumpMessages();
