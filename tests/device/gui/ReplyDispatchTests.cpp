@@ -311,7 +311,9 @@ TEST_F (MixInReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
         comm.received.clear();
         ++parameter;
         defineParameter (42, parameter, c.type, c.minimum, c.maximum);
-        ASSERT_TRUE (device.frontPanelEditValue (42, parameter, 0, c.value));
+        // The device keeps device units: on its range 0 to 10 the normalised value is a tenth.
+        const auto deviceUnits = c.requestKind == 25 ? 10.0f * c.value : c.value;
+        ASSERT_TRUE (device.frontPanelEditValue (42, parameter, 0, deviceUnits));
 
         if (c.requestKind == 25)
             comm.requestParamNormalizedValue (42, parameter);
@@ -323,7 +325,7 @@ TEST_F (MixInReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
         ASSERT_TRUE (serviceUntilIdle());
         ASSERT_EQ (comm.received.size(), 1u) << c.what;
         EXPECT_EQ (comm.received[0].info.intValue, c.expected) << c.what;
-        EXPECT_EQ (comm.received[0].info.value, c.value) << c.what;
+        EXPECT_FLOAT_EQ (comm.received[0].info.value, c.value) << c.what;
     }
 
     comm.received.clear();
