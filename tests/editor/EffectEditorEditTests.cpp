@@ -7,6 +7,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "support/ScriptedPromptService.h"
+#include "support/WidgetTesting.h"
 #include "widgets/QELRotaryKnob.h"
 
 #include <cmath>
@@ -422,4 +423,81 @@ TEST_F (EditorEditTest, UndoSendsTheRestoringWriteAndABlockSwitchClearsTheHistor
     editor.showBlock (reverb, false);
     EXPECT_FALSE (editor.canUndo());
     EXPECT_FALSE (editor.canRedo());
+}
+
+TEST_F (EditorEditTest, ABurstOfDragsKeepsOneWriteInFlightAndEndsOnTheLastValue)
+{
+    using WidgetTesting::mouseEventAt;
+    device.setReplyLatencyMs (5);
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    ASSERT_NE (knob, nullptr);
+    knob->setValue (0.0f, {});
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto grip = knob->getPointerRect().getCentre();
+    knob->mouseDown (mouseEventAt (*knob, grip, left));
+
+    const auto writesSent = [this]
+    {
+        auto count = 0;
+
+        for (auto& message : receivedParamMessages())
+            count += message.kind == 82 ? 1 : 0;
+
+        return count;
+    };
+
+    const auto inFlightSettled = [this]
+    {
+        const auto& outstanding = editor.getOutstandingRequests();
+        return outstanding.isEmpty() || outstanding.getFirst()->getState() != SysExTransaction::pending
+               || device.getNumPendingReplies() > 0;
+    };
+
+    // The panel's requests are serviced on the window's 33 ms tick; the reply comes 5 ms after
+    // the device took the write.
+    const auto tick = [&]
+    {
+        ASSERT_TRUE (tickUntil ([&]
+        {
+            clock.advance (1);
+            return device.getNumPendingReplies() == 0 && inFlightSettled();
+        }));
+        editor.pollRequests();
+    };
+
+    auto mostOutstanding = 0, mostUnanswered = 0, sinceTick = 0;
+    std::vector<float> values;
+
+    // 200 values in one second, one every 5 ms.
+    for (int i = 1; i <= 200; ++i)
+    {
+        knob->mouseDrag (mouseEventAt (*knob, grip + juce::Point<float> ((float) i * 2.0f, 0.0f), left));
+        WidgetTesting::pumpMessages (1);
+        values.push_back (knob->getNormalisedValue());
+        ASSERT_TRUE (tickUntil (inFlightSettled));
+
+        // A write the device took and has not answered is in flight: the writes sent are at most
+        // the replies received and one more.
+        mostOutstanding = juce::jmax (mostOutstanding, editor.getOutstandingRequests().size());
+        mostUnanswered = juce::jmax (mostUnanswered, device.getNumPendingReplies());
+
+        clock.advance (5);
+
+        if ((sinceTick += 5) >= 33)
+        {
+            sinceTick -= 33;
+            tick();
+        }
+    }
+
+    knob->mouseUp (mouseEventAt (*knob, grip + juce::Point<float> (400.0f, 0.0f), left));
+
+    while (! editor.getOutstandingRequests().isEmpty() || editor.getSlot (0).pending.effectId != 0)
+        tick();
+
+    EXPECT_LE (mostOutstanding, 1) << "one write in flight, the newest value waiting in the slot";
+    EXPECT_LE (mostUnanswered, 1);
+    EXPECT_LT (writesSent(), 60) << "the drag was coalesced: about one write a tick";
+    EXPECT_NE (values.front(), values.back());
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), values.back()) << "the device ends on the 200th value";
 }
