@@ -161,7 +161,7 @@ public:
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
     ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
-    SequencerDialog* getSequencerDialog() const noexcept { return sequencerDialog.get(); }
+    SequencerDialog* getSequencerDialog() const noexcept override { return sequencerDialog.get(); }
     BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
     KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept { return blockLibrarySaveDlg.get(); }

@@ -18,7 +18,9 @@
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
+#include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"
+#include "tools/SequencerDialog.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELRotaryKnob.h"
@@ -73,8 +75,9 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
     setBounds (designX, designY, designWidth, designHeight);
 
     loadSkin();
+    createPageButtons();
     setCurrentBlock (0);
-    setEnabled (false);
+    setControlsEnabled (false);
 }
 
 EffectEditorContent::~EffectEditorContent()
@@ -373,50 +376,21 @@ void EffectEditorContent::clearControls()
     if (valueBubble != nullptr)
         valueBubble->setVisible (false);
 
-    embeddedPanel.reset();
+    // A sequencer borrowed for its page goes back.
+    if (auto* sequencer = host != nullptr ? host->getSequencerDialog() : nullptr;
+        sequencer != nullptr && sequencer->getMode() == SequencerDialog::embeddedMode)
+        sequencer->setVisible (false);
+
+    // The MIDI/remote panel is kept for the next time its page is built.
+    if (embeddedPanel != nullptr)
+    {
+        embeddedPanel->setVisible (false);
+        removeChildComponent (embeddedPanel.get());
+    }
+
     lastTouchedControl = nullptr;
     cancelOutstandingRequests();
     repaint();
-}
-
-void EffectEditorContent::hidePages()
-{
-    pageShown = false;
-    repaint();
-}
-
-void EffectEditorContent::setControlsEnabled (bool shouldBeEnabled)
-{
-    setEnabled (shouldBeEnabled);
-}
-
-void EffectEditorContent::closeDropDownPickers (bool keepState)
-{
-    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
-
-    if (picker != nullptr && keepState)
-    {
-        pickerPinned = picker->isPinned();
-        pickerText = picker->getSearchText();
-    }
-
-    for (auto* dropDown : { dropdownType.get(), dropdownBlockLib.get() })
-        if (dropDown != nullptr)
-            dropDown->closePicker();
-
-    for (auto* control : pageControls)
-        if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
-            dropDown->closePicker();
-
-    if (picker != nullptr)
-        picker->hidePicker();
-
-    pickerParamId = noParam;
-}
-
-juce::String EffectEditorContent::getPageTitle (int)
-{
-    return {};
 }
 
 //==============================================================================

@@ -31,6 +31,14 @@ class Z3DropDownCtrl;
 class Z3PageLayout;
 struct QELPaintedButtonStyle;
 
+// The pages and the value dispatch.
+class EditorControl;
+class EffectPage;
+class EffectVariant;
+class MidiRemotePanel;
+class PageLayout;
+struct ParamInfo;
+
 /**
     The block editor panel below the grid. With no block it shows the preset overview (the
     preset's number and name and its eight scenes, renamed by a double click); with a block, the
@@ -110,17 +118,23 @@ public:
     void setConfiguration (Ded3GlobalConfiguration* settingsToUse) noexcept { settings = settingsToUse; }
 
     //==============================================================================
-    /** Enables or disables the panel's controls. */
+    /** Enables or disables the panel's interactive widgets: the channel buttons, the overview
+        labels, the header drop-downs, the global-block control, the page buttons and every page
+        control but plain labels. Disabling first drops an open preset or scene name edit. */
     void setControlsEnabled (bool shouldBeEnabled);
 
-    /** Closes the picker of every drop-down, the header's and the shared one included; with
-        keepState the shared picker's pushpin and search text are kept for its next opening. */
-    void closeDropDownPickers (bool keepState = false);
+    /** The state setControlsEnabled() last applied (false at construction). */
+    bool areControlsEnabled() const noexcept { return controlsEnabled; }
+
+    /** Closes the picker of every page drop-down and, with includeHeader, of the header's. With
+        includeSharedPicker, a picker linked to the panel is unlinked and hidden; with keepState
+        its pushpin and search text are first kept for its next opening. */
+    void closeDropDownPickers (bool includeSharedPicker = true, bool includeHeader = true, bool keepState = false);
 
     /** Removes and deletes the page's controls and cancels the outstanding requests. */
     void clearControls();
 
-    /** Hides the page area. */
+    /** Disables and hides the ten page buttons. */
     void hidePages();
 
     /** Shows the preset overview's texts from the preset status. */
@@ -147,7 +161,9 @@ public:
     /** The cab picker of a pseudo-parameter and its bank list, and the page-button titles. */
     virtual void showCabPicker (juce::uint16 pseudoParamId) = 0;
     virtual void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) = 0;
-    virtual juce::String getPageTitle (int pageIndex);
+
+    /** The text of a page's button; the page's name here. */
+    virtual juce::String getPageTitle (const EffectPage& page);
 
     /** The pseudo-parameters of the blocks; no-ops here. */
     virtual void onSonofitPseudoParam (QELEffectParam*) {}
@@ -192,6 +208,91 @@ public:
 
     /** The picker state of an open cab picker. */
     juce::uint16 getPickerParamId() const noexcept { return pickerParamId; }
+    bool isPickerPinned() const noexcept { return pickerPinned; }
+    const juce::String& getPickerText() const noexcept { return pickerText; }
+
+    //==============================================================================
+    // The pages: page buttons, the page build from the layout model, the search for controls
+    // and the push of values into them (EffectEditorPages.cpp, EffectEditorDispatch.cpp).
+
+    /** A page button and the page it shows (not owned; null while the slot is empty). */
+    struct PageSlot
+    {
+        std::unique_ptr<QELLabelComponent> button;
+        EffectPage* page = nullptr;
+    };
+
+    /** Where the embedded MIDI/remote panel stands. */
+    static constexpr int remotePanelX = 830, remotePanelY = 30;
+
+    /** Chooses the block's variant by its selector value and the firmware, refreshes the page
+        buttons and, when the selected page changed, builds it. */
+    void rebuildPages();
+
+    /** Fills the ten slots with the current variant's pages that pass their tests and selects
+        the page remembered for the block type (the first when that slot is not filled). */
+    void updatePageButtons();
+
+    /** Shows the page button as selected, remembers its slot and makes its page current. */
+    void showPage (QELLabelComponent* label);
+
+    /** What a click on a page button does: shows its page and builds it. */
+    void openPage (QELLabelComponent* label);
+
+    /** Opens the filled slot at the index, wrapping past either end; false, changing nothing,
+        while a tool panel is in front or no page button shows. */
+    bool selectPage (int index);
+
+    /** Replaces the page controls by those of the current page, with their cached values. */
+    void buildPageControls();
+
+    /** Creates, adds and lists the controls of one list of the page that the firmware admits. */
+    void addLayoutControls (const PageLayout& layout, const juce::OwnedArray<EditorControl>& items, bool mixer);
+
+    /** Shows the block-library widgets while the page offers the library and the block is an
+        ordinary block. */
+    void updateLibraryVisibility (juce::uint16 blockId);
+
+    /** 1 for knobs and sliders, 2 for drop-downs, 7 for toggles and painted buttons, else 0. */
+    static int getPerformKind (QELEffectParam* control);
+
+    /** Appends every control bound to the block's parameter: the page controls, the type
+        drop-down, the watcher labels and the embedded panel's tab in front. A control whose
+        secondary parameter it is gives its companion (a Pelvox control itself). */
+    void findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const;
+
+    /** The first match of findControls() outside the embedded panel, or null. */
+    QELEffectParam* findControl (juce::uint16 effectId, juce::uint16 paramId) const;
+
+    /** Pushes a value into the control or, with none, into every control findControls() finds. */
+    void dispatchParamValue (QELEffectParam* control, const ParamInfo& info);
+
+    /** Shows or hides a control with a controlling parameter by that parameter's cached value. */
+    void updateControlVisibility (QELEffectParam* control);
+
+    /** Called for each control a value was pushed into; here an open cab picker follows the
+        bank and number it was opened for. */
+    virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
+
+    /** The linked picker's position, bank x 1024 + number, from the cached values; false when a
+        channel or value is unknown. */
+    bool getPickerLocation (int& location) const;
+
+    /** Starts the polls and the watch list afresh after a page build. */
+    void resetWatchList();
+
+    QELLabelComponent* getPageButton (int slot) const;
+    EffectPage* getPageOfSlot (int slot) const;
+    EffectVariant* getCurrentVariant() const noexcept { return currentVariant; }
+    EffectPage* getCurrentPage() const noexcept { return currentPage; }
+    int getRememberedPage (int blockType) const;
+    const juce::OwnedArray<QELEffectParam>& getWatcherControls() const noexcept { return watcherControls; }
+    MidiRemotePanel* getEmbeddedPanel() const noexcept { return embeddedPanel.get(); }
+    bool isMixerDividerShown() const noexcept { return hasMixerDivider; }
+    const FieldProperties& getMixerDivider() const noexcept { return mixerDivider; }
+    const FieldProperties& getPageStroke() const noexcept { return paramPageStroke; }
+    const FieldProperties& getPageFill() const noexcept { return paramPageFill; }
+    bool isPageShown() const noexcept { return pageShown; }
 
     //==============================================================================
     // Parameter edits: what a page control's change becomes (EffectEditorEdits.cpp). Every
@@ -332,11 +433,26 @@ protected:
     FieldProperties fieldSeparator;
     std::unique_ptr<ParamValueBubble> valueBubble;
     juce::OwnedArray<QELEffectParam> pageControls, watcherControls;
-    std::unique_ptr<juce::Component> embeddedPanel;
     FieldProperties paramFieldStroke, paramPageStroke, paramFieldFill, paramPageFill, mixerDivider;
     int mixerDividerX = 0;
     bool hasMixerDivider = false;
+
+    // The pages.
+    void createPageButtons();
+    void getFirmware (int& major, int& minor) const;
+    int getBlockChannelOrZero (juce::uint16 blockId) const;
+    bool pagePasses (const EffectPage& page, int major, int minor) const;
+    void addWatcherLabels();
+    void requestForeignBlocks();
+    void pushInitialValues();
+
+    std::array<PageSlot, numPageButtons> pageButtons;
     std::array<int, numBlockTypes> rememberedPage {};
+    EffectVariant* currentVariant = nullptr;
+    EffectPage* currentPage = nullptr;
+    EffectPage* pageState = nullptr;
+    std::unique_ptr<MidiRemotePanel> embeddedPanel;
+    bool controlsEnabled = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class PickerWindow;
+class SequencerDialog;
 
 /**
     What the block editor panel needs of the window it lives in: the shared picker window, the
@@ -37,4 +38,8 @@ public:
 
     /** Shows a timed notice over the window. */
     virtual void showBubbleMessage (const juce::String& text, int displayMilliseconds) = 0;
+
+    /** The window's step sequencer, which the panel borrows for the Control block's page
+        "Sequencer"; nullptr without one. */
+    virtual SequencerDialog* getSequencerDialog() const { return nullptr; }
 };

@@ -69,6 +69,11 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
         hidePages();
         clearControls();
         pageShown = false;
+        currentVariant = nullptr;
+        currentPage = pageState = nullptr;
+
+        if (blockId != 0)
+            rebuildPages();
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
             && settings->getRefreshScratchpads())

@@ -393,7 +393,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     EXPECT_TRUE (probe.targetWasReady) << "heard before the command target";
     EXPECT_FALSE (app->getCommandTarget()->isReady());
     EXPECT_FALSE (content->getPreferencesDialog()->arePagesEnabled());
-    EXPECT_FALSE (content->getEditorPanel()->isEnabled());
+    EXPECT_FALSE (content->getEditorPanel()->areControlsEnabled());
 
     devices->postEvent (DeviceEvent::initializationEnded, 1, 0);
     devices->dispatchPendingEvent();

@@ -281,7 +281,7 @@ TEST_F (EditorTest, TheOverviewShowsAtBlockZeroWhileConnected)
     EXPECT_EQ (editor.getCurrentBlock(), 0);
     EXPECT_FALSE (overviewShown());
     EXPECT_FALSE (editor.getLabelBlockArrow()->isVisible());
-    EXPECT_FALSE (editor.isEnabled());
+    EXPECT_FALSE (editor.getDropdownType()->isEnabled());
 }
 
 TEST_F (EditorTest, TheBlockSwitchChoosesTheTypeDropDownsParameterByModelAndFirmware)
@@ -401,11 +401,11 @@ TEST_F (EditorTest, WidgetChangesReachTheirCommands)
     editor.setControlsEnabled (false);
     host.commStateFlag = true;
     host.sendSynchronousChangeMessage();
-    EXPECT_FALSE (editor.isEnabled()) << "not registered yet";
+    EXPECT_FALSE (editor.getDropdownType()->isEnabled()) << "not registered yet";
     host.addChangeListener (&editor);
     host.sendSynchronousChangeMessage();
     host.removeChangeListener (&editor);
-    EXPECT_TRUE (editor.isEnabled());
+    EXPECT_TRUE (editor.getDropdownType()->isEnabled());
 }
 
 //==============================================================================
@@ -418,13 +418,13 @@ TEST_F (EditorTest, DeviceEventsDisableAndEnableTheControls)
     {
         editor.setControlsEnabled (true);
         postDeviceEvent (start);
-        EXPECT_FALSE (editor.isEnabled()) << start;
+        EXPECT_FALSE (editor.getDropdownType()->isEnabled()) << start;
         postDeviceEvent (start + 1);
-        EXPECT_TRUE (editor.isEnabled()) << start + 1;
+        EXPECT_TRUE (editor.getDropdownType()->isEnabled()) << start + 1;
     }
 
     postDeviceEvent (Event::queryAllParamDefinitionsStarted);
-    EXPECT_FALSE (editor.isEnabled());
+    EXPECT_FALSE (editor.getDropdownType()->isEnabled());
     EXPECT_EQ (host.bubbleText, "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those "
                                 "in the connected device.\n");
     EXPECT_EQ (host.bubbleMilliseconds, 10000);

@@ -1,0 +1,265 @@
+#include "EffectEditorContent.h"
+
+#include "EffectEditorHost.h"
+#include "controls/CabNumReadout.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/ParamValueBubble.h"
+#include "controls/PelvoxControl.h"
+#include "controls/Z3MeterCtrl.h"
+#include "controls/Z3PaintedButton.h"
+#include "controls/Z3ReadoutCtrl.h"
+#include "controls/Z3ToggleCtrl.h"
+#include "device/Ded3DeviceManager.h"
+#include "effects/ControlManager.h"
+#include "effects/EffectManager.h"
+#include "effects/ParamUnits.h"
+#include "tools/MidiRemotePanel.h"
+#include "tools/PickerWindow.h"
+#include "widgets/QELDrawableButton.h"
+#include "widgets/QELRotaryKnob.h"
+#include "widgets/QELSliderBar.h"
+#include "widgets/QELSliderComponent.h"
+
+#include <set>
+
+namespace
+{
+/** Appends the match of one control: the control for its parameter, its companion for its
+    secondary parameter. A Pelvox control shows its secondary parameter itself. */
+void addMatch (QELEffectParam* control, juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out)
+{
+    if (control == nullptr || control->getEffectId() != effectId)
+        return;
+
+    if (control->getParamId() == paramId)
+        out.add (control);
+    else if (control->getSecondaryParamId() == paramId && paramId != QELEffectParam::noParam)
+    {
+        if (auto* companion = control->getCompanionParam())
+            out.add (companion);
+        else if (dynamic_cast<PelvoxControl*> (control) != nullptr)
+            out.add (control);
+    }
+}
+
+/** Pushes the value into the control by every class it belongs to. */
+void pushByClass (QELEffectParam* control, const ParamInfo& info)
+{
+    const auto& text = info.text;
+
+    if (auto* knob = dynamic_cast<QELRotaryKnob*> (control))
+        knob->setDisplayedValue (info.value, text);
+
+    if (auto* slider = dynamic_cast<QELSliderComponent*> (control))
+        slider->setDisplayedValue (info.value, text);
+
+    if (auto* bar = dynamic_cast<QELSliderBar*> (control))
+    {
+        auto* thumb = bar->getSlider();
+
+        if (thumb != nullptr && (thumb->getThumbBeingDragged() >= 0 || thumb->isMouseButtonDown()))
+            bar->setValueText (text);
+        else
+            bar->setDisplayValue (juce::jlimit (0.0f, 1.0f, info.value), text);
+
+        bar->repaint();
+    }
+
+    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
+        dropDown->selectItemById (info.intValue, false);
+
+    if (auto* meter = dynamic_cast<Z3MeterCtrl*> (control))
+        meter->setMeterValue (info.value, {});
+
+    if (auto* toggle = dynamic_cast<Z3ToggleCtrl*> (control))
+        toggle->showDeviceValue ((juce::uint16) (info.intValue & 0xFFFF), 0, text);
+
+    if (auto* cabNumber = dynamic_cast<CabNumReadout*> (control))
+        cabNumber->setValueText (text);
+
+    if (auto* painted = dynamic_cast<Z3PaintedButton*> (control))
+        painted->setToggleState (info.value != 0.0f, juce::dontSendNotification);
+
+    if (auto* drawable = dynamic_cast<QELDrawableButton*> (control))
+        drawable->setToggleState (info.intValue != 0, juce::dontSendNotification);
+
+    if (auto* readout = dynamic_cast<Z3ReadoutCtrl*> (control))
+        readout->showDeviceValue (0, 0, text);
+
+    if (auto* pelvox = dynamic_cast<PelvoxControl*> (control); pelvox != nullptr && ! pelvox->isDragging())
+        pelvox->setParamValue (info.parameterId, info.value);
+}
+} // namespace
+
+//==============================================================================
+void EffectEditorContent::findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const
+{
+    for (auto* control : pageControls)
+        addMatch (control, effectId, paramId, out);
+
+    addMatch (dropdownType.get(), effectId, paramId, out);
+
+    for (auto* control : watcherControls)
+        addMatch (control, effectId, paramId, out);
+
+    if (embeddedPanel != nullptr)
+    {
+        juce::Array<QELEffectParam*> tabControls;
+        embeddedPanel->getCurrentTabControls (tabControls);
+
+        for (auto* control : tabControls)
+            addMatch (control, effectId, paramId, out);
+    }
+}
+
+QELEffectParam* EffectEditorContent::findControl (juce::uint16 effectId, juce::uint16 paramId) const
+{
+    juce::Array<QELEffectParam*> found;
+
+    for (auto* control : pageControls)
+        addMatch (control, effectId, paramId, found);
+
+    addMatch (dropdownType.get(), effectId, paramId, found);
+
+    for (auto* control : watcherControls)
+        addMatch (control, effectId, paramId, found);
+
+    return found.getFirst();
+}
+
+//==============================================================================
+void EffectEditorContent::dispatchParamValue (QELEffectParam* control, const ParamInfo& info)
+{
+    juce::Array<QELEffectParam*> targets;
+
+    if (control != nullptr)
+        targets.add (control);
+    else
+        findControls (info.effectId, info.parameterId, targets);
+
+    for (auto* target : targets)
+    {
+        target->valueRequest.takeValue (info.intValue);
+        target->valueRequest.complete (info.text);
+        target->setUnits (findUnitInText (info.text));
+
+        pushByClass (target, info);
+
+        if (valueBubble != nullptr && valueBubble->paramId == info.parameterId)
+            valueBubble->setValueText (info.text);
+
+        onValueDispatched (target, info);
+        updateControlVisibility (target);
+    }
+}
+
+void EffectEditorContent::updateControlVisibility (QELEffectParam* control)
+{
+    if (control == nullptr || ! control->hasControllingParam)
+        return;
+
+    auto* component = KR5ControlManager::asComponent (control);
+
+    if (component == nullptr)
+        return;
+
+    auto* effects = getServices().effects;
+    int channel = 0;
+
+    if (deviceManager != nullptr && ! deviceManager->getBlockChannel (currentBlockId, channel))
+        channel = 0;
+
+    ParamInfo cached;
+
+    if (effects == nullptr || ! effects->getParamInfo (currentBlockId, control->controllingParamId, channel, cached))
+    {
+        component->setVisible (false);
+        return;
+    }
+
+    bool shown = false;
+
+    if (! control->controllingStrValues.isEmpty())
+    {
+        for (auto& entry : control->controllingStrValues)
+        {
+            const auto word = entry.trim();
+
+            if (word.isEmpty() || cached.text.contains (word))
+            {
+                shown = true;
+                break;
+            }
+        }
+    }
+    else
+    {
+        shown = control->controllingValues.contains ((juce::uint16) (cached.intValue & 0xFFFF));
+
+        if (control->invertControlling)
+            shown = ! shown;
+    }
+
+    component->setVisible (shown);
+}
+
+//==============================================================================
+bool EffectEditorContent::getPickerLocation (int& location) const
+{
+    auto* effects = getServices().effects;
+    int channel = 0;
+
+    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getBlockChannel (pickerBlockId, channel))
+        return false;
+
+    ParamInfo bank, number;
+
+    if (! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
+        || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
+        return false;
+
+    location = bank.intValue * 1024 + number.intValue;
+    return true;
+}
+
+void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& info)
+{
+    // An open cab picker follows the bank and number of the cab it was opened for.
+    if (pickerParamId == noParam || info.effectId != pickerBlockId
+        || (info.parameterId != pickerBankParamId && info.parameterId != pickerNumberParamId))
+        return;
+
+    int location = 0;
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+
+    if (picker != nullptr && getPickerLocation (location))
+        picker->selectValue (location);
+}
+
+//==============================================================================
+void EffectEditorContent::resetWatchList()
+{
+    pageControlPollTime = meterPollTime = statePollTime = 0;
+
+    auto& watched = getWatchedObjects();
+    watched.clear();
+
+    if (! watched.countersSupported())
+        return;
+
+    std::set<juce::uint16> added;
+
+    const auto watch = [&] (QELEffectParam* control)
+    {
+        if (control != nullptr && control->getEffectId() != 0 && added.insert (control->getEffectId()).second)
+            watched.addObject (control->getEffectId());
+    };
+
+    for (auto* control : pageControls)
+        watch (control);
+
+    watch (dropdownType.get());
+
+    for (auto* control : watcherControls)
+        watch (control);
+}
