@@ -351,6 +351,7 @@ protected:
     void sendGlobalMix (QELEffectParam* control);
     void openModifierTarget (juce::uint16 modifierId);
     bool isModifiersPageShown() const;
+    QELLabelComponent* findPageButton (QELEffectParam* control) const;
 
     bool controlEdited = false;
 

@@ -70,6 +70,16 @@ bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* sour
         return false;
 
     const auto kind = control->getChangeKind();
+    auto* pageButton = findPageButton (control);
+
+    if (pageButton != nullptr)
+    {
+        if (kind == ParamChangeKind::click)
+            openPage (pageButton);
+
+        updateLibraryMatch();
+        return true;
+    }
 
     if (control->getParamId() == noParam)
         return true;
@@ -483,8 +493,21 @@ void EffectEditorContent::openModifierTarget (juce::uint16 modifierId)
     openModifierEditor ((juce::uint16) targetBlock.intValue, (juce::uint16) targetParam.intValue, {});
 }
 
+QELLabelComponent* EffectEditorContent::findPageButton (QELEffectParam* control) const
+{
+    for (int i = 0; i < numPageButtons; ++i)
+        if (auto* button = getPageButton (i); button != nullptr && static_cast<QELEffectParam*> (button) == control)
+            return button;
+
+    return nullptr;
+}
+
 bool EffectEditorContent::isModifiersPageShown() const
 {
+    for (int i = 0; i < numPageButtons; ++i)
+        if (auto* button = getPageButton (i); button != nullptr && button->getText() == "Modifiers")
+            return currentPage != nullptr && getPageOfSlot (i) == currentPage;
+
     return false;
 }
 
