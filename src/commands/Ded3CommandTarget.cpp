@@ -430,6 +430,12 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     if (performWindowCommand (commandId))
         return true;
 
+    if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
+        return setChannel (commandId - Ids::firstChannelSelect, false);
+
+    if (isIn (commandId, Ids::firstAllScenesChannel, Ids::firstAllScenesChannel + 5))
+        return setChannel (commandId - Ids::firstAllScenesChannel, true);
+
     switch (commandId)
     {
         case Ids::refreshAfterNewFirmware:
@@ -504,6 +510,34 @@ bool Ded3CommandTarget::performWindowCommand (int commandId)
         default:
             return false;
     }
+}
+
+int Ded3CommandTarget::getFocusBlockId() const
+{
+    if (content == nullptr || devices == nullptr)
+        return 0;
+
+    if (const auto editorBlock = content->getEditorBlockId(); editorBlock != 0)
+        return editorBlock;
+
+    int row = -1, column = -1;
+    GridBlockRecord record;
+
+    if (! content->getSelectedCell (row, column) || ! isIn (row, 0, numRows - 1) || ! isIn (column, 0, numColumns - 1)
+        || ! devices->getGridCell (row + column * numRows, record))
+        return 0;
+
+    return record.getBlockId();
+}
+
+bool Ded3CommandTarget::setChannel (int channel, bool allScenes)
+{
+    const auto blockId = getFocusBlockId();
+
+    if (blockId != 0 && hasChannels ((juce::uint16) blockId, devices->getDetectedModel()))
+        devices->startSetChannel (blockId, channel, allScenes);
+
+    return true;
 }
 
 bool Ded3CommandTarget::performUndo (bool redo)

@@ -186,6 +186,14 @@ private:
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
 
+    /** The block the channel commands act on: the block editor's, else the selected cell's; 0
+        for none. */
+    int getFocusBlockId() const;
+
+    /** Starts setting the channel of the block in focus, in the current scene or in all, when
+        the block has channels. */
+    bool setChannel (int channel, bool allScenes);
+
     Ded3DeviceManager* devices = nullptr;
     MidiProcessing* midi = nullptr;
     Ded3GlobalConfiguration* settings = nullptr;

@@ -73,7 +73,7 @@ public:
 
     /** Writes every modified entry to its file and clears its flag. The block files are not
         written yet, so a modified entry stays modified; returns false when one is. */
-    bool saveModifiedEntries();
+    virtual bool saveModifiedEntries();
 
     //==============================================================================
     /** Starts a scan of the library folder and all its sub-folders for ".blk" files; false

@@ -442,6 +442,40 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     EXPECT_FALSE (stateOf (2510).active);
 }
 
+TEST_F (CommandTargetTest, TheChannelCommandsSetTheChannelOfTheBlockInFocus)
+{
+    constexpr int cab1 = 62, otherScene = 3;
+    const auto channelOf = [this] (int block, int scene)
+    { return device->readParameters ([=] (const SimulatedParameters& p) { return p.getBlockChannel (block, scene); }); };
+    const auto idle = [this] { return tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }); };
+
+    // The selected block, in the current scene only.
+    select (chainRow, ampColumn);
+    ASSERT_EQ (channelOf (amp1, 0), 0);
+    target->invokeCommand (CommandTables::firstChannelSelect + 1);
+    EXPECT_TRUE (tickUntil ([&] { return channelOf (amp1, 0) == 1; })) << "Channel B";
+    EXPECT_EQ (channelOf (amp1, otherScene), 0);
+    ASSERT_TRUE (idle());
+
+    // "Set to C" in every scene.
+    target->invokeCommand (CommandTables::firstAllScenesChannel + 2);
+    EXPECT_TRUE (tickUntil ([&] { return channelOf (amp1, 0) == 2 && channelOf (amp1, otherScene) == 2; }));
+    ASSERT_TRUE (idle());
+
+    // The block editor's block comes before the grid's selection.
+    content->getEditorPanel()->showBlock (cab1, false);
+    target->invokeCommand (CommandTables::firstChannelSelect + 1);
+    EXPECT_TRUE (tickUntil ([&] { return channelOf (cab1, 0) == 1; }));
+    EXPECT_EQ (channelOf (amp1, 0), 2);
+    ASSERT_TRUE (idle());
+
+    // A shunt has no channels: nothing starts.
+    content->getEditorPanel()->showBlock (1024, false);
+    target->invokeCommand (CommandTables::firstChannelSelect);
+    EXPECT_FALSE (devices->getOperations().setChannel.isRunning());
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
 TEST_F (CommandTargetTest, SceneCommandsFollowTheCurrentScene)
 {
     device->changeMemory ([] (SimulatedMemory& memory) { memory.getEditBuffer().setSceneName (2, "  Lead Solo  "); });

@@ -1,3 +1,4 @@
+#include "commands/CommandContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3MeterCtrl.h"
@@ -6,6 +7,7 @@
 #include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
+#include "files/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
@@ -356,17 +358,52 @@ TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
         EXPECT_FALSE (editor.getChannelButton (i)->isVisible()) << "a block not on the grid";
 }
 
+namespace
+{
+/** The window as the command target sees it, reduced to the panel's block. It counts the times
+    the target asks for the block in focus, which a channel command does first. */
+struct EditorOnlyContent final : public CommandContent
+{
+    explicit EditorOnlyContent (const EffectEditorContent& editorToUse) : editor (editorToUse) {}
+
+    bool isToolPanelVisible() const override { return false; }
+    bool isManagerVisible() const override { return false; }
+    bool isPerformPanelVisible() const override { return false; }
+    bool getSelectedCell (int&, int&) const override { return false; }
+    bool hasLibraryEntrySelected() const override { return false; }
+    BrowserState getBrowserState() const override { return {}; }
+    UndoManagerClient* getFocusedUndoClient() const override { return nullptr; }
+    bool closePanels (bool, bool) override { return true; }
+    bool insertBlockAtSelection (int) override { return false; }
+    PreferencesDialog* getPreferencesDialog() const override { return nullptr; }
+    DeviceSearchControls* getDeviceSearch() const override { return nullptr; }
+
+    int getEditorBlockId() const override
+    {
+        ++focusQueries;
+        return editor.getCurrentBlock();
+    }
+
+    const EffectEditorContent& editor;
+    mutable int focusQueries = 0;
+};
+} // namespace
+
 TEST_F (EditorTest, AChannelClickInvokesItsCommandOnlyWithAValidStatus)
 {
+    auto& target = *Ded3CommandTarget::getInstanceWithoutCreating();
+    EditorOnlyContent window { editor };
+    target.setContent (&window);
     auto& buttonC = *editor.getChannelButton (2);
 
     buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
-    EXPECT_TRUE (prompts.shown.empty()) << "no status yet";
+    EXPECT_EQ (window.focusQueries, 0) << "no status yet";
 
     devices.setPresetStatus (PresetStatus());
     buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (promptTitles()[0], "Channel C");
+    EXPECT_EQ (window.focusQueries, 1) << "the channel command asked for the block in focus";
+    EXPECT_TRUE (prompts.shown.empty()) << "a built command";
+    target.setContent (nullptr);
 }
 
 TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
@@ -525,4 +562,51 @@ TEST_F (EditorTest, ThePerformancePanelLooksAreFollowedByThePoll)
     editor.pollDevice();
     EXPECT_FALSE (editor.getLabelPerformWarning()->isVisible());
     EXPECT_TRUE (control->isEditEnabled());
+}
+
+//==============================================================================
+namespace
+{
+/** A library that notes whether a control was still alive when its entries were written. */
+struct WatchingLibrary final : public BlockLibraryManager
+{
+    bool saveModifiedEntries() override
+    {
+        ++saves;
+        controlAliveAtSave = watched != nullptr;
+        return BlockLibraryManager::saveModifiedEntries();
+    }
+
+    juce::Component::SafePointer<juce::Component> watched;
+    int saves = 0;
+    bool controlAliveAtSave = false;
+};
+
+/** A panel on the given library, without a block switch of its own. */
+struct PanelOnLibrary final : public EffectEditorContent
+{
+    PanelOnLibrary (EffectEditorHost* window, BlockLibraryManager& library) : EffectEditorContent (window)
+    {
+        blockLibrary = &library;
+    }
+
+    void showBlock (juce::uint16, bool) override {}
+    void showCabPicker (juce::uint16) override {}
+    void buildCabBankList (bool, bool, bool, bool, int) override {}
+};
+} // namespace
+
+TEST_F (EditorTest, DestructionWritesTheLibrarysModifiedEntriesBeforeDeletingTheControls)
+{
+    WatchingLibrary library;
+    auto panel = std::make_unique<PanelOnLibrary> (&host, library);
+    auto* control = panel->getPageControls().add (Z3MeterCtrl::create (Z3MeterCtrlProperties()).release());
+    library.watched = KR5ControlManager::asComponent (control);
+    ASSERT_NE (library.watched.getComponent(), nullptr);
+
+    panel.reset();
+
+    EXPECT_EQ (library.saves, 1);
+    EXPECT_TRUE (library.controlAliveAtSave) << "written while the page's controls were still there";
+    EXPECT_EQ (library.watched.getComponent(), nullptr) << "then the controls were deleted";
 }

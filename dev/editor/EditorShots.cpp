@@ -1,0 +1,125 @@
+// Renders the main window's content, connected to the simulated KR5, to PNG files for looking
+// at the block editor below the grid:
+//   kr5_editor_shots [FOLDER]
+// writes editor-overview.png (no block: the preset overview) and editor-amp1.png (Amp 1 clicked
+// on the grid: its header with channel buttons and global-block link), each also drawn at twice
+// the size as ...-2x.png, to the folder ("gallery" in the build folder by default). Needs a display (run it under xvfb-run on a headless
+// machine); the program's settings are read and written as when it runs.
+
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/ResourceArchive.h"
+#include "app/ZibEditApplication.h"
+#include "controls/GlobalBlockCtrl.h"
+#include "controls/Z3BlockComponent.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "platform/X11Atoms.h"
+#include "widgets/QELPaintedButton.h"
+
+#include <functional>
+#include <iostream>
+
+namespace
+{
+constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
+
+/** Runs the message loop until the condition holds; false when it does not within the time. */
+bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= giveUp)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+/** Writes NAME.png at the window's scale and NAME-2x.png at twice that. */
+bool writeSnapshots (juce::Component& content, const juce::File& folder, const juce::String& name)
+{
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+        const auto file = folder.getChildFile (name + (scale > 1.0f ? "-2x.png" : ".png"));
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+
+        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+
+        std::cout << "wrote " << file.getFullPathName() << "\n";
+    }
+
+    return true;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    prepareX11WindowManagerAtoms();
+    juce::ScopedJuceInitialiser_GUI framework;
+    const juce::File folder (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                      : juce::File (KR5_SHOTS_DEFAULT_FOLDER));
+    folder.createDirectory();
+
+    auto app = std::make_unique<ZibEditApplication>();
+    app->connectSimulatedDevice();
+    auto archive = ResourceArchive::openBuiltIn();
+
+    if (! app->startUp (*archive))
+        return 1;
+
+    auto* devices = app->getDeviceManager();
+    auto& content = *app->getMainWindow()->getContent();
+    auto* editor = content.getEditorPanel();
+    auto* grid = content.getGridPanel();
+    int result = 0;
+
+    const auto overviewShown = [&]
+    {
+        return devices->isDeviceReady() && devices->getRunningOperations().isEmpty() && editor->isEnabled()
+               && editor->getLabelSceneName (0)->isVisible() && editor->getLabelSceneName (0)->getText().isNotEmpty()
+               && grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1;
+    };
+
+    const auto headerShown = [&]
+    {
+        return editor->getCurrentBlock() == amp1 && editor->getChannelButton (0)->isVisible()
+               && editor->getDropdownGlobalBlock()->isVisible();
+    };
+
+    if (! runUntil (overviewShown))
+    {
+        std::cerr << "the editor did not connect to the simulated KR5 and show the overview\n";
+        result = 1;
+    }
+    else if (! writeSnapshots (content, folder, "editor-overview"))
+        result = 1;
+    else
+    {
+        grid->getBlock (chainRow, ampColumn)->setToggleState (true, juce::sendNotificationSync);
+
+        if (! runUntil (headerShown))
+        {
+            std::cerr << "Amp 1's header did not show\n";
+            result = 1;
+        }
+        else if (! writeSnapshots (content, folder, "editor-amp1"))
+            result = 1;
+    }
+
+    app->shutdown();
+    app.reset();
+    return result;
+}
