@@ -478,6 +478,10 @@ public:
     void showCabPicker (juce::uint16 pseudoParamId) override;
     void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) override;
 
+    /** On a Cabinet page, a cab's bank and slot values reach its name label (0xFF04, 0xFF05)
+        and the slot's text its number readout (0xFF00, 0xFF01). */
+    void onValueDispatched (QELEffectParam* control, const ParamInfo& info) override;
+
     /** The parameter message kind that tells the device an amplifier is shown. */
     static constexpr int blockShownKind = 147;
 };

@@ -169,6 +169,17 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
         }
     }
 
+    for (auto& slot : pageButtons)
+    {
+        if (slot.button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (slot.button.get()))
+        {
+            if (kindOf (slot.button.get()) == ParamChangeKind::click)
+                openPage (slot.button.get());
+
+            return true;
+        }
+    }
+
     if (dropdownGlobalBlock != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownGlobalBlock.get()))
     {
         handleGlobalBlockAction();

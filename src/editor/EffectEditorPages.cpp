@@ -1,6 +1,7 @@
 #include "EffectEditorContent.h"
 
 #include "EffectEditorHost.h"
+#include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3PaintedButton.h"
@@ -416,6 +417,10 @@ void EffectEditorContent::addLayoutControls (const PageLayout& layout, const juc
 
         control->addChangeListener (this);
 
+        // A cab name reads the names and starts the cab transfers of the device this panel edits.
+        if (auto* cabName = dynamic_cast<CabNameLabel*> (control.get()); cabName != nullptr && deviceManager != nullptr)
+            cabName->setDeviceManager (deviceManager);
+
         if (auto* resizable = dynamic_cast<QELResizableComponent*> (control.get()))
         {
             resizable->setScale (getScale(), true);
@@ -482,10 +487,13 @@ void EffectEditorContent::pushInitialValues()
 
     const auto channel = getBlockChannelOrZero (currentBlockId);
 
-    // The list may grow while values are pushed (nothing adds to it here), so it is copied.
+    // The watchers take their values too, so that what they stand for (a cab's name) shows at once.
     juce::Array<QELEffectParam*> controls;
 
     for (auto* control : pageControls)
+        controls.add (control);
+
+    for (auto* control : watcherControls)
         controls.add (control);
 
     for (auto* control : controls)

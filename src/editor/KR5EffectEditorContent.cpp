@@ -1,7 +1,10 @@
 #include "EffectEditorContent.h"
 
+#include "controls/CabNameLabel.h"
+#include "controls/CabNumReadout.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectInstanceRecord.h"
 #include "effects/EffectLayoutManager.h"
 #include "effects/ShuntIds.h"
 #include "protocol/ParamMessage.h"
@@ -17,6 +20,10 @@ constexpr int amplifier = 10, cabinet = 11, multiDelay = 14, plexDelay = 15, meg
 constexpr int cabinetSelectorModel = 18;
 constexpr int cabinetSelectorMajor = 5;
 constexpr juce::uint16 multiTapPresets = 114, plexPresets = 90, baseType = 0;
+
+/** The cabinet's parameters of cab 1 and 2 (the second one more), and its name labels and number
+    readouts. */
+constexpr juce::uint16 cabBank = 0, cabSlot = 4, cabNameLabel = 0xFF04, cabNumberReadout = 0xFF00;
 } // namespace
 
 void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
@@ -103,4 +110,33 @@ void KR5EffectEditorContent::showCabPicker (juce::uint16)
 
 void KR5EffectEditorContent::buildCabBankList (bool, bool, bool, bool, int)
 {
+}
+
+void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const ParamInfo& info)
+{
+    EffectEditorContent::onValueDispatched (control, info);
+
+    if (currentBlockType != BlockType::cabinet)
+        return;
+
+    const auto parameter = info.parameterId;
+    const auto isBank = parameter == cabBank || parameter == cabBank + 1;
+    const auto isSlot = parameter == cabSlot || parameter == cabSlot + 1;
+
+    if (! isBank && ! isSlot)
+        return;
+
+    const auto cab = parameter - (isBank ? cabBank : cabSlot);
+
+    if (auto* label = dynamic_cast<CabNameLabel*> (findControl (info.effectId, (juce::uint16) (cabNameLabel + cab))))
+    {
+        if (isBank)
+            label->setBank (info.intValue);
+        else
+            label->setSlot (info.intValue);
+    }
+
+    if (isSlot)
+        if (auto* readout = dynamic_cast<CabNumReadout*> (findControl (info.effectId, (juce::uint16) (cabNumberReadout + cab))))
+            readout->setValueText (info.text);
 }

@@ -621,6 +621,12 @@ TEST_F (PelvoxTest, DeviceValuesMoveTheHandleUnlessItIsDragged)
     pelvox->setSecondaryParamId (QELEffectParam::noParam);
     pelvox->setParamValue (QELEffectParam::noParam, 1.0f);
     EXPECT_EQ (pelvox->getHandleCentre().y, 40);
+
+    // With the bottom as zero, a quarter of the vertical travel stands 60 above its bottom.
+    pelvox->setSecondaryParamId (41);
+    pelvox->setupHandle (props.colour, props.ringDiameter, props.centreDiameter, props.travel, false);
+    pelvox->setParamValue (41, 0.25f);
+    EXPECT_EQ (pelvox->getHandleCentre().y, 80);
 }
 
 TEST_F (PelvoxTest, DraggingGivesFractionsOfTheTravelAndADoubleClickResets)

@@ -256,20 +256,25 @@ TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownBut
     EXPECT_EQ (editor.getPageButton (1)->getTitle(), "Page: Tone");
     EXPECT_EQ (editor.getPageOfSlot (2), nullptr);
 
+    // A gap-free column from the style's place.
+    const auto* style = KR5ControlManager::getInstanceWithoutCreating()->findLabelStyle ("labelPage");
+    ASSERT_NE (style, nullptr);
+
     for (int i = 0; i < EffectEditorContent::numPageButtons; ++i)
-        EXPECT_EQ (editor.getPageButton (i)->getBounds(), juce::Rectangle<int> (190, 18 + 36 * i, 110, 36)) << i;
+        EXPECT_EQ (editor.getPageButton (i)->getBounds(),
+                   juce::Rectangle<int> (style->x, style->y + style->height * i, style->width, style->height)) << i;
 
     // The frames follow the selected button.
     EXPECT_TRUE (editor.getPageButton (0)->isSelected());
-    EXPECT_EQ (editor.getPageStroke().bounds.getY(), 18.0f);
-    EXPECT_EQ (editor.getPageFill().bounds.getY(), 19.0f);
+    EXPECT_EQ (editor.getPageStroke().bounds.getY(), (float) style->y);
+    EXPECT_EQ (editor.getPageFill().bounds.getY(), (float) style->y + 1.0f);
 
-    editor.openPage (editor.getPageButton (3));
-    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (3));
+    editor.getPageButton (3)->sendParamChange (ParamChangeKind::click, true, 0);
+    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (3)) << "a click opens the page";
     EXPECT_FALSE (editor.getPageButton (0)->isSelected());
     EXPECT_TRUE (editor.getPageButton (3)->isSelected());
-    EXPECT_EQ (editor.getPageStroke().bounds.getY(), 126.0f);
-    EXPECT_EQ (editor.getPageFill().bounds.getY(), 127.0f);
+    EXPECT_EQ (editor.getPageStroke().bounds.getY(), (float) (style->y + 3 * style->height));
+    EXPECT_EQ (editor.getPageFill().bounds.getY(), (float) (style->y + 3 * style->height) + 1.0f);
     EXPECT_EQ (editor.getRememberedPage (ampType), 3);
 
     // A remembered empty slot below the filled count gives way to the first filled one.

@@ -1,0 +1,144 @@
+// The block editor's largest built-in page, from showing its block to every initial value pushed:
+// the page buttons, the controls made by the control factory and placed, the watchers and the
+// cached value of every control (goal: under 33 ms, one tick of the main window). The page is
+// found among all pages of the built-in layout documents by its number of controls; its block
+// is shown with the selector value of its variant, on the page remembered for its type.
+
+#include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorContent.h"
+#include "effects/ControlManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/KR5EffectManager.h"
+#include "effects/LayoutVocabularies.h"
+#include "platform/XmlReader.h"
+#include "skin/KR5SkinManager.h"
+#include "widgets/QELLabelComponent.h"
+
+#include <KR5Resources.h>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+juce::MemoryBlock readEntry (juce::ZipFile& archive, const juce::String& name)
+{
+    juce::MemoryBlock data;
+
+    if (auto* entry = archive.getEntry (name))
+        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+            stream->readIntoMemoryBlock (data);
+
+    return data;
+}
+
+/** The built-in skin, control styles and layouts, read once for the whole run. */
+void loadServicesOnce()
+{
+    static bool loaded = false;
+
+    if (loaded)
+        return;
+
+    loaded = true;
+    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
+                                                        (size_t) KR5Resources::resources_zipSize, false),
+                           true);
+    auto& skin = *KR5SkinManager::getInstance();
+    skin.loadSkinXml (readEntry (archive, "__components.xml"), 2.0);
+    skin.loadResources (archive);
+    KR5ControlManager::getInstance()->loadControlStyles (&skin);
+    KR5EffectManager::getInstance();
+
+    auto& layouts = *KR5EffectLayoutManager::getInstance();
+    addLayoutVocabularies (layouts);
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        if (auto document = XmlReader::parse (readEntry (archive, name).toString()))
+            layouts.loadLayouts (*document);
+}
+
+int countControls (const EffectPage& page)
+{
+    return page.pageControls.size() + page.parameterRowControls.size() + page.mixerRowControls.size();
+}
+
+/** The largest page shown in the panel (the dialogs' pages left out), with its block, the
+    selector value of its variant and its page number. */
+struct LargestPage
+{
+    juce::uint16 blockId = 0;
+    int selector = 0, pageNumber = 0, controls = 0;
+};
+
+LargestPage findLargestPage()
+{
+    LargestPage largest;
+    auto& layouts = *KR5EffectLayoutManager::getInstanceWithoutCreating();
+
+    for (int id = 3; id < 1024; ++id)
+    {
+        auto* editorControls = layouts.getEditorControls (layouts.getBlockType ((juce::uint16) id));
+
+        if (editorControls == nullptr || getEffectType ((juce::uint16) id) == 3)
+            continue;
+
+        for (int v = 0; v < editorControls->getNumVariants(); ++v)
+        {
+            auto* variant = editorControls->getVariant (v);
+
+            for (int p = 0; p < variant->getNumPages(); ++p)
+            {
+                auto* page = variant->getPage (p);
+
+                if (countControls (*page) > largest.controls && ! page->selectorParameterId.has_value())
+                    largest = { (juce::uint16) id, variant->getValues().isEmpty() ? 0xFFFF : variant->getValues()[0],
+                                page->pageNumber, countControls (*page) };
+            }
+        }
+    }
+
+    return largest;
+}
+
+void BM_ShowLargestPage (benchmark::State& state)
+{
+    loadServicesOnce();
+    const auto largest = findLargestPage();
+    auto& effects = *KR5EffectManager::getInstanceWithoutCreating();
+    auto& devices = *KR5DeviceManager::getInstance();
+
+    DeviceVersionInfo version;
+    version.major = 9;
+    version.minor = 2;
+    version.model = 18;
+    devices.setDeviceVersion (version);
+
+    // Every parameter of the block has a cached value, the selector that of the page's variant.
+    for (int parameter = 0; parameter < 256; ++parameter)
+    {
+        ParamInfo info;
+        info.effectId = largest.blockId;
+        info.parameterId = (juce::uint16) parameter;
+        info.intValue = parameter == getTypeParamId (largest.blockId) ? largest.selector : 1;
+        info.value = 0.5f;
+        info.text = "5.00";
+        effects.storeParamInfo (0, info);
+    }
+
+    KR5EffectEditorContent editor;
+    editor.showBlock (largest.blockId, false);
+    editor.showPage (editor.getPageButton (largest.pageNumber));
+
+    for (auto _ : state)
+    {
+        editor.showBlock (0, false);
+        editor.showBlock (largest.blockId, false);
+        benchmark::DoNotOptimize (editor.getPageControls().size());
+    }
+
+    state.counters["controls"] = (double) editor.getPageControls().size();
+    state.counters["block"] = largest.blockId;
+}
+} // namespace
+
+BENCHMARK (BM_ShowLargestPage)->Unit (benchmark::kMillisecond);
