@@ -6,6 +6,9 @@
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
+#include "effects/LayoutVocabularies.h"
+#include "platform/XmlReader.h"
+#include "support/BuiltInResources.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QELRotaryKnob.h"
@@ -500,4 +503,54 @@ TEST_F (EditorEditTest, ABurstOfDragsKeepsOneWriteInFlightAndEndsOnTheLastValue)
     EXPECT_LT (writesSent(), 60) << "the drag was coalesced: about one write a tick";
     EXPECT_NE (values.front(), values.back());
     EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), values.back()) << "the device ends on the 200th value";
+}
+
+TEST_F (EditorEditTest, APageButtonsClickOpensItsPageAndSendsNothing)
+{
+    // The built-in layouts give Amp 1 its pages, for this test only.
+    auto& layouts = *KR5EffectLayoutManager::getInstanceWithoutCreating();
+
+    if (layouts.getBlockTypeNames().empty())
+        addLayoutVocabularies (layouts);
+
+    layouts.clearEditorControls();
+    auto archive = BuiltInResources::openArchive();
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        if (auto document = XmlReader::parse (BuiltInResources::readEntry (*archive, name).toString()))
+            layouts.loadLayouts (*document);
+
+    const struct ClearLayouts
+    {
+        ~ClearLayouts() { KR5EffectLayoutManager::getInstanceWithoutCreating()->clearEditorControls(); }
+    } clearLayouts;
+
+    ParamInfo type; // the amplifier's type, which chooses the pages: a Plexi
+    type.effectId = amp;
+    type.parameterId = 10;
+    type.intValue = 20;
+    ASSERT_TRUE (effects.storeParamInfo (0, type));
+    editor.showBlock (0, false);
+    editor.showBlock (amp, false);
+    settle();
+    device.clearRequestLog();
+    int second = -1;
+
+    for (int i = 1; i < EffectEditorContent::numPageButtons && second < 0; ++i)
+        if (auto* button = editor.getPageButton (i); button != nullptr && editor.getPageOfSlot (i) != nullptr)
+            second = i;
+
+    ASSERT_GE (second, 0) << "Amp 1 has a second page";
+    auto* button = editor.getPageButton (second);
+    ASSERT_NE (editor.getCurrentPage(), editor.getPageOfSlot (second));
+
+    change (button, ParamChangeKind::click);
+    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (second));
+    EXPECT_TRUE (writes().empty());
+
+    for (auto kind : { ParamChangeKind::doubleClick, ParamChangeKind::continuousChange })
+    {
+        change (button, kind);
+        EXPECT_TRUE (writes().empty()) << "kind " << kind;
+    }
 }
