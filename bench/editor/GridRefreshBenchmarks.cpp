@@ -5,9 +5,15 @@
 //   the cells and one status comparison. Goal: under 1 ms.
 // - GridRebuildCrowded: the rebuild after a routing change: every cell refilled, every cable
 //   deleted and created again.
+// - GridColumnDragMove: one mouse move of a column drag, column 10 over slots 7 and 9 in turn:
+//   the routing copied and shifted, every cell given its previewed id, the highlights set and
+//   the snapshot moved. Goal: under 2 ms.
+// - GridConnectAcrossTheRow: connectCells() from column 0 to column 13 of a row whose cells
+//   between are empty: twelve shunts found and both operations started (stopped again untimed).
 
 #include "GridSkinArt.h"
 #include "device/KR5DeviceManager.h"
+#include "controls/GridSliderComponent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "skin/KR5ImageDepot.h"
@@ -86,7 +92,52 @@ void GridRebuildCrowded (benchmark::State& state)
 
     state.counters["cables"] = crowded.grid->getNumCables();
 }
+
+void GridColumnDragMove (benchmark::State& state)
+{
+    auto& crowded = getGrid();
+    auto& handle = *crowded.grid->getColumnSelector()->getHandle (10);
+    crowded.grid->sliderDragStarted (handle);
+    int slot = 7;
+
+    for (auto _ : state)
+    {
+        handle.setCurrentIndex (slot);
+        crowded.grid->sliderDragMoved (handle);
+        slot = slot == 7 ? 9 : 7;
+    }
+
+    crowded.grid->removeDragImage();
+    handle.setCurrentIndex (10);
+    crowded.grid->rebuildGrid();
+}
+
+void GridConnectAcrossTheRow (benchmark::State& state)
+{
+    auto& crowded = getGrid();
+    auto& devices = *KR5DeviceManager::getInstance();
+    auto sparse = crowded.status;
+
+    for (int column = 1; column < columns - 1; ++column)
+        sparse.setRoutingEntry (column * rows + 3, {});
+
+    devices.setPresetStatus (sparse);
+
+    for (auto _ : state)
+    {
+        crowded.grid->connectCells ({ 3, 0 }, { 3, columns - 1 });
+
+        state.PauseTiming();
+        state.counters["shunts"] = (double) devices.getOperations().insertBlock.insertList.size();
+        devices.runOperations (true);
+        state.ResumeTiming();
+    }
+
+    devices.setPresetStatus (crowded.status);
+}
 } // namespace
 
+BENCHMARK (GridColumnDragMove)->Unit (benchmark::kMicrosecond);
+BENCHMARK (GridConnectAcrossTheRow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (GridRefreshUnchanged)->Unit (benchmark::kMicrosecond);
 BENCHMARK (GridRebuildCrowded)->Unit (benchmark::kMillisecond);

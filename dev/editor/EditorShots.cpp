@@ -88,7 +88,7 @@ int main (int argc, char* argv[])
 
     const auto overviewShown = [&]
     {
-        return devices->isDeviceReady() && devices->getRunningOperations().isEmpty() && editor->isEnabled()
+        return devices->isDeviceReady() && devices->getRunningOperations().isEmpty() && editor->areControlsEnabled()
                && editor->getLabelSceneName (0)->isVisible() && editor->getLabelSceneName (0)->getText().isNotEmpty()
                && grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1;
     };

@@ -8,7 +8,8 @@
 // cells with their jacks in the make and break looks, a selected cable and the selectors. Each
 // also at twice the size (-2x); grid-panel.png, grid-panel-navigation.png and
 // grid-panel-disconnected.png: the whole grid panel with a full preset, in keyboard navigation
-// mode and after the link dropped. FOLDER defaults to "gallery" in the build folder.
+// mode, while a connection is made, while a column and a row are dragged (grid-panel-connect.png,
+// grid-panel-column-drag.png, grid-panel-row-drag.png) and after the link dropped. FOLDER defaults to "gallery" in the build folder.
 
 #include "GridPanelPictures.h"
 #include "GridSkinArt.h"

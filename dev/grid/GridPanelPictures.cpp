@@ -1,6 +1,8 @@
 // The grid panel as the main window shows it, drawn from a device model filled here: a full
-// preset (grid-panel.png), the same in keyboard navigation mode (grid-panel-navigation.png) and
-// after the link dropped (grid-panel-disconnected.png).
+// preset (grid-panel.png), the same in keyboard navigation mode (grid-panel-navigation.png),
+// while a connection is made (grid-panel-connect.png), while a column and a row are dragged
+// (grid-panel-column-drag.png, grid-panel-row-drag.png) and after the link dropped
+// (grid-panel-disconnected.png).
 
 #include "GridPanelPictures.h"
 
@@ -79,8 +81,36 @@ bool renderGridPanel (const juce::File& folder)
         ok = writePanel (grid, folder.getChildFile ("grid-panel.png"));
 
         grid.setKeyboardNavigation (true);
+        grid.selectCell (2, 2); // the click that navigation posts needs a message loop
         ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-navigation.png"));
         grid.setKeyboardNavigation (false);
+
+        // A connection being made from the input of (2, 6): the jacks it can take and their blocks.
+        grid.getJack (2, 6, true)->setToggleState (true, juce::sendNotification);
+        ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-connect.png"));
+        grid.clearSelection();
+
+        // Column 10 dragged onto slot 7: columns 7-9 shift right, the snapshot follows the handle.
+        if (auto* selector = grid.getColumnSelector())
+        {
+            auto& handle = *selector->getHandle (10);
+            grid.sliderDragStarted (handle);
+            handle.setTopLeftPosition (selector->getHomePosition (7));
+            handle.setCurrentIndex (7);
+            grid.sliderDragMoved (handle);
+            ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-column-drag.png"));
+
+            grid.removeDragImage();
+            grid.setBlocksDimmed (false);
+            auto& row = *grid.getRowSelector()->getHandle (1);
+            grid.sliderDragStarted (row);
+            row.setTopLeftPosition (grid.getRowSelector()->getHomePosition (4));
+            row.setCurrentIndex (4);
+            grid.sliderDragMoved (row);
+            ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-row-drag.png"));
+            grid.removeDragImage();
+            grid.setBlocksDimmed (false);
+        }
 
         devices.setModelSyncEnabled (false);
         grid.setConnected (false);

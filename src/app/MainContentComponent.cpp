@@ -426,8 +426,14 @@ juce::Component* MainContentComponent::getVisiblePanel() const
                          static_cast<juce::Component*> (bundleImportDlg.get()),
                          static_cast<juce::Component*> (deviceSearchDialog.get()),
                          static_cast<juce::Component*> (songSetListDlg.get()) })
+    {
+        // The sequencer embedded in the block editor's page is part of that page, not in front.
+        if (panel == sequencerDialog.get() && sequencerDialog->getMode() == SequencerDialog::embeddedMode)
+            continue;
+
         if (panel->isVisible())
             return panel;
+    }
 
     return nullptr;
 }

@@ -458,6 +458,9 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
                 content->insertBlockAtSelection (argument);
             return true;
 
+        case Ids::moveBlock:
+            return performMove ((juce::uint32) info.commandID);
+
         case Ids::bypassEngage:
         {
             const auto state = takeSnapshot();
@@ -510,6 +513,19 @@ bool Ded3CommandTarget::performWindowCommand (int commandId)
         default:
             return false;
     }
+}
+
+bool Ded3CommandTarget::performMove (juce::uint32 packedId)
+{
+    // Bits 16-23 the device cell, 24-27 the distance, 28-31 the move code.
+    const auto cell = (int) ((packedId >> 16) & 0xFFu);
+    const auto distance = (int) ((packedId >> 24) & 0x0Fu);
+    const auto code = (int) ((packedId >> 28) & 0x0Fu);
+
+    if (devices == nullptr || cell >= numRows * numColumns || distance == 0 || code > 7)
+        return false;
+
+    return devices->startMoveBlock (cell, code, distance);
 }
 
 int Ded3CommandTarget::getFocusBlockId() const

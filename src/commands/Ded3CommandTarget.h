@@ -107,7 +107,8 @@ public:
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
 
     /** Runs the command in the low 16 bits of the id; the high 16 bits are the argument of the
-        packed commands. Always true. */
+        packed commands. True, except for a packed move (2001) that starts no "Move Block": a
+        cell outside the grid, no distance, an unknown code, or the device manager refusing. */
     bool perform (const InvocationInfo& info) override;
 
     /** Performs the command directly, without the command manager's active check. */
@@ -122,6 +123,9 @@ public:
 
     /** The packed id moveBlock() invokes. */
     static int packMoveBlock (int cell, int mode, int flag) noexcept;
+
+    /** Replaces the device manager taken at construction (may be null). */
+    void setDeviceManager (Ded3DeviceManager* deviceManager) noexcept { devices = deviceManager; }
 
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
@@ -185,6 +189,7 @@ private:
     void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
+    bool performMove (juce::uint32 packedId);
 
     /** The block the channel commands act on: the block editor's, else the selected cell's; 0
         for none. */

@@ -11,6 +11,7 @@
 #include "skin/SkinValues.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -106,6 +107,12 @@ GridUnitContent::~GridUnitContent()
     removeAllCables();
     removeDragImage();
     removeAllChildren();
+}
+
+void GridUnitContent::setServices (Ded3DeviceManager* deviceManager, Ded3CommandTarget* commands) noexcept
+{
+    devices = deviceManager;
+    commandTarget = commands;
 }
 
 void GridUnitContent::setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readFlag)
@@ -408,6 +415,7 @@ void GridUnitContent::refreshBlockStates()
 void GridUnitContent::rebuildGrid()
 {
     removeAllCables();
+    previewShown = false;
 
     for (int cell = 0; cell < numCells; ++cell)
     {
@@ -428,27 +436,38 @@ void GridUnitContent::rebuildGrid()
             block.setEngaged (true, true);
         }
 
-        // Column 0 has no column before it: its mask bits would draw cables from outside the
-        // grid, so they are left alone, as are the bits above the last row.
-        if (column == 0)
-            continue;
-
-        for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
-        {
-            if ((entry.inputMask & (1 << sourceRow)) == 0)
-                continue;
-
-            auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
-            addAndMakeVisible (*cable);
-            cable->toBack();
-        }
+        addCablesFromMask (row, column, entry.inputMask);
     }
 
     applyReselection();
 }
 
+void GridUnitContent::addCablesFromMask (int row, int column, juce::uint16 inputMask)
+{
+    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
+    // so they are left alone, as are the bits above the last row.
+    if (column == 0)
+        return;
+
+    for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
+    {
+        if ((inputMask & (1 << sourceRow)) == 0)
+            continue;
+
+        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
+        addAndMakeVisible (*cable);
+        cable->toBack();
+    }
+}
+
 void GridUnitContent::applyReselection()
 {
+    if (reselectCellPending || reselectIdPending)
+    {
+        reselectedDuringOperation = true;
+        lastReselectionByCell = reselectCellPending;
+    }
+
     if (reselectCellPending)
     {
         reselectCellPending = false;
@@ -478,6 +497,7 @@ std::unique_ptr<CableComponent> GridUnitContent::createCable (int sourceRow, int
     cable->setRadioGroupId (cableRadioGroup);
     cable->setTriggeredOnMouseDown (true);
     cable->addListener (this);
+    cable->addChangeListener (this);
     applyScaleToChild (*cable, false);
     cable->updatePath();
     return cable;
@@ -684,15 +704,6 @@ void GridUnitContent::clearSelection()
     clearHighlights();
 }
 
-void GridUnitContent::setKeyboardNavigation (bool isOn)
-{
-    if (isOn != keyboardNavigation)
-    {
-        keyboardNavigation = isOn;
-        repaint();
-    }
-}
-
 Z3BlockComponent* GridUnitContent::getBlock (int row, int column) const
 {
     return isInsideGrid (row, column) ? blocks[(size_t) widgetIndex (row, column)].get() : nullptr;
@@ -767,6 +778,12 @@ void GridUnitContent::createDragImage (int row, int column)
     dragImage->setBounds (area);
     addAndMakeVisible (*dragImage);
     dragImage->toFront (false);
+}
+
+void GridUnitContent::moveDragImage (int dx, int dy)
+{
+    if (dragImage != nullptr)
+        dragImage->setTopLeftPosition (dragImage->getPosition().translated (dx, dy));
 }
 
 void GridUnitContent::removeDragImage()
@@ -862,12 +879,21 @@ void GridUnitContent::buttonClicked (juce::Button* button)
         deselectCables();
         deselectJacks();
         blockClicked (*block);
+
+        if (keyboardNavigation)
+            grabKeyboardFocus();
+
+        return;
     }
 
-    // Jacks and cables make and select connections through the grid's editing; until then a
-    // click on them only toggles them.
-    if (keyboardNavigation)
-        grabKeyboardFocus();
+    // A radio group reports the buttons it switches off as clicked too.
+    if (button == nullptr || ! button->getToggleState())
+        return;
+
+    if (auto* jack = findJack (button))
+        jackClicked (*jack);
+    else if (cables.contains (dynamic_cast<CableComponent*> (button)))
+        cableClicked();
 }
 
 void GridUnitContent::blockClicked (Z3BlockComponent& block)
@@ -931,6 +957,14 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && cables.contains (cable))
+    {
+        if (cable->isDoubleClicked())
+            disconnectCable (cable);
+
+        return;
+    }
+
     if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
         setGridEnabled (! isCommPaused());
 }
@@ -950,6 +984,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     else if (code == Event::blockConnectStarted)
     {
         // The connection changes the routing: the next rebuild selects the same cell again.
+        reselectedDuringOperation = false;
         setGridEnabled (false);
         int row = 0, column = 0;
 
@@ -960,14 +995,36 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
     {
         clearSelection();
         setGridEnabled (true);
+
+        // The status poll can bring the new routing before the end event arrives: the rebuild
+        // has then selected the block again already, and it stays selected.
+        if (std::exchange (reselectedDuringOperation, false))
+        {
+            if (lastReselectionByCell)
+                selectCell (reselectRow, reselectColumn);
+            else
+                selectBlockById (reselectId);
+        }
+
+        // A move that changed nothing leaves no new routing to rebuild from: the preview of the
+        // drag gives way to the routing applied before it. A reselection stays pending for the
+        // rebuild that a changed routing brings.
+        if (code == Event::moveBlockEnded)
+            showAppliedRouting();
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
+        if (code == Event::moveBlockStarted)
+            reselectedDuringOperation = false;
+
         setGridEnabled (false);
     }
     else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
     {
         setGridEnabled (true);
+
+        if (code == Event::operationFailed)
+            showAppliedRouting();
 
         if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
             showInsufficientCpuMessage();

@@ -5,6 +5,7 @@
 #include "controls/GridSliderComponent.h"
 #include "controls/JackComponent.h"
 #include "controls/Z3BlockComponent.h"
+#include "device/GridRoutingEntry.h"
 #include "device/PresetStatus.h"
 #include "skin/QELResizableComponent.h"
 
@@ -18,6 +19,8 @@ class Ded3DeviceManager;
 class EffectEditorContent;
 class ImageDepot;
 class MidiProcessing;
+class PresetStateMachine;
+struct CellConnection;
 class SkinManager;
 
 /**
@@ -42,6 +45,13 @@ class SkinManager;
 
     Block drags run in the drag-and-drop container the panel sits in (the main content), so that
     blocks dragged from the quick-build palette reach the cells as well.
+
+    Editing (GridUnitConnections.cpp, GridUnitMoves.cpp): a click on a jack shows the jacks that
+    can be the other end; a click on one of them joins the two cells through "Block Connect",
+    placing shunts in the empty cells on the way, or separates them when a cable joins them
+    already. Dragging a row or column selector button previews the shift and asks the command
+    target to move the line ("Move Block"). Delete, Backspace, Return, Escape and the arrows act
+    on the selection. The panel never changes cables itself: they come back with the routing.
 */
 class GridUnitContent final : public juce::Component,
                               public QELResizableComponent,
@@ -62,6 +72,24 @@ public:
     /** The command a double click on a block performs ("Bypass/Engage"). */
     static constexpr int bypassEngageCommand = 1206;
 
+    /** The command that moves a block, a row or a column; its arguments are packed into the
+        high bits of the command id (see Ded3CommandTarget::moveBlock()). */
+    static constexpr int moveCommand = 2001;
+
+    /** The codes of a move: one block, or a whole column or row, one step. */
+    enum MoveCode
+    {
+        moveLeft = 0, moveRight = 1, moveUp = 2, moveDown = 3,
+        moveColumnLeft = 4, moveColumnRight = 5, moveRowUp = 6, moveRowDown = 7
+    };
+
+    /** The title of the warning shown when a connection needs more shunts than are free. */
+    static constexpr const char* shuntWarningTitle = "Warning: Exceeded the number of shunts available.\n"
+                                                     "Please choose a different connection or insert one or more effect blocks.";
+
+    /** The actions of a connection entry. */
+    static constexpr juce::int32 connectAction = 1, disconnectAction = 2;
+
     /** The outline drawn around the field in keyboard navigation mode. */
     static constexpr juce::uint32 navigationOutlineColour = 0xffffcc00;
     static constexpr float navigationOutlineThickness = 0.75f;
@@ -70,6 +98,10 @@ public:
         shown in the given block editor panel (may be null). */
     explicit GridUnitContent (EffectEditorContent* editorPanel);
     ~GridUnitContent() override;
+
+    /** Replaces the device manager and the command target taken at construction (either may
+        be null). */
+    void setServices (Ded3DeviceManager* deviceManager, Ded3CommandTarget* commands) noexcept;
 
     /** The main window, whose change messages carry the pause and resume of communication: when
         the flag reads true, the grid is enabled unless communication is paused. */
@@ -195,6 +227,71 @@ public:
     GridSliderComponent* getRowSelector() const noexcept { return rowSelector.get(); }
 
     //==============================================================================
+    /** A grid position. */
+    struct Cell
+    {
+        int row = -1, column = -1;
+    };
+
+    /** Hides every jack that cannot be the other end of a connection from the jack, shows and
+        targets those that can, marks those already joined to it and over-highlights their
+        blocks. */
+    void showConnectionTargets (JackComponent& jack);
+
+    /** With a jack selected and the jack forming an allowed pair with it: removes the cable
+        between the two cells when there is one, else connects them; the selected cell is
+        reselected after the next rebuild. False otherwise. */
+    bool toggleConnection (JackComponent& jack);
+
+    /** The source and destination of a connection between the jacks' cells, the first jack
+        deciding the direction; false when the pair is not allowed. */
+    bool getConnectionEnds (const JackComponent& first, const JackComponent& second, Cell& source,
+                            Cell& destination) const;
+
+    /** Places shunts in the empty cells the connection passes and starts "Block Connect" with
+        an entry for every step. With too few free shunts only a warning shows. Nothing is
+        started when "Block Connect" runs already, or when shunts are needed and "Insert Block"
+        refuses them. */
+    void connectCells (Cell source, Cell destination);
+
+    /** Starts "Block Connect" with one disconnect entry for the cable; false without a cable or
+        while the operation runs. */
+    bool disconnectCable (CableComponent* cable);
+
+    /** The first cable toggled on, or null. */
+    CableComponent* getSelectedCable() const;
+    bool disconnectSelectedCable();
+
+    /** "Disconnect All": disconnects every input and output of the selected block; false when no
+        block is selected. */
+    bool disconnectSelectedBlock();
+
+    /** True when the cell feeds or is fed by another cell; false outside the grid. */
+    bool hasConnections (int row, int column) const;
+
+    /** The jack that is the component, or null. */
+    JackComponent* findJack (const juce::Component* component) const;
+
+    /** The cable between the two cells, or null. */
+    CableComponent* findCable (Cell source, Cell destination) const;
+
+    /** The jack from which a connection is being made; null when none. */
+    JackComponent* getSelectedJack() const noexcept { return selectedJack; }
+
+    /** Set a flag of the input or output jack of a cell; row and column both -1 mean every cell,
+        any other cell outside the grid is ignored. */
+    void setJackTargeted (int row, int column, bool inputSide, bool value);
+    void setJackConnectedToSelection (int row, int column, bool inputSide, bool value);
+    void setJackShown (int row, int column, bool inputSide, bool value);
+    void setJackVisible (int row, int column, bool inputSide, bool value);
+
+    /** Set the Over or Down highlight of the blocks of a cell, a row (column -1), a column
+        (row -1) or all (both -1); exclusive clears it on every other block. setDownHighlight
+        first deselects every block. */
+    void setOverHighlight (int row, int column, bool value, bool exclusive);
+    void setDownHighlight (int row, int column, bool value, bool exclusive);
+
+    //==============================================================================
     /** The bounds of a cell's block; false outside the grid. */
     bool getCellBounds (int row, int column, juce::Rectangle<int>& bounds) const;
 
@@ -211,17 +308,54 @@ public:
 
     //==============================================================================
     /** Keyboard navigation mode: changes the painting (a dashed outline), clicks (the editor is
-        not told) and focus. */
+        not told) and focus. Switching it on remembers the selected block (for Escape), clears
+        the selection and clicks that block again, then takes the keyboard focus. */
     bool isKeyboardNavigation() const noexcept { return keyboardNavigation; }
     void setKeyboardNavigation (bool isOn);
+
+    /** Delete and Backspace (the selected block, else the selected cable), Return (leaves
+        navigation), Escape (clears the selection; in navigation selects the block selected when
+        it began) and the arrows (moveSelectionByKey()). Keys with Shift, Ctrl or Alt, and every
+        key while a tool panel is in front, are left to others (false). */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Clicks the block beside the selected one in the arrow's direction, clamped to the grid;
+        with no selection the block of (0, 0). False for a key that is not an arrow. The click is
+        asynchronous. */
+    bool moveSelectionByKey (int keyCode);
 
     //==============================================================================
     /** A snapshot of a row (column -1), a column (row -1), a cell, or the whole panel (both -1),
         shown over the grid while a row or column is dragged; it replaces the previous one.
         While it exists the block refresh and the rebuild wait. */
     void createDragImage (int row, int column);
+    void moveDragImage (int dx, int dy);
     void removeDragImage();
     juce::ImageComponent* getDragImage() const noexcept { return dragImage.get(); }
+
+    /** Deselects all blocks, then dims (or undims) every block. */
+    void setBlocksDimmed (bool shouldBeDimmed);
+
+    /** Shows the routing shifted as a move of a row (codes 6, 7) or a column (4, 5) by the
+        distance would leave it, without cables; a move outside the grid shows it unshifted. */
+    void previewMove (int first, int code, int distance);
+
+    /** Gives each cell the block id of its entry (0 past the list's end) and draws the cables
+        of the entries' masks. The block records are not read. */
+    void showRoutingPreview (const juce::Array<GridRoutingEntry>& routing);
+
+    /** True while the cells show a preview instead of the applied routing. */
+    bool isPreviewShown() const noexcept { return previewShown; }
+
+    //==============================================================================
+    /** Starts "Delete Block" for the selected cell (a shunt too) and reselects the cell after
+        the next rebuild; false when no block is selected or its cell is empty. A running
+        "Delete Block" drops the request. */
+    bool deleteSelectedBlock();
+
+    /** Starts "Reset Block" for the selected block; false for no block and for shunts. A running
+        "Reset Block" drops the request. */
+    bool resetSelectedBlock();
 
     //==============================================================================
     /** Gives every block the display mode: 0 normal, 2 block information. */
@@ -266,10 +400,12 @@ public:
     void selectBlockById (juce::uint16 id, bool deferred) override;
     void selectCell (int row, int column, bool deferred) override;
 
-    // Row and column drags move nothing yet: the handle slides back to its slot.
-    void sliderDragStarted (GridSliderButton&) override {}
-    void sliderDragMoved (GridSliderButton&) override {}
-    void sliderDragEnded (GridSliderButton&) override {}
+    /** A row or column drag: the dragged line is down-highlighted and shown as a snapshot that
+        follows the button, the others shift as the move would leave them, and the release asks
+        the command target to move the line. */
+    void sliderDragStarted (GridSliderButton& button) override;
+    void sliderDragMoved (GridSliderButton& button) override;
+    void sliderDragEnded (GridSliderButton& button) override;
 
 private:
     struct CellJacks
@@ -291,6 +427,18 @@ private:
     bool statusChanged (const PresetStatus& latest) const;
     void applyReselection();
     bool isCommPaused() const;
+    void jackClicked (JackComponent& jack);
+    void cableClicked();
+    bool startConnections (const juce::Array<CellConnection>& entries);
+    void addCablesFromMask (int row, int column, juce::uint16 inputMask);
+    bool isToolPanelInFront() const;
+    void showAppliedRouting();
+
+    template <typename Setter>
+    void forJacksOfCell (int row, int column, bool inputSide, Setter&& setter);
+
+    template <typename Setter>
+    void forBlocksOf (int row, int column, bool value, bool exclusive, Setter&& setter);
 
     template <typename Function>
     void forEachJack (Function&& function) const;
@@ -320,9 +468,14 @@ private:
     int reselectRow = 0, reselectColumn = 0;
     bool reselectIdPending = false;
     juce::uint16 reselectId = 0;
+    bool reselectedDuringOperation = false, lastReselectionByCell = false;
 
     bool connected = false;
     bool keyboardNavigation = false;
+    int navigationRow = -1, navigationColumn = -1; // the cell selected when navigation began
+    juce::uint16 savedSelectedId = 0;
+    juce::Rectangle<int> dragButtonBounds;
+    bool previewShown = false;
     bool blockInfoShown = false;
     bool statusCopyValid = false;
     PresetStatus statusCopy;

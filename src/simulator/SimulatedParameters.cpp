@@ -273,6 +273,11 @@ bool SimulatedParameters::emptyCell (int cell)
 
     entry = {};
 
+    // Grid moves and shunts: the cells of the next column no longer hear the emptied one.
+    if (cell / gridRows + 1 < gridCells / gridRows)
+        for (int row = 0; row < gridRows; ++row)
+            memory.getEditBuffer().grid[(size_t) (cell / gridRows + 1) * gridRows + (size_t) row].routing &= (juce::uint16) ~(1 << (cell % gridRows));
+
     if (! hasBlock (id))
     {
         blocks.erase (id);
@@ -433,6 +438,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
         case paramKindResetBlock:
         case paramKindConnectCells:
         case paramKindSwapBlocks:
+        case paramKindMoveBlock:
             answerGridEdit (request, reply);
             return;
 
@@ -561,6 +567,11 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
             }
             break;
 
+        case paramKindMoveBlock:
+            if (! moveAtCursor ((int) request.value))
+                reply.status = unsupportedStatus;
+            break;
+
         case paramKindConnectCells:
         {
             const auto from = request.length >= 2 ? (int) request.data[0] : -1;
@@ -579,6 +590,59 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
 
     if (reply.status == 0 && request.kind != paramKindGridPosition)
         edited = true;
+}
+
+// Grid moves: one step of a block, a column or a row at the cursor, which follows it.
+bool SimulatedParameters::moveAtCursor (int code)
+{
+    auto& grid = memory.getEditBuffer().grid;
+    constexpr int columns = gridCells / gridRows;
+    const auto row = selectedCell % gridRows, column = selectedCell / gridRows;
+    const auto at = [&grid] (int r, int c) -> auto& { return grid[(size_t) (r + c * gridRows)]; };
+
+    static constexpr int rowSteps[] { 0, 0, -1, 1, 0, 0, -1, 1 };
+    static constexpr int columnSteps[] { -1, 1, 0, 0, -1, 1, 0, 0 };
+
+    if (! juce::isPositiveAndBelow (code, 8))
+        return false;
+
+    const auto toRow = row + rowSteps[code], toColumn = column + columnSteps[code];
+
+    if (! juce::isPositiveAndBelow (toRow, gridRows) || ! juce::isPositiveAndBelow (toColumn, columns))
+        return false;
+
+    if (code < 4)
+    {
+        if (at (row, column).blockId == 0)
+            return false;
+
+        std::swap (at (row, column), at (toRow, toColumn));
+    }
+    else if (code < 6)
+    {
+        for (int r = 0; r < gridRows; ++r)
+            std::swap (at (r, column), at (r, toColumn));
+    }
+    else
+    {
+        for (int c = 0; c < columns; ++c)
+            std::swap (at (row, c), at (toRow, c));
+
+        const auto bitA = 1 << row, bitB = 1 << toRow;
+
+        for (auto& entry : grid)
+        {
+            const auto mask = (int) entry.routing;
+            const auto traded = (mask & ~(bitA | bitB)) | ((mask & bitA) != 0 ? bitB : 0) | ((mask & bitB) != 0 ? bitA : 0);
+            entry.routing = (juce::uint16) traded;
+        }
+    }
+
+    for (int r = 0; r < gridRows; ++r)
+        at (r, 0).routing = 0;
+
+    selectedCell = toRow + toColumn * gridRows;
+    return true;
 }
 
 void SimulatedParameters::answerCabName (const ParamMessage& request, ParamMessage& reply) const

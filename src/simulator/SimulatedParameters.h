@@ -26,8 +26,14 @@ class SimulatedMemory;
     type (SimulatedBlockTypes), a set information flag and the global block linked. The device
     starts with Amp 1 linked to global block 5.
 
-    Block moves (kind 54) are not carried out: they are answered with unsupportedStatus and change
-    nothing. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
+    Grid moves and shunts: kind 54 moves the block of the cursor cell (the cell of the last kind
+    48) one step (codes 0-3: left, right, up, down), or the column (4, 5) or row (6, 7) holding
+    it; the block or line trades places with its neighbour and the cursor follows it. Ids move
+    with their input masks; a row move also trades the two rows' mask bits, so that the cables
+    stay with their blocks, and the masks of column 0 are cleared (nothing feeds it). A step
+    outside the grid, and a block move from an empty cell, are refused. Kind 50 places any block not on the grid,
+    the shunts 1024-1087 among them; kind 51 empties the cursor cell and clears the mask bits of
+    the next column that referred to it. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
     occupied cells; with flag 1 it moves A's block into B, swapping when B holds a block. The
     input masks stay with their cells.
 
@@ -304,6 +310,7 @@ private:
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    bool moveAtCursor (int code);
     bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
     void storeValue (const ParamMessage& request, ParamMessage& reply);
     void writeValueText (int block, int parameter, ParamMessage& reply) const;

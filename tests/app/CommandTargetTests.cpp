@@ -693,3 +693,27 @@ TEST_F (CommandTargetTest, TheBlockMenuAddsInsertAndLibraryOnlyWhenTheApplicatio
     ASSERT_FALSE (items.empty());
     EXPECT_EQ (items.back().text, "All Scenes") << "no separator after the table's last submenu";
 }
+
+TEST_F (CommandTargetTest, ARowDraggedOnTheGridMovesOnTheDeviceAndTheSelectedBlockFollows)
+{
+    auto& grid = *content->getGridPanel();
+    select (chainRow, ampColumn);
+
+    auto& handle = *grid.getRowSelector()->getHandle (chainRow);
+    grid.sliderDragStarted (handle);
+    handle.setCurrentIndex (chainRow + 2);
+    grid.sliderDragMoved (handle);
+    grid.sliderDragEnded (handle);
+    handle.setCurrentIndex (chainRow);
+    EXPECT_TRUE (prompts.shown.empty()) << "the move command is built";
+
+    ASSERT_TRUE (tickUntil ([&] { return grid.getBlockIdAt (chainRow + 2, ampColumn) == amp1 && ! grid.isPreviewShown(); }));
+    EXPECT_EQ (device->readMemory ([] (const SimulatedMemory& memory)
+                                   { return (int) memory.getEditBuffer().grid[(size_t) cellOf (chainRow + 2, ampColumn)].blockId; }),
+               amp1);
+    ASSERT_TRUE (tickUntil ([&] { return grid.getSelectedBlockId() == amp1; }));
+    int row = -1, column = -1;
+    ASSERT_TRUE (grid.getSelectedCell (row, column));
+    EXPECT_EQ (std::pair (row, column), std::pair (chainRow + 2, ampColumn));
+    EXPECT_GT (grid.getNumCables(), 0) << "the chain's cables moved with it";
+}

@@ -56,7 +56,7 @@ struct EditorWindowTest : public AppTest
         ASSERT_TRUE (tickUntil ([this]
                                 {
                                     return devices->isDeviceReady() && devices->isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->isEnabled()
+                                           && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));
     }
@@ -264,7 +264,7 @@ TEST_F (EditorWindowTest, UnpluggingHidesTheHeaderAndTheOverviewAndClearsTheCont
 
     EXPECT_FALSE (editor->isConnected());
     EXPECT_EQ (editor->getCurrentBlock(), 0);
-    EXPECT_FALSE (editor->isEnabled());
+    EXPECT_FALSE (editor->areControlsEnabled());
     EXPECT_TRUE (editor->getPageControls().isEmpty());
     EXPECT_EQ (control.getComponent(), nullptr) << "the page's controls are deleted";
 

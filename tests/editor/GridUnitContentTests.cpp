@@ -675,10 +675,11 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     EXPECT_TRUE (grid.getJack (2, 3, false)->isShown());
 
     grid.setKeyboardNavigation (true);
+    EXPECT_EQ (editor.getCurrentBlock(), 0) << "entering navigation deselects, to click the block again";
     grid.getBlock (5, 13)->setToggleState (true, juce::sendNotification);
     EXPECT_EQ (grid.getSelectedBlockId(), 42);
-    EXPECT_EQ (editor.getCurrentBlock(), 58) << "in navigation mode the editor is not told";
-    EXPECT_EQ (grid.getLastClickedBlock(), grid.getBlock (2, 3));
+    EXPECT_EQ (editor.getCurrentBlock(), 0) << "in navigation mode the editor is not told";
+    EXPECT_EQ (grid.getLastClickedBlock(), nullptr);
     EXPECT_TRUE (grid.getJack (5, 13, true)->isShown());
 
     // Clearing the selection in navigation mode only leaves the mode.
@@ -738,8 +739,18 @@ TEST_F (GridTest, BlockConnectRemembersTheCellParamDefinitionsDropTheSelectionAn
     ASSERT_TRUE (grid.getSelectedCell (row, column));
     EXPECT_EQ (std::pair (row, column), std::pair (2, 3));
 
+    // The rebuild came before the end: the end drops the jacks and highlights, and the cell the
+    // rebuild selected again stays selected.
+    grid.getJack (1, 1, true)->setToggleState (true, juce::dontSendNotification);
     postDeviceEvent (DeviceEvent::blockConnectEnded);
     EXPECT_TRUE (areAllBlocksEnabled (true));
+    EXPECT_FALSE (grid.getJack (1, 1, true)->getToggleState());
+    ASSERT_TRUE (grid.getSelectedCell (row, column));
+    EXPECT_EQ (std::pair (row, column), std::pair (2, 3));
+
+    // Without a rebuild since the start the end drops the selection.
+    postDeviceEvent (DeviceEvent::blockConnectStarted);
+    postDeviceEvent (DeviceEvent::blockConnectEnded);
     EXPECT_FALSE (grid.getSelectedCell (row, column)) << "the end drops the selection";
 
     grid.selectCell (5, 13);

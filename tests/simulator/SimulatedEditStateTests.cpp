@@ -353,7 +353,7 @@ TEST_F (SimulatedEditStateTest, ASwapFlagZeroSwapsTwoBlocksAndFlagOneMovesABlock
     EXPECT_EQ (status.getRoutingEntry (empty).blockId, idB);
 }
 
-TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNothing)
+TEST_F (SimulatedEditStateTest, GridEditsThatCannotBeCarriedOutAreRefusedAndChangeNothing)
 {
     const auto before = readStatus();
     ASSERT_FALSE (before.isEdited());
@@ -366,8 +366,13 @@ TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNot
     };
 
     const Case refused[] {
-        { "move one block towards column 13", 0, { paramKindMoveBlock, 0, 0, 1 } },
-        { "move the whole row down", 1, { paramKindMoveBlock, 0, 0, 7 } },
+        { "move a block left of column 0", 0, { paramKindMoveBlock, 0, 0, 0 } },
+        { "move row 0 up", 0, { paramKindMoveBlock, 0, 0, 6 } },
+        { "move row 5 down", 5, { paramKindMoveBlock, 0, 0, 7 } },
+        { "move column 13 right", 83, { paramKindMoveBlock, 0, 0, 5 } },
+        { "move column 0 left", 3, { paramKindMoveBlock, 0, 0, 4 } },
+        { "move an empty cell", 20, { paramKindMoveBlock, 0, 0, 3 } },
+        { "an unknown move code", 0, { paramKindMoveBlock, 0, 0, 8 } },
         { "swap two empty cells", 0, { paramKindSwapBlocks, 3, 0, 0, { 22, 23, 0 } } },
         { "move from an empty cell", 0, { paramKindSwapBlocks, 3, 0, 0, { 23, 12, 1 } } },
         { "delete from an empty cell", 20, { paramKindDeleteBlock } },
@@ -380,6 +385,85 @@ TEST_F (SimulatedEditStateTest, GridEditsItDoesNotCarryOutAreRefusedAndChangeNot
         EXPECT_NE (exchange (c.request)->status, 0);
         EXPECT_EQ (withoutCpuLoad (readStatus()), withoutCpuLoad (before));
     }
+}
+
+TEST_F (SimulatedEditStateTest, MovesTradeABlockRowOrColumnWithItsNeighbourAndTheCursorFollows)
+{
+    // Row 1: A (58) in column 0 feeding B (62) in column 1; C (70) below B, fed by row 0.
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto& grid = memory.getEditBuffer().grid;
+        grid.fill ({});
+        grid[1] = { 58, 0 };
+        grid[7] = { 62, 0b10 };
+        grid[8] = { 70, 0b01 };
+    });
+
+    const auto move = [this] (int cell, juce::uint32 code)
+    {
+        EXPECT_EQ (exchange ({ paramKindGridPosition, 0, 0, (juce::uint32) cell })->status, 0);
+        return exchange ({ paramKindMoveBlock, 0, 0, code })->status;
+    };
+
+    const auto entry = [this] (int cell)
+    {
+        const auto e = readStatus().getRoutingEntry (cell);
+        return std::pair<int, int> (e.blockId, e.inputMask);
+    };
+
+    // Row 1 down: rows 1 and 2 trade places and their mask bits, so A still feeds B.
+    ASSERT_EQ (move (1, 7), 0);
+    EXPECT_EQ (entry (2), std::pair (58, 0));
+    EXPECT_EQ (entry (8), std::pair (62, 0b100));
+    EXPECT_EQ (entry (7), std::pair (70, 0b01));
+    EXPECT_EQ (entry (1), std::pair (0, 0));
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getSelectedCell(); }), 2) << "the cursor follows the row";
+    EXPECT_TRUE (readStatus().isEdited());
+
+    // Column 1 left: the columns trade places; column 0 hears nothing.
+    ASSERT_EQ (move (8, 4), 0);
+    EXPECT_EQ (entry (2), std::pair (62, 0));
+    EXPECT_EQ (entry (1), std::pair (70, 0));
+    EXPECT_EQ (entry (8), std::pair (58, 0));
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getSelectedCell(); }), 2);
+
+    // One block down into an empty cell: its mask goes with it.
+    ASSERT_EQ (exchange ({ paramKindConnectCells, 0, 0, SimulatedParameters::connect, { 1, 8 } })->status, 0);
+    ASSERT_EQ (move (8, 3), 0);
+    EXPECT_EQ (entry (9), std::pair (58, 0b10));
+    EXPECT_EQ (entry (8), std::pair (0, 0));
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getSelectedCell(); }), 9);
+    ASSERT_EQ (move (9, 0), 0);
+    EXPECT_EQ (entry (3), std::pair (58, 0)) << "into column 0, which hears nothing";
+}
+
+TEST_F (SimulatedEditStateTest, ShuntsArePlacedOnceAndADeletedCellNoLongerFeedsTheNextColumn)
+{
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto& grid = memory.getEditBuffer().grid;
+        grid.fill ({});
+        grid[13] = { 58, 0 };          // row 1, column 2
+        grid[18] = { 62, 0b011 };      // row 0, column 3: rows 0 and 1
+        grid[23] = { 70, 0b010 };      // row 5, column 3: row 1
+    });
+
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 40 })->status, 0);
+    EXPECT_EQ (exchange ({ paramKindInsertBlock, 1030 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 41 })->status, 0);
+    EXPECT_NE (exchange ({ paramKindInsertBlock, 1030 })->status, 0) << "a shunt is placed once";
+    EXPECT_EQ (exchange ({ paramKindInsertBlock, 1087 })->status, 0);
+
+    auto status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (40).blockId, 1030);
+    EXPECT_EQ (status.getRoutingEntry (41).blockId, 1087);
+
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 13 })->status, 0);
+    ASSERT_EQ (exchange ({ paramKindDeleteBlock })->status, 0);
+    status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (13).blockId, 0);
+    EXPECT_EQ (status.getRoutingEntry (18).inputMask, 0b001) << "row 0 still feeds it";
+    EXPECT_EQ (status.getRoutingEntry (23).inputMask, 0);
 }
 
 //==============================================================================

@@ -22,7 +22,7 @@ struct GridOnlyWindow final : public MainWindowControls,
     void reopenMidiOutput() override {}
     void setTooltipsEnabled (bool) override {}
 
-    bool isToolPanelVisible() const override { return false; }
+    bool isToolPanelVisible() const override { return toolPanelVisible; }
     bool isManagerVisible() const override { return false; }
     bool isPerformPanelVisible() const override { return false; }
     int getEditorBlockId() const override { return 0; }
@@ -36,6 +36,9 @@ struct GridOnlyWindow final : public MainWindowControls,
     bool insertBlockAtSelection (int blockId) override { return grid.insertBlockAtSelection ((juce::uint16) blockId); }
 
     GridUnitContent& grid;
+
+    /** What isToolPanelVisible() answers. */
+    bool toolPanelVisible = false;
 };
 
 /** Hands a grid-only window to the command target as its main window and content, for its
