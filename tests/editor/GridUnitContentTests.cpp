@@ -300,11 +300,13 @@ void setWidgetAttribute (juce::XmlElement& section, const char* widget, const ch
     SkinManager::findWidget (section, widget)->setAttribute (attribute, value);
 }
 
-/** The image depot of the program, for the tests that look at what the grid gives it. */
+/** The image depot of the program, for the tests that look at what the grid gives it, emptied
+    before and after each: the depot lives for the whole run, so a later test must not find it
+    deleted. */
 struct DepotForTest
 {
     DepotForTest() { KR5ImageDepot::getInstance()->clearBlockImages(); }
-    ~DepotForTest() { KR5ImageDepot::deleteInstance(); }
+    ~DepotForTest() { depot.clearBlockImages(); }
 
     KR5ImageDepot& depot = *KR5ImageDepot::getInstance();
 };
