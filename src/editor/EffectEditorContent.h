@@ -297,6 +297,62 @@ public:
     const FieldProperties& getPageFill() const noexcept { return paramPageFill; }
     bool isPageShown() const noexcept { return pageShown; }
 
+    //==============================================================================
+    // Parameter edits: what a page control's change becomes (EffectEditorEdits.cpp). Every
+    // write goes to the control's block, the current block when its effect id is 0.
+
+    /** The edit path of a change message: false when the source is no parameter control. By the
+        change kind it selects, writes the value, steps, resets, types or toggles Global Mix, or
+        hands the control to the modifier editor or the context menu. */
+    bool routeParamControlChange (juce::ChangeBroadcaster* source);
+
+    /** Writes the control's value (change kinds 2 and 4): by its class a normalised position
+        (kind 82) or an item id (kind 9), unless its kind override says otherwise; a control
+        change for a MIDI-CC control; a pseudo-parameter's action; nothing, with a warning, for a
+        bypass parameter that a modifier drives. Coalesced and undoable. */
+    void sendControlValue (QELEffectParam* control);
+
+    /** Writes a value given in the parameter's display units, converted by its definition's
+        value class; not coalesced, undoable. */
+    void sendDisplayValue (juce::uint16 blockId, juce::uint16 paramId, float value);
+
+    /** Writes a typed value (change kind 10), or keeps it in the cache for the pseudo-parameters
+        that live only in the editor. */
+    void applyTypedValue (QELEffectParam* control);
+
+    /** Writes a step command (kinds 10 to 13) for the control's parameter, or its secondary one
+        when the first is a pseudo-parameter; coalesced and undoable. */
+    void sendStep (QELEffectParam* control, bool up, bool alternate);
+
+    /** A click on a control (change kind 1). */
+    void onControlSelected (QELEffectParam* control);
+
+    /** The actions other parts of the editor carry out for the edit path: the modifier editor,
+        the parameter context menu, the dynamic-cabinet position, the tap tempo and "Set All"
+        buttons, texts and harmony intervals typed, the Global block's scale actions and the
+        block library's match colour. */
+    virtual void openModifierEditorFor (QELEffectParam* control);
+    virtual void openModifierEditor (juce::uint16 blockId, juce::uint16 paramId, const juce::String& paramName);
+    virtual void showParamContextMenu (QELEffectParam* control);
+    virtual void sendPelvoxPosition (QELEffectParam* control, bool reset);
+    virtual void learnTapTime (bool reset);
+    virtual void setAllSceneValues (juce::uint16 pseudoParamId);
+    virtual void sendTextParameters (QELEffectParam* control);
+    virtual void sendDeviceName (QELEffectParam* control);
+    virtual void sendHarmonyInterval (QELEffectParam* control);
+    virtual void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
+    virtual void updateLibraryMatch();
+
+protected:
+    juce::uint16 resolveBlockId (juce::uint16 blockId) const noexcept;
+    bool sendPseudoParameter (QELEffectParam* control, juce::uint16 blockId, int blockType);
+    void keepValueLocally (juce::uint16 blockId, juce::uint16 paramId, float value);
+    void resetParameter (QELEffectParam* control);
+    void sendGlobalMix (QELEffectParam* control);
+    void openModifierTarget (juce::uint16 modifierId);
+    bool isModifiersPageShown() const;
+    QELLabelComponent* findPageButton (QELEffectParam* control) const;
+
 protected:
     //==============================================================================
     void loadSkin();

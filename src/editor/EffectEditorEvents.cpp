@@ -109,7 +109,8 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
     PresetStatus status;
     const auto statusValid = deviceManager != nullptr && deviceManager->getPresetStatus (status);
-    routeWidgetChange (source, statusValid);
+    if (! routeWidgetChange (source, statusValid))
+        routeParamControlChange (source);
 }
 
 bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bool statusValid)

@@ -19,6 +19,17 @@ namespace Kind
     constexpr int blockShown = 147;
 } // namespace Kind
 
+/** The value kind of an on/off parameter. */
+constexpr int onOffKind = 13;
+
+/** True for a parameter of whole values: one with value names or of an integer value kind. */
+bool holdsWholeValues (const SimulatedDefinitions::Definition& definition)
+{
+    constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 14 };
+    return ! definition.valueNames.isEmpty()
+           || std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds);
+}
+
 /** The modes of a global-block command. */
 constexpr int linkMode = 0, loadMode = 1, linkAndLoadMode = 2;
 
@@ -52,7 +63,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             }
 
             {
-                const auto normalised = readNormalisedValue (request.a, request.b);
+                const auto normalised = getNormalisedValue (request.a, blockState (request.a).channel, request.b);
                 std::memcpy (&reply.value, &normalised, sizeof (normalised));
             }
             return true;
@@ -115,12 +126,102 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
 void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage& reply)
 {
-    const std::tuple<int, int, int> key { request.a, blockState (request.a).channel, request.b };
-    storeFor (request.a)[key] = request.kind == Kind::clearingWrite ? 0u : request.value;
+    const auto channel = blockState (request.a).channel;
+    const std::tuple<int, int, int> key { request.a, channel, request.b };
+    SimulatedDefinitions::Definition definition;
+    const auto defined = findDefinition (request.a, request.b, definition);
+    const auto low = juce::jmin (definition.minimum, definition.maximum);
+    const auto high = juce::jmax (definition.minimum, definition.maximum);
+    const auto span = high - low;
+    const auto written = toFloat (request.value);
+    const auto current = getValue (request.a, channel, request.b);
+    auto echoNormalised = true;
+    float stored = written;
+
+    switch (request.kind)
+    {
+        case Kind::restoringWrite:
+            stored = low + span * juce::jlimit (0.0f, 1.0f, std::isnan (written) ? 0.0f : written);
+            break;
+
+        case Kind::clearingWrite:
+            stored = defined ? getDefaultValue (definition) : 0.0f;
+            break;
+
+        case stepUpCoarse:
+        case stepDownCoarse:
+        case stepUpFine:
+        case stepDownFine:
+        {
+            const auto up = request.kind == stepUpCoarse || request.kind == stepUpFine;
+            const auto fine = request.kind == stepUpFine || request.kind == stepDownFine;
+            if (definition.kind == onOffKind)
+                stored = up ? high : low;
+            else if (holdsWholeValues (definition))
+                stored = std::round (current) + (up ? 1.0f : -1.0f);
+            else
+                stored = current + (up ? 1.0f : -1.0f) * span / (fine ? 1000.0f : 100.0f);
+
+            break;
+        }
+
+        default: // 9, 14 and 16: a value in device units
+            echoNormalised = false;
+            stored = std::isnan (written) ? current : written;
+            break;
+    }
+
+    const auto keptAsWritten = ! echoNormalised && keepsRecords (request.a);
+
+    if (defined && ! keptAsWritten)
+        stored = juce::jlimit (low, high, stored);
+
+    std::memcpy (&storeFor (request.a)[key], &stored, sizeof (stored));
     rawValues.erase (key);
     edited = true;
     noteChange (request.a);
+
+    const auto echo = echoNormalised ? getNormalisedValue (request.a, channel, request.b) : stored;
+    std::memcpy (&reply.value, &echo, sizeof (echo));
     writeValueText (request.a, request.b, reply);
+}
+
+bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
+{
+    if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())
+    {
+        out = replaced->second;
+        return true;
+    }
+
+    return SimulatedDefinitions::find (block, parameter, out);
+}
+
+float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
+{
+    if (keepsRecords (block))
+        return getValue (block, channel, parameter);
+
+    SimulatedDefinitions::Definition definition;
+
+    if (! findDefinition (block, parameter, definition) || ! (definition.maximum > definition.minimum))
+        return 0.0f;
+
+    // Not clamped: a value a front-panel edit placed beyond the range reads as it is.
+    const auto value = getValue (block, channel, parameter);
+    return (value - definition.minimum) / (definition.maximum - definition.minimum);
+}
+
+float SimulatedParameters::getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept
+{
+    return juce::jlimit (juce::jmin (definition.minimum, definition.maximum),
+                         juce::jmax (definition.minimum, definition.maximum), 0.0f);
+}
+
+bool SimulatedParameters::keepsRecords (int block) noexcept
+{
+    constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
+    return std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks);
 }
 
 void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const
@@ -240,40 +341,11 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
 }
 
 //==============================================================================
-bool SimulatedParameters::lookUpDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
-{
-    if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())
-    {
-        out = replaced->second;
-        return true;
-    }
-
-    return SimulatedDefinitions::find (block, parameter, out);
-}
-
-float SimulatedParameters::readNormalisedValue (int block, int parameter) const
-{
-    // The blocks that keep records, names and settings in their parameters read them as written.
-    constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
-
-    if (std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks))
-        return getValue (block, blockState (block).channel, parameter);
-
-    SimulatedDefinitions::Definition definition;
-
-    if (! lookUpDefinition (block, parameter, definition) || ! (definition.maximum > definition.minimum))
-        return 0.0f;
-
-    // Not clamped: a value kept as written beyond the range reads as it is.
-    const auto value = getValue (block, blockState (block).channel, parameter);
-    return (value - definition.minimum) / (definition.maximum - definition.minimum);
-}
-
 juce::String SimulatedParameters::describeValue (int block, int parameter, float value) const
 {
     SimulatedDefinitions::Definition definition;
 
-    if (! lookUpDefinition (block, parameter, definition))
+    if (! findDefinition (block, parameter, definition))
         return juce::String (value, 2);
 
     if (! definition.valueNames.isEmpty() && std::isfinite (value) && std::isfinite (definition.minimum))

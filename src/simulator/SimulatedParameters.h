@@ -42,13 +42,20 @@ class SimulatedMemory;
     attached. A modifier attached this way gets block data (read with 0x1F, written with a block
     data stream) whose value 8 names the block it works on.
 
-    What the editor's panels ask (SimulatedPanelRequests.cpp): every value write (kinds 9-16 and
-    82) stores the value and is echoed with the value and its display text; kind 25 gives the
-    normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
+    What the editor's panels ask (SimulatedPanelRequests.cpp): a value write stores a value in
+    device units in the block's current channel, marks the preset edited and moves the block's
+    change counter, as an edit on the front panel does. Kind 9 (and 14 and 16) carries the value
+    in device units, clamped to the parameter's range (except on the blocks that keep records);
+    kind 82 a normalised value, clamped to 0..1 and placed in the range; kinds 10-13 step the
+    value up or down (10 and 12 up, 11 and 13 down; 1 for a parameter of whole values, else a
+    hundredth of the range, a thousandth for 12 and 13; an on/off parameter goes on or off);
+    kind 15 resets it to its default (the value of its range nearest to 0). The reply echoes the
+    value (normalised for 82 and the steps and resets, as written otherwise) with its display
+    text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
     link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the
     global block, -1 when unlinked), 123 a block's change counter, which every change of the block
-    moves on. Kind 15 clears a value to 0.
+    moves on.
 
     Scenes: kind 79 (data [d, s]) copies scene s onto scene d, kind 149 (data [y, x]) trades
     scenes y and x; a scene is its name and the blocks' channels and bypass states in it. The
@@ -235,6 +242,31 @@ public:
     static bool isGlobalBlock (int block) noexcept;
 
     //==============================================================================
+    // Value writes: what kinds 9-16 and 82 leave in the store (SimulatedPanelRequests.cpp).
+
+    /** The kinds of the step writes: up and down by a coarse or a fine step. */
+    static constexpr int stepUpCoarse = 10, stepDownCoarse = 11, stepUpFine = 12, stepDownFine = 13;
+
+    /** The definition the device describes a parameter with: a replaced one, else its own;
+        false when it defines none. */
+    bool findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const;
+
+    /** A stored value as its place in the definition's range, 0 to 1 for a value inside it (0
+        for an empty range or a parameter without a definition). The blocks that keep records in their parameters
+        (Global, Controllers, the foot controller, Preset KW and Perform) give the value as
+        written. */
+    float getNormalisedValue (int block, int channel, int parameter) const;
+
+    /** The value a reset (kind 15) gives a parameter: the value of its range nearest to 0. */
+    static float getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept;
+
+    /** True for the blocks that keep records, names and settings in their parameters (Global,
+        Controllers, the foot-controller layouts, Preset KW and Perform): a value written there
+        in device units (kinds 9, 14 and 16) is stored as written, while on every other block
+        it is clamped to the parameter's range. */
+    static bool keepsRecords (int block) noexcept;
+
+    //==============================================================================
     // What the panels' requests read and change.
 
     /** The number of floats of a graph trace, and the traces a block has. */
@@ -274,12 +306,6 @@ public:
     // value as a whole number, kind 25 the place 0..1. A graph's change number moves with every
     // change of its block; the Realtime Analyzer's traces are power values that move with every
     // change number asked.
-
-    /** The place of a block's value in its current channel within the parameter's range, 0..1
-        for a value inside it (0 for an empty range or a parameter the device does not define).
-        The blocks that keep records in their parameters (Global, Controllers, the foot
-        controller, Preset KW and Perform) give the value as written. */
-    float readNormalisedValue (int block, int parameter) const;
 
     /** The text the device shows for a value of a parameter: its value name, else the value
         times the display scale (whole for whole-valued kinds, else with two decimals). */
@@ -354,7 +380,6 @@ private:
     std::map<std::pair<int, int>, juce::uint32> globalBlockValues; // (G number, parameter) to the stored value
     int meterSteps = 0;                                           // kind-25 meter requests answered
     int analyzerFrames = 0;                                       // kind-34 analyzer requests answered
-    bool lookUpDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const;
     bool tunerActive = false;
     std::string deviceNameBytes { deviceName };
 };

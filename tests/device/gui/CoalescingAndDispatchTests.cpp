@@ -104,8 +104,8 @@ TEST_F (CoalescingTest, TheSecondSlotCoalescesItsOwnParameterAndOtherSlotsAreIgn
     }
 
     ASSERT_TRUE (serviceUntilIdle());
-    EXPECT_EQ (deviceValue (block, parameter), 0.3f);
-    EXPECT_EQ (deviceValue (block, otherParameter), 0.4f);
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (block, parameter), 0.3f);
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (block, otherParameter), 0.4f);
     EXPECT_EQ (deviceValue (block, 9), 0.0f);
     EXPECT_EQ (settings.getPollHoldCount(), 0);
 }

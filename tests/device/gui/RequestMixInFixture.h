@@ -171,6 +171,14 @@ protected:
         return device.readParameters ([=] (const SimulatedParameters& p) { return p.getValue (block, 0, parameter); });
     }
 
+    /** A stored value of the simulated KR5 (channel 0) as its place in the parameter's range,
+        what a kind-82 write sets. */
+    float deviceNormalisedValue (int block, int parameter) const
+    {
+        return device.readParameters ([=] (const SimulatedParameters& p)
+                                      { return p.getNormalisedValue (block, 0, parameter); });
+    }
+
     /** Gives the effect manager a definition of the parameter with the type, range and, when
         named, one value name. */
     void defineParameter (int effectId, int parameterId, int type, float minimum, float maximum, bool named = false)

@@ -60,7 +60,7 @@ TEST_F (UndoableEditTest, EditsOfOneParameter60msApartAreOneStepThatRestoresTheF
     ASSERT_TRUE (serviceUntilIdle());
     EXPECT_EQ (receivedWrites(), (std::vector<Write> { { 82, 46, 3, 0.5f }, { 82, 46, 3, 0.4f } }))
         << "in reverse order, the last with the value from before the first edit";
-    EXPECT_EQ (deviceValue (46, 3), 0.4f);
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (46, 3), 0.4f) << "kind 82 restores a normalised value";
     EXPECT_FALSE (undo.canUndo());
 
     device.clearRequestLog();

@@ -1,0 +1,162 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "controls/Z3BlockComponent.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "effects/EffectCatalogue.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/ParamMessage.h"
+#include "simulator/SimulatedKR5.h"
+#include "simulator/SimulatedParameters.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QELRotaryKnob.h"
+
+namespace
+{
+using WidgetTesting::mouseEventAt;
+using WidgetTesting::mouseEventIn;
+
+constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
+
+/** The whole window against the simulated KR5 on a clock the test moves, connected and
+    initialised; the test edits Amp 1's first page. */
+struct ParameterEditWindowTest : public AppTest
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    MainAppWindow* window = nullptr;
+    MainContentComponent* content = nullptr;
+    SimulatedKR5* device = nullptr;
+    Ded3DeviceManager* devices = nullptr;
+    EffectEditorContent* editor = nullptr;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        app->connectSimulatedDevice();
+        window = app->getMainWindow();
+        content = window->getContent();
+        device = app->getSimulatedDevice();
+        devices = app->getDeviceManager();
+        editor = content->getEditorPanel();
+        ASSERT_NE (device, nullptr);
+        ASSERT_NE (editor, nullptr);
+
+        ASSERT_TRUE (tickUntil ([this]
+                                {
+                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                           && app->getCommandTarget()->isReady() && editor->isEnabled()
+                                           && devices->getRunningOperations().isEmpty();
+                                }, 3000));
+    }
+
+    void TearDown() override { app->shutdown(); }
+
+    /** Ticks the window every 33 ms of the test clock until the condition holds. */
+    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
+    {
+        for (int i = 0; i < maximumTicks; ++i)
+        {
+            if (condition())
+                return true;
+
+            clock.advance (MainAppWindow::tickMilliseconds);
+            window->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+
+        return condition();
+    }
+
+    std::vector<ParamMessage> requestsOfKind (int kind) const
+    {
+        std::vector<ParamMessage> found;
+
+        for (auto& message : device->getRequestLog())
+        {
+            ParamMessage parsed;
+
+            if (parseParamMessage (message, parsed) && parsed.kind == kind)
+                found.push_back (parsed);
+        }
+
+        return found;
+    }
+
+    float deviceNormalisedValue (int block, int parameter) const
+    {
+        return device->readParameters ([=] (const SimulatedParameters& p)
+                                       { return p.getNormalisedValue (block, p.getBlockChannel (block), parameter); });
+    }
+
+    float deviceValue (int block, int parameter) const
+    {
+        return device->readParameters ([=] (const SimulatedParameters& p)
+                                       { return p.getValue (block, p.getBlockChannel (block), parameter); });
+    }
+
+    /** Clicks Amp 1 on the grid and waits until its first page shows. */
+    void clickAmp1()
+    {
+        auto* grid = content->getGridPanel();
+        ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1; }));
+        auto& block = static_cast<juce::Component&> (*grid->getBlock (chainRow, ampColumn)); // the framework's way in
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        block.mouseDown (mouseEventIn (block, left));
+        block.mouseUp (mouseEventIn (block, left));
+        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && findKnob() != nullptr; }));
+    }
+
+    /** The first knob of the page bound to one of Amp 1's device parameters. */
+    QELRotaryKnob* findKnob() const
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
+                && (int) knob->getParamId() < getParamCount (amp1))
+                return knob;
+
+        return nullptr;
+    }
+
+    /** Drags the knob right by so many pixels with the left button, as the mouse does. */
+    static void drag (QELRotaryKnob& knob, float pixels)
+    {
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        const auto grip = knob.getPointerRect().getCentre();
+        knob.mouseDown (mouseEventAt (knob, grip, left));
+
+        for (int step = 1; step <= 4; ++step)
+            knob.mouseDrag (mouseEventAt (knob, grip + juce::Point<float> (pixels * (float) step / 4.0f, 0.0f), left));
+
+        knob.mouseUp (mouseEventAt (knob, grip + juce::Point<float> (pixels, 0.0f), left));
+    }
+};
+} // namespace
+
+TEST_F (ParameterEditWindowTest, ADraggedKnobLeavesItsValueInTheDeviceAndUndoRestoresTheEarlierOne)
+{
+    clickAmp1();
+    auto* knob = findKnob();
+    ASSERT_NE (knob, nullptr);
+    const auto param = (int) knob->getParamId();
+    const auto before = deviceNormalisedValue (amp1, param);
+
+    drag (*knob, -60.0f);
+    const auto dragged = knob->getNormalisedValue();
+    ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (amp1, param) - dragged) < 1.0e-5f; }))
+        << "the device holds the knob's normalised value";
+
+    const auto writes = requestsOfKind (82);
+    ASSERT_FALSE (writes.empty());
+    EXPECT_EQ (writes.back().a, amp1);
+    EXPECT_EQ (writes.back().b, param);
+
+    // Undo, as the Undo command does for the panel: the device holds the earlier value again.
+    ASSERT_TRUE (editor->canUndo());
+    ASSERT_TRUE (editor->undo());
+    EXPECT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (amp1, param) - before) < 1.0e-5f; }));
+}

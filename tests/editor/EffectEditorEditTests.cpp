@@ -1,0 +1,556 @@
+#include "controls/DropDownCtrl.h"
+#include "controls/Z3ToggleCtrl.h"
+#include "device/DeviceTestFixture.h"
+#include "editor/EffectEditorContent.h"
+#include "effects/ControlManager.h"
+#include "effects/EditorControl.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/LayoutVocabularies.h"
+#include "platform/XmlReader.h"
+#include "support/BuiltInResources.h"
+#include "support/ScriptedPromptService.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QELRotaryKnob.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr juce::uint16 amp = 58, reverb = 66, sceneMidi = 190, presetKw = 200, global = 1;
+constexpr juce::uint16 crossover = 142, synth = 130, controllers = 2;
+constexpr juce::uint16 ampGain = 12, ampBass = 13, reverbType = 10;
+
+/** A control of no particular class whose typed number the test sets. */
+struct TypedControl final : public juce::Component,
+                            public QELEffectParam_Impl
+{
+    float getFloatValue() const override { return typed; }
+    void refreshDisplay() override {}
+
+    float typed = 0.0f;
+};
+
+/** The block editor panel on the KR5 device manager of the fixture, talking to the simulated KR5
+    through the program's MIDI engine, with Amp 1 and Reverb 1 on its grid and Amp 1 shown. */
+class EditorEditTest : public KR5DeviceTest
+{
+protected:
+    EditorEditTest()
+    {
+        EXPECT_TRUE (identifyKr5());
+        device.changeParameters ([] (SimulatedParameters& p)
+        {
+            p.placeBlock (3, amp);
+            p.placeBlock (4, reverb);
+        });
+        editor.setModel (SimulatedKR5::model);
+        editor.showBlock (amp, false);
+        settle();
+        device.clearRequestLog();
+    }
+
+    /** A control of the layout type bound to the parameter of the block (0: the current one),
+        listed on the page and heard by the panel. */
+    template <typename Control = QELEffectParam>
+    Control* addControl (const juce::String& type, juce::uint16 block, juce::uint16 param)
+    {
+        Z3EditorControl item;
+        item.controlType = KR5EffectLayoutManager::findControlType (type);
+        item.parameterId = param;
+        item.name = "Item";
+        item.row = item.column = 0;
+        auto control = KR5ControlManager::getInstanceWithoutCreating()->createControl (block, item, nullptr, false, nullptr);
+        EXPECT_NE (control, nullptr) << type;
+        return list<Control> (std::move (control), block);
+    }
+
+    TypedControl* addTypedControl (juce::uint16 block, juce::uint16 param, float typed)
+    {
+        auto control = std::make_unique<TypedControl>();
+        control->setParamId (param);
+        control->typed = typed;
+        return list<TypedControl> (std::move (control), block);
+    }
+
+    template <typename Control>
+    Control* list (std::unique_ptr<QELEffectParam> control, juce::uint16 block)
+    {
+        control->setEffectId (block);
+        control->addChangeListener (&editor);
+        auto* typed = dynamic_cast<Control*> (control.get());
+        editor.getPageControls().add (control.release());
+        return typed;
+    }
+
+    /** Reports the change kind as the control does and lets the panel's writes reach the device. */
+    void change (QELEffectParam* control, int kind)
+    {
+        control->sendParamChange (kind, true, 0);
+        settle();
+    }
+
+    /** Services the panel until every request of it is answered. */
+    void settle()
+    {
+        tickUntil ([this]
+        {
+            editor.pollRequests();
+            return editor.getOutstandingRequests().isEmpty();
+        });
+    }
+
+    std::vector<ParamMessage> writes() const
+    {
+        std::vector<ParamMessage> found;
+
+        for (auto& message : receivedParamMessages())
+            if ((message.kind >= 9 && message.kind <= 16) || message.kind == 82)
+                found.push_back (message);
+
+        return found;
+    }
+
+    static float valueOf (const ParamMessage& message)
+    {
+        float value = 0.0f;
+        std::memcpy (&value, &message.value, sizeof (value));
+        return value;
+    }
+
+    float deviceValue (int block, int parameter) const
+    {
+        return device.readParameters ([=] (const SimulatedParameters& p) { return p.getValue (block, 0, parameter); });
+    }
+
+    float deviceNormalisedValue (int block, int parameter) const
+    {
+        return device.readParameters ([=] (const SimulatedParameters& p) { return p.getNormalisedValue (block, 0, parameter); });
+    }
+
+    void define (int effectId, int paramId, int valueClass, float minimum, float maximum, int divisor)
+    {
+        EffectManager::DefinitionValues values;
+        values.effectId = effectId;
+        values.parameterId = paramId;
+        values.info = valueClass << 4;
+        values.minimum = minimum;
+        values.maximum = maximum;
+        values.further1 = divisor;
+        ASSERT_TRUE (effects.setParamDefinition (values, 0));
+    }
+
+    void setFirmware (int major)
+    {
+        DeviceVersionInfo version;
+        kr5.getVersionInfo (version, false);
+        version.major = (juce::uint8) major;
+        version.minor = 0;
+        kr5.setDeviceVersion (version);
+    }
+
+    ScriptedPromptService prompts;
+    KR5EffectEditorContent editor { nullptr, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
+};
+
+struct Expected
+{
+    int kind, block, param;
+    float value;
+};
+
+void expectWrites (const std::vector<ParamMessage>& found, const std::vector<Expected>& expected, const char* what)
+{
+    ASSERT_EQ (found.size(), expected.size()) << what;
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        float value = 0.0f;
+        std::memcpy (&value, &found[i].value, sizeof (value));
+        EXPECT_EQ (found[i].kind, expected[i].kind) << what << " #" << i;
+        EXPECT_EQ (found[i].a, expected[i].block) << what << " #" << i;
+        EXPECT_EQ (found[i].b, expected[i].param) << what << " #" << i;
+        EXPECT_NEAR (value, expected[i].value, 1.0e-4f) << what << " #" << i;
+    }
+}
+} // namespace
+
+//==============================================================================
+TEST_F (EditorEditTest, EachControlClassWritesItsValueWithItsKind)
+{
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    knob->setValue (0.25f, {});
+    change (knob, ParamChangeKind::continuousChange);
+    expectWrites (writes(), { { 82, amp, ampGain, 0.25f } }, "a knob at a quarter of its sweep");
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), 0.25f);
+
+    device.clearRequestLog();
+    auto* still = addControl<QELRotaryKnob> ("knob", amp, ampBass);
+    still->setSweepAngle (0.0f);
+    change (still, ParamChangeKind::continuousChange);
+    expectWrites (writes(), { { 82, amp, ampBass, 0.0f } }, "a knob without a sweep");
+
+    device.clearRequestLog();
+    auto* dropDown = addControl<Z3DropDownCtrl> ("dropdown1", reverb, reverbType);
+    ASSERT_NE (dropDown, nullptr);
+
+    for (int id = 0; id < 10; ++id)
+        dropDown->addItem ("Item " + juce::String (id), "Item " + juce::String (id), id);
+
+    dropDown->setSynchronousNotification (true);
+    dropDown->selectItemById (7, true); // as a choice in its menu
+    settle();
+    expectWrites (writes(), { { 9, reverb, reverbType, 7.0f } }, "a drop-down writes its item id");
+    EXPECT_EQ (deviceValue (reverb, reverbType), 7.0f);
+
+    device.clearRequestLog();
+    auto* toggle = addControl<Z3ToggleCtrl> ("toggle", amp, 14);
+    ASSERT_NE (toggle, nullptr);
+    toggle->setToggleState (true);
+    change (toggle, ParamChangeKind::discreteChange);
+    expectWrites (writes(), { { 82, amp, 14, 1.0f } }, "a toggle that is on");
+
+    device.clearRequestLog();
+    auto* other = addTypedControl (amp, 15, 0.0f);
+    other->setValue (3);
+    change (other, ParamChangeKind::discreteChange);
+    expectWrites (writes(), { { 9, amp, 15, 3.0f } }, "any other control writes its 16-bit value");
+
+    device.clearRequestLog();
+    knob->setMessageKind (27);
+    change (knob, ParamChangeKind::continuousChange);
+    EXPECT_TRUE (writes().empty());
+    const auto messages = receivedParamMessages();
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].kind, 27) << "the kind override replaces the class's kind";
+    EXPECT_FLOAT_EQ (valueOf (messages[0]), 0.25f);
+}
+
+TEST_F (EditorEditTest, AMidiCcControlSendsAControlChangeAndNoWrite)
+{
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    knob->setCommand (74);
+    knob->setValue (0.5f, {});
+    change (knob, ParamChangeKind::continuousChange);
+
+    EXPECT_TRUE (receivedParamMessages().empty());
+    const auto log = device.getRequestLog();
+    ASSERT_EQ (log.size(), 1);
+    EXPECT_TRUE (log[0].isController());
+    EXPECT_EQ (log[0].getControllerNumber(), 74);
+    EXPECT_EQ (log[0].getControllerValue(), 0);
+}
+
+TEST_F (EditorEditTest, EffectIdZeroWritesToTheCurrentBlock)
+{
+    auto* knob = addControl<QELRotaryKnob> ("knob", 0, ampGain);
+    knob->setValue (0.5f, {});
+    change (knob, ParamChangeKind::continuousChange);
+    change (knob, ParamChangeKind::stepUpCoarse);
+    change (knob, ParamChangeKind::doubleClick);
+
+    auto* typed = addTypedControl (0, ampBass, 7.0f);
+    change (typed, ParamChangeKind::typedValue);
+
+    for (auto& message : writes())
+        EXPECT_EQ (message.a, amp) << "kind " << message.kind;
+
+    EXPECT_EQ (writes().size(), 4u);
+}
+
+TEST_F (EditorEditTest, PseudoParametersWriteTheirRunsOrNothing)
+{
+    auto* switches = addTypedControl (presetKw, 0xFFF2, 0.0f);
+    change (switches, ParamChangeKind::discreteChange);
+
+    std::vector<Expected> expected;
+
+    for (int p = 1285; p <= 1332; ++p)
+        expected.push_back ({ 9, presetKw, p, 1.0f });
+
+    expectWrites (writes(), expected, "Preset KW 0xFFF2");
+    EXPECT_FALSE (editor.canUndo()) << "the run is not undoable";
+
+    device.clearRequestLog();
+    editor.showBlock (sceneMidi, false);
+    settle();
+    device.clearRequestLog();
+    change (addTypedControl (0, 260, 0.0f), ParamChangeKind::discreteChange);
+    expectWrites (writes(), { { 16, sceneMidi, 256, 2.0f } }, "Scene MIDI 260");
+
+    device.clearRequestLog();
+    change (addTypedControl (0, 300, 0.0f), ParamChangeKind::discreteChange);
+    EXPECT_TRUE (receivedParamMessages().empty()) << "Scene MIDI 300 writes nothing";
+}
+
+TEST_F (EditorEditTest, TheBypassOfAModifierDrivenBlockWarnsAndSendsNothing)
+{
+    const auto bypass = (juce::uint16) getQuickParamId (amp);
+    auto* button = addControl<Z3ToggleCtrl> ("toggle", amp, bypass);
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    button->setModifierActive (true);
+    knob->setModifierActive (true);
+    button->setToggleState (true);
+    knob->setValue (0.5f, {});
+
+    change (button, ParamChangeKind::discreteChange);
+    EXPECT_TRUE (receivedParamMessages().empty());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::info);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("This block's Bypass parameter is currently controlled by a modifier."));
+
+    change (knob, ParamChangeKind::continuousChange);
+    expectWrites (writes(), { { 82, amp, ampGain, 0.5f } }, "another parameter of the block");
+    EXPECT_EQ (prompts.shown.size(), 1u);
+}
+
+TEST_F (EditorEditTest, DisplayValuesAreConvertedByTheirValueClass)
+{
+    struct Case
+    {
+        const char* what;
+        int valueClass, divisor, firmware;
+        float typed;
+        int kind;
+        float value;
+    };
+
+    const Case cases[] {
+        { "tenths", 5, 1, 10, 7.5f, 82, 0.75f },
+        { "tenths above the range", 5, 1, 10, 12.0f, 82, 1.0f },
+        { "tenths below the range", 5, 1, 10, -1.0f, 82, 0.0f },
+        { "decibels to a factor", 6, 1, 10, -6.0f, 9, 0.50119f },
+        { "decibels taken directly above firmware 10", 6, 4, 11, -6.0f, 9, -1.5f },
+        { "a divisor", 0, 10, 10, 5.0f, 9, 0.5f },
+        { "no divisor", 0, 0, 10, 5.0f, 9, 5.0f },
+    };
+
+    juce::uint16 param = 20;
+
+    for (const auto& c : cases)
+    {
+        ++param;
+        setFirmware (c.firmware);
+        define (amp, param, c.valueClass, 0.0f, 10.0f, c.divisor);
+        device.clearRequestLog();
+        editor.sendDisplayValue (amp, param, c.typed);
+        settle();
+        expectWrites (writes(), { { c.kind, amp, param, c.value } }, c.what);
+    }
+
+    device.clearRequestLog();
+    editor.sendDisplayValue (amp, 60, 3.0f);
+    settle();
+    expectWrites (writes(), { { 9, amp, 60, 3.0f } }, "without a definition the value as it is");
+}
+
+TEST_F (EditorEditTest, TypedValuesOfTheEditorsOwnParametersAreKeptAndOthersWritten)
+{
+    editor.showBlock (crossover, false);
+    settle();
+    device.clearRequestLog();
+    change (addTypedControl (crossover, 7, 0.0f), ParamChangeKind::typedValue);
+    expectWrites (writes(), { { 82, crossover, 7, 0.5f } }, "Crossover 7 typed 0");
+
+    device.clearRequestLog();
+    change (addTypedControl (global, 0xFFF1, 4.0f), ParamChangeKind::typedValue);
+    change (addTypedControl (controllers, 0xFFF5, 250.0f), ParamChangeKind::typedValue);
+    EXPECT_TRUE (receivedParamMessages().empty());
+
+    ParamInfo kept;
+    ASSERT_TRUE (effects.getParamInfo (global, 0xFFF1, 0, kept));
+    EXPECT_EQ (kept.value, 4.0f);
+    ASSERT_TRUE (effects.getParamInfo (controllers, 0xFFF5, 0, kept));
+    EXPECT_EQ (kept.value, 2.5f) << "a hundredth of the typed value";
+}
+
+TEST_F (EditorEditTest, StepsResetsAndGlobalMixWriteTheirKinds)
+{
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+
+    const std::pair<int, int> steps[] { { ParamChangeKind::stepUpCoarse, 10 }, { ParamChangeKind::stepDownCoarse, 11 },
+                                        { ParamChangeKind::stepUpFine, 12 }, { ParamChangeKind::stepDownFine, 13 } };
+
+    for (auto [changeKind, kind] : steps)
+    {
+        device.clearRequestLog();
+        change (knob, changeKind);
+        expectWrites (writes(), { { kind, amp, ampGain, 0.0f } }, "a step");
+    }
+
+    editor.showBlock (synth, false);
+    settle();
+    device.clearRequestLog();
+    change (addTypedControl (synth, 14, 0.0f), ParamChangeKind::stepUpFine);
+    expectWrites (writes(), { { 10, synth, 14, 0.0f } }, "the Synth's 14 takes no alternate step");
+
+    editor.showBlock (amp, false); // the page's controls went with the switch
+    settle();
+    knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    device.clearRequestLog();
+    change (knob, ParamChangeKind::doubleClick);
+    expectWrites (writes(), { { 15, amp, ampGain, 0.0f } }, "a reset");
+    EXPECT_TRUE (editor.canUndo()) << "a reset is undoable";
+
+    device.clearRequestLog();
+    knob->setSecondaryParamId (40);
+    knob->setSecondValue (1);
+    change (knob, ParamChangeKind::companionButton);
+    expectWrites (writes(), { { 9, amp, 40, (float) knob->getSecondValue() } }, "Global Mix writes the second parameter");
+}
+
+TEST_F (EditorEditTest, UndoSendsTheRestoringWriteAndABlockSwitchClearsTheHistory)
+{
+    ParamInfo before;
+    before.effectId = amp;
+    before.parameterId = ampGain;
+    before.value = 0.6f;
+    ASSERT_TRUE (effects.storeParamInfo (0, before));
+
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    knob->setValue (0.25f, {});
+    change (knob, ParamChangeKind::continuousChange);
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), 0.25f);
+
+    device.clearRequestLog();
+    ASSERT_TRUE (editor.undo());
+    settle();
+    expectWrites (writes(), { { 82, amp, ampGain, 0.6f } }, "the restoring write");
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), 0.6f);
+
+    ASSERT_TRUE (editor.redo());
+    settle();
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), 0.25f);
+
+    editor.showBlock (reverb, false);
+    EXPECT_FALSE (editor.canUndo());
+    EXPECT_FALSE (editor.canRedo());
+}
+
+TEST_F (EditorEditTest, ABurstOfDragsKeepsOneWriteInFlightAndEndsOnTheLastValue)
+{
+    using WidgetTesting::mouseEventAt;
+    device.setReplyLatencyMs (5);
+    auto* knob = addControl<QELRotaryKnob> ("knob", amp, ampGain);
+    ASSERT_NE (knob, nullptr);
+    knob->setValue (0.0f, {});
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto grip = knob->getPointerRect().getCentre();
+    knob->mouseDown (mouseEventAt (*knob, grip, left));
+
+    const auto writesSent = [this]
+    {
+        auto count = 0;
+
+        for (auto& message : receivedParamMessages())
+            count += message.kind == 82 ? 1 : 0;
+
+        return count;
+    };
+
+    const auto inFlightSettled = [this]
+    {
+        const auto& outstanding = editor.getOutstandingRequests();
+        return outstanding.isEmpty() || outstanding.getFirst()->getState() != SysExTransaction::pending
+               || device.getNumPendingReplies() > 0;
+    };
+
+    // The panel's requests are serviced on the window's 33 ms tick; the reply comes 5 ms after
+    // the device took the write.
+    const auto tick = [&]
+    {
+        ASSERT_TRUE (tickUntil ([&]
+        {
+            clock.advance (1);
+            return device.getNumPendingReplies() == 0 && inFlightSettled();
+        }));
+        editor.pollRequests();
+    };
+
+    auto mostOutstanding = 0, mostUnanswered = 0, sinceTick = 0;
+    std::vector<float> values;
+
+    // 200 values in one second, one every 5 ms.
+    for (int i = 1; i <= 200; ++i)
+    {
+        knob->mouseDrag (mouseEventAt (*knob, grip + juce::Point<float> ((float) i * 2.0f, 0.0f), left));
+        WidgetTesting::pumpMessages (1);
+        values.push_back (knob->getNormalisedValue());
+        ASSERT_TRUE (tickUntil (inFlightSettled));
+
+        // A write the device took and has not answered is in flight: the writes sent are at most
+        // the replies received and one more.
+        mostOutstanding = juce::jmax (mostOutstanding, editor.getOutstandingRequests().size());
+        mostUnanswered = juce::jmax (mostUnanswered, device.getNumPendingReplies());
+
+        clock.advance (5);
+
+        if ((sinceTick += 5) >= 33)
+        {
+            sinceTick -= 33;
+            tick();
+        }
+    }
+
+    knob->mouseUp (mouseEventAt (*knob, grip + juce::Point<float> (400.0f, 0.0f), left));
+
+    while (! editor.getOutstandingRequests().isEmpty() || editor.getSlot (0).pending.effectId != 0)
+        tick();
+
+    EXPECT_LE (mostOutstanding, 1) << "one write in flight, the newest value waiting in the slot";
+    EXPECT_LE (mostUnanswered, 1);
+    EXPECT_LT (writesSent(), 60) << "the drag was coalesced: about one write a tick";
+    EXPECT_NE (values.front(), values.back());
+    EXPECT_FLOAT_EQ (deviceNormalisedValue (amp, ampGain), values.back()) << "the device ends on the 200th value";
+}
+
+TEST_F (EditorEditTest, APageButtonsClickOpensItsPageAndSendsNothing)
+{
+    // The built-in layouts give Amp 1 its pages, for this test only.
+    auto& layouts = *KR5EffectLayoutManager::getInstanceWithoutCreating();
+
+    if (layouts.getBlockTypeNames().empty())
+        addLayoutVocabularies (layouts);
+
+    layouts.clearEditorControls();
+    auto archive = BuiltInResources::openArchive();
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        if (auto document = XmlReader::parse (BuiltInResources::readEntry (*archive, name).toString()))
+            layouts.loadLayouts (*document);
+
+    const struct ClearLayouts
+    {
+        ~ClearLayouts() { KR5EffectLayoutManager::getInstanceWithoutCreating()->clearEditorControls(); }
+    } clearLayouts;
+
+    ParamInfo type; // the amplifier's type, which chooses the pages: a Plexi
+    type.effectId = amp;
+    type.parameterId = 10;
+    type.intValue = 20;
+    ASSERT_TRUE (effects.storeParamInfo (0, type));
+    editor.showBlock (0, false);
+    editor.showBlock (amp, false);
+    settle();
+    device.clearRequestLog();
+    int second = -1;
+
+    for (int i = 1; i < EffectEditorContent::numPageButtons && second < 0; ++i)
+        if (auto* button = editor.getPageButton (i); button != nullptr && editor.getPageOfSlot (i) != nullptr)
+            second = i;
+
+    ASSERT_GE (second, 0) << "Amp 1 has a second page";
+    auto* button = editor.getPageButton (second);
+    ASSERT_NE (editor.getCurrentPage(), editor.getPageOfSlot (second));
+
+    change (button, ParamChangeKind::click);
+    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (second));
+    EXPECT_TRUE (writes().empty());
+
+    for (auto kind : { ParamChangeKind::doubleClick, ParamChangeKind::continuousChange })
+    {
+        change (button, kind);
+        EXPECT_TRUE (writes().empty()) << "kind " << kind;
+    }
+}

@@ -1,0 +1,172 @@
+#include "simulator/SimulatedMemory.h"
+#include "simulator/SimulatedParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int amp = 58, reverb = 66, reverbType = 10, controllers = 2, tempo = 32;
+
+juce::uint32 bitsOf (float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+
+float floatOf (juce::uint32 bits)
+{
+    float value = 0.0f;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+SimulatedDefinitions::Definition range (int kind, float minimum, float maximum)
+{
+    SimulatedDefinitions::Definition definition;
+    definition.kind = kind;
+    definition.minimum = minimum;
+    definition.maximum = maximum;
+    return definition;
+}
+
+/** The simulated KR5's values without its ports, with Amp 1 and Reverb 1 on the grid. */
+struct SimulatedValueWriteTest : ::testing::Test
+{
+    SimulatedValueWriteTest()
+    {
+        for (auto block : { amp, reverb })
+        {
+            auto cell = 0;
+
+            while (parameters.getBlockAt (cell) != 0)
+                ++cell;
+
+            if (! parameters.hasBlock (block))
+            {
+                EXPECT_TRUE (parameters.placeBlock (cell, block));
+            }
+        }
+
+        ParamMessage save, reply;
+        save.kind = paramKindSavePreset;
+        parameters.answer (save, reply); // stored: the preset is no longer edited
+        EXPECT_EQ (reply.status, 0);
+    }
+
+    ParamMessage ask (int kind, int a, int b, float value)
+    {
+        ParamMessage request, reply;
+        request.kind = kind;
+        request.a = a;
+        request.b = b;
+        request.value = bitsOf (value);
+        parameters.answer (request, reply);
+        return reply;
+    }
+
+    SimulatedMemory memory;
+    SimulatedParameters parameters { memory };
+};
+} // namespace
+
+TEST_F (SimulatedValueWriteTest, EveryWriteKindLeavesItsValueClampedToTheDefinition)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case
+    {
+        const char* what;
+        SimulatedDefinitions::Definition definition;
+        float start;
+        int kind;
+        float value, stored, echo;
+    };
+
+    const auto bipolar = range (0, -12.0f, 12.0f), whole = range (11, 1.0f, 8.0f), onOff = range (13, 0.0f, 1.0f);
+
+    const Case cases[] {
+        { "device units", bipolar, 0.0f, 9, 7.5f, 7.5f, 7.5f },
+        { "device units above the range", bipolar, 0.0f, 9, 30.0f, 12.0f, 12.0f },
+        { "device units below the range", bipolar, 0.0f, 9, -30.0f, -12.0f, -12.0f },
+        { "a number that is none keeps the value", bipolar, 3.0f, 9, nan, 3.0f, 3.0f },
+        { "kind 16 carries device units", whole, 1.0f, 16, 5.0f, 5.0f, 5.0f },
+        { "normalised", bipolar, 0.0f, 82, 0.25f, -6.0f, 0.25f },
+        { "normalised above 1", bipolar, 0.0f, 82, 1.5f, 12.0f, 1.0f },
+        { "normalised below 0", bipolar, 0.0f, 82, -0.5f, -12.0f, 0.0f },
+        { "a reset goes to the value nearest 0", bipolar, 5.0f, 15, 3.0f, 0.0f, 0.5f },
+        { "a reset of a range above 0", whole, 6.0f, 15, 0.0f, 1.0f, 0.0f },
+        { "coarse step up: a hundredth of the range", bipolar, 0.0f, 10, 0.0f, 0.24f, 0.51f },
+        { "coarse step down", bipolar, 0.0f, 11, 0.0f, -0.24f, 0.49f },
+        { "fine step up: a thousandth", bipolar, 0.0f, 12, 0.0f, 0.024f, 0.501f },
+        { "fine step down", bipolar, 0.0f, 13, 0.0f, -0.024f, 0.499f },
+        { "a step stops at the end", bipolar, 12.0f, 10, 0.0f, 12.0f, 1.0f },
+        { "whole values step by 1", whole, 3.0f, 10, 0.0f, 4.0f, 3.0f / 7.0f },
+        { "whole values step by 1 when fine too", whole, 3.0f, 13, 0.0f, 2.0f, 1.0f / 7.0f },
+        { "a whole step stops at the end", whole, 1.0f, 11, 0.0f, 1.0f, 0.0f },
+        { "on/off steps up to on", onOff, 0.0f, 12, 0.0f, 1.0f, 1.0f },
+        { "on/off steps down to off", onOff, 1.0f, 11, 0.0f, 0.0f, 0.0f },
+    };
+
+    int parameter = 20;
+
+    for (const auto& c : cases)
+    {
+        ++parameter;
+        parameters.replaceDefinition (amp, parameter, c.definition);
+        ASSERT_TRUE (parameters.editValue (amp, parameter, 0, c.start));
+        const auto reply = ask (c.kind, amp, parameter, c.value);
+
+        ASSERT_EQ (reply.status, 0) << c.what;
+        EXPECT_NEAR (parameters.getValue (amp, 0, parameter), c.stored, 1.0e-5f) << c.what;
+        EXPECT_NEAR (floatOf (reply.value), c.echo, 1.0e-5f) << c.what;
+        EXPECT_NEAR (floatOf (ask (25, amp, parameter, 0.0f).value), parameters.getNormalisedValue (amp, 0, parameter), 1.0e-6f)
+            << c.what << ": kind 25 reads it back normalised";
+        EXPECT_EQ ((int) ask (paramKindRawValue, amp, parameter, 0.0f).value, (int) c.stored) << c.what;
+    }
+}
+
+TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEditedAndMovesTheCounter)
+{
+    ASSERT_TRUE (parameters.selectChannel (amp, 2));
+    ASSERT_FALSE (parameters.isEdited());
+    const auto counter = parameters.getChangeCounter (amp);
+    const auto otherCounter = parameters.getChangeCounter (reverb);
+
+    ASSERT_EQ (ask (82, amp, 12, 0.3f).status, 0);
+    EXPECT_FLOAT_EQ (parameters.getValue (amp, 2, 12), 3.0f) << "the generated range is 0 to 10";
+    EXPECT_FLOAT_EQ (parameters.getNormalisedValue (amp, 2, 12), 0.3f);
+    EXPECT_EQ (parameters.getValue (amp, 0, 12), 0.0f) << "the other channels keep theirs";
+    EXPECT_TRUE (parameters.isEdited());
+    EXPECT_EQ (parameters.getChangeCounter (amp), counter + 1);
+    EXPECT_EQ (parameters.getChangeCounter (reverb), otherCounter) << "only the written block's counter moves";
+
+    for (auto kind : { 9, 10, 11, 12, 13, 15, 16 })
+    {
+        const auto before = parameters.getChangeCounter (amp);
+        ASSERT_EQ (ask (kind, amp, 12, 1.0f).status, 0) << kind;
+        EXPECT_EQ (parameters.getChangeCounter (amp), before + 1) << kind;
+    }
+}
+
+TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWritten)
+{
+    ASSERT_EQ (ask (9, reverb, reverbType, 7.0f).status, 0);
+    EXPECT_EQ (parameters.getValue (reverb, 0, reverbType), 7.0f);
+    EXPECT_EQ (ask (paramKindRawValue, reverb, reverbType, 0.0f).value, 7u);
+
+    ASSERT_EQ (ask (9, reverb, reverbType, 40.0f).status, 0);
+    EXPECT_EQ (parameters.getValue (reverb, 0, reverbType), 23.0f) << "the last of the 24 names";
+
+    // The tempo of the Controllers block and a character of a name are no positions in a range.
+    ASSERT_EQ (ask (9, controllers, tempo, 123.5f).status, 0);
+    EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 123.5f);
+    ASSERT_EQ (ask (9, 199, 2241, 66.0f).status, 0);
+    EXPECT_EQ (parameters.getValue (199, 0, 2241), 66.0f);
+
+    ASSERT_EQ (ask (82, controllers, tempo, 2.0f).status, 0);
+    EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 10.0f) << "a normalised write is still placed in the range";
+}
