@@ -2,6 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
+#include "controls/DropDownCtrl.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
@@ -159,4 +160,63 @@ TEST_F (ParameterEditWindowTest, ADraggedKnobLeavesItsValueInTheDeviceAndUndoRes
     ASSERT_TRUE (editor->canUndo());
     ASSERT_TRUE (editor->undo());
     EXPECT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (amp1, param) - before) < 1.0e-5f; }));
+}
+
+TEST_F (ParameterEditWindowTest, ADraggedKnobShowsTheDevicesTextAfterTheNextPagePoll)
+{
+    clickAmp1();
+    auto* knob = findKnob();
+    ASSERT_NE (knob, nullptr);
+    const auto param = (int) knob->getParamId();
+
+    const auto deviceText = [&]
+    {
+        const auto bytes = device->readParameters ([=] (const SimulatedParameters& p) { return p.getDisplayText (amp1, param); });
+        return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    };
+
+    const auto textBefore = deviceText();
+    drag (*knob, -60.0f);
+    const auto dragged = knob->getNormalisedValue();
+    ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (amp1, param) - dragged) < 1.0e-5f; }));
+    ASSERT_TRUE (deviceText().isNotEmpty());
+    ASSERT_NE (deviceText(), textBefore) << "the drag moved the device's value";
+    EXPECT_TRUE (tickUntil ([&] { return knob->getValueText() == deviceText(); }, 30))
+        << knob->getValueText() << " / " << deviceText();
+}
+
+TEST_F (ParameterEditWindowTest, AChosenDropDownItemReachesTheDeviceAndSwitchesTheControlsItGoverns)
+{
+    clickAmp1();
+
+    const auto findDropDown = [this]() -> Z3DropDownCtrl*
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control); dropDown != nullptr && dropDown->isShowing()
+                && (int) dropDown->getParamId() < getParamCount (amp1) && dropDown->getItemCount() > 1)
+                return dropDown;
+
+        return nullptr;
+    };
+
+    auto* dropDown = findDropDown();
+    ASSERT_NE (dropDown, nullptr) << "a drop-down of Amp 1 with its list filled";
+    const auto param = (int) dropDown->getParamId();
+    const auto current = (int) deviceValue (amp1, param);
+    int index = 0, id = 0;
+
+    for (; index < dropDown->getItemCount(); ++index)
+        if (dropDown->getItemId (index, id) && id != current)
+            break;
+
+    ASSERT_LT (index, dropDown->getItemCount());
+    device->clearRequestLog();
+    dropDown->setSelectedIndex (index, true); // as choosing the item in its list does
+
+    ASSERT_TRUE (tickUntil ([&] { return ! requestsOfKind (9).empty(); }, 30));
+    const auto writes = requestsOfKind (9);
+    EXPECT_EQ (writes.back().a, amp1);
+    EXPECT_EQ (writes.back().b, param);
+    EXPECT_TRUE (tickUntil ([&] { return (int) deviceValue (amp1, param) == id; }, 30))
+        << deviceValue (amp1, param) << " / " << id;
 }
