@@ -187,6 +187,12 @@ TEST_F (ParameterEditWindowTest, ADraggedKnobShowsTheDevicesTextAfterTheNextPage
 
 TEST_F (ParameterEditWindowTest, AChosenDropDownItemReachesTheDeviceAndSwitchesTheControlsItGoverns)
 {
+    // A page's lists are built from the definitions the device described; the program reads them
+    // all at once (as after new firmware), so the test does the same before the page is built.
+    device->setReplyLatencyMs (0);
+    ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+    ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
+    ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
     clickAmp1();
 
     const auto findDropDown = [this]() -> Z3DropDownCtrl*
