@@ -185,7 +185,7 @@ TEST_F (ParameterEditWindowTest, ADraggedKnobShowsTheDevicesTextAfterTheNextPage
         << knob->getValueText() << " / " << deviceText();
 }
 
-TEST_F (ParameterEditWindowTest, AChosenDropDownItemReachesTheDeviceAndSwitchesTheControlsItGoverns)
+TEST_F (ParameterEditWindowTest, AChosenDropDownItemIsSentAsItsIdAndStoredInTheDevice)
 {
     // A page's lists are built from the definitions the device described; the program reads them
     // all at once (as after new firmware), so the test does the same before the page is built.
