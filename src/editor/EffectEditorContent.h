@@ -492,6 +492,10 @@ public:
     /** Applies KNOB_CONTRAST (1: 0.5, 2: 0.75, else 1.0) to the knobs' arcs and the meters. */
     void applyKnobContrast();
 
+    /** Applies the preference the preferences dialog announces: its knob mode (KNOB_TRACKING 2
+        circular, else linear), ring brightness or mouse wheel change code. */
+    void applyPreferenceChange (int changeCode);
+
     /** The name of a channel of the current block, read from its data; false (out empty) for
         another block or a channel without a name. */
     bool getChannelName (int blockId, int channelIndex, juce::String& out) const;

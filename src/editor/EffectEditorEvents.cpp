@@ -4,9 +4,11 @@
 #include "commands/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/MenuTableEntry.h"
+#include "commands/PreferencesDialog.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3MeterCtrl.h"
+#include "controls/Z3RotaryKnob.h"
 #include "device/KR5DeviceManager.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
@@ -107,10 +109,37 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
         return;
     }
 
+    if (auto* preferences = dynamic_cast<PreferencesDialog*> (source))
+    {
+        applyPreferenceChange (preferences->getChangeCode());
+        return;
+    }
+
     PresetStatus status;
     const auto statusValid = deviceManager != nullptr && deviceManager->getPresetStatus (status);
     if (! routeWidgetChange (source, statusValid))
         routeParamControlChange (source);
+}
+
+void EffectEditorContent::applyPreferenceChange (int changeCode)
+{
+    switch (changeCode)
+    {
+        case PreferencesDialog::knobModeChanged:
+        {
+            const auto circular = settings != nullptr && settings->getKnobTracking() == 2;
+
+            for (auto* control : pageControls)
+                if (auto* knob = dynamic_cast<Z3RotaryKnob*> (control))
+                    knob->setKnobMode (circular ? 1 : 0);
+
+            break;
+        }
+
+        case PreferencesDialog::ringBrightnessChanged: applyKnobContrast(); break;
+        case PreferencesDialog::mouseWheelChanged:     applyMouseScrolling(); break;
+        default: break;
+    }
 }
 
 bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bool statusValid)

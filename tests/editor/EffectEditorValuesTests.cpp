@@ -1,3 +1,4 @@
+#include "commands/PreferencesDialog.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3GraphCtrl.h"
 #include "controls/Z3MeterCtrl.h"
@@ -672,4 +673,31 @@ TEST_F (ValuesTest, TheWheelAndContrastPreferencesReachEveryPageControl)
     settings.setKnobContrast (1);
     editor.applyKnobContrast();
     EXPECT_FLOAT_EQ (knob->getArcOpacity(), 1.0f) << "no configuration";
+}
+
+TEST_F (ValuesTest, ThePreferencesDialogsChangeCodesApplyTheirSettingToThePageControls)
+{
+    editor.setConfiguration (&settings);
+    editor.showBlock (amp, false);
+    auto* knob = addControl (std::make_unique<Z3RotaryKnob>(), amp, 22);
+    auto* label = addLabel (amp, 20);
+
+    settings.setKnobTracking (2);
+    editor.applyPreferenceChange (PreferencesDialog::knobModeChanged);
+    EXPECT_EQ (knob->getKnobMode(), 1) << "circular";
+    settings.setKnobTracking (1);
+    editor.applyPreferenceChange (PreferencesDialog::knobModeChanged);
+    EXPECT_EQ (knob->getKnobMode(), 0) << "linear";
+
+    settings.setKnobContrast (2);
+    editor.applyPreferenceChange (PreferencesDialog::ringBrightnessChanged);
+    EXPECT_FLOAT_EQ (knob->getArcOpacity(), 0.75f);
+
+    settings.setMouseScrolling (3);
+    editor.applyPreferenceChange (PreferencesDialog::mouseWheelChanged);
+    EXPECT_FALSE (label->isWheelEnabled());
+
+    settings.setMouseScrolling (1);
+    editor.applyPreferenceChange (0);
+    EXPECT_FALSE (label->isWheelEnabled()) << "no change code, nothing applied";
 }
