@@ -65,7 +65,15 @@ struct ParameterValuesTest : public AppTest
     {
         clock.advance (MainAppWindow::tickMilliseconds);
         window->tick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+        // The device answers at once: let the block editor's replies arrive before the next tick,
+        // so that a loaded machine does not stretch one poll over several ticks of the test clock.
+        // A reply the device drops on purpose ends the wait after a short while.
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 100;
+
+        do
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        while (! editor->getOutstandingRequests().isEmpty() && juce::Time::getMillisecondCounter() < giveUpAt);
     }
 
     /** Connected and idle, then Amp 1 clicked on the grid; false when its page never came. */
