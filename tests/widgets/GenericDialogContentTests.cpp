@@ -310,7 +310,15 @@ TEST (GenericDialogContent, SpaceOnTheFocusedButtonClosesTheDialogWithoutTogglin
     EXPECT_FALSE (button->getToggleState());
 
     // Delivered as the framework delivers keys: to the focused button, then up to the body.
-    button->grabKeyboardFocus();
+    // The virtual display is shared with other test programs' windows, which may hold the focus
+    // for a moment: bring the dialog to the front until the button has it.
+    for (int attempt = 0; attempt < 100 && ! button->hasKeyboardFocus (false); ++attempt)
+    {
+        dialog.window->toFront (true);
+        button->grabKeyboardFocus();
+        pumpMessages();
+    }
+
     ASSERT_TRUE (button->hasKeyboardFocus (false));
     auto* peer = dialog.window->getPeer();
     ASSERT_NE (peer, nullptr);
