@@ -1,4 +1,4 @@
-#include "AppTestFixture.h"
+#include "SimulatedWindowTest.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -30,28 +30,12 @@ constexpr int globalBlockKind = 121;
 
 /** The whole window against the simulated KR5, on a clock the test moves, connected and
     initialised, with the block editor below the grid. */
-struct EditorWindowTest : public AppTest
+struct EditorWindowTest : public SimulatedWindowTest
 {
-    ManualClock clock;
-    MillisecondClock::ScopedOverride useClock { clock };
-    MainAppWindow* window = nullptr;
-    MainContentComponent* content = nullptr;
-    SimulatedKR5* device = nullptr;
-    Ded3DeviceManager* devices = nullptr;
-    EffectEditorContent* editor = nullptr;
-
     void SetUp() override
     {
-        auto archive = builtInArchive();
-        ASSERT_TRUE (app->startUp (*archive));
-        app->connectSimulatedDevice();
-        window = app->getMainWindow();
-        content = window->getContent();
-        device = app->getSimulatedDevice();
-        devices = app->getDeviceManager();
-        editor = content->getEditorPanel();
-        ASSERT_NE (device, nullptr);
-        ASSERT_NE (editor, nullptr);
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
@@ -61,29 +45,6 @@ struct EditorWindowTest : public AppTest
                                 }, 3000));
     }
 
-    void TearDown() override { app->shutdown(); }
-
-    /** Ticks the window on the test clock until the condition holds. */
-    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
-    {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            clock.advance (MainAppWindow::tickMilliseconds);
-            window->tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return condition();
-    }
-
-    template <typename Reader>
-    auto readDevice (Reader&& reader) const
-    {
-        return device->readParameters (std::forward<Reader> (reader));
-    }
 
     /** The parameter messages of a kind that the simulated KR5 received. */
     std::vector<ParamMessage> requestsOfKind (int kind) const

@@ -1,4 +1,4 @@
-#include "AppTestFixture.h"
+#include "SimulatedWindowTest.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -22,58 +22,16 @@ namespace
 constexpr juce::uint16 amp1 = 58;
 
 /** The whole program against the simulated KR5, ticked on the test clock. */
-struct ParameterValuesTest : public AppTest
+struct ParameterValuesTest : public SimulatedWindowTest
 {
-    ManualClock clock;
-    MillisecondClock::ScopedOverride useClock { clock };
-    MainAppWindow* window = nullptr;
-    SimulatedKR5* device = nullptr;
-    Ded3DeviceManager* devices = nullptr;
     GridUnitContent* grid = nullptr;
-    EffectEditorContent* editor = nullptr;
 
     void SetUp() override
     {
-        auto archive = builtInArchive();
-        ASSERT_TRUE (app->startUp (*archive));
-        app->connectSimulatedDevice();
-        window = app->getMainWindow();
-        device = app->getSimulatedDevice();
-        devices = app->getDeviceManager();
-        grid = window->getContent()->getGridPanel();
-        editor = window->getContent()->getEditorPanel();
-        ASSERT_NE (device, nullptr);
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        grid = content->getGridPanel();
         device->setReplyLatencyMs (0); // replies leave at once, not a tick of the test clock later
-    }
-
-    void TearDown() override { app->shutdown(); }
-
-    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
-    {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-        }
-
-        return condition();
-    }
-
-    void tick()
-    {
-        clock.advance (MainAppWindow::tickMilliseconds);
-        window->tick();
-
-        // The device answers at once: let the block editor's replies arrive before the next tick,
-        // so that a loaded machine does not stretch one poll over several ticks of the test clock.
-        // A reply the device drops on purpose ends the wait after a short while.
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + 100;
-
-        do
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        while (! editor->getOutstandingRequests().isEmpty() && juce::Time::getMillisecondCounter() < giveUpAt);
     }
 
     /** Connected and idle, then Amp 1 clicked on the grid; false when its page never came. */
