@@ -518,7 +518,6 @@ bool EffectEditorContent::isModifiersPageShown() const
 void EffectEditorContent::openModifierEditorFor (QELEffectParam*) {}
 void EffectEditorContent::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
 void EffectEditorContent::showParamContextMenu (QELEffectParam*) {}
-void EffectEditorContent::sendPelvoxPosition (QELEffectParam*, bool) {}
 void EffectEditorContent::learnTapTime (bool) {}
 void EffectEditorContent::setAllSceneValues (juce::uint16) {}
 void EffectEditorContent::sendTextParameters (QELEffectParam*) {}
@@ -526,3 +525,26 @@ void EffectEditorContent::sendDeviceName (QELEffectParam*) {}
 void EffectEditorContent::sendHarmonyInterval (QELEffectParam*) {}
 void EffectEditorContent::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
 void EffectEditorContent::updateLibraryMatch() {}
+
+//==============================================================================
+void EffectEditorContent::sendPelvoxPosition (QELEffectParam* control, bool reset)
+{
+    auto* pelvox = dynamic_cast<PelvoxControl*> (control);
+
+    if (pelvox == nullptr)
+        return;
+
+    // Each axis writes through its own slot, so a fast drag always ends on its last position.
+    const auto block = resolveBlockId (control->getEffectId());
+    const std::pair<juce::uint16, int> axes[] { { control->getParamId(), PelvoxControl::horizontal },
+                                                { control->getSecondaryParamId(), PelvoxControl::vertical } };
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const auto [param, axis] = axes[slot];
+
+        if (param != noParam)
+            setParameterInSlot ({ block, param, reset ? Kind::reset : Kind::normalised,
+                                  reset ? 0.0f : pelvox->getPosition (axis) }, slot);
+    }
+}

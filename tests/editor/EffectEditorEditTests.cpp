@@ -1,4 +1,5 @@
 #include "controls/DropDownCtrl.h"
+#include "controls/PelvoxControl.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
@@ -398,6 +399,44 @@ TEST_F (EditorEditTest, StepsResetsAndGlobalMixWriteTheirKinds)
     knob->setSecondValue (1);
     change (knob, ParamChangeKind::companionButton);
     expectWrites (writes(), { { 9, amp, 40, (float) knob->getSecondValue() } }, "Global Mix writes the second parameter");
+}
+
+TEST_F (EditorEditTest, APelvoxDragWritesBothAxesAndADoubleClickResetsThem)
+{
+    using WidgetTesting::mouseEventAt;
+
+    PelvoxControlProperties props;
+    props.bounds = { 0, 0, 120, 120 };
+    props.travel = { 10, 20, 100, 80 };
+    props.ringDiameter = 16;
+    props.centreDiameter = 6;
+    props.topIsZero = true;
+    auto* pelvox = list<PelvoxControl> (PelvoxControl::create (props), 0);
+    ASSERT_NE (pelvox, nullptr);
+    pelvox->setParamId (ampGain);
+    pelvox->setSecondaryParamId (ampBass);
+
+    auto& handle = *pelvox->getHandle();
+    const auto onHandle = [&] (juce::Point<int> inControl, int clicks)
+    { return mouseEventAt (handle, (inControl - handle.getPosition()).toFloat(), {}, clicks); };
+
+    device.clearRequestLog();
+    pelvox->mouseDown (onHandle (pelvox->getHandleCentre(), 1));
+    pelvox->mouseDrag (onHandle ({ 60, 40 }, 1));
+    pelvox->mouseUp (onHandle ({ 60, 40 }, 1));
+    pelvox->dispatchPendingMessages(); // the control reports its drag asynchronously
+    settle();
+    expectWrites (writes(), { { 82, amp, ampGain, 0.5f }, { 82, amp, ampBass, 0.25f } }, "a drag, effect id 0 on Amp");
+    EXPECT_NEAR (deviceNormalisedValue (amp, ampGain), 0.5f, 1.0e-4f);
+    EXPECT_NEAR (deviceNormalisedValue (amp, ampBass), 0.25f, 1.0e-4f);
+    EXPECT_FALSE (editor.canUndo()) << "position writes are not undoable";
+
+    device.clearRequestLog();
+    pelvox->mouseDown (onHandle (pelvox->getHandleCentre(), 2));
+    pelvox->mouseUp (onHandle (pelvox->getHandleCentre(), 2));
+    pelvox->dispatchPendingMessages();
+    settle();
+    expectWrites (writes(), { { 15, amp, ampGain, 0.0f }, { 15, amp, ampBass, 0.0f } }, "a double click resets both");
 }
 
 TEST_F (EditorEditTest, UndoSendsTheRestoringWriteAndABlockSwitchClearsTheHistory)
