@@ -20,6 +20,7 @@
 #include "effects/ParameterNames.h"
 #include "simulator/SimulatedDefinitions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -135,12 +136,15 @@ Draft draftFor (int effectId, const ParameterNameEntry& entry)
     if (suffix == "BYPASSMODE")
     {
         draft.role = Role::bypassMode;
-        draft.controlType = "dropdownCompact";
+        draft.controlType = "dropdown1TightXtra";
         return draft;
     }
 
     if (endsWithWord (suffix, { "MIX", "LEVEL", "PAN", "BAL" }))
+    {
         draft.role = Role::mixer;
+        draft.label = suffix == "PAN" || suffix == "BAL" ? "Balance" : draft.label;
+    }
 
     const auto names = definition.valueNames.size();
 
@@ -158,7 +162,9 @@ juce::String control (const Draft& draft, const juce::String& extra = {})
 {
     auto text = "<EditorControl type=\"" + draft.controlType + "\"";
 
-    if (draft.role != Role::button)
+    if (draft.role == Role::button)
+        text << " name=\"" << (draft.controlType == "btnBypass" ? "Bypass" : (draft.controlType == "btnKillDry" ? "Kill Dry" : "Ignore Scene")) << "\"";
+    else
         text << " name=\"" << draft.label << "\"";
 
     text << " parameterName=\"" << draft.name << "\"";

@@ -6,6 +6,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "effects/EffectPage.h"
 #include "simulator/SimulatedKR5.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/WidgetTesting.h"
@@ -101,7 +102,7 @@ TEST_F (BlockPageWindowTest, Delay1ShowsItsFirstPageWithTheDevicesValuesAndItsTi
 
     auto* time = knobOf (delayTime);
     ASSERT_NE (time, nullptr) << "the page has a knob on the delay time";
-    EXPECT_EQ (time->getParamName(), "Time");
+    EXPECT_TRUE (time->getParamName().startsWith ("Time")) << time->getParamName(); // "Time L" when the device holds the Dual type
     EXPECT_TRUE (time->isShowing());
 
     // Every knob of the page shows what the simulated KR5 holds.
