@@ -1,5 +1,5 @@
-# Helpers that give every subsystem folder the same shape: one static library per folder
-# under src/ (two where a folder serves both sides), one test executable per folder under tests/.
+# Helpers that give every folder the same shape: one static library per folder under src/ (the
+# folders and their order are in Kr5Floors.cmake), one test executable per folder under tests/.
 #
 # Layers: a library or test program links only the core JUCE modules (kr5_juce_core, and
 # kr5_juce_audio_formats where it names it) unless it is declared GUI. kr5_check_layers() then proves that none of those reaches the user-interface
@@ -8,36 +8,14 @@
 
 set (KR5_WARNING_FLAGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
 
-# kr5_add_library (<name> [GUI] [SOURCES <files>...] [EXCLUDE <files>...] [DEPS <targets>...])
-# Builds .cpp files of the calling folder, with their headers, into the static library <name>:
-# every file, only the SOURCES, or every file but the EXCLUDE ones. A folder with a part for each
-# side builds two libraries this way.
+# kr5_add_library (<name> [GUI] [DEPS <targets>...])
+# Builds every .cpp file of the calling folder, with its headers, into the static library <name>
+# (one library per folder, named as cmake/Kr5Floors.cmake says).
 function (kr5_add_library name)
-    cmake_parse_arguments (ARG "GUI" "" "SOURCES;EXCLUDE;DEPS" ${ARGN})
+    cmake_parse_arguments (ARG "GUI" "" "DEPS" ${ARGN})
 
-    set (folder "${CMAKE_CURRENT_SOURCE_DIR}")
-    file (GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
-    file (GLOB headers CONFIGURE_DEPENDS "${folder}/*.h")
-
-    if (ARG_SOURCES)
-        set (sources)
-        set (headers)
-
-        foreach (file IN LISTS ARG_SOURCES)
-            get_filename_component (stem "${file}" NAME_WE)
-            list (APPEND sources "${folder}/${file}")
-
-            if (EXISTS "${folder}/${stem}.h")
-                list (APPEND headers "${folder}/${stem}.h")
-            endif()
-        endforeach()
-    endif()
-
-    foreach (file IN LISTS ARG_EXCLUDE)
-        get_filename_component (stem "${file}" NAME_WE)
-        list (REMOVE_ITEM sources "${folder}/${file}")
-        list (REMOVE_ITEM headers "${folder}/${stem}.h")
-    endforeach()
+    file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file (GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
 
     add_library (${name} STATIC ${sources} ${headers})
     target_include_directories (${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")

@@ -11,7 +11,7 @@
 #include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
-#include "platform/X11Atoms.h"
+#include "platform/gui/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 // setParameter() to the bytes at the port for every value that went out. A second benchmark shows
 // that a poll costs the same however many requests wait behind a pending one.
 
-#include "device/Z3ComponentComm.h"
+#include "device/gui/Z3ComponentComm.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"

@@ -10,8 +10,8 @@
 // the writes sent and whether the device ended on the last value.
 
 #include "editor/EffectEditorContent.h"
-#include "effects/ControlManager.h"
 #include "effects/EditorControl.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"

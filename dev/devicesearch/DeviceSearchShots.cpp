@@ -5,7 +5,7 @@
 // pass takes about two seconds: the pairs that mix their ports stay silent until their probe
 // times out. Needs a display (run it under xvfb-run on a headless machine).
 
-#include "device/Ded3DeviceEnumerator.h"
+#include "device/gui/Ded3DeviceEnumerator.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedPortPairs.h"
 #include "skin/SkinManager.h"

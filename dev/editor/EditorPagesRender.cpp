@@ -11,7 +11,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
-#include "effects/ControlManager.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/LayoutVocabularies.h"

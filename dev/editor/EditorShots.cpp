@@ -15,7 +15,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
-#include "platform/X11Atoms.h"
+#include "platform/gui/X11Atoms.h"
 #include "widgets/QELPaintedButton.h"
 
 #include <functional>

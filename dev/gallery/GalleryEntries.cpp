@@ -6,7 +6,7 @@
 
 #include "controls/CabNumReadout.h"
 #include "controls/PelvoxControl.h"
-#include "manager/QMMenuBarModel.h"
+#include "manager/menu/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
 #include "skin/SkinValues.h"
 #include "widgets/GenericDialogContent.h"

@@ -9,7 +9,7 @@
 // "gallery" in the build folder.
 
 #include "GalleryEntries.h"
-#include "platform/X11Atoms.h"
+#include "platform/gui/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <KR5Resources.h>

@@ -2,7 +2,7 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
-#include "effects/ControlManager.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/EditorControls.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectPage.h"
@@ -11,7 +11,7 @@
 #include "effects/KR5EffectManager.h"
 #include "controls/PelvoxControl.h"
 #include "effects/LayoutVocabularies.h"
-#include "effects/PageLayoutReader.h"
+#include "effects/factory/PageLayoutReader.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedDefinitions.h"

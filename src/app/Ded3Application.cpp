@@ -3,8 +3,8 @@
 #include "LayoutDocuments.h"
 #include "ResourceArchive.h"
 #include "commands/Ded3CommandTarget.h"
+#include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
-#include "platform/PromptService.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
-#include "commands/ApplicationMenus.h"
+#include "commands/menus/ApplicationMenus.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

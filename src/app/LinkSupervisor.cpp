@@ -1,8 +1,8 @@
 #include "LinkSupervisor.h"
 
 #include "device/Ded3DeviceManager.h"
+#include "platform/gui/PromptService.h"
 #include "platform/MillisecondClock.h"
-#include "platform/PromptService.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"

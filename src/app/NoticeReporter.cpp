@@ -1,6 +1,6 @@
 #include "NoticeReporter.h"
 
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 
 NoticeReporter::NoticeReporter (NoticeBoard& boardToRead) : board (boardToRead)
 {

@@ -1,11 +1,11 @@
 #include "ZibEditApplication.h"
 
 #include "MainAppWindow.h"
-#include "commands/CommandTables.h"
+#include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/EffectIdList.h"
+#include "effects/params/EffectIdList.h"
 #include "files/BlockLibraryManager.h"
 #include "effects/BlockNames.h"
 #include "skin/KR5ImageDepot.h"

@@ -1,14 +1,14 @@
 #include "Ded3CommandTarget.h"
 
 #include "CommandContent.h"
-#include "DeviceSearchControls.h"
+#include "device/gui/DeviceSearchControls.h"
 #include "PreferencesDialog.h"
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/EffectIdList.h"
+#include "effects/params/EffectIdList.h"
+#include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
-#include "platform/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "widgets/TablePopupMenus.h"
@@ -274,6 +274,8 @@ Ded3CommandTarget::Ded3CommandTarget()
       settings (KR5GlobalConfiguration::getInstanceWithoutCreating()),
       snapshots (SnapshotList::getInstanceWithoutCreating())
 {
+    // Grid cells find the program's command target through the interface they know.
+    BlockCommands::setProgramCommandsLookup ([]() -> BlockCommands* { return getInstanceWithoutCreating(); });
 }
 
 Ded3CommandTarget::~Ded3CommandTarget() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "CommandTables.h"
+#include "commands/menus/CommandTables.h"
+#include "controls/BlockCommands.h"
 #include "ManagerListener.h"
 #include "MainWindowControls.h"
 #include "device/PresetStatus.h"
@@ -72,7 +73,8 @@ struct CommandStateSnapshot
 */
 class Ded3CommandTarget : public juce::ApplicationCommandTarget,
                           public juce::ChangeListener,
-                          public ManagerListener
+                          public ManagerListener,
+                          public BlockCommands
 {
 public:
     /** The ids the rest of the program refers to through the target. */
@@ -116,8 +118,8 @@ public:
 
     /** The packed invocations; each returns false when it does not invoke. */
     bool loadSnapshot (int index);
-    bool insertLibraryBlock (int entryIndex);
-    bool insertBlock (int blockId);
+    bool insertLibraryBlock (int entryIndex) override;
+    bool insertBlock (int blockId) override;
     bool requestSelectEffect (int blockId);
     bool moveBlock (int cell, int mode, int flag);
 
@@ -137,7 +139,7 @@ public:
 
     /** The command manager whose key mappings the tooltips read (may be absent). */
     void setCommandManager (juce::ApplicationCommandManager* manager) noexcept { commandManager = manager; }
-    juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager; }
+    juce::ApplicationCommandManager* getCommandManager() const noexcept override { return commandManager; }
 
     /** Copies the state that the commands depend on. */
     CommandStateSnapshot takeSnapshot() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationMenus.h"
+#include "commands/menus/ApplicationMenus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

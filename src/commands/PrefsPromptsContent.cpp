@@ -1,6 +1,6 @@
 #include "PrefsPromptsContent.h"
 
-#include "CommandTables.h"
+#include "commands/menus/CommandTables.h"
 #include "Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "shell/KR5GlobalConfiguration.h"

@@ -2,7 +2,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "platform/ExternalLauncher.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
 #include "skin/KR5SkinManager.h"

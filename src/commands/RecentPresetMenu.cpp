@@ -1,6 +1,6 @@
 #include "RecentPresetMenu.h"
 
-#include "CommandTables.h"
+#include "commands/menus/CommandTables.h"
 #include "device/Ded3DeviceManager.h"
 #include "shell/Ded3GlobalConfiguration.h"
 

@@ -4,7 +4,7 @@
 #include "device/DeviceEvents.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrConverter.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "shell/FileHelpers.h"
 #include "shell/GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"

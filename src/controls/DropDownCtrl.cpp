@@ -2,7 +2,7 @@
 
 #include "controls/SkinReading.h"
 #include "skin/SkinValues.h"
-#include "tools/PickerWindow.h"
+#include "tools/picker/ListPicker.h"
 
 void readDropDownProperties (const SkinManager* skin, const juce::XmlElement* element, DropDownProperties& props)
 {
@@ -148,7 +148,7 @@ std::unique_ptr<Z3DropDownCtrl> Z3DropDownCtrl::create (const DropDownProperties
     return dropDown;
 }
 
-bool Z3DropDownCtrl::attachPickerWithLists (PickerWindow* newPicker, const juce::StringArray& texts,
+bool Z3DropDownCtrl::attachPickerWithLists (ListPicker* newPicker, const juce::StringArray& texts,
                                             const juce::StringArray& names, const juce::Array<int>& ids,
                                             const juce::Array<int>& itemFlags, int index)
 {
@@ -157,7 +157,7 @@ bool Z3DropDownCtrl::attachPickerWithLists (PickerWindow* newPicker, const juce:
     return setItemList (texts, names, ids, itemFlags, index);
 }
 
-void Z3DropDownCtrl::attachPicker (PickerWindow* newPicker, const juce::Array<DropDownItem>& records, int index)
+void Z3DropDownCtrl::attachPicker (ListPicker* newPicker, const juce::Array<DropDownItem>& records, int index)
 {
     closePicker();
     picker = newPicker;
@@ -243,7 +243,7 @@ void Z3DropDownCtrl::visibilityChanged()
 
 void Z3DropDownCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (picker == nullptr || source != static_cast<juce::ChangeBroadcaster*> (picker))
+    if (picker == nullptr || source != &picker->getAnswerBroadcaster())
         return;
 
     int chosen = 0;

@@ -3,7 +3,7 @@
 #include "widgets/ModifierGlyph.h"
 #include "widgets/QELPaintedDropDown.h"
 
-class PickerWindow;
+class ListPicker;
 
 /** The skin record of one drop-down style, read by readDropDownProperties(). The images belong
     to the skin; copies of the record share them. */
@@ -101,16 +101,16 @@ public:
 
     /** Takes the picker (not owned) and items from parallel lists, selecting the index. False,
         with the items left empty, when names and ids differ in count. */
-    bool attachPickerWithLists (PickerWindow* newPicker, const juce::StringArray& texts, const juce::StringArray& names,
+    bool attachPickerWithLists (ListPicker* newPicker, const juce::StringArray& texts, const juce::StringArray& names,
                                 const juce::Array<int>& ids, const juce::Array<int>& itemFlags, int index);
 
     /** Takes the picker (not owned) and copies of the item records, selecting the index. */
-    void attachPicker (PickerWindow* newPicker, const juce::Array<DropDownItem>& records, int index);
+    void attachPicker (ListPicker* newPicker, const juce::Array<DropDownItem>& records, int index);
 
     /** Closes the picker when it shows this control's list; true when it did. */
     bool closePicker();
 
-    PickerWindow* getPicker() const noexcept { return picker; }
+    ListPicker* getPicker() const noexcept { return picker; }
     bool isPickerOpen() const noexcept { return pickerOpen; }
     int getPickerThreshold() const noexcept { return pickerThreshold; }
     void setPickerThreshold (int itemCount) noexcept { pickerThreshold = itemCount; }
@@ -144,7 +144,7 @@ private:
 
     void openPicker();
 
-    PickerWindow* picker = nullptr;
+    ListPicker* picker = nullptr;
     bool pickerOpen = false;
     Listener* listener = nullptr;
     juce::uint8 markMode = 0;

@@ -1,12 +1,12 @@
 #include "controls/Z3BlockComponent.h"
 
-#include "commands/ApplicationMenus.h"
-#include "commands/CommandTables.h"
-#include "commands/Ded3CommandTarget.h"
+#include "commands/menus/ApplicationMenus.h"
+#include "commands/menus/CommandTables.h"
+#include "controls/BlockCommands.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "files/BlockLibraryManager.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "skin/KR5ImageDepot.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
@@ -94,7 +94,7 @@ std::vector<MenuTableEntry> makeBlockMenuTable()
 Z3BlockComponent::Z3BlockComponent (int rowIndex, int columnIndex, juce::Rectangle<int> bounds)
     : BlockComponent (rowIndex, columnIndex, bounds),
       deviceManager (KR5DeviceManager::getInstanceWithoutCreating()),
-      commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
+      commandTarget (BlockCommands::findProgramCommands()),
       libraryManager (KR5BlockLibraryManager::getInstanceWithoutCreating()),
       imageDepot (KR5ImageDepot::getInstanceWithoutCreating())
 {
@@ -325,7 +325,7 @@ void Z3BlockComponent::drawInstanceNumber (juce::Graphics& g, const BlockStyle& 
 }
 
 //==============================================================================
-void Z3BlockComponent::setServices (Ded3DeviceManager* devices, Ded3CommandTarget* commands,
+void Z3BlockComponent::setServices (Ded3DeviceManager* devices, BlockCommands* commands,
                                     BlockLibraryManager* library) noexcept
 {
     deviceManager = devices;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "controls/BlockComponent.h"
-#include "commands/MenuTableEntry.h"
+#include "commands/menus/MenuTableEntry.h"
 #include "controls/GlobalBlockLabel.h"
 #include "device/GridBlockRecord.h"
 
+class BlockCommands;
 class BlockLibraryManager;
-class Ded3CommandTarget;
 class Ded3DeviceManager;
 class ImageDepot;
 
@@ -91,7 +91,7 @@ public:
     Listener* getListener() const noexcept { return listener; }
 
     /** Replaces the services the cell took at construction (any may be null). */
-    void setServices (Ded3DeviceManager* devices, Ded3CommandTarget* commands, BlockLibraryManager* library) noexcept;
+    void setServices (Ded3DeviceManager* devices, BlockCommands* commands, BlockLibraryManager* library) noexcept;
 
     /** Accepts drops of drags with this description (exact, case-sensitive). */
     void addAcceptedDragDescription (const juce::String& description);
@@ -147,7 +147,7 @@ private:
     bool showsInstanceNumber() const noexcept;
 
     Ded3DeviceManager* deviceManager = nullptr;
-    Ded3CommandTarget* commandTarget = nullptr;
+    BlockCommands* commandTarget = nullptr;
     BlockLibraryManager* libraryManager = nullptr;
     Listener* listener = nullptr;
     int dragCursorMode = 0;

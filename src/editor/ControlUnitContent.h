@@ -1,7 +1,7 @@
 #pragma once
 
+#include "device/gui/Z3ComponentComm.h"
 #include "device/PresetStatus.h"
-#include "device/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 

@@ -7,7 +7,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/ShuntIds.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
 #include "widgets/QELLabelComponent.h"

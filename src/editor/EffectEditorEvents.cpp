@@ -1,9 +1,9 @@
 #include "EffectEditorContent.h"
 
 #include "EffectEditorHost.h"
-#include "commands/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/MenuTableEntry.h"
+#include "commands/menus/CommandTables.h"
+#include "commands/menus/MenuTableEntry.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"

@@ -4,11 +4,12 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "device/KR5DeviceManager.h"
-#include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/ShuntIds.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/ImageDepot.h"
+#include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 

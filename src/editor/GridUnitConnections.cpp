@@ -5,8 +5,8 @@
 #include "editor/GridUnitContent.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/EffectIdList.h"
-#include "platform/PromptService.h"
+#include "effects/params/EffectIdList.h"
+#include "platform/gui/PromptService.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "controls/SkinReading.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/ManagerListener.h"
-#include "device/Z3ComponentComm.h"
+#include "device/gui/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "skin/SkinValues.h"
 
-#include "skin/SkinColourText.h"
+#include "skin/text/SkinColourText.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/QELEffectParam.h"
+#include "effects/params/QELEffectParam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

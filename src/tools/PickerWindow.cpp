@@ -1,7 +1,7 @@
 #include "tools/PickerWindow.h"
 
+#include "platform/gui/PromptService.h"
 #include "platform/MillisecondClock.h"
-#include "platform/PromptService.h"
 #include "platform/SafeFileWriter.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"

@@ -2,7 +2,7 @@
 
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
-#include "tools/PickerItem.h"
+#include "tools/picker/ListPicker.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
@@ -15,16 +15,6 @@
 class Ded3GlobalConfiguration;
 class ImageDepot;
 class SkinManager;
-
-/** What the user did in the picker, as its owner reads it with PickerWindow::getSelection(). */
-enum PickerResultCode
-{
-    pickerNoResult = 0,
-    pickerClosed = 1,   ///< Close, Cancel, Escape or a press outside the dialog: hide the picker
-    pickerChosen = 2,   ///< one or more values were chosen
-    pickerRefresh = 3,  ///< the owner reloads its data
-    pickerManage = 4    ///< the owner hides the picker and opens its manager
-};
 
 /** How the search shows: hide what does not match, or keep everything and colour the matches. */
 enum PickerDisplayMode
@@ -62,7 +52,8 @@ class PickerWindow final : public juce::Component,
                            public juce::ChangeListener,
                            public juce::ChangeBroadcaster,
                            public juce::Button::Listener,
-                           public QELResizableComponent
+                           public QELResizableComponent,
+                           public ListPicker
 {
 public:
     /** The services the picker reads; any of them may be absent. */
@@ -108,14 +99,14 @@ public:
         selected. Passing the picker's own banks keeps them. */
     void showPicker (juce::ChangeListener* listener, const juce::Array<PickerItem*>& items,
                      const juce::Array<PickerBank>* banks, int selectedValue, bool presetNumbering,
-                     const juce::String& searchText);
+                     const juce::String& searchText) override;
 
     /** While shown: forgets the items, the search and the colour filter, drops every listener,
         unpins, puts every optional control back to its default and hides. Nothing otherwise. */
-    void hidePicker();
+    void hidePicker() override;
 
     /** The result code under the lock; firstValue gets the first chosen value (0 without one). */
-    int getSelection (int& firstValue) const;
+    int getSelection (int& firstValue) const override;
 
     /** The result code and every chosen value, under the lock. */
     int getChosenValues (juce::Array<int>& values) const;
@@ -123,11 +114,11 @@ public:
     //==============================================================================
     /** Shows or hides the title with the text; the jump bar shows exactly when the title does not. */
     void setTitle (bool show, const juce::String& text);
-    void setManageVisible (bool visible);
+    void setManageVisible (bool visible) override;
 
     /** Save and Cancel together; Return in the list posts event 2 while they show, else 1. */
     void setSaveCancelVisible (bool visible);
-    void setRefreshVisible (bool visible);
+    void setRefreshVisible (bool visible) override;
     void setSortButtonVisible (bool visible, bool on);
     void setPushpinVisible (bool visible);
     void setColourControlsVisible (bool visible);
@@ -137,7 +128,8 @@ public:
 
     void setJumpButtonsVisible (bool visible);
     void setPinned (bool shouldBePinned);
-    bool isPinned() const noexcept { return pinned; }
+    bool isPinned() const noexcept override { return pinned; }
+    juce::ChangeBroadcaster& getAnswerBroadcaster() noexcept override { return *this; }
     bool isSortAlphabetical() const;
 
     /** Lets the list select several cells with Ctrl and Shift clicks and Ctrl+A. */
@@ -151,7 +143,7 @@ public:
 
     /** Mode 1 marks every item with its stored colour in the name group and offers the colour
         controls; mode 0 leaves the items' own marks. A new mode or group filters again. */
-    void setMarkMode (int mode, int nameGroup);
+    void setMarkMode (int mode, int nameGroup) override;
     int getMarkMode() const noexcept { return markMode; }
     int getNameGroup() const noexcept { return nameGroup; }
 

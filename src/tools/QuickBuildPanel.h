@@ -2,8 +2,8 @@
 
 #include "controls/BlockGridGeometry.h"
 #include "controls/Z3BlockComponent.h"
-#include "editor/SortedBlockList.h"
 #include "skin/QELResizableComponent.h"
+#include "tools/SortedBlockList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,8 @@
 #include "tools/SequencerDialog.h"
 
-#include "effects/ControlManager.h"
 #include "effects/EffectPage.h"
+#include "effects/factory/ControlManager.h"
+#include "tools/PickerWindow.h"
 
 SequencerDialog::SequencerDialog()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Z3ComponentComm.h"
+#include "device/gui/Z3ComponentComm.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/UndoManagerClient.h"
 

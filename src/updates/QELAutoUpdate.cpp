@@ -3,7 +3,7 @@
 #include "QELAutoUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
 #include "UpdateWebStream.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"

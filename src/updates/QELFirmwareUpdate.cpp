@@ -2,7 +2,7 @@
 
 #include "UpdateAddresses.h"
 #include "UpdateWebStream.h"
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
 

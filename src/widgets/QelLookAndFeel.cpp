@@ -1,6 +1,6 @@
 #include "widgets/QelLookAndFeel.h"
 
-#include "manager/QMMenuBarModel.h"
+#include "manager/menu/QMMenuBarModel.h"
 #include "shell/SettingsStorage.h"
 #include "skin/SkinValues.h"
 

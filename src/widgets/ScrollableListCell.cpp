@@ -1,6 +1,6 @@
 #include "ScrollableListCell.h"
 
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 #include "widgets/QelScrollableListCtrl.h"
 
 namespace

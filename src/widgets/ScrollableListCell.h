@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
-#include "tools/PickerItem.h"
+#include "tools/picker/PickerItem.h"
 #include "widgets/AutoVisibleLabel.h"
 
 #include <optional>

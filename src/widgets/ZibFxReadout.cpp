@@ -1,6 +1,6 @@
 #include "widgets/ZibFxReadout.h"
 
-#include "effects/ParamUnits.h"
+#include "effects/params/ParamUnits.h"
 #include "shell/TextHelpers.h"
 #include "skin/Rounding.h"
 #include "skin/SkinValues.h"

@@ -1,7 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "commands/CommandTables.h"
+#include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
 #include "commands/PreferencesDialog.h"

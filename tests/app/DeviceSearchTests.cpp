@@ -2,7 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
-#include "device/Ded3DeviceEnumerator.h"
+#include "device/gui/Ded3DeviceEnumerator.h"
 #include "editor/ControlUnitContent.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"

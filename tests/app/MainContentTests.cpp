@@ -5,7 +5,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/Ded3DeviceEnumerator.h"
+#include "device/gui/Ded3DeviceEnumerator.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/BlockLibrarySaveDlg.h"

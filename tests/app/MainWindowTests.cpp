@@ -3,7 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/Ded3DeviceEnumerator.h"
+#include "device/gui/Ded3DeviceEnumerator.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "tools/PresetLevelingWindow.h"
 #include "tools/TunerContent.h"

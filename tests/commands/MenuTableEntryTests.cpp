@@ -1,4 +1,4 @@
-#include "commands/MenuTableEntry.h"
+#include "commands/menus/MenuTableEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "controls/CabNumReadout.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
-#include "effects/ControlManager.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "files/cabs/CabTestHelpers.h"

@@ -72,7 +72,10 @@ foreach (file IN LISTS CHECKED)
             if (name IN_LIST device_names)
                 list (FILTER symbols INCLUDE REGEX "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
                 list (GET symbols 0 example)
-                message (FATAL_ERROR "${file} holds device code: ${name}, in ${example}")
+                # The verdict goes on a line of its own: an error message is wrapped at the
+                # terminal's width, which would split a long path.
+                message (NOTICE "${file} holds device code: ${name}, in ${example}")
+                message (FATAL_ERROR "Device code found")
             endif()
         endforeach()
     endif()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PromptService.h"
+#include "platform/gui/PromptService.h"
 
 #include <deque>
 #include <functional>

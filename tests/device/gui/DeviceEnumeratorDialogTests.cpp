@@ -1,6 +1,6 @@
 #include "DeviceSearchFixture.h"
 
-#include "device/Ded3DeviceEnumerator.h"
+#include "device/gui/Ded3DeviceEnumerator.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QELPaintedButton.h"

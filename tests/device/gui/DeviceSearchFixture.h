@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceEnumeratorThread.h"
+#include "device/gui/DeviceEnumeratorThread.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"

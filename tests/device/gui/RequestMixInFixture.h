@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/DeviceTestFixture.h"
-#include "device/Z3ComponentComm.h"
+#include "device/gui/Z3ComponentComm.h"
 #include "effects/EffectInstanceRecord.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/ControlManager.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"

@@ -1,0 +1,43 @@
+# The floors of the program, bottom-up. Every folder under src/ builds one library: its path with
+# "/" made "_", after "kr5_" (effects/params builds kr5_effects_params). A file includes only
+# headers of its own folder and of the folders listed before it; a lower folder that must reach a
+# higher one declares the interface it needs and the higher one implements it. The services below
+# the user interface come first; the user interface (platform/gui and everything after device)
+# builds on them. The README's "Layout" section describes each folder; the test
+# Layers.IncludesRunDownTheFloors (tests/layers/CheckIncludes.cmake) holds the code to this table.
+set (KR5_FLOORS
+    platform
+    shell
+    protocol
+    simulator
+    files/dsp
+    files/cabs
+    files/presets
+    files
+    skin/text
+    effects
+    device
+    platform/gui
+    skin
+    effects/params
+    commands/menus
+    manager/menu
+    tools/picker
+    widgets
+    device/gui
+    controls
+    effects/factory
+    commands
+    tools
+    editor
+    footcontroller
+    manager
+    setlists
+    exchange
+    updates
+    app)
+
+# Folders that may include fewer of the folders below them than their floor allows:
+# "<folder>: <folder it may include>...". The simulated device speaks only the wire protocol.
+set (KR5_FLOOR_LIMITS
+    "simulator: platform protocol")

@@ -1,0 +1,653 @@
+#include "Z3ComponentComm.h"
+
+#include "device/KR5DeviceManager.h"
+#include "effects/EffectCatalogue.h"
+#include "effects/EffectInstanceRecord.h"
+#include "effects/KR5EffectManager.h"
+#include "platform/MillisecondClock.h"
+#include "platform/NoticeBoard.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
+#include "shell/KR5GlobalConfiguration.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/** The parameter message kinds the mix-in sends or reads by number. */
+namespace Kind
+{
+    constexpr int firstValueEcho = 9, lastValueEcho = 16, restoringWrite = 82;
+    constexpr int normalizedValue = 25, valueText = 26, integerValue = 27, definition = 28;
+    constexpr int namedItem = 31, graphValue = 34, graphData = 35, paramState = 57, attachModifier = 58;
+    constexpr int nameReply = 75, result = 81, sceneChannel = 88, sceneBypass = 90;
+    constexpr int blockCommandOlder = 114, blockCommand = 121, globalLink = 122, objectValue = 123;
+    constexpr int objectValueKr2 = 131, objectValueZibFx3 = 132;
+} // namespace Kind
+
+/** The fixed block of the device's global values, and the parameters whose display text carries
+    their value times 100. */
+constexpr int globalBlock = 1, firstHundredthsParameter = 1332, lastHundredthsParameter = 1347;
+
+/** The effect type and parameter whose integer is the value truncated on models 16 and 17. */
+constexpr int truncatedEffectType = 10, truncatedParameter = 134;
+
+/** The performance controls' parameter bases, global (block 1) and per preset (block 201). */
+constexpr int globalControlsBlock = 1, presetControlsBlock = 201;
+constexpr int globalBases[] { 8309, 8319, 8329, 8339, 8499 };
+constexpr int presetBases[] { 0, 10, 20, 30, 190 };
+constexpr int highestControlIndex = 9, labelLength = 16;
+
+constexpr int maxTextLength = 31;
+constexpr int nameCharacters = 10;
+
+enum IntegerRule
+{
+    ruleA, ///< the echoes of written values
+    ruleB, ///< normalised values
+    ruleC  ///< values with text
+};
+
+ParamEdit emptySlotEdit()
+{
+    ParamEdit edit;
+    edit.parameterId = 0xFFFF;
+    return edit;
+}
+
+float floatFromBits (juce::uint32 bits)
+{
+    float value = 0.0f;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+/** A reply's text: its data bytes up to the first 0, at most 31 of them. */
+juce::String readReplyText (const ParamMessage& reply, bool blankHighBytes)
+{
+    const auto length = juce::jlimit (0, maxTextLength, (int) reply.length);
+    juce::String text;
+
+    for (int i = 0; i < length && reply.data[i] != 0; ++i)
+        text += juce::String::charToString (blankHighBytes && reply.data[i] >= 0x80 ? (juce::juce_wchar) ' '
+                                                                                     : (juce::juce_wchar) reply.data[i]);
+
+    return text;
+}
+} // namespace
+
+//==============================================================================
+Z3ComponentComm::Z3ComponentComm()
+    : Z3ComponentComm (Services { MidiProcessing::getInstanceWithoutCreating(),
+                                  KR5EffectManager::getInstanceWithoutCreating(),
+                                  KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                                  KR5DeviceManager::getInstanceWithoutCreating() })
+{
+}
+
+Z3ComponentComm::Z3ComponentComm (const Services& servicesToUse)
+    : services (servicesToUse),
+      reply (std::make_unique<ParamMessage>()),
+      watchedObjects ([this] { return services.devices; })
+{
+    codec.setModel (initialModel);
+
+    for (auto& slot : slots)
+        slot.pending = emptySlotEdit();
+}
+
+Z3ComponentComm::~Z3ComponentComm()
+{
+    for (auto* transaction : outstanding)
+    {
+        if ((transaction->getOwnerFlags() & keepRequest) != 0)
+            continue;
+
+        std::unique_ptr<SysExTransaction> owned (transaction);
+
+        if (services.midi != nullptr)
+            services.midi->abandonTransaction (std::move (owned));
+    }
+}
+
+//==============================================================================
+SysExTransaction* Z3ComponentComm::sendRequest (const juce::MidiMessage& message)
+{
+    if (services.midi == nullptr)
+        return nullptr;
+
+    auto* transaction = new SysExTransaction (message);
+    transaction->setTimeoutMs (requestTimeoutMs);
+    transaction->setOwnerFlags (0);
+    outstanding.add (transaction);
+    services.midi->queueTransaction (transaction);
+    return transaction;
+}
+
+SysExTransaction* Z3ComponentComm::sendParam (int kind, int a, int b, juce::uint32 value)
+{
+    juce::MidiMessage message;
+    codec.buildRequest (message, kind, a, b, &value);
+    return sendRequest (message);
+}
+
+bool Z3ComponentComm::isModel (int first, int last) const noexcept
+{
+    const auto model = codec.getModel();
+    return model >= first && model <= last;
+}
+
+SysExTransaction* Z3ComponentComm::requestParamValueText (int effectId, int parameterId)
+{
+    return sendParam (Kind::valueText, effectId, parameterId, 0);
+}
+
+void Z3ComponentComm::requestParamNormalizedValue (int effectId, int parameterId)
+{
+    sendParam (Kind::normalizedValue, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestParamIntegerValue (int effectId, int parameterId)
+{
+    return sendParam (Kind::integerValue, effectId, parameterId, 0);
+}
+
+void Z3ComponentComm::requestGraphValue (int effectId, int index)
+{
+    sendParam (Kind::graphValue, effectId, index, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestGraphData (int effectId, int index)
+{
+    return sendParam (Kind::graphData, effectId, index, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestParamState (int effectId, int parameterId)
+{
+    return sendParam (Kind::paramState, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestParamDefinition (int effectId, int parameterId)
+{
+    return sendParam (Kind::definition, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::sendBlockCommand (int effectId, int value, int command)
+{
+    const auto kind = isModel (DeviceModel::zibFx3, DeviceModel::kr2) ? Kind::blockCommandOlder : Kind::blockCommand;
+    return sendParam (kind, effectId, command, (juce::uint32) value);
+}
+
+void Z3ComponentComm::pollObjectValues()
+{
+    if (! watchedObjects.countersSupported())
+        return;
+
+    const auto model = codec.getModel();
+    const auto kind = model == DeviceModel::zibFx3 ? Kind::objectValueZibFx3
+                                                   : (model == DeviceModel::kr2 ? Kind::objectValueKr2 : Kind::objectValue);
+
+    for (int i = 0; i < watchedObjects.getNumObjects(); ++i)
+    {
+        auto* entry = watchedObjects.getObject (i);
+
+        // A request older than its time-out is given up here and asked again.
+        if (entry->request.isPending())
+            continue;
+
+        sendParam (kind, entry->objectId, 0, 0);
+        entry->request.beginRequest();
+    }
+}
+
+SysExTransaction* Z3ComponentComm::requestBlockData (int effectId)
+{
+    if (services.midi == nullptr)
+        return nullptr;
+
+    auto* transaction = new SysExTransaction (requestTimeoutMs);
+    buildBlockDataRequest (*transaction, (juce::uint16) effectId);
+    outstanding.add (transaction);
+    services.midi->queueTransaction (transaction);
+    return transaction;
+}
+
+SysExTransaction* Z3ComponentComm::setTunerActive (bool shouldBeActive)
+{
+    const juce::uint8 state = shouldBeActive ? 1 : 0;
+    juce::MidiMessage message;
+    buildSysEx (message, SysExFunction::tuner, &state, 1, (juce::uint8) codec.getModel());
+    return sendRequest (message);
+}
+
+SysExTransaction* Z3ComponentComm::sendControlChange (int controller, int value)
+{
+    if (services.midi == nullptr || services.settings == nullptr)
+        return nullptr;
+
+    const auto channel = (int) services.settings->getMidiChannel();
+    const auto status = channel == 0 ? 0xB0 : (channel <= 16 ? 0xB0 + channel - 1 : 0xBF);
+
+    // Complete once sent: the count is set before the engine can take it.
+    auto* transaction = new SysExTransaction (juce::MidiMessage (status, controller & 0x7F, value & 0x7F));
+    transaction->setTimeoutMs (requestTimeoutMs);
+    transaction->setExpectedResponses (0);
+    outstanding.add (transaction);
+    services.midi->queueTransaction (transaction);
+    return transaction;
+}
+
+void Z3ComponentComm::setNameParameters (int effectId, int firstParameterId, const juce::String& text)
+{
+    const auto name = text.trim().substring (0, nameCharacters);
+    juce::uint8 bytes[nameCharacters] {};
+
+    for (int i = 0; i < name.length(); ++i)
+        bytes[i] = (juce::uint8) (name[i] & 0x7F);
+
+    for (int i = 0; i < nameCharacters / 2; ++i)
+    {
+        ParamEdit edit;
+        edit.effectId = (juce::uint16) effectId;
+        edit.parameterId = (juce::uint16) (firstParameterId + i);
+        edit.kind = Kind::firstValueEcho;
+        edit.value = (float) (bytes[2 * i] + 256 * bytes[2 * i + 1]);
+        setParameter (edit, false, nullptr);
+    }
+}
+
+//==============================================================================
+void Z3ComponentComm::setParameter (const ParamEdit& edit, bool coalesce, juce::UndoManager* undoManager)
+{
+    if (undoManager != nullptr)
+    {
+        performParameterEdit (undoManager, edit, coalesce);
+        return;
+    }
+
+    applyCoalescingRule (edit, coalesce, slots[0]);
+}
+
+void Z3ComponentComm::setParameterInSlot (const ParamEdit& edit, int slotIndex)
+{
+    if (juce::isPositiveAndBelow (slotIndex, numSlots))
+        applyCoalescingRule (edit, true, slots[(size_t) slotIndex]);
+}
+
+void Z3ComponentComm::applyCoalescingRule (const ParamEdit& edit, bool coalesce, SlotState& slot)
+{
+    if (coalesce && slot.inFlight != nullptr && edit.isSameTarget (slot.inFlightEdit))
+    {
+        // The slot holds polling while a value waits, so that no poll reads the old value back.
+        if (auto* settings = services.settings; settings != nullptr && settings->getPollHoldCount() <= 0)
+        {
+            settings->holdPolling (false);
+            slot.armed = true;
+        }
+
+        slot.pending = edit;
+        return;
+    }
+
+    auto* transaction = sendWrite (edit);
+
+    if (slot.inFlight == nullptr && transaction != nullptr)
+    {
+        slot.inFlight = transaction;
+        slot.inFlightEdit = edit;
+    }
+}
+
+SysExTransaction* Z3ComponentComm::sendWrite (const ParamEdit& edit)
+{
+    return sendParam (edit.kind, edit.effectId, edit.parameterId, edit.getValueBits());
+}
+
+void Z3ComponentComm::performParameterEdit (juce::UndoManager* undoManager, const ParamEdit& edit, bool coalesce)
+{
+    int channel = 0;
+
+    if (services.devices != nullptr && ! services.devices->getBlockChannel (edit.effectId, channel))
+        channel = 0;
+
+    ParamInfo stored;
+    ParamDefinition::Ptr definition;
+
+    if (auto* effects = services.effects)
+    {
+        effects->getParamInfo (edit.effectId, edit.parameterId, channel, stored);
+        definition = effects->getParamDefinition (edit.effectId, edit.parameterId);
+    }
+
+    if (undoManager == nullptr)
+        return;
+
+    ParameterAction::Record record;
+    record.owner = this;
+    record.edit = edit;
+    record.coalesce = coalesce;
+
+    if (definition != nullptr && definition->getNumValueNames() > 0)
+    {
+        record.undoKind = edit.kind;
+        record.oldValue = (float) stored.intValue;
+    }
+    else
+    {
+        record.undoKind = Kind::restoringWrite;
+        record.oldValue = stored.value;
+    }
+
+    record.timeStamp = MillisecondClock::getMilliseconds();
+
+    const auto joinsStep = lastEdit.edit.isSameTarget (edit)
+                           && MillisecondClock::distance (record.timeStamp, lastEdit.timeStamp) < undoJoinWindowMs;
+
+    if (! joinsStep)
+        undoManager->beginNewTransaction();
+
+    undoManager->perform (new ParameterAction (record));
+    lastEdit = record;
+}
+
+void Z3ComponentComm::writeIndexedRecord (const PerformControlRecord& record)
+{
+    if (! juce::isPositiveAndNotGreaterThan (record.index, highestControlIndex))
+        return;
+
+    const auto effectId = record.global ? globalControlsBlock : presetControlsBlock;
+    const auto& bases = record.global ? globalBases : presetBases;
+    const auto index = record.index;
+
+    const auto write = [this, effectId] (int parameterId, float value)
+    {
+        ParamEdit edit;
+        edit.effectId = (juce::uint16) effectId;
+        edit.parameterId = (juce::uint16) parameterId;
+        edit.kind = Kind::firstValueEcho;
+        edit.value = value;
+        setParameter (edit, false, nullptr);
+    };
+
+    const auto writeLabel = [&] (int base, const juce::String& label)
+    {
+        // The characters, then one 0 unless the label fills all 16 places.
+        const auto count = juce::jmin (label.length() + 1, labelLength);
+
+        for (int j = 0; j < count; ++j)
+            write (base + labelLength * index + j, j < label.length() ? (float) label[j] : 0.0f);
+    };
+
+    write (bases[0] + index, (float) PerformControlRecord::none);
+    write (bases[1] + index, (float) record.effectId);
+    write (bases[2] + index, (float) record.parameterId);
+    writeLabel (bases[3], record.blockLabel);
+    writeLabel (bases[4], record.parameterLabel);
+    write (bases[0] + index, (float) record.controlType);
+}
+
+//==============================================================================
+void Z3ComponentComm::pollRequests()
+{
+    while (! outstanding.isEmpty())
+    {
+        auto* transaction = outstanding.getFirst();
+        const auto state = transaction->getState();
+
+        if (state == SysExTransaction::pending)
+            break;
+
+        if (state == SysExTransaction::complete)
+        {
+            dispatch (transaction);
+        }
+        else if (state == SysExTransaction::timedOut && (transaction->getOwnerFlags() & alertOnTimeout) != 0)
+        {
+            NoticeBoard::get().post ({ Notice::Icon::warning,
+                                       "Z3ComponentComm: Message timed out. Recvd " + juce::String (transaction->getNumResponses())
+                                           + ", expected " + juce::String (transaction->getExpectedResponses()),
+                                       {} });
+        }
+
+        finishRequest (transaction);
+    }
+
+    sendWaitingEdits();
+}
+
+void Z3ComponentComm::finishRequest (SysExTransaction* transaction)
+{
+    outstanding.removeFirstMatchingValue (transaction);
+    transaction->setOwnerFlags (transaction->getOwnerFlags() | requestProcessed);
+
+    for (auto& slot : slots)
+        if (slot.inFlight == transaction)
+            slot.inFlight = nullptr;
+
+    if ((transaction->getOwnerFlags() & keepRequest) == 0)
+        delete transaction;
+}
+
+void Z3ComponentComm::sendWaitingEdits()
+{
+    for (auto& slot : slots)
+    {
+        if (slot.pending.effectId == 0 || slot.inFlight != nullptr)
+            continue;
+
+        const auto edit = slot.pending;
+        slot.inFlight = sendWrite (edit);
+        slot.inFlightEdit = edit;
+        slot.pending = emptySlotEdit();
+
+        if (slot.armed)
+        {
+            slot.armed = false;
+
+            if (services.settings != nullptr)
+                services.settings->holdPolling (true);
+        }
+    }
+}
+
+void Z3ComponentComm::cancelOutstandingRequests()
+{
+    if (services.midi != nullptr)
+        services.midi->cancelTransactions (outstanding);
+}
+
+void Z3ComponentComm::dispatch (SysExTransaction* transaction)
+{
+    switch (transaction->getRequestFunction())
+    {
+        case SysExFunction::parameter:
+            handleReply (transaction);
+            break;
+
+        case SysExFunction::blockDataRequest:
+        {
+            BlockData data;
+
+            if (parseBlockDataReply (*transaction, data))
+            {
+                juce::MemoryBlock bytes;
+                transaction->getResponseData (bytes);
+                onBlockData (data.id, data, bytes);
+            }
+
+            break;
+        }
+
+        default:
+            onOtherReply (transaction);
+            break;
+    }
+}
+
+//==============================================================================
+void Z3ComponentComm::handleReply (SysExTransaction* transaction)
+{
+    juce::MidiMessage first;
+
+    if (transaction == nullptr || transaction->getNumResponses() < 1 || ! transaction->getResponse (0, first))
+        return;
+
+    const auto* bytes = first.getRawData();
+
+    if (first.getRawDataSize() <= 8 || bytes[0] != SysExFrame::start || bytes[SysExFrame::functionPosition] != SysExFunction::parameter)
+        return;
+
+    dispatchParamMessage ((bytes[6] & 0x7F) | ((bytes[7] & 0x7F) << 7), first);
+}
+
+void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& message)
+{
+    if (kind == Kind::namedItem)
+    {
+        juce::int32 a = 0, b = 0;
+        juce::String name;
+        const auto status = codec.parseNamedItemReply (message, a, b, name);
+
+        if (status == 0)
+            onNamedItem (a, b, 0, name);
+        else if (status != ParamMessageCodec::unreadableReply)
+            onNamedItem (0, 0, 0, {});
+
+        return;
+    }
+
+    if (kind == Kind::nameReply)
+    {
+        juce::String name;
+        juce::int32 value = 0;
+
+        if (codec.parseNameReply (message, name, value) == 0)
+            onNameReply (name, value);
+
+        return;
+    }
+
+    auto& r = *reply;
+
+    if (! parseParamMessage (message, r))
+        return;
+
+    if (kind == Kind::result)
+    {
+        onResult (r.status);
+        return;
+    }
+
+    if (r.status != 0)
+        return;
+
+    ParamInfo info;
+    info.effectId = (juce::uint16) r.a;
+    info.parameterId = (juce::uint16) r.b;
+
+    if ((kind >= Kind::firstValueEcho && kind <= Kind::lastValueEcho) || kind == Kind::restoringWrite)
+    {
+        info.text = r.length > 0 && r.data[0] >= 0x80 ? juce::String() : readReplyText (r, false);
+        fillParamInfo (info, ruleA, true);
+        onParamValueText (info);
+        return;
+    }
+
+    switch (kind)
+    {
+        case Kind::normalizedValue:
+            fillParamInfo (info, ruleB, false);
+            onParamNormalizedValue (info);
+            break;
+
+        case Kind::valueText:
+            info.text = readReplyText (r, true);
+            fillParamInfo (info, ruleC, true);
+            onParamValueText (info);
+            break;
+
+        case Kind::integerValue:
+            info.intValue = (juce::int32) r.value;
+            onParamIntegerValue (info);
+            break;
+
+        case Kind::definition:
+            if (services.effects != nullptr
+                && services.effects->storeParamDefinition (r.a, r.b, juce::MemoryBlock (r.data, (size_t) r.length)))
+                onParamDefinition (r.a, r.b);
+            break;
+
+        case Kind::graphValue:
+            lastGraphIndex = r.b;
+            onGraphValue (r.a, r.b, r.value);
+            break;
+
+        case Kind::graphData:
+        {
+            // The floats the reply carried, not more: a short curve is not padded with old ones.
+            const auto received = juce::jlimit (0, (int) sizeof (graphBuffer), (int) r.length);
+            std::memcpy (graphBuffer.data(), r.data, (size_t) received);
+            lastGraphIndex = r.b;
+            onGraphData (r.a, r.b, graphBuffer.data(), received / (int) sizeof (float));
+            break;
+        }
+
+        case Kind::paramState:
+        case Kind::attachModifier:
+            onParamState (r.a, r.b, r.value);
+            break;
+
+        case Kind::sceneChannel: onKind88Reply (r.a, r.value); break;
+        case Kind::sceneBypass: onKind90Reply (r.a, r.value); break;
+        case Kind::globalLink: onKind122Reply (r.a, r.value); break;
+
+        case Kind::objectValue:
+            watchedObjects.setCounter ((juce::uint16) r.a, (int) r.value);
+            onObjectValue (r.a, r.value);
+            break;
+
+        default: // 59, 87, 89 and 121 are taken without a callback; other kinds are not ours
+            break;
+    }
+}
+
+void Z3ComponentComm::fillParamInfo (ParamInfo& info, int rule, bool withText) const
+{
+    info.value = floatFromBits (reply->value);
+
+    // The device's global values in hundredths: the text is the exact one.
+    if (withText && reply->a == globalBlock && reply->b >= firstHundredthsParameter && reply->b <= lastHundredthsParameter)
+        info.value = (float) (info.text.getDoubleValue() / 100.0);
+
+    info.intValue = scaleToInteger (rule, info.value);
+}
+
+int Z3ComponentComm::scaleToInteger (int rule, float value) const
+{
+    const auto a = reply->a, b = reply->b;
+
+    if (rule == ruleC && getEffectType ((juce::uint16) a) == truncatedEffectType && b == truncatedParameter
+        && isModel (DeviceModel::zibFx3, DeviceModel::kr2))
+        return (int) value;
+
+    auto definition = services.effects != nullptr ? services.effects->getParamDefinition (a, b) : nullptr;
+
+    if (definition == nullptr)
+        return 0;
+
+    const auto properties = definition->getProperties();
+    const auto type = properties.getValueKind();
+
+    if (rule == ruleA && type == 13)
+        return value >= 0.5f ? 1 : 0;
+
+    const auto scaled = type == 1 || type == 2 || type == 10 || type == 11 || type == 12 || (rule == ruleC && type == 14);
+
+    if (! scaled)
+        return 0;
+
+    // Halves go away from zero: 2.5 gives 3, -2.5 gives -3.
+    return (int) std::round ((double) properties.minimum + (double) (properties.maximum - properties.minimum) * (double) value);
+}

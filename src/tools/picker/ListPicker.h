@@ -1,0 +1,51 @@
+#pragma once
+
+#include "PickerItem.h"
+
+#include <juce_events/juce_events.h>
+
+/** What the user did in the picker, as its owner reads it with ListPicker::getSelection(). */
+enum PickerResultCode
+{
+    pickerNoResult = 0,
+    pickerClosed = 1,   ///< Close, Cancel, Escape or a press outside the dialog: hide the picker
+    pickerChosen = 2,   ///< one or more values were chosen
+    pickerRefresh = 3,  ///< the owner reloads its data
+    pickerManage = 4    ///< the owner hides the picker and opens its manager
+};
+
+/**
+    What a control asks of the shared picker when it offers its list there: show the items, read
+    the answer its change message announces, hide it again. The picker window (tools/PickerWindow)
+    implements it; controls below the tools hold it by this interface.
+*/
+class ListPicker
+{
+public:
+    virtual ~ListPicker() = default;
+
+    /** Opens the picker over copies of the items (null ones skipped) with the listener as its
+        only change listener, with the value selected. Passing the picker's own banks keeps them. */
+    virtual void showPicker (juce::ChangeListener* listener, const juce::Array<PickerItem*>& items,
+                             const juce::Array<PickerBank>* banks, int selectedValue, bool presetNumbering,
+                             const juce::String& searchText) = 0;
+
+    /** Forgets the items, drops every listener and hides the picker, while it shows. */
+    virtual void hidePicker() = 0;
+
+    /** The result code; firstValue gets the first chosen value (0 without one). */
+    virtual int getSelection (int& firstValue) const = 0;
+
+    virtual void setManageVisible (bool visible) = 0;
+    virtual void setRefreshVisible (bool visible) = 0;
+
+    /** Mode 1 marks every item with its stored colour in the name group; mode 0 leaves the
+        items' own marks. */
+    virtual void setMarkMode (int mode, int nameGroup) = 0;
+
+    /** True while the picker stays open after a choice. */
+    virtual bool isPinned() const noexcept = 0;
+
+    /** The broadcaster whose change messages announce the picker's answers. */
+    virtual juce::ChangeBroadcaster& getAnswerBroadcaster() noexcept = 0;
+};
