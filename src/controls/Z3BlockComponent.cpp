@@ -7,6 +7,7 @@
 #include "effects/EffectCatalogue.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/PromptService.h"
+#include "protocol/BlockTypes.h"
 #include "skin/KR5ImageDepot.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
@@ -35,9 +36,6 @@ int toDeviceCell (int row, int column)
 
     return row + column * 6;
 }
-
-/** The Controllers block's type: the grid never holds it, so a library entry of it selects it. */
-constexpr int controllersBlockType = 2;
 
 /** One row of the block menu: a command item, a submenu start with its title, or a structure
     row (flag 0). */
@@ -496,9 +494,10 @@ void Z3BlockComponent::filesDropped (const juce::StringArray& files, int, int)
         {
             const auto* entry = libraryManager->findEntryByIndex (index);
 
-            if (entry != nullptr && entry->effectType == controllersBlockType)
+            // The grid never holds the Controllers block, so a library entry of it selects it.
+            if (entry != nullptr && entry->effectType == BlockType::controllers)
             {
-                const auto controllersId = getFirstEffectIdOfType (controllersBlockType);
+                const auto controllersId = getFirstEffectIdOfType (BlockType::controllers);
 
                 if (controllersId != -1 && listener != nullptr)
                     listener->selectBlockById ((juce::uint16) controllersId, false);

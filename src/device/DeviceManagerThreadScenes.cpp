@@ -19,7 +19,6 @@ constexpr int globalSettingsBlock = 1, carriedGlobalParameter = 81;
 /** The fixed blocks whose channels a cleared preset resets. */
 constexpr int resetFixedBlocks[] { 2, 201 };
 
-constexpr int copySceneKind = 79, connectKind = 53;
 constexpr const char* emptyPresetName = "<EMPTY>";
 
 /** Where the preset status holds the preset name and the first scene name. */
@@ -98,7 +97,7 @@ bool DeviceManagerThread::copyScene (int argument)
 
     for (auto target : targets)
         if (! threadShouldExit())
-            complete = sendDataMessage (copySceneKind, 0, 0, 0, { (juce::uint8) target, (juce::uint8) source }) && complete;
+            complete = sendDataMessage (paramKindCopyScene, 0, 0, 0, { (juce::uint8) target, (juce::uint8) source }) && complete;
 
     for (auto target : targets)
         if (! threadShouldExit())
@@ -137,7 +136,7 @@ bool DeviceManagerThread::swapScenes (int argument)
     bool complete = statusRead;
 
     if (statusRead && ! threadShouldExit())
-        complete = sendDataMessage (kindOnModel (131, 156, 149), 0, 0, 0, { (juce::uint8) second, (juce::uint8) first })
+        complete = sendDataMessage (kindOnModel (paramKindSwapScenesZibFx3, paramKindSwapScenesKr2, paramKindSwapScenes), 0, 0, 0, { (juce::uint8) second, (juce::uint8) first })
                    && lastReplyOk();
 
     juce::uint32 firstValue = 0, secondValue = 0;
@@ -176,7 +175,7 @@ bool DeviceManagerThread::connectBlocks()
         if (threadShouldExit())
             return false;
 
-        complete = sendDataMessage (kindForModel (connectKind), 0, 0, (juce::uint32) entry.value, { entry.fromCell, entry.toCell })
+        complete = sendDataMessage (kindForModel (paramKindConnectCells), 0, 0, (juce::uint32) entry.value, { entry.fromCell, entry.toCell })
                    && lastReplyOk() && complete;
     }
 
@@ -284,11 +283,11 @@ bool DeviceManagerThread::unlinkGlobalBlocks()
         if (block == 0)
             continue;
 
-        if (! sendDataMessage (kindOnModel (115, 115, 122), block, 0, 0, {}) || ! lastReplyOk())
+        if (! sendDataMessage (kindOnModel (paramKindGlobalLinkOlder, paramKindGlobalLinkOlder, paramKindGlobalLink), block, 0, 0, {}) || ! lastReplyOk())
             return false;
 
         if ((juce::int32) reply.value >= 0
-            && (threadShouldExit() || ! sendDataMessage (kindOnModel (114, 114, 121), block, 0, 0, {}) || ! lastReplyOk()))
+            && (threadShouldExit() || ! sendDataMessage (kindOnModel (paramKindBlockCommandOlder, paramKindBlockCommandOlder, paramKindBlockCommand), block, 0, 0, {}) || ! lastReplyOk()))
             return false;
     }
 

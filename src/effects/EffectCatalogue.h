@@ -1,8 +1,9 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
-#include "effects/ShuntIds.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/DeviceInfo.h"
+#include "protocol/ShuntIds.h"
 
 #include <optional>
 
@@ -15,10 +16,6 @@
     shunts 1024-1087. Each id belongs to one of the 59 block types, whose row fixes the instance count,
     channels, parameter count and special parameters. Lookups take the id as an unsigned 16-bit number.
 */
-
-
-/** The block type of the Multi Delay, whose second instance needs firmware 8.02. */
-constexpr int multiDelayBlockType = 14;
 
 /** The effect-name table: 203 rows {id, name}, ids 0-201 and 1024, in id order. */
 extern const CatalogueTable<EffectNameEntry> effectNameTable;

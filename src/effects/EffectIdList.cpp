@@ -1,6 +1,6 @@
 #include "EffectIdList.h"
 
-#include "ShuntIds.h"
+#include "protocol/ShuntIds.h"
 
 #include <bitset>
 
