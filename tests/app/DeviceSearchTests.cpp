@@ -8,6 +8,7 @@
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedPortPairs.h"
+#include "support/TickUntil.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
@@ -78,17 +79,15 @@ struct DeviceSearchAppTest : public AppTest
         condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 3000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            clock.advance (MainAppWindow::tickMilliseconds);
-            window->tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            condition,
+            [this]
+            {
+                clock.advance (MainAppWindow::tickMilliseconds);
+                window->tick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            },
+            maximumTicks);
     }
 
     /** Ticks until the dialog's search has ended with its rows listed. */

@@ -20,6 +20,7 @@
 #include "simulator/SimulatedKR5.h"
 #include "skin/KR5SkinManager.h"
 #include "support/ScriptedMenuRunner.h"
+#include "support/TickUntil.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
@@ -103,15 +104,8 @@ struct PreferencesTest : public AppTest
 
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            condition, [this] { tick(); }, maximumTicks);
     }
 
     void tick()

@@ -1,6 +1,6 @@
 #include "EffectTestSupport.h"
 #include "platform/NoticeBoard.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 using namespace EffectTest;
 
