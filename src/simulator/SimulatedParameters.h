@@ -50,8 +50,8 @@ class SimulatedMemory;
     value up or down (10 and 12 up, 11 and 13 down; 1 for a parameter of whole values, else a
     hundredth of the range, a thousandth for 12 and 13; an on/off parameter goes on or off);
     kind 15 resets it to its default (the value of its range nearest to 0); kind 176 resets every
-    parameter of an Amp's current channel but its type, and is refused for any other block. The reply echoes the
-    value (normalised for 82 and the steps and resets, as written otherwise) with its display
+    parameter of an Amp's current channel but its type, and is refused for any other block. The
+    reply echoes the value (normalised for 82 and the steps and resets, as written otherwise) with its display
     text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
     link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the

@@ -120,7 +120,8 @@ TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
         device.clearRequestLog();
         control->setAction (c.action, (juce::uint8) c.index);
         editor.changeListenerCallback (control);
-        const auto commands = waitForMessages (1, [] (const ParamMessage& m) { return m.kind == paramKindBlockCommand; });
+        const auto commands =
+            waitForMessages (1, [] (const ParamMessage& m) { return m.kind == paramKindBlockCommand; });
         ASSERT_EQ (commands.size(), 1u) << c.action;
         EXPECT_EQ (commands[0].a, amp);
         EXPECT_EQ (commands[0].value, c.number) << c.action;

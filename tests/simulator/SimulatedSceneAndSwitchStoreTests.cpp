@@ -229,5 +229,6 @@ TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
     }
 
     EXPECT_EQ (levels.size(), 4u) << "every request moves the level";
-    EXPECT_EQ (ask (paramKindNormalizedValue, amp, 3, 0).value, ask (paramKindNormalizedValue, amp, 3, 0).value) << "other parameters answer their value";
+    EXPECT_EQ (ask (paramKindNormalizedValue, amp, 3, 0).value, ask (paramKindNormalizedValue, amp, 3, 0).value)
+        << "other parameters answer their value";
 }

@@ -123,7 +123,8 @@ TEST_F (SimulatedValueWriteTest, EveryWriteKindLeavesItsValueClampedToTheDefinit
         ASSERT_EQ (reply.status, 0) << c.what;
         EXPECT_NEAR (parameters.getValue (amp, 0, parameter), c.stored, 1.0e-5f) << c.what;
         EXPECT_NEAR (floatOf (reply.value), c.echo, 1.0e-5f) << c.what;
-        EXPECT_NEAR (floatOf (ask (paramKindNormalizedValue, amp, parameter, 0.0f).value), parameters.getNormalisedValue (amp, 0, parameter), 1.0e-6f)
+        EXPECT_NEAR (floatOf (ask (paramKindNormalizedValue, amp, parameter, 0.0f).value),
+                     parameters.getNormalisedValue (amp, 0, parameter), 1.0e-6f)
             << c.what << ": kind 25 reads it back normalised";
         EXPECT_EQ ((int) ask (paramKindRawValue, amp, parameter, 0.0f).value, (int) c.stored) << c.what;
     }
