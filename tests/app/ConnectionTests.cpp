@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
@@ -77,15 +78,7 @@ struct ConnectionTest : public AppTest
     /** Ticks the window on the test clock until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        return TestTicks::tickUntil (
-            condition,
-            [this]
-            {
-                clock.advance (MainAppWindow::tickMilliseconds);
-                window->tick();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-            },
-            maximumTicks);
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
     }
 
     bool sawEvent (int code) const { return recorder->events.contains (code); }

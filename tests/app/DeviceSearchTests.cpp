@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -79,15 +80,7 @@ struct DeviceSearchAppTest : public AppTest
         condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 3000)
     {
-        return TestTicks::tickUntil (
-            condition,
-            [this]
-            {
-                clock.advance (MainAppWindow::tickMilliseconds);
-                window->tick();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-            },
-            maximumTicks);
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
     }
 
     /** Ticks until the dialog's search has ended with its rows listed. */

@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/CommandTables.h"
@@ -108,12 +109,7 @@ struct PreferencesTest : public AppTest
             condition, [this] { tick(); }, maximumTicks);
     }
 
-    void tick()
-    {
-        clock.advance (MainAppWindow::tickMilliseconds);
-        window->tick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
+    void tick() { tickWindow (clock, *window); }
 
     /** Runs the message loop (real time) until the condition holds. */
     static bool dispatchUntil (const std::function<bool()>& condition, int rounds = 200)
