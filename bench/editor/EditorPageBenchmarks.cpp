@@ -110,7 +110,7 @@ void BM_ShowLargestPage (benchmark::State& state)
     DeviceVersionInfo version;
     version.major = 9;
     version.minor = 2;
-    version.model = 18;
+    version.model = DeviceModel::kr5;
     devices.setDeviceVersion (version);
 
     // Every parameter of the block has a cached value, the selector that of the page's variant.

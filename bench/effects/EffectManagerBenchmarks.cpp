@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int kr5Model = 18;
+constexpr int kr5Model = DeviceModel::kr5;
 constexpr int namedEvery = 10, namesPerParameter = 8;
 
 juce::MemoryBlock makeReply (float maximum, bool named)

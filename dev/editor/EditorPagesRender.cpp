@@ -80,7 +80,7 @@ void fillDeviceModel (KR5DeviceManager& devices, EffectManager& effects)
     DeviceVersionInfo version;
     version.major = 9;
     version.minor = 2;
-    version.model = 18;
+    version.model = DeviceModel::kr5;
     devices.setDeviceVersion (version);
     devices.setModelSyncEnabled (true);
 

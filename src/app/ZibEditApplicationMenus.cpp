@@ -4,10 +4,12 @@
 #include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
+#include "effects/BlockNames.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/params/EffectIdList.h"
 #include "files/BlockLibraryManager.h"
-#include "effects/BlockNames.h"
+#include "protocol/BlockTypes.h"
+#include "protocol/ShuntIds.h"
 #include "skin/KR5ImageDepot.h"
 #include "widgets/TablePopupMenus.h"
 
@@ -16,7 +18,6 @@ namespace
 constexpr int firstInputBlock = 37, lastInputBlock = 41;
 constexpr int firstOutputBlock = 42, lastOutputBlock = 45;
 constexpr int firstGroupedBlock = 46, lastGroupedBlock = 205;
-constexpr int shuntBlock = 1024;
 
 juce::String blockName (int blockId)
 {
@@ -67,9 +68,9 @@ public:
 
     void addShunt (juce::PopupMenu& menu, bool freeShuntExists)
     {
-        lastIcon = iconOf (shuntBlock);
-        juce::PopupMenu::Item item (blockName (shuntBlock));
-        item.itemID = (shuntBlock << 16) + CommandTables::insertBlock;
+        lastIcon = iconOf (firstShuntEffectId);
+        juce::PopupMenu::Item item (blockName (firstShuntEffectId));
+        item.itemID = (firstShuntEffectId << 16) + CommandTables::insertBlock;
         item.isEnabled = enabled && freeShuntExists;
         item.image = makeIcon (lastIcon);
         menu.addItem (std::move (item));
@@ -215,7 +216,7 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
 
     for (auto type : types)
     {
-        if ((type >= 0 && type <= 6) || type == 58)
+        if ((type >= BlockType::none && type <= BlockType::shunt) || type == BlockType::performance)
             continue;
 
         Category category { type, {}, {} };

@@ -9,7 +9,9 @@
 #include "effects/params/EffectIdList.h"
 #include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/ShuntIds.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "widgets/TablePopupMenus.h"
 #include "widgets/UndoManagerClient.h"
@@ -40,7 +42,6 @@ constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceV
                                      Event::listPresetSceneNamesEnded };
 
 constexpr int controllersBlock = 2;
-constexpr int firstShunt = 1024, lastShunt = 1087;
 constexpr int firstInsertableBlock = 37, lastInsertableBlock = 205;
 constexpr int numRows = 6, numColumns = 14;
 
@@ -51,12 +52,18 @@ constexpr int toggleBypass = 2;
 constexpr int pausedCommands[] = { Ids::fullScreen, Ids::normalSize, Ids::pauseCommunications };
 
 /** The commands that stay active while the link is down. */
-constexpr int linkDownCommands[] = { 1316, 1400, 1401, 1402, 1900, 2300, 2301, 2302, 2303, 2304, 2548, 2549 };
-
-bool isShunt (int blockId) noexcept
-{
-    return blockId >= firstShunt && blockId <= lastShunt;
-}
+constexpr int linkDownCommands[] = { Ids::getSysexFileInformation,
+                                     Ids::preferences,
+                                     Ids::fullScreen,
+                                     Ids::normalSize,
+                                     Ids::snapshotShowFolder,
+                                     Ids::checkForEditorUpdates,
+                                     Ids::about,
+                                     Ids::viewReleaseNotes,
+                                     Ids::checkForFirmwareUpdates,
+                                     Ids::checkForFactoryPresets,
+                                     Ids::blockLibraryLog,
+                                     Ids::presetTranslationLog };
 
 bool isIn (int id, int first, int last) noexcept
 {
@@ -72,13 +79,18 @@ bool isOneOf (int id, const int (&ids)[size])
 /** The manager browser's commands, which keep their state while the manager shows a tool panel. */
 bool isBrowserCommand (int id) noexcept
 {
-    return isIn (id, 2200, 2212) || isIn (id, 2214, 2222) || isIn (id, 2224, 2234) || isIn (id, 2497, 2508);
+    return isIn (id, Ids::browserShowHide, Ids::browserAutoAudition)
+           || isIn (id, Ids::browserTabHelp, Ids::browserSortInOrderAdded)
+           || isIn (id, Ids::browserShowInFolder, Ids::wavImportBoth)
+           || isIn (id, Ids::firstHighScratchpad, Ids::lastHighScratchpad);
 }
 
 /** The commands that stay active while a tool panel shows. */
 bool isToolPanelCommand (int id) noexcept
 {
-    return isIn (id, 1301, 1306) || id == 1314 || id == 1315 || isIn (id, 1400, 1402) || id == 1404 || id == 2537;
+    return isIn (id, Ids::tuner, Ids::factoryCabsList) || id == Ids::presetAndScenesList || id == Ids::manageNamProfiles
+           || isIn (id, Ids::preferences, Ids::normalSize) || id == Ids::pauseCommunications
+           || id == Ids::managePlenexCabs;
 }
 
 /** The first row of the command in the registered tables. */
@@ -116,28 +128,28 @@ bool findOwnTexts (int id, const CommandStateSnapshot& state, juce::String& name
 
     switch (id)
     {
-        case 1108: return set ("Rename Preset", "Click to rename preset", {});
-        case 1117: return set ("Show Preset List", {}, {});
-        case 1122: return set ("Click to change Preset", "Click to change Preset", "Preset Navigation");
-        case 1123: return set ("Next Preset", "Next Preset", "Preset Navigation");
-        case 1124: return set ("Previous Preset", "Previous Preset", "Preset Navigation");
-        case 1209: return set ("Insert Shunt", {}, {});
-        case 1218: return set ("Next Page", "Next Page", "Page Navigation");
-        case 1219: return set ("Previous Page", "Previous Page", "Page Navigation");
-        case 1315: return set ("Manage NAM Profiles...", {}, {});
-        case 1406:
-        case 1407: return set ("Midi Open", {}, {});
-        case 1408: return set ("Tooltip Status", {}, {});
-        case 1500: return set ("Move focus to Grid", {}, {});
-        case 2000:
-        case 2002: return set ("Insert", {}, {});
-        case 2001: return set ("Move", {}, {});
-        case 2003: return set ("Load Snapshot", {}, {});
-        case 2004: return set ("Select Effect", {}, {});
-        case 2401: return set ("Rename Scene", "Click to rename scene", {});
-        case 2402: return set ("Click to change Scene", "Click to change Scene", "Scene Navigation");
-        case 2537: return set ("Manage Plenex Cabs", {}, {});
-        case 2550: return set ("Soft Reset Amp Channel", "Soft Reset Amp Channel", "Channel");
+        case Ids::renamePreset: return set ("Rename Preset", "Click to rename preset", {});
+        case Ids::showPresetList: return set ("Show Preset List", {}, {});
+        case Ids::changePreset: return set ("Click to change Preset", "Click to change Preset", "Preset Navigation");
+        case Ids::nextPreset: return set ("Next Preset", "Next Preset", "Preset Navigation");
+        case Ids::previousPreset: return set ("Previous Preset", "Previous Preset", "Preset Navigation");
+        case Ids::insertShunt: return set ("Insert Shunt", {}, {});
+        case Ids::nextPage: return set ("Next Page", "Next Page", "Page Navigation");
+        case Ids::previousPage: return set ("Previous Page", "Previous Page", "Page Navigation");
+        case Ids::manageNamProfiles: return set ("Manage NAM Profiles...", {}, {});
+        case Ids::reopenMidiInput:
+        case Ids::reopenMidiOutput: return set ("Midi Open", {}, {});
+        case Ids::tooltipStatus: return set ("Tooltip Status", {}, {});
+        case Ids::focusGrid: return set ("Move focus to Grid", {}, {});
+        case Ids::insertBlock:
+        case Ids::insertFromLibrary: return set ("Insert", {}, {});
+        case Ids::moveBlock: return set ("Move", {}, {});
+        case Ids::loadSnapshot: return set ("Load Snapshot", {}, {});
+        case Ids::selectEffect: return set ("Select Effect", {}, {});
+        case Ids::renameScene: return set ("Rename Scene", "Click to rename scene", {});
+        case Ids::changeScene: return set ("Click to change Scene", "Click to change Scene", "Scene Navigation");
+        case Ids::managePlenexCabs: return set ("Manage Plenex Cabs", {}, {});
+        case Ids::softResetAmpChannel: return set ("Soft Reset Amp Channel", "Soft Reset Amp Channel", "Channel");
         default: return false;
     }
 }
@@ -189,59 +201,86 @@ CommandState getOwnState (int id, const CommandStateSnapshot& s)
     if (isIn (id, Ids::firstChannelCopy, Ids::lastChannelCopy))
         return { ! s.shunt && s.blockKnown && Ids::channelCopyAllowed (id, s.channelCount), false };
 
-    if (isIn (id, 2217, 2220) || isIn (id, 2497, 2508))
+    if (isIn (id, Ids::firstScratchpad, Ids::lastLowScratchpad)
+        || isIn (id, Ids::firstHighScratchpad, Ids::lastHighScratchpad))
     {
-        const auto pad = id <= 2220 ? id - 2217 : id - 2497 + 4;
+        const auto pad = id <= Ids::lastLowScratchpad
+                             ? id - Ids::firstScratchpad
+                             : id - Ids::firstHighScratchpad + Ids::lastLowScratchpad - Ids::firstScratchpad + 1;
         return { s.managerVisible, s.browser.exists && s.browser.scratchpad == pad };
     }
 
     switch (id)
     {
-        case 1200: return { blockEditable && ! s.editorOnControllers, false };
-        case 1203: return { s.blockKnown && s.blockId != controllersBlock && ! s.performPanelVisible && ! s.editorOnControllers, false };
-        case 1201:
-        case 1208: return { ! s.shunt && ! s.performPanelVisible && (s.blockKnown || s.editorOnControllers), false };
-        case 1202:
+        case Ids::cut: return { blockEditable && ! s.editorOnControllers, false };
+        case Ids::deleteBlock:
+            return { s.blockKnown && s.blockId != controllersBlock && ! s.performPanelVisible && ! s.editorOnControllers,
+                     false };
+        case Ids::copy:
+        case Ids::resetCurrentChannel:
+            return { ! s.shunt && ! s.performPanelVisible && (s.blockKnown || s.editorOnControllers), false };
+        case Ids::paste:
             return { s.blockClipboardType == controllersBlock ? clipboardFits (s.blockClipboardType, s)
                                                               : s.blockClipboardType != 0 && s.cellSelected,
                      false };
-        case 1205: return { s.cellSelected && s.blockId != controllersBlock && ! s.performPanelVisible && s.cellLinked, false };
-        case 1206:
-        case 1214:
-        case 1215: return { blockEditable && s.bypassable, false };
-        case 1207: return { s.blockKnown && s.channelCount >= 2, false };
-        case 1209: return { s.cellSelected && s.blockId != controllersBlock, false };
-        case 1210: return { ! s.performPanelVisible && s.cellSelected && s.row > 0, false };
-        case 1211: return { ! s.performPanelVisible && s.cellSelected && s.row < numRows - 1, false };
-        case 1212: return { ! s.performPanelVisible && s.cellSelected && s.column > 0, false };
-        case 1213: return { ! s.performPanelVisible && s.cellSelected && s.column < numColumns - 1, false };
-        case 1404: return { true, s.paused };
-        case 1700: return { ! s.shunt && (s.editorOnControllers || s.blockKnown || s.performPanelVisible), false };
-        case 1701:
-        case 1702:
-        case 1703: return { s.libraryEntrySelected, false };
-        case 1901: return { s.numSnapshots > 0, false };
-        case 2000:
-        case 2002:
-        case 2004: return { s.cellSelected, false };
-        case 2200: case 2201: case 2202: case 2204: case 2205: case 2206: case 2210: case 2214: case 2216:
-        case 2221: case 2222: case 2230: case 2231:
-            return { s.managerVisible, false };
-        case 2203: return { s.managerVisible && s.browser.numEntries > 0, false };
-        case 2207: case 2208: case 2209: case 2215:
-            return { s.managerVisible && s.browser.numSelectedRows > 0, false };
-        case 2211: return { s.managerVisible, s.browser.exists && s.browser.favoritesOnly };
-        case 2212: return { s.managerVisible, s.browser.exists && s.browser.autoAudition };
-        case 2224: return { s.managerVisible && s.browser.numSelectedRows == 1, false };
-        case 2225: case 2226: case 2227: return { s.managerVisible, s.irProcessingMode == id - 2224 };
-        case 2228: case 2229: return { s.managerVisible, s.irOutputFormat == id - 2227 };
-        case 2232: case 2233: case 2234: return { s.managerVisible, s.wavImportFormat == id - 2231 };
-        case 2489: return { s.scene != 7, false };
-        case 2510: return { clipboardFits (s.channelClipboardType, s), false };
-        case 2511: return { ! s.shunt && s.blockKnown, false };
-        case 2542: return { s.canUndo, false };
-        case 2543: return { s.canRedo, false };
-        case 2550: return { s.cellSelected && s.blockType == 10, false };
+        case Ids::disconnectAll:
+            return { s.cellSelected && s.blockId != controllersBlock && ! s.performPanelVisible && s.cellLinked, false };
+        case Ids::bypassEngage:
+        case Ids::bypassAllScenes:
+        case Ids::engageAllScenes: return { blockEditable && s.bypassable, false };
+        case Ids::nextChannel: return { s.blockKnown && s.channelCount >= 2, false };
+        case Ids::insertShunt: return { s.cellSelected && s.blockId != controllersBlock, false };
+        case Ids::moveRowUp: return { ! s.performPanelVisible && s.cellSelected && s.row > 0, false };
+        case Ids::moveRowDown: return { ! s.performPanelVisible && s.cellSelected && s.row < numRows - 1, false };
+        case Ids::moveColumnLeft: return { ! s.performPanelVisible && s.cellSelected && s.column > 0, false };
+        case Ids::moveColumnRight:
+            return { ! s.performPanelVisible && s.cellSelected && s.column < numColumns - 1, false };
+        case Ids::pauseCommunications: return { true, s.paused };
+        case Ids::librarySave:
+            return { ! s.shunt && (s.editorOnControllers || s.blockKnown || s.performPanelVisible), false };
+        case Ids::librarySaveAs:
+        case Ids::libraryRename:
+        case Ids::libraryDelete: return { s.libraryEntrySelected, false };
+        case Ids::clearSnapshotList: return { s.numSnapshots > 0, false };
+        case Ids::insertBlock:
+        case Ids::insertFromLibrary:
+        case Ids::selectEffect: return { s.cellSelected, false };
+        case Ids::browserShowHide:
+        case Ids::browserOpenDirectory:
+        case Ids::browserOpen:
+        case Ids::browserSelectAll:
+        case Ids::browserSelectNone:
+        case Ids::browserSelectInverse:
+        case Ids::browserClearFavorites:
+        case Ids::browserTabHelp:
+        case Ids::browserClearAll:
+        case Ids::browserSortAlphabetically:
+        case Ids::browserSortInOrderAdded:
+        case Ids::browserSortByDate:
+        case Ids::browserSortByFileName: return { s.managerVisible, false };
+        case Ids::browserSaveAs: return { s.managerVisible && s.browser.numEntries > 0, false };
+        case Ids::browserMarkFavorites:
+        case Ids::browserUnmarkFavorites:
+        case Ids::browserToggleFavorites:
+        case Ids::browserClearSelected: return { s.managerVisible && s.browser.numSelectedRows > 0, false };
+        case Ids::browserShowOnlyFavorites: return { s.managerVisible, s.browser.exists && s.browser.favoritesOnly };
+        case Ids::browserAutoAudition: return { s.managerVisible, s.browser.exists && s.browser.autoAudition };
+        case Ids::browserShowInFolder: return { s.managerVisible && s.browser.numSelectedRows == 1, false };
+        case Ids::irProcessingNone:
+        case Ids::irProcessingAutoTrim:
+        case Ids::irProcessingMinPhase:
+            return { s.managerVisible, s.irProcessingMode == id - Ids::irProcessingNone + 1 };
+        case Ids::irOutputNormal:
+        case Ids::irOutputFinedex: return { s.managerVisible, s.irOutputFormat == id - Ids::irOutputNormal + 1 };
+        case Ids::wavImportLeft:
+        case Ids::wavImportRight:
+        case Ids::wavImportBoth: return { s.managerVisible, s.wavImportFormat == id - Ids::wavImportLeft + 1 };
+        case Ids::copySceneToEnd: return { s.scene != 7, false };
+        case Ids::pasteChannelClipboard: return { clipboardFits (s.channelClipboardType, s), false };
+        case Ids::copyChannelToAll: return { ! s.shunt && s.blockKnown, false };
+        case Ids::undo: return { s.canUndo, false };
+        case Ids::redo: return { s.canRedo, false };
+        case Ids::softResetAmpChannel: return { s.cellSelected && s.blockType == BlockType::amplifier, false };
         default: return {};
     }
 }
@@ -259,8 +298,8 @@ bool passesGates (int id, const CommandStateSnapshot& s, bool ready)
         return isOneOf (id, linkDownCommands);
 
     if (s.toolPanelVisible)
-        return isToolPanelCommand (id) || (isBrowserCommand (id) && s.managerVisible) || isIn (id, 2516, 2535)
-               || id == Ids::undo || id == Ids::redo;
+        return isToolPanelCommand (id) || (isBrowserCommand (id) && s.managerVisible)
+               || isIn (id, Ids::firstPerformControl, Ids::lastPerformControl) || id == Ids::undo || id == Ids::redo;
 
     return true;
 }
@@ -357,7 +396,7 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
         {
             s.blockId = record.getBlockId();
             s.blockKnown = s.blockId != 0;
-            s.shunt = isShunt (s.blockId);
+            s.shunt = isShuntId ((juce::uint16) s.blockId);
             s.blockType = getEffectType ((juce::uint16) s.blockId);
             s.channel = record.getChannel();
             s.channelCount = record.getChannelCount();
@@ -450,7 +489,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             performUndo (commandId == Ids::redo);
             return true;
 
-        case 2536:
+        case Ids::closePanels:
             if (content != nullptr)
                 content->closePanels (true, true);
             return true;
@@ -609,7 +648,7 @@ bool Ded3CommandTarget::insertBlock (int blockId)
     if (mainWindow == nullptr)
         return false;
 
-    if (isShunt (blockId))
+    if (isShuntId ((juce::uint16) blockId))
     {
         EffectIdList used;
 

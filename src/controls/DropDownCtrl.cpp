@@ -16,23 +16,22 @@ void readDropDownProperties (const SkinManager* skin, const juce::XmlElement* el
 
     props.accessibilityLabel = element->getStringAttribute ("accessibilityLabel");
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-        else if (name == "labelValue")
-            QELLabelComponent::readSkinProps (skin, child, props.labelValue);
-        else if (name == "labelImage")
-            QELLabelComponent::readSkinProps (skin, child, props.labelImage);
-        else if (name == "field")
-            readFieldProperties (child, props.field);
-        else if (name == "fieldDisabled")
-            readFieldProperties (child, props.fieldDisabled);
-        else if (name == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, props.label);
+                           else if (name == "labelValue")
+                               QELLabelComponent::readSkinProps (skin, child, props.labelValue);
+                           else if (name == "labelImage")
+                               QELLabelComponent::readSkinProps (skin, child, props.labelImage);
+                           else if (name == "field")
+                               readFieldProperties (child, props.field);
+                           else if (name == "fieldDisabled")
+                               readFieldProperties (child, props.fieldDisabled);
+                           else if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                       });
 
     for (auto* child : element->getChildWithTagNameIterator ("LabelImage"))
         props.images.add (SkinReading::findDrawable (*skin, child->getStringAttribute ("image")));

@@ -13,17 +13,16 @@ void readGlobalBlockCtrlProperties (const SkinManager* skin, const juce::XmlElem
     if (isSkinAttributeSet (*element, "bounds"))
         style.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, style.label);
-        else if (name == "labelValue")
-            QELLabelComponent::readSkinProps (skin, child, style.labelValue);
-        else if (name == "field")
-            readFieldProperties (child, style.field);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, style.label);
+                           else if (name == "labelValue")
+                               QELLabelComponent::readSkinProps (skin, child, style.labelValue);
+                           else if (name == "field")
+                               readFieldProperties (child, style.field);
+                       });
 }
 
 //==============================================================================

@@ -12,36 +12,35 @@ void readPelvoxControlProperties (const SkinManager* skin, const juce::XmlElemen
 
     props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "imageSpeaker")
+                           {
+                               props.imageBounds = parseIntRectangle (child->getStringAttribute ("imagePlacement"));
+                               const auto imageName = child->getStringAttribute ("image");
 
-        if (name == "imageSpeaker")
-        {
-            props.imageBounds = parseIntRectangle (child->getStringAttribute ("imagePlacement"));
-            const auto imageName = child->getStringAttribute ("image");
-
-            if (imageName.contains (".svg"))
-            {
-                if (auto* drawable = skin->getDrawable (imageName, false))
-                    props.image = drawable->createCopy();
-            }
-            else if (imageName.contains (".png"))
-            {
-                auto drawable = std::make_shared<juce::DrawableImage>();
-                drawable->setImage (skin->getImage (imageName));
-                props.image = drawable;
-            }
-        }
-        else if (name == "mic")
-        {
-            props.travel = parseIntRectangle (child->getStringAttribute ("travel_bounds"));
-            props.colour = parseSkinColour (child->getStringAttribute ("color"));
-            props.ringDiameter = child->getIntAttribute ("diameter_ring");
-            props.centreDiameter = child->getIntAttribute ("diameter_center");
-            props.topIsZero = child->getBoolAttribute ("topIsZero");
-        }
-    }
+                               if (imageName.contains (".svg"))
+                               {
+                                   if (auto* drawable = skin->getDrawable (imageName, false))
+                                       props.image = drawable->createCopy();
+                               }
+                               else if (imageName.contains (".png"))
+                               {
+                                   auto drawable = std::make_shared<juce::DrawableImage>();
+                                   drawable->setImage (skin->getImage (imageName));
+                                   props.image = drawable;
+                               }
+                           }
+                           else if (name == "mic")
+                           {
+                               props.travel = parseIntRectangle (child->getStringAttribute ("travel_bounds"));
+                               props.colour = parseSkinColour (child->getStringAttribute ("color"));
+                               props.ringDiameter = child->getIntAttribute ("diameter_ring");
+                               props.centreDiameter = child->getIntAttribute ("diameter_center");
+                               props.topIsZero = child->getBoolAttribute ("topIsZero");
+                           }
+                       });
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "effects/EffectCatalogue.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/gui/PromptService.h"
+#include "protocol/BlockTypes.h"
 #include "skin/KR5ImageDepot.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
@@ -34,60 +35,6 @@ int toDeviceCell (int row, int column)
         return -1;
 
     return row + column * 6;
-}
-
-/** The Controllers block's type: the grid never holds it, so a library entry of it selects it. */
-constexpr int controllersBlockType = 2;
-
-/** One row of the block menu: a command item, a submenu start with its title, or a structure
-    row (flag 0). */
-MenuTableEntry makeRow (int id, const char* name, const char* category, juce::uint8 flag)
-{
-    MenuTableEntry row {};
-    row.commandId = id;
-    juce::String (name).copyToUTF8 (row.name, MenuTableEntry::nameSize);
-    juce::String (category).copyToUTF8 (row.category, MenuTableEntry::categorySize);
-    row.enabled = flag;
-    return row;
-}
-
-std::vector<MenuTableEntry> makeBlockMenuTable()
-{
-    const auto command = [] (int id, const char* name) { return makeRow (id, name, "Block", 1); };
-    const auto submenu = [] (const char* title, const char* category) { return makeRow (menuSubmenuStartId, title, category, 1); };
-    const auto separator = makeRow (menuSeparatorId, "", "", 0);
-    const auto submenuEnd = makeRow (menuSubmenuEndId, "", "", 0);
-
-    return { submenu ("Edit", "Settings"),
-             command (1200, "Cut Block"),
-             command (1201, "Copy Block"),
-             command (1202, "Paste Block"),
-             separator,
-             command (1203, "Delete Block"),
-             command (1208, "Reset Current Channel"),
-             separator,
-             command (1205, "Disconnect All"),
-             submenuEnd,
-             submenu ("Move", "Block"),
-             command (1210, "Move Entire Row Up"),
-             command (1211, "Move Entire Row Down"),
-             separator,
-             command (1212, "Move Entire Column Left"),
-             command (1213, "Move Entire Column Right"),
-             submenuEnd,
-             separator,
-             command (1206, "Bypass/Engage"),
-             submenu ("Channel", "Block"),
-             command (2408, "Channel A"),
-             command (2409, "Channel B"),
-             command (2410, "Channel C"),
-             command (2411, "Channel D"),
-             command (2412, "Channel E"),
-             command (2413, "Channel F"),
-             separator,
-             command (1207, "Next Channel"),
-             submenuEnd,
-             makeRow (menuTableEndId, "", "", 0) };
 }
 } // namespace
 
@@ -496,9 +443,10 @@ void Z3BlockComponent::filesDropped (const juce::StringArray& files, int, int)
         {
             const auto* entry = libraryManager->findEntryByIndex (index);
 
-            if (entry != nullptr && entry->effectType == controllersBlockType)
+            // The grid never holds the Controllers block, so a library entry of it selects it.
+            if (entry != nullptr && entry->effectType == BlockType::controllers)
             {
-                const auto controllersId = getFirstEffectIdOfType (controllersBlockType);
+                const auto controllersId = getFirstEffectIdOfType (BlockType::controllers);
 
                 if (controllersId != -1 && listener != nullptr)
                     listener->selectBlockById ((juce::uint16) controllersId, false);
@@ -518,8 +466,7 @@ void Z3BlockComponent::filesDropped (const juce::StringArray& files, int, int)
 //==============================================================================
 const MenuTableEntry* Z3BlockComponent::getBlockMenuTable() noexcept
 {
-    static const auto table = makeBlockMenuTable();
-    return table.data();
+    return CommandTables::gridBlockMenu();
 }
 
 void Z3BlockComponent::showContextMenu()

@@ -25,21 +25,20 @@ void readZ3MeterCtrlProperties (const SkinManager* skin, const juce::XmlElement*
     if (isSkinAttributeSet (*element, "bounds"))
         props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "readout")
-            ZibFxReadout::readSkinProps (skin, child, props.readout);
-        else if (name == "slotMeter")
-            readShapeProperties (child, props.slotShape);
-        else if (name == "meter")
-            QELMeter::readSkinProps (child, props.meter);
-        else if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-        else if (name == "lineIndicator")
-            QELLine::readSkinProps (skin, child, props.line);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "readout")
+                               ZibFxReadout::readSkinProps (skin, child, props.readout);
+                           else if (name == "slotMeter")
+                               readShapeProperties (child, props.slotShape);
+                           else if (name == "meter")
+                               QELMeter::readSkinProps (child, props.meter);
+                           else if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, props.label);
+                           else if (name == "lineIndicator")
+                               QELLine::readSkinProps (skin, child, props.line);
+                       });
 }
 
 //==============================================================================

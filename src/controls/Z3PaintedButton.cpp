@@ -1,5 +1,7 @@
 #include "Z3PaintedButton.h"
 
+#include "skin/SkinValues.h"
+
 void readZ3PaintedButtonProperties (const SkinManager* skin, const juce::XmlElement* element,
                                     Z3PaintedButtonProperties& props)
 {
@@ -8,15 +10,14 @@ void readZ3PaintedButtonProperties (const SkinManager* skin, const juce::XmlElem
     if (skin == nullptr || element == nullptr)
         return;
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "btn")
-            QELPaintedButton::readSkinProps (skin, child, props.style);
-        else if (name == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "btn")
+                               QELPaintedButton::readSkinProps (skin, child, props.style);
+                           else if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                       });
 }
 
 std::unique_ptr<Z3PaintedButton> Z3PaintedButton::create (const Z3PaintedButtonProperties& props)

@@ -13,15 +13,14 @@ void readZ3ReadoutCtrlProperties (const SkinManager* skin, const juce::XmlElemen
     if (isSkinAttributeSet (*element, "bounds"))
         props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "readout")
-            ZibFxReadout::readSkinProps (skin, child, props.readout);
-        else if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "readout")
+                               ZibFxReadout::readSkinProps (skin, child, props.readout);
+                           else if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, props.label);
+                       });
 }
 
 //==============================================================================

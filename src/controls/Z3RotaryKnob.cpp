@@ -22,12 +22,6 @@ juce::Rectangle<float> centredOn (juce::Rectangle<float> rect, juce::Point<float
 {
     return rect.withPosition (centre.x - rect.getWidth() / 2.0f, centre.y - rect.getHeight() / 2.0f);
 }
-
-juce::Font readFont (const SkinManager& skin, const juce::XmlElement& element, const char* attribute, float height)
-{
-    juce::String name;
-    return SkinReading::getText (element, attribute, name) ? skin.getFont (name, height) : juce::Font (height);
-}
 } // namespace
 
 Z3RotaryKnobProperties::Z3RotaryKnobProperties()
@@ -43,26 +37,8 @@ void readZ3RotaryKnobProperties (const SkinManager* skin, const juce::XmlElement
         return;
 
     const auto& e = *element;
-    juce::String text;
-
-    if (SkinReading::getText (e, "bounds", text))
-        props.bounds = parseIntRectangle (text);
-    else
-        props.bounds = { 0, 0, e.getIntAttribute ("controlWidth"), e.getIntAttribute ("controlHeight") };
-
-    if (SkinReading::getText (e, "background", text))
-        props.background = skin->getImage (text);
-
-    props.backgroundRect = parseFloatRectangle (e.getStringAttribute ("backgroundRect"));
-
-    if (props.background.isValid())
-    {
-        if (props.backgroundRect.getWidth() == 0.0f)
-            props.backgroundRect.setWidth ((float) props.background.getWidth());
-
-        if (props.backgroundRect.getHeight() == 0.0f)
-            props.backgroundRect.setHeight ((float) props.background.getHeight());
-    }
+    props.bounds = SkinReading::readControlBounds (e);
+    SkinReading::readBackground (*skin, e, props.background, props.backgroundRect);
 
     props.knobBase = SkinReading::findDrawable (*skin, e.getStringAttribute ("knobBase"));
     props.knobBaseRect = parseFloatRectangle (e.getStringAttribute ("knobBaseRect"));
@@ -72,7 +48,7 @@ void readZ3RotaryKnobProperties (const SkinManager* skin, const juce::XmlElement
     props.knobCenter = { centre.getX(), centre.getY() };
 
     props.labelFontSize = (float) e.getDoubleAttribute ("labelFontSize");
-    props.labelFont = readFont (*skin, e, "labelFont", props.labelFontSize);
+    props.labelFont = SkinReading::readFont (*skin, e, "labelFont", props.labelFontSize);
     props.labelFontColor = parseSkinColour (e.getStringAttribute ("labelFontColor"));
     props.labelTextJustify = parseJustification (e.getStringAttribute ("labelTextJustify"));
     props.labelTextRect = parseIntRectangle (e.getStringAttribute ("labelTextRect"));
@@ -81,16 +57,19 @@ void readZ3RotaryKnobProperties (const SkinManager* skin, const juce::XmlElement
     field.bounds = parseIntRectangle (e.getStringAttribute ("fieldRect"));
     field.fieldColour = parseSkinColour (e.getStringAttribute ("fieldColor"));
     field.fontHeight = (float) e.getDoubleAttribute ("fieldFontSize");
-    field.font = readFont (*skin, e, "fieldFont", field.fontHeight);
+    field.font = SkinReading::readFont (*skin, e, "fieldFont", field.fontHeight);
     field.justification = parseJustification (e.getStringAttribute ("fieldTextJustify"));
     field.fontColour = parseSkinColour (e.getStringAttribute ("fieldFontColor"));
     field.minHorzScale = (float) e.getDoubleAttribute ("fieldMinHorzScaling", 1.0);
     field.textRect = parseIntRectangle (e.getStringAttribute ("fieldTextRect"));
     field.hideUntilTyping = e.getBoolAttribute ("fieldHide");
 
-    for (auto* child : e.getChildWithTagNameIterator ("Widget"))
-        if (child->getStringAttribute ("name") == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
+    forEachSkinWidget (e,
+                       [&props] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                       });
 
     props.globalMixUp = SkinReading::findDrawable (*skin, e.getStringAttribute ("globalmix_up"));
     props.globalMixDown = SkinReading::findDrawable (*skin, e.getStringAttribute ("globalmix_down"));

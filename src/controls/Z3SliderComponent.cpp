@@ -9,12 +9,6 @@ const juce::Drawable* findComposite (const SkinManager& skin, const juce::String
 {
     return dynamic_cast<const juce::DrawableComposite*> (SkinReading::findDrawable (skin, name));
 }
-
-juce::Font readFont (const SkinManager& skin, const juce::XmlElement& element, const char* attribute, float height)
-{
-    juce::String name;
-    return SkinReading::getText (element, attribute, name) ? skin.getFont (name, height) : juce::Font (height);
-}
 } // namespace
 
 int parseSliderIndicatorType (const juce::String& text)
@@ -35,26 +29,8 @@ void readZ3SliderProperties (const SkinManager* skin, const juce::XmlElement* el
         return;
 
     const auto& e = *element;
-    juce::String text;
-
-    if (SkinReading::getText (e, "bounds", text))
-        props.bounds = parseIntRectangle (text);
-    else
-        props.bounds = { 0, 0, e.getIntAttribute ("controlWidth"), e.getIntAttribute ("controlHeight") };
-
-    if (SkinReading::getText (e, "background", text))
-        props.background = skin->getImage (text);
-
-    props.backgroundRect = parseIntRectangle (e.getStringAttribute ("backgroundRect"));
-
-    if (props.background.isValid())
-    {
-        if (props.backgroundRect.getWidth() == 0)
-            props.backgroundRect.setWidth (props.background.getWidth());
-
-        if (props.backgroundRect.getHeight() == 0)
-            props.backgroundRect.setHeight (props.background.getHeight());
-    }
+    props.bounds = SkinReading::readControlBounds (e);
+    SkinReading::readBackground (*skin, e, props.background, props.backgroundRect);
 
     props.slotImage = findComposite (*skin, e.getStringAttribute ("imageSlot"));
     props.slotRect = parseIntRectangle (e.getStringAttribute ("slotRect"));
@@ -67,14 +43,14 @@ void readZ3SliderProperties (const SkinManager* skin, const juce::XmlElement* el
     props.fieldRect = parseIntRectangle (e.getStringAttribute ("fieldRect"));
     props.fieldColor = parseSkinColour (e.getStringAttribute ("fieldColor"));
     props.fieldFontSize = (float) e.getDoubleAttribute ("fieldFontSize");
-    props.fieldFont = readFont (*skin, e, "fieldFont", props.fieldFontSize);
+    props.fieldFont = SkinReading::readFont (*skin, e, "fieldFont", props.fieldFontSize);
     props.fieldTextJustify = parseJustification (e.getStringAttribute ("fieldTextJustify"));
     props.fieldFontColor = parseSkinColour (e.getStringAttribute ("fieldFontColor"));
     props.fieldMinHorzScaling = (float) e.getDoubleAttribute ("fieldMinHorzScaling", 1.0);
     props.fieldTextRect = parseIntRectangle (e.getStringAttribute ("fieldTextRect"));
 
     props.labelFontSize = (float) e.getDoubleAttribute ("labelFontSize");
-    props.labelFont = readFont (*skin, e, "labelFont", props.labelFontSize);
+    props.labelFont = SkinReading::readFont (*skin, e, "labelFont", props.labelFontSize);
     props.labelFontColor = parseSkinColour (e.getStringAttribute ("labelFontColor"));
     props.labelTextJustify = parseJustification (e.getStringAttribute ("labelTextJustify"));
     props.labelTextRect = parseIntRectangle (e.getStringAttribute ("labelTextRect"));
@@ -88,9 +64,12 @@ void readZ3SliderProperties (const SkinManager* skin, const juce::XmlElement* el
     props.indicatorType = parseSliderIndicatorType (e.getStringAttribute ("indicatorType"));
     props.indicatorCenter = (float) e.getDoubleAttribute ("indicatorCenter", 0.5);
 
-    for (auto* child : e.getChildWithTagNameIterator ("Widget"))
-        if (child->getStringAttribute ("name") == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
+    forEachSkinWidget (e,
+                       [&props] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                       });
 
     props.valid = true;
 }

@@ -51,17 +51,16 @@ void readZ3ToggleCtrlProperties (const SkinManager* skin, const juce::XmlElement
     if (isSkinAttributeSet (*element, "bounds"))
         props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "svgButton")
-            QELDrawableButton::readSkinProps (skin, child, props.svgButton);
-        else if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-        else if (name == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "svgButton")
+                               QELDrawableButton::readSkinProps (skin, child, props.svgButton);
+                           else if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, props.label);
+                           else if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                       });
 }
 
 //==============================================================================

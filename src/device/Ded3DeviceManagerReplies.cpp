@@ -21,7 +21,7 @@ constexpr int maxValueTextLength = 31;
 
 bool isValueEcho (int kind)
 {
-    return (kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindUndoDefault;
+    return (kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindSetNormalizedValue;
 }
 
 juce::String readValueText (const ParamMessage& message)

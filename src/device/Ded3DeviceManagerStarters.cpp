@@ -1,8 +1,8 @@
 #include "Ded3DeviceManager.h"
 
-#include "effects/ShuntIds.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/PresetTransfer.h"
+#include "protocol/ShuntIds.h"
 #include "shell/Ded3GlobalConfiguration.h"
 
 namespace

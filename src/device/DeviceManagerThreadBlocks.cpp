@@ -4,11 +4,11 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "files/BlockLibraryManager.h"
+#include "protocol/BlockTypes.h"
 
 namespace
 {
 constexpr int sceneCount = 8;
-constexpr int shuntEffectType = 6;
 constexpr int firstBypassableId = 37, lastBypassableId = 205;
 
 /** The fixed blocks outside the grid that a copy of every block takes too (199 is not copied). */
@@ -176,7 +176,7 @@ bool DeviceManagerThread::copyBlock (BlockLibraryEntry* entry, int effectId)
     const auto id = (juce::uint16) effectId;
     const auto type = getEffectType (id);
 
-    if (entry == nullptr || type == shuntEffectType)
+    if (entry == nullptr || type == BlockType::shunt)
         return false;
 
     entry->effectType = type;

@@ -3,6 +3,8 @@
 #include "Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
+#include "protocol/BlockTypes.h"
+#include "protocol/DeviceModels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,6 @@
 
 namespace
 {
-constexpr int firstBlockType = 1, lastBlockType = 58;
 constexpr int footControllerId = 199;
 constexpr int presetNamesBlock = 1, presetNamesList = 0xFFFF;
 constexpr int replyNameLength = 32;
@@ -65,10 +66,10 @@ bool DeviceManagerThread::readBlockDefinitions()
     effects->clearDefinitions();
     bool complete = true;
 
-    for (int type = firstBlockType; type <= lastBlockType && ! threadShouldExit(); ++type)
+    for (int type = BlockType::first; type <= BlockType::last && ! threadShouldExit(); ++type)
         complete = readTypeDefinitions (type) && complete;
 
-    for (int type = firstBlockType; type <= lastBlockType && ! threadShouldExit(); ++type)
+    for (int type = BlockType::first; type <= BlockType::last && ! threadShouldExit(); ++type)
         complete = readTypeValueNames (type) && complete;
 
     for (const auto& cabList : factoryCabLists)
@@ -263,15 +264,15 @@ int DeviceManagerThread::getPresetNameCount() const
 
     switch (identity.model)
     {
-        case 3: return 384;
-        case 5:
-        case 10: return 128;
-        case 6:
-        case 7: return major > 15 || (major == 15 && identity.minor >= 4) ? 768 : 512;
-        case 8:
-        case 17:
-        case 18: return 512;
-        case 16: return reported != 0 ? reported : 512;
+        case DeviceModel::zibFx2: return 384;
+        case DeviceModel::wq3:
+        case DeviceModel::wq3Mk2: return 128;
+        case DeviceModel::zibFx2Xl:
+        case DeviceModel::zibFx2XlPlus: return major > 15 || (major == 15 && identity.minor >= 4) ? 768 : 512;
+        case DeviceModel::tz6:
+        case DeviceModel::kr2:
+        case DeviceModel::kr5: return 512;
+        case DeviceModel::zibFx3: return reported != 0 ? reported : 512;
         default: return reported;
     }
 }

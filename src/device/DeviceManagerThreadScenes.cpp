@@ -19,7 +19,6 @@ constexpr int globalSettingsBlock = 1, carriedGlobalParameter = 81;
 /** The fixed blocks whose channels a cleared preset resets. */
 constexpr int resetFixedBlocks[] { 2, 201 };
 
-constexpr int copySceneKind = 79, connectKind = 53;
 constexpr const char* emptyPresetName = "<EMPTY>";
 
 /** Where the preset status holds the preset name and the first scene name. */
@@ -98,7 +97,8 @@ bool DeviceManagerThread::copyScene (int argument)
 
     for (auto target : targets)
         if (! threadShouldExit())
-            complete = sendDataMessage (copySceneKind, 0, 0, 0, { (juce::uint8) target, (juce::uint8) source }) && complete;
+            complete = sendDataMessage (paramKindCopyScene, 0, 0, 0, { (juce::uint8) target, (juce::uint8) source })
+                       && complete;
 
     for (auto target : targets)
         if (! threadShouldExit())
@@ -136,9 +136,10 @@ bool DeviceManagerThread::swapScenes (int argument)
 
     bool complete = statusRead;
 
+    const auto swapKind = kindOnModel (paramKindSwapScenesZibFx3, paramKindSwapScenesKr2, paramKindSwapScenes);
+
     if (statusRead && ! threadShouldExit())
-        complete = sendDataMessage (kindOnModel (131, 156, 149), 0, 0, 0, { (juce::uint8) second, (juce::uint8) first })
-                   && lastReplyOk();
+        complete = sendDataMessage (swapKind, 0, 0, 0, { (juce::uint8) second, (juce::uint8) first }) && lastReplyOk();
 
     juce::uint32 firstValue = 0, secondValue = 0;
 
@@ -176,7 +177,8 @@ bool DeviceManagerThread::connectBlocks()
         if (threadShouldExit())
             return false;
 
-        complete = sendDataMessage (kindForModel (connectKind), 0, 0, (juce::uint32) entry.value, { entry.fromCell, entry.toCell })
+        complete = sendDataMessage (kindForModel (paramKindConnectCells), 0, 0, (juce::uint32) entry.value,
+                                    { entry.fromCell, entry.toCell })
                    && lastReplyOk() && complete;
     }
 
@@ -274,6 +276,9 @@ bool DeviceManagerThread::unlinkGlobalBlocks()
     if (! requestPresetStatus (false) || ! getFreshPresetStatus (status))
         return false;
 
+    const auto linkQueryKind = kindOnModel (paramKindGlobalLinkOlder, paramKindGlobalLinkOlder, paramKindGlobalLink);
+    const auto unlinkKind = kindOnModel (paramKindBlockCommandOlder, paramKindBlockCommandOlder, paramKindBlockCommand);
+
     for (int cell = 0; cell < Ded3DeviceManager::numGridCells; ++cell)
     {
         if (threadShouldExit())
@@ -284,11 +289,11 @@ bool DeviceManagerThread::unlinkGlobalBlocks()
         if (block == 0)
             continue;
 
-        if (! sendDataMessage (kindOnModel (115, 115, 122), block, 0, 0, {}) || ! lastReplyOk())
+        if (! sendDataMessage (linkQueryKind, block, 0, 0, {}) || ! lastReplyOk())
             return false;
 
         if ((juce::int32) reply.value >= 0
-            && (threadShouldExit() || ! sendDataMessage (kindOnModel (114, 114, 121), block, 0, 0, {}) || ! lastReplyOk()))
+            && (threadShouldExit() || ! sendDataMessage (unlinkKind, block, 0, 0, {}) || ! lastReplyOk()))
             return false;
     }
 

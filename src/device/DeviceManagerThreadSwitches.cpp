@@ -10,7 +10,6 @@ namespace
 constexpr int nameCharacters = 11, layoutNameCharacters = 32, linkSlots = 3;
 constexpr juce::uint32 moveLimit = 0x9000000;
 constexpr int moveMode = 1, copyMode = 2, swapMode = 3;
-constexpr int clearKind = 15;
 
 /** Where one half of a switch keeps its fields: a block and its parameters (no ring colour: -1). */
 struct HalfAddresses
@@ -82,7 +81,7 @@ bool writeNumber (DeviceManagerThread& thread, int block, int parameter, juce::i
 
 bool clearParameter (DeviceManagerThread& thread, int block, int parameter)
 {
-    return ! thread.threadShouldExit() && thread.sendParamMessageAndWait (block, parameter, clearKind, 0);
+    return ! thread.threadShouldExit() && thread.sendParamMessageAndWait (block, parameter, paramKindResetValue, 0);
 }
 
 /** Reads a raw value; false when it was not ok or the thread is asked to exit. */

@@ -2,6 +2,7 @@
 
 #include "Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
+#include "protocol/BlockTypes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -40,8 +41,6 @@ constexpr ParamRange footControllerParams[] { { 0, 0 }, { 972, 972 }, { 2237, 22
 
 constexpr ParamRange presetKwParams[] { { 0, 0 }, { 216, 216 }, { 1285, 1332 } };
 
-constexpr int globalType = 1, footControllerType = 56, presetKwType = 57;
-
 template <size_t size>
 bool isInRanges (const ParamRange (&ranges)[size], int parameterId)
 {
@@ -64,9 +63,9 @@ bool KR5DeviceManagerThread::shouldReadParam (int blockType, int parameterId) co
 {
     switch (blockType)
     {
-        case globalType: return isInRanges (globalParams, parameterId);
-        case footControllerType: return isInRanges (footControllerParams, parameterId);
-        case presetKwType: return isInRanges (presetKwParams, parameterId);
+        case BlockType::global: return isInRanges (globalParams, parameterId);
+        case BlockType::footController: return isInRanges (footControllerParams, parameterId);
+        case BlockType::presetKw: return isInRanges (presetKwParams, parameterId);
         default: return true;
     }
 }

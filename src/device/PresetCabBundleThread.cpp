@@ -2,6 +2,7 @@
 
 #include "Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -11,7 +12,6 @@
 namespace
 {
 constexpr int presetRequestTimeoutMs = 10000;
-constexpr int cabinetType = 11, irPlayerType = 55;
 
 juce::uint32 floatBits (float value)
 {
@@ -25,13 +25,13 @@ std::pair<int, int> getCabSlotParams (int blockId, int slot, std::pair<int, int>
 {
     const auto type = getEffectType ((juce::uint16) blockId);
 
-    if (type == cabinetType)
+    if (type == BlockType::cabinet)
         return slot >= 1 && slot <= 3 ? std::pair<int, int> { slot, slot + 4 } : std::pair<int, int> { 0, 4 };
 
-    if (type == irPlayerType && slot == 0)
+    if (type == BlockType::irPlayer && slot == 0)
         return { 0, 1 };
 
-    if (type == irPlayerType && slot == 1)
+    if (type == BlockType::irPlayer && slot == 1)
         return { 11, 12 };
 
     return previous;

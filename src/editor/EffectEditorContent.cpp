@@ -13,6 +13,7 @@
 #include "effects/KR5EffectManager.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
@@ -27,7 +28,6 @@
 
 namespace
 {
-constexpr int amplifierType = 10;
 constexpr int typePickerThreshold = 25;
 constexpr juce::uint32 editingTextColour = 0xff000000;
 constexpr int centredPlacement = 36;
@@ -69,7 +69,7 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     if (settings != nullptr && settings->getDefaultAmpIdeal())
-        rememberedPage[(size_t) amplifierType] = 1;
+        rememberedPage[(size_t) BlockType::amplifier] = 1;
 
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setBounds (designX, designY, designWidth, designHeight);

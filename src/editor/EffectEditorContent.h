@@ -567,7 +567,4 @@ public:
     /** On a Cabinet page, a cab's bank and slot values reach its name label (0xFF04, 0xFF05)
         and the slot's text its number readout (0xFF00, 0xFF01). */
     void onValueDispatched (QELEffectParam* control, const ParamInfo& info) override;
-
-    /** The parameter message kind that tells the device an amplifier is shown. */
-    static constexpr int blockShownKind = 147;
 };

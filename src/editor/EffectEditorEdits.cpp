@@ -6,8 +6,9 @@
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectManager.h"
-#include "effects/ShuntIds.h"
 #include "platform/gui/PromptService.h"
+#include "protocol/BlockTypes.h"
+#include "protocol/ShuntIds.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
 #include "widgets/QELLabelComponent.h"
@@ -19,21 +20,6 @@
 
 namespace
 {
-/** The parameter message kinds of the panel's writes. */
-namespace Kind
-{
-constexpr int setValue = 9, stepUp = 10, stepDown = 11, stepUpAlternate = 12, stepDownAlternate = 13;
-constexpr int reset = 15, sceneMidiSelect = 16, normalised = 82;
-} // namespace Kind
-
-/** The block types whose parameters the edit path treats apart. */
-namespace BlockType
-{
-constexpr int global = 1, controllers = 2, graphicEq = 8, amplifier = 10, cabinet = 11, pitchShifter = 23;
-constexpr int synth = 31, crossover = 34, tenTapDelay = 38, sonofit = 51, sceneMidi = 53, footController = 56;
-constexpr int irPlayer = 55, presetKw = 57;
-} // namespace BlockType
-
 /** The value classes of a definition's type byte. */
 constexpr int tenthsClass = 5, decibelClass = 6;
 
@@ -155,7 +141,7 @@ void EffectEditorContent::sendControlValue (QELEffectParam* control)
     const auto bypassParam = getQuickParamId (block);
 
     float value = 0.0f;
-    int kind = Kind::normalised;
+    int kind = paramKindSetNormalizedValue;
 
     if (auto* knob = dynamic_cast<QELRotaryKnob*> (control))
         value = knob->getNormalisedValue();
@@ -168,12 +154,12 @@ void EffectEditorContent::sendControlValue (QELEffectParam* control)
     else if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
     {
         value = (float) dropDown->getSelectedId();
-        kind = Kind::setValue;
+        kind = paramKindSetValue;
     }
     else
     {
         value = (float) control->getValue();
-        kind = Kind::setValue;
+        kind = paramKindSetValue;
     }
 
     if (control->getMessageKind() != QELEffectParam::defaultMessageKind)
@@ -263,11 +249,11 @@ bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::ui
                 return false;
 
             if (param == pseudoBase)
-                writeSwitches (Kind::reset, 0.0f);
+                writeSwitches (paramKindResetValue, 0.0f);
             else if (param == pseudoBase + 1)
-                writeSwitches (Kind::setValue, 0.0f);
+                writeSwitches (paramKindSetValue, 0.0f);
             else if (param == pseudoBase + 2)
-                writeSwitches (Kind::setValue, 1.0f);
+                writeSwitches (paramKindSetValue, 1.0f);
 
             return true;
 
@@ -276,7 +262,7 @@ bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::ui
                 return false;
 
             if (param >= 258 && param <= 265 && currentBlockId != 0)
-                setParameter ({ currentBlockId, 256, Kind::sceneMidiSelect, (float) (param - 258) }, false, nullptr);
+                setParameter ({ currentBlockId, 256, paramKindSceneMidiSelect, (float) (param - 258) }, false, nullptr);
 
             return true;
 
@@ -304,7 +290,7 @@ void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 p
 
     if (definition == nullptr)
     {
-        write (Kind::setValue, value);
+        write (paramKindSetValue, value);
         return;
     }
 
@@ -313,18 +299,18 @@ void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 p
 
     if (valueClass == tenthsClass)
     {
-        write (Kind::normalised, juce::jlimit (0.0f, 1.0f, value / 10.0f));
+        write (paramKindSetNormalizedValue, juce::jlimit (0.0f, 1.0f, value / 10.0f));
         return;
     }
 
     if (valueClass == decibelClass && (deviceManager == nullptr || ! deviceManager->hasFirmware1100()))
     {
-        write (Kind::setValue, std::pow (10.0f, value / 20.0f));
+        write (paramKindSetValue, std::pow (10.0f, value / 20.0f));
         return;
     }
 
     const auto divisor = described.further1;
-    write (Kind::setValue, divisor != 0 ? value / (float) divisor : value);
+    write (paramKindSetValue, divisor != 0 ? value / (float) divisor : value);
 }
 
 void EffectEditorContent::applyTypedValue (QELEffectParam* control)
@@ -361,7 +347,8 @@ void EffectEditorContent::applyTypedValue (QELEffectParam* control)
 
         case BlockType::crossover:
             if (param >= 6 && param <= 9)
-                return setParameter ({ block, param, Kind::normalised, (value + 50.0f) / 100.0f }, false, &getUndoManager());
+                return setParameter ({ block, param, paramKindSetNormalizedValue, (value + 50.0f) / 100.0f }, false,
+                                     &getUndoManager());
 
             break;
 
@@ -429,7 +416,8 @@ void EffectEditorContent::sendStep (QELEffectParam* control, bool up, bool alter
     if (getEffectType (block) == BlockType::synth && (param == 3 || param == 14 || param == 32))
         alternate = false;
 
-    const auto kind = alternate ? (up ? Kind::stepUpAlternate : Kind::stepDownAlternate) : (up ? Kind::stepUp : Kind::stepDown);
+    const auto kind = alternate ? (up ? paramKindStepUpFine : paramKindStepDownFine)
+                                : (up ? paramKindStepUpCoarse : paramKindStepDownCoarse);
     setParameter ({ block, param, kind, 0.0f }, true, &getUndoManager());
 }
 
@@ -441,7 +429,7 @@ void EffectEditorContent::resetParameter (QELEffectParam* control)
         return;
     }
 
-    setParameter ({ resolveBlockId (control->getEffectId()), control->getParamId(), Kind::reset, 0.0f }, false,
+    setParameter ({ resolveBlockId (control->getEffectId()), control->getParamId(), paramKindResetValue, 0.0f }, false,
                   &getUndoManager());
 }
 
@@ -450,7 +438,7 @@ void EffectEditorContent::sendGlobalMix (QELEffectParam* control)
     if (dynamic_cast<QELRotaryKnob*> (control) == nullptr || control->getSecondaryParamId() == noParam)
         return;
 
-    setParameter ({ resolveBlockId (control->getEffectId()), control->getSecondaryParamId(), Kind::setValue,
+    setParameter ({ resolveBlockId (control->getEffectId()), control->getSecondaryParamId(), paramKindSetValue,
                     (float) control->getSecondValue() },
                   true, &getUndoManager());
 }
@@ -544,7 +532,8 @@ void EffectEditorContent::sendPelvoxPosition (QELEffectParam* control, bool rese
         const auto [param, axis] = axes[slot];
 
         if (param != noParam)
-            setParameterInSlot ({ block, param, reset ? Kind::reset : Kind::normalised,
-                                  reset ? 0.0f : pelvox->getPosition (axis) }, slot);
+            setParameterInSlot ({ block, param, reset ? paramKindResetValue : paramKindSetNormalizedValue,
+                                  reset ? 0.0f : pelvox->getPosition (axis) },
+                                slot);
     }
 }

@@ -12,6 +12,7 @@
 #include "device/KR5DeviceManager.h"
 #include "files/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "tools/PickerWindow.h"
@@ -57,8 +58,6 @@ constexpr int definitionsBubbleMs = 10000;
 constexpr int libraryErrorBubbleMs = 5000;
 constexpr int libraryErrorTextId = 16;
 constexpr int fullQueue = 50;
-constexpr int cabinetType = 11;
-constexpr int manageCabsCommand = 1303;
 constexpr int lastLinkableBlock = 205, firstGridBlock = 37, presetBlock = 2;
 
 /** The global-block actions. */
@@ -266,7 +265,7 @@ void EffectEditorContent::handlePickerEvent()
             closeDropDownPickers();
 
             if (commandTarget != nullptr)
-                commandTarget->invokeCommand (manageCabsCommand);
+                commandTarget->invokeCommand (CommandTables::manageCabs);
 
             break;
 
@@ -356,7 +355,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
     {
         reopenCabPicker (false);
 
-        if (currentBlockType == cabinetType && ! isPollBusy() && deviceManager != nullptr)
+        if (currentBlockType == BlockType::cabinet && ! isPollBusy() && deviceManager != nullptr)
             deviceManager->sendBlockQuery (currentBlockId);
 
         setControlsEnabled (true);
@@ -370,7 +369,7 @@ void EffectEditorContent::requestBlockRefresh()
 
     deviceManager->sendBlockQuery (currentBlockId);
 
-    if (currentBlockType != 2)
+    if (currentBlockType != BlockType::controllers)
         return;
 
     for (int modifier = 3; modifier <= 34; ++modifier)

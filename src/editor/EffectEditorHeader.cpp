@@ -6,7 +6,8 @@
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
-#include "effects/ShuntIds.h"
+#include "protocol/BlockTypes.h"
+#include "protocol/ShuntIds.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/ImageDepot.h"
 #include "tools/PickerWindow.h"
@@ -18,7 +19,7 @@ namespace
 /** The block types whose type drop-down marks its items in the picker. */
 bool marksTypeItems (int blockType)
 {
-    return blockType == 10 || blockType == 12 || blockType == 25;
+    return blockType == BlockType::amplifier || blockType == BlockType::reverb || blockType == BlockType::drive;
 }
 
 /** A name as the overview shows it: empty unless its first character is printable ASCII,

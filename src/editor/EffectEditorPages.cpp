@@ -10,7 +10,7 @@
 #include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
 #include "effects/factory/ControlManager.h"
-#include "effects/ShuntIds.h"
+#include "protocol/ShuntIds.h"
 #include "skin/SkinValues.h"
 #include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"

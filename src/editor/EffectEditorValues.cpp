@@ -12,8 +12,9 @@
 #include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
 #include "effects/factory/ControlManager.h"
-#include "effects/ShuntIds.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/ShuntIds.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "tools/PickerWindow.h"
 
@@ -21,14 +22,8 @@
 
 namespace
 {
-namespace BlockType
-{
-    constexpr int global = 1, controllers = 2, modifier = 3, shunt = 6, amplifier = 10, cabinet = 11, multiDelay = 14;
-    constexpr int pitchShifter = 23, looper = 50, sonofit = 51, analyzer = 52, sceneMidi = 53, irPlayer = 55;
-    constexpr int footController = 56, highest = 58;
-} // namespace BlockType
-
-constexpr int noRequest = 0, textRequest = 26, integerRequest = 27;
+/** The value request of a control that asks for none. */
+constexpr int noRequest = 0;
 constexpr int listParamKind = 1;
 constexpr int fullQueue = 50;
 constexpr int numTraces = 4;
@@ -61,7 +56,7 @@ int pollBlockType (juce::uint16 blockId)
         return BlockType::shunt;
 
     const auto type = getEffectType (blockId);
-    return type <= BlockType::highest ? type : 0;
+    return type <= BlockType::last ? type : 0;
 }
 
 /** The first parameter a block type's poll does not ask: its pseudo-parameters start there. */
@@ -95,22 +90,22 @@ int EffectEditorContent::getValueRequestKind (const QELEffectParam& control, int
 
     switch (blockType)
     {
-        case BlockType::global:    return isGlobalIntegerParam (paramId) ? integerRequest : textRequest;
-        case BlockType::sceneMidi: return integerRequest;
+        case BlockType::global: return isGlobalIntegerParam (paramId) ? paramKindRawValue : paramKindValueWithText;
+        case BlockType::sceneMidi: return paramKindRawValue;
         case BlockType::amplifier:
             if (paramId == 134)
-                return textRequest;
+                return paramKindValueWithText;
             break;
         case BlockType::modifier:
             if (paramId == 0)
-                return integerRequest;
+                return paramKindRawValue;
             break;
         default:
             break;
     }
 
     const auto isList = control.getParamKind() == listParamKind && dynamic_cast<const Z3DropDownCtrl*> (&control) != nullptr;
-    return isList && ! control.isModifierActive() ? integerRequest : textRequest;
+    return isList && ! control.isModifierActive() ? paramKindRawValue : paramKindValueWithText;
 }
 
 float EffectEditorContent::getAnalyzerLevel (float power) noexcept
@@ -432,7 +427,7 @@ void EffectEditorContent::pollPageControls()
                          || (counters ? watch.hasChanged (watcher->getEffectId()) : ! watcher->valueRequest.isPending());
 
         if (due)
-            requestValue (*watcher, resolveBlock (watcher->getEffectId()), textRequest);
+            requestValue (*watcher, resolveBlock (watcher->getEffectId()), paramKindValueWithText);
     }
 
     // 4. The page's controls and those of the embedded panel's tab in front.
@@ -482,7 +477,7 @@ void EffectEditorContent::pollPageControls()
 
 void EffectEditorContent::requestValue (QELEffectParam& control, juce::uint16 blockId, int kind)
 {
-    if (kind == integerRequest)
+    if (kind == paramKindRawValue)
         requestParamIntegerValue (blockId, control.getParamId());
     else
         requestParamValueText (blockId, control.getParamId());
@@ -645,7 +640,7 @@ void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float*
     auto points = count;
     juce::HeapBlock<float> levels;
 
-    if (currentBlockType == BlockType::analyzer)
+    if (currentBlockType == BlockType::realtimeAnalyzer)
     {
         // 32 x 2^v points of power, v from the analyzer's resolution (bounded: the device's value
         // is not trusted to stay small), never more than the reply carried.

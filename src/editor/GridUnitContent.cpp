@@ -1,5 +1,6 @@
 #include "editor/GridUnitContent.h"
 
+#include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/SkinReading.h"
 #include "device/KR5DeviceManager.h"
@@ -863,7 +864,7 @@ void GridUnitContent::mouseDoubleClick (const juce::MouseEvent& event)
         component = component->getParentComponent();
 
     if (component != nullptr && component != this && commandTarget != nullptr)
-        commandTarget->invokeCommand (bypassEngageCommand);
+        commandTarget->invokeCommand (CommandTables::bypassEngage);
 }
 
 void GridUnitContent::buttonClicked (juce::Button* button)

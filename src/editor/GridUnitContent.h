@@ -69,13 +69,6 @@ public:
     /** The radio groups of the blocks, the jacks and the cables. */
     static constexpr int blockRadioGroup = 2, jackRadioGroup = 3, cableRadioGroup = 4;
 
-    /** The command a double click on a block performs ("Bypass/Engage"). */
-    static constexpr int bypassEngageCommand = 1206;
-
-    /** The command that moves a block, a row or a column; its arguments are packed into the
-        high bits of the command id (see Ded3CommandTarget::moveBlock()). */
-    static constexpr int moveCommand = 2001;
-
     /** The codes of a move: one block, or a whole column or row, one step. */
     enum MoveCode
     {

@@ -6,7 +6,7 @@
 #include "commands/CommandContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/ShuntIds.h"
+#include "protocol/ShuntIds.h"
 
 #include <map>
 

@@ -6,18 +6,14 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectInstanceRecord.h"
 #include "effects/EffectLayoutManager.h"
-#include "effects/ShuntIds.h"
+#include "protocol/BlockTypes.h"
+#include "protocol/DeviceModels.h"
 #include "protocol/ParamMessage.h"
+#include "protocol/ShuntIds.h"
 #include "shell/Ded3GlobalConfiguration.h"
 
 namespace
 {
-namespace BlockType
-{
-constexpr int amplifier = 10, cabinet = 11, multiDelay = 14, plexDelay = 15, megatap = 33;
-} // namespace BlockType
-
-constexpr int cabinetSelectorModel = 18;
 constexpr int cabinetSelectorMajor = 5;
 constexpr juce::uint16 multiTapPresets = 114, plexPresets = 90, baseType = 0;
 
@@ -52,7 +48,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
                 typeSelectorParamId = typeVariantParamId = s;
 
                 if (currentBlockType == BlockType::cabinet
-                    && (version.model != cabinetSelectorModel || firmware.getMajor() < cabinetSelectorMajor))
+                    && (version.model != DeviceModel::kr5 || firmware.getMajor() < cabinetSelectorMajor))
                     typeSelectorParamId = noParam;
                 else if (currentBlockType == BlockType::multiDelay && firmware.isAtLeast (1, 1))
                 {
@@ -64,7 +60,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
                     typeSelectorParamId = plexPresets;
                     typeVariantParamId = baseType;
                 }
-                else if (currentBlockType == BlockType::megatap && ! firmware.isAtLeast (1, 1))
+                else if (currentBlockType == BlockType::megatapDelay && ! firmware.isAtLeast (1, 1))
                     typeSelectorParamId = noParam;
             }
         }
@@ -96,7 +92,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
         {
             juce::MidiMessage message;
             const juce::uint32 zero = 0;
-            getCodec().buildRequest (message, blockShownKind, blockId, 0, &zero);
+            getCodec().buildRequest (message, paramKindBlockShown, blockId, 0, &zero);
             sendRequest (message);
         }
     }

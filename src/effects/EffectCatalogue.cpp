@@ -5,7 +5,7 @@ namespace
 /** The connected model's row of the id's block type, or nullptr for id 0 and shunts. */
 const BlockTypeInfo* findSpecialParamRow (juce::uint16 effectId)
 {
-    if (effectId == 0 || getEffectType (effectId) == shuntBlockType)
+    if (effectId == 0 || getEffectType (effectId) == BlockType::shunt)
         return nullptr;
 
     return &kr5ModelCatalogue.getBlockTypeOf (effectId);
@@ -152,7 +152,8 @@ bool getBlockTypeName (int type, juce::String& name)
 
 int getMaxInstances (int type, std::optional<FirmwareVersion> version)
 {
-    if (type == multiDelayBlockType && version.has_value() && ! version->isAtLeast (8, 2))
+    // The Multi Delay's second instance needs firmware 8.02.
+    if (type == BlockType::multiDelay && version.has_value() && ! version->isAtLeast (8, 2))
         return 1;
 
     return kr5ModelCatalogue.getMaxInstances (type);

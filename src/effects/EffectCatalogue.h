@@ -1,8 +1,9 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
-#include "effects/ShuntIds.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/DeviceInfo.h"
+#include "protocol/ShuntIds.h"
 
 #include <optional>
 
@@ -16,9 +17,11 @@
     channels, parameter count and special parameters. Lookups take the id as an unsigned 16-bit number.
 */
 
+/** The number of rows of the effect-name table. */
+constexpr std::size_t numEffectNameRows = 203;
 
-/** The block type of the Multi Delay, whose second instance needs firmware 8.02. */
-constexpr int multiDelayBlockType = 14;
+/** The rows of the effect-name table, from which other models' name tables are derived. */
+extern const EffectNameEntry effectNameRows[numEffectNameRows];
 
 /** The effect-name table: 203 rows {id, name}, ids 0-201 and 1024, in id order. */
 extern const CatalogueTable<EffectNameEntry> effectNameTable;

@@ -3,9 +3,7 @@
 
 #include "effects/EffectCatalogue.h"
 
-namespace
-{
-const EffectNameEntry effectNameRows[] = {
+const EffectNameEntry effectNameRows[numEffectNameRows] = {
     { 0, "NULL" },
     { 1, "Global" },
     { 2, "Control" },
@@ -210,8 +208,6 @@ const EffectNameEntry effectNameRows[] = {
     { 201, "Performance" },
     { 1024, "Shunt" },
 };
-
-} // namespace
 
 const EffectTypeEntry sharedEffectTypeRows[] = {
     { 0, 0 },

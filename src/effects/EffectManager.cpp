@@ -1,12 +1,12 @@
 #include "EffectManager.h"
 
 #include "EffectCatalogue.h"
+#include "protocol/BlockTypes.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int shuntType = 6;
 constexpr int firstCabinetEffectId = 62;
 
 /** The block type whose definitions an effect id addresses: 0 for id 0, for ids wider than 16
@@ -17,7 +17,7 @@ int definitionTypeOf (int effectId)
         return 0;
 
     const auto type = getEffectType ((juce::uint16) effectId);
-    return type == shuntType ? 0 : type;
+    return type == BlockType::shunt ? 0 : type;
 }
 
 bool isParameterId (int parameterId)

@@ -3,12 +3,13 @@
 #include "EffectCatalogue.h"
 #include "EffectLayoutManager.h"
 #include "platform/SafeFileWriter.h"
+#include "protocol/BlockTypes.h"
 
 namespace
 {
 constexpr int controlEffectId = 2;
 constexpr int firstSequencerParameter = 38, lastSequencerParameter = 69;
-constexpr int delayType = 13, delayTypeParameter = 11;
+constexpr int delayTypeParameter = 11;
 
 juce::String withoutLineBreaks (juce::String label)
 {
@@ -28,7 +29,7 @@ bool EffectManager::getTypeText (int effectId, juce::String& out) const
     if (type == 0 || isShuntId ((juce::uint16) effectId))
         return false;
 
-    const auto typeParameter = type == delayType ? delayTypeParameter : getTypeParamId ((juce::uint16) effectId);
+    const auto typeParameter = type == BlockType::delay ? delayTypeParameter : getTypeParamId ((juce::uint16) effectId);
     const auto* record = findInstance (effectId);
     ParamLabel label;
 

@@ -1,13 +1,13 @@
 #include "KR5EffectManager.h"
 
 #include "EffectCatalogue.h"
+#include "protocol/BlockTypes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-constexpr int modifierType = 3;
 constexpr float modifierChannelMaximum = 4.0f;
 
 constexpr int globalEffectId = 1, footControllerId = 199, presetFootControllerId = 200;
@@ -72,7 +72,7 @@ bool KR5EffectManager::storeParamDefinition (int effectId, int parameterId, cons
     if (readInt (bytes, layout->namedValues) != 0)
         flags |= ParamDefinition::namedValuesFlag;
 
-    if (effectId > 0 && effectId <= 0xFFFF && getEffectType ((juce::uint16) effectId) == modifierType
+    if (effectId > 0 && effectId <= 0xFFFF && getEffectType ((juce::uint16) effectId) == BlockType::modifier
         && parameterId == modifierChannelParameter)
         values.maximum = modifierChannelMaximum;
 

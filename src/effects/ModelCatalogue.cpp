@@ -3,7 +3,7 @@
 int ModelCatalogue::getEffectType (juce::uint16 effectId) const
 {
     if (effectId >= firstShuntId)
-        return shuntBlockType;
+        return BlockType::shunt;
 
     for (auto& row : effectTypes)
         if (row.id == effectId)

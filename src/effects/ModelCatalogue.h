@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/CatalogueTable.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/DeviceInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -53,9 +54,6 @@ struct FirmwareVersion
     }
 };
 
-/** The block type of every shunt. */
-constexpr int shuntBlockType = 6;
-
 /** How many shunt ids a model offers from its first shunt id on. */
 constexpr int numShuntIds = 64;
 
@@ -73,7 +71,7 @@ struct ModelCatalogue
     CatalogueTable<EffectNameEntry> effectNames; /**< empty for models without a name table */
     int firstShuntId;
 
-    /** The block type of an effect id: shuntBlockType from firstShuntId on, else the type of the first
+    /** The block type of an effect id: BlockType::shunt from firstShuntId on, else the type of the first
         id-to-type row with this id; 0 when there is no row or its type is not in the block-type table. */
     int getEffectType (juce::uint16 effectId) const;
 

@@ -1,5 +1,7 @@
 #include "effects/ParameterNames.h"
 
+#include "protocol/BlockTypes.h"
+
 namespace
 {
 /** The block type whose table a type shares, or the type itself. */
@@ -7,17 +9,18 @@ int getTableOwner (int blockType)
 {
     switch (blockType)
     {
-        case 42:
-        case 43: return 41;
-        case 47: return 46;
+        case BlockType::input2:
+        case BlockType::input3: return BlockType::input1;
+        case BlockType::output2: return BlockType::output1;
         default: return blockType;
     }
 }
 
 bool isUnlistedBlockType (int blockType)
 {
-    return blockType < 1 || blockType > 58 || blockType == 44 || blockType == 45 || blockType == 48
-        || blockType == 49;
+    return blockType < BlockType::first || blockType > BlockType::last || blockType == BlockType::inputUsb
+           || blockType == BlockType::inputUsbSecond || blockType == BlockType::output3
+           || blockType == BlockType::output4;
 }
 } // namespace
 

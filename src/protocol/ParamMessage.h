@@ -2,20 +2,31 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** The kinds of parameter message (the "kind" field) that the editor and the device exchange. */
+/** The kinds of parameter message (the "kind" field) that the editor and the device exchange.
+    Models 16 to 18 read the kind; older models are sent kind 0. Where a model gives a kind another
+    meaning, the enum names each meaning with the models it applies to. */
 enum ParamMessageKind
 {
     paramKindBlockRecord = 1,
     paramKindSetValue = 9,
-    paramKindLastSetValue = 16, ///< kinds 9 to 16 all write a value, which the device echoes
+    paramKindStepUpCoarse = 10,    ///< a parameter one coarse step up (value 0)
+    paramKindStepDownCoarse = 11,  ///< a parameter one coarse step down (value 0)
+    paramKindStepUpFine = 12,      ///< a parameter one fine step up (value 0)
+    paramKindStepDownFine = 13,    ///< a parameter one fine step down (value 0)
+    paramKindResetValue = 15,      ///< a parameter back to its default (value 0)
+    paramKindLastSetValue = 16,    ///< kinds 9 to 16 all write a value, which the device echoes
+    paramKindSceneMidiSelect = 16, ///< the Scene MIDI block's message chooser (parameter 256)
     paramKindBypass = 18,
     paramKindToggleBypass = 20,
     paramKindSetBlockChannel = 22,
     paramKindGetBlockChannel = 23,
+    paramKindNormalizedValue = 25, ///< a parameter's value as a fraction 0..1 of its range
     paramKindValueWithText = 26,
     paramKindRawValue = 27,
-    paramKindDefinition = 28, ///< a parameter's definition: value kind, range, flags (32 or 36 data bytes)
-    paramKindValueName = 31,  ///< the name of one integer value of a parameter (value = the integer)
+    paramKindDefinition = 28,  ///< a parameter's definition: value kind, range, flags (32 or 36 data bytes)
+    paramKindValueName = 31,   ///< the name of one integer value of a parameter (value = the integer)
+    paramKindGraphChange = 34, ///< the change number of a graph trace (b = the trace)
+    paramKindGraphData = 35,   ///< the 128 floats of a graph trace (b = the trace)
     paramKindChangeScene = 36,
     paramKindCurrentScene = 37, ///< the scene the device is in
     paramKindSavePreset = 38,
@@ -34,11 +45,26 @@ enum ParamMessageKind
     paramKindCreateModifier = 58, ///< attaches a modifier to a block's parameter (a, b), answers its id
     paramKindCabName = 75,
     paramKindChannelCopy = 78,
-    paramKindUndoDefault = 82,
-    paramKindBlockQuery = 86, ///< asks the device about a block (a = block id)
-    paramKindSwapBlocksOlder = 122,
+    paramKindCopyScene = 79,          ///< copies a scene onto another (data: target, source)
+    paramKindResult = 81,             ///< the result of a parameter's action
+    paramKindSetNormalizedValue = 82, ///< writes a value as a fraction 0..1 of the parameter's range
+    paramKindBlockQuery = 86,         ///< asks the device about a block (a = block id)
+    paramKindSceneChannel = 88,       ///< a block's channel in a scene
+    paramKindSceneBypass = 90,        ///< a block's bypass state in a scene
+    paramKindBlockCommandOlder = 114, ///< paramKindBlockCommand on models 16 and 17
+    paramKindGlobalLinkOlder = 115,   ///< paramKindGlobalLink on models 16 and 17
+    paramKindBlockCommand = 121,      ///< a command to a block on model 18 (global-block link and load)
+    paramKindSwapBlocksOlder = 122,   ///< paramKindSwapBlocks on models 16 and 17
+    paramKindGlobalLink = 122,        ///< on model 18: the global block a block is linked to, -1 for none
+    paramKindObjectValue = 123,       ///< a watched object's (block's) change counter on model 18
     paramKindSwapBlocks = 129,
-    paramKindBlockQueryGated = 176 ///< the block query of firmware 9.02 and later
+    paramKindObjectValueKr2 = 131,    ///< paramKindObjectValue on model 17
+    paramKindSwapScenesZibFx3 = 131,  ///< paramKindSwapScenes on model 16
+    paramKindObjectValueZibFx3 = 132, ///< paramKindObjectValue on model 16
+    paramKindBlockShown = 147,        ///< tells the device which block the editor shows
+    paramKindSwapScenes = 149,        ///< trades two scenes (data: the two scenes)
+    paramKindSwapScenesKr2 = 156,     ///< paramKindSwapScenes on model 17
+    paramKindBlockQueryGated = 176    ///< firmware 9.02 on: resets an Amp's current channel but its type
 };
 
 /**

@@ -1,5 +1,7 @@
 #include "SimulatedBlockTypes.h"
 
+#include "protocol/ShuntIds.h"
+
 #include <iterator>
 
 namespace
@@ -63,8 +65,8 @@ int getParameterCount (int effectId)
 
 int getInstanceIndex (int effectId)
 {
-    if (effectId >= firstShunt && effectId <= lastShunt)
-        return effectId - firstShunt;
+    if (isShuntId ((juce::uint16) effectId))
+        return effectId - firstShuntEffectId;
 
     const auto* row = findByEffectId (effectId);
     return row != nullptr ? effectId - row->firstId : 0;
@@ -72,7 +74,7 @@ int getInstanceIndex (int effectId)
 
 int getChannelCount (int effectId)
 {
-    if (effectId >= firstShunt && effectId <= lastShunt)
+    if (isShuntId ((juce::uint16) effectId))
         return 0;
 
     const auto* row = findByEffectId (effectId);
@@ -81,7 +83,7 @@ int getChannelCount (int effectId)
 
 const char* getShortName (int effectId)
 {
-    if (effectId >= firstShunt && effectId <= lastShunt)
+    if (isShuntId ((juce::uint16) effectId))
         return "SHUNT";
 
     const auto* row = findByEffectId (effectId);

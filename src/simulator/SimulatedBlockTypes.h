@@ -17,9 +17,6 @@ namespace SimulatedBlockTypes
         const char* shortName;
     };
 
-    /** The shunts, pass-through blocks of no type: no channels, numbered from the first. */
-    constexpr int firstShunt = 1024, lastShunt = 1087;
-
     /** The channels of an id of no type. */
     constexpr int defaultChannelCount = 4;
 

@@ -32,8 +32,9 @@
       names (SimulatedDefinitions), the scene copy and swap (kinds 79 and 149), the global-block
       link (kinds 121 and 122), value clears (kind 15), the foot-controller names read whole
       (kind 26) and the
-      grid edits insert, delete, reset and connect, and the block queries (kinds 86 and 176),
-      which it acknowledges; any other kind (block moves and swaps among
+      grid edits insert, delete, reset and connect, the block query (kind 86), which it
+      acknowledges, and the soft reset of an Amp's current channel (kind 176, refused for any
+      other block); any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the

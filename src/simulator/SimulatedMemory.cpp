@@ -1,6 +1,7 @@
 #include "SimulatedMemory.h"
 
 #include "SimulatedBlockTypes.h"
+#include "protocol/ShuntIds.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,7 +17,7 @@ constexpr int gridRows = 6;
 
 // Blocks of the catalogue the factory chains are made of.
 constexpr juce::uint16 input1 = 37, input2 = 38, output1 = 42, output2 = 43, compressor1 = 46, parametricEq1 = 54,
-                       amp1 = 58, cab1 = 62, reverb1 = 66, delay1 = 70, chorus1 = 78, drive1 = 118, firstShunt = 1024;
+                       amp1 = 58, cab1 = 62, reverb1 = 66, delay1 = 70, chorus1 = 78, drive1 = 118;
 
 // The block beside the chain's last effect, fed with it and mixed back through a shunt.
 constexpr juce::uint16 sideBlock = chorus1;
@@ -167,7 +168,7 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
                                                                       : std::initializer_list<int> { chainRow });
 
     place (sideRow, lastColumn, sideBlock, { chainRow });
-    place (chainRow, lastColumn + 1, firstShunt, { chainRow, sideRow });
+    place (chainRow, lastColumn + 1, firstShuntEffectId, { chainRow, sideRow });
     place (chainRow, lastColumn + 2, chain.back(), { chainRow });
     place (sideRow, lastColumn + 2, output2, { chainRow });
     return preset;

@@ -1,6 +1,8 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedAmpTypes.h"
 #include "SimulatedBlockTypes.h"
+#include "protocol/BlockTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +10,6 @@
 
 namespace
 {
-/** The parameter message kinds the editor's panels send. */
-namespace Kind
-{
-    constexpr int firstValueWrite = 9, clearingWrite = 15, lastValueWrite = 16, restoringWrite = 82;
-    constexpr int normalizedValue = 25, graphValue = 34, graphData = 35;
-    constexpr int result = 81;
-    constexpr int sceneChannel = 88, sceneBypass = 90;
-    constexpr int globalBlockCommand = 121, globalBlockQuery = 122, changeCounter = 123;
-    constexpr int blockShown = 147;
-} // namespace Kind
-
 /** The value kind of an on/off parameter. */
 constexpr int onOffKind = 13;
 
@@ -45,7 +36,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 {
     const auto kind = request.kind;
 
-    if ((kind >= Kind::firstValueWrite && kind <= Kind::lastValueWrite) || kind == Kind::restoringWrite)
+    if ((kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindSetNormalizedValue)
     {
         storeValue (request, reply);
         return true;
@@ -53,7 +44,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
     switch (kind)
     {
-        case Kind::normalizedValue:
+        case paramKindNormalizedValue:
             if (isMeterParameter (request.a, request.b))
             {
                 // A level that swings between 0.05 and 0.95 as the meter is polled.
@@ -68,15 +59,13 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             }
             return true;
 
-        case Kind::blockShown:
-            return hasBlock (request.a);
+        case paramKindBlockShown: return hasBlock (request.a);
 
-        case Kind::result:
-            return true;
+        case paramKindResult: return true;
 
-        case Kind::sceneChannel:
-        case Kind::sceneBypass:
-        case Kind::globalBlockQuery:
+        case paramKindSceneChannel:
+        case paramKindSceneBypass:
+        case paramKindGlobalLink:
         {
             if (! hasBlock (request.a))
                 return false;
@@ -84,18 +73,20 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             // An unlinked block answers -1 to the link query.
             const auto block = blockState (request.a);
             const auto link = getGlobalNumber (request.a);
-            reply.value = (juce::uint32) (kind == Kind::sceneChannel ? block.channel
-                                                                     : (kind == Kind::sceneBypass ? block.bypassed : (link != 0 ? link : -1)));
+            reply.value =
+                (juce::uint32) (kind == paramKindSceneChannel
+                                    ? block.channel
+                                    : (kind == paramKindSceneBypass ? block.bypassed : (link != 0 ? link : -1)));
             return true;
         }
 
-        case Kind::graphValue:
-        case Kind::graphData:
+        case paramKindGraphChange:
+        case paramKindGraphData:
         {
             if (! hasBlock (request.a) || ! juce::isPositiveAndBelow (request.b, graphTraces))
                 return false;
 
-            if (kind == Kind::graphValue)
+            if (kind == paramKindGraphChange)
             {
                 // The analyzer's spectrum is live: a new frame with every look.
                 reply.value = (juce::uint32) (isAnalyzer (request.a) ? ++analyzerFrames : getChangeCounter (request.a));
@@ -108,11 +99,9 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             return true;
         }
 
-        case Kind::globalBlockCommand:
-            linkGlobalBlock (request, reply);
-            return true;
+        case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 
-        case Kind::changeCounter:
+        case paramKindObjectValue:
             if (! hasBlock (request.a))
                 return false;
 
@@ -140,21 +129,19 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
 
     switch (request.kind)
     {
-        case Kind::restoringWrite:
+        case paramKindSetNormalizedValue:
             stored = low + span * juce::jlimit (0.0f, 1.0f, std::isnan (written) ? 0.0f : written);
             break;
 
-        case Kind::clearingWrite:
-            stored = defined ? getDefaultValue (definition) : 0.0f;
-            break;
+        case paramKindResetValue: stored = defined ? getDefaultValue (definition) : 0.0f; break;
 
-        case stepUpCoarse:
-        case stepDownCoarse:
-        case stepUpFine:
-        case stepDownFine:
+        case paramKindStepUpCoarse:
+        case paramKindStepDownCoarse:
+        case paramKindStepUpFine:
+        case paramKindStepDownFine:
         {
-            const auto up = request.kind == stepUpCoarse || request.kind == stepUpFine;
-            const auto fine = request.kind == stepUpFine || request.kind == stepDownFine;
+            const auto up = request.kind == paramKindStepUpCoarse || request.kind == paramKindStepUpFine;
+            const auto fine = request.kind == paramKindStepUpFine || request.kind == paramKindStepDownFine;
             if (definition.kind == onOffKind)
                 stored = up ? high : low;
             else if (holdsWholeValues (definition))
@@ -184,6 +171,40 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
     const auto echo = echoNormalised ? getNormalisedValue (request.a, channel, request.b) : stored;
     std::memcpy (&reply.value, &echo, sizeof (echo));
     writeValueText (request.a, request.b, reply);
+}
+
+bool SimulatedParameters::softResetAmpChannel (int block)
+{
+    const auto* type = SimulatedBlockTypes::findByEffectId (block);
+
+    if (type == nullptr || type->type != BlockType::amplifier || ! hasBlock (block))
+        return false;
+
+    const auto channel = blockState (block).channel;
+    auto& values = storeFor (block);
+
+    for (int parameter = 0; parameter < type->parameterCount; ++parameter)
+    {
+        if (parameter == SimulatedAmpTypes::typeParameterId)
+            continue;
+
+        const std::tuple<int, int, int> key { block, channel, parameter };
+        SimulatedDefinitions::Definition definition;
+        rawValues.erase (key);
+
+        if (! findDefinition (block, parameter, definition))
+        {
+            values.erase (key);
+            continue;
+        }
+
+        const auto value = getDefaultValue (definition);
+        std::memcpy (&values[key], &value, sizeof (value));
+    }
+
+    edited = true;
+    noteChange (block);
+    return true;
 }
 
 bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
@@ -276,15 +297,14 @@ void SimulatedParameters::storeGlobalBlockValue (int number, int parameter, floa
 
 bool SimulatedParameters::isMeterParameter (int block, int parameter)
 {
-    constexpr int amplifierType = 10, looperType = 50;
     constexpr int gainMonitor = 125, toneMonitor = 126, looperLevel = 22;
     const auto* row = SimulatedBlockTypes::findByEffectId (block);
 
     if (row == nullptr)
         return false;
 
-    return (row->type == amplifierType && (parameter == gainMonitor || parameter == toneMonitor))
-           || (row->type == looperType && parameter == looperLevel);
+    return (row->type == BlockType::amplifier && (parameter == gainMonitor || parameter == toneMonitor))
+           || (row->type == BlockType::looper && parameter == looperLevel);
 }
 
 //==============================================================================
@@ -367,7 +387,6 @@ juce::String SimulatedParameters::describeValue (int block, int parameter, float
 
 bool SimulatedParameters::isAnalyzer (int block)
 {
-    constexpr int analyzerType = 52;
     const auto* row = SimulatedBlockTypes::findByEffectId (block);
-    return row != nullptr && row->type == analyzerType;
+    return row != nullptr && row->type == BlockType::realtimeAnalyzer;
 }

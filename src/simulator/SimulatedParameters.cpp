@@ -3,6 +3,7 @@
 #include "SimulatedBlockTypes.h"
 #include "SimulatedDefinitions.h"
 #include "SimulatedMemory.h"
+#include "protocol/ShuntIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,6 @@ constexpr int cpuLoadOffset = 12;
 constexpr int instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64, shortNameLength = 8;
 constexpr int globalNumberOffset = 72;
 constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200;
-constexpr int copySceneKind = 79, swapScenesKind = 149;
 
 // The device leaves the factory with Amp 1 linked to global block 5.
 constexpr int startingLinkedBlock = 58, startingGlobalBlock = 5;
@@ -239,7 +239,7 @@ bool SimulatedParameters::placeAllShunts()
     auto& grid = memory.getEditBuffer().grid;
     std::vector<int> missing;
 
-    for (int shunt = firstShuntId; shunt <= lastShuntId; ++shunt)
+    for (int shunt = firstShuntEffectId; shunt <= lastShuntEffectId; ++shunt)
         if (! hasBlock (shunt))
             missing.push_back (shunt);
 
@@ -443,13 +443,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             answerGridEdit (request, reply);
             return;
 
-        case copySceneKind:
-            copyScene (request, reply);
-            return;
+        case paramKindCopyScene: copyScene (request, reply); return;
 
-        case swapScenesKind:
-            swapScenes (request, reply);
-            return;
+        case paramKindSwapScenes: swapScenes (request, reply); return;
 
         case paramKindPresetName:
             memory.getEditBuffer().setName (nameIn (request));
@@ -472,6 +468,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindBlockQueryGated:
+            refuseUnless (softResetAmpChannel (request.a));
             return;
 
         case paramKindDefinition:

@@ -49,8 +49,9 @@ class SimulatedMemory;
     kind 82 a normalised value, clamped to 0..1 and placed in the range; kinds 10-13 step the
     value up or down (10 and 12 up, 11 and 13 down; 1 for a parameter of whole values, else a
     hundredth of the range, a thousandth for 12 and 13; an on/off parameter goes on or off);
-    kind 15 resets it to its default (the value of its range nearest to 0). The reply echoes the
-    value (normalised for 82 and the steps and resets, as written otherwise) with its display
+    kind 15 resets it to its default (the value of its range nearest to 0); kind 176 resets every
+    parameter of an Amp's current channel but its type, and is refused for any other block. The
+    reply echoes the value (normalised for 82 and the steps and resets, as written otherwise) with its display
     text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
     link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the
@@ -133,9 +134,6 @@ public:
     /** Places every shunt not yet on the grid into the empty cells, in cell order, and marks
         the preset edited; refused when too few cells are empty. */
     bool placeAllShunts();
-
-    /** The shunts, pass-through blocks that the grid places like any other. */
-    static constexpr int firstShuntId = 1024, lastShuntId = 1087;
 
     /** Answers the next insert (kind 50) with this status, changing nothing. */
     void refuseNextInsert (juce::int32 status) noexcept { nextInsertStatus = status; }
@@ -244,9 +242,6 @@ public:
     //==============================================================================
     // Value writes: what kinds 9-16 and 82 leave in the store (SimulatedPanelRequests.cpp).
 
-    /** The kinds of the step writes: up and down by a coarse or a fine step. */
-    static constexpr int stepUpCoarse = 10, stepDownCoarse = 11, stepUpFine = 12, stepDownFine = 13;
-
     /** The definition the device describes a parameter with: a replaced one, else its own;
         false when it defines none. */
     bool findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const;
@@ -259,6 +254,11 @@ public:
 
     /** The value a reset (kind 15) gives a parameter: the value of its range nearest to 0. */
     static float getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept;
+
+    /** The soft reset of an Amp's current channel (kind 176): every parameter of the channel
+        but the Amp type goes back to its default, the preset is marked edited and the block's
+        change counter moves. False, changing nothing, for an id that is not an Amp on the grid. */
+    bool softResetAmpChannel (int block);
 
     /** True for the blocks that keep records, names and settings in their parameters (Global,
         Controllers, the foot-controller layouts, Preset KW and Perform): a value written there

@@ -31,3 +31,12 @@ bool isSkinAttributeSet (const juce::XmlElement& element, const juce::String& at
 /** The bounds of a one-step widget: "bounds" when set, else the integers "positionX",
     "positionY", "width" and "height" (each 0 when absent). */
 juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element);
+
+/** Hands every "Widget" child of a skin element, in document order, to the reader together with
+    its "name" attribute: reader (const juce::String& name, const juce::XmlElement* widget). */
+template <typename Reader>
+void forEachSkinWidget (const juce::XmlElement& element, Reader&& reader)
+{
+    for (auto* widget : element.getChildWithTagNameIterator ("Widget"))
+        reader (widget->getStringAttribute ("name"), widget);
+}

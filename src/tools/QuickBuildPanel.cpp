@@ -2,6 +2,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
+#include "protocol/BlockTypes.h"
 #include "skin/KR5SkinManager.h"
 
 namespace
@@ -19,7 +20,7 @@ int getInstanceIndex (juce::uint16 blockId)
 {
     const auto type = getEffectType (blockId);
     const auto firstId = getFirstEffectIdOfType (type);
-    return type >= 1 && type <= 58 && firstId >= 0 ? blockId - firstId : 0;
+    return type >= BlockType::first && type <= BlockType::last && firstId >= 0 ? blockId - firstId : 0;
 }
 } // namespace
 

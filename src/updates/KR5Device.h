@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/DeviceModels.h"
 #include "updates/vbDevice.h"
 
 /** The firmware utility's driver for the KR5 (model 18). It cannot send or back up yet. */
@@ -7,7 +8,7 @@ class KR5Device final : public vbDevice
 {
 public:
     /** The model id the driver serves. */
-    static constexpr juce::uint8 servedModel = 18;
+    static constexpr juce::uint8 servedModel = DeviceModel::kr5;
 
     /** A driver with the KR5's model record. */
     KR5Device();

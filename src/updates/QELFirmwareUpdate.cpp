@@ -5,12 +5,14 @@
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
+#include "protocol/DeviceModels.h"
 
 namespace
 {
 bool marksBetaWithMajorBit (juce::uint8 model)
 {
-    return model == 16 || model == 17 || model == 18 || model == 20;
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5
+           || model == DeviceModel::jd7;
 }
 
 void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)

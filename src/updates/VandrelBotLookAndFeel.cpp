@@ -81,23 +81,6 @@ void VandrelBotLookAndFeel::loadAlertWindowSkin()
     alertMessageFont = makeFont (*section, "msgFont", "msgFontSize", alertMessageFont);
 }
 
-void VandrelBotLookAndFeel::readButtonImages (const juce::XmlElement& widget, TitlebarButtonImages& target)
-{
-    const auto setImage = [this, &widget, &target] (const char* attributeName, int slot)
-    {
-        auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (skin.getImage (widget.getStringAttribute (attributeName)));
-        target.images[slot] = std::move (drawable);
-    };
-
-    setImage ("upImage", TitlebarButtonImages::up);
-    setImage ("overImage", TitlebarButtonImages::over);
-    setImage ("downImage", TitlebarButtonImages::down);
-    target.toolTip = widget.getStringAttribute ("toolTip");
-    target.x = widget.getIntAttribute ("positionX");
-    target.y = widget.getIntAttribute ("positionY");
-}
-
 void VandrelBotLookAndFeel::loadTitlebarSkin()
 {
     auto* section = findSection ("TitlebarSkin", false);
@@ -109,23 +92,22 @@ void VandrelBotLookAndFeel::loadTitlebarSkin()
     titlebarGradientBottom = colourOf (*section, "gradientBtm");
     titlebarHeight = section->getIntAttribute ("height");
 
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-
-        if (name == "vandrelIcon")
-        {
-            titleFont = makeFont (*widget, "font", "fontSize", titleFont);
-            activeTitleColour = colourOf (*widget, "fontColorActive");
-            inactiveTitleColour = colourOf (*widget, "fontColorInactive");
-        }
-        else if (name == "closeButton")
-        {
-            readButtonImages (*widget, closeButtonImages);
-        }
-        else if (name == "minimizeButton")
-        {
-            readButtonImages (*widget, minimiseButtonImages);
-        }
-    }
+    forEachSkinWidget (*section,
+                       [&] (const juce::String& name, const juce::XmlElement* widget)
+                       {
+                           if (name == "vandrelIcon")
+                           {
+                               titleFont = makeFont (*widget, "font", "fontSize", titleFont);
+                               activeTitleColour = colourOf (*widget, "fontColorActive");
+                               inactiveTitleColour = colourOf (*widget, "fontColorInactive");
+                           }
+                           else if (name == "closeButton")
+                           {
+                               closeButtonImages.read (skin, *widget, false);
+                           }
+                           else if (name == "minimizeButton")
+                           {
+                               minimiseButtonImages.read (skin, *widget, false);
+                           }
+                       });
 }

@@ -48,7 +48,6 @@ private:
     juce::XmlElement* findSection (const juce::String& name, bool needsLoadedSkin) const;
     juce::Font makeFont (const juce::XmlElement& element, const char* fontAttribute, const char* sizeAttribute,
                          const juce::Font& current) const;
-    void readButtonImages (const juce::XmlElement& widget, TitlebarButtonImages& target);
 
     SkinManager& skin;
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class SkinManager;
+
 /** The look of one menu bar and its place in its window, from a menu-bar skin section. */
 struct MenuBarStyle
 {
@@ -32,6 +34,11 @@ struct TitlebarButtonImages
     std::unique_ptr<juce::DrawableImage> images[numSlots];
     juce::String toolTip;
     int x = 0, y = 0;
+
+    /** Reads the button's skin widget: its "upImage", "overImage" and "downImage" (with
+        withOnImages also "upImageOn", "overImageOn" and "downImageOn"), "toolTip", "positionX"
+        and "positionY". */
+    void read (const SkinManager& skin, const juce::XmlElement& widget, bool withOnImages);
 };
 
 /** The look of the dialog button of the generic dialog body. */

@@ -23,19 +23,18 @@ void readLabeledFieldSkin (const SkinManager* skin, const juce::XmlElement* elem
     record.toolTip = element->getStringAttribute ("toolTip");
     record.accessibilityLabel = element->getStringAttribute ("accessibilityLabel");
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, record.label);
-        else if (name == "labelValue")
-            QELLabelComponent::readSkinProps (skin, child, record.labelValue);
-        else if (name == "field")
-            readFieldProperties (child, record.field);
-        else if (name == "fieldDisabled")
-            readFieldProperties (child, record.fieldDisabled);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, record.label);
+                           else if (name == "labelValue")
+                               QELLabelComponent::readSkinProps (skin, child, record.labelValue);
+                           else if (name == "field")
+                               readFieldProperties (child, record.field);
+                           else if (name == "fieldDisabled")
+                               readFieldProperties (child, record.fieldDisabled);
+                       });
 }
 
 //==============================================================================

@@ -78,17 +78,16 @@ void readQELSliderBarProperties (const SkinManager* skin, const juce::XmlElement
     if (isSkinAttributeSet (*element, "bounds"))
         props.bounds = parseIntRectangle (element->getStringAttribute ("bounds"));
 
-    for (auto* child : element->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = child->getStringAttribute ("name");
-
-        if (name == "label")
-            QELLabelComponent::readSkinProps (skin, child, props.label);
-        else if (name == "modifier")
-            readModifierGlyphStyle (child, props.modifier);
-        else if (name == "slider")
-            readSliderStyle (*skin, *child, props.slider);
-    }
+    forEachSkinWidget (*element,
+                       [&] (const juce::String& name, const juce::XmlElement* child)
+                       {
+                           if (name == "label")
+                               QELLabelComponent::readSkinProps (skin, child, props.label);
+                           else if (name == "modifier")
+                               readModifierGlyphStyle (child, props.modifier);
+                           else if (name == "slider")
+                               readSliderStyle (*skin, *child, props.slider);
+                       });
 }
 
 //==============================================================================

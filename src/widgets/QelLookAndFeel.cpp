@@ -84,7 +84,7 @@ void QelLookAndFeel::setSkin (SkinManager* skinManager)
 
 juce::XmlElement* QelLookAndFeel::findSection (const juce::String& name, bool needsLoadedSkin) const
 {
-    if (skin == nullptr || (needsLoadedSkin && !skin->isSkinLoaded()))
+    if (skin == nullptr || (needsLoadedSkin && ! skin->isSkinLoaded()))
         return nullptr;
 
     return skin->getSection (name);
@@ -150,32 +150,6 @@ void QelLookAndFeel::loadAlertWindowSkin()
     alertMessageFont = makeFont (section->getStringAttribute ("msgFont")).withHeight (alertMessageFontSize);
 }
 
-void QelLookAndFeel::readTitlebarButtonImages (const juce::XmlElement& widget, TitlebarButtonImages& target,
-                                               bool withOnImages)
-{
-    const auto setImage = [this, &widget, &target] (const char* attributeName, int slot)
-    {
-        auto drawable = std::make_unique<juce::DrawableImage>();
-        drawable->setImage (skin->getImage (widget.getStringAttribute (attributeName)));
-        target.images[slot] = std::move (drawable);
-    };
-
-    setImage ("upImage", TitlebarButtonImages::up);
-    setImage ("overImage", TitlebarButtonImages::over);
-    setImage ("downImage", TitlebarButtonImages::down);
-
-    if (withOnImages)
-    {
-        setImage ("upImageOn", TitlebarButtonImages::upOn);
-        setImage ("overImageOn", TitlebarButtonImages::overOn);
-        setImage ("downImageOn", TitlebarButtonImages::downOn);
-    }
-
-    target.toolTip = widget.getStringAttribute ("toolTip");
-    target.x = widget.getIntAttribute ("positionX");
-    target.y = widget.getIntAttribute ("positionY");
-}
-
 void QelLookAndFeel::loadTitlebarSkin()
 {
     auto* section = findSection ("TitlebarSkin", false);
@@ -187,44 +161,44 @@ void QelLookAndFeel::loadTitlebarSkin()
     titlebarGradientBottom = colourOf (*section, "gradientBtm");
     titlebarHeight = section->getIntAttribute ("height");
 
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-
-        if (name == "connectedIcon")
-        {
-            titlebarFont = makeFont (widget->getStringAttribute ("font"));
-        }
-        else if (name == "pauseButton")
-        {
-            pauseButton = drawableButtonOf (skin, *widget);
-            pauseButton->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
-            pauseButton->setClickingTogglesState (false);
-            pauseButton->setWantsKeyboardFocus (false);
-        }
-        else if (name == "settingsButton")
-        {
-            settingsButton = drawableButtonOf (skin, *widget);
-        }
-        else if (name == "netbookButton")
-        {
-            netbookButton = drawableButtonOf (skin, *widget);
-            netbookButton->setWantsKeyboardFocus (false);
-            netbookButtonPosition = netbookButton->getX();
-        }
-        else if (name == "closeButton")
-        {
-            readTitlebarButtonImages (*widget, closeButtonImages, false);
-        }
-        else if (name == "minimizeButton")
-        {
-            readTitlebarButtonImages (*widget, minimiseButtonImages, false);
-        }
-        else if (name == "maximizeButton")
-        {
-            readTitlebarButtonImages (*widget, maximiseButtonImages, true);
-        }
-    }
+    forEachSkinWidget (*section,
+                       [&] (const juce::String& name, const juce::XmlElement* widget)
+                       {
+                           if (name == "connectedIcon")
+                           {
+                               titlebarFont = makeFont (widget->getStringAttribute ("font"));
+                           }
+                           else if (name == "pauseButton")
+                           {
+                               pauseButton = drawableButtonOf (skin, *widget);
+                               pauseButton->setColour (juce::DrawableButton::backgroundOnColourId,
+                                                       juce::Colours::transparentBlack);
+                               pauseButton->setClickingTogglesState (false);
+                               pauseButton->setWantsKeyboardFocus (false);
+                           }
+                           else if (name == "settingsButton")
+                           {
+                               settingsButton = drawableButtonOf (skin, *widget);
+                           }
+                           else if (name == "netbookButton")
+                           {
+                               netbookButton = drawableButtonOf (skin, *widget);
+                               netbookButton->setWantsKeyboardFocus (false);
+                               netbookButtonPosition = netbookButton->getX();
+                           }
+                           else if (name == "closeButton")
+                           {
+                               closeButtonImages.read (*skin, *widget, false);
+                           }
+                           else if (name == "minimizeButton")
+                           {
+                               minimiseButtonImages.read (*skin, *widget, false);
+                           }
+                           else if (name == "maximizeButton")
+                           {
+                               maximiseButtonImages.read (*skin, *widget, true);
+                           }
+                       });
 }
 
 void QelLookAndFeel::loadTooltipSkin()
@@ -287,7 +261,7 @@ void QelLookAndFeel::loadGenericDialogSkin()
 
     const auto readImage = [this] (const juce::XmlElement& element, const char* attributeName, juce::Image& target)
     {
-        if (!element.hasAttribute (attributeName))
+        if (! element.hasAttribute (attributeName))
             return false;
 
         target = skin->getImage (element.getStringAttribute (attributeName));

@@ -142,7 +142,6 @@ private:
     bool hasSkinTitlebarButtons() const noexcept;
     juce::XmlElement* findSection (const juce::String& name, bool needsLoadedSkin) const;
     juce::Font makeFont (const juce::String& fileName) const;
-    void readTitlebarButtonImages (const juce::XmlElement& widget, TitlebarButtonImages& target, bool withOnImages);
 
     SkinManager* skin = nullptr;
     GenericDialogStyle genericDialogStyle;

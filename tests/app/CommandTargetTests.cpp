@@ -1,10 +1,11 @@
-#include "AppTestFixture.h"
+#include "SimulatedWindowTest.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
 #include "commands/PreferencesDialog.h"
+#include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
@@ -16,7 +17,6 @@
 #include "simulator/SimulatedKR5.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
-#include "controls/Z3BlockComponent.h"
 
 namespace
 {
@@ -82,47 +82,18 @@ const Item* findItem (const std::vector<Item>& items, const juce::String& text)
 }
 
 /** The editor against the simulated KR5 on a clock the test moves, connected and initialised. */
-struct CommandTargetTest : public AppTest
+struct CommandTargetTest : public SimulatedWindowTest
 {
-    ManualClock clock;
-    MillisecondClock::ScopedOverride useClock { clock };
-    MainAppWindow* window = nullptr;
-    MainContentComponent* content = nullptr;
-    SimulatedKR5* device = nullptr;
-    Ded3DeviceManager* devices = nullptr;
     Ded3CommandTarget* target = nullptr;
 
     void SetUp() override
     {
-        auto archive = builtInArchive();
-        ASSERT_TRUE (app->startUp (*archive));
-        app->connectSimulatedDevice();
-        window = app->getMainWindow();
-        content = window->getContent();
-        device = app->getSimulatedDevice();
-        devices = app->getDeviceManager();
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
         target = app->getCommandTarget();
-        ASSERT_NE (device, nullptr);
         ASSERT_NE (target, nullptr);
         ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && devices->isStatusValid() && target->isReady(); }, 3000));
         ASSERT_TRUE (tickUntil ([this] { return gridHolds (ampCell(), amp1); }));
-    }
-
-    void TearDown() override { app->shutdown(); }
-
-    bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
-    {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            clock.advance (MainAppWindow::tickMilliseconds);
-            window->tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return condition();
     }
 
     static int cellOf (int row, int column) { return row + column * 6; }

@@ -1,14 +1,19 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PreferencesDialog.h"
+#include "device/DeviceManagerThread.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
-#include "device/KR5DeviceManager.h"
-#include "device/DeviceManagerThread.h"
+#include "footcontroller/KwLayoutLinksDlg.h"
+#include "manager/PresetCabBundleImport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
@@ -16,10 +21,7 @@
 #include "protocol/SysExFunctions.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
-#include "commands/PreferencesDialog.h"
-#include "editor/AmpInfoPopup.h"
-#include "footcontroller/KwLayoutLinksDlg.h"
-#include "manager/PresetCabBundleImport.h"
+#include "support/TickUntil.h"
 #include "tools/PickerWindow.h"
 #include "tools/QuickBuildPanel.h"
 #include "updates/VandrelBotDialog.h"
@@ -76,17 +78,7 @@ struct ConnectionTest : public AppTest
     /** Ticks the window on the test clock until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            clock.advance (MainAppWindow::tickMilliseconds);
-            window->tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
     }
 
     bool sawEvent (int code) const { return recorder->events.contains (code); }

@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -8,6 +9,7 @@
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedPortPairs.h"
+#include "support/TickUntil.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
@@ -78,17 +80,7 @@ struct DeviceSearchAppTest : public AppTest
         condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 3000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            clock.advance (MainAppWindow::tickMilliseconds);
-            window->tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
     }
 
     /** Ticks until the dialog's search has ended with its rows listed. */

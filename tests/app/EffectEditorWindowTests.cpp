@@ -26,7 +26,6 @@ using WidgetTesting::mouseEventAt;
 using WidgetTesting::mouseEventIn;
 
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
-constexpr int globalBlockKind = 121;
 
 /** The whole window against the simulated KR5, on a clock the test moves, connected and
     initialised, with the block editor below the grid. */
@@ -43,23 +42,6 @@ struct EditorWindowTest : public SimulatedWindowTest
                                            && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));
-    }
-
-
-    /** The parameter messages of a kind that the simulated KR5 received. */
-    std::vector<ParamMessage> requestsOfKind (int kind) const
-    {
-        std::vector<ParamMessage> found;
-
-        for (auto& message : device->getRequestLog())
-        {
-            ParamMessage parsed;
-
-            if (parseParamMessage (message, parsed) && parsed.kind == kind)
-                found.push_back (parsed);
-        }
-
-        return found;
     }
 
     /** A press and release of the left button in the middle of the component. */
@@ -148,8 +130,8 @@ TEST_F (EditorWindowTest, ClickingAmp1ShowsItsHeaderAndTellsTheDevice)
     EXPECT_EQ (editor->getDropdownType()->getEffectId(), amp1);
     EXPECT_FALSE (anyOverviewLabelShown());
 
-    ASSERT_TRUE (tickUntil ([this] { return ! requestsOfKind (KR5EffectEditorContent::blockShownKind).empty(); }));
-    const auto shown = requestsOfKind (KR5EffectEditorContent::blockShownKind);
+    ASSERT_TRUE (tickUntil ([this] { return ! requestsOfKind (paramKindBlockShown).empty(); }));
+    const auto shown = requestsOfKind (paramKindBlockShown);
     EXPECT_EQ (shown.size(), 1u);
     EXPECT_EQ (shown[0].a, amp1);
 
@@ -205,7 +187,7 @@ TEST_F (EditorWindowTest, TheLinkMenuUnlinksAndLinksToGlobalBlock5)
     EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getGlobalNumber (amp1); }) == 5; }));
     EXPECT_TRUE (tickUntil ([link] { return link->getValueLabel()->getText() == "Linked to: G5"; }));
 
-    const auto commands = requestsOfKind (globalBlockKind);
+    const auto commands = requestsOfKind (paramKindBlockCommand);
     ASSERT_EQ (commands.size(), 1u);
     EXPECT_EQ (commands[0].a, amp1);
     EXPECT_EQ (commands[0].value, 5u);

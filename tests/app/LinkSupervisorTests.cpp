@@ -155,16 +155,14 @@ struct LinkSupervisorTest : public ::testing::Test
     template <typename Condition>
     bool tickUntil (Condition&& condition, int maximumTicks = 2000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            std::forward<Condition> (condition),
+            [this]
+            {
+                tick();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            },
+            maximumTicks);
     }
 
     /** Ticks until the device is identified and initialised, with nothing running. */

@@ -26,6 +26,7 @@
 #include "setlists/SongSetListDlg.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "support/TestFolder.h"
 #include "tools/ModifierDialog.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "tools/PickerWindow.h"
@@ -504,7 +505,8 @@ TEST_F (AppTest, WithoutTheirSkinSectionsTheDepotKeepsWhatItHad)
 //==============================================================================
 TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondFile)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const TestFolder temporary;
+    const auto folder = temporary.getFile();
     const auto first = writeFile (folder, "first.syx", "first");
     const auto second = writeFile (folder, "second.syx", "second");
     const auto third = writeFile (folder, "third.syx", "third");
@@ -551,10 +553,6 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
     EXPECT_EQ (model, "KR5");
     EXPECT_TRUE (version.contains ("3.0.24"));
     EXPECT_FALSE (content->isFirmwareUtilityRunning());
-
-    first.deleteFile();
-    second.deleteFile();
-    third.deleteFile();
 }
 
 TEST_F (MainContentTest, AnArchiveWithoutEntriesOrAValidSkinSkipsTheUtilitySilently)

@@ -1,7 +1,7 @@
 #include "app/NoticeReporter.h"
 #include "effects/KR5EffectManager.h"
-#include "shell/TestFolder.h"
 #include "support/ScriptedPromptService.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

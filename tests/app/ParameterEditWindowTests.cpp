@@ -39,21 +39,6 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
                                 }, 3000));
     }
 
-    std::vector<ParamMessage> requestsOfKind (int kind) const
-    {
-        std::vector<ParamMessage> found;
-
-        for (auto& message : device->getRequestLog())
-        {
-            ParamMessage parsed;
-
-            if (parseParamMessage (message, parsed) && parsed.kind == kind)
-                found.push_back (parsed);
-        }
-
-        return found;
-    }
-
     float deviceNormalisedValue (int block, int parameter) const
     {
         return device->readParameters ([=] (const SimulatedParameters& p)
@@ -117,7 +102,7 @@ TEST_F (ParameterEditWindowTest, ADraggedKnobLeavesItsValueInTheDeviceAndUndoRes
     ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (amp1, param) - dragged) < 1.0e-5f; }))
         << "the device holds the knob's normalised value";
 
-    const auto writes = requestsOfKind (82);
+    const auto writes = requestsOfKind (paramKindSetNormalizedValue);
     ASSERT_FALSE (writes.empty());
     EXPECT_EQ (writes.back().a, amp1);
     EXPECT_EQ (writes.back().b, param);
@@ -185,8 +170,8 @@ TEST_F (ParameterEditWindowTest, AChosenDropDownItemIsSentAsItsIdAndStoredInTheD
     device->clearRequestLog();
     dropDown->setSelectedIndex (index, true); // as choosing the item in its list does
 
-    ASSERT_TRUE (tickUntil ([&] { return ! requestsOfKind (9).empty(); }, 30));
-    const auto writes = requestsOfKind (9);
+    ASSERT_TRUE (tickUntil ([&] { return ! requestsOfKind (paramKindSetValue).empty(); }, 30));
+    const auto writes = requestsOfKind (paramKindSetValue);
     EXPECT_EQ (writes.back().a, amp1);
     EXPECT_EQ (writes.back().b, param);
     EXPECT_TRUE (tickUntil ([&] { return (int) deviceValue (amp1, param) == id; }, 30))

@@ -85,7 +85,8 @@ struct ParameterValuesTest : public SimulatedWindowTest
         {
             ParamMessage parsed;
 
-            if (parseParamMessage (message, parsed) && (parsed.kind == 26 || parsed.kind == 27))
+            if (parseParamMessage (message, parsed)
+                && (parsed.kind == paramKindValueWithText || parsed.kind == paramKindRawValue))
                 found.push_back ({ (int) parsed.a, (int) parsed.b });
         }
 

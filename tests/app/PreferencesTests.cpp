@@ -1,4 +1,5 @@
 #include "AppTestFixture.h"
+#include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -20,6 +21,7 @@
 #include "simulator/SimulatedKR5.h"
 #include "skin/KR5SkinManager.h"
 #include "support/ScriptedMenuRunner.h"
+#include "support/TickUntil.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
@@ -103,23 +105,11 @@ struct PreferencesTest : public AppTest
 
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            condition, [this] { tick(); }, maximumTicks);
     }
 
-    void tick()
-    {
-        clock.advance (MainAppWindow::tickMilliseconds);
-        window->tick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    }
+    void tick() { tickWindow (clock, *window); }
 
     /** Runs the message loop (real time) until the condition holds. */
     static bool dispatchUntil (const std::function<bool()>& condition, int rounds = 200)

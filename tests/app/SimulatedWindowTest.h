@@ -6,9 +6,12 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "platform/MillisecondClock.h"
+#include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"
+#include "support/TickUntil.h"
 
 #include <functional>
+#include <vector>
 
 /** The whole program against the simulated KR5, its window ticked on a clock the test moves. */
 struct SimulatedWindowTest : public AppTest
@@ -41,15 +44,8 @@ struct SimulatedWindowTest : public AppTest
     /** Ticks the window every 33 ms of the test clock until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        for (int i = 0; i < maximumTicks; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            condition, [this] { tick(); }, maximumTicks);
     }
 
     /** One tick of the window. The device answers at once: the block editor's replies may arrive
@@ -65,6 +61,22 @@ struct SimulatedWindowTest : public AppTest
         do
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
         while (! editor->getOutstandingRequests().isEmpty() && juce::Time::getMillisecondCounter() < giveUpAt);
+    }
+
+    /** The parameter messages of a kind that the simulated KR5 received, in order. */
+    std::vector<ParamMessage> requestsOfKind (int kind) const
+    {
+        std::vector<ParamMessage> found;
+
+        for (auto& message : device->getRequestLog())
+        {
+            ParamMessage parsed;
+
+            if (parseParamMessage (message, parsed) && parsed.kind == kind)
+                found.push_back (parsed);
+        }
+
+        return found;
     }
 
     /** Reads the simulated KR5's parameter state under its lock. */

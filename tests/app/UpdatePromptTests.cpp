@@ -109,7 +109,7 @@ struct UpdatePromptTest : public AppTest
     void identifyDevice (int major, int minor)
     {
         DeviceVersionInfo version;
-        version.model = 18;
+        version.model = DeviceModel::kr5;
         version.major = major;
         version.minor = minor;
         app->getDeviceManager()->setDeviceVersion (version);

@@ -1,6 +1,6 @@
 #include "BlockJobFixture.h"
 #include "files/BlockLibraryManager.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <atomic>
 #include <thread>

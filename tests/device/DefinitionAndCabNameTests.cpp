@@ -12,7 +12,7 @@ protected:
     juce::MidiMessage makeReply (int a, int b, int status, const juce::MemoryBlock& data)
     {
         ParamMessage reply;
-        reply.kind = 28;
+        reply.kind = paramKindDefinition;
         reply.a = a;
         reply.b = b;
         reply.status = status;

@@ -1,9 +1,9 @@
 #include "DeviceTestFixture.h"
-#include "effects/EffectTestSupport.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectTestSupport.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/TestFolder.h"
 #include "simulator/SimulatedDefinitions.h"
+#include "support/TestFolder.h"
 
 namespace
 {

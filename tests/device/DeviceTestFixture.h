@@ -12,6 +12,7 @@
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 #include "simulator/SimulatedTestLayout.h"
+#include "support/TickUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -92,16 +93,14 @@ protected:
     template <typename Condition>
     bool tickUntil (Condition&& condition)
     {
-        for (int i = 0; i < 3000; ++i)
-        {
-            if (condition())
-                return true;
-
-            tick();
-            juce::Thread::sleep (1);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            std::forward<Condition> (condition),
+            [this]
+            {
+                tick();
+                juce::Thread::sleep (1);
+            },
+            3000);
     }
 
     /** Starts the operation and ticks until it has ended. */

@@ -57,7 +57,7 @@ ParamEdit batchTarget()
     ParamEdit target;
     target.effectId = 46;
     target.parameterId = 3;
-    target.kind = 82;
+    target.kind = paramKindSetNormalizedValue;
     target.value = 0.5f;
     return target;
 }

@@ -307,7 +307,7 @@ TEST_F (SwitchJobTest, NineLayoutsPastedFromMinusOneOrFromThreeTakeTheirTargetsI
     // From 3 the first six fill layouts 3-8; an invalid one still uses up its target.
     layouts[1]->valid = 0;
     for (int parameter = 960; parameter < 960 + 108; ++parameter)
-        ask (15, presetSwitches, parameter, 0);
+        ask (paramKindResetValue, presetSwitches, parameter, 0);
 
     auto fromThree = makeWorker();
     fromThree->setLayouts (layouts);

@@ -60,7 +60,7 @@ TEST_F (EditorDeviceTest, AnAmplifierIsAnnouncedOnEveryShowAndBlockZeroSendsNoth
 
     editor.showBlock (amp, false);
     editor.showBlock (amp, false);
-    const auto shown = waitForMessages (2, [] (const ParamMessage& m) { return m.kind == 147; });
+    const auto shown = waitForMessages (2, [] (const ParamMessage& m) { return m.kind == paramKindBlockShown; });
     ASSERT_EQ (shown.size(), 2u);
 
     for (auto& message : shown)
@@ -120,7 +120,8 @@ TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
         device.clearRequestLog();
         control->setAction (c.action, (juce::uint8) c.index);
         editor.changeListenerCallback (control);
-        const auto commands = waitForMessages (1, [] (const ParamMessage& m) { return m.kind == 121; });
+        const auto commands =
+            waitForMessages (1, [] (const ParamMessage& m) { return m.kind == paramKindBlockCommand; });
         ASSERT_EQ (commands.size(), 1u) << c.action;
         EXPECT_EQ (commands[0].a, amp);
         EXPECT_EQ (commands[0].value, c.number) << c.action;

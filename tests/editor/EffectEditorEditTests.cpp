@@ -106,7 +106,7 @@ protected:
         std::vector<ParamMessage> found;
 
         for (auto& message : receivedParamMessages())
-            if ((message.kind >= 9 && message.kind <= 16) || message.kind == 82)
+            if ((message.kind >= 9 && message.kind <= 16) || message.kind == paramKindSetNormalizedValue)
                 found.push_back (message);
 
         return found;
@@ -483,7 +483,7 @@ TEST_F (EditorEditTest, ABurstOfDragsKeepsOneWriteInFlightAndEndsOnTheLastValue)
         auto count = 0;
 
         for (auto& message : receivedParamMessages())
-            count += message.kind == 82 ? 1 : 0;
+            count += message.kind == paramKindSetNormalizedValue ? 1 : 0;
 
         return count;
     };

@@ -136,7 +136,7 @@ protected:
         DeviceVersionInfo version;
         version.major = major;
         version.minor = minor;
-        version.model = 18;
+        version.model = DeviceModel::kr5;
         devices.setDeviceVersion (version);
     }
 

@@ -1,12 +1,13 @@
 #include "EffectTestSupport.h"
 #include "platform/NoticeBoard.h"
-#include "shell/TestFolder.h"
+#include "protocol/DeviceModels.h"
+#include "support/TestFolder.h"
 
 using namespace EffectTest;
 
 namespace
 {
-constexpr int kr5Model = 18;
+constexpr int kr5Model = DeviceModel::kr5;
 
 /** The little-endian fields of a cache file, for files built by hand. */
 struct CacheBytes

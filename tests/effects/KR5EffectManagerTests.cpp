@@ -1,6 +1,6 @@
 #include "EffectTestSupport.h"
 #include "effects/KR5EffectManager.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 using namespace EffectTest;
 

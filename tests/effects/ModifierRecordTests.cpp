@@ -1,5 +1,5 @@
 #include "EffectTestSupport.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 using namespace EffectTest;
 

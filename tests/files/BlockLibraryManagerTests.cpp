@@ -2,7 +2,7 @@
 #include "platform/NoticeBoard.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

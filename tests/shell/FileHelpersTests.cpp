@@ -1,5 +1,5 @@
 #include "shell/FileHelpers.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

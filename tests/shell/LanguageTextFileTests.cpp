@@ -1,8 +1,7 @@
 #include "shell/LanguageTextFile.h"
-#include "shell/TestFolder.h"
 #include "shell/UiTextTables.h"
-
 #include "support/JuceXmlBreakers.h"
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -1,8 +1,8 @@
 #include "platform/NoticeBoard.h"
 #include "platform/ProgramVersion.h"
 #include "shell/KR5GlobalConfiguration.h"
-#include "shell/TestFolder.h"
 #include "support/JuceXmlBreakers.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -136,7 +136,7 @@ struct SettingsTest : public ::testing::Test
     /** Runs the message loop until the condition holds, for at most a few seconds. */
     static bool runUntil (std::function<bool()> condition)
     {
-        for (int i = 0; i < 250 && !condition(); ++i)
+        for (int i = 0; i < 250 && ! condition(); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
         return condition();

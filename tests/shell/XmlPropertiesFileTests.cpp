@@ -1,7 +1,6 @@
-#include "shell/TestFolder.h"
 #include "shell/XmlPropertiesFile.h"
-
 #include "support/JuceXmlBreakers.h"
+#include "support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 

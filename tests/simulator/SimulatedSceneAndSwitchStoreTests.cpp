@@ -1,3 +1,4 @@
+#include "simulator/SimulatedAmpTypes.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
 
@@ -61,13 +62,13 @@ TEST_F (SimulatedStoreTest, ACopiedSceneTakesTheSourcesNameAndBlockStatesAndASwa
     ASSERT_EQ (ask (paramKindSetBlockChannel, amp, 0, 3).status, 0);
     ASSERT_EQ (ask (paramKindBypass, amp, 0, 1).status, 0);
 
-    EXPECT_EQ (ask (79, 0, 0, 0, { 5, 2 }).status, 0);
+    EXPECT_EQ (ask (paramKindCopyScene, 0, 0, 0, { 5, 2 }).status, 0);
     EXPECT_EQ (parameters.getSceneName (5), "Lead");
     EXPECT_EQ (parameters.getBlockChannel (amp, 5), 3);
     EXPECT_EQ (parameters.getBlockBypassed (amp, 5), 1);
     EXPECT_EQ (parameters.getSceneName (2), "Lead") << "the source stays";
 
-    EXPECT_EQ (ask (149, 0, 0, 0, { 6, 2 }).status, 0);
+    EXPECT_EQ (ask (paramKindSwapScenes, 0, 0, 0, { 6, 2 }).status, 0);
     EXPECT_EQ (parameters.getSceneName (6), "Lead");
     EXPECT_EQ (parameters.getSceneName (2), "Clean");
     EXPECT_EQ (parameters.getBlockChannel (amp, 6), 3);
@@ -75,22 +76,22 @@ TEST_F (SimulatedStoreTest, ACopiedSceneTakesTheSourcesNameAndBlockStatesAndASwa
 
     for (auto data : { std::initializer_list<juce::uint8> { 8, 1 }, { 1, 9 }, { 1 } })
     {
-        EXPECT_NE (ask (79, 0, 0, 0, data).status, 0);
-        EXPECT_NE (ask (149, 0, 0, 0, data).status, 0);
+        EXPECT_NE (ask (paramKindCopyScene, 0, 0, 0, data).status, 0);
+        EXPECT_NE (ask (paramKindSwapScenes, 0, 0, 0, data).status, 0);
     }
 }
 
 TEST_F (SimulatedStoreTest, TheGlobalLinkQueryAnswersMinusOneForAnUnlinkedBlockAndTheCommandUnlinks)
 {
     EXPECT_EQ (ask (122, amp, 0, 0).value, 5u) << "the amp leaves the factory linked to global block 5";
-    ASSERT_EQ (ask (121, amp, 0, 0).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 0, 0).status, 0);
     EXPECT_EQ ((juce::int32) ask (122, amp, 0, 0).value, -1);
 
-    ASSERT_EQ (ask (121, amp, 0, 4).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 0, 4).status, 0);
     EXPECT_EQ (ask (122, amp, 0, 0).value, 4u);
     EXPECT_EQ (parameters.getGlobalNumber (amp), 4);
 
-    ASSERT_EQ (ask (121, amp, 0, 0).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 0, 0).status, 0);
     EXPECT_EQ ((juce::int32) ask (122, amp, 0, 0).value, -1);
     EXPECT_EQ (parameters.getGlobalNumber (amp), 0);
 }
@@ -104,7 +105,7 @@ TEST_F (SimulatedStoreTest, RawValuesClearsAndWholeNames)
     EXPECT_EQ (ask (paramKindRawValue, 199, 500, 0).value, 0x0000FFFFu);
 
     // A clear sets 0 whatever value it carries, and forgets the raw word.
-    ASSERT_EQ (ask (15, 199, 500, bitsOf (3.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindResetValue, 199, 500, bitsOf (3.0f)).status, 0);
     EXPECT_EQ (ask (paramKindRawValue, 199, 500, 0).value, 0u);
     EXPECT_EQ (parameters.getValue (199, 0, 500), 0.0f);
 
@@ -153,8 +154,8 @@ TEST_F (SimulatedStoreTest, ARequestRefusedAtAnAddressFailsThereOnly)
 TEST_F (SimulatedStoreTest, TheBlockEditorsRequestsAreAnswered)
 {
     // Kind 147 (an amplifier is shown) is acknowledged; kind 86 reports the block again.
-    EXPECT_EQ (ask (147, amp, 0, 0).status, 0);
-    EXPECT_NE (ask (147, 900, 0, 0).status, 0) << "no such block";
+    EXPECT_EQ (ask (paramKindBlockShown, amp, 0, 0).status, 0);
+    EXPECT_NE (ask (paramKindBlockShown, 900, 0, 0).status, 0) << "no such block";
 
     const auto counter = parameters.getChangeCounter (amp);
     ASSERT_EQ (ask (paramKindBlockQuery, amp, 16301, 0).status, 0);
@@ -165,17 +166,50 @@ TEST_F (SimulatedStoreTest, TheBlockEditorsRequestsAreAnswered)
     parameters.storeGlobalBlockValue (3, 12, 4.5f);
     parameters.storeGlobalBlockValue (4, 12, 1.5f);
     const auto linkBefore = parameters.getGlobalNumber (amp);
-    ASSERT_EQ (ask (121, amp, 1, 3).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 1, 3).status, 0);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 4.5f);
     EXPECT_EQ (parameters.getGlobalNumber (amp), linkBefore) << "loading leaves the link as it was";
 
-    ASSERT_EQ (ask (121, amp, 2, 4).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 2, 4).status, 0);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 1.5f);
     EXPECT_EQ (parameters.getGlobalNumber (amp), 4);
 
-    ASSERT_EQ (ask (121, amp, 0, 3).status, 0);
+    ASSERT_EQ (ask (paramKindBlockCommand, amp, 0, 3).status, 0);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 1.5f);
     EXPECT_EQ (parameters.getGlobalNumber (amp), 3);
+}
+
+TEST_F (SimulatedStoreTest, ASoftResetPutsTheAmpsCurrentChannelBackButKeepsItsType)
+{
+    constexpr int ampType = SimulatedAmpTypes::typeParameterId, drive = 20, bass = 21;
+    ASSERT_EQ (ask (paramKindSetValue, amp, bass, bitsOf (-4.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetBlockChannel, amp, 0, 2).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, ampType, bitsOf (3.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, drive, bitsOf (6.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, bass, bitsOf (7.5f)).status, 0);
+    const auto counter = parameters.getChangeCounter (amp);
+
+    ASSERT_EQ (ask (paramKindBlockQueryGated, amp, 16301, 0).status, 0);
+    EXPECT_EQ (parameters.getValue (amp, 2, drive), 1.0f) << "the value of its range nearest to 0";
+    EXPECT_EQ (parameters.getValue (amp, 2, bass), 0.0f);
+    EXPECT_EQ (parameters.getValue (amp, 2, ampType), 3.0f) << "the Amp type stays";
+    EXPECT_EQ (parameters.getValue (amp, 0, bass), -4.0f) << "the other channels stay";
+    EXPECT_GT (parameters.getChangeCounter (amp), counter);
+    EXPECT_TRUE (parameters.isEdited());
+}
+
+TEST_F (SimulatedStoreTest, ASoftResetOfAnythingButAnAmpOnTheGridIsRefusedAndChangesNothing)
+{
+    constexpr int controllers = 2, secondAmp = 59, noBlock = 900;
+    ASSERT_FALSE (parameters.hasBlock (secondAmp));
+    ASSERT_EQ (ask (paramKindSetValue, controllers, 72, bitsOf (0.25f)).status, 0);
+    const auto counter = parameters.getChangeCounter (controllers);
+
+    for (auto block : { controllers, secondAmp, noBlock })
+        EXPECT_NE (ask (paramKindBlockQueryGated, block, 16301, 0).status, 0) << block;
+
+    EXPECT_EQ (parameters.getValue (controllers, 0, 72), 0.25f);
+    EXPECT_EQ (parameters.getChangeCounter (controllers), counter);
 }
 
 TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
@@ -185,7 +219,7 @@ TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
 
     for (int i = 0; i < 4; ++i)
     {
-        const auto reply = ask (25, amp, gainMonitor, 0);
+        const auto reply = ask (paramKindNormalizedValue, amp, gainMonitor, 0);
         ASSERT_EQ (reply.status, 0);
         float level = 0.0f;
         std::memcpy (&level, &reply.value, sizeof (level));
@@ -195,5 +229,6 @@ TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
     }
 
     EXPECT_EQ (levels.size(), 4u) << "every request moves the level";
-    EXPECT_EQ (ask (25, amp, 3, 0).value, ask (25, amp, 3, 0).value) << "other parameters answer their value";
+    EXPECT_EQ (ask (paramKindNormalizedValue, amp, 3, 0).value, ask (paramKindNormalizedValue, amp, 3, 0).value)
+        << "other parameters answer their value";
 }

@@ -123,7 +123,8 @@ TEST_F (SimulatedValueWriteTest, EveryWriteKindLeavesItsValueClampedToTheDefinit
         ASSERT_EQ (reply.status, 0) << c.what;
         EXPECT_NEAR (parameters.getValue (amp, 0, parameter), c.stored, 1.0e-5f) << c.what;
         EXPECT_NEAR (floatOf (reply.value), c.echo, 1.0e-5f) << c.what;
-        EXPECT_NEAR (floatOf (ask (25, amp, parameter, 0.0f).value), parameters.getNormalisedValue (amp, 0, parameter), 1.0e-6f)
+        EXPECT_NEAR (floatOf (ask (paramKindNormalizedValue, amp, parameter, 0.0f).value),
+                     parameters.getNormalisedValue (amp, 0, parameter), 1.0e-6f)
             << c.what << ": kind 25 reads it back normalised";
         EXPECT_EQ ((int) ask (paramKindRawValue, amp, parameter, 0.0f).value, (int) c.stored) << c.what;
     }
@@ -136,7 +137,7 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
     const auto counter = parameters.getChangeCounter (amp);
     const auto otherCounter = parameters.getChangeCounter (reverb);
 
-    ASSERT_EQ (ask (82, amp, 12, 0.3f).status, 0);
+    ASSERT_EQ (ask (paramKindSetNormalizedValue, amp, 12, 0.3f).status, 0);
     EXPECT_FLOAT_EQ (parameters.getValue (amp, 2, 12), 3.0f) << "the generated range is 0 to 10";
     EXPECT_FLOAT_EQ (parameters.getNormalisedValue (amp, 2, 12), 0.3f);
     EXPECT_EQ (parameters.getValue (amp, 0, 12), 0.0f) << "the other channels keep theirs";
@@ -154,19 +155,19 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
 
 TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWritten)
 {
-    ASSERT_EQ (ask (9, reverb, reverbType, 7.0f).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, reverb, reverbType, 7.0f).status, 0);
     EXPECT_EQ (parameters.getValue (reverb, 0, reverbType), 7.0f);
     EXPECT_EQ (ask (paramKindRawValue, reverb, reverbType, 0.0f).value, 7u);
 
-    ASSERT_EQ (ask (9, reverb, reverbType, 40.0f).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, reverb, reverbType, 40.0f).status, 0);
     EXPECT_EQ (parameters.getValue (reverb, 0, reverbType), 23.0f) << "the last of the 24 names";
 
     // The tempo of the Controllers block and a character of a name are no positions in a range.
-    ASSERT_EQ (ask (9, controllers, tempo, 123.5f).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, controllers, tempo, 123.5f).status, 0);
     EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 123.5f);
-    ASSERT_EQ (ask (9, 199, 2241, 66.0f).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 199, 2241, 66.0f).status, 0);
     EXPECT_EQ (parameters.getValue (199, 0, 2241), 66.0f);
 
-    ASSERT_EQ (ask (82, controllers, tempo, 2.0f).status, 0);
+    ASSERT_EQ (ask (paramKindSetNormalizedValue, controllers, tempo, 2.0f).status, 0);
     EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 10.0f) << "a normalised write is still placed in the range";
 }

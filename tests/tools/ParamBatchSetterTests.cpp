@@ -31,7 +31,7 @@ struct BatchSetterTest : public SimulatedDeviceTest
         ParamEdit edit;
         edit.effectId = 58;
         edit.parameterId = 20;
-        edit.kind = 9;
+        edit.kind = paramKindSetValue;
         edit.value = 4.0f;
         return edit;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../shell/TestFolder.h"
 #include "../widgets/ListTesting.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -9,6 +8,7 @@
 #include "support/BuiltInResources.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
+#include "support/TestFolder.h"
 #include "tools/PickerWindow.h"
 
 /**

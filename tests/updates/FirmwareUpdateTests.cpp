@@ -1,4 +1,5 @@
 #include "UpdateTestFixture.h"
+#include "protocol/DeviceModels.h"
 #include "updates/QELFirmwareUpdate.h"
 
 namespace
@@ -23,7 +24,7 @@ struct FirmwareTest : public UpdateTest
     }
 
     /** A check for a KR5 with the given firmware. */
-    std::unique_ptr<QELFirmwareUpdate> check (juce::uint32 major, juce::uint32 minor, juce::uint8 model = 18)
+    std::unique_ptr<QELFirmwareUpdate> check (juce::uint32 major, juce::uint32 minor, juce::uint8 model = DeviceModel::kr5)
     {
         return std::make_unique<QELFirmwareUpdate> (nullptr, model, major, minor, "KR5 5.01", &settings, juce::String());
     }

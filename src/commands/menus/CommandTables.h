@@ -12,13 +12,18 @@
 */
 namespace CommandTables
 {
-/** The ids that code outside the tables refers to by name. */
+/** The command ids by name: code outside the tables uses these, never the numbers. */
 enum CommandId
 {
     saveSnapshot = 1000,
+    renamePreset = 1108,
+    firstSceneSelect = 1109, ///< 1109-1116 select scene 1-8
+    showPresetList = 1117,
     savePreset = 1118,
     saveACopy = 1119,
-    firstSceneSelect = 1109, ///< 1109-1116 select scene 1-8
+    changePreset = 1122, ///< the control bar's preset name clicked
+    nextPreset = 1123,
+    previousPreset = 1124,
     cut = 1200,
     copy = 1201,
     paste = 1202,
@@ -34,10 +39,18 @@ enum CommandId
     moveColumnRight = 1213,
     bypassAllScenes = 1214,
     engageAllScenes = 1215,
+    nextPage = 1218,
+    previousPage = 1219,
     vandrelBot = 1300,
     tuner = 1301,
     managePresets = 1302,
+    manageCabs = 1303,
+    presetList = 1304,
+    userCabsList = 1305,
+    factoryCabsList = 1306,
     showAvailableDevices = 1312,
+    presetAndScenesList = 1314,
+    manageNamProfiles = 1315,
     getSysexFileInformation = 1316,
     preferences = 1400,
     fullScreen = 1401,
@@ -47,6 +60,7 @@ enum CommandId
     reopenMidiInput = 1406,
     reopenMidiOutput = 1407,
     tooltipStatus = 1408,
+    focusGrid = 1500,
     firstSceneSwap = 1603, ///< 1603-1610 swap with scene 1-8
     librarySave = 1700,
     librarySaveAs = 1701,
@@ -56,35 +70,74 @@ enum CommandId
     libraryRefresh = 1705,
     snapshotShowFolder = 1900,
     clearSnapshotList = 1901,
-    insertBlock = 2000,          ///< packed: the block id in the high 16 bits
-    moveBlock = 2001,            ///< packed: cell, mode and flag in the high 16 bits
-    insertFromLibrary = 2002,    ///< packed: the library entry index in the high 16 bits
-    loadSnapshot = 2003,         ///< packed: the snapshot index in the high 16 bits
-    selectEffect = 2004,         ///< packed: the block id in the high 16 bits
+    insertBlock = 2000,       ///< packed: the block id in the high 16 bits
+    moveBlock = 2001,         ///< packed: cell, mode and flag in the high 16 bits
+    insertFromLibrary = 2002, ///< packed: the library entry index in the high 16 bits
+    loadSnapshot = 2003,      ///< packed: the snapshot index in the high 16 bits
+    selectEffect = 2004,      ///< packed: the block id in the high 16 bits
     browserShowHide = 2200,
+    browserOpenDirectory = 2201,
+    browserOpen = 2202,
+    browserSaveAs = 2203,
+    browserSelectAll = 2204,
+    browserSelectNone = 2205,
+    browserSelectInverse = 2206,
+    browserMarkFavorites = 2207,
+    browserUnmarkFavorites = 2208,
     browserToggleFavorites = 2209,
+    browserClearFavorites = 2210,
+    browserShowOnlyFavorites = 2211,
+    browserAutoAudition = 2212,
+    browserAudition = 2213,
+    browserTabHelp = 2214, ///< not in a table: reached through invokeCommand only
+    browserClearSelected = 2215,
+    browserClearAll = 2216,
+    firstScratchpad = 2217, ///< 2217-2220 scratchpads 1-4, then 2497-2508 scratchpads 5-16
+    lastLowScratchpad = 2220,
+    browserSortAlphabetically = 2221,
+    browserSortInOrderAdded = 2222,
+    browserShowInFolder = 2224,
+    irProcessingNone = 2225,
+    irProcessingAutoTrim = 2226,
+    irProcessingMinPhase = 2227,
+    irOutputNormal = 2228,
+    irOutputFinedex = 2229,
+    browserSortByDate = 2230,
+    browserSortByFileName = 2231,
+    wavImportLeft = 2232,
+    wavImportRight = 2233,
+    wavImportBoth = 2234,
     checkForEditorUpdates = 2300,
     about = 2301,
     viewReleaseNotes = 2302,
     checkForFirmwareUpdates = 2303,
     checkForFactoryPresets = 2304,
-    firstChannelSelect = 2408,   ///< 2408-2413 select channel A-F
-    firstChannelCopy = 2414,     ///< 2414-2448 copy channel to channel
+    renameScene = 2401,
+    changeScene = 2402,        ///< the control bar's scene name clicked
+    firstChannelSelect = 2408, ///< 2408-2413 select channel A-F
+    firstChannelCopy = 2414,   ///< 2414-2448 copy channel to channel
     lastChannelCopy = 2448,
-    firstSceneCopy = 2480,       ///< 2480-2487 copy the current scene to scene 1-8
+    firstSceneCopy = 2480, ///< 2480-2487 copy the current scene to scene 1-8
     copySceneToAll = 2488,
     copySceneToEnd = 2489,
     firstAllScenesChannel = 2490, ///< 2490-2495 set channel A-F in all scenes
+    firstHighScratchpad = 2497,   ///< scratchpad 5
+    lastHighScratchpad = 2508,    ///< scratchpad 16
     copyChannelToClipboard = 2509,
     pasteChannelClipboard = 2510,
     copyChannelToAll = 2511,
+    firstPerformControl = 2516, ///< 2516-2525 per-preset, 2526-2535 global performance controls
+    lastPerformControl = 2535,
+    closePanels = 2536, ///< not in a table: closes the tool panels
+    managePlenexCabs = 2537,
     undo = 2542,
     redo = 2543,
     unlinkAllGlobalBlocks = 2544,
-    recentPreset = 2545,         ///< a recent-preset menu item: the preset in the high 16 bits
+    recentPreset = 2545, ///< a recent-preset menu item: the preset in the high 16 bits
     clearRecentPresets = 2546,
     blockLibraryLog = 2548,
-    presetTranslationLog = 2549
+    presetTranslationLog = 2549,
+    softResetAmpChannel = 2550
 };
 
 /** The twelve registered tables, in registration order. */

@@ -263,7 +263,7 @@ Ded3DeviceEnumeratorThread::~Ded3DeviceEnumeratorThread()
 void Ded3DeviceEnumeratorThread::getDeviceName (juce::uint8 model, juce::String& name)
 {
     ParamMessage request;
-    request.kind = isThirdGenerationNameModel (model) ? nameKind : 0;
+    request.kind = isThirdGenerationNameModel (model) ? paramKindValueWithText : 0;
     request.a = nameBlock;
     request.b = nameParameter;
 

@@ -136,8 +136,8 @@ public:
     explicit Ded3DeviceEnumeratorThread (MidiProcessing* midiToUse);
     ~Ded3DeviceEnumeratorThread() override;
 
-    /** The device name parameter. */
-    static constexpr int nameKind = 26, nameBlock = 1, nameParameter = 1348;
+    /** The device name parameter, read as a value with text. */
+    static constexpr int nameBlock = 1, nameParameter = 1348;
 
 protected:
     void getDeviceName (juce::uint8 model, juce::String& name) override;

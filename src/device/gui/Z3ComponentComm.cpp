@@ -6,6 +6,7 @@
 #include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
@@ -16,23 +17,12 @@
 
 namespace
 {
-/** The parameter message kinds the mix-in sends or reads by number. */
-namespace Kind
-{
-    constexpr int firstValueEcho = 9, lastValueEcho = 16, restoringWrite = 82;
-    constexpr int normalizedValue = 25, valueText = 26, integerValue = 27, definition = 28;
-    constexpr int namedItem = 31, graphValue = 34, graphData = 35, paramState = 57, attachModifier = 58;
-    constexpr int nameReply = 75, result = 81, sceneChannel = 88, sceneBypass = 90;
-    constexpr int blockCommandOlder = 114, blockCommand = 121, globalLink = 122, objectValue = 123;
-    constexpr int objectValueKr2 = 131, objectValueZibFx3 = 132;
-} // namespace Kind
-
 /** The fixed block of the device's global values, and the parameters whose display text carries
     their value times 100. */
 constexpr int globalBlock = 1, firstHundredthsParameter = 1332, lastHundredthsParameter = 1347;
 
-/** The effect type and parameter whose integer is the value truncated on models 16 and 17. */
-constexpr int truncatedEffectType = 10, truncatedParameter = 134;
+/** The Amplifier's parameter whose integer is the value truncated on models 16 and 17. */
+constexpr int truncatedParameter = 134;
 
 /** The performance controls' parameter bases, global (block 1) and per preset (block 201). */
 constexpr int globalControlsBlock = 1, presetControlsBlock = 201;
@@ -141,42 +131,43 @@ bool Z3ComponentComm::isModel (int first, int last) const noexcept
 
 SysExTransaction* Z3ComponentComm::requestParamValueText (int effectId, int parameterId)
 {
-    return sendParam (Kind::valueText, effectId, parameterId, 0);
+    return sendParam (paramKindValueWithText, effectId, parameterId, 0);
 }
 
 void Z3ComponentComm::requestParamNormalizedValue (int effectId, int parameterId)
 {
-    sendParam (Kind::normalizedValue, effectId, parameterId, 0);
+    sendParam (paramKindNormalizedValue, effectId, parameterId, 0);
 }
 
 SysExTransaction* Z3ComponentComm::requestParamIntegerValue (int effectId, int parameterId)
 {
-    return sendParam (Kind::integerValue, effectId, parameterId, 0);
+    return sendParam (paramKindRawValue, effectId, parameterId, 0);
 }
 
 void Z3ComponentComm::requestGraphValue (int effectId, int index)
 {
-    sendParam (Kind::graphValue, effectId, index, 0);
+    sendParam (paramKindGraphChange, effectId, index, 0);
 }
 
 SysExTransaction* Z3ComponentComm::requestGraphData (int effectId, int index)
 {
-    return sendParam (Kind::graphData, effectId, index, 0);
+    return sendParam (paramKindGraphData, effectId, index, 0);
 }
 
 SysExTransaction* Z3ComponentComm::requestParamState (int effectId, int parameterId)
 {
-    return sendParam (Kind::paramState, effectId, parameterId, 0);
+    return sendParam (paramKindModifierId, effectId, parameterId, 0);
 }
 
 SysExTransaction* Z3ComponentComm::requestParamDefinition (int effectId, int parameterId)
 {
-    return sendParam (Kind::definition, effectId, parameterId, 0);
+    return sendParam (paramKindDefinition, effectId, parameterId, 0);
 }
 
 SysExTransaction* Z3ComponentComm::sendBlockCommand (int effectId, int value, int command)
 {
-    const auto kind = isModel (DeviceModel::zibFx3, DeviceModel::kr2) ? Kind::blockCommandOlder : Kind::blockCommand;
+    const auto kind =
+        isModel (DeviceModel::zibFx3, DeviceModel::kr2) ? paramKindBlockCommandOlder : paramKindBlockCommand;
     return sendParam (kind, effectId, command, (juce::uint32) value);
 }
 
@@ -186,8 +177,9 @@ void Z3ComponentComm::pollObjectValues()
         return;
 
     const auto model = codec.getModel();
-    const auto kind = model == DeviceModel::zibFx3 ? Kind::objectValueZibFx3
-                                                   : (model == DeviceModel::kr2 ? Kind::objectValueKr2 : Kind::objectValue);
+    const auto kind = model == DeviceModel::zibFx3
+                          ? paramKindObjectValueZibFx3
+                          : (model == DeviceModel::kr2 ? paramKindObjectValueKr2 : paramKindObjectValue);
 
     for (int i = 0; i < watchedObjects.getNumObjects(); ++i)
     {
@@ -252,7 +244,7 @@ void Z3ComponentComm::setNameParameters (int effectId, int firstParameterId, con
         ParamEdit edit;
         edit.effectId = (juce::uint16) effectId;
         edit.parameterId = (juce::uint16) (firstParameterId + i);
-        edit.kind = Kind::firstValueEcho;
+        edit.kind = paramKindSetValue;
         edit.value = (float) (bytes[2 * i] + 256 * bytes[2 * i + 1]);
         setParameter (edit, false, nullptr);
     }
@@ -336,7 +328,7 @@ void Z3ComponentComm::performParameterEdit (juce::UndoManager* undoManager, cons
     }
     else
     {
-        record.undoKind = Kind::restoringWrite;
+        record.undoKind = paramKindSetNormalizedValue;
         record.oldValue = stored.value;
     }
 
@@ -366,7 +358,7 @@ void Z3ComponentComm::writeIndexedRecord (const PerformControlRecord& record)
         ParamEdit edit;
         edit.effectId = (juce::uint16) effectId;
         edit.parameterId = (juce::uint16) parameterId;
-        edit.kind = Kind::firstValueEcho;
+        edit.kind = paramKindSetValue;
         edit.value = value;
         setParameter (edit, false, nullptr);
     };
@@ -504,7 +496,7 @@ void Z3ComponentComm::handleReply (SysExTransaction* transaction)
 
 void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& message)
 {
-    if (kind == Kind::namedItem)
+    if (kind == paramKindValueName)
     {
         juce::int32 a = 0, b = 0;
         juce::String name;
@@ -518,7 +510,7 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
         return;
     }
 
-    if (kind == Kind::nameReply)
+    if (kind == paramKindCabName)
     {
         juce::String name;
         juce::int32 value = 0;
@@ -534,7 +526,7 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
     if (! parseParamMessage (message, r))
         return;
 
-    if (kind == Kind::result)
+    if (kind == paramKindResult)
     {
         onResult (r.status);
         return;
@@ -547,7 +539,7 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
     info.effectId = (juce::uint16) r.a;
     info.parameterId = (juce::uint16) r.b;
 
-    if ((kind >= Kind::firstValueEcho && kind <= Kind::lastValueEcho) || kind == Kind::restoringWrite)
+    if ((kind >= paramKindSetValue && kind <= paramKindLastSetValue) || kind == paramKindSetNormalizedValue)
     {
         info.text = r.length > 0 && r.data[0] >= 0x80 ? juce::String() : readReplyText (r, false);
         fillParamInfo (info, ruleA, true);
@@ -557,34 +549,34 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
 
     switch (kind)
     {
-        case Kind::normalizedValue:
+        case paramKindNormalizedValue:
             fillParamInfo (info, ruleB, false);
             onParamNormalizedValue (info);
             break;
 
-        case Kind::valueText:
+        case paramKindValueWithText:
             info.text = readReplyText (r, true);
             fillParamInfo (info, ruleC, true);
             onParamValueText (info);
             break;
 
-        case Kind::integerValue:
+        case paramKindRawValue:
             info.intValue = (juce::int32) r.value;
             onParamIntegerValue (info);
             break;
 
-        case Kind::definition:
+        case paramKindDefinition:
             if (services.effects != nullptr
                 && services.effects->storeParamDefinition (r.a, r.b, juce::MemoryBlock (r.data, (size_t) r.length)))
                 onParamDefinition (r.a, r.b);
             break;
 
-        case Kind::graphValue:
+        case paramKindGraphChange:
             lastGraphIndex = r.b;
             onGraphValue (r.a, r.b, r.value);
             break;
 
-        case Kind::graphData:
+        case paramKindGraphData:
         {
             // The floats the reply carried, not more: a short curve is not padded with old ones.
             const auto received = juce::jlimit (0, (int) sizeof (graphBuffer), (int) r.length);
@@ -594,16 +586,14 @@ void Z3ComponentComm::dispatchParamMessage (int kind, const juce::MidiMessage& m
             break;
         }
 
-        case Kind::paramState:
-        case Kind::attachModifier:
-            onParamState (r.a, r.b, r.value);
-            break;
+        case paramKindModifierId:
+        case paramKindCreateModifier: onParamState (r.a, r.b, r.value); break;
 
-        case Kind::sceneChannel: onKind88Reply (r.a, r.value); break;
-        case Kind::sceneBypass: onKind90Reply (r.a, r.value); break;
-        case Kind::globalLink: onKind122Reply (r.a, r.value); break;
+        case paramKindSceneChannel: onKind88Reply (r.a, r.value); break;
+        case paramKindSceneBypass: onKind90Reply (r.a, r.value); break;
+        case paramKindGlobalLink: onKind122Reply (r.a, r.value); break;
 
-        case Kind::objectValue:
+        case paramKindObjectValue:
             watchedObjects.setCounter ((juce::uint16) r.a, (int) r.value);
             onObjectValue (r.a, r.value);
             break;
@@ -628,7 +618,7 @@ int Z3ComponentComm::scaleToInteger (int rule, float value) const
 {
     const auto a = reply->a, b = reply->b;
 
-    if (rule == ruleC && getEffectType ((juce::uint16) a) == truncatedEffectType && b == truncatedParameter
+    if (rule == ruleC && getEffectType ((juce::uint16) a) == BlockType::amplifier && b == truncatedParameter
         && isModel (DeviceModel::zibFx3, DeviceModel::kr2))
         return (int) value;
 

@@ -4,6 +4,7 @@
 #include "ParameterAction.h"
 #include "device/gui/BlockSetCnt.h"
 #include "protocol/BlockDataTransfer.h"
+#include "protocol/DeviceModels.h"
 #include "protocol/ParamMessageCodec.h"
 
 #include <array>
@@ -80,7 +81,7 @@ public:
     };
 
     /** The model the mix-in's messages are built for until its owner sets the connected one. */
-    static constexpr int initialModel = 16;
+    static constexpr int initialModel = DeviceModel::zibFx3;
 
     /** How long a request may go without an answer. */
     static constexpr juce::uint32 requestTimeoutMs = 3000;

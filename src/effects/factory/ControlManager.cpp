@@ -8,6 +8,7 @@
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/PageLayout.h"
+#include "protocol/BlockTypes.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
@@ -47,8 +48,6 @@ const char* const readoutCtrlNames[] = { "readoutCtrl", "readoutCtrl8", "readout
 const char* const readoutNames[] = { "readoutValueFloat", "readoutValueInt", "readoutMidiBlock" };
 
 constexpr int maxNameLength = 31;
-constexpr int sceneMidiBlockType = 53;
-constexpr int cabinetBlockType = 11;
 constexpr int numScenes = 8;
 
 template <typename Record, size_t N>
@@ -287,7 +286,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId,
     // The parameter: a Scene MIDI item's name is its slot 1-8 in the device's current scene.
     auto paramId = item.parameterId.value_or (QELEffectParam::noParam);
 
-    if (type == sceneMidiBlockType)
+    if (type == BlockType::sceneMidi)
     {
         if (paramId == 0 || paramId == 64 || paramId == 128 || paramId == 192)
         {
@@ -535,7 +534,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createByType (const juce::St
         dropDown->setParamName (item.name);
 
         // The dynamic-cabinet types of the four cabs show their group with the name.
-        if (getEffectType ((juce::uint16) effectId) == cabinetBlockType && paramId >= 85 && paramId <= 88)
+        if (getEffectType ((juce::uint16) effectId) == BlockType::cabinet && paramId >= 85 && paramId <= 88)
             dropDown->setNumbered (true);
 
         OptionList list;

@@ -93,7 +93,7 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
 
     switch (in_.type)
     {
-        case 1: // Global
+        case BlockType::global:
             if (in (p, 67, 70) || in (p, 73, 75) || p == 113 || p == 136 || p == 146) return sortedRule (false);
             if (p == 83) { add (list, "0", 0); add (list, "1", 1); return fixedRule(); }
             if (p == 110) { addNumbered (list, 1, 32, 0); return fixedRule(); }
@@ -103,11 +103,11 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
             if (in (p, 8661, 8663)) return deviceOrderRule();
             return sortedRule();
 
-        case 2: // Controllers
+        case BlockType::controllers:
             if (p == 65530) { add (list, "Off", 0); addNumbered (list, 2, 16, 2); return fixedRule(); }
             return in_.isTempo ? deviceOrderRule() : sortedRule();
 
-        case 3: // Modifier
+        case BlockType::modifier:
             if (p == 0) return { ListKind::deviceOrder, false };
 
             if (p == 17)
@@ -125,40 +125,38 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
 
             return sortedRule();
 
-        case 10: // Amplifier
-            return sortedRule (! (p == 10 || p == 74 || p == 134));
+        case BlockType::amplifier: return sortedRule (! (p == 10 || p == 74 || p == 134));
 
-        case 12: // Reverb
+        case BlockType::reverb:
             if (in_.isTempo) return deviceOrderRule();
             if (p == 24 || p == 27) return rawRule (RawName::scaled);
             if (p == 47 || p == 48) return deviceOrderRule();
             return sortedRule();
 
-        case 13: // Delay
+        case BlockType::delay:
             if (in_.isTempo) return deviceOrderRule();
             if (in_.isTypeParam) return sortedRule (false);
             if (p == 31) return deviceOrderRule();
             return sortedRule();
 
-        case 14: // Multi Delay
+        case BlockType::multiDelay:
             if (p == 0 || p == 114) return sortedRule (false);
             if (p == 59 || p == 60) return rawRule (RawName::plusOne);
             return sortedRule();
 
-        case 15: // Plex Delay
+        case BlockType::plexDelay:
             if (p == 0 || p == 90) return sortedRule (false);
             if (p == 1) return rawRule (RawName::scaled);
             if (p == 88) return deviceOrderRule();
             return sortedRule();
 
-        case 17: // Flanger
+        case BlockType::flanger:
             if (in_.isTypeParam) return sortedRule (false);
             return in_.isTempo ? deviceOrderRule() : sortedRule();
 
-        case 21: // Formant
-            return sortedRule (p > 2);
+        case BlockType::formant: return sortedRule (p > 2);
 
-        case 23: // Pitch Shifter
+        case BlockType::pitchShifter:
             if (in_.isTempo || p == 8) return deviceOrderRule();
             if (p == 63) return { ListKind::numbers, true };
             if (in (p, 64, 70)) return { ListKind::notes, true };
@@ -174,28 +172,28 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
 
             return sortedRule();
 
-        case 24: // Filter
+        case BlockType::filter:
             if (in_.isTempo) return deviceOrderRule();
             if (p == 22) return rawRule (RawName::plain);
             return sortedRule();
 
-        case 25: // Drive
+        case BlockType::drive:
             if (p == 0) return sortedRule (false);
             if (p == 33 || p == 35) return rawRule (RawName::plain);
             return sortedRule();
 
-        case 53: // Scene MIDI
+        case BlockType::sceneMidi:
             if (in (p, 0, 63)) { add (list, "--", 0); add (list, "CC", 1); add (list, "PC", 2); return fixedRule(); }
             if (in (p, 64, 127)) { addNumbered (list, 1, 16, 0); return fixedRule(); }
             if (in (p, 128, 255)) { addNumbered (list, 0, 127, 0); return fixedRule(); }
             return { ListKind::empty, false };
 
-        case 56: // Foot Controller
+        case BlockType::footController:
             if (in_.isTempo || in (p, 0, 107) || in (p, 972, 1079)) return deviceOrderRule();
             if (in (p, 2237, 2239) || in (p, 5640, 5642)) return { ListKind::numbers, true };
             return sortedRule();
 
-        case 57: // Preset foot controller
+        case BlockType::presetKw:
             if (in_.isTempo || in (p, 0, 23) || in (p, 216, 239)) return deviceOrderRule();
             return sortedRule();
 

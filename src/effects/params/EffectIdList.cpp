@@ -1,6 +1,6 @@
 #include "EffectIdList.h"
 
-#include "effects/ShuntIds.h"
+#include "protocol/ShuntIds.h"
 
 #include <bitset>
 

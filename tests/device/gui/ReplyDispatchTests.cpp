@@ -84,9 +84,9 @@ TEST_F (MixInReplyTest, TheGlobalValuesInHundredthsTakeTheirValueFromTheText)
 
 TEST_F (MixInReplyTest, AStatusStopsEveryCallbackButTheResultAndTheNamedItem)
 {
-    device.answerKindWithStatus (25, 3);
-    device.answerKindWithStatus (81, 3);
-    device.answerKindWithStatus (57, 3);
+    device.answerKindWithStatus (paramKindNormalizedValue, 3);
+    device.answerKindWithStatus (paramKindResult, 3);
+    device.answerKindWithStatus (paramKindModifierId, 3);
 
     comm.requestParamNormalizedValue (46, 3);
     comm.requestParamState (46, 3);
@@ -135,7 +135,7 @@ TEST_F (MixInReplyTest, ANamedItemOfMoreThan32BytesHasAnEmptyName)
 {
     // No firmware of the simulated KR5 sends such a name; the reply is built as a faulty one would.
     auto reply = std::make_unique<ParamMessage>();
-    reply->kind = 31;
+    reply->kind = paramKindValueName;
     reply->a = 46;
     reply->b = 12;
     reply->length = 40;
@@ -183,7 +183,7 @@ TEST_F (MixInReplyTest, GraphsModifiersScenesAndGlobalLinksReachTheirCallbacks)
     {
         p.editValue (42, 0, 0, 0.5f); // one change: the counter and the graphs move on
         ParamMessage request, reply;
-        request.kind = 22; // the channel of block 42
+        request.kind = paramKindSetBlockChannel; // the channel of block 42
         request.a = 42;
         request.value = 2;
         p.answer (request, reply);

@@ -1,7 +1,7 @@
 #include "files/cabs/IrConverter.h"
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrScrambler.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "files/cabs/CabFileInfo.h"
 #include "files/cabs/IrConverter.h"
 #include "files/cabs/WavImpulse.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
