@@ -89,14 +89,14 @@ int main (int argc, char* argv[])
     const auto overviewShown = [&]
     {
         return devices->isDeviceReady() && devices->getRunningOperations().isEmpty() && editor->areControlsEnabled()
-               && editor->getLabelSceneName (0)->isVisible() && editor->getLabelSceneName (0)->getText().isNotEmpty()
+               && editor->getWidgets().labelSceneName[0]->isVisible() && editor->getWidgets().labelSceneName[0]->getText().isNotEmpty()
                && grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1;
     };
 
     const auto headerShown = [&]
     {
-        return editor->getCurrentBlock() == amp1 && editor->getChannelButton (0)->isVisible()
-               && editor->getDropdownGlobalBlock()->isVisible();
+        return editor->getCurrentBlock() == amp1 && editor->getWidgets().btnChannel[0]->isVisible()
+               && editor->getWidgets().dropdownGlobalBlock->isVisible();
     };
 
     if (! runUntil (overviewShown))

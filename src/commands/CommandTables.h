@@ -34,6 +34,8 @@ enum CommandId
     moveColumnRight = 1213,
     bypassAllScenes = 1214,
     engageAllScenes = 1215,
+    nextPage = 1218,
+    previousPage = 1219,
     vandrelBot = 1300,
     tuner = 1301,
     managePresets = 1302,

@@ -1,5 +1,7 @@
 #include "editor/GridUnitContent.h"
 
+#include "editor/GridUnitMoves.h"
+
 #include "commands/Ded3CommandTarget.h"
 #include "controls/SkinReading.h"
 #include "device/KR5DeviceManager.h"
@@ -84,7 +86,9 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
       imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
       midiProcessing (MidiProcessing::getInstanceWithoutCreating()),
       skin (KR5SkinManager::getInstanceWithoutCreating()),
-      editor (editorPanel)
+      editor (editorPanel),
+      connections (std::make_unique<GridUnitConnections> (*this)),
+      moves (std::make_unique<GridUnitMoves> (*this))
 {
     readSkin();
 
@@ -105,7 +109,7 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
 GridUnitContent::~GridUnitContent()
 {
     removeAllCables();
-    removeDragImage();
+    moves->removeDragImage();
     removeAllChildren();
 }
 
@@ -239,7 +243,7 @@ void GridUnitContent::createSelector (const juce::XmlElement& widget, bool verti
                                                   parseIntRectangle (widget.getStringAttribute ("boundsBtn")));
     slot->setTooltip (widget.getStringAttribute ("toolTip"));
     slot->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
-    slot->addListener (this);
+    slot->addListener (moves.get());
     addAndMakeVisible (*slot);
 }
 
@@ -284,10 +288,17 @@ void GridUnitContent::createJacks (int row, int column, Z3BlockComponent& block)
     const auto bounds = block.getBounds();
 
     const auto place = [this, &block] (std::unique_ptr<JackComponent>& jack, bool inputSide, const JackStyle& style,
-                                        juce::Rectangle<int> jackBounds)
+                                        juce::Rectangle<int> art)
     {
+        // The hit area starts one pixel outside the drawn jack, towards the gap, and reaches
+        // over the cell's edge, where the cell lets presses through to it while it shows.
+        const auto width = juce::jmax (jackHitSize, art.getWidth()), height = juce::jmax (jackHitSize, art.getHeight());
+        const auto x = inputSide ? art.getX() - 1 : art.getRight() + 1 - width;
+        const juce::Rectangle<int> hitArea (x, art.getCentreY() - height / 2, width, height);
+
         jack = std::make_unique<JackComponent> (block, inputSide);
-        jack->setBounds (jackBounds);
+        jack->setBounds (hitArea);
+        jack->setArtBounds (art - hitArea.getPosition());
         jack->applyStyle (style);
         jack->setClickingTogglesState (true);
         jack->setRadioGroupId (jackRadioGroup);
@@ -376,7 +387,7 @@ void GridUnitContent::refreshFromDevice()
 
     PresetStatus latest;
 
-    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && dragImage == nullptr)
+    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && moves->getDragImage() == nullptr)
     {
         setStatusCopy (latest);
         rebuildGrid();
@@ -394,7 +405,7 @@ bool GridUnitContent::statusChanged (const PresetStatus& latest) const
 
 void GridUnitContent::refreshBlockStates()
 {
-    if (dragImage != nullptr)
+    if (moves->getDragImage() != nullptr)
         return;
 
     const auto deviceConnected = devices != nullptr && devices->isModelSyncEnabled();
@@ -415,7 +426,7 @@ void GridUnitContent::refreshBlockStates()
 void GridUnitContent::rebuildGrid()
 {
     removeAllCables();
-    previewShown = false;
+    moves->previewEnded();
 
     for (int cell = 0; cell < numCells; ++cell)
     {
@@ -647,7 +658,7 @@ void GridUnitContent::deselectBlocks()
 void GridUnitContent::deselectJacks()
 {
     forEachJack ([] (JackComponent& jack) { jack.setToggleState (false, juce::dontSendNotification); });
-    selectedJack = nullptr;
+    connections->forgetSelectedJack();
 }
 
 void GridUnitContent::deselectCables()
@@ -704,6 +715,26 @@ void GridUnitContent::clearSelection()
     clearHighlights();
 }
 
+bool GridUnitContent::isJackAt (int row, int column, juce::Point<int> cellPoint)
+{
+    auto* block = getBlock (row, column);
+
+    for (const auto inputSide : { true, false })
+    {
+        auto* jack = getJack (row, column, inputSide);
+
+        if (block == nullptr || jack == nullptr || ! jack->isVisible() || ! jack->isEnabled())
+            continue;
+
+        const auto point = jack->getLocalPoint (block, cellPoint);
+
+        if (jack->getLocalBounds().contains (point) && jack->hitTest (point.x, point.y))
+            return true;
+    }
+
+    return false;
+}
+
 Z3BlockComponent* GridUnitContent::getBlock (int row, int column) const
 {
     return isInsideGrid (row, column) ? blocks[(size_t) widgetIndex (row, column)].get() : nullptr;
@@ -745,53 +776,6 @@ bool GridUnitContent::getJackPoint (int row, int column, bool inputSide, juce::P
     const auto cell = geometry.getCellBounds (row, column);
     point = { cell.getX() + (inputSide ? 0 : cell.getWidth()), cell.getY() + halfHeight (cell.getHeight()) };
     return true;
-}
-
-//==============================================================================
-void GridUnitContent::createDragImage (int row, int column)
-{
-    auto area = getLocalBounds();
-
-    if (row >= 0 && column < 0 && getBlock (row, 0) != nullptr)
-    {
-        const auto first = getBlock (row, 0)->getBounds(), last = getBlock (row, numColumns - 1)->getBounds();
-        area = first.withWidth (last.getRight() - first.getX());
-    }
-    else if (column >= 0 && row < 0 && getBlock (0, column) != nullptr)
-    {
-        const auto first = getBlock (0, column)->getBounds(), last = getBlock (numRows - 1, column)->getBounds();
-        area = first.withHeight (last.getBottom() - first.getY());
-    }
-    else if (auto* block = getBlock (row, column))
-    {
-        area = block->getBounds();
-    }
-
-    auto snapshot = createComponentSnapshot (area.getIntersection (getLocalBounds()), true, 1.0f);
-
-    if (snapshot.isValid() && snapshot.getFormat() != juce::Image::ARGB)
-        snapshot = snapshot.convertedToFormat (juce::Image::ARGB);
-
-    removeDragImage();
-    dragImage = std::make_unique<juce::ImageComponent>();
-    dragImage->setImage (snapshot, juce::RectanglePlacement::centred);
-    dragImage->setBounds (area);
-    addAndMakeVisible (*dragImage);
-    dragImage->toFront (false);
-}
-
-void GridUnitContent::moveDragImage (int dx, int dy)
-{
-    if (dragImage != nullptr)
-        dragImage->setTopLeftPosition (dragImage->getPosition().translated (dx, dy));
-}
-
-void GridUnitContent::removeDragImage()
-{
-    if (dragImage != nullptr)
-        removeChildComponent (dragImage.get());
-
-    dragImage.reset();
 }
 
 //==============================================================================
@@ -891,9 +875,9 @@ void GridUnitContent::buttonClicked (juce::Button* button)
         return;
 
     if (auto* jack = findJack (button))
-        jackClicked (*jack);
+        connections->jackClicked (*jack);
     else if (cables.contains (dynamic_cast<CableComponent*> (button)))
-        cableClicked();
+        connections->cableClicked();
 }
 
 void GridUnitContent::blockClicked (Z3BlockComponent& block)
@@ -909,7 +893,7 @@ void GridUnitContent::blockClicked (Z3BlockComponent& block)
 
 void GridUnitContent::showJacksOfSelectedCell()
 {
-    if (selectedJack != nullptr)
+    if (connections->isConnecting())
         return;
 
     forEachJack ([] (JackComponent& jack) { jack.setShown (false); });
@@ -960,7 +944,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && cables.contains (cable))
     {
         if (cable->isDoubleClicked())
-            disconnectCable (cable);
+            connections->disconnectCable (cable);
 
         return;
     }
@@ -1010,7 +994,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         // drag gives way to the routing applied before it. A reselection stays pending for the
         // rebuild that a changed routing brings.
         if (code == Event::moveBlockEnded)
-            showAppliedRouting();
+            moves->showAppliedRouting();
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
@@ -1024,7 +1008,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         setGridEnabled (true);
 
         if (code == Event::operationFailed)
-            showAppliedRouting();
+            moves->showAppliedRouting();
 
         if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
             showInsufficientCpuMessage();
@@ -1032,4 +1016,46 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
 
     if (operationEvent && ! startEvent && keyboardNavigation)
         grabKeyboardFocus();
+}
+
+//==============================================================================
+JackComponent* GridUnitContent::findJack (const juce::Component* component) const
+{
+    if (component == nullptr)
+        return nullptr;
+
+    for (auto& cell : jacks)
+        for (auto* jack : { cell.input.get(), cell.output.get() })
+            if (jack != nullptr && jack == component)
+                return jack;
+
+    return nullptr;
+}
+
+template <typename Setter>
+void GridUnitContent::forBlocksOf (int row, int column, bool value, bool exclusive, Setter&& setter)
+{
+    for (int r = 0; r < numRows; ++r)
+    {
+        for (int c = 0; c < numColumns; ++c)
+        {
+            const auto chosen = (row == -1 || row == r) && (column == -1 || column == c);
+
+            if (chosen)
+                setter (*getBlock (r, c), value);
+            else if (exclusive)
+                setter (*getBlock (r, c), false);
+        }
+    }
+}
+
+void GridUnitContent::setOverHighlight (int row, int column, bool value, bool exclusive)
+{
+    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setOverHighlight (on); });
+}
+
+void GridUnitContent::setDownHighlight (int row, int column, bool value, bool exclusive)
+{
+    deselectBlocks();
+    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setDownHighlight (on); });
 }

@@ -9,6 +9,7 @@
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitMoves.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -700,14 +701,14 @@ TEST_F (CommandTargetTest, ARowDraggedOnTheGridMovesOnTheDeviceAndTheSelectedBlo
     select (chainRow, ampColumn);
 
     auto& handle = *grid.getRowSelector()->getHandle (chainRow);
-    grid.sliderDragStarted (handle);
+    grid.getMoves().sliderDragStarted (handle);
     handle.setCurrentIndex (chainRow + 2);
-    grid.sliderDragMoved (handle);
-    grid.sliderDragEnded (handle);
+    grid.getMoves().sliderDragMoved (handle);
+    grid.getMoves().sliderDragEnded (handle);
     handle.setCurrentIndex (chainRow);
     EXPECT_TRUE (prompts.shown.empty()) << "the move command is built";
 
-    ASSERT_TRUE (tickUntil ([&] { return grid.getBlockIdAt (chainRow + 2, ampColumn) == amp1 && ! grid.isPreviewShown(); }));
+    ASSERT_TRUE (tickUntil ([&] { return grid.getBlockIdAt (chainRow + 2, ampColumn) == amp1 && ! grid.getMoves().isPreviewShown(); }));
     EXPECT_EQ (device->readMemory ([] (const SimulatedMemory& memory)
                                    { return (int) memory.getEditBuffer().grid[(size_t) cellOf (chainRow + 2, ampColumn)].blockId; }),
                amp1);

@@ -1,5 +1,6 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitMoves.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 #include "protocol/MidiProcessing.h"
@@ -401,11 +402,24 @@ TEST_F (GridTest, TheCellAndJackGeometryFollowsTheSkinsSpacingAndFirstCell)
         EXPECT_EQ (cell, juce::Rectangle<int> (208, 20 + spacingY, 64, height));
         EXPECT_EQ (changedGrid.getBlock (1, 2)->getBounds(), cell);
 
+        // The drawn jacks; their hit areas reach from the middle of the gap over the cell's edge.
         const auto* jack = changedGrid.getJack (1, 2, true);
-        const auto jw = jack->getWidth(), jh = jack->getHeight();
-        EXPECT_EQ (jack->getX(), 208 - jw + 1);
-        EXPECT_EQ (jack->getY(), cell.getY() + (int) ((float) height * 0.5f - (float) (jh / 2) - 1.0f));
-        EXPECT_EQ (changedGrid.getJack (1, 2, false)->getX(), cell.getRight() - 1);
+        const auto* output = changedGrid.getJack (1, 2, false);
+        const auto art = jack->getArtBounds() + jack->getPosition();
+        const auto jw = art.getWidth(), jh = art.getHeight();
+        EXPECT_EQ (art.getX(), 208 - jw + 1);
+        EXPECT_EQ (art.getY(), cell.getY() + (int) ((float) height * 0.5f - (float) (jh / 2) - 1.0f));
+        EXPECT_EQ ((output->getArtBounds() + output->getPosition()).getX(), cell.getRight() - 1);
+
+        for (const auto* side : { jack, output })
+        {
+            EXPECT_EQ (side->getWidth(), GridUnitContent::jackHitSize);
+            EXPECT_EQ (side->getHeight(), GridUnitContent::jackHitSize);
+            EXPECT_TRUE (side->getBounds().contains (side->getArtBounds() + side->getPosition()));
+        }
+
+        EXPECT_EQ (jack->getX(), art.getX() - 1);
+        EXPECT_EQ (output->getRight(), cell.getRight() - 1 + jw + 1);
 
         juce::Point<int> point;
         ASSERT_TRUE (changedGrid.getJackPoint (1, 2, true, point));
@@ -589,12 +603,12 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     EXPECT_TRUE (rebuiltAfter ([] (PresetStatus& s) { s.setRoutingEntry (deviceCell (5, 13), { 42, 0x10 }); }, status));
 
     // While a row or column drag shows its image nothing is rebuilt or refreshed.
-    grid.createDragImage (2, -1);
-    ASSERT_NE (grid.getDragImage(), nullptr);
-    EXPECT_EQ (grid.getDragImage()->getBounds().getWidth(),
+    grid.getMoves().createDragImage (2, -1);
+    ASSERT_NE (grid.getMoves().getDragImage(), nullptr);
+    EXPECT_EQ (grid.getMoves().getDragImage()->getBounds().getWidth(),
                grid.getBlock (2, 13)->getRight() - grid.getBlock (2, 0)->getX());
     EXPECT_FALSE (rebuiltAfter ([] (PresetStatus& s) { changeByte (s, 8, 5); }, status));
-    grid.removeDragImage();
+    grid.getMoves().removeDragImage();
     EXPECT_TRUE (rebuiltAfter ([] (PresetStatus&) {}, status)) << "the first tick after the drag";
 
     // The link drops and comes back: the same status rebuilds once.
