@@ -82,7 +82,7 @@ void GridRefreshUnchanged (benchmark::State& state)
     for (auto _ : state)
         crowded.grid->refreshFromDevice();
 
-    state.counters["cables"] = crowded.grid->getNumCables();
+    state.counters["cables"] = crowded.grid->getConnections().getNumCables();
 }
 
 void GridRebuildCrowded (benchmark::State& state)
@@ -92,7 +92,7 @@ void GridRebuildCrowded (benchmark::State& state)
     for (auto _ : state)
         crowded.grid->rebuildGrid();
 
-    state.counters["cables"] = crowded.grid->getNumCables();
+    state.counters["cables"] = crowded.grid->getConnections().getNumCables();
 }
 
 void GridColumnDragMove (benchmark::State& state)

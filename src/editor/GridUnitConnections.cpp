@@ -36,7 +36,7 @@ void GridUnitConnections::jackClicked (JackComponent& jack)
     if (! toggleConnection (jack))
     {
         owner.clearHighlights();
-        owner.deselectCables();
+        deselectCables();
         owner.deselectBlocks();
         setSelectedJack (&jack);
         jack.getBlock().setToggleState (true, juce::dontSendNotification);
@@ -137,7 +137,7 @@ void GridUnitConnections::cableClicked()
 void GridUnitConnections::showConnectionTargets (JackComponent& jack)
 {
     owner.clearHighlights();
-    owner.deselectCables();
+    deselectCables();
 
     for (const auto inputSide : { true, false })
         setJackVisible (-1, -1, inputSide, false);
@@ -324,7 +324,7 @@ bool GridUnitConnections::disconnectCable (CableComponent* cable)
 
 CableComponent* GridUnitConnections::getSelectedCable() const
 {
-    for (auto* cable : owner.cables)
+    for (auto* cable : cables)
         if (cable->getToggleState())
             return cable;
 
@@ -371,7 +371,7 @@ bool GridUnitConnections::hasConnections (int row, int column) const
 
 CableComponent* GridUnitConnections::findCable (Cell source, Cell destination) const
 {
-    for (auto* cable : owner.cables)
+    for (auto* cable : cables)
     {
         juce::Point<int> from, to;
         cable->getCells (from, to);
@@ -423,4 +423,59 @@ void GridUnitConnections::setJackShown (int row, int column, bool inputSide, boo
 void GridUnitConnections::setJackVisible (int row, int column, bool inputSide, bool value)
 {
     forJacksOfCell (row, column, inputSide, [value] (JackComponent& jack) { jack.setVisible (value); });
+}
+
+//==============================================================================
+void GridUnitConnections::addCablesFromMask (int row, int column, juce::uint16 inputMask)
+{
+    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
+    // so they are left alone, as are the bits above the last row.
+    if (column == 0)
+        return;
+
+    for (int sourceRow = 0; sourceRow < GridUnitContent::numRows; ++sourceRow)
+    {
+        if ((inputMask & (1 << sourceRow)) == 0)
+            continue;
+
+        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
+        owner.addAndMakeVisible (*cable);
+        cable->toBack();
+    }
+}
+
+std::unique_ptr<CableComponent> GridUnitConnections::createCable (int sourceRow, int sourceColumn, int destinationRow,
+                                                              int destinationColumn)
+{
+    juce::Point<int> start, end;
+    owner.getJackPoint (sourceRow, sourceColumn, false, start);
+    owner.getJackPoint (destinationRow, destinationColumn, true, end);
+
+    auto cable = std::make_unique<CableComponent> (cableStyle.thickness, cableStyle.colour, cableStyle.colourSelected,
+                                                   owner.jackInputStyle.width / 2);
+    cable->setCells ({ sourceRow, sourceColumn }, { destinationRow, destinationColumn });
+    cable->setEndPoints (start, end);
+    cable->setTooltip (cableStyle.tooltip);
+    cable->setClickingTogglesState (true);
+    cable->setRadioGroupId (GridUnitContent::cableRadioGroup);
+    cable->setTriggeredOnMouseDown (true);
+    cable->addListener (&owner);
+    cable->addChangeListener (&owner);
+    owner.applyScaleToChild (*cable, false);
+    cable->updatePath();
+    return cable;
+}
+
+void GridUnitConnections::removeAllCables()
+{
+    for (auto* cable : cables)
+        owner.removeChildComponent (cable);
+
+    cables.clear();
+}
+
+void GridUnitConnections::deselectCables()
+{
+    for (auto* cable : cables)
+        cable->setToggleState (false, juce::dontSendNotification);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "controls/CableComponent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class CableComponent;
 class GridUnitContent;
 class JackComponent;
 struct CellConnection;
@@ -16,6 +17,7 @@ struct CellConnection;
     drop that reaches no target end the mode. The panel never changes cables itself: they come
     back with the routing.
 
+    The cables drawn between the cells belong to it too, built from the routing's input masks.
     The panel owns one and hands it the clicks of its jacks and cables.
 */
 class GridUnitConnections final : private juce::MouseListener
@@ -89,6 +91,24 @@ public:
     /** The cable between the two cells, or null. */
     CableComponent* findCable (Cell source, Cell destination) const;
 
+    /** A cable from the right edge of the source cell to the left edge of the destination cell;
+        an end outside the grid lies at (0, 0). The caller places it. */
+    std::unique_ptr<CableComponent> createCable (int sourceRow, int sourceColumn, int destinationRow,
+                                                 int destinationColumn);
+
+    /** Adds a cable to the cell from the row of the column before for every bit of the input
+        mask; nothing for column 0, whose bits would come from outside the grid. */
+    void addCablesFromMask (int row, int column, juce::uint16 inputMask);
+
+    /** Removes and deletes every cable. */
+    void removeAllCables();
+
+    /** Switches every cable off. */
+    void deselectCables();
+
+    int getNumCables() const noexcept { return cables.size(); }
+    CableComponent* getCable (int index) const noexcept { return cables[index]; }
+
     /** The jack from which a connection is being made; null when none. */
     JackComponent* getSelectedJack() const noexcept { return selectedJack; }
 
@@ -114,8 +134,20 @@ private:
     template <typename Setter>
     void forJacksOfCell (int row, int column, bool inputSide, Setter&& setter);
 
+    friend class GridUnitContent;
+
+    /** The look of the cables, from the skin's "Cable" widget. */
+    struct CableStyle
+    {
+        float thickness = 0.0f;
+        juce::Colour colour, colourSelected;
+        juce::String tooltip;
+    };
+
     GridUnitContent& owner;
     JackComponent* selectedJack = nullptr;
+    CableStyle cableStyle;
+    juce::OwnedArray<CableComponent> cables;
 
     JUCE_DECLARE_NON_COPYABLE (GridUnitConnections)
 };

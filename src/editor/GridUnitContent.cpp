@@ -52,9 +52,8 @@ constexpr int selectionDroppingEndEvents[] = { Event::moveBlockEnded, Event::blo
 constexpr int insufficientCpuStatus = 7;
 
 /** The input-mask bits that name rows of the previous column; the others mean nothing here. */
-constexpr int usedMaskBits = GridUnitContent::numRows;
 
-/** Half a height as the jacks and cables meet a cell: rounded to the nearest integer, halves
+/** Half a height as the jacks and connections->cables meet a cell: rounded to the nearest integer, halves
     to even. */
 int halfHeight (int height)
 {
@@ -108,7 +107,7 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
 
 GridUnitContent::~GridUnitContent()
 {
-    removeAllCables();
+    connections->removeAllCables();
     moves->removeDragImage();
     removeAllChildren();
 }
@@ -161,10 +160,11 @@ void GridUnitContent::readSkin()
 
 void GridUnitContent::readCableStyle (const juce::XmlElement& cable)
 {
-    cableThickness = (float) cable.getDoubleAttribute ("cableThickness");
-    cableColor = parseSkinColour (cable.getStringAttribute ("cableColor"));
-    cableColorSelected = parseSkinColour (cable.getStringAttribute ("cableColorSelected"));
-    cableToolTip = cable.getStringAttribute ("cableToolTip");
+    auto& style = connections->cableStyle;
+    style.thickness = (float) cable.getDoubleAttribute ("cableThickness");
+    style.colour = parseSkinColour (cable.getStringAttribute ("cableColor"));
+    style.colourSelected = parseSkinColour (cable.getStringAttribute ("cableColorSelected"));
+    style.tooltip = cable.getStringAttribute ("cableToolTip");
 }
 
 void GridUnitContent::readBlockIcons (const juce::XmlElement& icons)
@@ -369,12 +369,12 @@ void GridUnitContent::setConnected (bool linkUp)
         return;
 
     forgetStatusCopy();
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
     refreshBlockStates();
-    removeAllCables();
+    connections->removeAllCables();
     blockInfoShown = false;
     setBlockDisplayMode (0);
     setGridEnabled (false);
@@ -425,7 +425,7 @@ void GridUnitContent::refreshBlockStates()
 
 void GridUnitContent::rebuildGrid()
 {
-    removeAllCables();
+    connections->removeAllCables();
     moves->previewEnded();
 
     for (int cell = 0; cell < numCells; ++cell)
@@ -447,28 +447,10 @@ void GridUnitContent::rebuildGrid()
             block.setEngaged (true, true);
         }
 
-        addCablesFromMask (row, column, entry.inputMask);
+        connections->addCablesFromMask (row, column, entry.inputMask);
     }
 
     applyReselection();
-}
-
-void GridUnitContent::addCablesFromMask (int row, int column, juce::uint16 inputMask)
-{
-    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
-    // so they are left alone, as are the bits above the last row.
-    if (column == 0)
-        return;
-
-    for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
-    {
-        if ((inputMask & (1 << sourceRow)) == 0)
-            continue;
-
-        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
-        addAndMakeVisible (*cable);
-        cable->toBack();
-    }
 }
 
 void GridUnitContent::applyReselection()
@@ -491,35 +473,6 @@ void GridUnitContent::applyReselection()
         reselectIdPending = false;
         selectBlockById (reselectId);
     }
-}
-
-std::unique_ptr<CableComponent> GridUnitContent::createCable (int sourceRow, int sourceColumn, int destinationRow,
-                                                              int destinationColumn)
-{
-    juce::Point<int> start, end;
-    getJackPoint (sourceRow, sourceColumn, false, start);
-    getJackPoint (destinationRow, destinationColumn, true, end);
-
-    auto cable = std::make_unique<CableComponent> (cableThickness, cableColor, cableColorSelected, jackInputStyle.width / 2);
-    cable->setCells ({ sourceRow, sourceColumn }, { destinationRow, destinationColumn });
-    cable->setEndPoints (start, end);
-    cable->setTooltip (cableToolTip);
-    cable->setClickingTogglesState (true);
-    cable->setRadioGroupId (cableRadioGroup);
-    cable->setTriggeredOnMouseDown (true);
-    cable->addListener (this);
-    cable->addChangeListener (this);
-    applyScaleToChild (*cable, false);
-    cable->updatePath();
-    return cable;
-}
-
-void GridUnitContent::removeAllCables()
-{
-    for (auto* cable : cables)
-        removeChildComponent (cable);
-
-    cables.clear();
 }
 
 //==============================================================================
@@ -661,15 +614,9 @@ void GridUnitContent::deselectJacks()
     connections->forgetSelectedJack();
 }
 
-void GridUnitContent::deselectCables()
-{
-    for (auto* cable : cables)
-        cable->setToggleState (false, juce::dontSendNotification);
-}
-
 void GridUnitContent::deselectAll()
 {
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
 }
@@ -709,7 +656,7 @@ void GridUnitContent::clearSelection()
         return;
     }
 
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
@@ -803,7 +750,7 @@ void GridUnitContent::setGridEnabled (bool shouldBeEnabled)
 
     forEachJack ([shouldBeEnabled] (JackComponent& jack) { jack.setEnabled (shouldBeEnabled); });
 
-    for (auto* cable : cables)
+    for (auto* cable : connections->cables)
         cable->setEnabled (shouldBeEnabled);
 
     for (auto* selector : { columnSelector.get(), rowSelector.get() })
@@ -833,7 +780,7 @@ void GridUnitContent::mouseDown (const juce::MouseEvent& event)
     if (event.eventComponent != this || ! geometry.field.bounds.contains (event.position))
         return;
 
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
@@ -860,7 +807,7 @@ void GridUnitContent::buttonClicked (juce::Button* button)
             return;
 
         clearHighlights();
-        deselectCables();
+        connections->deselectCables();
         deselectJacks();
         blockClicked (*block);
 
@@ -876,7 +823,7 @@ void GridUnitContent::buttonClicked (juce::Button* button)
 
     if (auto* jack = findJack (button))
         connections->jackClicked (*jack);
-    else if (cables.contains (dynamic_cast<CableComponent*> (button)))
+    else if (connections->cables.contains (dynamic_cast<CableComponent*> (button)))
         connections->cableClicked();
 }
 
@@ -919,7 +866,7 @@ void GridUnitContent::propagateScale()
 
     forEachJack ([this] (JackComponent& jack) { applyScaleToChild (jack, false); });
 
-    for (auto* cable : cables)
+    for (auto* cable : connections->cables)
         applyScaleToChild (*cable, false);
 
     for (auto* selector : { columnSelector.get(), rowSelector.get() })
@@ -941,7 +888,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && cables.contains (cable))
+    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && connections->cables.contains (cable))
     {
         if (cable->isDoubleClicked())
             connections->disconnectCable (cable);

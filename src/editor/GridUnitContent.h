@@ -143,17 +143,6 @@ public:
         reselection; without one the selection stays. */
     void rebuildGrid();
 
-    /** A cable from the right edge of the source cell to the left edge of the destination cell;
-        an end outside the grid lies at (0, 0). The caller places it. */
-    std::unique_ptr<CableComponent> createCable (int sourceRow, int sourceColumn, int destinationRow,
-                                                 int destinationColumn);
-
-    /** Removes and deletes every cable. */
-    void removeAllCables();
-
-    int getNumCables() const noexcept { return cables.size(); }
-    CableComponent* getCable (int index) const noexcept { return cables[index]; }
-
     //==============================================================================
     /** The row and column of the selected block (the first on, in row-major order); false,
         leaving the outputs alone, when none is selected. */
@@ -198,9 +187,6 @@ public:
 
     /** Switches every jack off and forgets the selected jack. */
     void deselectJacks();
-
-    /** Switches every cable off. */
-    void deselectCables();
 
     /** Cables, jacks and blocks, in that order. */
     void deselectAll();
@@ -356,7 +342,6 @@ private:
     bool statusChanged (const PresetStatus& latest) const;
     void applyReselection();
     bool isCommPaused() const;
-    void addCablesFromMask (int row, int column, juce::uint16 inputMask);
     bool isToolPanelInFront() const;
     void showAppliedRouting();
 
@@ -381,9 +366,6 @@ private:
     Z3BlockComponent* lastClickedBlock = nullptr;
     BlockStyle emptyBlockStyle, effectBlockStyle;
     JackStyle jackInputStyle, jackOutputStyle;
-    float cableThickness = 0.0f;
-    juce::Colour cableColor, cableColorSelected;
-    juce::String cableToolTip;
     juce::uint16 dragTargetBlockId = 0;
 
     bool reselectCellPending = false;
@@ -402,7 +384,6 @@ private:
     BlockGridGeometry geometry;
     std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
     std::array<CellJacks, numCells> jacks;
-    juce::OwnedArray<CableComponent> cables;
     std::unique_ptr<GridSliderComponent> columnSelector, rowSelector;
     std::unique_ptr<GridUnitConnections> connections;
     std::unique_ptr<GridUnitMoves> moves;

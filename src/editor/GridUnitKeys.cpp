@@ -143,7 +143,7 @@ void GridUnitContent::setKeyboardNavigation (bool isOn)
             navigationColumn = selection.column;
         }
 
-        deselectCables();
+        connections->deselectCables();
         deselectJacks();
         deselectBlocks();
         clearHighlights();

@@ -179,7 +179,7 @@ void GridUnitMoves::previewMove (int first, int code, int distance)
 
 void GridUnitMoves::showRoutingPreview (const juce::Array<GridRoutingEntry>& routing)
 {
-    owner.removeAllCables();
+    owner.connections->removeAllCables();
 
     // A block shown away from its cell keeps the look of its own record: bypass, channel and
     // global block badge. The cells keep the records they applied, so the per-tick refresh
@@ -215,7 +215,7 @@ void GridUnitMoves::showRoutingPreview (const juce::Array<GridRoutingEntry>& rou
             badge->setVisible (block.getDisplayMode() == 0 && record.getGlobalNumber() >= 1);
         }
 
-        owner.addCablesFromMask (row, column, entry.inputMask);
+        owner.connections->addCablesFromMask (row, column, entry.inputMask);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitMoves.h"
 #include "manager/ZibManageDialog.h"
@@ -716,5 +717,5 @@ TEST_F (CommandTargetTest, ARowDraggedOnTheGridMovesOnTheDeviceAndTheSelectedBlo
     int row = -1, column = -1;
     ASSERT_TRUE (grid.getSelectedCell (row, column));
     EXPECT_EQ (std::pair (row, column), std::pair (chainRow + 2, ampColumn));
-    EXPECT_GT (grid.getNumCables(), 0) << "the chain's cables moved with it";
+    EXPECT_GT (grid.getConnections().getNumCables(), 0) << "the chain's cables moved with it";
 }

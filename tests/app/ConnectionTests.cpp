@@ -5,6 +5,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "device/KR5DeviceManager.h"
@@ -307,7 +308,7 @@ juce::MouseEvent doubleClickOn (juce::Component& component)
 TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndTheGlobalLink)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy() && grid->getNumCables() > 0; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy() && grid->getConnections().getNumCables() > 0; }));
 
     // Input 1 and Input 2 feed Amp 1, which feeds Cab 1, Delay 1 and a Chorus beside it; a shunt
     // mixes them into Output 1 and Output 2.
@@ -324,7 +325,7 @@ TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndT
         EXPECT_NE (block->getBlockRecord().getInformationFlag(), 0);
     }
 
-    EXPECT_EQ (grid->getNumCables(), 9);
+    EXPECT_EQ (grid->getConnections().getNumCables(), 9);
     const auto& amp = grid->getBlock (2, 1)->getBlockRecord();
     EXPECT_EQ (amp.getChannelCount(), 4);
     EXPECT_EQ (amp.getShortName(), "AMP");
@@ -362,7 +363,7 @@ TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndT
 TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     tickUntil ([] { return false; }, 40);
 
     // Counted in status polls, not in test-clock time: on a loaded machine the ticks move the
@@ -384,18 +385,18 @@ TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (2, 1), false));
     const auto pollsBefore = statusRequests();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 8; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 8; }));
     EXPECT_GE (statusRequests() - pollsBefore, 1);
     EXPECT_LE (statusRequests() - pollsBefore, 2) << "the change shows with the first status read after it";
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (5, 1), true));
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     bool found = false;
 
-    for (int i = 0; i < grid->getNumCables(); ++i)
+    for (int i = 0; i < grid->getConnections().getNumCables(); ++i)
     {
         juce::Point<int> source, destination;
-        grid->getCable (i)->getCells (source, destination);
+        grid->getConnections().getCable (i)->getCells (source, destination);
         found = found || (source == juce::Point<int> (4, 0) && destination == juce::Point<int> (5, 1));
     }
 
@@ -429,7 +430,7 @@ TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
 TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
 
     device->refuseNextInsert();

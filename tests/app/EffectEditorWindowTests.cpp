@@ -12,6 +12,7 @@
 #include "editor/GridUnitContent.h"
 #include "effects/ControlManager.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectPage.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"
@@ -251,10 +252,24 @@ TEST_F (EditorWindowTest, UnpluggingHidesTheHeaderAndTheOverviewAndClearsTheCont
 namespace
 {
 constexpr int cabinetType = 11;
+constexpr juce::uint16 ampTypeParam = 10;
+constexpr int tweedLowType = 4;
 
 /** The block editor's pages under real mouse clicks and the page keys. */
 struct EditorPageWindowTest : public EditorWindowTest
 {
+    /** The pages a block offers depend on its definitions: they are read first, as after new
+        firmware. */
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        device->setReplyLatencyMs (0);
+        ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+        ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
+        ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
+    }
+
     /** Selects the block of the grid cell with a real click and waits for its page buttons. */
     void pressCell (int row, int column)
     {
@@ -262,7 +277,20 @@ struct EditorPageWindowTest : public EditorWindowTest
         const auto blockId = cell->getBlockId();
         pressOn (*cell);
         ASSERT_TRUE (tickUntil ([this, blockId] { return editor->getCurrentBlock() == blockId; }));
-        ASSERT_TRUE (tickUntil ([this] { return filledSlots().size() > 1; })) << "a block with several pages";
+        ASSERT_TRUE (tickUntil ([this] { return ! filledSlots().isEmpty(); }));
+
+        // The Cab's name refresh disables the panel while it runs.
+        ASSERT_TRUE (tickUntil ([this] { return editor->areControlsEnabled() && devices->getRunningOperations().isEmpty(); }));
+    }
+
+    /** Selects Amp 1 with a real click and gives it a type whose layout has an EQ page (the
+        simulated KR5's first type, "Studio Clean", has the Preamp page only). */
+    void pressAmp1WithAnEqPage()
+    {
+        pressCell (chainRow, ampColumn);
+        ASSERT_EQ (editor->getCurrentBlock(), amp1);
+        editor->setParameter ({ amp1, ampTypeParam, paramKindSetValue, (float) tweedLowType }, false, nullptr);
+        ASSERT_TRUE (tickUntil ([this] { return filledSlots().size() > 1; })) << "the type's pages";
     }
 
     /** The cell of the first block of the type on the grid; false when there is none. */
@@ -329,15 +357,14 @@ struct EditorPageWindowTest : public EditorWindowTest
 
 TEST_F (EditorPageWindowTest, RealClicksOnThePageButtonsOfAmp1AndTheCabShowThosePages)
 {
-    pressCell (chainRow, ampColumn);
-    ASSERT_EQ (editor->getCurrentBlock(), amp1);
+    pressAmp1WithAnEqPage();
     EXPECT_EQ (editor->getPages().getPageButton (1)->getText(), "EQ");
     pressEveryPageButton();
 
     int row = 0, column = 0;
     ASSERT_TRUE (findCellOfType (cabinetType, row, column));
     pressCell (row, column);
-    EXPECT_TRUE (filledSlots().contains (1));
+    ASSERT_TRUE (tickUntil ([this] { return filledSlots().size() > 1; }));
     EXPECT_EQ (editor->getPages().getPageButton (1)->getText(), "Dynamic");
     pressEveryPageButton();
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
@@ -345,7 +372,7 @@ TEST_F (EditorPageWindowTest, RealClicksOnThePageButtonsOfAmp1AndTheCabShowThose
 
 TEST_F (EditorPageWindowTest, PageDownAndPageUpStepThroughTheFilledPagesAndWrap)
 {
-    pressCell (chainRow, ampColumn);
+    pressAmp1WithAnEqPage();
     const auto slots = filledSlots();
     ASSERT_TRUE (showsSlot (slots.getFirst()));
 

@@ -1,8 +1,10 @@
 #include "SimulatedWindowTest.h"
+#include "commands/Ded3CommandTarget.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "simulator/SimulatedMemory.h"
+#include "widgets/QELLabelComponent.h"
 
 #include <algorithm>
 

@@ -127,7 +127,7 @@ TEST_F (GridDeviceTest, TwoJackClicksPlaceTwoShuntsThenConnectAndTheCablesComeBa
     EXPECT_EQ (gridRequests(), (std::vector<R> { { 48, 26, 0 }, { 50, 1024, 0 }, { 48, 38, 0 }, { 50, 1025, 0 },
                                                  { 53, 120, 26 }, { 53, 126, 32 }, { 53, 132, 38 }, { 53, 138, 44 } }));
 
-    ASSERT_TRUE (tickWindowUntil ([this] { return grid.getNumCables() == 4; }));
+    ASSERT_TRUE (tickWindowUntil ([this] { return grid.getConnections().getNumCables() == 4; }));
 
     for (int column = 4; column <= 7; ++column)
         EXPECT_NE (grid.getConnections().findCable ({ 2, column - 1 }, { 2, column }), nullptr) << column;

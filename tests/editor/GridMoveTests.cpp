@@ -182,7 +182,7 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     grid.getMoves().sliderDragStarted (button);
     ASSERT_NE (grid.getMoves().getDragImage(), nullptr);
     EXPECT_EQ (grid.getMoves().getDragImage()->getBounds(), rowArea);
-    EXPECT_EQ (grid.getNumCables(), 0) << "no cables while dragging";
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0) << "no cables while dragging";
     EXPECT_EQ (idsOfRow (1), originalRow (1));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isDownHighlighted(); }), lineCells (1, -1));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isDimmed(); }).size(), 84u);
@@ -197,7 +197,7 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     EXPECT_EQ (idsOfRow (5), originalRow (5));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isOverHighlighted(); }), lineCells (4, -1));
     EXPECT_EQ (grid.getMoves().getDragImage()->getBounds(), rowArea.translated (3, 40)) << "the snapshot follows the button";
-    EXPECT_EQ (grid.getNumCables(), 0);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0);
 
     // The device's changes wait until the drag ends.
     auto changed = fullStatus();
@@ -275,7 +275,7 @@ TEST_F (GridMoveTest, APreviewOutsideTheGridShowsTheRoutingUnshifted)
         grid.getMoves().previewMove (first, code, distance);
         EXPECT_EQ (idsOfRow (0), originalRow (0));
         EXPECT_EQ (idsOfRow (5), originalRow (5));
-        EXPECT_EQ (grid.getNumCables(), 0);
+        EXPECT_EQ (grid.getConnections().getNumCables(), 0);
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F (GridMoveTest, WithoutAMoveToWaitForTheGridShowsTheAppliedRoutingAtOnce)
         EXPECT_EQ (moveOperation().isRunning(), c.moveRunning) << "no move started";
         EXPECT_FALSE (grid.getMoves().isPreviewShown());
         EXPECT_EQ (idsOfRow (2), originalRow (2));
-        EXPECT_EQ (grid.getNumCables(), 13 * 6);
+        EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
         EXPECT_EQ (grid.getSelectedBlockId(), idAt (3, 6)) << "selected again at once";
     }
 }
@@ -367,14 +367,14 @@ TEST_F (GridMoveTest, AMoveThatChangesNothingEndsWithTheAppliedRoutingAndKeepsTh
     EXPECT_FALSE (grid.getMoves().isPreviewShown());
     EXPECT_EQ (idsOfRow (0), originalRow (0));
     EXPECT_EQ (idsOfRow (5), originalRow (5));
-    EXPECT_EQ (grid.getNumCables(), 13 * 6);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
     EXPECT_TRUE (grid.isReselectIdPending()) << "left for the rebuild a new routing brings";
 
     // A failed operation shows the applied routing too.
     grid.getMoves().previewMove (2, 7, 1);
     postDeviceEvent (DeviceEvent::operationFailed);
     EXPECT_EQ (idsOfRow (2), originalRow (2));
-    EXPECT_EQ (grid.getNumCables(), 13 * 6);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
 }
 
 //==============================================================================
@@ -439,7 +439,7 @@ TEST_F (GridMoveTest, KeysActOnTheSelectionAsATableOfCases)
         { "Delete on a shunt deletes it", [this] { grid.selectCell (1, 1); }, K (K::deleteKey), true,
           [&] { EXPECT_EQ (deleting.idList, juce::Array<juce::int32> { deviceCell (1, 1) }); } },
         { "Delete on an empty cell: no cable fallback",
-          [this] { grid.getCable (0)->setToggleState (true, juce::dontSendNotification); grid.selectCell (2, 2); },
+          [this] { grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification); grid.selectCell (2, 2); },
           K (K::deleteKey), false, [&] { EXPECT_FALSE (deleting.isRunning() || connecting.isRunning()); } },
         { "Backspace with a cable on removes it",
           [this] { grid.deselectBlocks(); grid.getConnections().findCable ({ 4, 6 }, { 4, 7 })->setToggleState (true, juce::dontSendNotification); },
@@ -461,7 +461,7 @@ TEST_F (GridMoveTest, KeysActOnTheSelectionAsATableOfCases)
         { "an arrow with nothing selected", [this] { grid.deselectAll(); }, K (K::rightKey), true,
           [&] { EXPECT_EQ (selected(), std::pair (0, 0)); } },
         { "Escape clears everything",
-          [this] { grid.selectCell (3, 3); grid.getCable (2)->setToggleState (true, juce::dontSendNotification); },
+          [this] { grid.selectCell (3, 3); grid.getConnections().getCable (2)->setToggleState (true, juce::dontSendNotification); },
           K (K::escapeKey), true,
           [&] { EXPECT_EQ (selected(), std::pair (-1, -1)); EXPECT_EQ (grid.getConnections().getSelectedCable(), nullptr); EXPECT_EQ (editor.getCurrentBlock(), 0); } },
         { "Return outside navigation is consumed", [this] { grid.selectCell (3, 3); }, K (K::returnKey), true,
@@ -561,7 +561,7 @@ TEST_F (GridMoveTest, InNavigationThePanelTakesTheFocusBackAfterClicksAndOperati
     const Case cases[] {
         { "a block click", [this] { grid.selectCell (1, 1); } },
         { "a jack click", [this] { grid.getJack (1, 4, true)->setToggleState (true, juce::sendNotification); } },
-        { "a cable click", [this] { grid.getCable (3)->setToggleState (true, juce::sendNotification); } },
+        { "a cable click", [this] { grid.getConnections().getCable (3)->setToggleState (true, juce::sendNotification); } },
         { "the end of an operation", [this] { postDeviceEvent (DeviceEvent::resetBlockEnded); } },
     };
 
