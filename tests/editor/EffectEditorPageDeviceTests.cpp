@@ -131,11 +131,13 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
     cache (amp, 11, 0, 0.65f, "6.50");
     editor.showBlock (amp, false);
 
-    ASSERT_NE (editor.getPages().getPageButton (1), nullptr);
+    ASSERT_NE (editor.getPages().getPageButton (4), nullptr);
     EXPECT_TRUE (editor.getPages().getPageButton (0)->isVisible());
     EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Preamp");
     EXPECT_EQ (editor.getPages().getPageButton (1)->getText(), "EQ");
-    EXPECT_FALSE (editor.getPages().getPageButton (2)->isVisible());
+    EXPECT_EQ (editor.getPages().getPageButton (2)->getText(), "Power Amp");
+    EXPECT_EQ (editor.getPages().getPageButton (3)->getText(), "Speaker");
+    EXPECT_FALSE (editor.getPages().getPageButton (4)->isVisible());
 
     const auto* page = editor.getPages().getCurrentPage();
     ASSERT_NE (page, nullptr);
