@@ -3,7 +3,6 @@
 #include "EffectEditorContent.h"
 #include "EffectEditorPages.h"
 
-#include "controls/DropDownCtrl.h"
 #include "controls/PelvoxControl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
