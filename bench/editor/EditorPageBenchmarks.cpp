@@ -6,6 +6,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
@@ -127,7 +128,7 @@ void BM_ShowLargestPage (benchmark::State& state)
 
     KR5EffectEditorContent editor;
     editor.showBlock (largest.blockId, false);
-    editor.showPage (editor.getPageButton (largest.pageNumber));
+    editor.getPages().showPage (editor.getPages().getPageButton (largest.pageNumber));
 
     for (auto _ : state)
     {

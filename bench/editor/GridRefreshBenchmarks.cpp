@@ -16,6 +16,8 @@
 #include "controls/GridSliderComponent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitConnections.h"
+#include "editor/GridUnitMoves.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 
@@ -80,7 +82,7 @@ void GridRefreshUnchanged (benchmark::State& state)
     for (auto _ : state)
         crowded.grid->refreshFromDevice();
 
-    state.counters["cables"] = crowded.grid->getNumCables();
+    state.counters["cables"] = crowded.grid->getConnections().getNumCables();
 }
 
 void GridRebuildCrowded (benchmark::State& state)
@@ -90,24 +92,24 @@ void GridRebuildCrowded (benchmark::State& state)
     for (auto _ : state)
         crowded.grid->rebuildGrid();
 
-    state.counters["cables"] = crowded.grid->getNumCables();
+    state.counters["cables"] = crowded.grid->getConnections().getNumCables();
 }
 
 void GridColumnDragMove (benchmark::State& state)
 {
     auto& crowded = getGrid();
     auto& handle = *crowded.grid->getColumnSelector()->getHandle (10);
-    crowded.grid->sliderDragStarted (handle);
+    crowded.grid->getMoves().sliderDragStarted (handle);
     int slot = 7;
 
     for (auto _ : state)
     {
         handle.setCurrentIndex (slot);
-        crowded.grid->sliderDragMoved (handle);
+        crowded.grid->getMoves().sliderDragMoved (handle);
         slot = slot == 7 ? 9 : 7;
     }
 
-    crowded.grid->removeDragImage();
+    crowded.grid->getMoves().removeDragImage();
     handle.setCurrentIndex (10);
     crowded.grid->rebuildGrid();
 }
@@ -125,7 +127,7 @@ void GridConnectAcrossTheRow (benchmark::State& state)
 
     for (auto _ : state)
     {
-        crowded.grid->connectCells ({ 3, 0 }, { 3, columns - 1 });
+        crowded.grid->getConnections().connectCells ({ 3, 0 }, { 3, columns - 1 });
 
         state.PauseTiming();
         state.counters["shunts"] = (double) devices.getOperations().insertBlock.insertList.size();

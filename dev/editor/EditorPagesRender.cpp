@@ -12,6 +12,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "effects/factory/ControlManager.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/LayoutVocabularies.h"
@@ -157,18 +158,18 @@ int render (const juce::File& folder)
         editor.showBlock (amp, false);
         ok = writePanel (editor, folder.getChildFile ("editor-amp.png"));
 
-        if (editor.getPageButton (1) != nullptr)
+        if (editor.getPages().getPageButton (1) != nullptr)
         {
-            editor.openPage (editor.getPageButton (1));
+            editor.getPages().openPage (editor.getPages().getPageButton (1));
             ok = writePanel (editor, folder.getChildFile ("editor-amp-eq.png")) && ok;
         }
 
         editor.showBlock (cab, false);
         ok = writePanel (editor, folder.getChildFile ("editor-cab.png")) && ok;
 
-        if (editor.getPageButton (1) != nullptr)
+        if (editor.getPages().getPageButton (1) != nullptr)
         {
-            editor.openPage (editor.getPageButton (1));
+            editor.getPages().openPage (editor.getPages().getPageButton (1));
             ok = writePanel (editor, folder.getChildFile ("editor-cab-dynamic.png")) && ok;
         }
     }

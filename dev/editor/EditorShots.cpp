@@ -1,15 +1,18 @@
 // Renders the main window's content, connected to the simulated KR5, to PNG files for looking
 // at the block editor below the grid:
 //   kr5_editor_shots [FOLDER]
-// writes editor-overview.png (no block: the preset overview) and editor-amp1.png (Amp 1 clicked
-// on the grid: its header with channel buttons and global-block link), each also drawn at twice
-// the size as ...-2x.png, to the folder ("gallery" in the build folder by default). Needs a display (run it under xvfb-run on a headless
+// writes editor-overview.png (no block: the preset overview), editor-amp1.png (Amp 1 clicked
+// on the grid: its header with channel buttons and global-block link) and editor-amp1-bypassed.png
+// (Amp 1 bypassed with Bypass/Engage: the grid cell and the header's icon), each also drawn at
+// twice the size as ...-2x.png, to the folder ("gallery" in the build folder by default). Needs a display (run it under xvfb-run on a headless
 // machine); the program's settings are read and written as when it runs.
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
+#include "commands/menus/CommandTables.h"
+#include "commands/Ded3CommandTarget.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
@@ -89,14 +92,14 @@ int main (int argc, char* argv[])
     const auto overviewShown = [&]
     {
         return devices->isDeviceReady() && devices->getRunningOperations().isEmpty() && editor->areControlsEnabled()
-               && editor->getLabelSceneName (0)->isVisible() && editor->getLabelSceneName (0)->getText().isNotEmpty()
+               && editor->getWidgets().labelSceneName[0]->isVisible() && editor->getWidgets().labelSceneName[0]->getText().isNotEmpty()
                && grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1;
     };
 
     const auto headerShown = [&]
     {
-        return editor->getCurrentBlock() == amp1 && editor->getChannelButton (0)->isVisible()
-               && editor->getDropdownGlobalBlock()->isVisible();
+        return editor->getCurrentBlock() == amp1 && editor->getWidgets().btnChannel[0]->isVisible()
+               && editor->getWidgets().dropdownGlobalBlock->isVisible();
     };
 
     if (! runUntil (overviewShown))
@@ -117,6 +120,24 @@ int main (int argc, char* argv[])
         }
         else if (! writeSnapshots (content, folder, "editor-amp1"))
             result = 1;
+        else
+        {
+            const auto bypassShown = [&]
+            {
+                return grid->getBlock (chainRow, ampColumn)->getBlockRecord().isBypassed()
+                       && editor->getWidgets().blockIcon->getTitle() == "Bypassed";
+            };
+
+            app->getCommandTarget()->invokeCommand (CommandTables::bypassEngage);
+
+            if (! runUntil (bypassShown))
+            {
+                std::cerr << "Amp 1 did not show as bypassed\n";
+                result = 1;
+            }
+            else if (! writeSnapshots (content, folder, "editor-amp1-bypassed"))
+                result = 1;
+        }
     }
 
     app->shutdown();

@@ -9,6 +9,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitMoves.h"
 
 namespace
 {
@@ -94,22 +95,22 @@ bool renderGridPanel (const juce::File& folder)
         if (auto* selector = grid.getColumnSelector())
         {
             auto& handle = *selector->getHandle (10);
-            grid.sliderDragStarted (handle);
+            grid.getMoves().sliderDragStarted (handle);
             handle.setTopLeftPosition (selector->getHomePosition (7));
             handle.setCurrentIndex (7);
-            grid.sliderDragMoved (handle);
+            grid.getMoves().sliderDragMoved (handle);
             ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-column-drag.png"));
 
-            grid.removeDragImage();
-            grid.setBlocksDimmed (false);
+            grid.getMoves().removeDragImage();
+            grid.getMoves().setBlocksDimmed (false);
             auto& row = *grid.getRowSelector()->getHandle (1);
-            grid.sliderDragStarted (row);
+            grid.getMoves().sliderDragStarted (row);
             row.setTopLeftPosition (grid.getRowSelector()->getHomePosition (4));
             row.setCurrentIndex (4);
-            grid.sliderDragMoved (row);
+            grid.getMoves().sliderDragMoved (row);
             ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-row-drag.png"));
-            grid.removeDragImage();
-            grid.setBlocksDimmed (false);
+            grid.getMoves().removeDragImage();
+            grid.getMoves().setBlocksDimmed (false);
         }
 
         devices.setModelSyncEnabled (false);

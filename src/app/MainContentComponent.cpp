@@ -13,6 +13,7 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "files/BlockLibraryManager.h"
@@ -488,6 +489,11 @@ juce::Array<Z3ComponentComm*> MainContentComponent::getRequestPanels() const
 bool MainContentComponent::insertBlockAtSelection (int blockId)
 {
     return gridPanel != nullptr && gridPanel->insertBlockAtSelection ((juce::uint16) blockId);
+}
+
+bool MainContentComponent::stepEditorPage (int step)
+{
+    return editorPanel != nullptr && editorPanel->getPages().stepPage (step);
 }
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)

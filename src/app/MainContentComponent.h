@@ -94,6 +94,7 @@ public:
         False only when the preset and cab manager refuses to close; the others close anyway. */
     bool closePanels (bool includePreferences, bool includeDeviceSearch) override;
     bool insertBlockAtSelection (int blockId) override;
+    bool stepEditorPage (int step) override;
 
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */

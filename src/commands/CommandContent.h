@@ -56,6 +56,10 @@ public:
         selected or the device refuses to start. */
     virtual bool insertBlockAtSelection (int blockId) = 0;
 
+    /** Opens the block editor's next (step 1) or previous (step -1) filled page, wrapping past
+        either end; false where no editor pages show. */
+    virtual bool stepEditorPage (int /*step*/) { return false; }
+
     /** The preferences dialog that "Preferences..." shows, or nullptr. */
     virtual PreferencesDialog* getPreferencesDialog() const = 0;
 

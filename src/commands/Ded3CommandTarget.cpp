@@ -512,6 +512,12 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             return true;
         }
 
+        case Ids::nextPage:
+        case Ids::previousPage:
+            if (content != nullptr)
+                content->stepEditorPage (commandId == Ids::nextPage ? 1 : -1);
+            return true;
+
         case Ids::showAvailableDevices:
             showDeviceSearch();
             return true;

@@ -121,6 +121,9 @@ public:
     /** Tells the listener, then shows the list in the picker or in the popup menu. */
     void showPopup() override;
 
+    /** The selected item's id as an item value. */
+    SentValue getSentValue() const override { return { (float) getSelectedId(), false }; }
+
     /** Any showing or hiding closes the picker. */
     void visibilityChanged() override;
 

@@ -143,6 +143,11 @@ void JackComponent::mouseExit (const juce::MouseEvent& event)
     block.setOverHighlight (false);
 }
 
+bool JackComponent::hitTest (int x, int y)
+{
+    return getArtBounds().contains (x, y) || shown || targeted || getToggleState();
+}
+
 void JackComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
     if (! isEnabled())
@@ -173,9 +178,10 @@ void JackComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isBut
         return;
     }
 
+    const auto art = getArtBounds();
     g.setColour (fill);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), style.radius);
+    g.fillRoundedRectangle (art.toFloat(), style.radius);
 
     if (icon != nullptr)
-        icon->draw (g, 1.0f);
+        icon->draw (g, 1.0f, juce::AffineTransform::translation ((float) art.getX(), (float) art.getY()));
 }

@@ -70,6 +70,15 @@ public:
     /** Clears the cell's light unless one of its jacks is targeted. */
     void mouseExit (const juce::MouseEvent& event) override;
 
+    /** The part of the jack that is drawn, in its own coordinates; the whole jack unless set.
+        The rest of the jack is a margin that widens its hit area. */
+    void setArtBounds (juce::Rectangle<int> area) { artBounds = area; repaint(); }
+    juce::Rectangle<int> getArtBounds() const noexcept { return artBounds.isEmpty() ? getLocalBounds() : artBounds; }
+
+    /** The drawn part always takes presses; the margin only while the jack shows, is targeted or
+        selected, so that it never takes a press meant for a block in normal use. */
+    bool hitTest (int x, int y) override;
+
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
@@ -80,6 +89,7 @@ private:
     bool connectedToSelection = false;
     bool shown = false;
     JackStyle style;
+    juce::Rectangle<int> artBounds;
     std::unique_ptr<juce::Drawable> normalIcon, makeCableIcon, breakCableIcon;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JackComponent)

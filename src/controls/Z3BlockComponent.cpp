@@ -148,6 +148,13 @@ Z3BlockComponent::BorderState Z3BlockComponent::getBorderState (bool isMouseOver
     return BorderState::normal;
 }
 
+bool Z3BlockComponent::hitTest (int x, int y)
+{
+    int row = 0, column = 0;
+    getCell (row, column);
+    return listener == nullptr || ! listener->isJackAt (row, column, { x, y });
+}
+
 void Z3BlockComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
     const auto& style = getCurrentStyle();

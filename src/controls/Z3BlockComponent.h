@@ -42,6 +42,10 @@ public:
         /** Selects a block or a cell now, or after the next rebuild of the grid (deferred). */
         virtual void selectBlockById (juce::uint16 id, bool deferred) = 0;
         virtual void selectCell (int row, int column, bool deferred) = 0;
+
+        /** Whether a jack of the cell (which lies behind it) takes a press at this point of the
+            cell; none by default. */
+        virtual bool isJackAt (int /*row*/, int /*column*/, juce::Point<int> /*cellPoint*/) { return false; }
     };
 
     /** The drag descriptions of grid cells and of the quick-build palette's blocks. */
@@ -85,6 +89,9 @@ public:
     juce::Drawable* getBypassedIcon() const noexcept { return bypassedIcon.get(); }
 
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+
+    /** A press where a jack of the cell takes it goes to the jack. */
+    bool hitTest (int x, int y) override;
 
     //==============================================================================
     void setListener (Listener* newListener) noexcept { listener = newListener; }

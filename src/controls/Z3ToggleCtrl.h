@@ -48,6 +48,9 @@ public:
     void setToggleState (bool on);
     bool getToggleState() const;
 
+    /** The state as a normalised value, 0 or 1. */
+    SentValue getSentValue() const override { return { getToggleState() ? 1.0f : 0.0f, true }; }
+
     /** Sets the accessible title from the name, the state and the modifier. */
     void updateToggleTitle();
 

@@ -1,6 +1,10 @@
 #include "EffectEditorContent.h"
 
+#include "EffectEditorDispatch.h"
+#include "EffectEditorEdits.h"
+#include "EffectEditorGraphs.h"
 #include "EffectEditorHost.h"
+#include "EffectEditorPages.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
@@ -64,18 +68,22 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
       blockLibrary (KR5BlockLibraryManager::getInstanceWithoutCreating()),
       skinManager (KR5SkinManager::getInstanceWithoutCreating()),
-      settings (deviceServices.settings)
+      settings (deviceServices.settings),
+      pages (std::make_unique<EffectEditorPages> (*this)),
+      edits (std::make_unique<EffectEditorEdits> (*this)),
+      dispatch (std::make_unique<EffectEditorDispatch> (*this)),
+      graphs (std::make_unique<EffectEditorGraphs> (*this))
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     if (settings != nullptr && settings->getDefaultAmpIdeal())
-        rememberedPage[(size_t) BlockType::amplifier] = 1;
+        pages->rememberedPage[(size_t) BlockType::amplifier] = 1;
 
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setBounds (designX, designY, designWidth, designHeight);
 
     loadSkin();
-    createPageButtons();
+    pages->createPageButtons();
     setCurrentBlock (0);
     setControlsEnabled (false);
 }
@@ -88,8 +96,8 @@ EffectEditorContent::~EffectEditorContent()
 
     clearControls();
 
-    if (blockIcon != nullptr)
-        blockIcon->removeAllChildren();
+    if (widgets.blockIcon != nullptr)
+        widgets.blockIcon->removeAllChildren();
 
     blockIconDrawable.reset();
     closeSceneNameEdits();
@@ -113,8 +121,8 @@ void EffectEditorContent::loadSkin()
     {
         ParamValueBubbleStyle style;
         readParamValueBubbleProperties (skinManager, bubbleSection, style);
-        valueBubble = ParamValueBubble::create (style);
-        addChildComponent (*valueBubble);
+        widgets.valueBubble = ParamValueBubble::create (style);
+        addChildComponent (*widgets.valueBubble);
     }
 }
 
@@ -193,40 +201,40 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
     {
         blockIconBounds = parseIntRectangle (element.getStringAttribute ("bounds"));
         blockIconDrawableArea = { 0, 0, blockIconBounds.getWidth(), blockIconBounds.getHeight() };
-        blockIcon = std::make_unique<juce::ImageComponent>();
-        blockIcon->setImagePlacement (juce::RectanglePlacement (centredPlacement));
-        blockIcon->setBounds (blockIconBounds);
-        blockIcon->setWantsKeyboardFocus (false);
-        addChildComponent (*blockIcon);
+        widgets.blockIcon = std::make_unique<juce::ImageComponent>();
+        widgets.blockIcon->setImagePlacement (juce::RectanglePlacement (centredPlacement));
+        widgets.blockIcon->setBounds (blockIconBounds);
+        widgets.blockIcon->setWantsKeyboardFocus (false);
+        addChildComponent (*widgets.blockIcon);
     }
     else if (name == "blockName")
     {
-        blockName = makeLabel (element, true);
-        blockName->setWantsKeyboardFocus (false);
+        widgets.blockName = makeLabel (element, true);
+        widgets.blockName->setWantsKeyboardFocus (false);
     }
     else if (name == "labelPerformWarning")
     {
-        labelPerformWarning = makeLabel (element, false);
-        auto& label = *labelPerformWarning;
+        widgets.labelPerformWarning = makeLabel (element, false);
+        auto& label = *widgets.labelPerformWarning;
         const auto x = designWidth / 2 - label.getWidth() / 2;
         label.setUnscaledBounds (x, label.getY(), label.getWidth(), label.getHeight());
         label.setTopLeftPosition (x, label.getY());
     }
     else if (name == "labelInstructions")
-        labelInstructions = makeLabel (element, false);
+        widgets.labelInstructions = makeLabel (element, false);
     else if (name == "labelPresetNumber")
-        labelPresetNumber = makeLabel (element, false);
+        widgets.labelPresetNumber = makeLabel (element, false);
     else if (name == "labelPresetName")
     {
-        labelPresetName = makeLabel (element, false);
-        makeNameEditable (*labelPresetName);
+        widgets.labelPresetName = makeLabel (element, false);
+        makeNameEditable (*widgets.labelPresetName);
     }
     else if (name == "labelSceneNumber" || name == "labelSceneName")
     {
         const auto isName = name == "labelSceneName";
-        auto& labels = isName ? labelSceneName : labelSceneNumber;
+        auto& labels = isName ? widgets.labelSceneName : widgets.labelSceneNumber;
 
-        for (int i = 0; i < numScenes; ++i)
+        for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
         {
             auto label = makeLabel (element, false);
             stepRight (*label, i);
@@ -234,13 +242,16 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
             if (isName)
                 makeNameEditable (*label);
             else
+            {
                 label->addChangeListener (this);
+                label->notifyOnClick = true; // a press selects the scene
+            }
 
             labels[(size_t) i] = std::move (label);
         }
     }
     else if (name == "fieldChannels")
-        readFieldProperties (&element, fieldChannels);
+        readFieldProperties (&element, widgets.fieldChannels);
     else if (name == "btnChannel")
     {
         QELPaintedButtonStyle style;
@@ -248,15 +259,15 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         createChannelButtons (style);
     }
     else if (name == "labelChannel")
-        labelChannel = makeLabel (element, true);
+        widgets.labelChannel = makeLabel (element, true);
     else if (name == "labelChannelArrow")
-        labelChannelArrow = makeIconLabel (element);
+        widgets.labelChannelArrow = makeIconLabel (element);
     else if (name == "labelBlockArrow")
     {
-        labelBlockArrow = makeIconLabel (element);
+        widgets.labelBlockArrow = makeIconLabel (element);
 
-        if (labelBlockArrow != nullptr)
-            labelBlockArrow->setTooltip (element.getStringAttribute ("tooltip"));
+        if (widgets.labelBlockArrow != nullptr)
+            widgets.labelBlockArrow->setTooltip (element.getStringAttribute ("tooltip"));
 
         normalTextColour = performTextColour = 0xff888888;
 
@@ -268,10 +279,10 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
     }
     else if (name == "labelBlockLibArrow")
     {
-        labelBlockLibArrow = makeIconLabel (element);
+        widgets.labelBlockLibArrow = makeIconLabel (element);
 
-        if (labelBlockLibArrow != nullptr)
-            labelBlockLibArrow->setName (element.getStringAttribute ("accessibilityLabel"));
+        if (widgets.labelBlockLibArrow != nullptr)
+            widgets.labelBlockLibArrow->setName (element.getStringAttribute ("accessibilityLabel"));
     }
     else if (name == "dropdownType" || name == "dropdownBlockLib")
     {
@@ -289,33 +300,33 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         dropDown->setPickerThreshold (typePickerThreshold);
         dropDown->addChangeListener (this);
         addAndMakeVisible (*dropDown);
-        (name == "dropdownType" ? dropdownType : dropdownBlockLib) = std::move (dropDown);
+        (name == "dropdownType" ? widgets.dropdownType : widgets.dropdownBlockLib) = std::move (dropDown);
     }
     else if (name == "dropdownGlobalBlock")
     {
         GlobalBlockCtrlStyle style;
         readGlobalBlockCtrlProperties (skinManager, &element, style);
-        dropdownGlobalBlock = GlobalBlockCtrl::create (style);
-        dropdownGlobalBlock->setHasFocusOutline (true);
-        dropdownGlobalBlock->setName (style.label.text);
-        dropdownGlobalBlock->addChangeListener (this);
-        addAndMakeVisible (*dropdownGlobalBlock);
+        widgets.dropdownGlobalBlock = GlobalBlockCtrl::create (style);
+        widgets.dropdownGlobalBlock->setHasFocusOutline (true);
+        widgets.dropdownGlobalBlock->setName (style.label.text);
+        widgets.dropdownGlobalBlock->addChangeListener (this);
+        addAndMakeVisible (*widgets.dropdownGlobalBlock);
     }
     else if (name == "fieldSeparator")
         readFieldProperties (&element, fieldSeparator);
     else if (name == "param_field_stroke")
         readFieldProperties (&element, paramFieldStroke);
     else if (name == "param_page_stroke")
-        readFieldProperties (&element, paramPageStroke);
+        readFieldProperties (&element, pages->paramPageStroke);
     else if (name == "param_field_fill")
         readFieldProperties (&element, paramFieldFill);
     else if (name == "param_page_fill")
-        readFieldProperties (&element, paramPageFill);
+        readFieldProperties (&element, pages->paramPageFill);
     else if (name == "mixerDivider")
     {
-        readFieldProperties (&element, mixerDivider);
-        mixerDividerX = (int) mixerDivider.bounds.getX();
-        hasMixerDivider = true;
+        readFieldProperties (&element, pages->mixerDivider);
+        pages->mixerDividerX = (int) pages->mixerDivider.bounds.getX();
+        pages->hasMixerDivider = true;
     }
 }
 
@@ -327,17 +338,17 @@ void EffectEditorContent::paint (juce::Graphics& g)
 
     paintField (g, fieldBlockIcon);
 
-    if (! pageShown)
+    if (! pages->isPageShown())
         return;
 
-    for (auto* field : { &fieldSeparator, &paramFieldStroke, &paramPageStroke, &paramFieldFill, &paramPageFill })
+    for (auto* field : { &fieldSeparator, &paramFieldStroke, &pages->paramPageStroke, &paramFieldFill, &pages->paramPageFill })
         paintField (g, *field);
 
-    if (hasMixerDivider)
-        paintField (g, mixerDivider);
+    if (pages->isMixerDividerShown())
+        paintField (g, pages->getMixerDivider());
 
     if (hasChannels (currentBlockId, deviceVersion.model))
-        paintField (g, fieldChannels);
+        paintField (g, widgets.fieldChannels);
 }
 
 //==============================================================================
@@ -373,8 +384,8 @@ void EffectEditorContent::clearControls()
 
     pageControls.clear();
 
-    if (valueBubble != nullptr)
-        valueBubble->setVisible (false);
+    if (widgets.valueBubble != nullptr)
+        widgets.valueBubble->setVisible (false);
 
     // A sequencer borrowed for its page goes back.
     if (auto* sequencer = host != nullptr ? host->getSequencerDialog() : nullptr;
@@ -382,10 +393,10 @@ void EffectEditorContent::clearControls()
         sequencer->setVisible (false);
 
     // The MIDI/remote panel is kept for the next time its page is built.
-    if (embeddedPanel != nullptr)
+    if (auto* embeddedPanel = pages->getEmbeddedPanel())
     {
         embeddedPanel->setVisible (false);
-        removeChildComponent (embeddedPanel.get());
+        removeChildComponent (embeddedPanel);
     }
 
     lastTouchedControl = nullptr;
@@ -422,20 +433,129 @@ void EffectEditorContent::showValueBubble (bool show, juce::Component* component
     auto* knob = dynamic_cast<QELRotaryKnob*> (component);
     show = show && knob != nullptr && ! knob->isTextEntryActive();
 
-    if (valueBubble == nullptr)
+    if (widgets.valueBubble == nullptr)
         return;
 
     if (show)
     {
-        valueBubble->setBounds (knob->getX() + knob->getWidth() / 2 - valueBubble->getWidth() / 2,
-                                knob->getY() - valueBubble->getHeight(), valueBubble->getWidth(), valueBubble->getHeight());
-        valueBubble->setAlwaysOnTop (true);
-        valueBubble->toFront (false);
-        valueBubble->setParamText ({});
-        valueBubble->setValueText (knob->getValueText());
-        valueBubble->paramId = knob->getParamId();
+        widgets.valueBubble->setBounds (knob->getX() + knob->getWidth() / 2 - widgets.valueBubble->getWidth() / 2,
+                                knob->getY() - widgets.valueBubble->getHeight(), widgets.valueBubble->getWidth(), widgets.valueBubble->getHeight());
+        widgets.valueBubble->setAlwaysOnTop (true);
+        widgets.valueBubble->toFront (false);
+        widgets.valueBubble->setParamText ({});
+        widgets.valueBubble->setValueText (knob->getValueText());
+        widgets.valueBubble->paramId = knob->getParamId();
     }
 
-    valueBubble->showDelayed (show);
+    widgets.valueBubble->showDelayed (show);
 }
 
+//==============================================================================
+void EffectEditorContent::getFirmware (int& major, int& minor) const
+{
+    DeviceVersionInfo version;
+
+    if (deviceManager != nullptr)
+        deviceManager->getVersionInfo (version, true);
+
+    major = version.major; // without the beta flag, which never counts in a comparison
+    minor = version.minor;
+}
+
+int EffectEditorContent::getBlockChannelOrZero (juce::uint16 blockId) const
+{
+    int channel = 0;
+
+    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+        return 0;
+
+    return channel;
+}
+
+//==============================================================================
+void EffectEditorContent::setControlsEnabled (bool shouldBeEnabled)
+{
+    controlsEnabled = shouldBeEnabled;
+
+    if (! shouldBeEnabled)
+    {
+        closeSceneNameEdits();
+
+        if (widgets.labelPresetName != nullptr)
+            widgets.labelPresetName->hideEditor (true);
+    }
+
+    const auto apply = [shouldBeEnabled] (juce::Component* component)
+    {
+        if (component != nullptr)
+            component->setEnabled (shouldBeEnabled);
+    };
+
+    for (auto& button : widgets.btnChannel)
+        apply (button.get());
+
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
+    {
+        apply (widgets.labelSceneNumber[(size_t) i].get());
+        apply (widgets.labelSceneName[(size_t) i].get());
+    }
+
+    apply (widgets.dropdownType.get());
+    apply (widgets.dropdownBlockLib.get());
+    apply (widgets.dropdownGlobalBlock.get());
+    apply (widgets.labelPresetNumber.get());
+    apply (widgets.labelPresetName.get());
+
+    for (auto& slot : pages->pageButtons)
+        apply (slot.button.get());
+
+    for (auto* control : pageControls)
+    {
+        auto* component = KR5ControlManager::asComponent (control);
+
+        // Plain labels show texts only; labels that act (cab names) are subclasses.
+        if (component != nullptr && typeid (*component) != typeid (QELLabelComponent))
+            component->setEnabled (shouldBeEnabled);
+    }
+}
+
+void EffectEditorContent::closeDropDownPickers (bool includeSharedPicker, bool includeHeader, bool keepState)
+{
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+
+    const auto close = [picker] (Z3DropDownCtrl* dropDown)
+    {
+        if (dropDown == nullptr || ! dropDown->isPickerOpen())
+            return;
+
+        dropDown->closePicker();
+
+        if (picker != nullptr)
+            picker->hidePicker();
+    };
+
+    for (auto* control : pageControls)
+        close (dynamic_cast<Z3DropDownCtrl*> (control));
+
+    if (includeHeader)
+    {
+        close (widgets.dropdownType.get());
+        close (widgets.dropdownBlockLib.get());
+    }
+
+    if (! includeSharedPicker || pickerParamId == noParam)
+        return;
+
+    if (picker != nullptr)
+    {
+        if (keepState)
+        {
+            pickerPinned = picker->isPinned();
+            pickerText = picker->getSearchText();
+        }
+
+        picker->hidePicker();
+    }
+
+    pickerParamId = noParam;
+}

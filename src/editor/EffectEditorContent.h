@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/gui/Z3ComponentComm.h"
+#include "EffectEditorWidgets.h"
 #include "device/PresetStatus.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/FieldProperties.h"
@@ -17,7 +18,11 @@ class BlockLibraryManager;
 class Ded3CommandTarget;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class EffectEditorDispatch;
+class EffectEditorEdits;
+class EffectEditorGraphs;
 class EffectEditorHost;
+class EffectEditorPages;
 class EffectLayoutManager;
 class GlobalBlockCtrl;
 class ImageDepot;
@@ -53,7 +58,8 @@ struct ParamInfo;
     Every user action of its widgets reaches changeListenerCallback() and becomes a command, a
     device operation or a parameter write; the device manager's events disable the panel while an
     operation that changes the preset runs. The main window's tick calls pollDevice(), which
-    follows the preset and the block's channel and link and polls states and meters.
+    follows the preset and the block's channel, link and bypass state (the header's icon takes the
+    bypassed art, as the grid cell does) and polls states and meters.
 
     The class leaves the block switch to the device's subclass.
 */
@@ -68,9 +74,6 @@ class EffectEditorContent : public juce::Component,
 public:
     /** The panel's place in the main window's design frame. */
     static constexpr int designX = 0, designY = 518, designWidth = 1280, designHeight = 414;
-
-    /** The number of channel buttons, scene labels and page buttons. */
-    static constexpr int numChannels = 6, numScenes = 8, numPageButtons = 10, numBlockTypes = 59;
 
     /** Parameter id 0xFFFF: none. */
     static constexpr juce::uint16 noParam = 0xFFFF;
@@ -137,9 +140,6 @@ public:
     /** Removes and deletes the page's controls and cancels the outstanding requests. */
     void clearControls();
 
-    /** Disables and hides the ten page buttons. */
-    void hidePages();
-
     /** Shows the preset overview's texts from the preset status. */
     void updatePresetLabels();
 
@@ -154,25 +154,13 @@ public:
     int pollDevice();
 
     //==============================================================================
-    /** Shows the value bubble over a knob (after its delay) or hides it. */
-    void showValueBubble (bool show, juce::Component* component);
-
     /** Reads one "PageLayout" element of the skin; null without an element or a skin. */
     std::unique_ptr<Z3PageLayout> readPageLayout (const juce::XmlElement* element) const;
 
     //==============================================================================
-    /** The cab picker of a pseudo-parameter and its bank list, and the page-button titles. */
+    /** The cab picker of a pseudo-parameter and its bank list. */
     virtual void showCabPicker (juce::uint16 pseudoParamId) = 0;
     virtual void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) = 0;
-
-    /** The text of a page's button; the page's name here. */
-    virtual juce::String getPageTitle (const EffectPage& page);
-
-    /** The pseudo-parameters of the blocks; no-ops here. */
-    virtual void onSonofitPseudoParam (QELEffectParam*) {}
-    virtual void onAmpPseudoParam (QELEffectParam*) {}
-    virtual void onCabPseudoParam (QELEffectParam*) {}
-    virtual void onGraphicEqPseudoParam (QELEffectParam*) {}
 
     //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -186,25 +174,8 @@ public:
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
     //==============================================================================
-    // The widgets, for the window's tests and tools; each may be null.
-    QELLabelComponent* getBlockName() const noexcept { return blockName.get(); }
-    juce::ImageComponent* getBlockIcon() const noexcept { return blockIcon.get(); }
-    QELLabelComponent* getLabelBlockArrow() const noexcept { return labelBlockArrow.get(); }
-    QELLabelComponent* getLabelChannel() const noexcept { return labelChannel.get(); }
-    QELLabelComponent* getLabelChannelArrow() const noexcept { return labelChannelArrow.get(); }
-    QELLabelComponent* getLabelBlockLibArrow() const noexcept { return labelBlockLibArrow.get(); }
-    QELLabelComponent* getLabelPerformWarning() const noexcept { return labelPerformWarning.get(); }
-    QELLabelComponent* getLabelInstructions() const noexcept { return labelInstructions.get(); }
-    QELLabelComponent* getLabelPresetNumber() const noexcept { return labelPresetNumber.get(); }
-    QELLabelComponent* getLabelPresetName() const noexcept { return labelPresetName.get(); }
-    QELLabelComponent* getLabelSceneNumber (int i) const { return labelSceneNumber[(size_t) i].get(); }
-    QELLabelComponent* getLabelSceneName (int i) const { return labelSceneName[(size_t) i].get(); }
-    QELPaintedButton* getChannelButton (int i) const { return btnChannel[(size_t) i].get(); }
-    Z3DropDownCtrl* getDropdownType() const noexcept { return dropdownType.get(); }
-    Z3DropDownCtrl* getDropdownBlockLib() const noexcept { return dropdownBlockLib.get(); }
-    GlobalBlockCtrl* getDropdownGlobalBlock() const noexcept { return dropdownGlobalBlock.get(); }
-    ParamValueBubble* getValueBubble() const noexcept { return valueBubble.get(); }
-    const FieldProperties& getFieldChannels() const noexcept { return fieldChannels; }
+    /** The panel's own widgets, for the window's tests and tools; each may be null. */
+    const EffectEditorWidgets& getWidgets() const noexcept { return widgets; }
 
     /** The page's controls (owned); the page build fills the list. */
     juce::OwnedArray<QELEffectParam>& getPageControls() noexcept { return pageControls; }
@@ -215,143 +186,23 @@ public:
     const juce::String& getPickerText() const noexcept { return pickerText; }
 
     //==============================================================================
-    // The pages: page buttons, the page build from the layout model, the search for controls
-    // and the push of values into them (EffectEditorPages.cpp, EffectEditorDispatch.cpp).
+    /** The page buttons and the page build (owned). */
+    EffectEditorPages& getPages() noexcept { return *pages; }
+    const EffectEditorPages& getPages() const noexcept { return *pages; }
 
-    /** A page button and the page it shows (not owned; null while the slot is empty). */
-    struct PageSlot
-    {
-        std::unique_ptr<QELLabelComponent> button;
-        EffectPage* page = nullptr;
-    };
+    /** The edit path of the page controls (owned). */
+    EffectEditorEdits& getEdits() noexcept { return *edits; }
 
-    /** Where the embedded MIDI/remote panel stands. */
-    static constexpr int remotePanelX = 830, remotePanelY = 30;
+    /** The value dispatch into the bound controls (owned). */
+    EffectEditorDispatch& getDispatch() noexcept { return *dispatch; }
 
-    /** Chooses the block's variant by its selector value and the firmware, refreshes the page
-        buttons and, when the selected page changed, builds it. */
-    void rebuildPages();
-
-    /** Fills the ten slots with the current variant's pages that pass their tests and selects
-        the page remembered for the block type (the first when that slot is not filled). */
-    void updatePageButtons();
-
-    /** Shows the page button as selected, remembers its slot and makes its page current. */
-    void showPage (QELLabelComponent* label);
-
-    /** What a click on a page button does: shows its page and builds it. */
-    void openPage (QELLabelComponent* label);
-
-    /** Opens the filled slot at the index, wrapping past either end; false, changing nothing,
-        while a tool panel is in front or no page button shows. */
-    bool selectPage (int index);
-
-    /** Replaces the page controls by those of the current page, with their cached values. */
-    void buildPageControls();
-
-    /** Creates, adds and lists the controls of one list of the page that the firmware admits. */
-    void addLayoutControls (const PageLayout& layout, const juce::OwnedArray<EditorControl>& items, bool mixer);
-
-    /** Shows the block-library widgets while the page offers the library and the block is an
-        ordinary block. */
-    void updateLibraryVisibility (juce::uint16 blockId);
-
-    /** 1 for knobs and sliders, 2 for drop-downs, 7 for toggles and painted buttons, else 0. */
-    static int getPerformKind (QELEffectParam* control);
-
-    /** Appends every control bound to the block's parameter: the page controls, the type
-        drop-down, the watcher labels and the embedded panel's tab in front. A control whose
-        secondary parameter it is gives its companion (a Pelvox control itself). */
-    void findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const;
-
-    /** The first match of findControls() outside the embedded panel, or null. */
-    QELEffectParam* findControl (juce::uint16 effectId, juce::uint16 paramId) const;
-
-    /** Pushes a value into the control or, with none, into every control findControls() finds. */
-    void dispatchParamValue (QELEffectParam* control, const ParamInfo& info);
-
-    /** Shows or hides a control with a controlling parameter by that parameter's cached value. */
-    void updateControlVisibility (QELEffectParam* control);
-
-    /** Called for each control a value was pushed into; here an open cab picker follows the
-        bank and number it was opened for. */
-    virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
-
-    /** The linked picker's position, bank x 1024 + number, from the cached values; false when a
-        channel or value is unknown. */
-    bool getPickerLocation (int& location) const;
+    /** The graphs of the page (owned). */
+    EffectEditorGraphs& getGraphs() noexcept { return *graphs; }
 
     /** Starts the polls and the watch list afresh after a page build. */
     void resetWatchList();
 
-    QELLabelComponent* getPageButton (int slot) const;
-    EffectPage* getPageOfSlot (int slot) const;
-    EffectVariant* getCurrentVariant() const noexcept { return currentVariant; }
-    EffectPage* getCurrentPage() const noexcept { return currentPage; }
-    int getRememberedPage (int blockType) const;
     const juce::OwnedArray<QELEffectParam>& getWatcherControls() const noexcept { return watcherControls; }
-    MidiRemotePanel* getEmbeddedPanel() const noexcept { return embeddedPanel.get(); }
-    bool isMixerDividerShown() const noexcept { return hasMixerDivider; }
-    const FieldProperties& getMixerDivider() const noexcept { return mixerDivider; }
-    const FieldProperties& getPageStroke() const noexcept { return paramPageStroke; }
-    const FieldProperties& getPageFill() const noexcept { return paramPageFill; }
-    bool isPageShown() const noexcept { return pageShown; }
-
-    //==============================================================================
-    // Parameter edits: what a page control's change becomes (EffectEditorEdits.cpp). Every
-    // write goes to the control's block, the current block when its effect id is 0.
-
-    /** The edit path of a change message: false when the source is no parameter control. By the
-        change kind it selects, writes the value, steps, resets, types or toggles Global Mix, or
-        hands the control to the modifier editor or the context menu. */
-    bool routeParamControlChange (juce::ChangeBroadcaster* source);
-
-    /** Writes the control's value (change kinds 2 and 4): by its class a normalised position
-        (kind 82) or an item id (kind 9), unless its kind override says otherwise; a control
-        change for a MIDI-CC control; a pseudo-parameter's action; nothing, with a warning, for a
-        bypass parameter that a modifier drives. Coalesced and undoable. */
-    void sendControlValue (QELEffectParam* control);
-
-    /** Writes a value given in the parameter's display units, converted by its definition's
-        value class; not coalesced, undoable. */
-    void sendDisplayValue (juce::uint16 blockId, juce::uint16 paramId, float value);
-
-    /** Writes a typed value (change kind 10), or keeps it in the cache for the pseudo-parameters
-        that live only in the editor. */
-    void applyTypedValue (QELEffectParam* control);
-
-    /** Writes a step command (kinds 10 to 13) for the control's parameter, or its secondary one
-        when the first is a pseudo-parameter; coalesced and undoable. */
-    void sendStep (QELEffectParam* control, bool up, bool alternate);
-
-    /** A click on a control (change kind 1). */
-    void onControlSelected (QELEffectParam* control);
-
-    /** The actions other parts of the editor carry out for the edit path: the modifier editor,
-        the parameter context menu, the dynamic-cabinet position, the tap tempo and "Set All"
-        buttons, texts and harmony intervals typed, the Global block's scale actions and the
-        block library's match colour. */
-    virtual void openModifierEditorFor (QELEffectParam* control);
-    virtual void openModifierEditor (juce::uint16 blockId, juce::uint16 paramId, const juce::String& paramName);
-    virtual void showParamContextMenu (QELEffectParam* control);
-    virtual void sendPelvoxPosition (QELEffectParam* control, bool reset);
-    virtual void learnTapTime (bool reset);
-    virtual void setAllSceneValues (juce::uint16 pseudoParamId);
-    virtual void sendTextParameters (QELEffectParam* control);
-    virtual void sendDeviceName (QELEffectParam* control);
-    virtual void sendHarmonyInterval (QELEffectParam* control);
-    virtual void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
-    virtual void updateLibraryMatch();
-
-protected:
-    juce::uint16 resolveBlockId (juce::uint16 blockId) const noexcept;
-    bool sendPseudoParameter (QELEffectParam* control, juce::uint16 blockId, int blockType);
-    void keepValueLocally (juce::uint16 blockId, juce::uint16 paramId, float value);
-    void resetParameter (QELEffectParam* control);
-    void sendGlobalMix (QELEffectParam* control);
-    void openModifierTarget (juce::uint16 modifierId);
-    bool isModifiersPageShown() const;
-    QELLabelComponent* findPageButton (QELEffectParam* control) const;
 
 protected:
     //==============================================================================
@@ -363,6 +214,8 @@ protected:
     std::unique_ptr<QELLabelComponent> makeIconLabel (const juce::XmlElement& element);
     void makeNameEditable (QELLabelComponent& label);
     void showBlockIcon (juce::uint16 blockId);
+    bool isBlockBypassed (juce::uint16 blockId) const;
+    void updateBypassLook();
     void updateTypeDropDown();
     void updateLibraryWidgets();
     void updateGlobalBlockLink();
@@ -393,8 +246,8 @@ protected:
 
     DeviceVersionInfo deviceVersion;
     QELEffectParam* lastTouchedControl = nullptr;
-    bool pageShown = false;
     bool presetStatusValid = false;
+    bool blockBypassShown = false; ///< the header's icon shows the bypassed art
     PresetStatus presetStatus, freshPresetStatus;
     juce::uint16 currentBlockId = 0;
     juce::uint16 lastPolledBlockId = 0xFFFF;
@@ -415,43 +268,22 @@ protected:
     juce::uint32 colorLibraryMatch = 0xffffffff, colorLibraryChange = 0xff808080;
     juce::uint32 performTextColour = 0xff888888, normalTextColour = 0xff888888;
 
-    std::unique_ptr<QELLabelComponent> labelInstructions, labelPresetNumber, labelPresetName;
-    std::array<std::unique_ptr<QELLabelComponent>, numScenes> labelSceneNumber, labelSceneName;
-    std::unique_ptr<QELLabelComponent> labelPerformWarning, blockName;
+    EffectEditorWidgets widgets;
     FieldProperties fieldBlockIcon;
     juce::Rectangle<int> blockIconBounds, blockIconDrawableArea;
-    std::unique_ptr<juce::ImageComponent> blockIcon;
     std::unique_ptr<juce::Drawable> blockIconDrawable;
-    std::unique_ptr<QELLabelComponent> labelBlockArrow, labelChannel, labelChannelArrow;
-    FieldProperties fieldChannels;
-    std::array<std::unique_ptr<QELPaintedButton>, numChannels> btnChannel;
-    std::unique_ptr<Z3DropDownCtrl> dropdownType;
-    std::unique_ptr<QELLabelComponent> labelBlockLibArrow;
-    std::unique_ptr<Z3DropDownCtrl> dropdownBlockLib;
-    std::unique_ptr<GlobalBlockCtrl> dropdownGlobalBlock;
     FieldProperties fieldSeparator;
-    std::unique_ptr<ParamValueBubble> valueBubble;
     juce::OwnedArray<QELEffectParam> pageControls, watcherControls;
-    FieldProperties paramFieldStroke, paramPageStroke, paramFieldFill, paramPageFill, mixerDivider;
-    int mixerDividerX = 0;
-    bool hasMixerDivider = false;
+    FieldProperties paramFieldStroke, paramFieldFill;
 
-    // The pages.
-    void createPageButtons();
     void getFirmware (int& major, int& minor) const;
     int getBlockChannelOrZero (juce::uint16 blockId) const;
-    bool pagePasses (const EffectPage& page, int major, int minor) const;
-    void addWatcherLabels();
-    void requestForeignBlocks();
-    void pushInitialValues();
 
-    std::array<PageSlot, numPageButtons> pageButtons;
-    std::array<int, numBlockTypes> rememberedPage {};
-    EffectVariant* currentVariant = nullptr;
-    EffectPage* currentPage = nullptr;
-    EffectPage* pageState = nullptr;
-    std::unique_ptr<MidiRemotePanel> embeddedPanel;
     bool controlsEnabled = false;
+    std::unique_ptr<EffectEditorPages> pages;
+    std::unique_ptr<EffectEditorEdits> edits;
+    std::unique_ptr<EffectEditorDispatch> dispatch;
+    std::unique_ptr<EffectEditorGraphs> graphs;
 
     //==============================================================================
     // The values: the replies that bring them, the page's poll, the graphs, the watch list and
@@ -463,34 +295,9 @@ public:
         asked for the next pass. */
     void pollPageControls();
 
-    /** The change number of every enabled trace of the page's graphs whose request is not
-        pending (with forceAgain, pending ones too; one trace per graph whose traces share a
-        key) and their markers' positions. */
-    void pollGraphValues (bool forceAgain);
-
-    /** A trace's change number: asks for the curve of every graph with that trace enabled whose
-        key differs, and takes the number as their key. */
-    void updateGraphKey (int traceIndex, int changeNumber);
-
-    /** Appends the graphs among the page controls and the type drop-down whose trace is enabled;
-        indexes outside 0-3 match none. */
-    void collectGraphsWithTrace (int traceIndex, juce::Array<Z3GraphCtrl*>& out) const;
-
-    /** The first page graph whose trace 0 is enabled, or null. */
-    Z3GraphCtrl* findFirstActiveGraph() const;
-
-    /** Refills the option lists of the drop-downs whose items depend on the parameter. */
-    void refreshDependentLists (juce::uint16 paramId);
-
     /** Forgets every watched block's counter, so that the next poll asks every control again. */
     void remoteTabChanged();
     void tabChanged() override { remoteTabChanged(); }
-
-    /** Applies MOUSE_SCROLLING (1 normal, 2 reversed, 3 off) to every page control. */
-    void applyMouseScrolling();
-
-    /** Applies KNOB_CONTRAST (1: 0.5, 2: 0.75, else 1.0) to the knobs' arcs and the meters. */
-    void applyKnobContrast();
 
     /** Applies the preference the preferences dialog announces: its knob mode (KNOB_TRACKING 2
         circular, else linear), ring brightness or mouse wheel change code. */
@@ -507,10 +314,6 @@ public:
         with text, 27 its integer value. */
     static int getValueRequestKind (const QELEffectParam& control, int blockType);
 
-    /** The level 0..1 of a Realtime Analyzer sample, -110 dB to +10 dB of its power; NaN and
-        samples of 0 or less give 0. */
-    static float getAnalyzerLevel (float power) noexcept;
-
     /** The note number 0-11 of a note name ("F#" is 6), -1 for any other text. */
     static int getNoteNumber (const juce::String& text);
 
@@ -525,6 +328,20 @@ public:
     void onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock& replyBytes) override;
 
 protected:
+    /** Refills the option lists of the drop-downs whose items depend on the parameter. */
+    void refreshDependentLists (juce::uint16 paramId);
+
+    /** Called for each control a value was pushed into; here an open cab picker follows the
+        bank and number it was opened for. */
+    virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
+
+    /** The linked picker's position, bank x 1024 + number, from the cached values; false when a
+        channel or value is unknown. */
+    bool getPickerLocation (int& location) const;
+
+    /** Shows the value bubble over a knob (after its delay) or hides it. */
+    void showValueBubble (bool show, juce::Component* component);
+
     /** The steps every value reply takes: corrected by the shown block's type, cached, pushed
         into the controls, then the pages, the dependent lists and the graphs follow. */
     void takeValueReply (ParamInfo info);
@@ -542,6 +359,11 @@ protected:
     int tapCount = 0;
 
 private:
+    friend class EffectEditorPages;
+    friend class EffectEditorEdits;
+    friend class EffectEditorDispatch;
+    friend class EffectEditorGraphs;
+
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
 };
 

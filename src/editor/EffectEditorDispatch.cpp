@@ -1,4 +1,7 @@
+#include "EffectEditorDispatch.h"
+
 #include "EffectEditorContent.h"
+#include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
 #include "controls/CabNumReadout.h"
@@ -90,17 +93,17 @@ void pushByClass (QELEffectParam* control, const ParamInfo& info)
 } // namespace
 
 //==============================================================================
-void EffectEditorContent::findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const
+void EffectEditorDispatch::findControls (juce::uint16 effectId, juce::uint16 paramId, juce::Array<QELEffectParam*>& out) const
 {
-    for (auto* control : pageControls)
+    for (auto* control : owner.pageControls)
         addMatch (control, effectId, paramId, out);
 
-    addMatch (dropdownType.get(), effectId, paramId, out);
+    addMatch (owner.widgets.dropdownType.get(), effectId, paramId, out);
 
-    for (auto* control : watcherControls)
+    for (auto* control : owner.watcherControls)
         addMatch (control, effectId, paramId, out);
 
-    if (embeddedPanel != nullptr)
+    if (auto* embeddedPanel = owner.pages->getEmbeddedPanel())
     {
         juce::Array<QELEffectParam*> tabControls;
         embeddedPanel->getCurrentTabControls (tabControls);
@@ -110,23 +113,23 @@ void EffectEditorContent::findControls (juce::uint16 effectId, juce::uint16 para
     }
 }
 
-QELEffectParam* EffectEditorContent::findControl (juce::uint16 effectId, juce::uint16 paramId) const
+QELEffectParam* EffectEditorDispatch::findControl (juce::uint16 effectId, juce::uint16 paramId) const
 {
     juce::Array<QELEffectParam*> found;
 
-    for (auto* control : pageControls)
+    for (auto* control : owner.pageControls)
         addMatch (control, effectId, paramId, found);
 
-    addMatch (dropdownType.get(), effectId, paramId, found);
+    addMatch (owner.widgets.dropdownType.get(), effectId, paramId, found);
 
-    for (auto* control : watcherControls)
+    for (auto* control : owner.watcherControls)
         addMatch (control, effectId, paramId, found);
 
     return found.getFirst();
 }
 
 //==============================================================================
-void EffectEditorContent::dispatchParamValue (QELEffectParam* control, const ParamInfo& info)
+void EffectEditorDispatch::dispatchParamValue (QELEffectParam* control, const ParamInfo& info)
 {
     juce::Array<QELEffectParam*> targets;
 
@@ -143,15 +146,15 @@ void EffectEditorContent::dispatchParamValue (QELEffectParam* control, const Par
 
         pushByClass (target, info);
 
-        if (valueBubble != nullptr && valueBubble->paramId == info.parameterId)
-            valueBubble->setValueText (info.text);
+        if (owner.widgets.valueBubble != nullptr && owner.widgets.valueBubble->paramId == info.parameterId)
+            owner.widgets.valueBubble->setValueText (info.text);
 
-        onValueDispatched (target, info);
+        owner.onValueDispatched (target, info);
         updateControlVisibility (target);
     }
 }
 
-void EffectEditorContent::updateControlVisibility (QELEffectParam* control)
+void EffectEditorDispatch::updateControlVisibility (QELEffectParam* control)
 {
     if (control == nullptr || ! control->hasControllingParam)
         return;
@@ -161,15 +164,15 @@ void EffectEditorContent::updateControlVisibility (QELEffectParam* control)
     if (component == nullptr)
         return;
 
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
     int channel = 0;
 
-    if (deviceManager != nullptr && ! deviceManager->getBlockChannel (currentBlockId, channel))
+    if (owner.deviceManager != nullptr && ! owner.deviceManager->getBlockChannel (owner.currentBlockId, channel))
         channel = 0;
 
     ParamInfo cached;
 
-    if (effects == nullptr || ! effects->getParamInfo (currentBlockId, control->controllingParamId, channel, cached))
+    if (effects == nullptr || ! effects->getParamInfo (owner.currentBlockId, control->controllingParamId, channel, cached))
     {
         component->setVisible (false);
         return;

@@ -1,8 +1,9 @@
-#include "EffectEditorContent.h"
+#include "EffectEditorEdits.h"
 
-#include "controls/DropDownCtrl.h"
+#include "EffectEditorContent.h"
+#include "EffectEditorPages.h"
+
 #include "controls/PelvoxControl.h"
-#include "controls/Z3ToggleCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectManager.h"
@@ -13,8 +14,6 @@
 #include "shell/UiTextTables.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELRotaryKnob.h"
-#include "widgets/QELSliderBar.h"
-#include "widgets/QELSliderComponent.h"
 
 #include <cmath>
 
@@ -43,12 +42,12 @@ juce::String uiText (int id)
 } // namespace
 
 //==============================================================================
-juce::uint16 EffectEditorContent::resolveBlockId (juce::uint16 blockId) const noexcept
+juce::uint16 EffectEditorEdits::resolveBlockId (juce::uint16 blockId) const noexcept
 {
-    return blockId != 0 ? blockId : currentBlockId;
+    return blockId != 0 ? blockId : owner.getCurrentBlock();
 }
 
-bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* source)
+bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source)
 {
     auto* control = dynamic_cast<QELEffectParam*> (source);
 
@@ -56,21 +55,21 @@ bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* sour
         return false;
 
     const auto kind = control->getChangeKind();
-    auto* pageButton = findPageButton (control);
+    auto* pageButton = owner.getPages().findPageButton (source);
 
     if (pageButton != nullptr)
     {
         if (kind == ParamChangeKind::click)
-            openPage (pageButton);
+            owner.getPages().openPage (pageButton);
 
         updateLibraryMatch();
         return true;
     }
 
-    if (control->getParamId() == noParam)
+    if (control->getParamId() == EffectEditorContent::noParam)
         return true;
 
-    lastTouchedControl = control;
+    owner.lastTouchedControl = control;
 
     switch (kind)
     {
@@ -81,7 +80,7 @@ bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* sour
         case ParamChangeKind::discreteChange:
         case ParamChangeKind::continuousChange:
             sendControlValue (control);
-            controlEdited = true;
+            owner.controlEdited = true;
             break;
 
         case ParamChangeKind::openModifier:
@@ -94,17 +93,17 @@ bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* sour
         case ParamChangeKind::stepDownFine:
             sendStep (control, kind == ParamChangeKind::stepUpCoarse || kind == ParamChangeKind::stepUpFine,
                       kind == ParamChangeKind::stepUpFine || kind == ParamChangeKind::stepDownFine);
-            controlEdited = true;
+            owner.controlEdited = true;
             break;
 
         case ParamChangeKind::doubleClick:
             resetParameter (control);
-            controlEdited = true;
+            owner.controlEdited = true;
             break;
 
         case ParamChangeKind::typedValue:
             applyTypedValue (control);
-            controlEdited = true;
+            owner.controlEdited = true;
             break;
 
         case ParamChangeKind::companionButton:
@@ -124,7 +123,7 @@ bool EffectEditorContent::routeParamControlChange (juce::ChangeBroadcaster* sour
 }
 
 //==============================================================================
-void EffectEditorContent::sendControlValue (QELEffectParam* control)
+void EffectEditorEdits::sendControlValue (QELEffectParam* control)
 {
     if (control == nullptr)
         return;
@@ -140,34 +139,16 @@ void EffectEditorContent::sendControlValue (QELEffectParam* control)
     const auto type = getEffectType (block);
     const auto bypassParam = getQuickParamId (block);
 
-    float value = 0.0f;
-    int kind = paramKindSetNormalizedValue;
-
-    if (auto* knob = dynamic_cast<QELRotaryKnob*> (control))
-        value = knob->getNormalisedValue();
-    else if (auto* slider = dynamic_cast<QELSliderComponent*> (control))
-        value = slider->getThumbProportion();
-    else if (auto* bar = dynamic_cast<QELSliderBar*> (control))
-        value = bar->getProportion();
-    else if (auto* toggle = dynamic_cast<Z3ToggleCtrl*> (control))
-        value = toggle->getToggleState() ? 1.0f : 0.0f;
-    else if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
-    {
-        value = (float) dropDown->getSelectedId();
-        kind = paramKindSetValue;
-    }
-    else
-    {
-        value = (float) control->getValue();
-        kind = paramKindSetValue;
-    }
+    const auto sent = control->getSentValue();
+    const auto value = sent.value;
+    auto kind = sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue;
 
     if (control->getMessageKind() != QELEffectParam::defaultMessageKind)
         kind = control->getMessageKind();
 
     if (juce::uint16 controller = 0; control->getCommand (controller))
     {
-        sendControlChange (controller, 0);
+        owner.sendControlChange (controller, 0);
         return;
     }
 
@@ -180,17 +161,17 @@ void EffectEditorContent::sendControlValue (QELEffectParam* control)
         return;
     }
 
-    setParameter ({ block, param, kind, value }, true, &getUndoManager());
+    owner.setParameter ({ block, param, kind, value }, true, &owner.getUndoManager());
 }
 
-bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::uint16 block, int type)
+bool EffectEditorEdits::sendPseudoParameter (QELEffectParam* control, juce::uint16 block, int type)
 {
     const auto param = control->getParamId();
 
     const auto writeSwitches = [this] (int kind, float value)
     {
         for (int p = firstPresetKwSwitch; p <= lastPresetKwSwitch; ++p)
-            setParameter ({ presetKwBlock, (juce::uint16) p, kind, value }, false, nullptr);
+            owner.setParameter ({ presetKwBlock, (juce::uint16) p, kind, value }, false, nullptr);
     };
 
     switch (type)
@@ -220,7 +201,7 @@ bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::ui
             if (param <= 20)
                 return false;
 
-            showCabPicker (param);
+            owner.showCabPicker (param);
             return true;
 
         case BlockType::sonofit:
@@ -261,8 +242,8 @@ bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::ui
             if (param <= 257)
                 return false;
 
-            if (param >= 258 && param <= 265 && currentBlockId != 0)
-                setParameter ({ currentBlockId, 256, paramKindSceneMidiSelect, (float) (param - 258) }, false, nullptr);
+            if (param >= 258 && param <= 265 && owner.getCurrentBlock() != 0)
+                owner.setParameter ({ owner.getCurrentBlock(), 256, paramKindSceneMidiSelect, (float) (param - 258) }, false, nullptr);
 
             return true;
 
@@ -279,14 +260,14 @@ bool EffectEditorContent::sendPseudoParameter (QELEffectParam* control, juce::ui
 }
 
 //==============================================================================
-void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 paramId, float value)
+void EffectEditorEdits::sendDisplayValue (juce::uint16 blockId, juce::uint16 paramId, float value)
 {
     const auto block = resolveBlockId (blockId);
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
     const auto definition = effects != nullptr ? effects->getParamDefinition (block, paramId) : nullptr;
 
     const auto write = [this, block, paramId] (int kind, float v)
-    { setParameter ({ block, paramId, kind, v }, false, &getUndoManager()); };
+    { owner.setParameter ({ block, paramId, kind, v }, false, &owner.getUndoManager()); };
 
     if (definition == nullptr)
     {
@@ -303,7 +284,7 @@ void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 p
         return;
     }
 
-    if (valueClass == decibelClass && (deviceManager == nullptr || ! deviceManager->hasFirmware1100()))
+    if (valueClass == decibelClass && (owner.deviceManager == nullptr || ! owner.deviceManager->hasFirmware1100()))
     {
         write (paramKindSetValue, std::pow (10.0f, value / 20.0f));
         return;
@@ -313,7 +294,7 @@ void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 p
     write (paramKindSetValue, divisor != 0 ? value / (float) divisor : value);
 }
 
-void EffectEditorContent::applyTypedValue (QELEffectParam* control)
+void EffectEditorEdits::applyTypedValue (QELEffectParam* control)
 {
     if (control == nullptr)
         return;
@@ -347,8 +328,7 @@ void EffectEditorContent::applyTypedValue (QELEffectParam* control)
 
         case BlockType::crossover:
             if (param >= 6 && param <= 9)
-                return setParameter ({ block, param, paramKindSetNormalizedValue, (value + 50.0f) / 100.0f }, false,
-                                     &getUndoManager());
+                return owner.setParameter ({ block, param, paramKindSetNormalizedValue, (value + 50.0f) / 100.0f }, false, &owner.getUndoManager());
 
             break;
 
@@ -371,16 +351,16 @@ void EffectEditorContent::applyTypedValue (QELEffectParam* control)
     sendDisplayValue (block, param, value);
 }
 
-void EffectEditorContent::keepValueLocally (juce::uint16 blockId, juce::uint16 paramId, float value)
+void EffectEditorEdits::keepValueLocally (juce::uint16 blockId, juce::uint16 paramId, float value)
 {
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
 
     if (blockId == 0 || isShuntId (blockId) || effects == nullptr)
         return;
 
     int channel = 0;
 
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+    if (owner.deviceManager == nullptr || ! owner.deviceManager->getBlockChannel (blockId, channel))
         channel = 0;
 
     ParamInfo info;
@@ -399,7 +379,7 @@ void EffectEditorContent::keepValueLocally (juce::uint16 blockId, juce::uint16 p
 }
 
 //==============================================================================
-void EffectEditorContent::sendStep (QELEffectParam* control, bool up, bool alternate)
+void EffectEditorEdits::sendStep (QELEffectParam* control, bool up, bool alternate)
 {
     if (control == nullptr)
         return;
@@ -410,18 +390,17 @@ void EffectEditorContent::sendStep (QELEffectParam* control, bool up, bool alter
     if ((int) param >= getParamCount (block))
         param = control->getSecondaryParamId();
 
-    if (param == noParam)
+    if (param == EffectEditorContent::noParam)
         return;
 
     if (getEffectType (block) == BlockType::synth && (param == 3 || param == 14 || param == 32))
         alternate = false;
 
-    const auto kind = alternate ? (up ? paramKindStepUpFine : paramKindStepDownFine)
-                                : (up ? paramKindStepUpCoarse : paramKindStepDownCoarse);
-    setParameter ({ block, param, kind, 0.0f }, true, &getUndoManager());
+    const auto kind = alternate ? (up ? paramKindStepUpFine : paramKindStepDownFine) : (up ? paramKindStepUpCoarse : paramKindStepDownCoarse);
+    owner.setParameter ({ block, param, kind, 0.0f }, true, &owner.getUndoManager());
 }
 
-void EffectEditorContent::resetParameter (QELEffectParam* control)
+void EffectEditorEdits::resetParameter (QELEffectParam* control)
 {
     if (dynamic_cast<PelvoxControl*> (control) != nullptr)
     {
@@ -429,27 +408,27 @@ void EffectEditorContent::resetParameter (QELEffectParam* control)
         return;
     }
 
-    setParameter ({ resolveBlockId (control->getEffectId()), control->getParamId(), paramKindResetValue, 0.0f }, false,
-                  &getUndoManager());
+    owner.setParameter ({ resolveBlockId (control->getEffectId()), control->getParamId(), paramKindResetValue, 0.0f }, false,
+                  &owner.getUndoManager());
 }
 
-void EffectEditorContent::sendGlobalMix (QELEffectParam* control)
+void EffectEditorEdits::sendGlobalMix (QELEffectParam* control)
 {
-    if (dynamic_cast<QELRotaryKnob*> (control) == nullptr || control->getSecondaryParamId() == noParam)
+    if (dynamic_cast<QELRotaryKnob*> (control) == nullptr || control->getSecondaryParamId() == EffectEditorContent::noParam)
         return;
 
-    setParameter ({ resolveBlockId (control->getEffectId()), control->getSecondaryParamId(), paramKindSetValue,
+    owner.setParameter ({ resolveBlockId (control->getEffectId()), control->getSecondaryParamId(), paramKindSetValue,
                     (float) control->getSecondValue() },
-                  true, &getUndoManager());
+                  true, &owner.getUndoManager());
 }
 
 //==============================================================================
-void EffectEditorContent::onControlSelected (QELEffectParam* control)
+void EffectEditorEdits::onControlSelected (QELEffectParam* control)
 {
     if (control == nullptr)
         return;
 
-    if (currentBlockId == controlBlock)
+    if (owner.getCurrentBlock() == controlBlock)
     {
         if (isModifiersPageShown() && dynamic_cast<QELLabelComponent*> (control) != nullptr)
             openModifierTarget (control->getEffectId());
@@ -463,9 +442,9 @@ void EffectEditorContent::onControlSelected (QELEffectParam* control)
         onGlobalScaleAction (control, control->getParamId());
 }
 
-void EffectEditorContent::openModifierTarget (juce::uint16 modifierId)
+void EffectEditorEdits::openModifierTarget (juce::uint16 modifierId)
 {
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
 
     if (effects == nullptr)
         return;
@@ -481,41 +460,37 @@ void EffectEditorContent::openModifierTarget (juce::uint16 modifierId)
     openModifierEditor ((juce::uint16) targetBlock.intValue, (juce::uint16) targetParam.intValue, {});
 }
 
-QELLabelComponent* EffectEditorContent::findPageButton (QELEffectParam* control) const
+bool EffectEditorEdits::isModifiersPageShown() const
 {
-    for (int i = 0; i < numPageButtons; ++i)
-        if (auto* button = getPageButton (i); button != nullptr && static_cast<QELEffectParam*> (button) == control)
-            return button;
+    const auto& pages = owner.getPages();
 
-    return nullptr;
-}
-
-bool EffectEditorContent::isModifiersPageShown() const
-{
-    for (int i = 0; i < numPageButtons; ++i)
-        if (auto* button = getPageButton (i); button != nullptr && button->getText() == "Modifiers")
-            return currentPage != nullptr && getPageOfSlot (i) == currentPage;
+    for (int i = 0; i < EffectEditorPages::numPageButtons; ++i)
+        if (auto* button = pages.getPageButton (i); button != nullptr && button->getText() == "Modifiers")
+            return pages.getCurrentPage() != nullptr && pages.getPageOfSlot (i) == pages.getCurrentPage();
 
     return false;
 }
 
 //==============================================================================
-// What other parts of the editor do for the edit path. Until they are built these do nothing
-// and claim nothing: the control keeps the device's value, which the next poll shows again.
+// What other parts of the editor do for the edit path (see the header).
 
-void EffectEditorContent::openModifierEditorFor (QELEffectParam*) {}
-void EffectEditorContent::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
-void EffectEditorContent::showParamContextMenu (QELEffectParam*) {}
-void EffectEditorContent::learnTapTime (bool) {}
-void EffectEditorContent::setAllSceneValues (juce::uint16) {}
-void EffectEditorContent::sendTextParameters (QELEffectParam*) {}
-void EffectEditorContent::sendDeviceName (QELEffectParam*) {}
-void EffectEditorContent::sendHarmonyInterval (QELEffectParam*) {}
-void EffectEditorContent::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
-void EffectEditorContent::updateLibraryMatch() {}
+void EffectEditorEdits::openModifierEditorFor (QELEffectParam*) {}
+void EffectEditorEdits::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
+void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
+void EffectEditorEdits::learnTapTime (bool) {}
+void EffectEditorEdits::setAllSceneValues (juce::uint16) {}
+void EffectEditorEdits::sendTextParameters (QELEffectParam*) {}
+void EffectEditorEdits::sendDeviceName (QELEffectParam*) {}
+void EffectEditorEdits::sendHarmonyInterval (QELEffectParam*) {}
+void EffectEditorEdits::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
+void EffectEditorEdits::updateLibraryMatch() {}
+void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
+void EffectEditorEdits::onAmpPseudoParam (QELEffectParam*) {}
+void EffectEditorEdits::onCabPseudoParam (QELEffectParam*) {}
+void EffectEditorEdits::onGraphicEqPseudoParam (QELEffectParam*) {}
 
 //==============================================================================
-void EffectEditorContent::sendPelvoxPosition (QELEffectParam* control, bool reset)
+void EffectEditorEdits::sendPelvoxPosition (QELEffectParam* control, bool reset)
 {
     auto* pelvox = dynamic_cast<PelvoxControl*> (control);
 
@@ -531,9 +506,8 @@ void EffectEditorContent::sendPelvoxPosition (QELEffectParam* control, bool rese
     {
         const auto [param, axis] = axes[slot];
 
-        if (param != noParam)
-            setParameterInSlot ({ block, param, reset ? paramKindResetValue : paramKindSetNormalizedValue,
-                                  reset ? 0.0f : pelvox->getPosition (axis) },
-                                slot);
+        if (param != EffectEditorContent::noParam)
+            owner.setParameterInSlot ({ block, param, reset ? paramKindResetValue : paramKindSetNormalizedValue,
+                                  reset ? 0.0f : pelvox->getPosition (axis) }, slot);
     }
 }

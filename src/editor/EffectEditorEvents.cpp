@@ -1,4 +1,7 @@
 #include "EffectEditorContent.h"
+#include "EffectEditorEdits.h"
+#include "EffectEditorGraphs.h"
+#include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
 #include "commands/Ded3CommandTarget.h"
@@ -94,7 +97,7 @@ void EffectEditorContent::resetAfterDisconnect()
     lastPolledChannel = -1;
     setControlsEnabled (false);
     clearControls();
-    hidePages();
+    pages->hidePages();
     updateChannelButtons();
     updatePresetLabels();
 }
@@ -117,7 +120,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     PresetStatus status;
     const auto statusValid = deviceManager != nullptr && deviceManager->getPresetStatus (status);
     if (! routeWidgetChange (source, statusValid))
-        routeParamControlChange (source);
+        edits->routeParamControlChange (source);
 }
 
 void EffectEditorContent::applyPreferenceChange (int changeCode)
@@ -135,8 +138,8 @@ void EffectEditorContent::applyPreferenceChange (int changeCode)
             break;
         }
 
-        case PreferencesDialog::ringBrightnessChanged: applyKnobContrast(); break;
-        case PreferencesDialog::mouseWheelChanged:     applyMouseScrolling(); break;
+        case PreferencesDialog::ringBrightnessChanged: pages->applyKnobContrast(); break;
+        case PreferencesDialog::mouseWheelChanged:     pages->applyMouseScrolling(); break;
         default: break;
     }
 }
@@ -155,13 +158,13 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
             commandTarget->invokeCommand (commandId);
     };
 
-    for (auto* arrow : { labelBlockArrow.get(), labelChannelArrow.get(), labelBlockLibArrow.get() })
+    for (auto* arrow : { widgets.labelBlockArrow.get(), widgets.labelChannelArrow.get(), widgets.labelBlockLibArrow.get() })
         if (arrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (arrow))
             return true; // the header menus come with the editor's menus
 
-    for (int i = 0; i < numChannels; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {
-        auto* button = btnChannel[(size_t) i].get();
+        auto* button = widgets.btnChannel[(size_t) i].get();
 
         if (button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (button))
         {
@@ -172,21 +175,21 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
         }
     }
 
-    if (dropdownBlockLib != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownBlockLib.get()))
+    if (widgets.dropdownBlockLib != nullptr && source == static_cast<juce::ChangeBroadcaster*> (widgets.dropdownBlockLib.get()))
     {
-        if (kindOf (dropdownBlockLib.get()) == ParamChangeKind::continuousChange)
+        if (kindOf (widgets.dropdownBlockLib.get()) == ParamChangeKind::continuousChange)
         {
-            const auto id = dropdownBlockLib->getSelectedId();
-            dropdownBlockLib->selectItemById (id, false);
+            const auto id = widgets.dropdownBlockLib->getSelectedId();
+            widgets.dropdownBlockLib->selectItemById (id, false);
             invoke (packCommandId (CommandTables::insertFromLibrary, id));
         }
 
         return true;
     }
 
-    for (int i = 0; i < numScenes; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        auto* label = labelSceneNumber[(size_t) i].get();
+        auto* label = widgets.labelSceneNumber[(size_t) i].get();
 
         if (label != nullptr && source == static_cast<juce::ChangeBroadcaster*> (label))
         {
@@ -197,18 +200,15 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
         }
     }
 
-    for (auto& slot : pageButtons)
+    if (auto* pageButton = pages->findPageButton (source))
     {
-        if (slot.button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (slot.button.get()))
-        {
-            if (kindOf (slot.button.get()) == ParamChangeKind::click)
-                openPage (slot.button.get());
+        if (kindOf (pageButton) == ParamChangeKind::click)
+            pages->openPage (pageButton);
 
-            return true;
-        }
+        return true;
     }
 
-    if (dropdownGlobalBlock != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dropdownGlobalBlock.get()))
+    if (widgets.dropdownGlobalBlock != nullptr && source == static_cast<juce::ChangeBroadcaster*> (widgets.dropdownGlobalBlock.get()))
     {
         handleGlobalBlockAction();
         return true;
@@ -277,7 +277,7 @@ void EffectEditorContent::handlePickerEvent()
 void EffectEditorContent::handleGlobalBlockAction()
 {
     juce::int16 index = 0;
-    const auto action = dropdownGlobalBlock->getAction (index);
+    const auto action = widgets.dropdownGlobalBlock->getAction (index);
     const auto slot = index + 1;
 
     switch (action)
@@ -444,7 +444,7 @@ int EffectEditorContent::pollDevice()
         if (due (settings->getLivePollInterval(), meterPollTime))
         {
             pollMeters (now);
-            pollGraphValues (false);
+            graphs->pollGraphValues (false);
         }
     }
 
@@ -454,6 +454,7 @@ int EffectEditorContent::pollDevice()
     updateGlobalBlockLink();
     updatePresetLabels();
     updateChannelButtons();
+    updateBypassLook();
     updatePerformLook();
 
     pollRequests();
@@ -525,7 +526,7 @@ void EffectEditorContent::pollMeters (juce::uint32 now)
 
 void EffectEditorContent::updateGlobalBlockLink()
 {
-    if (dropdownGlobalBlock == nullptr)
+    if (widgets.dropdownGlobalBlock == nullptr)
         return;
 
     const auto linkable = currentBlockId == presetBlock
@@ -533,7 +534,7 @@ void EffectEditorContent::updateGlobalBlockLink()
 
     if (! linkable)
     {
-        dropdownGlobalBlock->setVisible (false);
+        widgets.dropdownGlobalBlock->setVisible (false);
         return;
     }
 
@@ -547,23 +548,23 @@ void EffectEditorContent::updateGlobalBlockLink()
     const auto shown = g >= 0;
 
     if (shown)
-        dropdownGlobalBlock->setGlobalNumber ((juce::uint16) g);
+        widgets.dropdownGlobalBlock->setGlobalNumber ((juce::uint16) g);
 
-    dropdownGlobalBlock->setVisible (shown);
+    widgets.dropdownGlobalBlock->setVisible (shown);
 }
 
 void EffectEditorContent::updatePerformLook()
 {
     const auto performOpen = host != nullptr && host->isPerformPanelVisible();
 
-    if (labelBlockArrow != nullptr)
-        labelBlockArrow->setNormalTextColour (juce::Colour (performOpen ? performTextColour : normalTextColour));
+    if (widgets.labelBlockArrow != nullptr)
+        widgets.labelBlockArrow->setNormalTextColour (juce::Colour (performOpen ? performTextColour : normalTextColour));
 
     const auto inputEnabled = ! performOpen || juce::ModifierKeys::currentModifiers.isShiftDown();
 
     for (auto* control : pageControls)
         control->setEditEnabled (inputEnabled);
 
-    if (labelPerformWarning != nullptr)
-        labelPerformWarning->setVisible (performOpen && currentBlockId != 0);
+    if (widgets.labelPerformWarning != nullptr)
+        widgets.labelPerformWarning->setVisible (performOpen && currentBlockId != 0);
 }

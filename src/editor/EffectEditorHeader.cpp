@@ -40,9 +40,9 @@ void setVisibleIfPresent (juce::Component* component, bool visible)
 //==============================================================================
 void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
 {
-    setVisibleIfPresent (labelBlockArrow.get(), connected);
+    setVisibleIfPresent (widgets.labelBlockArrow.get(), connected);
 
-    if (blockName != nullptr)
+    if (widgets.blockName != nullptr)
     {
         juce::String name;
 
@@ -51,69 +51,89 @@ void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
         else if (blockId != 0)
             getEffectName (blockId, name);
 
-        blockName->setText (name, juce::dontSendNotification);
-        blockName->setVisible (blockId != 0);
+        widgets.blockName->setText (name, juce::dontSendNotification);
+        widgets.blockName->setVisible (blockId != 0);
     }
 
+    blockBypassShown = isBlockBypassed (blockId);
     showBlockIcon (blockId);
 
     const auto channels = blockId != 0 && hasChannels (blockId, deviceVersion.model);
-    setVisibleIfPresent (labelChannel.get(), channels);
-    setVisibleIfPresent (labelChannelArrow.get(), channels);
+    setVisibleIfPresent (widgets.labelChannel.get(), channels);
+    setVisibleIfPresent (widgets.labelChannelArrow.get(), channels);
 
     updateTypeDropDown();
 
     // The poll shows the link again once it has read the block's record.
-    if (dropdownGlobalBlock != nullptr)
+    if (widgets.dropdownGlobalBlock != nullptr)
     {
-        dropdownGlobalBlock->setBlock (blockId);
-        dropdownGlobalBlock->setVisible (false);
+        widgets.dropdownGlobalBlock->setBlock (blockId);
+        widgets.dropdownGlobalBlock->setVisible (false);
     }
 
     updateLibraryWidgets();
 
     const auto overview = blockId == 0 && connected;
 
-    for (auto* label : { labelInstructions.get(), labelPresetNumber.get(), labelPresetName.get() })
+    for (auto* label : { widgets.labelInstructions.get(), widgets.labelPresetNumber.get(), widgets.labelPresetName.get() })
         setVisibleIfPresent (label, overview);
 
-    for (int i = 0; i < numScenes; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        setVisibleIfPresent (labelSceneNumber[(size_t) i].get(), overview);
-        setVisibleIfPresent (labelSceneName[(size_t) i].get(), overview);
+        setVisibleIfPresent (widgets.labelSceneNumber[(size_t) i].get(), overview);
+        setVisibleIfPresent (widgets.labelSceneName[(size_t) i].get(), overview);
     }
 }
 
 void EffectEditorContent::showBlockIcon (juce::uint16 blockId)
 {
-    if (blockIcon == nullptr)
+    if (widgets.blockIcon == nullptr)
         return;
 
     const auto* images = imageDepot != nullptr && blockId != 0 ? imageDepot->findEffectImage (blockId) : nullptr;
 
-    blockIcon->removeAllChildren();
+    widgets.blockIcon->removeAllChildren();
     blockIconDrawable.reset();
 
     if (images == nullptr)
     {
-        blockIcon->setVisible (false);
+        widgets.blockIcon->setVisible (false);
         return;
     }
 
-    blockIcon->setImage (images->bgNormal);
-    blockIcon->setVisible (true);
+    // A bypassed block shows the bypassed art, as its grid cell does.
+    const auto bypassed = blockBypassShown && images->svgBypassed != nullptr;
+    widgets.blockIcon->setImage (bypassed && images->bgBypassed.isValid() ? images->bgBypassed : images->bgNormal);
+    widgets.blockIcon->setTitle (blockBypassShown ? "Bypassed" : "Engaged");
+    widgets.blockIcon->setVisible (true);
 
-    if (images->svgNormal != nullptr)
+    if (auto* icon = bypassed ? images->svgBypassed : images->svgNormal)
     {
-        blockIconDrawable = images->svgNormal->createCopy();
+        blockIconDrawable = icon->createCopy();
         blockIconDrawable->setTransformToFit (blockIconDrawableArea.toFloat(), juce::RectanglePlacement::centred);
-        blockIcon->addAndMakeVisible (*blockIconDrawable);
+        widgets.blockIcon->addAndMakeVisible (*blockIconDrawable);
+    }
+}
+
+bool EffectEditorContent::isBlockBypassed (juce::uint16 blockId) const
+{
+    GridBlockRecord record;
+    return blockId != 0 && deviceManager != nullptr && deviceManager->getGridBlock (blockId, record)
+           && record.isBypassed();
+}
+
+void EffectEditorContent::updateBypassLook()
+{
+    if (const auto bypassed = isBlockBypassed (currentBlockId); bypassed != blockBypassShown)
+    {
+        blockBypassShown = bypassed;
+        showBlockIcon (currentBlockId);
     }
 }
 
 void EffectEditorContent::updateTypeDropDown()
 {
-    if (dropdownType == nullptr)
+    if (widgets.dropdownType == nullptr)
         return;
 
     if (typeSelectorParamId != noParam && controlManager != nullptr)
@@ -122,26 +142,26 @@ void EffectEditorContent::updateTypeDropDown()
 
         if (controlManager->getOptionList (currentBlockId, typeSelectorParamId, list))
         {
-            dropdownType->closePicker();
-            dropdownType->attachPickerWithLists (host != nullptr ? host->getPickerWindow() : nullptr, list.texts,
+            widgets.dropdownType->closePicker();
+            widgets.dropdownType->attachPickerWithLists (host != nullptr ? host->getPickerWindow() : nullptr, list.texts,
                                                  list.names, list.ids, list.flags, 0);
         }
 
-        dropdownType->setPickerMarkMode (marksTypeItems (currentBlockType) ? 1 : 0, currentBlockType);
+        widgets.dropdownType->setPickerMarkMode (marksTypeItems (currentBlockType) ? 1 : 0, currentBlockType);
     }
 
-    dropdownType->valueRequest.pending = false;
-    dropdownType->setVisible (typeSelectorParamId != noParam);
-    dropdownType->setEffectId (currentBlockId);
-    dropdownType->setParamId (typeSelectorParamId);
+    widgets.dropdownType->valueRequest.pending = false;
+    widgets.dropdownType->setVisible (typeSelectorParamId != noParam);
+    widgets.dropdownType->setEffectId (currentBlockId);
+    widgets.dropdownType->setParamId (typeSelectorParamId);
 }
 
 void EffectEditorContent::updateLibraryWidgets()
 {
     // The pages decide whether they offer the block library; no page is built here, so the
     // library widgets stay hidden until one asks for them.
-    setVisibleIfPresent (dropdownBlockLib.get(), false);
-    setVisibleIfPresent (labelBlockLibArrow.get(), false);
+    setVisibleIfPresent (widgets.dropdownBlockLib.get(), false);
+    setVisibleIfPresent (widgets.labelBlockLibArrow.get(), false);
 }
 
 //==============================================================================
@@ -150,7 +170,7 @@ void EffectEditorContent::createChannelButtons (const QELPaintedButtonStyle& sty
     if (! style.valid)
         return;
 
-    for (int i = 0; i < numChannels; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {
         const auto& bounds = style.bounds;
         auto button = std::make_unique<QELPaintedButton> (bounds.getX() + i * bounds.getWidth(), bounds.getY(),
@@ -163,7 +183,7 @@ void EffectEditorContent::createChannelButtons (const QELPaintedButtonStyle& sty
         button->setAccessibilityLabel ("Channel " + letter);
         button->addChangeListener (this);
         addAndMakeVisible (*button);
-        btnChannel[(size_t) i] = std::move (button);
+        widgets.btnChannel[(size_t) i] = std::move (button);
     }
 
     updateChannelButtons();
@@ -175,7 +195,7 @@ void EffectEditorContent::updateChannelButtons()
 
     if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record) || currentBlockId == 0)
     {
-        for (auto& button : btnChannel)
+        for (auto& button : widgets.btnChannel)
         {
             if (button != nullptr)
             {
@@ -189,14 +209,14 @@ void EffectEditorContent::updateChannelButtons()
 
     currentChannel = record.getChannel();
     const auto n = record.getChannelCount();
-    const auto w = btnChannel[0] != nullptr ? btnChannel[0]->getWidth() : 0;
-    const auto y = btnChannel[0] != nullptr ? btnChannel[0]->getY() : 0;
-    const auto& field = fieldChannels.bounds;
+    const auto w = widgets.btnChannel[0] != nullptr ? widgets.btnChannel[0]->getWidth() : 0;
+    const auto y = widgets.btnChannel[0] != nullptr ? widgets.btnChannel[0]->getY() : 0;
+    const auto& field = widgets.fieldChannels.bounds;
     const auto x0 = n != 0 ? (int) field.getX() + (int) (field.getWidth() * 0.5 - w * n * 0.5) : 0;
 
-    for (int i = 0; i < numChannels; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {
-        auto* button = btnChannel[(size_t) i].get();
+        auto* button = widgets.btnChannel[(size_t) i].get();
 
         if (button == nullptr)
             continue;
@@ -217,15 +237,15 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     // The starters drop a second start of an operation that runs already.
     const auto text = label->getText().trim();
 
-    if (label == labelPresetName.get())
+    if (label == widgets.labelPresetName.get())
     {
         deviceManager->startSetPresetName (text);
         return;
     }
 
-    for (int i = 0; i < numScenes; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        if (label == labelSceneName[(size_t) i].get())
+        if (label == widgets.labelSceneName[(size_t) i].get())
         {
             deviceManager->startSetSceneName (i, text);
             return;
@@ -235,7 +255,7 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
 
 void EffectEditorContent::closeSceneNameEdits()
 {
-    for (auto& label : labelSceneName)
+    for (auto& label : widgets.labelSceneName)
         if (label != nullptr)
             label->hideEditor (true);
 }
@@ -252,13 +272,13 @@ void EffectEditorContent::updatePresetLabels()
 
     if (presetStatusValid)
     {
-        setText (labelPresetNumber.get(), juce::String::formatted ("Preset %0.3d:", presetStatus.getPresetNumber() + offset));
-        setText (labelPresetName.get(), overviewText (presetStatus.getPresetName()));
+        setText (widgets.labelPresetNumber.get(), juce::String::formatted ("Preset %0.3d:", presetStatus.getPresetNumber() + offset));
+        setText (widgets.labelPresetName.get(), overviewText (presetStatus.getPresetName()));
 
-        for (int i = 0; i < numScenes; ++i)
+        for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
         {
-            setText (labelSceneNumber[(size_t) i].get(), juce::String::formatted ("Scene %d:", i + 1));
-            setText (labelSceneName[(size_t) i].get(), overviewText (presetStatus.getSceneName (i)));
+            setText (widgets.labelSceneNumber[(size_t) i].get(), juce::String::formatted ("Scene %d:", i + 1));
+            setText (widgets.labelSceneName[(size_t) i].get(), overviewText (presetStatus.getSceneName (i)));
         }
 
         return;
@@ -273,12 +293,12 @@ void EffectEditorContent::updatePresetLabels()
         label->setText (text, juce::dontSendNotification);
     };
 
-    setText (labelPresetNumber.get(), {});
-    clear (labelPresetName.get(), "");
+    setText (widgets.labelPresetNumber.get(), {});
+    clear (widgets.labelPresetName.get(), "");
 
-    for (int i = 0; i < numScenes; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        setText (labelSceneNumber[(size_t) i].get(), {});
-        clear (labelSceneName[(size_t) i].get(), " ");
+        setText (widgets.labelSceneNumber[(size_t) i].get(), {});
+        clear (widgets.labelSceneName[(size_t) i].get(), " ");
     }
 }

@@ -1,10 +1,15 @@
+#include "EffectEditorPages.h"
+
 #include "EffectEditorContent.h"
+#include "EffectEditorDispatch.h"
 
 #include "EffectEditorHost.h"
 #include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
+#include "controls/Z3MeterCtrl.h"
 #include "controls/Z3PaintedButton.h"
+#include "controls/Z3RotaryKnob.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectLayoutManager.h"
@@ -12,6 +17,7 @@
 #include "effects/factory/ControlManager.h"
 #include "protocol/ShuntIds.h"
 #include "skin/SkinValues.h"
+#include "shell/Ded3GlobalConfiguration.h"
 #include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"
 #include "tools/SequencerDialog.h"
@@ -36,9 +42,9 @@ void moveShapeTo (FieldProperties& shape, float y)
 } // namespace
 
 //==============================================================================
-void EffectEditorContent::createPageButtons()
+void EffectEditorPages::createPageButtons()
 {
-    const auto* style = controlManager != nullptr && skinManager != nullptr ? controlManager->findLabelStyle ("labelPage")
+    const auto* style = owner.controlManager != nullptr && owner.skinManager != nullptr ? owner.controlManager->findLabelStyle ("labelPage")
                                                                             : nullptr;
 
     if (style == nullptr)
@@ -51,64 +57,66 @@ void EffectEditorContent::createPageButtons()
         label->setUnscaledBounds (style->x, y, style->width, style->height);
         label->setBounds (style->x, y, style->width, style->height);
         label->setText ("Page " + juce::String (i + 1), juce::dontSendNotification);
-        label->addChangeListener (this);
+        label->addChangeListener (&owner);
+        label->notifyOnClick = true; // a press opens the page
         label->setEnabled (false);
-        addChildComponent (*label);
+        owner.addChildComponent (*label);
         pageButtons[(size_t) i].button = std::move (label);
     }
 }
 
-QELLabelComponent* EffectEditorContent::getPageButton (int slot) const
+EffectEditorPages::EffectEditorPages (EffectEditorContent& panel) : owner (panel)
+{
+}
+
+EffectEditorPages::~EffectEditorPages() = default;
+
+QELLabelComponent* EffectEditorPages::getPageButton (int slot) const
 {
     return juce::isPositiveAndBelow (slot, numPageButtons) ? pageButtons[(size_t) slot].button.get() : nullptr;
 }
 
-EffectPage* EffectEditorContent::getPageOfSlot (int slot) const
+EffectPage* EffectEditorPages::getPageOfSlot (int slot) const
 {
     return juce::isPositiveAndBelow (slot, numPageButtons) ? pageButtons[(size_t) slot].page : nullptr;
 }
 
-int EffectEditorContent::getRememberedPage (int blockType) const
+int EffectEditorPages::getRememberedPage (int blockType) const
 {
     return juce::isPositiveAndBelow (blockType, numBlockTypes) ? rememberedPage[(size_t) blockType] : 0;
 }
 
-juce::String EffectEditorContent::getPageTitle (const EffectPage& page)
+QELLabelComponent* EffectEditorPages::findPageButton (const juce::ChangeBroadcaster* source) const
+{
+    for (auto& slot : pageButtons)
+        if (slot.button != nullptr && source == static_cast<const juce::ChangeBroadcaster*> (slot.button.get()))
+            return slot.button.get();
+
+    return nullptr;
+}
+
+void EffectEditorPages::forgetPage() noexcept
+{
+    pageShown = false;
+    currentVariant = nullptr;
+    currentPage = pageState = nullptr;
+}
+
+juce::String EffectEditorPages::getPageTitle (const EffectPage& page) const
 {
     return page.name;
 }
 
 //==============================================================================
-void EffectEditorContent::getFirmware (int& major, int& minor) const
-{
-    DeviceVersionInfo version;
-
-    if (deviceManager != nullptr)
-        deviceManager->getVersionInfo (version, true);
-
-    major = version.major; // without the beta flag, which never counts in a comparison
-    minor = version.minor;
-}
-
-int EffectEditorContent::getBlockChannelOrZero (juce::uint16 blockId) const
-{
-    int channel = 0;
-
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
-        return 0;
-
-    return channel;
-}
-
-bool EffectEditorContent::pagePasses (const EffectPage& page, int major, int minor) const
+bool EffectEditorPages::pagePasses (const EffectPage& page, int major, int minor) const
 {
     if (page.selectorParameterId.has_value())
     {
-        auto* effects = getServices().effects;
+        auto* effects = owner.getServices().effects;
         ParamInfo info;
 
         if (effects == nullptr
-            || ! effects->getParamInfo (currentBlockId, *page.selectorParameterId, getBlockChannelOrZero (currentBlockId), info)
+            || ! effects->getParamInfo (owner.currentBlockId, *page.selectorParameterId, owner.getBlockChannelOrZero (owner.currentBlockId), info)
             || ! page.appliesToType (info.intValue))
             return false;
     }
@@ -116,24 +124,24 @@ bool EffectEditorContent::pagePasses (const EffectPage& page, int major, int min
     return page.appliesToFirmware (major, minor);
 }
 
-void EffectEditorContent::rebuildPages()
+void EffectEditorPages::rebuildPages()
 {
     int major = 0, minor = 0;
-    getFirmware (major, minor);
+    owner.getFirmware (major, minor);
 
     int selectorValue = 0;
 
-    if (typeVariantParamId != noParam)
+    if (owner.typeVariantParamId != EffectEditorContent::noParam)
     {
         ParamInfo info;
 
-        if (auto* effects = getServices().effects;
+        if (auto* effects = owner.getServices().effects;
             effects != nullptr
-            && effects->getParamInfo (currentBlockId, typeVariantParamId, getBlockChannelOrZero (currentBlockId), info))
+            && effects->getParamInfo (owner.currentBlockId, owner.typeVariantParamId, owner.getBlockChannelOrZero (owner.currentBlockId), info))
             selectorValue = info.intValue;
     }
 
-    auto* controls = layoutManager != nullptr ? layoutManager->getEditorControls (layoutManager->getBlockType (currentBlockId))
+    auto* controls = owner.layoutManager != nullptr ? owner.layoutManager->getEditorControls (owner.layoutManager->getBlockType (owner.currentBlockId))
                                               : nullptr;
     currentVariant = controls != nullptr ? controls->selectVariant (selectorValue, major, minor) : nullptr;
 
@@ -143,17 +151,17 @@ void EffectEditorContent::rebuildPages()
         return; // the same page keeps its controls
 
     pageState = currentPage;
-    updateLibraryVisibility (currentBlockId);
+    updateLibraryVisibility (owner.currentBlockId);
     buildPageControls();
-    resetWatchList();
+    owner.resetWatchList();
     pageShown = true;
-    repaint();
+    owner.repaint();
 }
 
-void EffectEditorContent::updatePageButtons()
+void EffectEditorPages::updatePageButtons()
 {
     int major = 0, minor = 0;
-    getFirmware (major, minor);
+    owner.getFirmware (major, minor);
     int filled = 0;
 
     for (int i = 0; i < numPageButtons; ++i)
@@ -194,10 +202,10 @@ void EffectEditorContent::updatePageButtons()
         }
     }
 
-    if (! juce::isPositiveAndBelow (currentBlockType, numBlockTypes))
+    if (! juce::isPositiveAndBelow (owner.currentBlockType, numBlockTypes))
         return;
 
-    auto& remembered = rememberedPage[(size_t) currentBlockType];
+    auto& remembered = rememberedPage[(size_t) owner.currentBlockType];
 
     if (remembered >= filled || remembered < 0)
         remembered = 0;
@@ -219,7 +227,7 @@ void EffectEditorContent::updatePageButtons()
     showPage (pageButtons[(size_t) remembered].button.get());
 }
 
-void EffectEditorContent::showPage (QELLabelComponent* label)
+void EffectEditorPages::showPage (QELLabelComponent* label)
 {
     int selected = -1;
 
@@ -248,28 +256,28 @@ void EffectEditorContent::showPage (QELLabelComponent* label)
     if (selected < 0)
         return;
 
-    if (juce::isPositiveAndBelow (currentBlockType, numBlockTypes) && rememberedPage[(size_t) currentBlockType] != selected)
+    if (juce::isPositiveAndBelow (owner.currentBlockType, numBlockTypes) && rememberedPage[(size_t) owner.currentBlockType] != selected)
     {
-        rememberedPage[(size_t) currentBlockType] = selected;
-        repaint();
+        rememberedPage[(size_t) owner.currentBlockType] = selected;
+        owner.repaint();
     }
 
     if (auto* page = pageButtons[(size_t) selected].page)
         currentPage = page;
 }
 
-void EffectEditorContent::openPage (QELLabelComponent* label)
+void EffectEditorPages::openPage (QELLabelComponent* label)
 {
     showPage (label);
-    updateLibraryVisibility (currentBlockId);
+    updateLibraryVisibility (owner.currentBlockId);
     pageState = currentPage;
     buildPageControls();
-    resetWatchList();
+    owner.resetWatchList();
     pageShown = true;
-    repaint();
+    owner.repaint();
 }
 
-bool EffectEditorContent::selectPage (int index)
+bool EffectEditorPages::selectPage (int index)
 {
     juce::Array<int> shown;
 
@@ -277,7 +285,7 @@ bool EffectEditorContent::selectPage (int index)
         if (auto* button = pageButtons[(size_t) i].button.get(); button != nullptr && button->isVisible())
             shown.add (i);
 
-    if (shown.isEmpty() || (host != nullptr && host->getVisiblePanel() != nullptr))
+    if (shown.isEmpty() || (owner.host != nullptr && owner.host->getVisiblePanel() != nullptr))
         return false;
 
     // Steps go from filled slot to filled slot: past either end they wrap, and an empty slot
@@ -290,7 +298,7 @@ bool EffectEditorContent::selectPage (int index)
         slot = shown.getFirst();
     else if (! shown.contains (index))
     {
-        const auto forwards = index > getRememberedPage (currentBlockType);
+        const auto forwards = index > getRememberedPage (owner.currentBlockType);
         slot = forwards ? shown.getLast() : shown.getFirst();
 
         for (auto filled : shown)
@@ -315,7 +323,12 @@ bool EffectEditorContent::selectPage (int index)
     return true;
 }
 
-void EffectEditorContent::hidePages()
+bool EffectEditorPages::stepPage (int step)
+{
+    return selectPage (getRememberedPage (owner.currentBlockType) + step);
+}
+
+void EffectEditorPages::hidePages()
 {
     for (auto& slot : pageButtons)
     {
@@ -327,29 +340,29 @@ void EffectEditorContent::hidePages()
     }
 
     pageShown = false;
-    repaint();
+    owner.repaint();
 }
 
 //==============================================================================
-void EffectEditorContent::buildPageControls()
+void EffectEditorPages::buildPageControls()
 {
-    clearControls();
+    owner.clearControls();
 
     const PageLayout* layout = nullptr;
 
-    if (currentPage != nullptr && layoutManager != nullptr)
-        layout = layoutManager->findPageLayout (currentPage->layoutId);
+    if (currentPage != nullptr && owner.layoutManager != nullptr)
+        layout = owner.layoutManager->findPageLayout (currentPage->layoutId);
 
     if (layout != nullptr)
     {
-        auto* sequencer = host != nullptr ? host->getSequencerDialog() : nullptr;
+        auto* sequencer = owner.host != nullptr ? owner.host->getSequencerDialog() : nullptr;
 
-        if (currentBlockId == controlBlockId && currentPage->name == "Sequencer")
+        if (owner.currentBlockId == controlBlockId && currentPage->name == "Sequencer")
         {
             if (sequencer != nullptr)
             {
                 int major = 0, minor = 0;
-                getFirmware (major, minor);
+                owner.getFirmware (major, minor);
                 sequencer->setFirmware (major, minor);
                 sequencer->setMode (SequencerDialog::embeddedMode);
                 sequencer->setVisible (true);
@@ -363,16 +376,16 @@ void EffectEditorContent::buildPageControls()
             addLayoutControls (*layout, currentPage->parameterRowControls, false);
             addLayoutControls (*layout, currentPage->mixerRowControls, true);
 
-            if (currentBlockId == globalBlockId && currentPage->name == "MIDI/Remote")
+            if (owner.currentBlockId == globalBlockId && currentPage->name == "MIDI/Remote")
             {
                 if (embeddedPanel == nullptr)
                 {
-                    embeddedPanel = std::make_unique<MidiRemotePanel> (this);
-                    embeddedPanel->addListener (this);
+                    embeddedPanel = std::make_unique<MidiRemotePanel> (&owner);
+                    embeddedPanel->addListener (&owner);
                 }
 
                 embeddedPanel->setTopLeftPosition (remotePanelX, remotePanelY);
-                addAndMakeVisible (*embeddedPanel);
+                owner.addAndMakeVisible (*embeddedPanel);
             }
         }
 
@@ -385,7 +398,7 @@ void EffectEditorContent::buildPageControls()
     // Keyboard focus: the controls in their order, then the shown page buttons.
     int order = 0;
 
-    for (auto* control : pageControls)
+    for (auto* control : owner.pageControls)
         if (auto* component = KR5ControlManager::asComponent (control))
             component->setExplicitFocusOrder (++order);
 
@@ -398,123 +411,123 @@ void EffectEditorContent::buildPageControls()
     pushInitialValues();
 }
 
-void EffectEditorContent::addLayoutControls (const PageLayout& layout, const juce::OwnedArray<EditorControl>& items,
+void EffectEditorPages::addLayoutControls (const PageLayout& layout, const juce::OwnedArray<EditorControl>& items,
                                              bool mixer)
 {
-    if (controlManager == nullptr)
+    if (owner.controlManager == nullptr)
         return;
 
     int major = 0, minor = 0;
-    getFirmware (major, minor);
+    owner.getFirmware (major, minor);
 
     for (auto* item : items)
     {
         if (! item->appliesToFirmware (major, minor))
             continue;
 
-        auto control = controlManager->createControl (currentBlockId, *item, &layout, mixer,
-                                                      host != nullptr ? host->getPickerWindow() : nullptr);
+        auto control = owner.controlManager->createControl (owner.currentBlockId, *item, &layout, mixer,
+                                                      owner.host != nullptr ? owner.host->getPickerWindow() : nullptr);
 
         if (control == nullptr)
             continue;
 
-        control->addChangeListener (this);
+        control->addChangeListener (&owner);
 
         // A cab name reads the names and starts the cab transfers of the device this panel edits.
-        if (auto* cabName = dynamic_cast<CabNameLabel*> (control.get()); cabName != nullptr && deviceManager != nullptr)
-            cabName->setDeviceManager (deviceManager);
+        if (auto* cabName = dynamic_cast<CabNameLabel*> (control.get()); cabName != nullptr && owner.deviceManager != nullptr)
+            cabName->setDeviceManager (owner.deviceManager);
 
         if (auto* resizable = dynamic_cast<QELResizableComponent*> (control.get()))
         {
-            resizable->setScale (getScale(), true);
+            resizable->setScale (owner.getScale(), true);
         }
 
         auto* component = KR5ControlManager::asComponent (control.get());
-        auto* added = pageControls.add (control.release());
+        auto* added = owner.pageControls.add (control.release());
 
         if (component == nullptr)
             continue;
 
         if (item->controlling.parameterId.has_value())
-            addChildComponent (*component);
+            owner.addChildComponent (*component);
         else
-            addAndMakeVisible (*component);
+            owner.addAndMakeVisible (*component);
 
         if (getPerformKind (added) != 0)
-            component->addMouseListener (this, true);
+            component->addMouseListener (&owner, true);
     }
 }
 
-void EffectEditorContent::addWatcherLabels()
+void EffectEditorPages::addWatcherLabels()
 {
-    auto* controls = layoutManager != nullptr ? layoutManager->getEditorControls (layoutManager->getBlockType (currentBlockId))
+    auto* controls = owner.layoutManager != nullptr ? owner.layoutManager->getEditorControls (owner.layoutManager->getBlockType (owner.currentBlockId))
                                               : nullptr;
 
-    if (controls == nullptr || currentBlockId == 0)
+    if (controls == nullptr || owner.currentBlockId == 0)
         return;
 
     for (auto parameterId : controls->getSelectorParameters())
     {
-        if (parameterId == noParam || findControl (currentBlockId, parameterId) != nullptr)
+        if (parameterId == EffectEditorContent::noParam || owner.dispatch->findControl (owner.currentBlockId, parameterId) != nullptr)
             continue;
 
         auto watcher = std::make_unique<QELLabelComponent>();
-        watcher->setEffectId (currentBlockId);
+        watcher->setEffectId (owner.currentBlockId);
         watcher->setParamId (parameterId);
-        watcherControls.add (watcher.release());
+        owner.watcherControls.add (watcher.release());
     }
 }
 
-void EffectEditorContent::requestForeignBlocks()
+void EffectEditorPages::requestForeignBlocks()
 {
-    if (deviceManager == nullptr)
+    if (owner.deviceManager == nullptr)
         return;
 
     std::set<juce::uint16> requested;
 
-    for (auto* control : pageControls)
+    for (auto* control : owner.pageControls)
     {
         const auto effectId = control->getEffectId();
 
-        if (effectId != 0 && effectId != currentBlockId && requested.insert (effectId).second)
-            deviceManager->sendBlockQuery (effectId);
+        if (effectId != 0 && effectId != owner.currentBlockId && requested.insert (effectId).second)
+            owner.deviceManager->sendBlockQuery (effectId);
     }
 }
 
-void EffectEditorContent::pushInitialValues()
+void EffectEditorPages::pushInitialValues()
 {
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
 
     if (effects == nullptr)
         return;
 
-    const auto channel = getBlockChannelOrZero (currentBlockId);
+    const auto channel = owner.getBlockChannelOrZero (owner.currentBlockId);
 
     // The watchers take their values too, so that what they stand for (a cab's name) shows at once.
     juce::Array<QELEffectParam*> controls;
 
-    for (auto* control : pageControls)
+    for (auto* control : owner.pageControls)
         controls.add (control);
 
-    for (auto* control : watcherControls)
+    for (auto* control : owner.watcherControls)
         controls.add (control);
 
     for (auto* control : controls)
     {
-        if (control->getParamId() == noParam)
+        if (control->getParamId() == EffectEditorContent::noParam)
             continue;
 
-        const auto effectId = control->getEffectId() != 0 ? control->getEffectId() : currentBlockId;
+        const auto effectId = control->getEffectId() != 0 ? control->getEffectId() : owner.currentBlockId;
         ParamInfo info;
 
         // The effect manager fills an empty text from the value names under their lock.
         if (effects->getParamInfo (effectId, control->getParamId(), channel, info))
-            dispatchParamValue (control, info);
+            owner.dispatch->dispatchParamValue (control, info);
     }
 }
 
 //==============================================================================
-void EffectEditorContent::updateLibraryVisibility (juce::uint16 blockId)
+void EffectEditorPages::updateLibraryVisibility (juce::uint16 blockId)
 {
     auto shown = currentPage == nullptr || currentPage->showBlockLibrary;
 
@@ -523,13 +536,13 @@ void EffectEditorContent::updateLibraryVisibility (juce::uint16 blockId)
 
     shown = shown && ! isShuntId (blockId);
 
-    for (auto* widget : { static_cast<juce::Component*> (dropdownBlockLib.get()),
-                          static_cast<juce::Component*> (labelBlockLibArrow.get()) })
+    for (auto* widget : { static_cast<juce::Component*> (owner.widgets.dropdownBlockLib.get()),
+                          static_cast<juce::Component*> (owner.widgets.labelBlockLibArrow.get()) })
         if (widget != nullptr)
             widget->setVisible (shown);
 }
 
-int EffectEditorContent::getPerformKind (QELEffectParam* control)
+int EffectEditorPages::getPerformKind (QELEffectParam* control)
 {
     if (dynamic_cast<QELRotaryKnob*> (control) != nullptr || dynamic_cast<QELSliderComponent*> (control) != nullptr)
         return 1;
@@ -544,89 +557,44 @@ int EffectEditorContent::getPerformKind (QELEffectParam* control)
 }
 
 //==============================================================================
-void EffectEditorContent::setControlsEnabled (bool shouldBeEnabled)
+void EffectEditorPages::applyMouseScrolling()
 {
-    controlsEnabled = shouldBeEnabled;
+    if (owner.settings == nullptr)
+        return;
 
-    if (! shouldBeEnabled)
+    const auto mode = owner.settings->getMouseScrolling();
+
+    for (auto* control : owner.pageControls)
     {
-        closeSceneNameEdits();
-
-        if (labelPresetName != nullptr)
-            labelPresetName->hideEditor (true);
-    }
-
-    const auto apply = [shouldBeEnabled] (juce::Component* component)
-    {
-        if (component != nullptr)
-            component->setEnabled (shouldBeEnabled);
-    };
-
-    for (auto& button : btnChannel)
-        apply (button.get());
-
-    for (int i = 0; i < numScenes; ++i)
-    {
-        apply (labelSceneNumber[(size_t) i].get());
-        apply (labelSceneName[(size_t) i].get());
-    }
-
-    apply (dropdownType.get());
-    apply (dropdownBlockLib.get());
-    apply (dropdownGlobalBlock.get());
-    apply (labelPresetNumber.get());
-    apply (labelPresetName.get());
-
-    for (auto& slot : pageButtons)
-        apply (slot.button.get());
-
-    for (auto* control : pageControls)
-    {
-        auto* component = KR5ControlManager::asComponent (control);
-
-        // Plain labels show texts only; labels that act (cab names) are subclasses.
-        if (component != nullptr && typeid (*component) != typeid (QELLabelComponent))
-            component->setEnabled (shouldBeEnabled);
+        switch (mode)
+        {
+            case 1:
+                control->setWheelReversed (false);
+                control->setWheelEnabled (true);
+                break;
+            case 2:
+                control->setWheelReversed (true);
+                control->setWheelEnabled (true);
+                break;
+            case 3:
+                control->setWheelEnabled (false);
+                break;
+            default:
+                break;
+        }
     }
 }
 
-void EffectEditorContent::closeDropDownPickers (bool includeSharedPicker, bool includeHeader, bool keepState)
+void EffectEditorPages::applyKnobContrast()
 {
-    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+    const auto setting = owner.settings != nullptr ? owner.settings->getKnobContrast() : 0;
+    const auto contrast = setting == 1 ? 0.5f : (setting == 2 ? 0.75f : 1.0f);
 
-    const auto close = [picker] (Z3DropDownCtrl* dropDown)
+    for (auto* control : owner.pageControls)
     {
-        if (dropDown == nullptr || ! dropDown->isPickerOpen())
-            return;
-
-        dropDown->closePicker();
-
-        if (picker != nullptr)
-            picker->hidePicker();
-    };
-
-    for (auto* control : pageControls)
-        close (dynamic_cast<Z3DropDownCtrl*> (control));
-
-    if (includeHeader)
-    {
-        close (dropdownType.get());
-        close (dropdownBlockLib.get());
+        if (auto* knob = dynamic_cast<Z3RotaryKnob*> (control); knob != nullptr && knob->getArcOpacity() != contrast)
+            knob->setArcOpacity (contrast);
+        else if (auto* meter = dynamic_cast<Z3MeterCtrl*> (control))
+            meter->setOpacity (contrast);
     }
-
-    if (! includeSharedPicker || pickerParamId == noParam)
-        return;
-
-    if (picker != nullptr)
-    {
-        if (keepState)
-        {
-            pickerPinned = picker->isPinned();
-            pickerText = picker->getSearchText();
-        }
-
-        picker->hidePicker();
-    }
-
-    pickerParamId = noParam;
 }

@@ -1,4 +1,7 @@
 #include "EffectEditorContent.h"
+#include "EffectEditorDispatch.h"
+#include "EffectEditorGraphs.h"
+#include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
 #include "controls/DropDownCtrl.h"
@@ -26,11 +29,7 @@ namespace
 constexpr int noRequest = 0;
 constexpr int listParamKind = 1;
 constexpr int fullQueue = 50;
-constexpr int numTraces = 4;
 
-/** The Realtime Analyzer's parameter that sets its resolution: 32 x 2^v points, v at most 7. */
-constexpr int analyzerResolutionParam = 1, analyzerBasePoints = 32, analyzerMaxResolution = 7;
-constexpr float analyzerFloorDb = -110.0f, analyzerCeilingDb = 10.0f;
 
 /** The parameters whose option lists follow another parameter of the same block. */
 constexpr juce::uint16 pitchNoteParams[] { 64, 65, 66, 67, 68, 69, 70 };
@@ -108,16 +107,6 @@ int EffectEditorContent::getValueRequestKind (const QELEffectParam& control, int
     return isList && ! control.isModifierActive() ? paramKindRawValue : paramKindValueWithText;
 }
 
-float EffectEditorContent::getAnalyzerLevel (float power) noexcept
-{
-    // NaN compares false, so it lands here with every power at or below 0: no log of it.
-    if (! (power > 0.0f))
-        return 0.0f;
-
-    const auto db = juce::jlimit (analyzerFloorDb, analyzerCeilingDb, 10.0f * std::log10 (power));
-    return (db - analyzerFloorDb) / (analyzerCeilingDb - analyzerFloorDb);
-}
-
 int EffectEditorContent::getNoteNumber (const juce::String& text)
 {
     for (int i = 0; i < (int) std::size (noteNames); ++i)
@@ -141,27 +130,7 @@ void EffectEditorContent::onParamIntegerValue (const ParamInfo& info)
 void EffectEditorContent::onParamNormalizedValue (const ParamInfo& info)
 {
     takeValueReply (info);
-
-    // A graph's marker: the dot of each trace placed by this parameter moves to the value.
-    for (auto* control : pageControls)
-    {
-        auto* graph = dynamic_cast<Z3GraphCtrl*> (control);
-
-        if (graph == nullptr)
-            continue;
-
-        for (int i = 0; i < numTraces; ++i)
-        {
-            auto& trace = graph->getTrace (i);
-
-            if (trace.markerParamId != (int) info.parameterId)
-                continue;
-
-            trace.markerRequest.pending = false;
-            graph->setTraceDotPosition (i, info.value);
-            graph->setTraceDotShown (i, true);
-        }
-    }
+    graphs->moveMarkers (info);
 }
 
 void EffectEditorContent::takeValueReply (ParamInfo info)
@@ -211,10 +180,10 @@ void EffectEditorContent::takeValueReply (ParamInfo info)
     if (effects != nullptr)
         effects->storeParamInfo (channel, info);
 
-    dispatchParamValue (nullptr, info);
+    dispatch->dispatchParamValue (nullptr, info);
 
     if (isTriggerParam (paramId))
-        rebuildPages();
+        pages->rebuildPages();
 
     if (listsChanged)
         refreshDependentLists (paramId);
@@ -227,7 +196,7 @@ void EffectEditorContent::takeValueReply (ParamInfo info)
         if (midi == nullptr || midi->getNumQueuedTransactions() < fullQueue)
         {
             controlEdited = false;
-            pollGraphValues (true);
+            graphs->pollGraphValues (true);
         }
     }
 }
@@ -257,7 +226,7 @@ void EffectEditorContent::refreshDependentLists (juce::uint16 paramId)
 
     for (auto dependant : dependants)
     {
-        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findControl (currentBlockId, dependant));
+        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (dispatch->findControl (currentBlockId, dependant));
 
         if (dropDown == nullptr || controlManager == nullptr)
             continue;
@@ -305,7 +274,7 @@ bool EffectEditorContent::getPickerLocation (int& location) const
 //==============================================================================
 void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 state)
 {
-    auto* control = findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+    auto* control = dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
 
     if (control == nullptr)
         return;
@@ -316,7 +285,7 @@ void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 s
 
 void EffectEditorContent::onParamDefinition (int blockId, int paramId)
 {
-    auto* control = findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+    auto* control = dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
     auto* effects = getServices().effects;
 
     if (control == nullptr)
@@ -395,10 +364,10 @@ void EffectEditorContent::pollPageControls()
     auto& watch = getWatchedObjects();
 
     // 1. The type drop-down.
-    if (dropdownType != nullptr && dropdownType->getParamId() != noParam && watch.isParamSettled (dropdownType.get()))
+    if (widgets.dropdownType != nullptr && widgets.dropdownType->getParamId() != noParam && watch.isParamSettled (widgets.dropdownType.get()))
     {
-        requestParamValueText (currentBlockId, dropdownType->getParamId());
-        dropdownType->valueRequest.beginRequest();
+        requestParamValueText (currentBlockId, widgets.dropdownType->getParamId());
+        widgets.dropdownType->valueRequest.beginRequest();
     }
 
     // 2. The block's data, which names its channels.
@@ -434,7 +403,7 @@ void EffectEditorContent::pollPageControls()
     juce::Array<QELEffectParam*> targets;
     targets.addArray (pageControls);
 
-    if (auto* remote = dynamic_cast<MidiRemotePanel*> (embeddedPanel.get()))
+    if (auto* remote = pages->getEmbeddedPanel())
         remote->getCurrentTabControls (targets);
 
     for (auto* control : targets)
@@ -508,7 +477,7 @@ void EffectEditorContent::resetWatchList()
     for (auto* control : pageControls)
         watchBlockOf (control);
 
-    watchBlockOf (dropdownType.get());
+    watchBlockOf (widgets.dropdownType.get());
 
     for (auto* control : watcherControls)
         watchBlockOf (control);
@@ -519,194 +488,12 @@ void EffectEditorContent::remoteTabChanged()
     getWatchedObjects().resetAll();
 }
 
-//==============================================================================
-void EffectEditorContent::collectGraphsWithTrace (int traceIndex, juce::Array<Z3GraphCtrl*>& out) const
-{
-    if (! juce::isPositiveAndBelow (traceIndex, numTraces))
-        return;
-
-    const auto take = [&out, traceIndex] (QELEffectParam* control)
-    {
-        if (auto* graph = dynamic_cast<Z3GraphCtrl*> (control); graph != nullptr && graph->getTrace (traceIndex).enabled)
-            out.add (graph);
-    };
-
-    for (auto* control : pageControls)
-        take (control);
-
-    take (dropdownType.get());
-}
-
-Z3GraphCtrl* EffectEditorContent::findFirstActiveGraph() const
-{
-    for (auto* control : pageControls)
-        if (auto* graph = dynamic_cast<Z3GraphCtrl*> (control); graph != nullptr && graph->getTrace (0).enabled)
-            return graph;
-
-    return nullptr;
-}
-
-void EffectEditorContent::pollGraphValues (bool forceAgain)
-{
-    for (auto* control : pageControls)
-    {
-        auto* graph = dynamic_cast<Z3GraphCtrl*> (control);
-
-        if (graph == nullptr)
-            continue;
-
-        auto keyAsked = false;
-
-        for (int i = 0; i < numTraces; ++i)
-        {
-            auto& trace = graph->getTrace (i);
-
-            if (! trace.enabled)
-                continue;
-
-            if (forceAgain)
-                trace.dataRequest.pending = false;
-
-            // Traces that share a key are asked through the first of them.
-            if (! trace.dataRequest.isPending() && ! (graph->isSharedKey() && keyAsked))
-            {
-                requestGraphValue (currentBlockId, i);
-                trace.dataRequest.beginRequest();
-                keyAsked = true;
-            }
-
-            if (trace.markerParamId != noParam && ! trace.markerRequest.isPending())
-            {
-                requestParamNormalizedValue (currentBlockId, trace.markerParamId);
-                trace.markerRequest.beginRequest();
-            }
-        }
-    }
-}
-
 void EffectEditorContent::onGraphValue (int, int traceIndex, juce::uint32 changeNumber)
 {
-    updateGraphKey (traceIndex, (int) changeNumber);
-}
-
-void EffectEditorContent::updateGraphKey (int traceIndex, int changeNumber)
-{
-    juce::Array<Z3GraphCtrl*> graphs;
-    collectGraphsWithTrace (traceIndex, graphs);
-
-    auto changed = false, shared = false;
-
-    for (auto* graph : graphs)
-    {
-        auto& trace = graph->getTrace (traceIndex);
-        trace.dataRequest.pending = false;
-        shared = graph->isSharedKey();
-
-        if (trace.key == changeNumber)
-            continue;
-
-        if (shared)
-            for (int i = 0; i < numTraces; ++i)
-                graph->getTrace (i).key = changeNumber;
-        else
-            trace.key = changeNumber;
-
-        changed = true;
-    }
-
-    if (! changed)
-        return;
-
-    if (! shared)
-    {
-        requestGraphData (currentBlockId, traceIndex);
-        return;
-    }
-
-    for (int i = 0; i < numTraces; ++i)
-        if (graphs.getFirst()->getTrace (i).enabled)
-            requestGraphData (currentBlockId, i);
+    graphs->updateGraphKey (traceIndex, (int) changeNumber);
 }
 
 void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float* samples, int count)
 {
-    juce::Array<Z3GraphCtrl*> graphs;
-    collectGraphsWithTrace (traceIndex, graphs);
-
-    if (graphs.isEmpty() || samples == nullptr || count <= 0)
-        return;
-
-    const float* curve = samples;
-    auto points = count;
-    juce::HeapBlock<float> levels;
-
-    if (currentBlockType == BlockType::realtimeAnalyzer)
-    {
-        // 32 x 2^v points of power, v from the analyzer's resolution (bounded: the device's value
-        // is not trusted to stay small), never more than the reply carried.
-        auto* effects = getServices().effects;
-        ParamInfo resolution;
-        auto v = 0;
-
-        if (effects != nullptr
-            && effects->getParamInfo (blockId, analyzerResolutionParam, getBlockChannelOrZero ((juce::uint16) blockId), resolution))
-            v = juce::jlimit (0, analyzerMaxResolution, (int) resolution.intValue);
-
-        points = juce::jmin (count, analyzerBasePoints << v);
-        levels.allocate ((size_t) points, false);
-
-        for (int i = 0; i < points; ++i)
-            levels[i] = getAnalyzerLevel (samples[i]);
-
-        curve = levels.get();
-    }
-
-    for (auto* graph : graphs)
-    {
-        graph->setTraceData (traceIndex, curve, points);
-        updateControlVisibility (graph);
-    }
-}
-
-//==============================================================================
-void EffectEditorContent::applyMouseScrolling()
-{
-    if (settings == nullptr)
-        return;
-
-    const auto mode = settings->getMouseScrolling();
-
-    for (auto* control : pageControls)
-    {
-        switch (mode)
-        {
-            case 1:
-                control->setWheelReversed (false);
-                control->setWheelEnabled (true);
-                break;
-            case 2:
-                control->setWheelReversed (true);
-                control->setWheelEnabled (true);
-                break;
-            case 3:
-                control->setWheelEnabled (false);
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void EffectEditorContent::applyKnobContrast()
-{
-    const auto setting = settings != nullptr ? settings->getKnobContrast() : 0;
-    const auto contrast = setting == 1 ? 0.5f : (setting == 2 ? 0.75f : 1.0f);
-
-    for (auto* control : pageControls)
-    {
-        if (auto* knob = dynamic_cast<Z3RotaryKnob*> (control); knob != nullptr && knob->getArcOpacity() != contrast)
-            knob->setArcOpacity (contrast);
-        else if (auto* meter = dynamic_cast<Z3MeterCtrl*> (control))
-            meter->setOpacity (contrast);
-    }
+    graphs->showGraphData (blockId, traceIndex, samples, count);
 }

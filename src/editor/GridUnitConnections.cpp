@@ -1,6 +1,4 @@
-// The connection editing of the grid panel: jack and cable clicks, connecting and disconnecting
-// cells through "Block Connect", shunts for the empty cells on the way, and the jack and block
-// highlights that show where a connection can go.
+#include "editor/GridUnitConnections.h"
 
 #include "editor/GridUnitContent.h"
 
@@ -11,7 +9,7 @@
 namespace
 {
 /** The device cell of a grid position; 255 outside the grid, as the connection entries carry it. */
-juce::uint8 entryCell (GridUnitContent::Cell cell)
+juce::uint8 entryCell (GridUnitConnections::Cell cell)
 {
     if (cell.row < 0 || cell.row >= GridUnitContent::numRows || cell.column < 0 || cell.column >= GridUnitContent::numColumns)
         return 255;
@@ -19,45 +17,126 @@ juce::uint8 entryCell (GridUnitContent::Cell cell)
     return (juce::uint8) (cell.row + cell.column * GridUnitContent::numRows);
 }
 
-GridUnitContent::Cell cellOf (const JackComponent& jack)
+GridUnitConnections::Cell cellOf (const JackComponent& jack)
 {
-    GridUnitContent::Cell cell;
+    GridUnitConnections::Cell cell;
     jack.getBlock().getCell (cell.row, cell.column);
     return cell;
 }
 } // namespace
 
 //==============================================================================
-void GridUnitContent::jackClicked (JackComponent& jack)
+GridUnitConnections::~GridUnitConnections()
+{
+    setSelectedJack (nullptr);
+}
+
+void GridUnitConnections::jackClicked (JackComponent& jack)
 {
     if (! toggleConnection (jack))
     {
-        clearHighlights();
+        owner.clearHighlights();
         deselectCables();
-        deselectBlocks();
-        selectedJack = &jack;
+        owner.deselectBlocks();
+        setSelectedJack (&jack);
         jack.getBlock().setToggleState (true, juce::dontSendNotification);
         showConnectionTargets (jack);
     }
 
-    if (keyboardNavigation)
-        grabKeyboardFocus();
+    // Escape reaches the panel while it connects.
+    if (owner.keyboardNavigation || (isConnecting() && owner.isShowing() && ! owner.hasKeyboardFocus (true)))
+        owner.grabKeyboardFocus();
 }
 
-void GridUnitContent::cableClicked()
+void GridUnitConnections::setSelectedJack (JackComponent* jack)
+{
+    // While connecting, the panel hears every press (a press elsewhere ends the mode) and the
+    // release of a drag from the jack (the drop).
+    auto& desktop = juce::Desktop::getInstance();
+
+    if (selectedJack == nullptr && jack != nullptr)
+        desktop.addGlobalMouseListener (this);
+    else if (selectedJack != nullptr && jack == nullptr)
+        desktop.removeGlobalMouseListener (this);
+
+    selectedJack = jack;
+}
+
+void GridUnitConnections::forgetSelectedJack()
+{
+    setSelectedJack (nullptr);
+}
+
+void GridUnitConnections::endConnectMode()
+{
+    if (selectedJack == nullptr)
+        return;
+
+    owner.deselectJacks();
+    owner.clearHighlights();
+    owner.showJacksOfSelectedCell();
+}
+
+void GridUnitConnections::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.eventComponent != &owner && ! owner.isParentOf (event.eventComponent))
+        endConnectMode();
+}
+
+void GridUnitConnections::mouseUp (const juce::MouseEvent& event)
+{
+    if (selectedJack == nullptr || event.eventComponent != selectedJack || ! event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    dropAt (event.getEventRelativeTo (&owner).position.roundToInt());
+}
+
+bool GridUnitConnections::dropAt (juce::Point<int> panelPoint)
+{
+    if (selectedJack == nullptr)
+        return false;
+
+    auto* target = owner.getComponentAt (panelPoint);
+    auto* jack = owner.findJack (target);
+
+    // A drop on a block (or its badge) means the block's jack that faces the selected one.
+    if (jack == nullptr)
+    {
+        while (target != nullptr && target != &owner && owner.findBlock (target) == nullptr)
+            target = target->getParentComponent();
+
+        if (auto* block = owner.findBlock (target))
+        {
+            int row = 0, column = 0;
+            block->getCell (row, column);
+            jack = owner.getJack (row, column, ! selectedJack->isInputSide());
+        }
+    }
+
+    if (jack == selectedJack)
+        return false; // released where it was pressed: a click, the mode stays
+
+    if (jack != nullptr && toggleConnection (*jack))
+        return true;
+
+    endConnectMode();
+    return false;
+}
+
+void GridUnitConnections::cableClicked()
 {
     // The cable stays on (its radio group keeps one on), so that Delete and Backspace act on it.
-    deselectBlocks();
-    deselectJacks();
-    clearHighlights();
+    owner.deselectBlocks();
+    owner.deselectJacks();
+    owner.clearHighlights();
 
-    if (keyboardNavigation)
-        grabKeyboardFocus();
+    if (owner.keyboardNavigation)
+        owner.grabKeyboardFocus();
 }
 
-void GridUnitContent::showConnectionTargets (JackComponent& jack)
+void GridUnitConnections::showConnectionTargets (JackComponent& jack)
 {
-    clearHighlights();
+    owner.clearHighlights();
     deselectCables();
 
     for (const auto inputSide : { true, false })
@@ -80,22 +159,22 @@ void GridUnitContent::showConnectionTargets (JackComponent& jack)
             candidates.add ({ selected.row, column });
 
         if (selected.column > 0)
-            for (int row = 0; row < numRows; ++row)
+            for (int row = 0; row < GridUnitContent::numRows; ++row)
                 candidates.add ({ row, selected.column - 1 });
     }
-    else if (selected.column + 1 < numColumns)
+    else if (selected.column + 1 < GridUnitContent::numColumns)
     {
-        for (int column = selected.column + 1; column < numColumns; ++column)
+        for (int column = selected.column + 1; column < GridUnitContent::numColumns; ++column)
             candidates.add ({ selected.row, column });
 
-        for (int row = 0; row < numRows; ++row)
+        for (int row = 0; row < GridUnitContent::numRows; ++row)
             candidates.add ({ row, selected.column + 1 });
     }
 
     for (const auto& candidate : candidates)
     {
         const auto candidateSide = ! inputSide;
-        setOverHighlight (candidate.row, candidate.column, true, false);
+        owner.setOverHighlight (candidate.row, candidate.column, true, false);
         setJackTargeted (candidate.row, candidate.column, candidateSide, true);
         setJackVisible (candidate.row, candidate.column, candidateSide, true);
 
@@ -106,7 +185,7 @@ void GridUnitContent::showConnectionTargets (JackComponent& jack)
     }
 }
 
-bool GridUnitContent::getConnectionEnds (const JackComponent& first, const JackComponent& second, Cell& source,
+bool GridUnitConnections::getConnectionEnds (const JackComponent& first, const JackComponent& second, Cell& source,
                                          Cell& destination) const
 {
     const auto a = cellOf (first), b = cellOf (second);
@@ -129,9 +208,9 @@ bool GridUnitContent::getConnectionEnds (const JackComponent& first, const JackC
     return true;
 }
 
-bool GridUnitContent::toggleConnection (JackComponent& jack)
+bool GridUnitConnections::toggleConnection (JackComponent& jack)
 {
-    if (selectedJack == nullptr || findJack (&jack) == nullptr)
+    if (selectedJack == nullptr || owner.findJack (&jack) == nullptr)
         return false;
 
     Cell source, destination;
@@ -145,19 +224,19 @@ bool GridUnitContent::toggleConnection (JackComponent& jack)
         connectCells (source, destination);
 
     int row = 0, column = 0;
-    getSelectedCell (row, column);
-    setReselectCell (row, column);
+    owner.getSelectedCell (row, column);
+    owner.setReselectCell (row, column);
     return true;
 }
 
-void GridUnitContent::connectCells (Cell source, Cell destination)
+void GridUnitConnections::connectCells (Cell source, Cell destination)
 {
-    if (devices == nullptr || devices->getOperations().blockConnect.isRunning()
-        || ! isInsideGrid (source.row, source.column) || ! isInsideGrid (destination.row, destination.column))
+    if (owner.devices == nullptr || owner.devices->getOperations().blockConnect.isRunning()
+        || ! owner.isInsideGrid (source.row, source.column) || ! owner.isInsideGrid (destination.row, destination.column))
         return;
 
     juce::Array<GridRoutingEntry> routing;
-    devices->getGridRouting (routing);
+    owner.devices->getGridRouting (routing);
 
     EffectIdList used;
 
@@ -190,7 +269,7 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
 
     const auto addEntry = [&entries] (Cell from, Cell to)
     {
-        entries.add ({ entryCell (from), entryCell (to), connectAction });
+        entries.add ({ entryCell (from), entryCell (to), GridUnitContent::connectAction });
     };
 
     if (source.row == destination.row && source.column < destination.column)
@@ -216,34 +295,34 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
 
     if (shuntsExhausted)
     {
-        PromptService::showMessageAsync (PromptService::Icon::warning, shuntWarningTitle, {});
+        PromptService::showMessageAsync (PromptService::Icon::warning, GridUnitContent::shuntWarningTitle, {});
         return;
     }
 
     // The shunts go first: the engine runs operations in the order they were started. Without
     // them the connections would run through empty cells, so a refused placement sends none.
-    if (! devices->startInsertBlocks (placements))
+    if (! owner.devices->startInsertBlocks (placements))
         return;
 
     startConnections (entries);
 }
 
-bool GridUnitContent::startConnections (const juce::Array<CellConnection>& entries)
+bool GridUnitConnections::startConnections (const juce::Array<CellConnection>& entries)
 {
-    return devices != nullptr && devices->startBlockConnect (entries);
+    return owner.devices != nullptr && owner.devices->startBlockConnect (entries);
 }
 
-bool GridUnitContent::disconnectCable (CableComponent* cable)
+bool GridUnitConnections::disconnectCable (CableComponent* cable)
 {
     if (cable == nullptr)
         return false;
 
     juce::Point<int> from, to;
     cable->getCells (from, to);
-    return startConnections ({ { entryCell ({ from.x, from.y }), entryCell ({ to.x, to.y }), disconnectAction } });
+    return startConnections ({ { entryCell ({ from.x, from.y }), entryCell ({ to.x, to.y }), GridUnitContent::disconnectAction } });
 }
 
-CableComponent* GridUnitContent::getSelectedCable() const
+CableComponent* GridUnitConnections::getSelectedCable() const
 {
     for (auto* cable : cables)
         if (cable->getToggleState())
@@ -252,58 +331,45 @@ CableComponent* GridUnitContent::getSelectedCable() const
     return nullptr;
 }
 
-bool GridUnitContent::disconnectSelectedCable()
+bool GridUnitConnections::disconnectSelectedCable()
 {
     auto* cable = getSelectedCable();
     return cable != nullptr && disconnectCable (cable);
 }
 
-bool GridUnitContent::disconnectSelectedBlock()
+bool GridUnitConnections::disconnectSelectedBlock()
 {
     int row = 0, column = 0;
 
-    if (! getSelectedCell (row, column))
+    if (! owner.getSelectedCell (row, column))
         return false;
 
     const auto cell = entryCell ({ row, column });
     juce::Array<int> feeding, fed;
 
-    if (devices != nullptr)
-        devices->getCellLinks (cell, feeding, fed);
+    if (owner.devices != nullptr)
+        owner.devices->getCellLinks (cell, feeding, fed);
 
     juce::Array<CellConnection> entries;
 
     for (auto from : feeding)
-        entries.add ({ (juce::uint8) from, cell, disconnectAction });
+        entries.add ({ (juce::uint8) from, cell, GridUnitContent::disconnectAction });
 
     for (auto to : fed)
-        entries.add ({ cell, (juce::uint8) to, disconnectAction });
+        entries.add ({ cell, (juce::uint8) to, GridUnitContent::disconnectAction });
 
     startConnections (entries);
     return true;
 }
 
-bool GridUnitContent::hasConnections (int row, int column) const
+bool GridUnitConnections::hasConnections (int row, int column) const
 {
     juce::Array<int> feeding, fed;
-    return isInsideGrid (row, column) && devices != nullptr
-           && devices->getCellLinks (row + column * numRows, feeding, fed);
+    return owner.isInsideGrid (row, column) && owner.devices != nullptr
+           && owner.devices->getCellLinks (row + column * GridUnitContent::numRows, feeding, fed);
 }
 
-JackComponent* GridUnitContent::findJack (const juce::Component* component) const
-{
-    if (component == nullptr)
-        return nullptr;
-
-    for (auto& cell : jacks)
-        for (auto* jack : { cell.input.get(), cell.output.get() })
-            if (jack != nullptr && jack == component)
-                return jack;
-
-    return nullptr;
-}
-
-CableComponent* GridUnitContent::findCable (Cell source, Cell destination) const
+CableComponent* GridUnitConnections::findCable (Cell source, Cell destination) const
 {
     for (auto* cable : cables)
     {
@@ -319,70 +385,97 @@ CableComponent* GridUnitContent::findCable (Cell source, Cell destination) const
 
 //==============================================================================
 template <typename Setter>
-void GridUnitContent::forJacksOfCell (int row, int column, bool inputSide, Setter&& setter)
+void GridUnitConnections::forJacksOfCell (int row, int column, bool inputSide, Setter&& setter)
 {
     const auto apply = [&] (int r, int c)
     {
-        if (auto* jack = getJack (r, c, inputSide))
+        if (auto* jack = owner.getJack (r, c, inputSide))
             setter (*jack);
     };
 
     if (row == -1 && column == -1)
     {
-        for (int r = 0; r < numRows; ++r)
-            for (int c = 0; c < numColumns; ++c)
+        for (int r = 0; r < GridUnitContent::numRows; ++r)
+            for (int c = 0; c < GridUnitContent::numColumns; ++c)
                 apply (r, c);
     }
-    else if (isInsideGrid (row, column))
+    else if (owner.isInsideGrid (row, column))
     {
         apply (row, column);
     }
 }
 
-void GridUnitContent::setJackTargeted (int row, int column, bool inputSide, bool value)
+void GridUnitConnections::setJackTargeted (int row, int column, bool inputSide, bool value)
 {
     forJacksOfCell (row, column, inputSide, [value] (JackComponent& jack) { jack.setTargeted (value); });
 }
 
-void GridUnitContent::setJackConnectedToSelection (int row, int column, bool inputSide, bool value)
+void GridUnitConnections::setJackConnectedToSelection (int row, int column, bool inputSide, bool value)
 {
     forJacksOfCell (row, column, inputSide, [value] (JackComponent& jack) { jack.setConnectedToSelection (value); });
 }
 
-void GridUnitContent::setJackShown (int row, int column, bool inputSide, bool value)
+void GridUnitConnections::setJackShown (int row, int column, bool inputSide, bool value)
 {
     forJacksOfCell (row, column, inputSide, [value] (JackComponent& jack) { jack.setShown (value); });
 }
 
-void GridUnitContent::setJackVisible (int row, int column, bool inputSide, bool value)
+void GridUnitConnections::setJackVisible (int row, int column, bool inputSide, bool value)
 {
     forJacksOfCell (row, column, inputSide, [value] (JackComponent& jack) { jack.setVisible (value); });
 }
 
-template <typename Setter>
-void GridUnitContent::forBlocksOf (int row, int column, bool value, bool exclusive, Setter&& setter)
+//==============================================================================
+void GridUnitConnections::addCablesFromMask (int row, int column, juce::uint16 inputMask)
 {
-    for (int r = 0; r < numRows; ++r)
-    {
-        for (int c = 0; c < numColumns; ++c)
-        {
-            const auto chosen = (row == -1 || row == r) && (column == -1 || column == c);
+    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
+    // so they are left alone, as are the bits above the last row.
+    if (column == 0)
+        return;
 
-            if (chosen)
-                setter (*getBlock (r, c), value);
-            else if (exclusive)
-                setter (*getBlock (r, c), false);
-        }
+    for (int sourceRow = 0; sourceRow < GridUnitContent::numRows; ++sourceRow)
+    {
+        if ((inputMask & (1 << sourceRow)) == 0)
+            continue;
+
+        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
+        owner.addAndMakeVisible (*cable);
+        cable->toBack();
     }
 }
 
-void GridUnitContent::setOverHighlight (int row, int column, bool value, bool exclusive)
+std::unique_ptr<CableComponent> GridUnitConnections::createCable (int sourceRow, int sourceColumn, int destinationRow,
+                                                              int destinationColumn)
 {
-    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setOverHighlight (on); });
+    juce::Point<int> start, end;
+    owner.getJackPoint (sourceRow, sourceColumn, false, start);
+    owner.getJackPoint (destinationRow, destinationColumn, true, end);
+
+    auto cable = std::make_unique<CableComponent> (cableStyle.thickness, cableStyle.colour, cableStyle.colourSelected,
+                                                   owner.jackInputStyle.width / 2);
+    cable->setCells ({ sourceRow, sourceColumn }, { destinationRow, destinationColumn });
+    cable->setEndPoints (start, end);
+    cable->setTooltip (cableStyle.tooltip);
+    cable->setClickingTogglesState (true);
+    cable->setRadioGroupId (GridUnitContent::cableRadioGroup);
+    cable->setTriggeredOnMouseDown (true);
+    cable->addListener (&owner);
+    cable->addChangeListener (&owner);
+    owner.applyScaleToChild (*cable, false);
+    cable->updatePath();
+    return cable;
 }
 
-void GridUnitContent::setDownHighlight (int row, int column, bool value, bool exclusive)
+void GridUnitConnections::removeAllCables()
 {
-    deselectBlocks();
-    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setDownHighlight (on); });
+    for (auto* cable : cables)
+        owner.removeChildComponent (cable);
+
+    cables.clear();
+}
+
+void GridUnitConnections::deselectCables()
+{
+    for (auto* cable : cables)
+        cable->setToggleState (false, juce::dontSendNotification);
 }

@@ -1,6 +1,7 @@
 #include "editor/GridUnitContent.h"
 
 #include "commands/menus/CommandTables.h"
+#include "editor/GridUnitMoves.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/SkinReading.h"
 #include "device/KR5DeviceManager.h"
@@ -51,9 +52,8 @@ constexpr int selectionDroppingEndEvents[] = { Event::moveBlockEnded, Event::blo
 constexpr int insufficientCpuStatus = 7;
 
 /** The input-mask bits that name rows of the previous column; the others mean nothing here. */
-constexpr int usedMaskBits = GridUnitContent::numRows;
 
-/** Half a height as the jacks and cables meet a cell: rounded to the nearest integer, halves
+/** Half a height as the jacks and connections->cables meet a cell: rounded to the nearest integer, halves
     to even. */
 int halfHeight (int height)
 {
@@ -85,7 +85,9 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
       imageDepot (KR5ImageDepot::getInstanceWithoutCreating()),
       midiProcessing (MidiProcessing::getInstanceWithoutCreating()),
       skin (KR5SkinManager::getInstanceWithoutCreating()),
-      editor (editorPanel)
+      editor (editorPanel),
+      connections (std::make_unique<GridUnitConnections> (*this)),
+      moves (std::make_unique<GridUnitMoves> (*this))
 {
     readSkin();
 
@@ -105,8 +107,8 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
 
 GridUnitContent::~GridUnitContent()
 {
-    removeAllCables();
-    removeDragImage();
+    connections->removeAllCables();
+    moves->removeDragImage();
     removeAllChildren();
 }
 
@@ -158,10 +160,11 @@ void GridUnitContent::readSkin()
 
 void GridUnitContent::readCableStyle (const juce::XmlElement& cable)
 {
-    cableThickness = (float) cable.getDoubleAttribute ("cableThickness");
-    cableColor = parseSkinColour (cable.getStringAttribute ("cableColor"));
-    cableColorSelected = parseSkinColour (cable.getStringAttribute ("cableColorSelected"));
-    cableToolTip = cable.getStringAttribute ("cableToolTip");
+    auto& style = connections->cableStyle;
+    style.thickness = (float) cable.getDoubleAttribute ("cableThickness");
+    style.colour = parseSkinColour (cable.getStringAttribute ("cableColor"));
+    style.colourSelected = parseSkinColour (cable.getStringAttribute ("cableColorSelected"));
+    style.tooltip = cable.getStringAttribute ("cableToolTip");
 }
 
 void GridUnitContent::readBlockIcons (const juce::XmlElement& icons)
@@ -240,7 +243,7 @@ void GridUnitContent::createSelector (const juce::XmlElement& widget, bool verti
                                                   parseIntRectangle (widget.getStringAttribute ("boundsBtn")));
     slot->setTooltip (widget.getStringAttribute ("toolTip"));
     slot->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
-    slot->addListener (this);
+    slot->addListener (moves.get());
     addAndMakeVisible (*slot);
 }
 
@@ -285,10 +288,17 @@ void GridUnitContent::createJacks (int row, int column, Z3BlockComponent& block)
     const auto bounds = block.getBounds();
 
     const auto place = [this, &block] (std::unique_ptr<JackComponent>& jack, bool inputSide, const JackStyle& style,
-                                        juce::Rectangle<int> jackBounds)
+                                        juce::Rectangle<int> art)
     {
+        // The hit area starts one pixel outside the drawn jack, towards the gap, and reaches
+        // over the cell's edge, where the cell lets presses through to it while it shows.
+        const auto width = juce::jmax (jackHitSize, art.getWidth()), height = juce::jmax (jackHitSize, art.getHeight());
+        const auto x = inputSide ? art.getX() - 1 : art.getRight() + 1 - width;
+        const juce::Rectangle<int> hitArea (x, art.getCentreY() - height / 2, width, height);
+
         jack = std::make_unique<JackComponent> (block, inputSide);
-        jack->setBounds (jackBounds);
+        jack->setBounds (hitArea);
+        jack->setArtBounds (art - hitArea.getPosition());
         jack->applyStyle (style);
         jack->setClickingTogglesState (true);
         jack->setRadioGroupId (jackRadioGroup);
@@ -359,12 +369,12 @@ void GridUnitContent::setConnected (bool linkUp)
         return;
 
     forgetStatusCopy();
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
     refreshBlockStates();
-    removeAllCables();
+    connections->removeAllCables();
     blockInfoShown = false;
     setBlockDisplayMode (0);
     setGridEnabled (false);
@@ -377,7 +387,7 @@ void GridUnitContent::refreshFromDevice()
 
     PresetStatus latest;
 
-    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && dragImage == nullptr)
+    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && moves->getDragImage() == nullptr)
     {
         setStatusCopy (latest);
         rebuildGrid();
@@ -395,7 +405,7 @@ bool GridUnitContent::statusChanged (const PresetStatus& latest) const
 
 void GridUnitContent::refreshBlockStates()
 {
-    if (dragImage != nullptr)
+    if (moves->getDragImage() != nullptr)
         return;
 
     const auto deviceConnected = devices != nullptr && devices->isModelSyncEnabled();
@@ -415,8 +425,8 @@ void GridUnitContent::refreshBlockStates()
 
 void GridUnitContent::rebuildGrid()
 {
-    removeAllCables();
-    previewShown = false;
+    connections->removeAllCables();
+    moves->previewEnded();
 
     for (int cell = 0; cell < numCells; ++cell)
     {
@@ -437,28 +447,10 @@ void GridUnitContent::rebuildGrid()
             block.setEngaged (true, true);
         }
 
-        addCablesFromMask (row, column, entry.inputMask);
+        connections->addCablesFromMask (row, column, entry.inputMask);
     }
 
     applyReselection();
-}
-
-void GridUnitContent::addCablesFromMask (int row, int column, juce::uint16 inputMask)
-{
-    // Column 0 has no column before it: its mask bits would draw cables from outside the grid,
-    // so they are left alone, as are the bits above the last row.
-    if (column == 0)
-        return;
-
-    for (int sourceRow = 0; sourceRow < usedMaskBits; ++sourceRow)
-    {
-        if ((inputMask & (1 << sourceRow)) == 0)
-            continue;
-
-        auto* cable = cables.add (createCable (sourceRow, column - 1, row, column));
-        addAndMakeVisible (*cable);
-        cable->toBack();
-    }
 }
 
 void GridUnitContent::applyReselection()
@@ -481,35 +473,6 @@ void GridUnitContent::applyReselection()
         reselectIdPending = false;
         selectBlockById (reselectId);
     }
-}
-
-std::unique_ptr<CableComponent> GridUnitContent::createCable (int sourceRow, int sourceColumn, int destinationRow,
-                                                              int destinationColumn)
-{
-    juce::Point<int> start, end;
-    getJackPoint (sourceRow, sourceColumn, false, start);
-    getJackPoint (destinationRow, destinationColumn, true, end);
-
-    auto cable = std::make_unique<CableComponent> (cableThickness, cableColor, cableColorSelected, jackInputStyle.width / 2);
-    cable->setCells ({ sourceRow, sourceColumn }, { destinationRow, destinationColumn });
-    cable->setEndPoints (start, end);
-    cable->setTooltip (cableToolTip);
-    cable->setClickingTogglesState (true);
-    cable->setRadioGroupId (cableRadioGroup);
-    cable->setTriggeredOnMouseDown (true);
-    cable->addListener (this);
-    cable->addChangeListener (this);
-    applyScaleToChild (*cable, false);
-    cable->updatePath();
-    return cable;
-}
-
-void GridUnitContent::removeAllCables()
-{
-    for (auto* cable : cables)
-        removeChildComponent (cable);
-
-    cables.clear();
 }
 
 //==============================================================================
@@ -648,18 +611,12 @@ void GridUnitContent::deselectBlocks()
 void GridUnitContent::deselectJacks()
 {
     forEachJack ([] (JackComponent& jack) { jack.setToggleState (false, juce::dontSendNotification); });
-    selectedJack = nullptr;
-}
-
-void GridUnitContent::deselectCables()
-{
-    for (auto* cable : cables)
-        cable->setToggleState (false, juce::dontSendNotification);
+    connections->forgetSelectedJack();
 }
 
 void GridUnitContent::deselectAll()
 {
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
 }
@@ -699,10 +656,30 @@ void GridUnitContent::clearSelection()
         return;
     }
 
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
+}
+
+bool GridUnitContent::isJackAt (int row, int column, juce::Point<int> cellPoint)
+{
+    auto* block = getBlock (row, column);
+
+    for (const auto inputSide : { true, false })
+    {
+        auto* jack = getJack (row, column, inputSide);
+
+        if (block == nullptr || jack == nullptr || ! jack->isVisible() || ! jack->isEnabled())
+            continue;
+
+        const auto point = jack->getLocalPoint (block, cellPoint);
+
+        if (jack->getLocalBounds().contains (point) && jack->hitTest (point.x, point.y))
+            return true;
+    }
+
+    return false;
 }
 
 Z3BlockComponent* GridUnitContent::getBlock (int row, int column) const
@@ -749,53 +726,6 @@ bool GridUnitContent::getJackPoint (int row, int column, bool inputSide, juce::P
 }
 
 //==============================================================================
-void GridUnitContent::createDragImage (int row, int column)
-{
-    auto area = getLocalBounds();
-
-    if (row >= 0 && column < 0 && getBlock (row, 0) != nullptr)
-    {
-        const auto first = getBlock (row, 0)->getBounds(), last = getBlock (row, numColumns - 1)->getBounds();
-        area = first.withWidth (last.getRight() - first.getX());
-    }
-    else if (column >= 0 && row < 0 && getBlock (0, column) != nullptr)
-    {
-        const auto first = getBlock (0, column)->getBounds(), last = getBlock (numRows - 1, column)->getBounds();
-        area = first.withHeight (last.getBottom() - first.getY());
-    }
-    else if (auto* block = getBlock (row, column))
-    {
-        area = block->getBounds();
-    }
-
-    auto snapshot = createComponentSnapshot (area.getIntersection (getLocalBounds()), true, 1.0f);
-
-    if (snapshot.isValid() && snapshot.getFormat() != juce::Image::ARGB)
-        snapshot = snapshot.convertedToFormat (juce::Image::ARGB);
-
-    removeDragImage();
-    dragImage = std::make_unique<juce::ImageComponent>();
-    dragImage->setImage (snapshot, juce::RectanglePlacement::centred);
-    dragImage->setBounds (area);
-    addAndMakeVisible (*dragImage);
-    dragImage->toFront (false);
-}
-
-void GridUnitContent::moveDragImage (int dx, int dy)
-{
-    if (dragImage != nullptr)
-        dragImage->setTopLeftPosition (dragImage->getPosition().translated (dx, dy));
-}
-
-void GridUnitContent::removeDragImage()
-{
-    if (dragImage != nullptr)
-        removeChildComponent (dragImage.get());
-
-    dragImage.reset();
-}
-
-//==============================================================================
 void GridUnitContent::setBlockDisplayMode (int mode)
 {
     for (auto& block : blocks)
@@ -820,7 +750,7 @@ void GridUnitContent::setGridEnabled (bool shouldBeEnabled)
 
     forEachJack ([shouldBeEnabled] (JackComponent& jack) { jack.setEnabled (shouldBeEnabled); });
 
-    for (auto* cable : cables)
+    for (auto* cable : connections->cables)
         cable->setEnabled (shouldBeEnabled);
 
     for (auto* selector : { columnSelector.get(), rowSelector.get() })
@@ -850,7 +780,7 @@ void GridUnitContent::mouseDown (const juce::MouseEvent& event)
     if (event.eventComponent != this || ! geometry.field.bounds.contains (event.position))
         return;
 
-    deselectCables();
+    connections->deselectCables();
     deselectJacks();
     deselectBlocks();
     clearHighlights();
@@ -877,7 +807,7 @@ void GridUnitContent::buttonClicked (juce::Button* button)
             return;
 
         clearHighlights();
-        deselectCables();
+        connections->deselectCables();
         deselectJacks();
         blockClicked (*block);
 
@@ -892,9 +822,9 @@ void GridUnitContent::buttonClicked (juce::Button* button)
         return;
 
     if (auto* jack = findJack (button))
-        jackClicked (*jack);
-    else if (cables.contains (dynamic_cast<CableComponent*> (button)))
-        cableClicked();
+        connections->jackClicked (*jack);
+    else if (connections->cables.contains (dynamic_cast<CableComponent*> (button)))
+        connections->cableClicked();
 }
 
 void GridUnitContent::blockClicked (Z3BlockComponent& block)
@@ -910,7 +840,7 @@ void GridUnitContent::blockClicked (Z3BlockComponent& block)
 
 void GridUnitContent::showJacksOfSelectedCell()
 {
-    if (selectedJack != nullptr)
+    if (connections->isConnecting())
         return;
 
     forEachJack ([] (JackComponent& jack) { jack.setShown (false); });
@@ -936,7 +866,7 @@ void GridUnitContent::propagateScale()
 
     forEachJack ([this] (JackComponent& jack) { applyScaleToChild (jack, false); });
 
-    for (auto* cable : cables)
+    for (auto* cable : connections->cables)
         applyScaleToChild (*cable, false);
 
     for (auto* selector : { columnSelector.get(), rowSelector.get() })
@@ -958,10 +888,10 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && cables.contains (cable))
+    if (auto* cable = dynamic_cast<CableComponent*> (source); cable != nullptr && connections->cables.contains (cable))
     {
         if (cable->isDoubleClicked())
-            disconnectCable (cable);
+            connections->disconnectCable (cable);
 
         return;
     }
@@ -1011,7 +941,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         // drag gives way to the routing applied before it. A reselection stays pending for the
         // rebuild that a changed routing brings.
         if (code == Event::moveBlockEnded)
-            showAppliedRouting();
+            moves->showAppliedRouting();
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {
@@ -1025,7 +955,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         setGridEnabled (true);
 
         if (code == Event::operationFailed)
-            showAppliedRouting();
+            moves->showAppliedRouting();
 
         if (code == Event::insertBlockEnded && devices->getLastKind50Status() == insufficientCpuStatus)
             showInsufficientCpuMessage();
@@ -1033,4 +963,46 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
 
     if (operationEvent && ! startEvent && keyboardNavigation)
         grabKeyboardFocus();
+}
+
+//==============================================================================
+JackComponent* GridUnitContent::findJack (const juce::Component* component) const
+{
+    if (component == nullptr)
+        return nullptr;
+
+    for (auto& cell : jacks)
+        for (auto* jack : { cell.input.get(), cell.output.get() })
+            if (jack != nullptr && jack == component)
+                return jack;
+
+    return nullptr;
+}
+
+template <typename Setter>
+void GridUnitContent::forBlocksOf (int row, int column, bool value, bool exclusive, Setter&& setter)
+{
+    for (int r = 0; r < numRows; ++r)
+    {
+        for (int c = 0; c < numColumns; ++c)
+        {
+            const auto chosen = (row == -1 || row == r) && (column == -1 || column == c);
+
+            if (chosen)
+                setter (*getBlock (r, c), value);
+            else if (exclusive)
+                setter (*getBlock (r, c), false);
+        }
+    }
+}
+
+void GridUnitContent::setOverHighlight (int row, int column, bool value, bool exclusive)
+{
+    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setOverHighlight (on); });
+}
+
+void GridUnitContent::setDownHighlight (int row, int column, bool value, bool exclusive)
+{
+    deselectBlocks();
+    forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setDownHighlight (on); });
 }

@@ -7,6 +7,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "device/GridRoutingEntry.h"
 #include "device/PresetStatus.h"
+#include "editor/GridUnitConnections.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,6 +18,7 @@
 class Ded3CommandTarget;
 class Ded3DeviceManager;
 class EffectEditorContent;
+class GridUnitMoves;
 class ImageDepot;
 class MidiProcessing;
 class PresetStateMachine;
@@ -46,18 +48,16 @@ class SkinManager;
     Block drags run in the drag-and-drop container the panel sits in (the main content), so that
     blocks dragged from the quick-build palette reach the cells as well.
 
-    Editing (GridUnitConnections.cpp, GridUnitMoves.cpp): a click on a jack shows the jacks that
-    can be the other end; a click on one of them joins the two cells through "Block Connect",
-    placing shunts in the empty cells on the way, or separates them when a cable joins them
-    already. Dragging a row or column selector button previews the shift and asks the command
-    target to move the line ("Move Block"). Delete, Backspace, Return, Escape and the arrows act
-    on the selection. The panel never changes cables itself: they come back with the routing.
+    Editing: the connections (GridUnitConnections) join and separate cells from the jacks, by
+    clicks or a drag and drop; the moves (GridUnitMoves) preview and ask for the move of a row or
+    column dragged by its selector button. Delete, Backspace, Return, Escape and the arrows act
+    on the selection (GridUnitKeys.cpp). The panel never changes cables itself: they come back
+    with the routing.
 */
 class GridUnitContent final : public juce::Component,
                               public QELResizableComponent,
                               public juce::Button::Listener,
                               public juce::ChangeListener,
-                              public GridSliderComponent::Listener,
                               public Z3BlockComponent::Listener
 {
 public:
@@ -82,6 +82,10 @@ public:
 
     /** The actions of a connection entry. */
     static constexpr juce::int32 connectAction = 1, disconnectAction = 2;
+
+    /** The side of a jack's hit area, which reaches from the middle of the gap between two cells
+        over the edge of its cell: at least 16 pixels on the screen down to a scale of 0.73. */
+    static constexpr int jackHitSize = 22;
 
     /** The outline drawn around the field in keyboard navigation mode. */
     static constexpr juce::uint32 navigationOutlineColour = 0xffffcc00;
@@ -132,17 +136,6 @@ public:
         reselection; without one the selection stays. */
     void rebuildGrid();
 
-    /** A cable from the right edge of the source cell to the left edge of the destination cell;
-        an end outside the grid lies at (0, 0). The caller places it. */
-    std::unique_ptr<CableComponent> createCable (int sourceRow, int sourceColumn, int destinationRow,
-                                                 int destinationColumn);
-
-    /** Removes and deletes every cable. */
-    void removeAllCables();
-
-    int getNumCables() const noexcept { return cables.size(); }
-    CableComponent* getCable (int index) const noexcept { return cables[index]; }
-
     //==============================================================================
     /** The row and column of the selected block (the first on, in row-major order); false,
         leaving the outputs alone, when none is selected. */
@@ -188,9 +181,6 @@ public:
     /** Switches every jack off and forgets the selected jack. */
     void deselectJacks();
 
-    /** Switches every cable off. */
-    void deselectCables();
-
     /** Cables, jacks and blocks, in that order. */
     void deselectAll();
 
@@ -221,62 +211,14 @@ public:
 
     //==============================================================================
     /** A grid position. */
-    struct Cell
-    {
-        int row = -1, column = -1;
-    };
+    using Cell = GridUnitConnections::Cell;
 
-    /** Hides every jack that cannot be the other end of a connection from the jack, shows and
-        targets those that can, marks those already joined to it and over-highlights their
-        blocks. */
-    void showConnectionTargets (JackComponent& jack);
-
-    /** With a jack selected and the jack forming an allowed pair with it: removes the cable
-        between the two cells when there is one, else connects them; the selected cell is
-        reselected after the next rebuild. False otherwise. */
-    bool toggleConnection (JackComponent& jack);
-
-    /** The source and destination of a connection between the jacks' cells, the first jack
-        deciding the direction; false when the pair is not allowed. */
-    bool getConnectionEnds (const JackComponent& first, const JackComponent& second, Cell& source,
-                            Cell& destination) const;
-
-    /** Places shunts in the empty cells the connection passes and starts "Block Connect" with
-        an entry for every step. With too few free shunts only a warning shows. Nothing is
-        started when "Block Connect" runs already, or when shunts are needed and "Insert Block"
-        refuses them. */
-    void connectCells (Cell source, Cell destination);
-
-    /** Starts "Block Connect" with one disconnect entry for the cable; false without a cable or
-        while the operation runs. */
-    bool disconnectCable (CableComponent* cable);
-
-    /** The first cable toggled on, or null. */
-    CableComponent* getSelectedCable() const;
-    bool disconnectSelectedCable();
-
-    /** "Disconnect All": disconnects every input and output of the selected block; false when no
-        block is selected. */
-    bool disconnectSelectedBlock();
-
-    /** True when the cell feeds or is fed by another cell; false outside the grid. */
-    bool hasConnections (int row, int column) const;
+    /** The connection editing and the row and column moves (owned). */
+    GridUnitConnections& getConnections() noexcept { return *connections; }
+    GridUnitMoves& getMoves() noexcept { return *moves; }
 
     /** The jack that is the component, or null. */
     JackComponent* findJack (const juce::Component* component) const;
-
-    /** The cable between the two cells, or null. */
-    CableComponent* findCable (Cell source, Cell destination) const;
-
-    /** The jack from which a connection is being made; null when none. */
-    JackComponent* getSelectedJack() const noexcept { return selectedJack; }
-
-    /** Set a flag of the input or output jack of a cell; row and column both -1 mean every cell,
-        any other cell outside the grid is ignored. */
-    void setJackTargeted (int row, int column, bool inputSide, bool value);
-    void setJackConnectedToSelection (int row, int column, bool inputSide, bool value);
-    void setJackShown (int row, int column, bool inputSide, bool value);
-    void setJackVisible (int row, int column, bool inputSide, bool value);
 
     /** Set the Over or Down highlight of the blocks of a cell, a row (column -1), a column
         (row -1) or all (both -1); exclusive clears it on every other block. setDownHighlight
@@ -307,8 +249,8 @@ public:
     void setKeyboardNavigation (bool isOn);
 
     /** Delete and Backspace (the selected block, else the selected cable), Return (leaves
-        navigation), Escape (clears the selection; in navigation selects the block selected when
-        it began) and the arrows (moveSelectionByKey()). Keys with Shift, Ctrl or Alt, and every
+        navigation), Escape (ends the connect mode; else clears the selection, in navigation
+        selecting the block selected when it began) and the arrows (moveSelectionByKey()). Keys with Shift, Ctrl or Alt, and every
         key while a tool panel is in front, are left to others (false). */
     bool keyPressed (const juce::KeyPress& key) override;
 
@@ -316,29 +258,6 @@ public:
         with no selection the block of (0, 0). False for a key that is not an arrow. The click is
         asynchronous. */
     bool moveSelectionByKey (int keyCode);
-
-    //==============================================================================
-    /** A snapshot of a row (column -1), a column (row -1), a cell, or the whole panel (both -1),
-        shown over the grid while a row or column is dragged; it replaces the previous one.
-        While it exists the block refresh and the rebuild wait. */
-    void createDragImage (int row, int column);
-    void moveDragImage (int dx, int dy);
-    void removeDragImage();
-    juce::ImageComponent* getDragImage() const noexcept { return dragImage.get(); }
-
-    /** Deselects all blocks, then dims (or undims) every block. */
-    void setBlocksDimmed (bool shouldBeDimmed);
-
-    /** Shows the routing shifted as a move of a row (codes 6, 7) or a column (4, 5) by the
-        distance would leave it, without cables; a move outside the grid shows it unshifted. */
-    void previewMove (int first, int code, int distance);
-
-    /** Gives each cell the block id of its entry (0 past the list's end) and draws the cables
-        of the entries' masks. The block records are not read. */
-    void showRoutingPreview (const juce::Array<GridRoutingEntry>& routing);
-
-    /** True while the cells show a preview instead of the applied routing. */
-    bool isPreviewShown() const noexcept { return previewShown; }
 
     //==============================================================================
     /** Starts "Delete Block" for the selected cell (a shunt too) and reselects the cell after
@@ -393,14 +312,10 @@ public:
     void selectBlockById (juce::uint16 id, bool deferred) override;
     void selectCell (int row, int column, bool deferred) override;
 
-    /** A row or column drag: the dragged line is down-highlighted and shown as a snapshot that
-        follows the button, the others shift as the move would leave them, and the release asks
-        the command target to move the line. */
-    void sliderDragStarted (GridSliderButton& button) override;
-    void sliderDragMoved (GridSliderButton& button) override;
-    void sliderDragEnded (GridSliderButton& button) override;
-
 private:
+    /** A press at a point of a cell goes to its jack where the jack's hit area takes it. */
+    bool isJackAt (int row, int column, juce::Point<int> cellPoint) override;
+
     struct CellJacks
     {
         std::unique_ptr<JackComponent> input, output;
@@ -420,15 +335,8 @@ private:
     bool statusChanged (const PresetStatus& latest) const;
     void applyReselection();
     bool isCommPaused() const;
-    void jackClicked (JackComponent& jack);
-    void cableClicked();
-    bool startConnections (const juce::Array<CellConnection>& entries);
-    void addCablesFromMask (int row, int column, juce::uint16 inputMask);
     bool isToolPanelInFront() const;
     void showAppliedRouting();
-
-    template <typename Setter>
-    void forJacksOfCell (int row, int column, bool inputSide, Setter&& setter);
 
     template <typename Setter>
     void forBlocksOf (int row, int column, bool value, bool exclusive, Setter&& setter);
@@ -449,12 +357,8 @@ private:
     std::function<bool()> readCommStateFlag;
 
     Z3BlockComponent* lastClickedBlock = nullptr;
-    JackComponent* selectedJack = nullptr;
     BlockStyle emptyBlockStyle, effectBlockStyle;
     JackStyle jackInputStyle, jackOutputStyle;
-    float cableThickness = 0.0f;
-    juce::Colour cableColor, cableColorSelected;
-    juce::String cableToolTip;
     juce::uint16 dragTargetBlockId = 0;
 
     bool reselectCellPending = false;
@@ -466,19 +370,19 @@ private:
     bool connected = false;
     bool keyboardNavigation = false;
     int navigationRow = -1, navigationColumn = -1; // the cell selected when navigation began
-    juce::uint16 savedSelectedId = 0;
-    juce::Rectangle<int> dragButtonBounds;
-    bool previewShown = false;
     bool blockInfoShown = false;
     bool statusCopyValid = false;
     PresetStatus statusCopy;
 
-    std::unique_ptr<juce::ImageComponent> dragImage;
     BlockGridGeometry geometry;
     std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
     std::array<CellJacks, numCells> jacks;
-    juce::OwnedArray<CableComponent> cables;
     std::unique_ptr<GridSliderComponent> columnSelector, rowSelector;
+    std::unique_ptr<GridUnitConnections> connections;
+    std::unique_ptr<GridUnitMoves> moves;
+
+    friend class GridUnitConnections;
+    friend class GridUnitMoves;
 
     JUCE_DECLARE_NON_COPYABLE (GridUnitContent)
 };

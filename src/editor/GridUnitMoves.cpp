@@ -1,9 +1,8 @@
-// The whole-block editing of the grid panel: row and column drags with their preview, deleting
-// and resetting the selected block, and the keyboard with its navigation mode.
+#include "editor/GridUnitMoves.h"
 
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 
-#include "commands/CommandContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/Ded3DeviceManager.h"
 #include "protocol/ShuntIds.h"
@@ -36,48 +35,50 @@ int lineMoveCode (bool rows, int a, int b)
 } // namespace
 
 //==============================================================================
-void GridUnitContent::sliderDragStarted (GridSliderButton& button)
+GridUnitMoves::~GridUnitMoves() = default;
+
+void GridUnitMoves::sliderDragStarted (GridSliderButton& button)
 {
     dragButtonBounds = button.getBounds();
-    savedSelectedId = getSelectedBlockId();
+    savedSelectedId = owner.getSelectedBlockId();
 
-    deselectJacks();
-    clearHighlights();
-    previewMove (0, moveColumnLeft, 0);
+    owner.deselectJacks();
+    owner.clearHighlights();
+    previewMove (0, GridUnitContent::moveColumnLeft, 0);
 
     const auto line = button.getHomeIndex();
 
     if (button.isVertical())
     {
-        setDownHighlight (line, -1, true, true);
+        owner.setDownHighlight (line, -1, true, true);
         createDragImage (line, -1);
     }
     else
     {
-        setDownHighlight (-1, line, true, true);
+        owner.setDownHighlight (-1, line, true, true);
         createDragImage (-1, line);
     }
 
     setBlocksDimmed (true);
 }
 
-void GridUnitContent::sliderDragMoved (GridSliderButton& button)
+void GridUnitMoves::sliderDragMoved (GridSliderButton& button)
 {
     const auto a = button.getHomeIndex(), b = button.getCurrentIndex();
 
     if (a == b)
     {
-        previewMove (0, moveColumnLeft, 0);
-        setOverHighlight (-1, -1, false, true);
+        previewMove (0, GridUnitContent::moveColumnLeft, 0);
+        owner.setOverHighlight (-1, -1, false, true);
     }
     else
     {
         previewMove (a, lineMoveCode (button.isVertical(), a, b), std::abs (a - b));
 
         if (button.isVertical())
-            setOverHighlight (b, -1, true, true);
+            owner.setOverHighlight (b, -1, true, true);
         else
-            setOverHighlight (-1, b, true, true);
+            owner.setOverHighlight (-1, b, true, true);
     }
 
     const auto bounds = button.getBounds();
@@ -85,19 +86,19 @@ void GridUnitContent::sliderDragMoved (GridSliderButton& button)
     dragButtonBounds = bounds;
 }
 
-void GridUnitContent::sliderDragEnded (GridSliderButton& button)
+void GridUnitMoves::sliderDragEnded (GridSliderButton& button)
 {
-    setOverHighlight (-1, -1, false, true);
-    deselectBlocks();
+    owner.setOverHighlight (-1, -1, false, true);
+    owner.deselectBlocks();
 
-    for (auto& block : blocks)
+    for (auto& block : owner.blocks)
         block->setDownHighlight (false);
 
     setBlocksDimmed (false);
 
     if (savedSelectedId != 0)
     {
-        setReselectId (savedSelectedId);
+        owner.setReselectId (savedSelectedId);
         savedSelectedId = 0;
     }
 
@@ -105,65 +106,65 @@ void GridUnitContent::sliderDragEnded (GridSliderButton& button)
 
     if (a == b)
     {
-        rebuildGrid();
+        owner.rebuildGrid();
     }
     else
     {
         const auto rows = button.isVertical();
-        const auto limit = rows ? numRows : numColumns;
-        const auto cell = juce::isPositiveAndBelow (a, limit) ? (rows ? a : a * numRows) : 255;
+        const auto limit = rows ? GridUnitContent::numRows : GridUnitContent::numColumns;
+        const auto cell = juce::isPositiveAndBelow (a, limit) ? (rows ? a : a * GridUnitContent::numRows) : 255;
         const auto distance = std::abs (a - b);
         juce::ApplicationCommandTarget::InvocationInfo info (
             Ded3CommandTarget::packMoveBlock (cell, lineMoveCode (rows, a, b), distance));
         info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
 
         // Without a move to wait for, the grid shows the applied routing again at once.
-        if (commandTarget == nullptr || ! commandTarget->perform (info))
-            rebuildGrid();
+        if (owner.commandTarget == nullptr || ! owner.commandTarget->perform (info))
+            owner.rebuildGrid();
     }
 
     removeDragImage();
 }
 
-void GridUnitContent::previewMove (int first, int code, int distance)
+void GridUnitMoves::previewMove (int first, int code, int distance)
 {
     juce::Array<GridRoutingEntry> routing;
 
-    if (devices != nullptr)
-        devices->getGridRouting (routing);
+    if (owner.devices != nullptr)
+        owner.devices->getGridRouting (routing);
 
     for (auto& entry : routing)
         entry.inputMask = 0;
 
-    if (routing.size() == numCells)
+    if (routing.size() == GridUnitContent::numCells)
     {
         switch (code)
         {
-            case moveRowDown:
-                if (first + 1 <= numRows - 1 && first + distance <= numRows - 1)
+            case GridUnitContent::moveRowDown:
+                if (first + 1 <= GridUnitContent::numRows - 1 && first + distance <= GridUnitContent::numRows - 1)
                     for (int row = first + 1; row <= first + distance; ++row)
-                        for (int column = 0; column < numColumns; ++column)
+                        for (int column = 0; column < GridUnitContent::numColumns; ++column)
                             moveEntry (routing, row, column, row - 1, column);
                 break;
 
-            case moveRowUp:
+            case GridUnitContent::moveRowUp:
                 if (first - 1 >= 0 && first - distance >= 0)
                     for (int row = first - 1; row >= first - distance; --row)
-                        for (int column = 0; column < numColumns; ++column)
+                        for (int column = 0; column < GridUnitContent::numColumns; ++column)
                             moveEntry (routing, row, column, row + 1, column);
                 break;
 
-            case moveColumnRight:
-                if (first + 1 <= numColumns - 1 && first + distance <= numColumns - 1)
+            case GridUnitContent::moveColumnRight:
+                if (first + 1 <= GridUnitContent::numColumns - 1 && first + distance <= GridUnitContent::numColumns - 1)
                     for (int column = first + 1; column <= first + distance; ++column)
-                        for (int row = 0; row < numRows; ++row)
+                        for (int row = 0; row < GridUnitContent::numRows; ++row)
                             moveEntry (routing, row, column, row, column - 1);
                 break;
 
-            case moveColumnLeft:
+            case GridUnitContent::moveColumnLeft:
                 if (first - 1 >= 0 && first - distance >= 0)
                     for (int column = first - 1; column >= first - distance; --column)
-                        for (int row = 0; row < numRows; ++row)
+                        for (int row = 0; row < GridUnitContent::numRows; ++row)
                             moveEntry (routing, row, column, row, column + 1);
                 break;
 
@@ -176,31 +177,31 @@ void GridUnitContent::previewMove (int first, int code, int distance)
     previewShown = true;
 }
 
-void GridUnitContent::showRoutingPreview (const juce::Array<GridRoutingEntry>& routing)
+void GridUnitMoves::showRoutingPreview (const juce::Array<GridRoutingEntry>& routing)
 {
-    removeAllCables();
+    owner.connections->removeAllCables();
 
     // A block shown away from its cell keeps the look of its own record: bypass, channel and
     // global block badge. The cells keep the records they applied, so the per-tick refresh
     // leaves the preview alone.
     std::map<juce::uint16, GridBlockRecord> records;
 
-    if (devices != nullptr)
+    if (owner.devices != nullptr)
     {
-        for (int cell = 0; cell < numCells; ++cell)
+        for (int cell = 0; cell < GridUnitContent::numCells; ++cell)
         {
             GridBlockRecord record;
 
-            if (devices->getGridCell (cell, record) && record.getBlockId() != 0)
+            if (owner.devices->getGridCell (cell, record) && record.getBlockId() != 0)
                 records.emplace (record.getBlockId(), record);
         }
     }
 
-    for (int cell = 0; cell < numCells; ++cell)
+    for (int cell = 0; cell < GridUnitContent::numCells; ++cell)
     {
-        const auto row = cell % numRows, column = cell / numRows;
+        const auto row = cell % GridUnitContent::numRows, column = cell / GridUnitContent::numRows;
         const auto entry = cell < routing.size() ? routing.getReference (cell) : GridRoutingEntry {};
-        auto& block = *blocks[(size_t) widgetIndex (row, column)];
+        auto& block = *owner.blocks[(size_t) GridUnitContent::widgetIndex (row, column)];
         block.setBlockId (entry.blockId);
 
         const auto found = records.find (entry.blockId);
@@ -214,172 +215,75 @@ void GridUnitContent::showRoutingPreview (const juce::Array<GridRoutingEntry>& r
             badge->setVisible (block.getDisplayMode() == 0 && record.getGlobalNumber() >= 1);
         }
 
-        addCablesFromMask (row, column, entry.inputMask);
+        owner.connections->addCablesFromMask (row, column, entry.inputMask);
     }
 }
 
-void GridUnitContent::showAppliedRouting()
+void GridUnitMoves::showAppliedRouting()
 {
     if (! previewShown)
         return;
 
     juce::Array<GridRoutingEntry> routing;
 
-    for (int cell = 0; cell < numCells; ++cell)
-        routing.add (statusCopyValid ? statusCopy.getRoutingEntry (cell) : GridRoutingEntry {});
+    for (int cell = 0; cell < GridUnitContent::numCells; ++cell)
+        routing.add (owner.statusCopyValid ? owner.statusCopy.getRoutingEntry (cell) : GridRoutingEntry {});
 
     showRoutingPreview (routing);
     previewShown = false;
 }
 
-void GridUnitContent::setBlocksDimmed (bool shouldBeDimmed)
+void GridUnitMoves::setBlocksDimmed (bool shouldBeDimmed)
 {
-    deselectBlocks();
+    owner.deselectBlocks();
 
-    for (auto& block : blocks)
+    for (auto& block : owner.blocks)
         block->setDimmed (shouldBeDimmed);
 }
 
 //==============================================================================
-bool GridUnitContent::deleteSelectedBlock()
+void GridUnitMoves::createDragImage (int row, int column)
 {
-    int row = 0, column = 0;
+    auto area = owner.getLocalBounds();
 
-    if (! getSelectedCell (row, column) || ! isInsideGrid (row, column) || getBlockIdAt (row, column) == 0)
-        return false;
-
-    if (devices != nullptr && ! devices->getOperations().deleteBlock.isRunning())
-        devices->startDeleteBlock (row + column * numRows);
-
-    setReselectCell (row, column);
-    return true;
-}
-
-bool GridUnitContent::resetSelectedBlock()
-{
-    const auto id = getSelectedBlockId();
-
-    if (id == 0 || isShuntId (id))
-        return false;
-
-    if (devices != nullptr && ! devices->getOperations().resetBlock.isRunning())
-        devices->startResetBlock (id);
-
-    return true;
-}
-
-//==============================================================================
-bool GridUnitContent::isToolPanelInFront() const
-{
-    auto* content = commandTarget != nullptr ? commandTarget->getContent() : nullptr;
-    return content != nullptr && content->isToolPanelVisible();
-}
-
-bool GridUnitContent::keyPressed (const juce::KeyPress& key)
-{
-    const auto modifiers = key.getModifiers();
-
-    if (isToolPanelInFront() || modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isCommandDown()
-        || modifiers.isAltDown())
-        return false;
-
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::escapeKey)
+    if (row >= 0 && column < 0 && owner.getBlock (row, 0) != nullptr)
     {
-        const auto wasNavigating = keyboardNavigation;
-        clearSelection();
-
-        if (wasNavigating)
-            if (auto* block = getBlock (navigationRow, navigationColumn))
-                block->setToggleState (true, juce::sendNotification);
-
-        return true;
+        const auto first = owner.getBlock (row, 0)->getBounds(), last = owner.getBlock (row, GridUnitContent::numColumns - 1)->getBounds();
+        area = first.withWidth (last.getRight() - first.getX());
+    }
+    else if (column >= 0 && row < 0 && owner.getBlock (0, column) != nullptr)
+    {
+        const auto first = owner.getBlock (0, column)->getBounds(), last = owner.getBlock (GridUnitContent::numRows - 1, column)->getBounds();
+        area = first.withHeight (last.getBottom() - first.getY());
+    }
+    else if (auto* block = owner.getBlock (row, column))
+    {
+        area = block->getBounds();
     }
 
-    if (code == juce::KeyPress::returnKey)
-    {
-        if (keyboardNavigation)
-        {
-            keyboardNavigation = false;
-            repaint();
-            int row = 0, column = 0;
+    auto snapshot = owner.createComponentSnapshot (area.getIntersection (owner.getLocalBounds()), true, 1.0f);
 
-            if (getSelectedCell (row, column))
-                getBlock (row, column)->triggerClick();
-        }
+    if (snapshot.isValid() && snapshot.getFormat() != juce::Image::ARGB)
+        snapshot = snapshot.convertedToFormat (juce::Image::ARGB);
 
-        return true;
-    }
-
-    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
-    {
-        int row = 0, column = 0;
-
-        if (getSelectedCell (row, column))
-            return deleteSelectedBlock();
-
-        if (auto* cable = getSelectedCable())
-            return disconnectCable (cable);
-
-        return false;
-    }
-
-    return moveSelectionByKey (code);
+    removeDragImage();
+    dragImage = std::make_unique<juce::ImageComponent>();
+    dragImage->setImage (snapshot, juce::RectanglePlacement::centred);
+    dragImage->setBounds (area);
+    owner.addAndMakeVisible (*dragImage);
+    dragImage->toFront (false);
 }
 
-bool GridUnitContent::moveSelectionByKey (int keyCode)
+void GridUnitMoves::moveDragImage (int dx, int dy)
 {
-    int rowStep = 0, columnStep = 0;
-
-    if (keyCode == juce::KeyPress::upKey)
-        rowStep = -1;
-    else if (keyCode == juce::KeyPress::downKey)
-        rowStep = 1;
-    else if (keyCode == juce::KeyPress::leftKey)
-        columnStep = -1;
-    else if (keyCode == juce::KeyPress::rightKey)
-        columnStep = 1;
-    else
-        return false;
-
-    int row = 0, column = 0;
-
-    if (getSelectedCell (row, column))
-    {
-        row = juce::jlimit (0, numRows - 1, row + rowStep);
-        column = juce::jlimit (0, numColumns - 1, column + columnStep);
-    }
-
-    getBlock (row, column)->triggerClick();
-    return true;
+    if (dragImage != nullptr)
+        dragImage->setTopLeftPosition (dragImage->getPosition().translated (dx, dy));
 }
 
-void GridUnitContent::setKeyboardNavigation (bool isOn)
+void GridUnitMoves::removeDragImage()
 {
-    if (isOn)
-    {
-        Selection selection;
-        const auto hadSelection = getSelection (selection);
+    if (dragImage != nullptr)
+        owner.removeChildComponent (dragImage.get());
 
-        if (hadSelection)
-        {
-            navigationRow = selection.row;
-            navigationColumn = selection.column;
-        }
-
-        deselectCables();
-        deselectJacks();
-        deselectBlocks();
-        clearHighlights();
-
-        // The click comes after the mode is on, so the editor is not told.
-        if (hadSelection)
-            getBlock (selection.row, selection.column)->triggerClick();
-
-        grabKeyboardFocus();
-    }
-
-    keyboardNavigation = isOn;
-    repaint();
+    dragImage.reset();
 }

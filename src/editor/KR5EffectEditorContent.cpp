@@ -1,4 +1,6 @@
 #include "EffectEditorContent.h"
+#include "EffectEditorDispatch.h"
+#include "EffectEditorPages.h"
 
 #include "controls/CabNameLabel.h"
 #include "controls/CabNumReadout.h"
@@ -69,14 +71,12 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
         getUndoManager().clearUndoHistory();
 
         setCurrentBlock (blockId);
-        hidePages();
+        pages->hidePages();
         clearControls();
-        pageShown = false;
-        currentVariant = nullptr;
-        currentPage = pageState = nullptr;
+        pages->forgetPage();
 
         if (blockId != 0)
-            rebuildPages();
+            pages->rebuildPages();
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
             && settings->getRefreshScratchpads())
@@ -124,7 +124,7 @@ void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const P
 
     const auto cab = parameter - (isBank ? cabBank : cabSlot);
 
-    if (auto* label = dynamic_cast<CabNameLabel*> (findControl (info.effectId, (juce::uint16) (cabNameLabel + cab))))
+    if (auto* label = dynamic_cast<CabNameLabel*> (dispatch->findControl (info.effectId, (juce::uint16) (cabNameLabel + cab))))
     {
         if (isBank)
             label->setBank (info.intValue);
@@ -133,6 +133,6 @@ void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const P
     }
 
     if (isSlot)
-        if (auto* readout = dynamic_cast<CabNumReadout*> (findControl (info.effectId, (juce::uint16) (cabNumberReadout + cab))))
+        if (auto* readout = dynamic_cast<CabNumReadout*> (dispatch->findControl (info.effectId, (juce::uint16) (cabNumberReadout + cab))))
             readout->setValueText (info.text);
 }

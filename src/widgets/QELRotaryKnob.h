@@ -81,6 +81,9 @@ public:
     /** The angle as a proportion of the sweep; 0 for an empty sweep. */
     float getNormalisedValue() const;
 
+    /** The knob's position as a normalised value. */
+    SentValue getSentValue() const override { return { getNormalisedValue(), true }; }
+
     /** Shows a value from the device: turns the knob unless the user drags it (always while a
         modifier drives it) or the proportion is not a number, applies the disabling character, passes the text to the readout and
         rebuilds the accessible title. */

@@ -152,6 +152,9 @@ public:
     /** The bar's position 0..1; 0 without a slider or with an empty range. */
     float getProportion() const;
 
+    /** The bar's position as a normalised value. */
+    SentValue getSentValue() const override { return { getProportion(), true }; }
+
     /** Moves the bar without a report. */
     void setProportion (float proportion);
 

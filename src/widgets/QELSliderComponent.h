@@ -109,6 +109,9 @@ public:
     /** The thumb's position 0..1 along its travel; 0 without a thumb or travel. */
     float getThumbProportion() const;
 
+    /** The thumb's position as a normalised value. */
+    SentValue getSentValue() const override { return { getThumbProportion(), true }; }
+
     /** Snaps the proportion to the steps and moves the thumb there. */
     void setThumbProportion (float proportion);
 

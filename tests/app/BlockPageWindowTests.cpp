@@ -5,6 +5,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectPage.h"
 #include "simulator/SimulatedKR5.h"
@@ -94,11 +95,11 @@ TEST_F (BlockPageWindowTest, Delay1ShowsItsFirstPageWithTheDevicesValuesAndItsTi
     ASSERT_TRUE (clickBlock (delay1));
 
     // The first page of the Delay, its tab selected, the time among its knobs.
-    ASSERT_NE (editor->getPageButton (0), nullptr);
-    EXPECT_TRUE (editor->getPageButton (0)->isVisible());
-    EXPECT_EQ (editor->getPageButton (0)->getText(), "Delay");
-    ASSERT_NE (editor->getCurrentPage(), nullptr);
-    EXPECT_EQ (editor->getCurrentPage()->name, "Delay");
+    ASSERT_NE (editor->getPages().getPageButton (0), nullptr);
+    EXPECT_TRUE (editor->getPages().getPageButton (0)->isVisible());
+    EXPECT_EQ (editor->getPages().getPageButton (0)->getText(), "Delay");
+    ASSERT_NE (editor->getPages().getCurrentPage(), nullptr);
+    EXPECT_EQ (editor->getPages().getCurrentPage()->name, "Delay");
 
     auto* time = knobOf (delayTime);
     ASSERT_NE (time, nullptr) << "the page has a knob on the delay time";

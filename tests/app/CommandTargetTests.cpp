@@ -9,7 +9,9 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitMoves.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -671,14 +673,14 @@ TEST_F (CommandTargetTest, ARowDraggedOnTheGridMovesOnTheDeviceAndTheSelectedBlo
     select (chainRow, ampColumn);
 
     auto& handle = *grid.getRowSelector()->getHandle (chainRow);
-    grid.sliderDragStarted (handle);
+    grid.getMoves().sliderDragStarted (handle);
     handle.setCurrentIndex (chainRow + 2);
-    grid.sliderDragMoved (handle);
-    grid.sliderDragEnded (handle);
+    grid.getMoves().sliderDragMoved (handle);
+    grid.getMoves().sliderDragEnded (handle);
     handle.setCurrentIndex (chainRow);
     EXPECT_TRUE (prompts.shown.empty()) << "the move command is built";
 
-    ASSERT_TRUE (tickUntil ([&] { return grid.getBlockIdAt (chainRow + 2, ampColumn) == amp1 && ! grid.isPreviewShown(); }));
+    ASSERT_TRUE (tickUntil ([&] { return grid.getBlockIdAt (chainRow + 2, ampColumn) == amp1 && ! grid.getMoves().isPreviewShown(); }));
     EXPECT_EQ (device->readMemory ([] (const SimulatedMemory& memory)
                                    { return (int) memory.getEditBuffer().grid[(size_t) cellOf (chainRow + 2, ampColumn)].blockId; }),
                amp1);
@@ -686,5 +688,5 @@ TEST_F (CommandTargetTest, ARowDraggedOnTheGridMovesOnTheDeviceAndTheSelectedBlo
     int row = -1, column = -1;
     ASSERT_TRUE (grid.getSelectedCell (row, column));
     EXPECT_EQ (std::pair (row, column), std::pair (chainRow + 2, ampColumn));
-    EXPECT_GT (grid.getNumCables(), 0) << "the chain's cables moved with it";
+    EXPECT_GT (grid.getConnections().getNumCables(), 0) << "the chain's cables moved with it";
 }

@@ -10,6 +10,7 @@
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwLayoutLinksDlg.h"
@@ -299,7 +300,7 @@ juce::MouseEvent doubleClickOn (juce::Component& component)
 TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndTheGlobalLink)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy() && grid->getNumCables() > 0; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy() && grid->getConnections().getNumCables() > 0; }));
 
     // Input 1 and Input 2 feed Amp 1, which feeds Cab 1, Delay 1 and a Chorus beside it; a shunt
     // mixes them into Output 1 and Output 2.
@@ -316,7 +317,7 @@ TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndT
         EXPECT_NE (block->getBlockRecord().getInformationFlag(), 0);
     }
 
-    EXPECT_EQ (grid->getNumCables(), 9);
+    EXPECT_EQ (grid->getConnections().getNumCables(), 9);
     const auto& amp = grid->getBlock (2, 1)->getBlockRecord();
     EXPECT_EQ (amp.getChannelCount(), 4);
     EXPECT_EQ (amp.getShortName(), "AMP");
@@ -354,7 +355,7 @@ TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndT
 TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     tickUntil ([] { return false; }, 40);
 
     // Counted in status polls, not in test-clock time: on a loaded machine the ticks move the
@@ -376,18 +377,18 @@ TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (2, 1), false));
     const auto pollsBefore = statusRequests();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 8; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 8; }));
     EXPECT_GE (statusRequests() - pollsBefore, 1);
     EXPECT_LE (statusRequests() - pollsBefore, 2) << "the change shows with the first status read after it";
 
     ASSERT_TRUE (device->frontPanelConnect (cellOf (4, 0), cellOf (5, 1), true));
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     bool found = false;
 
-    for (int i = 0; i < grid->getNumCables(); ++i)
+    for (int i = 0; i < grid->getConnections().getNumCables(); ++i)
     {
         juce::Point<int> source, destination;
-        grid->getCable (i)->getCells (source, destination);
+        grid->getConnections().getCable (i)->getCells (source, destination);
         found = found || (source == juce::Point<int> (4, 0) && destination == juce::Point<int> (5, 1));
     }
 
@@ -421,7 +422,7 @@ TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
 TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
 {
     auto* grid = window->getContent()->getGridPanel();
-    ASSERT_TRUE (tickUntil ([grid] { return grid->getNumCables() == 9; }));
+    ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
 
     device->refuseNextInsert();

@@ -77,6 +77,32 @@ struct SimulatedWindowTest : public AppTest
         }
 
         return found;
+    /** A press and release of the left button in the middle of a component of the window,
+        sent through the window's peer as the display would, then a move away so that the next
+        press is no double click. */
+    void pressOn (juce::Component& component)
+    {
+        auto& peer = *window->getPeer();
+        const auto global = component.localPointToGlobal (component.getLocalBounds().getCentre()).toFloat();
+        const auto position = peer.globalToLocal (global);
+        const auto now = juce::Time::currentTimeMillis();
+        const auto send = [&peer] (juce::Point<float> at, juce::ModifierKeys modifiers, juce::int64 time)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        send (position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now);
+        send (position, juce::ModifierKeys(), now + 1);
+        send (position.translated (0.0f, -300.0f), juce::ModifierKeys(), now + 1000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    /** A key pressed in the window, as the display would send it to its peer. */
+    void pressKey (const juce::KeyPress& key)
+    {
+        window->getPeer()->handleKeyPress (key);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
     /** Reads the simulated KR5's parameter state under its lock. */

@@ -135,39 +135,39 @@ TEST_F (EditorTest, TheSkinBuildsTheHeaderAndTheOverview)
 {
     EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 518, 1280, 414));
 
-    for (auto* label : { editor.getBlockName(), editor.getLabelChannel(), editor.getLabelInstructions(),
-                         editor.getLabelPresetNumber(), editor.getLabelPresetName(), editor.getLabelBlockArrow(),
-                         editor.getLabelChannelArrow(), editor.getLabelBlockLibArrow(), editor.getLabelPerformWarning() })
+    for (auto* label : { editor.getWidgets().blockName.get(), editor.getWidgets().labelChannel.get(), editor.getWidgets().labelInstructions.get(),
+                         editor.getWidgets().labelPresetNumber.get(), editor.getWidgets().labelPresetName.get(), editor.getWidgets().labelBlockArrow.get(),
+                         editor.getWidgets().labelChannelArrow.get(), editor.getWidgets().labelBlockLibArrow.get(), editor.getWidgets().labelPerformWarning.get() })
         ASSERT_NE (label, nullptr);
 
-    for (int i = 0; i < EffectEditorContent::numScenes; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        ASSERT_NE (editor.getLabelSceneNumber (i), nullptr);
-        ASSERT_NE (editor.getLabelSceneName (i), nullptr);
-        EXPECT_EQ (editor.getLabelSceneNumber (i)->getX(),
-                   editor.getLabelSceneNumber (0)->getX() + i * editor.getLabelSceneNumber (0)->getWidth());
-        EXPECT_EQ (editor.getLabelSceneName (i)->getX(),
-                   editor.getLabelSceneName (0)->getX() + i * editor.getLabelSceneName (0)->getWidth());
+        ASSERT_NE (editor.getWidgets().labelSceneNumber[(size_t) i].get(), nullptr);
+        ASSERT_NE (editor.getWidgets().labelSceneName[(size_t) i].get(), nullptr);
+        EXPECT_EQ (editor.getWidgets().labelSceneNumber[(size_t) i]->getX(),
+                   editor.getWidgets().labelSceneNumber[0]->getX() + i * editor.getWidgets().labelSceneNumber[0]->getWidth());
+        EXPECT_EQ (editor.getWidgets().labelSceneName[(size_t) i]->getX(),
+                   editor.getWidgets().labelSceneName[0]->getX() + i * editor.getWidgets().labelSceneName[0]->getWidth());
     }
 
-    ASSERT_NE (editor.getDropdownType(), nullptr);
-    EXPECT_EQ (editor.getDropdownType()->getPickerThreshold(), 25);
-    EXPECT_EQ (editor.getDropdownType()->getName(), "Block type");
+    ASSERT_NE (editor.getWidgets().dropdownType.get(), nullptr);
+    EXPECT_EQ (editor.getWidgets().dropdownType->getPickerThreshold(), 25);
+    EXPECT_EQ (editor.getWidgets().dropdownType->getName(), "Block type");
 
-    for (int i = 0; i < EffectEditorContent::numChannels; ++i)
+    for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {
-        ASSERT_NE (editor.getChannelButton (i), nullptr);
-        EXPECT_EQ (editor.getChannelButton (i)->getParamName(), juce::String::charToString ((juce::juce_wchar) ('A' + i)));
-        EXPECT_EQ (editor.getChannelButton (i)->getAccessibilityLabel(), "Channel " + editor.getChannelButton (i)->getParamName());
+        ASSERT_NE (editor.getWidgets().btnChannel[(size_t) i].get(), nullptr);
+        EXPECT_EQ (editor.getWidgets().btnChannel[(size_t) i]->getParamName(), juce::String::charToString ((juce::juce_wchar) ('A' + i)));
+        EXPECT_EQ (editor.getWidgets().btnChannel[(size_t) i]->getAccessibilityLabel(), "Channel " + editor.getWidgets().btnChannel[(size_t) i]->getParamName());
     }
 }
 
 TEST_F (EditorTest, TheNameLabelsAreEditedByADoubleClickWithinTheirLimits)
 {
-    std::vector<QELLabelComponent*> labels { editor.getLabelPresetName() };
+    std::vector<QELLabelComponent*> labels { editor.getWidgets().labelPresetName.get() };
 
-    for (int i = 0; i < EffectEditorContent::numScenes; ++i)
-        labels.push_back (editor.getLabelSceneName (i));
+    for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
+        labels.push_back (editor.getWidgets().labelSceneName[(size_t) i].get());
 
     for (auto* label : labels)
     {
@@ -178,7 +178,7 @@ TEST_F (EditorTest, TheNameLabelsAreEditedByADoubleClickWithinTheirLimits)
         EXPECT_EQ (label->findColour (juce::Label::textWhenEditingColourId), juce::Colour (0xff000000));
     }
 
-    auto& label = *editor.getLabelPresetName();
+    auto& label = *editor.getWidgets().labelPresetName.get();
     label.setVisible (true);
     label.showEditor();
     auto* textEditor = label.getCurrentTextEditor();
@@ -247,43 +247,43 @@ TEST_F (EditorTest, TheHeaderNamesTheBlock)
                            Case { 0, "", false } })
     {
         editor.setCurrentBlock (c.id);
-        EXPECT_EQ (editor.getBlockName()->getText(), c.name) << c.id;
-        EXPECT_EQ (editor.getBlockName()->isVisible(), c.visible) << c.id;
+        EXPECT_EQ (editor.getWidgets().blockName->getText(), c.name) << c.id;
+        EXPECT_EQ (editor.getWidgets().blockName->isVisible(), c.visible) << c.id;
     }
 
     editor.setCurrentBlock (900);
-    EXPECT_FALSE (editor.getBlockIcon()->isVisible()) << "no image for the id";
+    EXPECT_FALSE (editor.getWidgets().blockIcon->isVisible()) << "no image for the id";
 }
 
 TEST_F (EditorTest, TheOverviewShowsAtBlockZeroWhileConnected)
 {
     const auto overviewShown = [this]
     {
-        auto shown = editor.getLabelPresetName()->isVisible() && editor.getLabelPresetNumber()->isVisible()
-                     && editor.getLabelInstructions()->isVisible();
+        auto shown = editor.getWidgets().labelPresetName->isVisible() && editor.getWidgets().labelPresetNumber->isVisible()
+                     && editor.getWidgets().labelInstructions->isVisible();
 
-        for (int i = 0; i < EffectEditorContent::numScenes; ++i)
-            shown = shown && editor.getLabelSceneName (i)->isVisible() && editor.getLabelSceneNumber (i)->isVisible();
+        for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
+            shown = shown && editor.getWidgets().labelSceneName[(size_t) i]->isVisible() && editor.getWidgets().labelSceneNumber[(size_t) i]->isVisible();
 
         return shown;
     };
 
     EXPECT_FALSE (overviewShown());
-    EXPECT_FALSE (editor.getLabelBlockArrow()->isVisible());
+    EXPECT_FALSE (editor.getWidgets().labelBlockArrow->isVisible());
 
     editor.setConnected (true);
     EXPECT_TRUE (overviewShown());
-    EXPECT_TRUE (editor.getLabelBlockArrow()->isVisible());
+    EXPECT_TRUE (editor.getWidgets().labelBlockArrow->isVisible());
 
     editor.showBlock (firstIdOfType (amplifierType), false);
-    EXPECT_FALSE (editor.getLabelPresetName()->isVisible());
-    EXPECT_FALSE (editor.getLabelSceneName (3)->isVisible());
+    EXPECT_FALSE (editor.getWidgets().labelPresetName->isVisible());
+    EXPECT_FALSE (editor.getWidgets().labelSceneName[3]->isVisible());
 
     editor.setConnected (false);
     EXPECT_EQ (editor.getCurrentBlock(), 0);
     EXPECT_FALSE (overviewShown());
-    EXPECT_FALSE (editor.getLabelBlockArrow()->isVisible());
-    EXPECT_FALSE (editor.getDropdownType()->isEnabled());
+    EXPECT_FALSE (editor.getWidgets().labelBlockArrow->isVisible());
+    EXPECT_FALSE (editor.getWidgets().dropdownType->isEnabled());
 }
 
 TEST_F (EditorTest, TheBlockSwitchChoosesTheTypeDropDownsParameterByModelAndFirmware)
@@ -315,9 +315,9 @@ TEST_F (EditorTest, TheBlockSwitchChoosesTheTypeDropDownsParameterByModelAndFirm
         const auto scope = juce::String::formatted ("type %d at %d.%d on model %d", c.type, c.major, c.minor, c.model);
         EXPECT_EQ (editor.getTypeSelectorParamId(), c.selector == own ? s : c.selector) << scope;
         EXPECT_EQ (editor.getTypeVariantParamId(), c.variant == own ? s : c.variant) << scope;
-        EXPECT_EQ (editor.getDropdownType()->isVisible(), editor.getTypeSelectorParamId() != 0xFFFF) << scope;
-        EXPECT_EQ (editor.getDropdownType()->getEffectId(), id);
-        EXPECT_EQ (editor.getDropdownType()->getParamId(), editor.getTypeSelectorParamId());
+        EXPECT_EQ (editor.getWidgets().dropdownType->isVisible(), editor.getTypeSelectorParamId() != 0xFFFF) << scope;
+        EXPECT_EQ (editor.getWidgets().dropdownType->getEffectId(), id);
+        EXPECT_EQ (editor.getWidgets().dropdownType->getParamId(), editor.getTypeSelectorParamId());
     }
 
     editor.showBlock (1030, false);
@@ -327,8 +327,8 @@ TEST_F (EditorTest, TheBlockSwitchChoosesTheTypeDropDownsParameterByModelAndFirm
 TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
 {
     const auto amp = firstIdOfType (amplifierType);
-    const auto& field = editor.getFieldChannels().bounds;
-    const auto w = editor.getChannelButton (0)->getWidth();
+    const auto& field = editor.getWidgets().fieldChannels.bounds;
+    const auto w = editor.getWidgets().btnChannel[0]->getWidth();
 
     for (const auto n : { 1, 4, 6 })
     {
@@ -338,9 +338,9 @@ TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
 
         const auto x0 = (int) field.getX() + (int) (field.getWidth() * 0.5 - w * n * 0.5);
 
-        for (int i = 0; i < EffectEditorContent::numChannels; ++i)
+        for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
         {
-            auto* button = editor.getChannelButton (i);
+            auto* button = editor.getWidgets().btnChannel[(size_t) i].get();
             EXPECT_EQ (button->isVisible(), i < n && n != 1) << n << " channels, button " << i;
             EXPECT_EQ (button->getToggleState(), i == 2 % n) << n << " channels, button " << i;
 
@@ -354,8 +354,8 @@ TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
     editor.showBlock (firstIdOfType (cabinetType), false);
     editor.updateChannelButtons();
 
-    for (int i = 0; i < EffectEditorContent::numChannels; ++i)
-        EXPECT_FALSE (editor.getChannelButton (i)->isVisible()) << "a block not on the grid";
+    for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
+        EXPECT_FALSE (editor.getWidgets().btnChannel[(size_t) i]->isVisible()) << "a block not on the grid";
 }
 
 namespace
@@ -394,7 +394,7 @@ TEST_F (EditorTest, AChannelClickInvokesItsCommandOnlyWithAValidStatus)
     auto& target = *Ded3CommandTarget::getInstanceWithoutCreating();
     EditorOnlyContent window { editor };
     target.setContent (&window);
-    auto& buttonC = *editor.getChannelButton (2);
+    auto& buttonC = *editor.getWidgets().btnChannel[2].get();
 
     buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
     EXPECT_EQ (window.focusQueries, 0) << "no status yet";
@@ -410,17 +410,17 @@ TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
 {
     auto& ops = devices.getOperations();
 
-    editor.getLabelPresetName()->setText ("  Lead  ", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getLabelPresetName());
+    editor.getWidgets().labelPresetName->setText ("  Lead  ", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getWidgets().labelPresetName.get());
     EXPECT_TRUE (ops.setPresetName.isRunning());
     EXPECT_EQ (ops.setPresetName.textArg, "Lead");
 
-    editor.getLabelPresetName()->setText ("Other", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getLabelPresetName());
+    editor.getWidgets().labelPresetName->setText ("Other", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getWidgets().labelPresetName.get());
     EXPECT_EQ (ops.setPresetName.textArg, "Lead") << "dropped while it runs";
 
-    editor.getLabelSceneName (2)->setText (" Verse ", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getLabelSceneName (2));
+    editor.getWidgets().labelSceneName[2]->setText (" Verse ", juce::dontSendNotification);
+    editor.labelTextChanged (editor.getWidgets().labelSceneName[2].get());
     EXPECT_TRUE (ops.setSceneName.isRunning());
     EXPECT_EQ (ops.setSceneName.numberArg, 2);
     EXPECT_EQ (ops.setSceneName.textArg, "Verse");
@@ -428,7 +428,7 @@ TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
 
 TEST_F (EditorTest, WidgetChangesReachTheirCommands)
 {
-    editor.getLabelSceneNumber (2)->sendParamChange (ParamChangeKind::click, true, 0);
+    editor.getWidgets().labelSceneNumber[2]->sendParamChange (ParamChangeKind::click, true, 0);
     ASSERT_EQ (prompts.shown.size(), 1u);
     juce::ApplicationCommandInfo sceneThree (1111);
     Ded3CommandTarget::getInstanceWithoutCreating()->getCommandInfo (1111, sceneThree);
@@ -438,11 +438,11 @@ TEST_F (EditorTest, WidgetChangesReachTheirCommands)
     editor.setControlsEnabled (false);
     host.commStateFlag = true;
     host.sendSynchronousChangeMessage();
-    EXPECT_FALSE (editor.getDropdownType()->isEnabled()) << "not registered yet";
+    EXPECT_FALSE (editor.getWidgets().dropdownType->isEnabled()) << "not registered yet";
     host.addChangeListener (&editor);
     host.sendSynchronousChangeMessage();
     host.removeChangeListener (&editor);
-    EXPECT_TRUE (editor.getDropdownType()->isEnabled());
+    EXPECT_TRUE (editor.getWidgets().dropdownType->isEnabled());
 }
 
 //==============================================================================
@@ -455,13 +455,13 @@ TEST_F (EditorTest, DeviceEventsDisableAndEnableTheControls)
     {
         editor.setControlsEnabled (true);
         postDeviceEvent (start);
-        EXPECT_FALSE (editor.getDropdownType()->isEnabled()) << start;
+        EXPECT_FALSE (editor.getWidgets().dropdownType->isEnabled()) << start;
         postDeviceEvent (start + 1);
-        EXPECT_TRUE (editor.getDropdownType()->isEnabled()) << start + 1;
+        EXPECT_TRUE (editor.getWidgets().dropdownType->isEnabled()) << start + 1;
     }
 
     postDeviceEvent (Event::queryAllParamDefinitionsStarted);
-    EXPECT_FALSE (editor.getDropdownType()->isEnabled());
+    EXPECT_FALSE (editor.getWidgets().dropdownType->isEnabled());
     EXPECT_EQ (host.bubbleText, "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those "
                                 "in the connected device.\n");
     EXPECT_EQ (host.bubbleMilliseconds, 10000);
@@ -493,18 +493,18 @@ TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
         devices.setPresetStatus (status);
 
         editor.pollDevice();
-        EXPECT_EQ (editor.getLabelPresetNumber()->getText(), c.number);
-        EXPECT_EQ (editor.getLabelPresetName()->getText(), "Lead");
-        EXPECT_EQ (editor.getLabelSceneName (0)->getText(), "");
-        EXPECT_EQ (editor.getLabelSceneName (1)->getText(), "Chorus");
-        EXPECT_EQ (editor.getLabelSceneNumber (7)->getText(), "Scene 8:");
+        EXPECT_EQ (editor.getWidgets().labelPresetNumber->getText(), c.number);
+        EXPECT_EQ (editor.getWidgets().labelPresetName->getText(), "Lead");
+        EXPECT_EQ (editor.getWidgets().labelSceneName[0]->getText(), "");
+        EXPECT_EQ (editor.getWidgets().labelSceneName[1]->getText(), "Chorus");
+        EXPECT_EQ (editor.getWidgets().labelSceneNumber[7]->getText(), "Scene 8:");
     }
 
     PanelServices::resetDeviceModel();
     editor.pollDevice();
-    EXPECT_EQ (editor.getLabelPresetNumber()->getText(), "");
-    EXPECT_EQ (editor.getLabelPresetName()->getText(), "");
-    EXPECT_EQ (editor.getLabelSceneName (4)->getText(), " ");
+    EXPECT_EQ (editor.getWidgets().labelPresetNumber->getText(), "");
+    EXPECT_EQ (editor.getWidgets().labelPresetName->getText(), "");
+    EXPECT_EQ (editor.getWidgets().labelSceneName[4]->getText(), " ");
 }
 
 TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
@@ -555,12 +555,12 @@ TEST_F (EditorTest, ThePerformancePanelLooksAreFollowedByThePoll)
 
     host.performOpen = true;
     editor.pollDevice();
-    EXPECT_TRUE (editor.getLabelPerformWarning()->isVisible());
+    EXPECT_TRUE (editor.getWidgets().labelPerformWarning->isVisible());
     EXPECT_FALSE (control->isEditEnabled());
 
     host.performOpen = false;
     editor.pollDevice();
-    EXPECT_FALSE (editor.getLabelPerformWarning()->isVisible());
+    EXPECT_FALSE (editor.getWidgets().labelPerformWarning->isVisible());
     EXPECT_TRUE (control->isEditEnabled());
 }
 

@@ -102,7 +102,7 @@ TEST_F (EditorDeviceTest, RefreshingControllersAsksForTheModifiersAndBlock200)
 
 TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
 {
-    auto* control = editor.getDropdownGlobalBlock();
+    auto* control = editor.getWidgets().dropdownGlobalBlock.get();
     ASSERT_NE (control, nullptr);
     const auto amp = firstIdOfType (amplifierType);
     editor.showBlock (amp, false);

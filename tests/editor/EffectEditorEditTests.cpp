@@ -3,6 +3,8 @@
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEdits.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
@@ -335,13 +337,13 @@ TEST_F (EditorEditTest, DisplayValuesAreConvertedByTheirValueClass)
         setFirmware (c.firmware);
         define (amp, param, c.valueClass, 0.0f, 10.0f, c.divisor);
         device.clearRequestLog();
-        editor.sendDisplayValue (amp, param, c.typed);
+        editor.getEdits().sendDisplayValue (amp, param, c.typed);
         settle();
         expectWrites (writes(), { { c.kind, amp, param, c.value } }, c.what);
     }
 
     device.clearRequestLog();
-    editor.sendDisplayValue (amp, 60, 3.0f);
+    editor.getEdits().sendDisplayValue (amp, 60, 3.0f);
     settle();
     expectWrites (writes(), { { 9, amp, 60, 3.0f } }, "without a definition the value as it is");
 }
@@ -575,16 +577,16 @@ TEST_F (EditorEditTest, APageButtonsClickOpensItsPageAndSendsNothing)
     device.clearRequestLog();
     int second = -1;
 
-    for (int i = 1; i < EffectEditorContent::numPageButtons && second < 0; ++i)
-        if (auto* button = editor.getPageButton (i); button != nullptr && editor.getPageOfSlot (i) != nullptr)
+    for (int i = 1; i < EffectEditorPages::numPageButtons && second < 0; ++i)
+        if (auto* button = editor.getPages().getPageButton (i); button != nullptr && editor.getPages().getPageOfSlot (i) != nullptr)
             second = i;
 
     ASSERT_GE (second, 0) << "Amp 1 has a second page";
-    auto* button = editor.getPageButton (second);
-    ASSERT_NE (editor.getCurrentPage(), editor.getPageOfSlot (second));
+    auto* button = editor.getPages().getPageButton (second);
+    ASSERT_NE (editor.getPages().getCurrentPage(), editor.getPages().getPageOfSlot (second));
 
     change (button, ParamChangeKind::click);
-    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (second));
+    EXPECT_EQ (editor.getPages().getCurrentPage(), editor.getPages().getPageOfSlot (second));
     EXPECT_TRUE (writes().empty());
 
     for (auto kind : { ParamChangeKind::doubleClick, ParamChangeKind::continuousChange })

@@ -3,6 +3,8 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "effects/factory/ControlManager.h"
+#include "editor/EffectEditorDispatch.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "files/cabs/CabTestHelpers.h"
@@ -79,7 +81,7 @@ protected:
         cache (block, parameter, intValue, 0.0f, text);
         ParamInfo info;
         ASSERT_TRUE (effects.getParamInfo (block, parameter, 0, info));
-        editor.dispatchParamValue (nullptr, info);
+        editor.getDispatch().dispatchParamValue (nullptr, info);
     }
 
     juce::Component* componentNamed (const juce::String& name)
@@ -129,15 +131,15 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
     cache (amp, 11, 0, 0.65f, "6.50");
     editor.showBlock (amp, false);
 
-    ASSERT_NE (editor.getPageButton (4), nullptr);
-    EXPECT_TRUE (editor.getPageButton (0)->isVisible());
-    EXPECT_EQ (editor.getPageButton (0)->getText(), "Preamp");
-    EXPECT_EQ (editor.getPageButton (1)->getText(), "EQ");
-    EXPECT_EQ (editor.getPageButton (2)->getText(), "Power Amp");
-    EXPECT_EQ (editor.getPageButton (3)->getText(), "Speaker");
-    EXPECT_FALSE (editor.getPageButton (4)->isVisible());
+    ASSERT_NE (editor.getPages().getPageButton (4), nullptr);
+    EXPECT_TRUE (editor.getPages().getPageButton (0)->isVisible());
+    EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Preamp");
+    EXPECT_EQ (editor.getPages().getPageButton (1)->getText(), "EQ");
+    EXPECT_EQ (editor.getPages().getPageButton (2)->getText(), "Power Amp");
+    EXPECT_EQ (editor.getPages().getPageButton (3)->getText(), "Speaker");
+    EXPECT_FALSE (editor.getPages().getPageButton (4)->isVisible());
 
-    const auto* page = editor.getCurrentPage();
+    const auto* page = editor.getPages().getCurrentPage();
     ASSERT_NE (page, nullptr);
     const auto* layout = layouts().findPageLayout (page->layoutId);
     ASSERT_NE (layout, nullptr);

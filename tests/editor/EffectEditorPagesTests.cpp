@@ -4,6 +4,8 @@
 #include "controls/Z3PaintedButton.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorDispatch.h"
+#include "editor/EffectEditorPages.h"
 #include "editor/EffectEditorHost.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
@@ -109,7 +111,7 @@ protected:
         editor.setConfiguration (&settings);
         host.sequencer = &sequencer;
         sequencer.setControlManager (KR5ControlManager::getInstanceWithoutCreating(), nullptr);
-        skinDividerX = editor.getMixerDivider().bounds.getX();
+        skinDividerX = editor.getPages().getMixerDivider().bounds.getX();
     }
 
     ~PagesTest() override
@@ -170,9 +172,9 @@ protected:
     {
         juce::StringArray texts;
 
-        for (int i = 0; i < EffectEditorContent::numPageButtons; ++i)
+        for (int i = 0; i < EffectEditorPages::numPageButtons; ++i)
         {
-            auto* button = editor.getPageButton (i);
+            auto* button = editor.getPages().getPageButton (i);
             texts.add (button != nullptr && button->isVisible() ? button->getText() : "-");
         }
 
@@ -182,7 +184,7 @@ protected:
         return texts;
     }
 
-    juce::String shownPage() const { return editor.getCurrentPage() != nullptr ? editor.getCurrentPage()->name : "-"; }
+    juce::String shownPage() const { return editor.getPages().getCurrentPage() != nullptr ? editor.getPages().getCurrentPage()->name : "-"; }
 
     /** The page control whose parameter name is given, or null. */
     QELEffectParam* controlNamed (const juce::String& name)
@@ -239,10 +241,10 @@ TEST_F (PagesTest, TheVariantFollowsTheCachedSelectorAndTheFirmware)
 
         editor.showBlock (amp, false);
         const auto scope = juce::String::formatted ("selector %d on %d.%d", c.selector, c.major, c.minor);
-        ASSERT_NE (editor.getCurrentVariant(), nullptr) << scope;
-        EXPECT_EQ (editor.getCurrentVariant()->getName(), c.variant) << scope;
+        ASSERT_NE (editor.getPages().getCurrentVariant(), nullptr) << scope;
+        EXPECT_EQ (editor.getPages().getCurrentVariant()->getName(), c.variant) << scope;
         EXPECT_EQ (buttonTexts(), juce::StringArray (c.variant[0] == 'C' ? "C" : "L")) << scope;
-        EXPECT_TRUE (editor.isPageShown());
+        EXPECT_TRUE (editor.getPages().isPageShown());
     }
 }
 
@@ -252,39 +254,39 @@ TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownBut
     editor.showBlock (amp, false);
 
     EXPECT_EQ (buttonTexts(), juce::StringArray ({ "Page 1", "Tone", "-", "Page 3" }));
-    EXPECT_EQ (editor.getPageButton (3)->getAccessibilityLabel(), "Page: Page 3");
-    EXPECT_EQ (editor.getPageButton (1)->getTitle(), "Page: Tone");
-    EXPECT_EQ (editor.getPageOfSlot (2), nullptr);
+    EXPECT_EQ (editor.getPages().getPageButton (3)->getAccessibilityLabel(), "Page: Page 3");
+    EXPECT_EQ (editor.getPages().getPageButton (1)->getTitle(), "Page: Tone");
+    EXPECT_EQ (editor.getPages().getPageOfSlot (2), nullptr);
 
     // A gap-free column from the style's place.
     const auto* style = KR5ControlManager::getInstanceWithoutCreating()->findLabelStyle ("labelPage");
     ASSERT_NE (style, nullptr);
 
-    for (int i = 0; i < EffectEditorContent::numPageButtons; ++i)
-        EXPECT_EQ (editor.getPageButton (i)->getBounds(),
+    for (int i = 0; i < EffectEditorPages::numPageButtons; ++i)
+        EXPECT_EQ (editor.getPages().getPageButton (i)->getBounds(),
                    juce::Rectangle<int> (style->x, style->y + style->height * i, style->width, style->height)) << i;
 
     // The frames follow the selected button.
-    EXPECT_TRUE (editor.getPageButton (0)->isSelected());
-    EXPECT_EQ (editor.getPageStroke().bounds.getY(), (float) style->y);
-    EXPECT_EQ (editor.getPageFill().bounds.getY(), (float) style->y + 1.0f);
+    EXPECT_TRUE (editor.getPages().getPageButton (0)->isSelected());
+    EXPECT_EQ (editor.getPages().getPageStroke().bounds.getY(), (float) style->y);
+    EXPECT_EQ (editor.getPages().getPageFill().bounds.getY(), (float) style->y + 1.0f);
 
-    editor.getPageButton (3)->sendParamChange (ParamChangeKind::click, true, 0);
-    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (3)) << "a click opens the page";
-    EXPECT_FALSE (editor.getPageButton (0)->isSelected());
-    EXPECT_TRUE (editor.getPageButton (3)->isSelected());
-    EXPECT_EQ (editor.getPageStroke().bounds.getY(), (float) (style->y + 3 * style->height));
-    EXPECT_EQ (editor.getPageFill().bounds.getY(), (float) (style->y + 3 * style->height) + 1.0f);
-    EXPECT_EQ (editor.getRememberedPage (ampType), 3);
+    editor.getPages().getPageButton (3)->sendParamChange (ParamChangeKind::click, true, 0);
+    EXPECT_EQ (editor.getPages().getCurrentPage(), editor.getPages().getPageOfSlot (3)) << "a click opens the page";
+    EXPECT_FALSE (editor.getPages().getPageButton (0)->isSelected());
+    EXPECT_TRUE (editor.getPages().getPageButton (3)->isSelected());
+    EXPECT_EQ (editor.getPages().getPageStroke().bounds.getY(), (float) (style->y + 3 * style->height));
+    EXPECT_EQ (editor.getPages().getPageFill().bounds.getY(), (float) (style->y + 3 * style->height) + 1.0f);
+    EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 3);
 
     // A remembered empty slot below the filled count gives way to the first filled one.
-    editor.showPage (editor.getPageButton (2));
-    EXPECT_EQ (editor.getRememberedPage (ampType), 2);
+    editor.getPages().showPage (editor.getPages().getPageButton (2));
+    EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 2);
     editor.showBlock (0, false);
     editor.showBlock (amp, false);
-    EXPECT_EQ (editor.getCurrentPage(), editor.getPageOfSlot (0));
-    EXPECT_TRUE (editor.getPageButton (0)->isSelected());
-    EXPECT_EQ (editor.getRememberedPage (ampType), 0);
+    EXPECT_EQ (editor.getPages().getCurrentPage(), editor.getPages().getPageOfSlot (0));
+    EXPECT_TRUE (editor.getPages().getPageButton (0)->isSelected());
+    EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 0);
 }
 
 TEST_F (PagesTest, PagesOfOneNumberTakeTheSlotByFirmware)
@@ -339,23 +341,23 @@ TEST_F (PagesTest, TheRememberedPageFallsBackToTheFirstAndTheAmpStartsOnTheSecon
 
     cache (amp, distortType, 5);
     editor.showBlock (amp, false);
-    ASSERT_TRUE (editor.selectPage (4));
+    ASSERT_TRUE (editor.getPages().selectPage (4));
     EXPECT_EQ (shownPage(), "B4");
-    EXPECT_EQ (editor.getRememberedPage (ampType), 4);
+    EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 4);
 
     cache (amp, distortType, 0);
-    editor.rebuildPages();
-    EXPECT_EQ (editor.getCurrentVariant()->getName(), "Small");
+    editor.getPages().rebuildPages();
+    EXPECT_EQ (editor.getPages().getCurrentVariant()->getName(), "Small");
     EXPECT_EQ (shownPage(), "S0");
-    EXPECT_TRUE (editor.getPageButton (0)->isSelected());
-    EXPECT_EQ (editor.getRememberedPage (ampType), 0);
+    EXPECT_TRUE (editor.getPages().getPageButton (0)->isSelected());
+    EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 0);
 
     for (const auto ideal : { true, false })
     {
         settings.setDefaultAmpIdeal (ideal);
         KR5EffectEditorContent other { &host, services };
-        EXPECT_EQ (other.getRememberedPage (ampType), ideal ? 1 : 0);
-        EXPECT_EQ (other.getRememberedPage (ampType + 1), 0);
+        EXPECT_EQ (other.getPages().getRememberedPage (ampType), ideal ? 1 : 0);
+        EXPECT_EQ (other.getPages().getRememberedPage (ampType + 1), 0);
     }
 }
 
@@ -372,30 +374,30 @@ TEST_F (PagesTest, SteppingWrapsAndSkipsEmptySlotsAndIsRefusedBehindAToolPanel)
 
     for (const auto& c : { Case { -1, "S2" }, Case { 3, "S0" }, Case { 1, "S1" }, Case { 2, "S2" } })
     {
-        EXPECT_TRUE (editor.selectPage (c.index)) << c.index;
+        EXPECT_TRUE (editor.getPages().selectPage (c.index)) << c.index;
         EXPECT_EQ (shownPage(), c.shown) << c.index;
     }
 
     juce::Component panel;
     host.visiblePanel = &panel;
-    EXPECT_FALSE (editor.selectPage (0));
+    EXPECT_FALSE (editor.getPages().selectPage (0));
     EXPECT_EQ (shownPage(), "S2");
     host.visiblePanel = nullptr;
 
     editor.showBlock (0, false);
-    EXPECT_FALSE (editor.selectPage (0)) << "no button shows";
+    EXPECT_FALSE (editor.getPages().selectPage (0)) << "no button shows";
 
     // Pages 0, 1 and 3: a step from 1 goes to 3 and back.
     layouts().clearEditorControls();
     load ("Amp", variant ("", page ("name=\"P0\" pageNum=\"0\"") + page ("name=\"P1\" pageNum=\"1\"")
                                   + page ("name=\"P3\" pageNum=\"3\"")));
     editor.showBlock (amp, false);
-    ASSERT_TRUE (editor.selectPage (1));
-    ASSERT_TRUE (editor.selectPage (editor.getRememberedPage (ampType) + 1));
+    ASSERT_TRUE (editor.getPages().selectPage (1));
+    ASSERT_TRUE (editor.getPages().selectPage (editor.getPages().getRememberedPage (ampType) + 1));
     EXPECT_EQ (shownPage(), "P3");
-    ASSERT_TRUE (editor.selectPage (editor.getRememberedPage (ampType) - 1));
+    ASSERT_TRUE (editor.getPages().selectPage (editor.getPages().getRememberedPage (ampType) - 1));
     EXPECT_EQ (shownPage(), "P1");
-    ASSERT_TRUE (editor.selectPage (editor.getRememberedPage (ampType) + 3));
+    ASSERT_TRUE (editor.getPages().selectPage (editor.getPages().getRememberedPage (ampType) + 3));
     EXPECT_EQ (shownPage(), "P0") << "past the last filled slot";
 }
 
@@ -410,12 +412,12 @@ TEST_F (PagesTest, ATriggerValueThatKeepsThePageKeepsItsControls)
     drive->getProperties().set ("kept", true);
 
     cache (amp, distortType, 2);
-    editor.rebuildPages();
+    editor.getPages().rebuildPages();
     ASSERT_EQ (editor.getPageControls().size(), 1);
     EXPECT_TRUE (KR5ControlManager::asComponent (editor.getPageControls()[0])->getProperties()["kept"]);
 
     cache (amp, distortType, 5);
-    editor.rebuildPages();
+    editor.getPages().rebuildPages();
     EXPECT_EQ (controlNamed ("Drive"), nullptr);
     EXPECT_NE (controlNamed ("Gain"), nullptr);
 }
@@ -445,8 +447,8 @@ TEST_F (PagesTest, ThePageIsBuiltInThreePassesWithFocusOrderAndWatchers)
         EXPECT_EQ (component->getExplicitFocusOrder(), i + 1) << names[i];
     }
 
-    EXPECT_EQ (editor.getPageButton (0)->getExplicitFocusOrder(), 5);
-    EXPECT_EQ (editor.getPageButton (1)->getExplicitFocusOrder(), 6);
+    EXPECT_EQ (editor.getPages().getPageButton (0)->getExplicitFocusOrder(), 5);
+    EXPECT_EQ (editor.getPages().getPageButton (1)->getExplicitFocusOrder(), 6);
 
     // Placed by the page layout's grids, exact positions as they are.
     const auto* layout = layouts().findPageLayout (mixer1LayoutId);
@@ -464,8 +466,8 @@ TEST_F (PagesTest, ThePageIsBuiltInThreePassesWithFocusOrderAndWatchers)
     EXPECT_EQ (watcher->getEffectId(), amp);
     EXPECT_EQ (watcher->getParamId(), distortBoost);
     EXPECT_EQ (KR5ControlManager::asComponent (watcher)->getParentComponent(), nullptr);
-    EXPECT_EQ (editor.findControl (amp, distortType), editor.getDropdownType());
-    EXPECT_EQ (editor.findControl (amp, distortBoost), watcher);
+    EXPECT_EQ (editor.getDispatch().findControl (amp, distortType), editor.getWidgets().dropdownType.get());
+    EXPECT_EQ (editor.getDispatch().findControl (amp, distortBoost), watcher);
 }
 
 TEST_F (PagesTest, InitialValuesComeFromTheCacheOfTheBlocksChannel)
@@ -526,20 +528,20 @@ TEST_F (PagesTest, TheSequencerAndTheMidiRemotePanelTakeOverTheirPages)
     editor.showBlock (global, false);
     EXPECT_FALSE (sequencer.isVisible()) << "the borrowed sequencer goes back";
     EXPECT_EQ (editor.getPageControls().size(), 1);
-    auto* panel = editor.getEmbeddedPanel();
+    auto* panel = editor.getPages().getEmbeddedPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->isVisible());
     EXPECT_EQ (panel->getParentComponent(), &editor);
     EXPECT_EQ (panel->getPosition(), juce::Point<int> (830, 30));
-    EXPECT_FALSE (editor.isMixerDividerShown()) << "mixerX 0";
+    EXPECT_FALSE (editor.getPages().isMixerDividerShown()) << "mixerX 0";
 
     editor.showBlock (amp, false);
     EXPECT_FALSE (panel->isVisible());
-    EXPECT_TRUE (editor.isMixerDividerShown());
-    EXPECT_EQ (editor.getMixerDivider().bounds.getX(), skinDividerX + (float) layouts().findPageLayout (mixer1LayoutId)->mixerX);
+    EXPECT_TRUE (editor.getPages().isMixerDividerShown());
+    EXPECT_EQ (editor.getPages().getMixerDivider().bounds.getX(), skinDividerX + (float) layouts().findPageLayout (mixer1LayoutId)->mixerX);
 
     editor.showBlock (global, false);
-    EXPECT_EQ (editor.getEmbeddedPanel(), panel) << "created once";
+    EXPECT_EQ (editor.getPages().getEmbeddedPanel(), panel) << "created once";
     EXPECT_TRUE (panel->isVisible());
 }
 
@@ -547,17 +549,17 @@ TEST_F (PagesTest, TheLibraryShowsForOrdinaryBlocksOnPagesThatOfferIt)
 {
     load ("Amp", variant ("", page ("name=\"Main\"") + page ("name=\"Plain\" show_block_library=\"false\"")));
     editor.showBlock (amp, false);
-    auto* library = editor.getDropdownBlockLib();
+    auto* library = editor.getWidgets().dropdownBlockLib.get();
     ASSERT_NE (library, nullptr);
 
     for (const int id : { 0, 1, 199, 200, 1024, 1087, 58 })
     {
-        editor.updateLibraryVisibility ((juce::uint16) id);
+        editor.getPages().updateLibraryVisibility ((juce::uint16) id);
         EXPECT_EQ (library->isVisible(), id == 58) << id;
-        EXPECT_EQ (editor.getLabelBlockLibArrow()->isVisible(), id == 58) << id;
+        EXPECT_EQ (editor.getWidgets().labelBlockLibArrow->isVisible(), id == 58) << id;
     }
 
-    editor.openPage (editor.getPageButton (1));
+    editor.getPages().openPage (editor.getPages().getPageButton (1));
     EXPECT_FALSE (library->isVisible());
 }
 
@@ -568,7 +570,7 @@ TEST_F (PagesTest, DisablingDropsOpenNameEditsAndSkipsPlainLabels)
     editor.showBlock (amp, false);
     editor.setControlsEnabled (true);
 
-    auto& name = *editor.getLabelPresetName();
+    auto& name = *editor.getWidgets().labelPresetName.get();
     name.setText ("Lead", juce::dontSendNotification);
     name.setVisible (true);
     name.showEditor();
@@ -580,9 +582,9 @@ TEST_F (PagesTest, DisablingDropsOpenNameEditsAndSkipsPlainLabels)
     EXPECT_EQ (name.getText(), "Lead") << "the edit was dropped";
     EXPECT_FALSE (editor.areControlsEnabled());
 
-    for (auto* component : { static_cast<juce::Component*> (editor.getChannelButton (0)), static_cast<juce::Component*> (editor.getLabelSceneName (3)),
-                             static_cast<juce::Component*> (editor.getLabelSceneNumber (3)), static_cast<juce::Component*> (editor.getDropdownType()),
-                             static_cast<juce::Component*> (editor.getPageButton (0)), componentNamed ("Drive") })
+    for (auto* component : { static_cast<juce::Component*> (editor.getWidgets().btnChannel[0].get()), static_cast<juce::Component*> (editor.getWidgets().labelSceneName[3].get()),
+                             static_cast<juce::Component*> (editor.getWidgets().labelSceneNumber[3].get()), static_cast<juce::Component*> (editor.getWidgets().dropdownType.get()),
+                             static_cast<juce::Component*> (editor.getPages().getPageButton (0)), componentNamed ("Drive") })
         EXPECT_FALSE (component->isEnabled()) << component->getName();
 
     EXPECT_TRUE (componentNamed ("Section")->isEnabled()) << "plain labels are left alone";
@@ -590,7 +592,7 @@ TEST_F (PagesTest, DisablingDropsOpenNameEditsAndSkipsPlainLabels)
 
     editor.setControlsEnabled (true);
     EXPECT_TRUE (componentNamed ("Drive")->isEnabled());
-    EXPECT_TRUE (editor.getPageButton (0)->isEnabled());
+    EXPECT_TRUE (editor.getPages().getPageButton (0)->isEnabled());
 }
 
 TEST_F (PagesTest, ClosingThePickersCanKeepThePushpinAndTheSearchText)
@@ -663,7 +665,7 @@ TEST_F (PagesTest, ValuesReachEveryControlOfTheParameterByItsClass)
         info.intValue = intValue;
         info.value = value;
         info.text = text;
-        editor.dispatchParamValue (nullptr, info);
+        editor.getDispatch().dispatchParamValue (nullptr, info);
     };
 
     push (20, 7, 0.0f, "B");
@@ -700,15 +702,15 @@ TEST_F (PagesTest, ValuesReachEveryControlOfTheParameterByItsClass)
     auto* foreign = bind (Z3MeterCtrl::create (Z3MeterCtrlProperties()), 20);
     foreign->setEffectId (59);
     juce::Array<QELEffectParam*> found;
-    editor.findControls (amp, 20, found);
+    editor.getDispatch().findControls (amp, 20, found);
     ASSERT_EQ (found.size(), 1);
     EXPECT_EQ (found[0], static_cast<QELEffectParam*> (dropDown));
-    EXPECT_EQ (editor.findControl (59, 20), static_cast<QELEffectParam*> (foreign));
-    EXPECT_EQ (editor.findControl (amp, 99), nullptr);
+    EXPECT_EQ (editor.getDispatch().findControl (59, 20), static_cast<QELEffectParam*> (foreign));
+    EXPECT_EQ (editor.getDispatch().findControl (amp, 99), nullptr);
 
     found.clear();
-    editor.findControls (amp, editor.getTypeSelectorParamId(), found);
-    EXPECT_TRUE (found.contains (editor.getDropdownType()));
+    editor.getDispatch().findControls (amp, editor.getTypeSelectorParamId(), found);
+    EXPECT_TRUE (found.contains (editor.getWidgets().dropdownType.get()));
 }
 
 TEST_F (PagesTest, AControllingParameterShowsOrHidesItsControl)
@@ -746,12 +748,12 @@ TEST_F (PagesTest, AControllingParameterShowsOrHidesItsControl)
             cache (amp, distortType, c.cached, 0.0f, c.text);
 
         component->setVisible (! c.shown);
-        editor.updateControlVisibility (control);
+        editor.getDispatch().updateControlVisibility (control);
         EXPECT_EQ (component->isVisible(), c.shown) << c.words.joinIntoString ("|") << " " << c.cached << " " << c.text;
     }
 
     control->hasControllingParam = false;
     component->setVisible (false);
-    editor.updateControlVisibility (control);
+    editor.getDispatch().updateControlVisibility (control);
     EXPECT_FALSE (component->isVisible()) << "a control without one is left alone";
 }

@@ -6,6 +6,8 @@
 #include "effects/factory/ControlManager.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorGraphs.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
@@ -217,7 +219,7 @@ TEST (EffectEditorValues, AnalyzerPowerBecomesALevelFromMinus110To10Decibels)
     for (const auto& c : { Case { 1.0f, 110.0f / 120.0f }, Case { 1.0e-12f, 0.0f }, Case { 1.0e-11f, 0.0f },
                            Case { 100.0f, 1.0f }, Case { 1.0e6f, 1.0f }, Case { 0.0f, 0.0f }, Case { -3.0f, 0.0f },
                            Case { std::nanf (""), 0.0f }, Case { 0.1f, 100.0f / 120.0f } })
-        EXPECT_NEAR (EffectEditorContent::getAnalyzerLevel (c.power), c.level, 1.0e-6f) << c.power;
+        EXPECT_NEAR (EffectEditorGraphs::getAnalyzerLevel (c.power), c.level, 1.0e-6f) << c.power;
 
     EXPECT_EQ (EffectEditorContent::getNoteNumber ("F#"), 6);
     EXPECT_EQ (EffectEditorContent::getNoteNumber ("C"), 0);
@@ -338,14 +340,14 @@ TEST_F (ValuesTest, ATriggerValueRebuildsThePagesWhicheverBlockItComesFrom)
     ASSERT_NE (layouts.getEditorControls (10), nullptr);
 
     editor.showBlock (amp, false);
-    ASSERT_EQ (editor.getCurrentVariant(), nullptr) << "no pages built yet";
+    ASSERT_EQ (editor.getPages().getCurrentVariant(), nullptr) << "no pages built yet";
 
     editor.onParamValueText (reply (amp, 47, "x")); // no trigger
-    EXPECT_EQ (editor.getCurrentVariant(), nullptr);
+    EXPECT_EQ (editor.getPages().getCurrentVariant(), nullptr);
 
     constexpr juce::uint16 boost = 46;
     editor.onParamValueText (reply (3, boost, "On")); // the listed trigger, from a modifier block
-    EXPECT_NE (editor.getCurrentVariant(), nullptr) << "the pages were rebuilt";
+    EXPECT_NE (editor.getPages().getCurrentVariant(), nullptr) << "the pages were rebuilt";
 
     layouts.clearEditorControls();
 }
@@ -433,8 +435,8 @@ TEST_F (ValuesTest, ANewChangeNumberAsksForTheCurveOnce)
     editor.showBlock (amp, false);
     auto* graph = addGraph ({ 0, 2 }, false);
 
-    editor.pollGraphValues (false);
-    editor.pollGraphValues (false);
+    editor.getGraphs().pollGraphValues (false);
+    editor.getGraphs().pollGraphValues (false);
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (graphValueKind), (std::vector<std::array<int, 3>> { { 34, amp, 0 }, { 34, amp, 2 } }));
 
@@ -444,7 +446,7 @@ TEST_F (ValuesTest, ANewChangeNumberAsksForTheCurveOnce)
     EXPECT_EQ (graph->getDisplay()->getCurve (2)->sampleCount, SimulatedParameters::graphPoints);
 
     device.clearRequestLog();
-    editor.pollGraphValues (false);
+    editor.getGraphs().pollGraphValues (false);
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (graphValueKind).size(), 2u);
     EXPECT_TRUE (requestsOfKind (graphDataKind).empty()) << "the same number asks nothing";
@@ -471,9 +473,9 @@ TEST_F (ValuesTest, ASharedKeyAsksTheFirstTraceAndSetsAllFourKeys)
     auto* graph = addGraph ({ 1, 2, 3 }, true);
     graph->getTrace (3).markerParamId = 40;
 
-    editor.pollGraphValues (false);
+    editor.getGraphs().pollGraphValues (false);
     const auto sent = requests();
-    editor.updateGraphKey (4, 9);
+    editor.getGraphs().updateGraphKey (4, 9);
     ASSERT_TRUE (settle());
 
     EXPECT_EQ (requestsOfKind (graphValueKind), (std::vector<std::array<int, 3>> { { 34, amp, 1 } }));
@@ -487,11 +489,11 @@ TEST_F (ValuesTest, ASharedKeyAsksTheFirstTraceAndSetsAllFourKeys)
     juce::ignoreUnused (sent);
 
     juce::Array<Z3GraphCtrl*> graphs;
-    editor.collectGraphsWithTrace (4, graphs);
+    editor.getGraphs().collectGraphsWithTrace (4, graphs);
     EXPECT_TRUE (graphs.isEmpty()) << "trace 4 matches no graph";
-    editor.collectGraphsWithTrace (2, graphs);
+    editor.getGraphs().collectGraphsWithTrace (2, graphs);
     EXPECT_EQ (graphs.size(), 1);
-    EXPECT_EQ (editor.findFirstActiveGraph(), nullptr) << "trace 0 is not enabled";
+    EXPECT_EQ (editor.getGraphs().findFirstActiveGraph(), nullptr) << "trace 0 is not enabled";
 }
 
 TEST_F (ValuesTest, TheAnalyzerDrawsItsResolutionBoundedAndAtMostTheReceivedPoints)
@@ -646,17 +648,17 @@ TEST_F (ValuesTest, TheWheelAndContrastPreferencesReachEveryPageControl)
     auto* meter = addControl (Z3MeterCtrl::create (Z3MeterCtrlProperties()), amp, 21);
 
     settings.setMouseScrolling (2);
-    editor.applyMouseScrolling();
+    editor.getPages().applyMouseScrolling();
     EXPECT_TRUE (label->isWheelEnabled());
     EXPECT_TRUE (label->isWheelReversed());
 
     settings.setMouseScrolling (3);
-    editor.applyMouseScrolling();
+    editor.getPages().applyMouseScrolling();
     EXPECT_FALSE (label->isWheelEnabled());
     EXPECT_FALSE (meter->isWheelEnabled());
 
     settings.setMouseScrolling (1);
-    editor.applyMouseScrolling();
+    editor.getPages().applyMouseScrolling();
     EXPECT_TRUE (label->isWheelEnabled());
     EXPECT_FALSE (label->isWheelReversed());
 
@@ -665,13 +667,13 @@ TEST_F (ValuesTest, TheWheelAndContrastPreferencesReachEveryPageControl)
     for (const auto& [contrast, opacity] : { std::pair { 1, 0.5f }, std::pair { 2, 0.75f }, std::pair { 3, 1.0f } })
     {
         settings.setKnobContrast (contrast);
-        editor.applyKnobContrast();
+        editor.getPages().applyKnobContrast();
         EXPECT_FLOAT_EQ (knob->getArcOpacity(), opacity) << contrast;
     }
 
     editor.setConfiguration (nullptr);
     settings.setKnobContrast (1);
-    editor.applyKnobContrast();
+    editor.getPages().applyKnobContrast();
     EXPECT_FLOAT_EQ (knob->getArcOpacity(), 1.0f) << "no configuration";
 }
 

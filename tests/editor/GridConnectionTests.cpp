@@ -1,5 +1,6 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitConnections.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
@@ -155,7 +156,7 @@ TEST_F (GridConnectionTest, AJackShowsOnlyTheJacksThatCanBeTheOtherEndAndLightsT
                 candidates.insert ({ row, c.column + 1 });
         }
 
-        EXPECT_EQ (grid.getSelectedJack(), grid.getJack (c.row, c.column, c.inputSide));
+        EXPECT_EQ (grid.getConnections().getSelectedJack(), grid.getJack (c.row, c.column, c.inputSide));
         EXPECT_EQ (jacksWhere (! c.inputSide, isVisible), candidates);
         EXPECT_EQ (jacksWhere (! c.inputSide, isTargeted), candidates);
         EXPECT_EQ (jacksWhere (c.inputSide, isVisible), (CellSet { { c.row, c.column } })) << "only the clicked jack of its side";
@@ -174,33 +175,33 @@ TEST_F (GridConnectionTest, JoinedJacksAreMarkedAndTheSelectedJackClickedAgainSt
     EXPECT_EQ (jacksWhere (true, isJoined), (CellSet { { 1, 3 }, { 4, 3 } }));
 
     click (1, 2, false);
-    EXPECT_EQ (grid.getSelectedJack(), grid.getJack (1, 2, false));
+    EXPECT_EQ (grid.getConnections().getSelectedJack(), grid.getJack (1, 2, false));
     EXPECT_TRUE (grid.getJack (1, 2, false)->getToggleState());
     EXPECT_EQ (jacksWhere (true, isJoined), (CellSet { { 1, 3 }, { 4, 3 } }));
     EXPECT_TRUE (connectEntries().empty()) << "no connection was made";
 
     grid.clearSelection();
-    EXPECT_EQ (grid.getSelectedJack(), nullptr);
+    EXPECT_EQ (grid.getConnections().getSelectedJack(), nullptr);
     EXPECT_EQ (jacksWhere (false, isVisible).size(), 6u * 13u) << "every jack shows again";
 }
 
 TEST_F (GridConnectionTest, ThePairRuleGivesSourceAndDestinationAndAnIllegalPairStartsANewSelection)
 {
     Cell source, destination;
-    ASSERT_TRUE (grid.getConnectionEnds (*grid.getJack (1, 6, true), *grid.getJack (1, 2, false), source, destination));
+    ASSERT_TRUE (grid.getConnections().getConnectionEnds (*grid.getJack (1, 6, true), *grid.getJack (1, 2, false), source, destination));
     EXPECT_EQ (std::pair (source.row, source.column), std::pair (1, 2));
     EXPECT_EQ (std::pair (destination.row, destination.column), std::pair (1, 6));
 
-    ASSERT_TRUE (grid.getConnectionEnds (*grid.getJack (0, 3, false), *grid.getJack (5, 4, true), source, destination));
+    ASSERT_TRUE (grid.getConnections().getConnectionEnds (*grid.getJack (0, 3, false), *grid.getJack (5, 4, true), source, destination));
     EXPECT_EQ (std::pair (source.row, source.column), std::pair (0, 3));
     EXPECT_EQ (std::pair (destination.row, destination.column), std::pair (5, 4));
 
-    EXPECT_FALSE (grid.getConnectionEnds (*grid.getJack (1, 6, true), *grid.getJack (2, 2, false), source, destination));
-    EXPECT_FALSE (grid.getConnectionEnds (*grid.getJack (1, 6, false), *grid.getJack (1, 4, true), source, destination));
+    EXPECT_FALSE (grid.getConnections().getConnectionEnds (*grid.getJack (1, 6, true), *grid.getJack (2, 2, false), source, destination));
+    EXPECT_FALSE (grid.getConnections().getConnectionEnds (*grid.getJack (1, 6, false), *grid.getJack (1, 4, true), source, destination));
 
     click (1, 6, true);
     click (2, 2, false);
-    EXPECT_EQ (grid.getSelectedJack(), grid.getJack (2, 2, false)) << "the second jack starts a new connection";
+    EXPECT_EQ (grid.getConnections().getSelectedJack(), grid.getJack (2, 2, false)) << "the second jack starts a new connection";
     EXPECT_TRUE (grid.getBlock (2, 2)->getToggleState());
     EXPECT_FALSE (connectOperation().isRunning());
 }
@@ -242,7 +243,7 @@ TEST_F (GridConnectionTest, ConnectionsToTheNextColumnNeedOneEntryAndShuntsOnlyI
     {
         devices.runOperations (true);
         rebuildFrom (c.status);
-        grid.connectCells ({ 0, 3 }, { 5, 4 });
+        grid.getConnections().connectCells ({ 0, 3 }, { 5, 4 });
         EXPECT_EQ (placements(), c.shunts);
         EXPECT_EQ (connectEntries(), (std::vector<std::tuple<int, int, int>> { { 18, 29, 1 } }));
     }
@@ -255,7 +256,7 @@ TEST_F (GridConnectionTest, CellsOutsideTheGridOrAnIllegalPairConnectNothing)
     for (auto [source, destination] : { std::pair<Cell, Cell> { { -1, 0 }, { 0, 1 } }, { { 0, 13 }, { 0, 14 } },
                                         { { 6, 2 }, { 6, 3 } }, { { 2, 5 }, { 2, 3 } }, { { 2, 5 }, { 4, 7 } } })
     {
-        grid.connectCells (source, destination);
+        grid.getConnections().connectCells (source, destination);
         EXPECT_TRUE (devices.getRunningOperations().isEmpty()) << source.row << ", " << source.column;
     }
 }
@@ -271,14 +272,14 @@ TEST_F (GridConnectionTest, JoinedJacksOrADoubleClickedCableSendOneDisconnectEnt
 
     devices.runOperations (true);
     click (1, 3, true);
-    ASSERT_NE (grid.getSelectedJack(), nullptr);
-    auto* cable = grid.findCable ({ 1, 2 }, { 1, 3 });
+    ASSERT_NE (grid.getConnections().getSelectedJack(), nullptr);
+    auto* cable = grid.getConnections().findCable ({ 1, 2 }, { 1, 3 });
     ASSERT_NE (cable, nullptr);
     cable->mouseDown (WidgetTesting::mouseEventAt (*cable, cable->getStartPoint().toFloat(), {}, 1));
     EXPECT_TRUE (cable->getToggleState());
-    EXPECT_EQ (grid.getSelectedCable(), cable);
+    EXPECT_EQ (grid.getConnections().getSelectedCable(), cable);
     EXPECT_FALSE (connectOperation().isRunning()) << "a single click only selects";
-    EXPECT_EQ (grid.getSelectedJack(), nullptr) << "the cable click drops the jack";
+    EXPECT_EQ (grid.getConnections().getSelectedJack(), nullptr) << "the cable click drops the jack";
     EXPECT_EQ (grid.getSelectedBlockId(), 0);
     EXPECT_EQ (jacksWhere (true, isVisible).size(), 6u * 13u);
     EXPECT_TRUE (overHighlighted().empty());
@@ -287,8 +288,8 @@ TEST_F (GridConnectionTest, JoinedJacksOrADoubleClickedCableSendOneDisconnectEnt
     WidgetTesting::pumpMessages();
     EXPECT_EQ (connectEntries(), (std::vector<std::tuple<int, int, int>> { { 13, 19, 2 } }));
 
-    EXPECT_FALSE (grid.disconnectSelectedCable()) << "Block Connect runs already";
-    EXPECT_FALSE (grid.disconnectCable (nullptr));
+    EXPECT_FALSE (grid.getConnections().disconnectSelectedCable()) << "Block Connect runs already";
+    EXPECT_FALSE (grid.getConnections().disconnectCable (nullptr));
 }
 
 TEST_F (GridConnectionTest, WithEveryShuntInUseAConnectionNeedingOneWarnsAndStartsNothing)
@@ -301,7 +302,7 @@ TEST_F (GridConnectionTest, WithEveryShuntInUseAConnectionNeedingOneWarnsAndStar
     status.setRoutingEntry (deviceCell (0, 0), { 58, 0 });
     rebuildFrom (status);
 
-    grid.connectCells ({ 0, 0 }, { 0, 13 });
+    grid.getConnections().connectCells ({ 0, 0 }, { 0, 13 });
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "Warning: Exceeded the number of shunts available.\n"
                                               "Please choose a different connection or insert one or more effect blocks.");
@@ -311,7 +312,7 @@ TEST_F (GridConnectionTest, WithEveryShuntInUseAConnectionNeedingOneWarnsAndStar
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
 
     // Between occupied cells no shunt is needed.
-    grid.connectCells ({ 0, 1 }, { 3, 2 });
+    grid.getConnections().connectCells ({ 0, 1 }, { 3, 2 });
     EXPECT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (connectEntries(), (std::vector<std::tuple<int, int, int>> { { 6, 15, 1 } }));
     EXPECT_FALSE (insertOperation().isRunning());
@@ -323,14 +324,14 @@ TEST_F (GridConnectionTest, ARunningInsertOrConnectLeavesNoHalfMadeConnection)
 
     // "Insert Block" runs: without the shunts the entries would join empty cells.
     ASSERT_TRUE (devices.insertBlock (0, 70));
-    grid.connectCells ({ 2, 3 }, { 2, 5 });
+    grid.getConnections().connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (connectOperation().isRunning());
     EXPECT_EQ (insertOperation().insertList.size(), 1) << "the running insert is left alone";
 
     // "Block Connect" runs: no shunt is placed for a connection that would be dropped.
     devices.runOperations (true);
     ASSERT_TRUE (devices.startBlockConnect ({}));
-    grid.connectCells ({ 2, 3 }, { 2, 5 });
+    grid.getConnections().connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (insertOperation().isRunning());
     EXPECT_TRUE (connectOperation().connectList.isEmpty());
 }
@@ -340,31 +341,31 @@ TEST_F (GridConnectionTest, DisconnectAllRemovesEveryInputThenEveryOutputOfTheSe
     rebuildFrom (makeStatus ({ { 0, 2, 58 }, { 3, 2, 62 }, { 1, 3, 70 }, { 0, 4, 74 }, { 5, 4, 78 }, { 4, 9, 80 } },
                              { { { 0, 2 }, { 1, 3 } }, { { 3, 2 }, { 1, 3 } }, { { 1, 3 }, { 0, 4 } }, { { 1, 3 }, { 5, 4 } } }));
 
-    EXPECT_FALSE (grid.disconnectSelectedBlock()) << "no block selected";
-    EXPECT_TRUE (grid.hasConnections (1, 3));
-    EXPECT_FALSE (grid.hasConnections (4, 9));
-    EXPECT_FALSE (grid.hasConnections (-1, 3));
+    EXPECT_FALSE (grid.getConnections().disconnectSelectedBlock()) << "no block selected";
+    EXPECT_TRUE (grid.getConnections().hasConnections (1, 3));
+    EXPECT_FALSE (grid.getConnections().hasConnections (4, 9));
+    EXPECT_FALSE (grid.getConnections().hasConnections (-1, 3));
 
     grid.selectCell (1, 3);
-    EXPECT_TRUE (grid.disconnectSelectedBlock());
+    EXPECT_TRUE (grid.getConnections().disconnectSelectedBlock());
     EXPECT_EQ (connectEntries(), (std::vector<std::tuple<int, int, int>> { { 12, 19, 2 }, { 15, 19, 2 }, { 19, 24, 2 }, { 19, 29, 2 } }));
 
     devices.runOperations (true);
     grid.selectCell (4, 9);
-    EXPECT_TRUE (grid.disconnectSelectedBlock());
+    EXPECT_TRUE (grid.getConnections().disconnectSelectedBlock());
     EXPECT_TRUE (connectOperation().isRunning()) << "started with an empty list";
     EXPECT_TRUE (connectEntries().empty());
 }
 
 TEST_F (GridConnectionTest, JackAndHighlightSettersTakeACellARowAColumnOrEverything)
 {
-    grid.setJackTargeted (-1, -1, true, true);
+    grid.getConnections().setJackTargeted (-1, -1, true, true);
     EXPECT_EQ (jacksWhere (true, isTargeted).size(), 6u * 13u);
-    grid.setJackTargeted (2, 0, true, false); // column 0 has no input jack
-    grid.setJackTargeted (7, 2, true, false); // outside: ignored
-    grid.setJackTargeted (-1, 2, true, false); // only both -1 mean every cell
+    grid.getConnections().setJackTargeted (2, 0, true, false); // column 0 has no input jack
+    grid.getConnections().setJackTargeted (7, 2, true, false); // outside: ignored
+    grid.getConnections().setJackTargeted (-1, 2, true, false); // only both -1 mean every cell
     EXPECT_EQ (jacksWhere (true, isTargeted).size(), 6u * 13u);
-    grid.setJackTargeted (2, 5, true, false);
+    grid.getConnections().setJackTargeted (2, 5, true, false);
     EXPECT_EQ (jacksWhere (true, isTargeted).size(), 6u * 13u - 1);
 
     grid.setOverHighlight (3, -1, true, false);
@@ -384,4 +385,98 @@ TEST_F (GridConnectionTest, JackAndHighlightSettersTakeACellARowAColumnOrEveryth
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 14; ++c)
             EXPECT_EQ (grid.getBlock (r, c)->isDownHighlighted(), c == 2);
+}
+
+TEST_F (GridConnectionTest, ADropOnABlockOrItsJackConnectsAndAnyOtherDropEndsTheConnectMode)
+{
+    struct Case
+    {
+        const char* what;
+        int row, column;
+        bool onJack;
+        std::vector<std::tuple<int, int, int>> entries; // empty: the mode ends, nothing starts
+    };
+
+    const auto status = makeStatus ({ { 1, 2, 58 }, { 1, 3, 62 }, { 4, 3, 70 }, { 3, 2, 74 } });
+    grid.setVisible (true); // what the mouse finds
+    const auto connect = GridUnitContent::connectAction;
+
+    for (const auto& c : { Case { "the block beside", 1, 3, false, { { deviceCell (1, 2), deviceCell (1, 3), connect } } },
+                           Case { "a block of the next column's other row", 4, 3, false, { { deviceCell (1, 2), deviceCell (4, 3), connect } } },
+                           Case { "the input jack of the block beside", 1, 3, true, { { deviceCell (1, 2), deviceCell (1, 3), connect } } },
+                           Case { "a block of the same column", 3, 2, false, {} },
+                           Case { "the background outside the cells", -1, -1, false, {} } })
+    {
+        SCOPED_TRACE (c.what);
+        devices.runOperations (true);
+        rebuildFrom (status);
+        grid.clearSelection();
+        click (1, 2, false);
+        ASSERT_TRUE (grid.getConnections().isConnecting());
+
+        juce::Point<int> point (2, 2);
+
+        if (c.onJack)
+            point = grid.getLocalPoint (grid.getJack (c.row, c.column, true), grid.getJack (c.row, c.column, true)->getArtBounds().getCentre());
+        else if (c.row >= 0)
+            point = grid.getBlock (c.row, c.column)->getBounds().getCentre();
+
+        EXPECT_EQ (grid.getConnections().dropAt (point), ! c.entries.empty());
+        EXPECT_EQ (connectOperation().isRunning(), ! c.entries.empty());
+
+        if (connectOperation().isRunning())
+            EXPECT_EQ (connectEntries(), c.entries);
+
+        if (c.entries.empty())
+        {
+            EXPECT_FALSE (grid.getConnections().isConnecting()) << "a failed drop ends the mode";
+            EXPECT_TRUE (jacksWhere (true, isTargeted).empty());
+            EXPECT_TRUE (overHighlighted().empty());
+            EXPECT_TRUE (grid.getBlock (1, 2)->getToggleState()) << "the block stays selected";
+        }
+    }
+}
+
+TEST_F (GridConnectionTest, ADropWhereThePressWasKeepsTheModeAndEscapeEndsIt)
+{
+    rebuildFrom (makeStatus ({ { 1, 2, 58 }, { 1, 3, 62 } }));
+    grid.setVisible (true);
+    click (1, 2, false);
+    auto* jack = grid.getJack (1, 2, false);
+
+    EXPECT_FALSE (grid.getConnections().dropAt (grid.getLocalPoint (jack, jack->getArtBounds().getCentre())));
+    EXPECT_TRUE (grid.getConnections().isConnecting()) << "a press released in place is a click";
+
+    EXPECT_TRUE (grid.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (grid.getConnections().isConnecting());
+    EXPECT_TRUE (jacksWhere (true, isTargeted).empty());
+    EXPECT_TRUE (grid.getBlock (1, 2)->getToggleState()) << "Escape ends only the connect mode";
+    EXPECT_TRUE (jack->isShown() && grid.getJack (1, 2, true)->isShown()) << "the block shows its own jacks again";
+    EXPECT_FALSE (connectOperation().isRunning());
+}
+
+TEST_F (GridConnectionTest, AJacksHitAreaCoversTheCellsEdgeOnlyWhileTheJackShows)
+{
+    rebuildFrom (makeStatus ({ { 1, 2, 58 }, { 1, 3, 62 } }));
+    grid.setVisible (true);
+    auto* output = grid.getJack (1, 2, false);
+    auto* block = grid.getBlock (1, 2);
+    const auto overEdge = grid.getLocalPoint (output, juce::Point<int> (1, output->getHeight() / 2));
+    ASSERT_TRUE (block->getBounds().contains (overEdge));
+
+    EXPECT_EQ (grid.getComponentAt (overEdge), block) << "an unselected block keeps its edge";
+    EXPECT_EQ (grid.getComponentAt (grid.getLocalPoint (output, output->getArtBounds().getCentre())), output)
+        << "the drawn jack always takes presses";
+
+    grid.selectCell (1, 2);
+    ASSERT_TRUE (output->isShown());
+    EXPECT_EQ (grid.getComponentAt (overEdge), output);
+    EXPECT_EQ (grid.getComponentAt (block->getBounds().getCentre()), block);
+
+    click (1, 2, false);
+    auto* target = grid.getJack (1, 3, true);
+    ASSERT_TRUE (target->isTargeted());
+    const auto targetEdge = grid.getLocalPoint (target, juce::Point<int> (target->getWidth() - 2, target->getHeight() / 2));
+    EXPECT_TRUE (grid.getBlock (1, 3)->getBounds().contains (targetEdge));
+    EXPECT_EQ (grid.getComponentAt (targetEdge), target) << "a target takes presses over its cell's edge";
 }

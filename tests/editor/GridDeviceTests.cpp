@@ -2,6 +2,8 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitConnections.h"
+#include "editor/GridUnitMoves.h"
 #include "support/GridOnlyWindow.h"
 
 namespace
@@ -125,10 +127,10 @@ TEST_F (GridDeviceTest, TwoJackClicksPlaceTwoShuntsThenConnectAndTheCablesComeBa
     EXPECT_EQ (gridRequests(), (std::vector<R> { { 48, 26, 0 }, { 50, 1024, 0 }, { 48, 38, 0 }, { 50, 1025, 0 },
                                                  { 53, 120, 26 }, { 53, 126, 32 }, { 53, 132, 38 }, { 53, 138, 44 } }));
 
-    ASSERT_TRUE (tickWindowUntil ([this] { return grid.getNumCables() == 4; }));
+    ASSERT_TRUE (tickWindowUntil ([this] { return grid.getConnections().getNumCables() == 4; }));
 
     for (int column = 4; column <= 7; ++column)
-        EXPECT_NE (grid.findCable ({ 2, column - 1 }, { 2, column }), nullptr) << column;
+        EXPECT_NE (grid.getConnections().findCable ({ 2, column - 1 }, { 2, column }), nullptr) << column;
 
     EXPECT_EQ (grid.getBlockIdAt (2, 4), 1024);
     EXPECT_EQ (grid.getBlockIdAt (2, 6), 1025);
@@ -145,10 +147,10 @@ TEST_F (GridDeviceTest, ARowMoveSendsTheCursorAndOneMovePerStepAndTheSavedBlockI
     grid.selectCell (1, 5);
 
     auto& button = *grid.getRowSelector()->getHandle (1);
-    grid.sliderDragStarted (button);
+    grid.getMoves().sliderDragStarted (button);
     button.setCurrentIndex (3);
-    grid.sliderDragMoved (button);
-    grid.sliderDragEnded (button);
+    grid.getMoves().sliderDragMoved (button);
+    grid.getMoves().sliderDragEnded (button);
     button.setCurrentIndex (1);
 
     ASSERT_TRUE (tickWindowUntil ([this] { return operationsEnded(); }));
@@ -158,6 +160,6 @@ TEST_F (GridDeviceTest, ARowMoveSendsTheCursorAndOneMovePerStepAndTheSavedBlockI
     ASSERT_TRUE (tickWindowUntil ([this] { return grid.getBlockIdAt (3, 5) == 58; }));
     EXPECT_EQ (grid.getBlockIdAt (1, 5), 62);
     EXPECT_EQ (grid.getBlockIdAt (2, 0), 70);
-    EXPECT_FALSE (grid.isPreviewShown());
+    EXPECT_FALSE (grid.getMoves().isPreviewShown());
     EXPECT_EQ (grid.getSelectedBlockId(), 58) << "selected again by id";
 }

@@ -1,6 +1,8 @@
 #include "commands/Ded3CommandTarget.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitConnections.h"
+#include "editor/GridUnitMoves.h"
 #include "support/GridOnlyWindow.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
@@ -72,7 +74,7 @@ struct GridMoveTest : public ::testing::Test
     {
         button.setTopLeftPosition (button.getPosition() + offset);
         button.setCurrentIndex (slot);
-        grid.sliderDragMoved (button);
+        grid.getMoves().sliderDragMoved (button);
     }
 
     /** The ids shown in a row or a column. */
@@ -177,10 +179,10 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     auto& button = rowButton (1);
     const auto rowArea = grid.getBlock (1, 0)->getBounds().getUnion (grid.getBlock (1, 13)->getBounds());
 
-    grid.sliderDragStarted (button);
-    ASSERT_NE (grid.getDragImage(), nullptr);
-    EXPECT_EQ (grid.getDragImage()->getBounds(), rowArea);
-    EXPECT_EQ (grid.getNumCables(), 0) << "no cables while dragging";
+    grid.getMoves().sliderDragStarted (button);
+    ASSERT_NE (grid.getMoves().getDragImage(), nullptr);
+    EXPECT_EQ (grid.getMoves().getDragImage()->getBounds(), rowArea);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0) << "no cables while dragging";
     EXPECT_EQ (idsOfRow (1), originalRow (1));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isDownHighlighted(); }), lineCells (1, -1));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isDimmed(); }).size(), 84u);
@@ -194,8 +196,8 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     EXPECT_EQ (idsOfRow (4), emptyLine14) << "the slot the dragged row will take";
     EXPECT_EQ (idsOfRow (5), originalRow (5));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isOverHighlighted(); }), lineCells (4, -1));
-    EXPECT_EQ (grid.getDragImage()->getBounds(), rowArea.translated (3, 40)) << "the snapshot follows the button";
-    EXPECT_EQ (grid.getNumCables(), 0);
+    EXPECT_EQ (grid.getMoves().getDragImage()->getBounds(), rowArea.translated (3, 40)) << "the snapshot follows the button";
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0);
 
     // The device's changes wait until the drag ends.
     auto changed = fullStatus();
@@ -210,15 +212,15 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     EXPECT_TRUE (blocksWhere ([] (auto& b) { return b.isOverHighlighted(); }).empty());
     dragTo (button, 4, { 3, 40 });
 
-    grid.sliderDragEnded (button);
+    grid.getMoves().sliderDragEnded (button);
     ASSERT_TRUE (moveOperation().isRunning());
     EXPECT_EQ (moveOperation().cellArg, 1);
     EXPECT_EQ (moveOperation().numberArg, 7);
     EXPECT_EQ (moveOperation().loopLimit, 3u);
-    EXPECT_EQ (grid.getDragImage(), nullptr);
+    EXPECT_EQ (grid.getMoves().getDragImage(), nullptr);
     EXPECT_TRUE (blocksWhere ([] (auto& b) { return b.isDimmed() || b.isDownHighlighted() || b.isOverHighlighted(); }).empty());
     EXPECT_TRUE (grid.isReselectIdPending());
-    EXPECT_TRUE (grid.isPreviewShown()) << "the grid waits for the new routing";
+    EXPECT_TRUE (grid.getMoves().isPreviewShown()) << "the grid waits for the new routing";
 
     // The moved routing arrives: the block selected before the drag is selected again by id.
     auto moved = fullStatus();
@@ -243,9 +245,9 @@ TEST_F (GridMoveTest, DraggingColumnTenToSlotSevenShiftsColumnsRightAndMovesColu
     rebuildFrom (fullStatus());
     auto& button = columnButton (10);
 
-    grid.sliderDragStarted (button);
+    grid.getMoves().sliderDragStarted (button);
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isDownHighlighted(); }), lineCells (-1, 10));
-    EXPECT_EQ (grid.getDragImage()->getBounds(), grid.getBlock (0, 10)->getBounds().getUnion (grid.getBlock (5, 10)->getBounds()));
+    EXPECT_EQ (grid.getMoves().getDragImage()->getBounds(), grid.getBlock (0, 10)->getBounds().getUnion (grid.getBlock (5, 10)->getBounds()));
 
     dragTo (button, 7, { -200, 0 });
     EXPECT_EQ (idsOfColumn (10), originalColumn (9));
@@ -256,7 +258,7 @@ TEST_F (GridMoveTest, DraggingColumnTenToSlotSevenShiftsColumnsRightAndMovesColu
     EXPECT_EQ (idsOfColumn (11), originalColumn (11));
     EXPECT_EQ (blocksWhere ([] (auto& b) { return b.isOverHighlighted(); }), lineCells (-1, 7));
 
-    grid.sliderDragEnded (button);
+    grid.getMoves().sliderDragEnded (button);
     ASSERT_TRUE (moveOperation().isRunning());
     EXPECT_EQ (moveOperation().cellArg, 60);
     EXPECT_EQ (moveOperation().numberArg, 4);
@@ -270,10 +272,10 @@ TEST_F (GridMoveTest, APreviewOutsideTheGridShowsTheRoutingUnshifted)
 
     for (auto [first, code, distance] : { std::tuple { 4, 7, 2 }, { 1, 6, 2 }, { 12, 5, 2 }, { 0, 4, 1 } })
     {
-        grid.previewMove (first, code, distance);
+        grid.getMoves().previewMove (first, code, distance);
         EXPECT_EQ (idsOfRow (0), originalRow (0));
         EXPECT_EQ (idsOfRow (5), originalRow (5));
-        EXPECT_EQ (grid.getNumCables(), 0);
+        EXPECT_EQ (grid.getConnections().getNumCables(), 0);
     }
 }
 
@@ -291,7 +293,7 @@ TEST_F (GridMoveTest, APreviewedBlockKeepsTheBypassChannelAndBadgeOfItsOwnRecord
     grid.refreshBlockStates();
     ASSERT_TRUE (grid.getBlock (2, 2)->getGlobalBlockLabel()->isVisible());
 
-    grid.previewMove (1, 7, 3); // row 2 shows in row 1
+    grid.getMoves().previewMove (1, 7, 3); // row 2 shows in row 1
     const auto* moved = grid.getBlock (1, 2);
     EXPECT_EQ (moved->getBlockId(), idAt (2, 2));
     EXPECT_FALSE (moved->isEngaged());
@@ -334,16 +336,16 @@ TEST_F (GridMoveTest, WithoutAMoveToWaitForTheGridShowsTheAppliedRoutingAtOnce)
         }
 
         auto& button = rowButton (2);
-        grid.sliderDragStarted (button);
+        grid.getMoves().sliderDragStarted (button);
         dragTo (button, c.slot, { 0, (c.slot - 2) * 20 });
-        grid.sliderDragEnded (button);
+        grid.getMoves().sliderDragEnded (button);
         button.setTopLeftPosition (grid.getRowSelector()->getHomePosition (2));
         button.setCurrentIndex (2);
 
         EXPECT_EQ (moveOperation().isRunning(), c.moveRunning) << "no move started";
-        EXPECT_FALSE (grid.isPreviewShown());
+        EXPECT_FALSE (grid.getMoves().isPreviewShown());
         EXPECT_EQ (idsOfRow (2), originalRow (2));
-        EXPECT_EQ (grid.getNumCables(), 13 * 6);
+        EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
         EXPECT_EQ (grid.getSelectedBlockId(), idAt (3, 6)) << "selected again at once";
     }
 }
@@ -353,26 +355,26 @@ TEST_F (GridMoveTest, AMoveThatChangesNothingEndsWithTheAppliedRoutingAndKeepsTh
     rebuildFrom (fullStatus());
     grid.selectCell (0, 0);
     auto& button = rowButton (0);
-    grid.sliderDragStarted (button);
+    grid.getMoves().sliderDragStarted (button);
     dragTo (button, 5, { 0, 100 });
-    grid.sliderDragEnded (button);
+    grid.getMoves().sliderDragEnded (button);
     ASSERT_TRUE (moveOperation().isRunning());
     EXPECT_EQ (idsOfRow (0), originalRow (1));
 
     postDeviceEvent (DeviceEvent::moveBlockStarted);
     devices.runOperations (true);
     postDeviceEvent (DeviceEvent::moveBlockEnded);
-    EXPECT_FALSE (grid.isPreviewShown());
+    EXPECT_FALSE (grid.getMoves().isPreviewShown());
     EXPECT_EQ (idsOfRow (0), originalRow (0));
     EXPECT_EQ (idsOfRow (5), originalRow (5));
-    EXPECT_EQ (grid.getNumCables(), 13 * 6);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
     EXPECT_TRUE (grid.isReselectIdPending()) << "left for the rebuild a new routing brings";
 
     // A failed operation shows the applied routing too.
-    grid.previewMove (2, 7, 1);
+    grid.getMoves().previewMove (2, 7, 1);
     postDeviceEvent (DeviceEvent::operationFailed);
     EXPECT_EQ (idsOfRow (2), originalRow (2));
-    EXPECT_EQ (grid.getNumCables(), 13 * 6);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 13 * 6);
 }
 
 //==============================================================================
@@ -437,10 +439,10 @@ TEST_F (GridMoveTest, KeysActOnTheSelectionAsATableOfCases)
         { "Delete on a shunt deletes it", [this] { grid.selectCell (1, 1); }, K (K::deleteKey), true,
           [&] { EXPECT_EQ (deleting.idList, juce::Array<juce::int32> { deviceCell (1, 1) }); } },
         { "Delete on an empty cell: no cable fallback",
-          [this] { grid.getCable (0)->setToggleState (true, juce::dontSendNotification); grid.selectCell (2, 2); },
+          [this] { grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification); grid.selectCell (2, 2); },
           K (K::deleteKey), false, [&] { EXPECT_FALSE (deleting.isRunning() || connecting.isRunning()); } },
         { "Backspace with a cable on removes it",
-          [this] { grid.deselectBlocks(); grid.findCable ({ 4, 6 }, { 4, 7 })->setToggleState (true, juce::dontSendNotification); },
+          [this] { grid.deselectBlocks(); grid.getConnections().findCable ({ 4, 6 }, { 4, 7 })->setToggleState (true, juce::dontSendNotification); },
           K (K::backspaceKey), true,
           [&] {
               ASSERT_EQ (connecting.connectList.size(), 1);
@@ -459,9 +461,9 @@ TEST_F (GridMoveTest, KeysActOnTheSelectionAsATableOfCases)
         { "an arrow with nothing selected", [this] { grid.deselectAll(); }, K (K::rightKey), true,
           [&] { EXPECT_EQ (selected(), std::pair (0, 0)); } },
         { "Escape clears everything",
-          [this] { grid.selectCell (3, 3); grid.getCable (2)->setToggleState (true, juce::dontSendNotification); },
+          [this] { grid.selectCell (3, 3); grid.getConnections().getCable (2)->setToggleState (true, juce::dontSendNotification); },
           K (K::escapeKey), true,
-          [&] { EXPECT_EQ (selected(), std::pair (-1, -1)); EXPECT_EQ (grid.getSelectedCable(), nullptr); EXPECT_EQ (editor.getCurrentBlock(), 0); } },
+          [&] { EXPECT_EQ (selected(), std::pair (-1, -1)); EXPECT_EQ (grid.getConnections().getSelectedCable(), nullptr); EXPECT_EQ (editor.getCurrentBlock(), 0); } },
         { "Return outside navigation is consumed", [this] { grid.selectCell (3, 3); }, K (K::returnKey), true,
           [&] { EXPECT_EQ (selected(), std::pair (3, 3)); } },
         { "Shift+Delete", [this] { grid.selectCell (3, 3); }, K (K::deleteKey, juce::ModifierKeys::shiftModifier, 0), false,
@@ -559,7 +561,7 @@ TEST_F (GridMoveTest, InNavigationThePanelTakesTheFocusBackAfterClicksAndOperati
     const Case cases[] {
         { "a block click", [this] { grid.selectCell (1, 1); } },
         { "a jack click", [this] { grid.getJack (1, 4, true)->setToggleState (true, juce::sendNotification); } },
-        { "a cable click", [this] { grid.getCable (3)->setToggleState (true, juce::sendNotification); } },
+        { "a cable click", [this] { grid.getConnections().getCable (3)->setToggleState (true, juce::sendNotification); } },
         { "the end of an operation", [this] { postDeviceEvent (DeviceEvent::resetBlockEnded); } },
     };
 

@@ -1,5 +1,7 @@
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitMoves.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 #include "protocol/MidiProcessing.h"
@@ -401,11 +403,24 @@ TEST_F (GridTest, TheCellAndJackGeometryFollowsTheSkinsSpacingAndFirstCell)
         EXPECT_EQ (cell, juce::Rectangle<int> (208, 20 + spacingY, 64, height));
         EXPECT_EQ (changedGrid.getBlock (1, 2)->getBounds(), cell);
 
+        // The drawn jacks; their hit areas reach from the middle of the gap over the cell's edge.
         const auto* jack = changedGrid.getJack (1, 2, true);
-        const auto jw = jack->getWidth(), jh = jack->getHeight();
-        EXPECT_EQ (jack->getX(), 208 - jw + 1);
-        EXPECT_EQ (jack->getY(), cell.getY() + (int) ((float) height * 0.5f - (float) (jh / 2) - 1.0f));
-        EXPECT_EQ (changedGrid.getJack (1, 2, false)->getX(), cell.getRight() - 1);
+        const auto* output = changedGrid.getJack (1, 2, false);
+        const auto art = jack->getArtBounds() + jack->getPosition();
+        const auto jw = art.getWidth(), jh = art.getHeight();
+        EXPECT_EQ (art.getX(), 208 - jw + 1);
+        EXPECT_EQ (art.getY(), cell.getY() + (int) ((float) height * 0.5f - (float) (jh / 2) - 1.0f));
+        EXPECT_EQ ((output->getArtBounds() + output->getPosition()).getX(), cell.getRight() - 1);
+
+        for (const auto* side : { jack, output })
+        {
+            EXPECT_EQ (side->getWidth(), GridUnitContent::jackHitSize);
+            EXPECT_EQ (side->getHeight(), GridUnitContent::jackHitSize);
+            EXPECT_TRUE (side->getBounds().contains (side->getArtBounds() + side->getPosition()));
+        }
+
+        EXPECT_EQ (jack->getX(), art.getX() - 1);
+        EXPECT_EQ (output->getRight(), cell.getRight() - 1 + jw + 1);
 
         juce::Point<int> point;
         ASSERT_TRUE (changedGrid.getJackPoint (1, 2, true, point));
@@ -485,9 +500,9 @@ TEST_F (GridTest, ReadsCablesCursorsOneIconRecordPerBlockIconAndTheLastSelectorO
     status.setRoutingEntry (deviceCell (2, 1), { 58, 0x04 });
     changedGrid.setStatusCopy (status);
     changedGrid.rebuildGrid();
-    ASSERT_EQ (changedGrid.getNumCables(), 1);
-    EXPECT_EQ (changedGrid.getCable (0)->getTooltip(), section->getChildByName ("Cable")->getStringAttribute ("cableToolTip"));
-    EXPECT_EQ (changedGrid.getCable (0)->getRadioGroupId(), GridUnitContent::cableRadioGroup);
+    ASSERT_EQ (changedGrid.getConnections().getNumCables(), 1);
+    EXPECT_EQ (changedGrid.getConnections().getCable (0)->getTooltip(), section->getChildByName ("Cable")->getStringAttribute ("cableToolTip"));
+    EXPECT_EQ (changedGrid.getConnections().getCable (0)->getRadioGroupId(), GridUnitContent::cableRadioGroup);
 }
 
 TEST_F (GridTest, WithoutItsSkinSectionThePanelStillWorks)
@@ -504,13 +519,13 @@ TEST_F (GridTest, WithoutItsSkinSectionThePanelStillWorks)
     status.setRoutingEntry (deviceCell (2, 3), { 58, 0x07 });
     bare.setStatusCopy (status);
     bare.rebuildGrid();
-    EXPECT_EQ (bare.getNumCables(), 3);
+    EXPECT_EQ (bare.getConnections().getNumCables(), 3);
     bare.selectCell (2, 3);
     EXPECT_EQ (bare.getSelectedBlockId(), 58);
     bare.setGridEnabled (false);
     bare.setConnected (true);
     bare.setConnected (false);
-    EXPECT_EQ (bare.getNumCables(), 0);
+    EXPECT_EQ (bare.getConnections().getNumCables(), 0);
 
     juce::Image image (juce::Image::ARGB, 100, 100, true);
     juce::Graphics g (image);
@@ -540,11 +555,11 @@ TEST_F (GridTest, EveryInputMaskBitOfARowDrawsACableFromThatRowOfThePreviousColu
         status.setRoutingEntry (deviceCell (c.row, c.column), { 58, c.mask });
         rebuildFrom (status);
 
-        ASSERT_EQ (grid.getNumCables(), (int) c.sourceRows.size());
+        ASSERT_EQ (grid.getConnections().getNumCables(), (int) c.sourceRows.size());
 
-        for (int i = 0; i < grid.getNumCables(); ++i)
+        for (int i = 0; i < grid.getConnections().getNumCables(); ++i)
         {
-            auto* cable = grid.getCable (i);
+            auto* cable = grid.getConnections().getCable (i);
             juce::Point<int> source, destination;
             cable->getCells (source, destination);
             EXPECT_EQ (source, juce::Point<int> (c.sourceRows[(size_t) i], c.column - 1));
@@ -560,8 +575,8 @@ TEST_F (GridTest, EveryInputMaskBitOfARowDrawsACableFromThatRowOfThePreviousColu
         }
     }
 
-    grid.removeAllCables();
-    EXPECT_EQ (grid.getNumCables(), 0);
+    grid.getConnections().removeAllCables();
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0);
 }
 
 TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfterConnectingAlways)
@@ -570,16 +585,16 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     auto status = makeStatus();
     devices.setPresetStatus (status);
     grid.refreshFromDevice();
-    ASSERT_EQ (grid.getNumCables(), 3);
+    ASSERT_EQ (grid.getConnections().getNumCables(), 3);
 
     // A rebuild recreates the cables: a selected one comes back unselected.
     const auto rebuiltAfter = [this] (const std::function<void (PresetStatus&)>& change, PresetStatus& changed)
     {
-        grid.getCable (0)->setToggleState (true, juce::dontSendNotification);
+        grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification);
         change (changed);
         devices.setPresetStatus (changed);
         grid.refreshFromDevice();
-        return grid.getNumCables() > 0 && ! grid.getCable (0)->getToggleState();
+        return grid.getConnections().getNumCables() > 0 && ! grid.getConnections().getCable (0)->getToggleState();
     };
 
     EXPECT_FALSE (rebuiltAfter ([] (PresetStatus& s) { changeByte (s, 16, 'Q'); }, status)) << "the name";
@@ -589,12 +604,12 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     EXPECT_TRUE (rebuiltAfter ([] (PresetStatus& s) { s.setRoutingEntry (deviceCell (5, 13), { 42, 0x10 }); }, status));
 
     // While a row or column drag shows its image nothing is rebuilt or refreshed.
-    grid.createDragImage (2, -1);
-    ASSERT_NE (grid.getDragImage(), nullptr);
-    EXPECT_EQ (grid.getDragImage()->getBounds().getWidth(),
+    grid.getMoves().createDragImage (2, -1);
+    ASSERT_NE (grid.getMoves().getDragImage(), nullptr);
+    EXPECT_EQ (grid.getMoves().getDragImage()->getBounds().getWidth(),
                grid.getBlock (2, 13)->getRight() - grid.getBlock (2, 0)->getX());
     EXPECT_FALSE (rebuiltAfter ([] (PresetStatus& s) { changeByte (s, 8, 5); }, status));
-    grid.removeDragImage();
+    grid.getMoves().removeDragImage();
     EXPECT_TRUE (rebuiltAfter ([] (PresetStatus&) {}, status)) << "the first tick after the drag";
 
     // The link drops and comes back: the same status rebuilds once.
@@ -602,7 +617,7 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     grid.setConnected (true);
     devices.setPresetStatus (status);
     grid.refreshFromDevice();
-    ASSERT_EQ (grid.getNumCables(), 3);
+    ASSERT_EQ (grid.getConnections().getNumCables(), 3);
     EXPECT_FALSE (rebuiltAfter ([] (PresetStatus&) {}, status));
 }
 
@@ -653,12 +668,12 @@ TEST_F (GridTest, APendingReselectionIsConsumedByTheNextRebuild)
 TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigationLeavesTheEditor)
 {
     rebuildFrom (makeStatus());
-    grid.getCable (0)->setToggleState (true, juce::dontSendNotification);
+    grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification);
     grid.getJack (0, 5, true)->setToggleState (true, juce::dontSendNotification);
     grid.getJack (4, 4, false)->setTargeted (true);
 
     grid.getBlock (2, 3)->setToggleState (true, juce::sendNotification);
-    EXPECT_FALSE (grid.getCable (0)->getToggleState());
+    EXPECT_FALSE (grid.getConnections().getCable (0)->getToggleState());
     EXPECT_FALSE (grid.getJack (0, 5, true)->getToggleState());
     EXPECT_FALSE (grid.getJack (4, 4, false)->isTargeted());
     EXPECT_EQ (grid.getLastClickedBlock(), grid.getBlock (2, 3));
@@ -707,7 +722,7 @@ TEST_F (GridTest, AMouseDownOnTheFieldClearsTheSelectionAndOutsideItKeepsIt)
         SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
         rebuildFrom (makeStatus());
         grid.selectCell (2, 3);
-        grid.getCable (0)->setToggleState (true, juce::dontSendNotification);
+        grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification);
         grid.getJack (1, 1, true)->setToggleState (true, juce::dontSendNotification);
         grid.getBlock (0, 0)->setOverHighlight (true);
 
@@ -717,7 +732,7 @@ TEST_F (GridTest, AMouseDownOnTheFieldClearsTheSelectionAndOutsideItKeepsIt)
         grid.mouseDown (event);
 
         EXPECT_EQ (grid.getSelectedBlockId() == 0, clears);
-        EXPECT_EQ (grid.getCable (0)->getToggleState(), ! clears);
+        EXPECT_EQ (grid.getConnections().getCable (0)->getToggleState(), ! clears);
         EXPECT_EQ (grid.getJack (1, 1, true)->getToggleState(), ! clears);
         EXPECT_EQ (grid.getBlock (0, 0)->isOverHighlighted(), ! clears);
     }
@@ -793,13 +808,13 @@ TEST_F (GridTest, ALinkDropEmptiesTheGridRemovesTheCablesAndDisablesEveryWidget)
     grid.refreshFromDevice();
     grid.selectCell (2, 3);
     grid.setBlockInfoShown (true);
-    ASSERT_EQ (grid.getNumCables(), 3);
+    ASSERT_EQ (grid.getConnections().getNumCables(), 3);
 
     devices.setModelSyncEnabled (false);
     grid.setConnected (false);
 
     EXPECT_FALSE (grid.hasStatusCopy());
-    EXPECT_EQ (grid.getNumCables(), 0);
+    EXPECT_EQ (grid.getConnections().getNumCables(), 0);
     EXPECT_FALSE (grid.isBlockInfoShown());
     EXPECT_EQ (grid.getSelectedBlockId(), 0);
 
@@ -883,7 +898,7 @@ TEST_F (GridTest, UnknownIdsShowWithoutAnIconAndCellsWithoutARecordShowTheRouted
     EXPECT_NE (withIcons.getBlock (1, 1)->getNormalIcon(), nullptr);
     EXPECT_EQ (withIcons.getBlock (1, 2)->getBlockId(), 999);
     EXPECT_EQ (withIcons.getBlock (1, 2)->getNormalIcon(), nullptr) << "no record stands for the id";
-    EXPECT_EQ (withIcons.getNumCables(), 1);
+    EXPECT_EQ (withIcons.getConnections().getNumCables(), 1);
 
     // The next tick finds no record for either cell: both show an empty record.
     withIcons.refreshFromDevice();

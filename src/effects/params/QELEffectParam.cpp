@@ -21,6 +21,11 @@ bool QELEffectParam::isTextEntryActive() const
     return false;
 }
 
+QELEffectParam::SentValue QELEffectParam::getSentValue() const
+{
+    return { (float) getValue(), false };
+}
+
 void QELEffectParam::updateAccessibleTitle()
 {
     auto title = (accessibilityLabel.isNotEmpty() ? accessibilityLabel : paramName)

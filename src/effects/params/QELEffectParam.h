@@ -121,6 +121,18 @@ public:
     /** Redraws the value and the name. */
     virtual void refreshDisplay() = 0;
 
+    /** What a write of the control's value sends: the value and whether it is a normalised
+        position 0..1 rather than an item value. */
+    struct SentValue
+    {
+        float value = 0.0f;
+        bool normalised = false;
+    };
+
+    /** The value a write sends; by default getValue() as an item value. Knobs, sliders and
+        toggles send their position, drop-downs the selected item's id. */
+    virtual SentValue getSentValue() const;
+
     /** Reports a user action: stores the kind and the data word under the lock, then notifies
         the change listeners. Synchronously (message thread only), the listeners run inside this
         call and a pending asynchronous notification is cancelled. Asynchronously (any thread), one
