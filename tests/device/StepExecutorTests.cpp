@@ -11,7 +11,18 @@ namespace
 {
 constexpr auto holderFolderVariable = "KR5_PORT_LOCK_HOLDER_FOLDER";
 
-using StepExecutorTest = SimulatedDeviceTest;
+class StepExecutorTest : public SimulatedDeviceTest
+{
+protected:
+    /** Reads a preset from the device with "Get Preset Data" and gives its dump. */
+    juce::MemoryBlock readPresetDump (int presetNumber)
+    {
+        devices.startOperation (&ops.getPresetData);
+        ops.getPresetData.location = { (juce::uint16) presetNumber, 0 };
+        EXPECT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
+        return devices.getPresetData();
+    }
+};
 
 juce::MemoryBlock presetMessage (juce::uint8 model, juce::uint8 function)
 {
@@ -364,10 +375,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     const auto userCab = SimulatedMemory::cabNumber (SimulatedMemory::user, 5);
     identify();
 
-    devices.startOperation (&ops.getPresetData);
-    ops.getPresetData.location = { (juce::uint16) sourcePreset, 0 };
-    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
-    const auto presetDump = devices.getPresetData();
+    const auto presetDump = readPresetDump (sourcePreset);
     ASSERT_GT (presetDump.getSize(), 0u);
     auto presetDumpForTarget = presetDump;
     ASSERT_TRUE (devices.retargetPresetDump (targetPreset, 0, presetDumpForTarget));
@@ -467,10 +475,7 @@ TEST_F (StepExecutorTest, AnUnplugDuringAPresetSendStopsTheSenderAndSaysOnceThat
     constexpr int sourcePreset = 3, targetPreset = 9;
     identify();
 
-    devices.startOperation (&ops.getPresetData);
-    ops.getPresetData.location = { (juce::uint16) sourcePreset, 0 };
-    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
-    const auto presetDump = devices.getPresetData();
+    const auto presetDump = readPresetDump (sourcePreset);
     ASSERT_GT (presetDump.getSize(), 0u);
     const auto storedPreset = device.getPreset (targetPreset);
     ASSERT_NE (storedPreset, device.getPreset (sourcePreset));
