@@ -174,88 +174,6 @@ juce::Image loadJpeg (const void* data, size_t size)
     return image;
 }
 
-//==============================================================================
-/** Walks a GIF as the framework's decoder does, up to its first image, and gives that image's
-    size, which the decoder allocates before it reads a pixel. False when the decoder would find
-    no image. */
-bool findGifImageSize (juce::MemoryInputStream& in, int& width, int& height)
-{
-    juce::uint8 header[13];
-
-    if (in.read (header, 13) != 13)
-        return false;
-
-    if ((header[10] & 0x80) != 0)
-        in.skipNextBytes (3 * (2 << (header[10] & 7)));
-
-    const auto skipDataBlock = [&in]() -> int
-    {
-        juce::uint8 length = 0;
-
-        if (in.read (&length, 1) != 1)
-            return -1;
-
-        if (in.getNumBytesRemaining() < length)
-            return -1;
-
-        in.skipNextBytes (length);
-        return length;
-    };
-
-    for (;;)
-    {
-        juce::uint8 introducer = 0;
-
-        if (in.read (&introducer, 1) != 1 || introducer == ';')
-            return false;
-
-        if (introducer == '!')
-        {
-            juce::uint8 type = 0;
-
-            if (in.read (&type, 1) != 1)
-                return false;
-
-            if (type == 0xf9 && skipDataBlock() < 0)
-                continue;
-
-            int length = 0;
-
-            do
-                length = skipDataBlock();
-            while (length > 0);
-
-            if (length < 0)
-                return false;
-
-            continue;
-        }
-
-        if (introducer != ',')
-            continue;
-
-        juce::uint8 descriptor[9];
-
-        if (in.read (descriptor, 9) != 9)
-            return false;
-
-        width = (int) juce::ByteOrder::littleEndianShort (descriptor + 4);
-        height = (int) juce::ByteOrder::littleEndianShort (descriptor + 6);
-        return true;
-    }
-}
-
-juce::Image loadGif (const void* data, size_t size)
-{
-    juce::MemoryInputStream sizeReader (data, size, false);
-    int width = 0, height = 0;
-
-    if (! findGifImageSize (sizeReader, width, height) || ! ImageLoader::isWithinLimits (width, height))
-        return {};
-
-    juce::MemoryInputStream in (data, size, false);
-    return juce::GIFImageFormat().decodeImage (in);
-}
 } // namespace
 
 //==============================================================================
@@ -284,7 +202,7 @@ juce::Image ImageLoader::load (const void* data, size_t size)
     {
         case Format::png:  return loadPng (data, size);
         case Format::jpeg: return loadJpeg (data, size);
-        case Format::gif:  return loadGif (data, size);
+        case Format::gif:  // refused: see the class comment
         case Format::none: break;
     }
 

@@ -85,9 +85,9 @@ TEST (ImageLoader, SoundImagesDecodeAsTheFrameworksReadersDecodeThem)
     ASSERT_TRUE (loaded.isValid());
     expectSamePixels (loaded, jpeg.decodeImage (in));
 
-    const auto gif = ImageLoader::load (onePixelGif());
-    EXPECT_EQ (gif.getBounds(), juce::Rectangle<int> (1, 1));
+    // GIFs are recognised as images, so an archive entry of one is reported, but not decoded.
     EXPECT_EQ (ImageLoader::recognise (onePixelGif().getData(), onePixelGif().getSize()), ImageLoader::Format::gif);
+    EXPECT_FALSE (ImageLoader::load (onePixelGif()).isValid());
 }
 
 TEST (ImageLoader, DataThatStopsTheDecodersGivesNoImage)
@@ -140,12 +140,6 @@ TEST (ImageLoader, ImagesBeyondTheSizeLimitsAreRefusedBeforeDecoding)
 
     EXPECT_FALSE (ImageLoader::load (pngClaiming (1000000, 1000000)).isValid());
     EXPECT_FALSE (ImageLoader::load (pngClaiming (ImageLoader::maxSide + 1, 1)).isValid());
-
-    // The framework's GIF decoder allocates the image its descriptor states before reading a pixel.
-    auto hugeGif = onePixelGif();
-    auto* gif = static_cast<juce::uint8*> (hugeGif.getData());
-    gif[27 + 5] = gif[27 + 6] = gif[27 + 7] = gif[27 + 8] = 0xff;
-    EXPECT_FALSE (ImageLoader::load (hugeGif).isValid());
 }
 
 TEST (ImageLoader, PicturesInDrawingsAreDecodedByTheLoaderOrLeftOut)
