@@ -120,8 +120,10 @@ void checkAndDraw (SkinManager& skin, juce::ZipFile& archive)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // Drawings are components: the framework wants its message manager, on this thread, as the
-    // program has it. It lives until the process ends.
-    static juce::ScopedJuceInitialiser_GUI gui;
+    // program has it. It is never deleted: a static one would shut the framework down after the
+    // framework's own statics are gone.
+    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (gui);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "skin/ImageLoader.h"
 
+#include <cmath>
+
 namespace
 {
 /** The bytes of a base64 "data:" link of a PNG or JPEG picture, as the framework's SVG reader
@@ -32,13 +34,27 @@ juce::MemoryBlock decodeDataLink (const juce::String& link)
     return bytes.getMemoryBlock();
 }
 
-/** The link to the same picture as PNG bytes written by this program, or an empty text when the
-    picture does not decode. */
-juce::String makeSafeDataLink (const juce::String& link)
+/** The framework scales a picture to the element's width and height (the picture's own size when
+    they are absent) before it places it; a size below a pixel or beyond the loader's limits would
+    break its arithmetic or its memory. */
+bool hasDrawableSize (const juce::XmlElement& element, const juce::Image& image)
 {
-    const auto image = ImageLoader::load (decodeDataLink (link));
+    const auto readSize = [&element] (const char* name, int pictureSize)
+    {
+        const auto value = element.hasAttribute (name) ? element.getStringAttribute (name).getFloatValue() : (float) pictureSize;
+        return std::isfinite (value) && value < (float) ImageLoader::maxSide + 1.0f ? (juce::int64) value : (juce::int64) 0;
+    };
 
-    if (! image.isValid())
+    return ImageLoader::isWithinLimits (readSize ("width", image.getWidth()), readSize ("height", image.getHeight()));
+}
+
+/** The link to the same picture as PNG bytes written by this program, or an empty text when the
+    picture does not decode or cannot be drawn at the element's size. */
+juce::String makeSafeDataLink (const juce::XmlElement& element)
+{
+    const auto image = ImageLoader::load (decodeDataLink (element.getStringAttribute ("xlink:href")));
+
+    if (! image.isValid() || ! hasDrawableSize (element, image))
         return {};
 
     juce::MemoryOutputStream png;
@@ -57,7 +73,7 @@ void replaceEmbeddedImages (juce::XmlElement& element)
 
         if (child->hasTagName ("image"))
         {
-            const auto safeLink = makeSafeDataLink (child->getStringAttribute ("xlink:href"));
+            const auto safeLink = makeSafeDataLink (*child);
 
             if (safeLink.isEmpty())
                 element.removeChildElement (child, true);

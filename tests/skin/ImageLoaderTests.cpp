@@ -147,11 +147,11 @@ TEST (ImageLoader, PicturesInDrawingsAreDecodedByTheLoaderOrLeftOut)
     juce::PNGImageFormat png;
     const auto dataLink = [] (const juce::MemoryBlock& bytes)
     { return "data:image/png;base64," + juce::Base64::toBase64 (bytes.getData(), bytes.getSize()); };
-    const auto drawing = [] (const juce::String& link)
+    const auto drawing = [] (const juce::String& link, const juce::String& width = "8")
     {
         return juce::parseXML ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
                                " width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" fill=\"#00ff00\"/>"
-                               "<g><image x=\"2\" y=\"2\" width=\"8\" height=\"6\" xlink:href=\"" + link + "\"/></g></svg>");
+                               "<g><image x=\"2\" y=\"2\" width=\"" + width + "\" height=\"6\" xlink:href=\"" + link + "\"/></g></svg>");
     };
     const auto countImages = [] (const juce::Drawable& root)
     {
@@ -175,18 +175,22 @@ TEST (ImageLoader, PicturesInDrawingsAreDecodedByTheLoaderOrLeftOut)
     {
         juce::String link;
         int images;
+        juce::String width = "8";
     } cases[] = {
         { dataLink (soundPng), 1 },
         { dataLink (FaultyResources::makePng (PngFault::bitLengthRepeat)), 0 },
         { dataLink (FaultyResources::makePng (PngFault::crcError)), 0 },
         { "data:image/png;base64,!!!!", 0 },
         { pictureFile.getFile().getFullPathName(), 0 },
+        // A width the framework reads as 0 overflowed its bounds arithmetic; a huge one its memory.
+        { dataLink (soundPng), 0, "B" },
+        { dataLink (soundPng), 0, "1e12" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.link.substring (0, 60));
-        auto svg = drawing (c.link);
+        SCOPED_TRACE (c.link.substring (0, 60) + " width " + c.width);
+        auto svg = drawing (c.link, c.width);
         ASSERT_NE (svg, nullptr);
         auto drawable = createDrawableFromSvg (*svg);
         ASSERT_NE (drawable, nullptr);
