@@ -882,6 +882,15 @@ void writeResourceArchiveSeeds (const juce::File& corpus)
         { "stf-looping", FaultyResources::makeLoopingTypeface() },
     };
 
+    // A picture whose width JUCE reads as 0 overflowed its bounds arithmetic.
+    archives.add ("regression-svg-picture-width-zero.zip",
+                  StoredArchive()
+                      .add ("svg/picture.svg",
+                            textBytes ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                       "width=\"8\" height=\"6\"><image width=\"B\" height=\"6\" xlink:href=\""
+                                       + pictureLink + "\"/></svg>"))
+                      .write());
+
     for (const auto& fault : faults)
     {
         const juce::String name (fault.name);
