@@ -28,6 +28,7 @@
 #include "shell/UiTextTables.h"
 #include "shell/XmlPropertiesFile.h"
 #include "simulator/SimulatedKR5.h"
+#include "skin/FaultyResources.h"
 
 #include <cmath>
 #include <cstdio>
@@ -799,6 +800,107 @@ void writeXmlSeeds (const juce::File& corpus)
                               "  </EffectLayouts>\n"
                               "</CONFIG>\n"));
 }
+
+/** A zip archive whose entries are stored, not packed, so that the fuzzer's changes reach the
+    entries' bytes directly. */
+class StoredArchive
+{
+public:
+    StoredArchive& add (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        // Zip time stamps start in 1980; JUCE's writer mishandles an earlier one.
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), 0, name, juce::Time (2020, 0, 1, 0, 0));
+        return *this;
+    }
+
+    StoredArchive& addFile (const juce::String& name)
+    {
+        juce::MemoryBlock bytes;
+        juce::File (KR5_RESOURCES_FOLDER).getChildFile (name).loadFileAsData (bytes);
+        return add (name, bytes);
+    }
+
+    juce::MemoryBlock write()
+    {
+        juce::MemoryOutputStream out;
+        builder.writeToStream (out, nullptr);
+        return out.getMemoryBlock();
+    }
+
+private:
+    juce::ZipFile::Builder builder;
+};
+
+juce::MemoryBlock textBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+void writeResourceArchiveSeeds (const juce::File& corpus)
+{
+    using FaultyResources::PngFault;
+    const SeedFolder archives (corpus, "resource_archive");
+
+    // Small entries of each kind from the built-in archive.
+    archives.add ("images.zip", StoredArchive()
+                                    .addFile ("png/dialog/icon_question_small.png")
+                                    .addFile ("png/toggle/button_on.png")
+                                    .addFile ("png/dialog/button_down.png")
+                                    .write());
+    archives.add ("drawings.zip", StoredArchive()
+                                      .addFile ("svg/bubble/param_value_bubble.svg")
+                                      .addFile ("svg/cab/speaker.svg")
+                                      .addFile ("svg/knob/knob_pointer.svg")
+                                      .write());
+    archives.add ("fonts.zip", StoredArchive().addFile ("Fonts/QelArrows.stf").addFile ("Fonts/DejaVuSansPicker.stf").write());
+
+    const auto picture = FaultyResources::makePng (PngFault::none);
+    const auto pictureLink = "data:image/png;base64," + juce::Base64::toBase64 (picture.getData(), picture.getSize());
+    archives.add ("skin.zip", StoredArchive()
+                                  .add ("__components.xml",
+                                        textBytes ("<SKIN skin=\"resources.zip\" skinEngineVersion=\"2.0\">\n"
+                                                   "  <PopupMenuSkin font=\"Fonts/QelArrows.stf\"/>\n</SKIN>\n"))
+                                  .add ("svg/picture.svg",
+                                        textBytes ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                                   "width=\"8\" height=\"6\"><image width=\"8\" height=\"6\" xlink:href=\""
+                                                   + pictureLink + "\"/></svg>"))
+                                  .add ("png/sound.png", picture)
+                                  .addFile ("Fonts/QelArrows.stf")
+                                  .addFile ("missing_image_release.png")
+                                  .write());
+
+    // The entries that crashed or hung the program's readers, each beside a sound one.
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock entry;
+    } faults[] = {
+        { "png-corrupt-idat", FaultyResources::makePng (PngFault::corruptIdat) },
+        { "png-bad-filter", FaultyResources::makePng (PngFault::badFilter) },
+        { "png-crc-error", FaultyResources::makePng (PngFault::crcError) },
+        { "png-bit-length-repeat", FaultyResources::makePng (PngFault::bitLengthRepeat) },
+        { "stf-looping", FaultyResources::makeLoopingTypeface() },
+    };
+
+    // A picture whose width JUCE reads as 0 overflowed its bounds arithmetic.
+    archives.add ("regression-svg-picture-width-zero.zip",
+                  StoredArchive()
+                      .add ("svg/picture.svg",
+                            textBytes ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                       "width=\"8\" height=\"6\"><image width=\"B\" height=\"6\" xlink:href=\""
+                                       + pictureLink + "\"/></svg>"))
+                      .write());
+
+    for (const auto& fault : faults)
+    {
+        const juce::String name (fault.name);
+        archives.add ("regression-" + name + ".zip",
+                      StoredArchive()
+                          .add ("png/sound.png", picture)
+                          .add (name.startsWith ("stf") ? "Fonts/" + name + ".stf" : "png/" + name + ".png", fault.entry)
+                          .write());
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -823,5 +925,6 @@ int main (int argc, char** argv)
     writeSettingsSeeds (corpus);
     writeLanguageSeeds (corpus);
     writeXmlSeeds (corpus);
+    writeResourceArchiveSeeds (corpus);
     return 0;
 }

@@ -785,6 +785,12 @@ private:
     bool startStream (PresetStateMachine& operation, int code);
     bool importPreset (PresetStateMachine& operation);
     bool isSenderBusy() const;
+    /** Tells the user why a stream that did not end done failed, when the device refused it or
+        the link dropped; the engine's general message covers the rest. */
+    void reportStreamFailure (PresetStateMachine& operation, int senderState);
+    /** For an operation ending while its stream runs because the link is gone: stops the sender
+        and tells the user, once, that the data was not written. */
+    void stopStreamForLostLink (PresetStateMachine& operation);
     void stopJobThread (int timeoutMs);
     void replacePollingThread();
     void deleteEndedRetiredThreads();

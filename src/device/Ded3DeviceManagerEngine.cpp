@@ -291,6 +291,7 @@ PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept
 
 void Ded3DeviceManager::abortOperation (PresetStateMachine& operation)
 {
+    stopStreamForLostLink (operation);
     operation.finish (QelStateMachine::aborted);
     runningOperations.removeFirstMatchingValue (&operation);
     releasePollHold (operation);

@@ -80,6 +80,17 @@ bool isStreamStep (int code)
            || code == Step::multimsgTimerCheck;
 }
 
+/** What a stream step sends, as the user's messages name it. */
+juce::String getStreamContent (int streamStep)
+{
+    switch (streamStep)
+    {
+        case Step::presetImport: return "preset";
+        case Step::cabirImport: return "cab";
+        default: return "data";
+    }
+}
+
 /** Steps that run even while a request of the operation is still current. */
 bool runsWhileRequestIsCurrent (int code)
 {
@@ -123,6 +134,7 @@ void Ded3DeviceManager::executeStep (PresetStateMachine& operation)
     }
     else if (currentRequest == nullptr)
     {
+        stopStreamForLostLink (operation);
         operation.finish (QelStateMachine::notConnected);
     }
     else
@@ -678,10 +690,17 @@ bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
     {
         // Only a stream that ended done was taken by the device; a device error or a time-out
         // fails the operation as a failed required step does.
-        if (midi != nullptr && midi->getMultiMessageSender().getState() == SysExMultiMsgTimer::done)
+        const auto senderState = midi != nullptr ? midi->getMultiMessageSender().getState() : SysExMultiMsgTimer::idle;
+
+        if (senderState == SysExMultiMsgTimer::done)
+        {
             operation.advance();
+        }
         else
+        {
+            reportStreamFailure (operation, senderState);
             operation.finish (QelStateMachine::failed);
+        }
 
         return true;
     }
@@ -692,6 +711,42 @@ bool Ded3DeviceManager::runStreamStep (PresetStateMachine& operation, int code)
         operation.finish (QelStateMachine::failed);
 
     return true;
+}
+
+void Ded3DeviceManager::reportStreamFailure (PresetStateMachine& operation, int senderState)
+{
+    const auto content = getStreamContent (operation.getStep (operation.getStepIndex() - 1));
+
+    if (senderState == SysExMultiMsgTimer::deviceError)
+    {
+        const auto code = midi->getMultiMessageSender().getErrorCode();
+        NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                                   "Device error:\n\nThe KR5 refused the " + content + " that " + operation.getName()
+                                       + " sent (status code " + juce::String (code)
+                                       + "). Nothing more was sent." });
+        operation.failureReported = true;
+    }
+    else if (senderState == SysExMultiMsgTimer::portClosed)
+    {
+        stopStreamForLostLink (operation);
+    }
+}
+
+void Ded3DeviceManager::stopStreamForLostLink (PresetStateMachine& operation)
+{
+    if (midi == nullptr || operation.failureReported || operation.getCurrentStep() != Step::multimsgTimerCheck)
+        return;
+
+    auto& sender = midi->getMultiMessageSender();
+
+    if (! sender.cancel() && sender.getState() != SysExMultiMsgTimer::portClosed)
+        return;
+
+    const auto content = getStreamContent (operation.getStep (operation.getStepIndex() - 1));
+    NoticeBoard::get().post ({ Notice::Icon::warning, productName,
+                               "Connection lost:\n\nThe " + content + " was not written: the link to the KR5 dropped while "
+                                   + operation.getName() + " was sending it." });
+    operation.failureReported = true;
 }
 
 bool Ded3DeviceManager::startStream (PresetStateMachine& operation, int code)

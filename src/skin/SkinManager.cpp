@@ -2,6 +2,8 @@
 
 #include "platform/XmlReader.h"
 #include "skin/FontData.h"
+#include "skin/ImageLoader.h"
+#include "skin/SvgDrawing.h"
 
 namespace
 {
@@ -60,6 +62,8 @@ juce::String SkinManager::checkDocument (std::unique_ptr<juce::XmlElement> parse
 
 juce::String SkinManager::loadResources (juce::ZipFile& archive)
 {
+    problems.clear();
+
     if (archive.getNumEntries() == 0)
         return notValidSkin;
 
@@ -80,42 +84,80 @@ void SkinManager::decodeEntries (juce::ZipFile& archive)
 
 void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stream)
 {
-    if (auto* format = juce::ImageFileFormat::findImageFormatForStream (stream))
+    const auto isDrawing = name.endsWithIgnoreCase (".svg");
+    const auto isTypeface = name.endsWithIgnoreCase (".stf");
+    const auto isFont = name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
+
+    // The content decides whether an entry is an image, whatever its name; 24 bytes tell every
+    // image format apart.
+    juce::MemoryBlock data;
+    stream.readIntoMemoryBlock (data, 24);
+    const auto isImage = ImageLoader::recognise (data.getData(), data.getSize()) != ImageLoader::Format::none;
+
+    if (! (isImage || isDrawing || isTypeface || isFont))
+        return;
+
+    stream.readIntoMemoryBlock (data, (ssize_t) (maxEntrySize + 1 - data.getSize()));
+
+    if (data.getSize() > maxEntrySize)
     {
-        const auto image = format->decodeImage (stream);
-
-        if (image.isValid())
-        {
-            images.add (image);
-            juce::ImageCache::addImageToCache (image, getImageKey (name));
-        }
-
+        problems.add (name + ": larger than " + juce::String (maxEntrySize / (1024 * 1024)) + " MB, left out");
         return;
     }
 
-    if (name.endsWithIgnoreCase (".svg"))
+    if (isImage)
+        decodeImage (name, data);
+    else if (isDrawing)
+        decodeDrawing (name, data);
+    else
+        decodeTypeface (name, data, isTypeface);
+}
+
+void SkinManager::decodeImage (const juce::String& name, const juce::MemoryBlock& data)
+{
+    const auto image = ImageLoader::load (data);
+
+    if (! image.isValid())
     {
-        juce::MemoryBlock svgData;
-        stream.readIntoMemoryBlock (svgData);
-        const auto svg = XmlReader::parse (svgData);
-        drawableNames.add (name);
-        drawables.add (svg != nullptr && svg->hasTagName ("svg") ? juce::Drawable::createFromSVG (*svg).release()
-                                                                 : nullptr);
+        problems.add (name + ": not a readable image, left out");
+        return;
     }
-    else if (name.endsWithIgnoreCase (".stf"))
+
+    images.add (image);
+    juce::ImageCache::addImageToCache (image, getImageKey (name));
+}
+
+void SkinManager::decodeDrawing (const juce::String& name, const juce::MemoryBlock& data)
+{
+    const auto svg = XmlReader::parse (data);
+    auto drawable = svg != nullptr ? createDrawableFromSvg (*svg) : nullptr;
+
+    if (drawable == nullptr)
+        problems.add (name + ": not a readable SVG drawing, left out");
+
+    drawableNames.add (name);
+    drawables.add (drawable.release());
+}
+
+void SkinManager::decodeTypeface (const juce::String& name, const juce::MemoryBlock& data, bool isSerialised)
+{
+    juce::Typeface::Ptr typeface;
+
+    if (isSerialised && isReadableTypefaceStream (data))
     {
-        typefaceNames.add (name);
-        typefaces.add (new juce::CustomTypeface (stream));
+        juce::MemoryInputStream in (data, false);
+        typeface = new juce::CustomTypeface (in);
     }
-    else if (name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+    else if (! isSerialised && isReadableFontData (data))
     {
-        juce::MemoryBlock fontData;
-        stream.readIntoMemoryBlock (fontData);
-        typefaceNames.add (name);
-        typefaces.add (isReadableFontData (fontData)
-                           ? juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize())
-                           : nullptr);
+        typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
     }
+
+    if (typeface == nullptr)
+        problems.add (name + ": not a readable font, the fallback font is used");
+
+    typefaceNames.add (name);
+    typefaces.add (typeface);
 }
 
 juce::XmlElement* SkinManager::getSection (const juce::String& sectionName) const
@@ -201,6 +243,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
         return juce::Result::fail (notValidSkin);
 
     juce::ZipFile archive (file.getParentDirectory().getChildFile (archiveName));
+    problems.clear();
 
     if (archive.getNumEntries() == 0)
         return juce::Result::fail (notValidSkin);

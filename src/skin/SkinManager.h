@@ -6,7 +6,7 @@
     The skin: one XML document (root "SKIN") and the resources of its zip archive.
 
     loadSkinXml() parses and checks the document, loadResources() decodes every entry of the
-    archive once: images go into the framework's image cache under the 64-bit hash of their
+    archive once: images (through ImageLoader) go into the framework's image cache under the 64-bit hash of their
     entry name, ".svg" entries become drawables, ".stf" entries custom typefaces and ".ttf" /
     ".otf" entries system typefaces. Lookups then run on the message thread for the life of
     the program.
@@ -29,9 +29,17 @@ public:
         Returns an empty text on success, else the failure text. */
     juce::String loadSkinXml (const juce::MemoryBlock& xmlData, double expectedEngineVersion);
 
-    /** Decodes every entry of the archive into images, drawables and typefaces.
+    /** Decodes every entry of the archive into images, drawables and typefaces. An entry that
+        does not decode is left out and noted in getProblems(); the others still load.
         Returns an empty text on success, else the failure text. */
     juce::String loadResources (juce::ZipFile& archive);
+
+    /** The entries that the last loadResources() or loadDocument() left out, one text each:
+        the entry's name and why. */
+    const juce::StringArray& getProblems() const noexcept { return problems; }
+
+    /** The largest archive entry that is decoded, in bytes. */
+    static constexpr size_t maxEntrySize = 32 * 1024 * 1024;
 
     /** The root element of the loaded skin, or nullptr. */
     juce::XmlElement* getSkinXml() const noexcept { return skinXml.get(); }
@@ -81,6 +89,9 @@ private:
     juce::String checkDocument (std::unique_ptr<juce::XmlElement> parsed);
     void decodeEntries (juce::ZipFile& archive);
     void decodeEntry (const juce::String& name, juce::InputStream& stream);
+    void decodeImage (const juce::String& name, const juce::MemoryBlock& data);
+    void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data);
+    void decodeTypeface (const juce::String& name, const juce::MemoryBlock& data, bool isSerialised);
 
     std::unique_ptr<juce::XmlElement> skinXml;
     juce::String skinArchiveName;
@@ -93,6 +104,7 @@ private:
     juce::Array<juce::Image> images;
     juce::StringArray typefaceNames;
     juce::Array<juce::Typeface::Ptr> typefaces;
+    juce::StringArray problems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)
 };

@@ -11,7 +11,18 @@ namespace
 {
 constexpr auto holderFolderVariable = "KR5_PORT_LOCK_HOLDER_FOLDER";
 
-using StepExecutorTest = SimulatedDeviceTest;
+class StepExecutorTest : public SimulatedDeviceTest
+{
+protected:
+    /** Reads a preset from the device with "Get Preset Data" and gives its dump. */
+    juce::MemoryBlock readPresetDump (int presetNumber)
+    {
+        devices.startOperation (&ops.getPresetData);
+        ops.getPresetData.location = { (juce::uint16) presetNumber, 0 };
+        EXPECT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
+        return devices.getPresetData();
+    }
+};
 
 juce::MemoryBlock presetMessage (juce::uint8 model, juce::uint8 function)
 {
@@ -364,10 +375,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     const auto userCab = SimulatedMemory::cabNumber (SimulatedMemory::user, 5);
     identify();
 
-    devices.startOperation (&ops.getPresetData);
-    ops.getPresetData.location = { (juce::uint16) sourcePreset, 0 };
-    ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
-    const auto presetDump = devices.getPresetData();
+    const auto presetDump = readPresetDump (sourcePreset);
     ASSERT_GT (presetDump.getSize(), 0u);
     auto presetDumpForTarget = presetDump;
     ASSERT_TRUE (devices.retargetPresetDump (targetPreset, 0, presetDumpForTarget));
@@ -387,18 +395,19 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     {
         PresetStateMachine& operation;
         juce::MemoryBlock data;
-        bool timeOut; // else the device answers with an error code
+        bool timeOut; // else the device answers with status 5
         int senderState;
         std::function<bool()> memoryUnchanged;
+        const char* content; // what the device refused, as the message names it
     };
 
     const Case cases[] = {
-        { ops.pastePreset, presetDump, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
-        { ops.pastePreset, presetDump, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
-        { ops.importUserCab, cabStream (userCab, cabWords), false, SysExMultiMsgTimer::deviceError, cabUnchanged },
-        { ops.importUserCab, cabStream (userCab, cabWords), true, SysExMultiMsgTimer::timedOut, cabUnchanged },
-        { ops.download, presetDumpForTarget, false, SysExMultiMsgTimer::deviceError, presetUnchanged },
-        { ops.download, presetDumpForTarget, true, SysExMultiMsgTimer::timedOut, presetUnchanged },
+        { ops.pastePreset, presetDump, false, SysExMultiMsgTimer::deviceError, presetUnchanged, "preset" },
+        { ops.pastePreset, presetDump, true, SysExMultiMsgTimer::timedOut, presetUnchanged, "preset" },
+        { ops.importUserCab, cabStream (userCab, cabWords), false, SysExMultiMsgTimer::deviceError, cabUnchanged, "cab" },
+        { ops.importUserCab, cabStream (userCab, cabWords), true, SysExMultiMsgTimer::timedOut, cabUnchanged, "cab" },
+        { ops.download, presetDumpForTarget, false, SysExMultiMsgTimer::deviceError, presetUnchanged, "data" },
+        { ops.download, presetDumpForTarget, true, SysExMultiMsgTimer::timedOut, presetUnchanged, "data" },
     };
 
     const auto runStream = [&] (PresetStateMachine& operation, const juce::MemoryBlock& data)
@@ -424,7 +433,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
         if (c.timeOut)
             device.dropNextReplies (1);
         else
-            device.setNextResultCode (SimulatedKR5::unsupportedCode);
+            device.setNextResultCode (5);
 
         ASSERT_TRUE (runStream (c.operation, c.data));
         device.clearFaults();
@@ -434,7 +443,19 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
         const auto posted = notices.takeAll();
         ASSERT_EQ (posted.size(), 1u);
         EXPECT_EQ (posted[0].icon, Notice::Icon::warning);
-        EXPECT_TRUE (posted[0].text.contains (c.operation.getName() + " : multimsg_timer_check")) << posted[0].text;
+
+        if (c.timeOut)
+        {
+            EXPECT_TRUE (posted[0].text.startsWith ("Communication time-out:")) << posted[0].text;
+            EXPECT_TRUE (posted[0].text.contains (c.operation.getName() + " : multimsg_timer_check")) << posted[0].text;
+        }
+        else
+        {
+            EXPECT_EQ (engine.getMultiMessageSender().getErrorCode(), 5);
+            EXPECT_EQ (posted[0].text, "Device error:\n\nThe KR5 refused the " + juce::String (c.content) + " that "
+                                           + c.operation.getName() + " sent (status code 5). Nothing more was sent.");
+        }
+
         EXPECT_TRUE (c.memoryUnchanged());
     }
 
@@ -446,6 +467,88 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     ASSERT_TRUE (runStream (ops.importUserCab, cabStream (userCab, cabWords)));
     EXPECT_EQ (ops.importUserCab.getState(), QelStateMachine::complete);
     EXPECT_EQ (device.readMemory ([&] (const SimulatedMemory& m) { return m.getCab (userCab); }), cabWords);
+    EXPECT_TRUE (notices.takeAll().empty());
+}
+
+TEST_F (StepExecutorTest, AnUnplugDuringAPresetSendStopsTheSenderAndSaysOnceThatThePresetWasNotWritten)
+{
+    constexpr int sourcePreset = 3, targetPreset = 9;
+    identify();
+
+    const auto presetDump = readPresetDump (sourcePreset);
+    ASSERT_GT (presetDump.getSize(), 0u);
+    const auto storedPreset = device.getPreset (targetPreset);
+    ASSERT_NE (storedPreset, device.getPreset (sourcePreset));
+    auto& sender = engine.getMultiMessageSender();
+    notices.takeAll();
+
+    // As the link supervisor runs the engine: inactive while the link is down.
+    const auto tickLikeTheProgram = [&]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        devices.dispatchPendingEvent();
+        devices.runOperations (! engine.isConnected());
+    };
+
+    const auto paste = [&]
+    {
+        devices.startOperation (&ops.pastePreset);
+        ops.pastePreset.data = presetDump;
+        ops.pastePreset.location = { (juce::uint16) targetPreset, 0 };
+    };
+
+    // The device takes the header but its answer is lost, so the send waits on it when the cable is pulled.
+    const auto receivedBefore = numReceived();
+    device.dropNextReplies (1);
+    paste();
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return sender.getState() == SysExMultiMsgTimer::running && sender.getSentCount() == 1
+               && numReceived() > receivedBefore;
+    }));
+
+    device.unplug();
+    engine.scanPorts();
+    clock.advance (1001);
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        tickLikeTheProgram();
+        return ! ops.pastePreset.isRunning();
+    }));
+
+    EXPECT_NE (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::cancelled) << "the sender stops with the operation";
+
+    // The message in flight times out later: nothing more is said.
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+
+    for (int i = 0; i < 20; ++i)
+        tickLikeTheProgram();
+
+    const auto posted = notices.takeAll();
+    ASSERT_EQ (posted.size(), 1u);
+    EXPECT_EQ (posted[0], (Notice { Notice::Icon::warning, "KR5-Edit",
+                                    "Connection lost:\n\nThe preset was not written: the link to the KR5 dropped while "
+                                    "Paste Preset was sending it." }));
+    EXPECT_EQ (device.getPreset (targetPreset), storedPreset);
+
+    // Once the cable is back, the same paste stores the preset.
+    device.clearFaults();
+    device.replug();
+    engine.scanPorts();
+    ASSERT_TRUE (tickUntil ([&] { return engine.isConnected() || engine.openPortsByName ("KR5", "KR5", false); }));
+
+    paste();
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        tickLikeTheProgram();
+        clock.advance (20);
+        return ! ops.pastePreset.isRunning() && devices.getRunningOperations().isEmpty();
+    }));
+    EXPECT_EQ (ops.pastePreset.getState(), QelStateMachine::complete);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+    EXPECT_EQ (device.getPreset (targetPreset), device.getPreset (sourcePreset));
     EXPECT_TRUE (notices.takeAll().empty());
 }
 

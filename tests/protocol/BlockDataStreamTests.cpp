@@ -166,6 +166,7 @@ TEST (BlockDataStream, ASequenceNotStartingWithAHeaderIsLeftAlone)
     {
         auto stream = original;
         EXPECT_FALSE (retargetBlockDataStream (59, stream));
-        EXPECT_EQ (stream, original);
+        // Compared as bytes: MemoryBlock's own comparison hands memcmp the null data of two empty blocks.
+        EXPECT_EQ (toBytes (stream), toBytes (original));
     }
 }

@@ -1,3 +1,4 @@
+#include "FaultyResources.h"
 #include "SkinTestArchive.h"
 #include "skin/KR5SkinManager.h"
 
@@ -225,6 +226,49 @@ TEST (SkinManager, UnknownFontsFallBackAndNeverUseANullTypeface)
     EXPECT_GT (skin.getFont ("Fonts/absent.ttf", 12.0f).getStringWidthFloat ("KR5"), 0.0f);
 }
 
+TEST (SkinManager, AnEntryThatDoesNotDecodeIsLeftOutAndReportedWhileTheRestLoads)
+{
+    using FaultyResources::PngFault;
+
+    auto builtIn = BuiltInResources::openArchive();
+    const auto fallbackFont = BuiltInResources::readEntry (*builtIn, "_missing_font.stf");
+    ASSERT_GT (fallbackFont.getSize(), 0u);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock data;
+        const char* problem;
+    } cases[] = {
+        { "png/corrupt-idat.png", FaultyResources::makePng (PngFault::corruptIdat), "not a readable image, left out" },
+        { "png/bad-filter.png", FaultyResources::makePng (PngFault::badFilter), "not a readable image, left out" },
+        { "png/crc-error.png", FaultyResources::makePng (PngFault::crcError), "not a readable image, left out" },
+        { "png/bit-length-repeat.png", FaultyResources::makePng (PngFault::bitLengthRepeat), "not a readable image, left out" },
+        { "Fonts/looping.stf", FaultyResources::makeLoopingTypeface(), "not a readable font, the fallback font is used" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SkinTestArchive builder;
+        builder.add ("png/sound-before.png", FaultyResources::makePng (PngFault::none))
+            .add (c.name, c.data)
+            .add ("missing_image_release.png", SkinTestArchive::makePng (3, 3, juce::Colours::magenta))
+            .add ("_missing_font.stf", fallbackFont);
+        auto archive = builder.open();
+
+        SkinManager skin;
+        EXPECT_EQ (skin.loadResources (*archive), juce::String());
+        EXPECT_EQ (skin.getProblems(), juce::StringArray (juce::String (c.name) + ": " + c.problem));
+
+        EXPECT_EQ (skin.getImage ("png/sound-before.png").getWidth(), FaultyResources::pngWidth);
+        EXPECT_EQ (skin.getImage (c.name).getWidth(), 3) << "the fallback image stands in";
+        const auto fallback = skin.getTypeface ("_missing_font.stf");
+        ASSERT_NE (fallback, nullptr);
+        EXPECT_EQ (skin.getTypeface (c.name), fallback);
+    }
+}
+
 TEST (SkinManager, SavingIsRefusedAndWritesNothing)
 {
     const auto file = juce::File::createTempFile (".xml");
@@ -298,6 +342,7 @@ TEST (SkinManager, TheBuiltInArchiveLoads)
     EXPECT_NE (skin.getTypeface ("Fonts/absent.ttf"), nullptr);
     EXPECT_TRUE (skin.getImage (SkinManager::fallbackImageName).isValid());
     EXPECT_NE (skin.getDrawable ("svg/titlebar/pause.svg", false), nullptr);
+    EXPECT_TRUE (skin.getProblems().isEmpty()) << skin.getProblems().joinIntoString ("\n");
 
     for (auto* layout : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
     {
