@@ -457,7 +457,8 @@ private:
 
     Z3BlockComponent* lastClickedBlock = nullptr;
     JackComponent* selectedJack = nullptr;
-    BlockStyle emptyBlockStyle, effectBlockStyle;
+    BlockStyle emptyBlockStyle, effectBlockStyle, shuntBlockStyle;
+    bool hasShuntBlockStyle = false;
     JackStyle jackInputStyle, jackOutputStyle;
     float cableThickness = 0.0f;
     juce::Colour cableColor, cableColorSelected;
