@@ -142,7 +142,7 @@ void QelLookAndFeel::loadPaletteSkin()
 void QelLookAndFeel::applyPaletteColours()
 {
     const auto& p = palette;
-    const std::pair<int, juce::Colour> colours[] = {
+    const std::pair<int, juce::Colour> roles[] = {
         { juce::ResizableWindow::backgroundColourId, p.window },
         { juce::TextButton::buttonColourId, p.surface },
         { juce::TextButton::buttonOnColourId, p.accent },
@@ -177,7 +177,7 @@ void QelLookAndFeel::applyPaletteColours()
         { juce::ComboBox::focusedOutlineColourId, p.border },
     };
 
-    for (const auto& [colourId, colour] : colours)
+    for (const auto& [colourId, colour] : roles)
         setColour (colourId, colour);
 }
 

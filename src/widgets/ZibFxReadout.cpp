@@ -466,11 +466,11 @@ void ZibFxReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     // The field takes the text-field colours of the look-and-feel, whatever colours the label
     // passed on; the label put its text into the editor before this call, so that text takes
     // the colour too.
-    const auto& lookAndFeel = getLookAndFeel();
+    const auto& look = getLookAndFeel();
 
     for (auto colourId : { juce::TextEditor::backgroundColourId, juce::TextEditor::textColourId,
                            juce::TextEditor::highlightColourId, juce::TextEditor::highlightedTextColourId })
-        editor.setColour (colourId, lookAndFeel.findColour (colourId));
+        editor.setColour (colourId, look.findColour (colourId));
 
     editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
     editor.applyColourToAllText (editor.findColour (juce::TextEditor::textColourId));

@@ -541,7 +541,9 @@ TEST_F (QelLookAndFeelDrawingTest, TabShowsTheOutlineAroundTheNextControl)
     EXPECT_FALSE (caption.hasFocusOutline()) << "only what the keyboard can reach";
 
     if (auto* outline = outlineAround (second))
+    {
         EXPECT_GT (countPixelsNear (paintToImage (*outline), { 0, 0, 92, 2 }, juce::Colour (0xffe0a030), 8), 60);
+    }
 
     window.removeFromDesktop();
     window.setLookAndFeel (nullptr);
@@ -618,6 +620,7 @@ TEST_F (QelLookAndFeelDrawingTest, AHighlightedItemIsFilledWithTheSkinsHighlight
 TEST_F (QelLookAndFeelDrawingTest, ATickBoxIsASquareWithTheTickInsideIt)
 {
     juce::ToggleButton button;
+    button.setLookAndFeel (&lookAndFeel);
     const juce::Colour accent (0xffe0a030), surface (0xff3a3d41);
 
     // The area given is 20 pixels; the box takes 16 of it, at its left, vertically centred.
@@ -636,7 +639,9 @@ TEST_F (QelLookAndFeelDrawingTest, ATickBoxIsASquareWithTheTickInsideIt)
         EXPECT_TRUE (isNear (pixelAt (image, 17, 19), ticked ? accent : surface, 8)) << ticked;
 
         if (ticked)
+        {
             EXPECT_GT (countPixelsNear (image, box, juce::Colour (0xff26282b), 40), 8) << "the tick";
+        }
     }
 
     // A disabled box keeps its surface; its tick takes the disabled text colour.
@@ -644,6 +649,7 @@ TEST_F (QelLookAndFeelDrawingTest, ATickBoxIsASquareWithTheTickInsideIt)
                                  { lookAndFeel.drawTickBox (g, button, 4.0f, 4.0f, 20.0f, 20.0f, true, false, false, false); });
     EXPECT_TRUE (isNear (pixelAt (disabled, 6, 8), surface, 8));
     EXPECT_GT (countPixelsNear (disabled, box, juce::Colour (0xff7a7e84), 30), 8);
+    button.setLookAndFeel (nullptr);
 }
 
 TEST_F (QelLookAndFeelDrawingTest, AProgressBarIsAFlatTrackWithReadableText)
