@@ -39,7 +39,10 @@ public:
         setVisible (true);
         buttons[0]->grabKeyboardFocus();
         settle();
-        buttons[0]->moveKeyboardFocusToSibling (true);
+
+        if (auto* peer = getPeer())
+            peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+
         settle();
     }
 
