@@ -25,8 +25,8 @@ std::unique_ptr<Z3RotaryKnob> makeKnob (const SkinManager& skin, const juce::Str
     return knob;
 }
 
-/** A knob at 0, 0.5 or 1 in each arc direction ("reverse-0.5"), with its glyph on or off, and
-    the full knobs with the Global Mix toggle on as well. */
+/** A knob at 0, 0.5 or 1 in each arc direction ("reverse-0.5"), with its glyph on or off,
+    typing a value, disabled, and the full knobs with the Global Mix toggle on as well. */
 GalleryEntry knob (const juce::String& style, bool globalMix)
 {
     juce::StringArray states;
@@ -35,7 +35,7 @@ GalleryEntry knob (const juce::String& style, bool globalMix)
         for (auto value : { "0", "0.5", "1" })
             states.add (juce::String (direction) + "-" + value);
 
-    states.addArray ({ "glyphOn", "glyphOff", "editing" });
+    states.addArray ({ "glyphOn", "glyphOff", "editing", "disabled" });
 
     if (globalMix)
         states.add ("glyphAndGlobalMix");
@@ -62,6 +62,8 @@ GalleryEntry knob (const juce::String& style, bool globalMix)
                      knob->setSecondValue (1);
                  else if (state == "editing")
                      knob->showValueEditor();
+                 else if (state == "disabled")
+                     knob->setEnabled (false);
 
                  return std::unique_ptr<juce::Component> (std::move (knob));
              },

@@ -3,6 +3,7 @@
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
+#include "PaletteGallery.h"
 
 #include "controls/CabNumReadout.h"
 #include "controls/PelvoxControl.h"
@@ -1168,23 +1169,22 @@ GalleryEntry multiLineLabel()
              R"(<Widget name="sampleMultiLineLabel"/>)" };
 }
 
-/** A progress bar at 40 %, showing the percentage or a status text. */
+/** A progress bar at 40 %, showing the percentage or a status text, and one whose progress is
+    unknown. */
 GalleryEntry progressBar()
 {
-    return { {}, "sampleProgressBar", { "percent", "status" },
+    return { {}, "sampleProgressBar", { "percent", "status", "unknown" },
              [] (const SkinManager&, const juce::XmlElement&, const juce::String& state)
              {
                  auto bar = std::make_unique<QELProgressBar>();
                  bar->setBounds (0, 0, 320, 20);
-                 bar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff3a3d41));
-                 bar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff8c6a2e));
                  bar->setVisible (true);
 
                  if (state == "status")
                      bar->setStatusText ("Sending firmware... block 212 of 530");
 
                  // The visible bar moves towards its value on its own timer; the gallery lets it get there.
-                 bar->getProgress() = 0.4;
+                 bar->getProgress() = state == "unknown" ? -1.0 : 0.4;
                  juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
 
                  return std::unique_ptr<juce::Component> (std::move (bar));
@@ -1340,7 +1340,8 @@ std::vector<GalleryEntry> lookAndFeelParts()
 
                              auto header = row ("Preset");
                              header.header = true;
-                             auto saveAs = row ("Save Preset As...", "Ctrl+Shift+S");
+                             // Shortcuts as the framework describes them to a menu.
+                             auto saveAs = row ("Save Preset As...", "ctrl + shift + S");
                              saveAs.highlighted = true;
                              auto revert = row ("Revert Preset", "Ctrl+R");
                              revert.enabled = false;
@@ -1350,9 +1351,10 @@ std::vector<GalleryEntry> lookAndFeelParts()
                              tooltips.ticked = true;
                              auto recent = row ("Recent Presets");
                              recent.subMenu = true;
+                             auto refresh = row ("Refresh After New Firmware", "ctrl + shift + F12");
 
                              return popupMenu (skinLookAndFeel(), { header, row ("Save Preset", "shortcut: 'S'"), saveAs,
-                                                                    revert, separator, tooltips, recent });
+                                                                    revert, separator, tooltips, recent, refresh });
                          }),
         lookAndFeelPart ("MenuBarSkin", { "normal", "open", "disabled" },
                          [] (const juce::String& state)
@@ -1444,7 +1446,7 @@ std::vector<GalleryEntry> makeGalleryEntries()
         knob ("knob", { "svg/knob/knob_body.svg", "svg/knob/knob_pointer.svg", { 0, 0, 83, 136 }, { 41.5f, 60.0f },
                         58.85f, 46.2f, { 2, 6, 79, 18 }, false, { 0, 100, 83, 36 }, true }),
         knob ("knobMini", { "svg/knob/knob_body_small.svg", "svg/knob/knob_pointer_small.svg", { 0, 0, 80, 76 },
-                            { 40.0f, 29.0f }, 51.36f, 39.36f, { 10, 20, 60, 18 }, true, { 0, 58, 80, 18 }, false }),
+                            { 40.0f, 29.0f }, 51.36f, 39.36f, { 0, 58, 80, 18 }, true, { 0, 58, 80, 18 }, false }),
         drawableButton ("TitlebarSkin", "pauseButton", true),
         drawableButton ({}, "sampleDrawableButton", false, drawableButtonStyle),
         meter ("GenericControls", "meterGainVert", { "-40dB", "-12dB", "0dB" }, -60.0f, 0.0f),
@@ -1471,6 +1473,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
     };
 
     for (auto& part : lookAndFeelParts())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makePaletteEntries())
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())

@@ -30,7 +30,8 @@ constexpr int cellWidth = 72, cellHeight = 48, spacingX = 88, spacingY = 57;
 
 struct Styles
 {
-    BlockStyle empty, block;
+    BlockStyle empty, block, shunt;
+    GlobalBlockLabelStyle badge;
     JackStyle jackInput, jackOutput;
     float cableThickness = 3.0f;
     juce::Colour cable, cableSelected;
@@ -45,9 +46,15 @@ Styles readStyles (SkinManager& skin)
         return styles;
 
     if (auto* icons = section->getChildByName ("BlockIcons"))
+    {
         for (auto* property : icons->getChildWithTagNameIterator ("BlockProperty"))
-            readBlockStyle (skin, property, property->getStringAttribute ("name") == "empty-block" ? styles.empty : styles.block);
+        {
+            const auto name = property->getStringAttribute ("name");
+            readBlockStyle (skin, property, name == "empty-block" ? styles.empty : name == "shunt-block" ? styles.shunt : styles.block);
+        }
+    }
 
+    styles.badge = readGlobalBlockLabelStyle (&skin, SkinManager::findWidget (*section, "globalBlockBadge"), cellWidth);
     readJackStyle (skin, SkinManager::findWidget (*section, "jackInput"), styles.jackInput);
     readJackStyle (skin, SkinManager::findWidget (*section, "jackOutput"), styles.jackOutput);
 
@@ -79,9 +86,8 @@ Z3BlockComponent& addCell (juce::Component& page, juce::OwnedArray<Z3BlockCompon
     auto* cell = cells.add (new Z3BlockComponent (row, column, { origin.x + column * spacingX, origin.y + row * spacingY,
                                                                  cellWidth, cellHeight }));
     cell->setStyles (styles.empty, styles.block);
-    const auto half = (cellHeight - 6) / 2;
-    cell->createGlobalBlockLabel ({ { 3, 3, cellWidth - 6, half }, styles.block.font.withHeight ((float) half - 3.0f),
-                                    juce::Colours::black, juce::Colour (0xff00ffff), juce::Colours::black });
+    cell->setShuntStyle (styles.shunt);
+    cell->createGlobalBlockLabel (styles.badge);
     page.addAndMakeVisible (cell);
     return *cell;
 }

@@ -57,9 +57,6 @@ constexpr float bubbleLayoutWidth = 640.0f;
 constexpr int pausedLargeTextId = 96;
 constexpr int pausedSmallTextId = 97;
 
-constexpr juce::uint32 progressBackgroundColour = 0x22909090;
-constexpr juce::uint32 progressForegroundColour = 0xff222222;
-
 constexpr auto utilitySkinFileName = "__components.xml";
 constexpr double utilitySkinEngineVersion = 2.0;
 constexpr auto utilityTitle = "Vandrel-Bot";
@@ -284,8 +281,6 @@ void MainContentComponent::createPanels()
     createChild (*this, pickerWindow, false, designWidth, designHeight, "PickerWindow");
 
     createChild (*this, progressBar, false);
-    progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (progressBackgroundColour));
-    progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (progressForegroundColour));
     layoutProgressBar (getScaleFactor());
 
     // Top-level windows of their own, shown by their commands.

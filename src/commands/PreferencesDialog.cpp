@@ -10,13 +10,12 @@
 #include "device/KR5DeviceManager.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
 #include "widgets/QELDrawableButton.h"
 
 namespace
 {
 constexpr juce::uint32 dimColour = 0x7f000000;
-constexpr juce::uint32 frameColour = 0xffcccccc;
-constexpr juce::uint32 bodyColour = 0xffededed;
 constexpr float cornerSize = 6.0f;
 constexpr int squareBodyTop = 100;
 constexpr int categoryRowGap = 4;
@@ -148,6 +147,12 @@ void PreferencesDialog::buildLayout()
 
     if (section == nullptr)
         return;
+
+    if (isSkinAttributeSet (*section, "frameColor"))
+        frameColour = parseSkinColour (section->getStringAttribute ("frameColor"));
+
+    if (isSkinAttributeSet (*section, "bodyColor"))
+        bodyColour = parseSkinColour (section->getStringAttribute ("bodyColor"));
 
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
     {
@@ -369,9 +374,9 @@ void PreferencesDialog::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (dimColour));
 
     const auto body = getBodyBounds().toFloat();
-    g.setColour (juce::Colour (frameColour));
+    g.setColour (frameColour);
     g.fillRoundedRectangle (getPanelBounds().toFloat(), cornerSize);
-    g.setColour (juce::Colour (bodyColour));
+    g.setColour (bodyColour);
     g.fillRoundedRectangle (body, cornerSize);
     g.fillRect (body.withHeight ((float) squareBodyTop));
 

@@ -146,6 +146,9 @@ private:
     LabelStyle categoryLabelStyle;
     ShapeProperties closeButtonSlot;
 
+    /** The panel's frame with its title strip, and its body, as the skin's section gives them. */
+    juce::Colour frameColour { 0xFF3A3D41 }, bodyColour { 0xFF2E3034 };
+
     juce::CriticalSection changeCodeLock;
     int changeCode = 0;
 

@@ -58,6 +58,20 @@ void BlockComponent::setStyles (const BlockStyle& empty, const BlockStyle& block
     blockStyle = block;
 }
 
+void BlockComponent::setShuntStyle (const BlockStyle& shunt)
+{
+    shuntStyle = shunt;
+    hasShuntStyle = true;
+}
+
+const BlockStyle& BlockComponent::getCurrentStyle() const noexcept
+{
+    if (blockId == 0)
+        return emptyStyle;
+
+    return hasShuntStyle && isShuntId (blockId) ? shuntStyle : blockStyle;
+}
+
 void BlockComponent::setBlockId (juce::uint16 id)
 {
     if (id == blockId)

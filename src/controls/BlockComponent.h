@@ -58,8 +58,13 @@ public:
     BlockComponent (int row, int column, juce::Rectangle<int> bounds);
     ~BlockComponent() override;
 
-    /** Copies the styles of an empty cell and of a cell holding a block; no repaint. */
+    /** Copies the styles of an empty cell and of a cell holding a block; no repaint. A shunt
+        takes the block style until it is given one of its own. */
     void setStyles (const BlockStyle& empty, const BlockStyle& block);
+
+    /** Gives shunts a style of their own, so that their outline is not a bypassed block's; no
+        repaint. */
+    void setShuntStyle (const BlockStyle& shunt);
 
     /** Stores the block id (0 empty, 1024-1087 shunts); retitles and repaints when it changed. */
     virtual void setBlockId (juce::uint16 id);
@@ -155,11 +160,13 @@ protected:
     /** Sets or clears the drop highlight, repainting when it changed. */
     void setDragOver (bool isOver);
 
-    /** The style that applies now: the block style while a block is in the cell. */
-    const BlockStyle& getCurrentStyle() const noexcept { return blockId != 0 ? blockStyle : emptyStyle; }
+    /** The style that applies now: the block style while a block is in the cell, the shunt
+        style (when given) while a shunt is. */
+    const BlockStyle& getCurrentStyle() const noexcept;
 
     const int row, column;
-    BlockStyle emptyStyle, blockStyle;
+    BlockStyle emptyStyle, blockStyle, shuntStyle;
+    bool hasShuntStyle = false;
     juce::uint16 blockId = 0;
     bool engaged = false;
     bool showBypassedIcon = true;

@@ -78,6 +78,9 @@ void readZ3RotaryKnobProperties (const SkinManager* skin, const juce::XmlElement
     props.arcBounds = parseFloatRectangle (e.getStringAttribute ("arcBounds"));
     props.arcValueColor = parseSkinColour (e.getStringAttribute ("arcValueColor"));
     props.arcTrackColor = parseSkinColour (e.getStringAttribute ("arcTrackColor"));
+
+    if (isSkinAttributeSet (e, "disabledColor"))
+        props.disabledColor = parseSkinColour (e.getStringAttribute ("disabledColor"));
     props.arcWidth = (float) e.getDoubleAttribute ("arcWidth");
     props.arcDirection = readArcDirection (e.getStringAttribute ("arcDirection"));
     props.valid = true;
@@ -115,6 +118,7 @@ std::unique_ptr<Z3RotaryKnob> Z3RotaryKnob::create (const Z3RotaryKnobProperties
     knob->setBackgroundImage (props.background, props.backgroundRect);
     knob->createNameLabel (props.labelTextRect, props.labelFontColor, props.labelFont, props.labelTextJustify,
                            props.labelFontSize);
+    knob->setDisabledColour (props.disabledColor);
     knob->setParamName (paramName);
     knob->setWantsKeyboardFocus (true);
 
@@ -193,7 +197,8 @@ void Z3RotaryKnob::paint (juce::Graphics& g)
         if (arcOrigin != arcEnd)
         {
             const auto alpha = arcOpacity <= 0.0f ? 0 : (arcOpacity >= 1.0f ? 255 : juce::roundToInt (arcOpacity * 255.0f));
-            strokeArc (g, arcOrigin, arcEnd, arcValueColor.withAlpha ((juce::uint8) alpha));
+            const auto colour = isEnabled() ? arcValueColor : getDisabledColour();
+            strokeArc (g, arcOrigin, arcEnd, colour.withAlpha ((juce::uint8) alpha));
         }
     }
 

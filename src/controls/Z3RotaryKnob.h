@@ -27,6 +27,8 @@ struct Z3RotaryKnobProperties
     juce::Rectangle<int> globalMixPlacement;
     juce::Rectangle<float> arcBounds;
     juce::Colour arcValueColor, arcTrackColor;
+    /** The caption, value and value arc of a disabled knob ("disabledColor"). */
+    juce::Colour disabledColor { 0xFF7A7E84 };
     float arcOpacity = 1.0f;
     float arcWidth = 0.0f;
     int arcDirection = 0; ///< 0 forward, 1 reverse, 2 bipolar

@@ -33,7 +33,6 @@
 namespace
 {
 constexpr int typePickerThreshold = 25;
-constexpr juce::uint32 editingTextColour = 0xff000000;
 constexpr int centredPlacement = 36;
 
 /** The x, y and size of a label moved right by n times its width. */
@@ -185,8 +184,6 @@ std::unique_ptr<QELLabelComponent> EffectEditorContent::makeIconLabel (const juc
 void EffectEditorContent::makeNameEditable (QELLabelComponent& label)
 {
     label.setEditable (false, true, false);
-    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::white);
-    label.setColour (juce::Label::textWhenEditingColourId, juce::Colour (editingTextColour));
     label.setInputRestrictions (maxNameLength, nameCharacters);
     label.addListener (this);
 }

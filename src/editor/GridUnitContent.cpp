@@ -184,6 +184,11 @@ void GridUnitContent::readBlockIcons (const juce::XmlElement& icons)
                 readBlockStyle (*skin, child, emptyBlockStyle);
             else if (name == "effect-block")
                 readBlockStyle (*skin, child, effectBlockStyle);
+            else if (name == "shunt-block")
+            {
+                readBlockStyle (*skin, child, shuntBlockStyle);
+                hasShuntBlockStyle = true;
+            }
         }
         else if (child->hasTagName ("BlockIcon") && imageDepot != nullptr)
         {
@@ -250,14 +255,10 @@ void GridUnitContent::createSelector (const juce::XmlElement& widget, bool verti
 //==============================================================================
 void GridUnitContent::createBlocks()
 {
-    const auto width = geometry.firstCell.getWidth(), height = geometry.firstCell.getHeight();
-
-    GlobalBlockLabelStyle badge;
-    badge.bounds = { 3, 3, std::max (0, width - 6), std::max (0, (height - 6) / 2) };
-    badge.font = effectBlockStyle.font.withHeight ((float) ((height - 6) / 2 - 3));
-    badge.textColour = juce::Colour (0xff000000);
-    badge.fillColour = juce::Colour (0xff00ffff);
-    badge.ringColour = juce::Colour (0xff000000);
+    auto* section = skin != nullptr ? skin->getSection ("GridUnitSkin") : nullptr;
+    const auto badge = readGlobalBlockLabelStyle (skin, section != nullptr ? SkinManager::findWidget (*section, "globalBlockBadge")
+                                                                           : nullptr,
+                                                  geometry.firstCell.getWidth());
 
     for (int row = 0; row < numRows; ++row)
     {
@@ -265,6 +266,10 @@ void GridUnitContent::createBlocks()
         {
             auto block = std::make_unique<Z3BlockComponent> (row, column, geometry.getCellBounds (row, column));
             block->setStyles (emptyBlockStyle, effectBlockStyle);
+
+            if (hasShuntBlockStyle)
+                block->setShuntStyle (shuntBlockStyle);
+
             block->setClickingTogglesState (true);
             block->setRadioGroupId (blockRadioGroup);
             block->setTriggeredOnMouseDown (true);

@@ -357,7 +357,8 @@ private:
     std::function<bool()> readCommStateFlag;
 
     Z3BlockComponent* lastClickedBlock = nullptr;
-    BlockStyle emptyBlockStyle, effectBlockStyle;
+    BlockStyle emptyBlockStyle, effectBlockStyle, shuntBlockStyle;
+    bool hasShuntBlockStyle = false;
     JackStyle jackInputStyle, jackOutputStyle;
     juce::uint16 dragTargetBlockId = 0;
 

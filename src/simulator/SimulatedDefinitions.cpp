@@ -31,7 +31,8 @@ SimulatedDefinitions::Definition named (int kind, int minimum, juce::StringArray
     return definition;
 }
 
-SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum, juce::int32 scale, juce::uint16 flags)
+SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum, juce::int32 scale, juce::uint16 flags,
+                                          const char* units = "")
 {
     SimulatedDefinitions::Definition definition;
     definition.kind = kind;
@@ -39,6 +40,7 @@ SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum
     definition.maximum = maximum;
     definition.displayScale = scale;
     definition.flags = flags;
+    definition.units = units;
     return definition;
 }
 
@@ -56,6 +58,9 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 58, 61, SimulatedAmpTypes::typeParameterId,
           named (10, 0, juce::StringArray (SimulatedAmpTypes::names, SimulatedAmpTypes::count)) },
         { 58, 61, 20, unnamed (11, 1.0f, 8.0f, 1, 0) },
+        // The amp's output level and balance, whose value texts carry their units.
+        { 58, 61, 1, unnamed (0, 0.0f, 10.0f, 1, 0, "dB") },
+        { 58, 61, 2, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable, "%") },
         { 58, 61, 21, unnamed (14, -12.0f, 12.0f, 10, modifierAssignable) },
         { 58, 61, 22, named (2, 0, { "Low", "Mid", "High" }, true) },
 

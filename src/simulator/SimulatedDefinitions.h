@@ -43,6 +43,7 @@ public:
         juce::uint16 flags = 0;
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
         bool longForm = false;        ///< sent in the 36-byte form
+        juce::String units;           ///< the unit the device's value texts end in ("dB"), if any
 
         // How a faulty firmware answers the definition request (a test's replacement).
         juce::int32 replyStatus = 0; ///< answered with this status and no data when not 0

@@ -66,3 +66,25 @@ struct GenericDialogStyle
     int imageTopOffset = 0;
     GenericDialogButtonStyle button;
 };
+
+/** The colour roles of the skin's section "Palette" that the look-and-feel gives the framework's
+    own controls (buttons, tick boxes, text fields, lists, progress bars, message boxes) and the
+    focus outline. The defaults are the built-in skin's, used where the section or a value is
+    missing. */
+struct SkinPalette
+{
+    juce::Colour window { 0xFF26282B };
+    juce::Colour panel { 0xFF2E3034 };
+    juce::Colour surface { 0xFF3A3D41 };
+    juce::Colour surfaceOver { 0xFF4A4E54 };
+    juce::Colour border { 0xFF5A5E64 };
+    juce::Colour text { 0xFFE0E3E6 };
+    juce::Colour textSecondary { 0xFFB8BDC2 };
+    juce::Colour textDisabled { 0xFF7A7E84 };
+    juce::Colour accent { 0xFFE0A030 };
+    /** Text and marks drawn on the accent. */
+    juce::Colour textOnAccent { 0xFF26282B };
+    float cornerRadius = 3.0f;
+    /** The width of the focus outline, drawn just outside the focused control. */
+    float focusOutlineThickness = 1.5f;
+};

@@ -18,6 +18,10 @@ PopupMenuRunner& PopupMenuRunner::get()
 
 int PopupMenuRunner::show (juce::PopupMenu menu, const juce::PopupMenu::Options& options)
 {
+    // A list dropping from a field is never narrower than the field.
+    if (auto* target = options.getTargetComponent(); target != nullptr && options.getMinimumWidth() < target->getWidth())
+        return get().run (std::move (menu), options.withMinimumWidth (target->getWidth()));
+
     return get().run (std::move (menu), options);
 }
 

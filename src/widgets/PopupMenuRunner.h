@@ -26,7 +26,8 @@ public:
     /** Returns the runner installed for the process (message thread only). */
     static PopupMenuRunner& get();
 
-    /** Shows the menu through the installed runner. */
+    /** Shows the menu through the installed runner; a menu with a target component is at
+        least as wide as that component. */
     static int show (juce::PopupMenu menu, const juce::PopupMenu::Options& options);
 
     /** Replaces the process's runner for as long as this object lives. */

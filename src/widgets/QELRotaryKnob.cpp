@@ -279,7 +279,10 @@ void QELRotaryKnob::disableValueEntry()
 
 void QELRotaryKnob::setLabelColour (juce::Colour colour)
 {
-    if (nameLabel != nullptr)
+    // While disabled the colour waits until the knob is enabled again.
+    if (showsDisabledColours)
+        enabledLabelColour = colour;
+    else if (nameLabel != nullptr)
         nameLabel->setNormalTextColour (colour);
 }
 
@@ -482,24 +485,59 @@ void QELRotaryKnob::enablementChanged()
     if (readout != nullptr && valueEntryEnabled)
         readout->setEnabled (enabled);
 
-    // The readout is a Component whose own setAlpha() is the alpha of its text.
-    auto* readoutComponent = static_cast<juce::Component*> (readout.get());
+    // A disabled knob keeps its surface and alpha: its caption, value and arc take the disabled
+    // colour. The readout is a Component whose own setAlpha() is the alpha of its text.
+    setAlpha (enabledAlpha);
 
-    if (enabled)
+    if (readoutAlphaSet && readout != nullptr)
+        static_cast<juce::Component&> (*readout).setAlpha (readoutAlpha);
+
+    showDisabledColours (! enabled);
+    repaint();
+}
+
+void QELRotaryKnob::showDisabledColours (bool shouldShow)
+{
+    if (shouldShow == showsDisabledColours)
+        return;
+
+    showsDisabledColours = shouldShow;
+
+    if (shouldShow)
     {
-        setAlpha (enabledAlpha);
+        if (nameLabel != nullptr)
+        {
+            enabledLabelColour = nameLabel->findColour (juce::Label::textColourId);
+            nameLabel->setNormalTextColour (disabledColour);
+        }
 
-        if (readoutAlphaSet && readoutComponent != nullptr)
-            readoutComponent->setAlpha (readoutAlpha);
-    }
-    else
-    {
-        // The knob's alpha dims its children already.
-        if (readoutAlphaSet && readoutComponent != nullptr)
-            readoutComponent->setAlpha (enabledAlpha);
+        if (readout != nullptr)
+        {
+            enabledReadoutColour = readout->getTextColour();
+            enabledReadoutColourOver = readout->getTextColourOver();
+            readout->setTextColours (disabledColour, disabledColour);
+        }
 
-        setAlpha (disabledAlpha);
+        return;
     }
+
+    if (nameLabel != nullptr)
+        nameLabel->setNormalTextColour (enabledLabelColour);
+
+    if (readout != nullptr)
+        readout->setTextColours (enabledReadoutColour, enabledReadoutColourOver);
+}
+
+void QELRotaryKnob::setDisabledColour (juce::Colour colour)
+{
+    if (colour == disabledColour)
+        return;
+
+    const auto shown = showsDisabledColours;
+    showDisabledColours (false);
+    disabledColour = colour;
+    showDisabledColours (shown);
+    repaint();
 }
 
 void QELRotaryKnob::paint (juce::Graphics& g)

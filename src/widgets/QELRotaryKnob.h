@@ -137,6 +137,11 @@ public:
     /** Leaves the pointer out while the knob is disabled. */
     void setHidePointerWhenDisabled (bool shouldHide);
 
+    /** The colour of the caption, the value and the value arc while the knob is disabled; the
+        body keeps its look, and the knob's alpha stays that of an enabled one. */
+    void setDisabledColour (juce::Colour colour);
+    juce::Colour getDisabledColour() const noexcept { return disabledColour; }
+
     //==============================================================================
     float getAngle() const noexcept { return angle; }
     float getMinimumAngle() const noexcept { return minimumAngle; }
@@ -243,6 +248,13 @@ private:
     float minimumAngle = -defaultHalfSweep, maximumAngle = defaultHalfSweep;
     int knobMode = 0;
     bool hidePointerWhenDisabled = false;
+    juce::Colour disabledColour { 0xFF7A7E84 };
+
+    /** The caption's and the readout's colours while enabled, kept while the disabled colour shows. */
+    bool showsDisabledColours = false;
+    juce::Colour enabledLabelColour, enabledReadoutColour, enabledReadoutColourOver;
+
+    void showDisabledColours (bool shouldShow);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELRotaryKnob)
 };

@@ -4,6 +4,8 @@
 #include "shell/SettingsStorage.h"
 #include "skin/SkinValues.h"
 
+#include <utility>
+
 namespace
 {
 juce::Colour colourOf (const juce::XmlElement& section, const char* attributeName)
@@ -27,35 +29,38 @@ constexpr float tooltipFontHeight = 13.0f;
 constexpr float tooltipMaxLineWidth = 400.0f;
 constexpr juce::uint32 titleTextColour = 0xFFF5F5F5;
 
-/** The focus outline: a white dashed frame filling the outermost pixels of a window that
-    stands one pixel outside the focused component. */
+/** The room a popup menu item keeps between its shortcut (or submenu arrow) and its right edge. */
+constexpr int menuItemRightMargin = 12;
+
+/** The gap between a menu item's text and its shortcut. */
+constexpr int menuShortcutGap = 24;
+
+/** The focus outline: a frame of the accent colour in the outermost pixels of a window that
+    stands just outside the focused component, with a pixel of the component's surroundings
+    between them. */
 struct FocusOutlineProperties final : public juce::FocusOutline::OutlineWindowProperties
 {
+    FocusOutlineProperties (juce::Colour colourToUse, float thicknessToUse)
+        : colour (colourToUse), thickness (thicknessToUse)
+    {
+    }
+
     juce::Rectangle<int> getOutlineBounds (juce::Component& component) override
     {
-        const auto bounds = component.getScreenBounds().expanded (1);
-        return bounds.withSize (juce::jmax (0, bounds.getWidth()), juce::jmax (0, bounds.getHeight()));
+        return component.getScreenBounds().expanded (getMargin());
     }
 
     void drawOutline (juce::Graphics& g, int width, int height) override
     {
-        // The stroke runs along the middle of the outermost pixels, clockwise from the top left.
-        const auto frame = juce::Rectangle<float> ((float) width, (float) height).reduced (0.5f);
-        juce::Path outline;
-        outline.startNewSubPath (frame.getTopLeft());
-        outline.lineTo (frame.getTopRight());
-        outline.lineTo (frame.getBottomRight());
-        outline.lineTo (frame.getBottomLeft());
-        outline.closeSubPath();
-
-        const float dashLengths[] = { 3.0f, 3.0f };
-        juce::Path dashed;
-        juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-            .createDashedStroke (dashed, outline, dashLengths, 2);
-
-        g.setColour (juce::Colours::white);
-        g.fillPath (dashed);
+        const auto frame = juce::Rectangle<float> ((float) width, (float) height).reduced (thickness * 0.5f);
+        g.setColour (colour);
+        g.drawRoundedRectangle (frame, thickness + 1.0f, thickness);
     }
+
+    int getMargin() const { return (int) std::ceil (thickness) + 1; }
+
+    juce::Colour colour;
+    float thickness;
 };
 } // namespace
 
@@ -63,14 +68,24 @@ QelLookAndFeel::QelLookAndFeel()
 {
     managerMenuBarStyle.textColour = juce::Colour (0xFF000000);
     setUsingNativeAlertWindows (true);
+    applyPaletteColours();
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-QelLookAndFeel::~QelLookAndFeel() = default;
+QelLookAndFeel::~QelLookAndFeel()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+    for (auto& window : watchedWindows)
+        if (window != nullptr)
+            window->removeKeyListener (this);
+}
 
 void QelLookAndFeel::setSkin (SkinManager* skinManager)
 {
     skin = skinManager;
 
+    loadPaletteSkin();
     loadPopupMenuSkin();
     loadMenuBarSkin ("MenuBarSkin", mainMenuBarStyle);
     loadMenuBarSkin ("QM-MenuBarSkin", managerMenuBarStyle);
@@ -93,6 +108,77 @@ juce::XmlElement* QelLookAndFeel::findSection (const juce::String& name, bool ne
 juce::Font QelLookAndFeel::makeFont (const juce::String& fileName) const
 {
     return skin->getFont (fileName, 14.0f);
+}
+
+void QelLookAndFeel::loadPaletteSkin()
+{
+    auto* section = findSection ("Palette", false);
+
+    if (section == nullptr)
+        return;
+
+    const auto read = [section] (const char* attributeName, juce::Colour& target)
+    {
+        if (section->hasAttribute (attributeName))
+            target = colourOf (*section, attributeName);
+    };
+
+    read ("windowColor", palette.window);
+    read ("panelColor", palette.panel);
+    read ("surfaceColor", palette.surface);
+    read ("surfaceOverColor", palette.surfaceOver);
+    read ("borderColor", palette.border);
+    read ("textColor", palette.text);
+    read ("textSecondaryColor", palette.textSecondary);
+    read ("textDisabledColor", palette.textDisabled);
+    read ("accentColor", palette.accent);
+    read ("textOnAccentColor", palette.textOnAccent);
+    palette.cornerRadius = (float) section->getDoubleAttribute ("cornerRadius", palette.cornerRadius);
+    palette.focusOutlineThickness = (float) section->getDoubleAttribute ("focusOutlineThickness",
+                                                                         palette.focusOutlineThickness);
+    applyPaletteColours();
+}
+
+void QelLookAndFeel::applyPaletteColours()
+{
+    const auto& p = palette;
+    const std::pair<int, juce::Colour> roles[] = {
+        { juce::ResizableWindow::backgroundColourId, p.window },
+        { juce::TextButton::buttonColourId, p.surface },
+        { juce::TextButton::buttonOnColourId, p.accent },
+        { juce::TextButton::textColourOffId, p.text },
+        { juce::TextButton::textColourOnId, p.textOnAccent },
+        { juce::ToggleButton::textColourId, p.text },
+        { juce::ToggleButton::tickColourId, p.textOnAccent },
+        { juce::ToggleButton::tickDisabledColourId, p.textDisabled },
+        { juce::TextEditor::backgroundColourId, p.surface },
+        { juce::TextEditor::textColourId, p.text },
+        { juce::TextEditor::highlightColourId, p.accent.withAlpha (0.45f) },
+        { juce::TextEditor::highlightedTextColourId, p.text },
+        { juce::TextEditor::outlineColourId, p.border },
+        // Focus is the outline window's; a focused field keeps its border.
+        { juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack },
+        { juce::TextEditor::shadowColourId, juce::Colours::transparentBlack },
+        { juce::CaretComponent::caretColourId, p.text },
+        { juce::Label::backgroundWhenEditingColourId, p.surface },
+        { juce::Label::textWhenEditingColourId, p.text },
+        { juce::Label::outlineWhenEditingColourId, p.accent },
+        { juce::ListBox::backgroundColourId, p.surface },
+        { juce::ListBox::outlineColourId, p.border },
+        { juce::ListBox::textColourId, p.text },
+        { juce::ProgressBar::backgroundColourId, p.surface },
+        { juce::ProgressBar::foregroundColourId, p.accent },
+        { juce::BubbleComponent::backgroundColourId, p.surface },
+        { juce::BubbleComponent::outlineColourId, p.border },
+        { juce::ComboBox::backgroundColourId, p.surface },
+        { juce::ComboBox::textColourId, p.text },
+        { juce::ComboBox::outlineColourId, p.border },
+        { juce::ComboBox::arrowColourId, p.textSecondary },
+        { juce::ComboBox::focusedOutlineColourId, p.border },
+    };
+
+    for (const auto& [colourId, colour] : roles)
+        setColour (colourId, colour);
 }
 
 void QelLookAndFeel::loadPopupMenuSkin()
@@ -316,7 +402,35 @@ juce::MouseCursor QelLookAndFeel::getMouseCursorFor (juce::Component& component)
 
 std::unique_ptr<juce::FocusOutline> QelLookAndFeel::createFocusOutlineForComponent (juce::Component&)
 {
-    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusOutlineProperties>());
+    return std::make_unique<juce::FocusOutline> (
+        std::make_unique<FocusOutlineProperties> (palette.accent, palette.focusOutlineThickness));
+}
+
+void QelLookAndFeel::globalFocusChanged (juce::Component* focusedComponent)
+{
+    const auto byTab = std::exchange (focusMovedByTab, false);
+
+    if (focusedComponent == nullptr || &focusedComponent->getLookAndFeel() != this)
+        return;
+
+    // Tab reaches the window's key listeners before the window moves the focus on.
+    if (auto* window = focusedComponent->getTopLevelComponent(); ! watchedWindows.contains (window))
+    {
+        watchedWindows.removeAllInstancesOf (nullptr);
+        watchedWindows.add (window);
+        window->addKeyListener (this);
+    }
+
+    // The desktop asks for the outline right after telling its listeners.
+    focusedComponent->setHasFocusOutline (byTab && focusedComponent->getWantsKeyboardFocus());
+}
+
+bool QelLookAndFeel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+        focusMovedByTab = true;
+
+    return false;
 }
 
 //==============================================================================
@@ -345,13 +459,119 @@ juce::String QelLookAndFeel::cleanShortcutText (const juce::String& shortcutKeyT
     return keyEnd > keyStart ? shortcutKeyText.substring (keyStart, keyEnd) : juce::String();
 }
 
+juce::String QelLookAndFeel::formatShortcutText (const juce::String& shortcutKeyText)
+{
+    auto parts = juce::StringArray::fromTokens (shortcutKeyText, "+", {});
+    parts.trim();
+    parts.removeEmptyStrings();
+
+    // A shortcut of the plus key itself ends in a separator with nothing after it.
+    if (shortcutKeyText.trimEnd().endsWith ("+") && shortcutKeyText.trim() != "+")
+        parts.add ("+");
+
+    if (parts.isEmpty())
+        return shortcutKeyText.trim();
+
+    for (int i = 0; i < parts.size() - 1; ++i)
+        parts.set (i, parts[i].substring (0, 1).toUpperCase() + parts[i].substring (1));
+
+    // The key itself is a letter in upper case, or a named key as the framework names it.
+    auto& key = parts.getReference (parts.size() - 1);
+
+    if (key.length() == 1)
+        key = key.toUpperCase();
+    else
+        key = key.substring (0, 1).toUpperCase() + key.substring (1);
+
+    return parts.joinIntoString ("+");
+}
+
 void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
                                         bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
                                         const juce::String& text, const juce::String& shortcutKeyText,
                                         const juce::Drawable* icon, const juce::Colour* textColour)
 {
-    juce::LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
-                                             text, cleanShortcutText (shortcutKeyText), icon, textColour);
+    if (isSeparator)
+    {
+        g.setColour (palette.border);
+        g.fillRect (area.reduced (6, 0).withHeight (1).withY (area.getCentreY()));
+        return;
+    }
+
+    auto colour = textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId);
+    auto shortcutColour = palette.textSecondary;
+    auto r = area.reduced (1);
+
+    if (isHighlighted && isActive)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (r);
+        colour = shortcutColour = findColour (juce::PopupMenu::highlightedTextColourId);
+    }
+    else if (! isActive)
+    {
+        colour = shortcutColour = palette.textDisabled;
+    }
+
+    auto font = getPopupMenuFont();
+    const auto maxFontHeight = (float) area.getHeight() / 1.3f;
+
+    if (font.getHeight() > maxFontHeight)
+        font.setHeight (maxFontHeight);
+
+    g.setColour (colour);
+    g.setFont (font);
+
+    const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (3).toFloat();
+
+    if (icon != nullptr)
+    {
+        icon->drawWithin (g, iconArea,
+                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+    }
+    else if (isTicked)
+    {
+        const auto tick = getTickShape (1.0f);
+        g.setColour (isHighlighted && isActive ? colour : (isActive ? palette.accent : palette.textDisabled));
+        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() * 0.1f), true));
+        g.setColour (colour);
+    }
+
+    r.removeFromRight (menuItemRightMargin);
+
+    if (hasSubMenu)
+    {
+        const auto arrowH = 0.6f * font.getAscent();
+        const auto x = (float) r.removeFromRight ((int) arrowH).getX();
+        const auto halfH = (float) r.getCentreY();
+
+        juce::Path arrow;
+        arrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f, halfH);
+        g.fillPath (arrow);
+    }
+
+    const auto shortcut = formatShortcutText (cleanShortcutText (shortcutKeyText));
+
+    if (shortcut.isNotEmpty())
+    {
+        const auto shortcutWidth = juce::jmin (r.getWidth() / 2, font.getStringWidth (shortcut) + 1);
+        g.setColour (shortcutColour);
+        g.drawText (shortcut, r.removeFromRight (shortcutWidth), juce::Justification::centredRight, true);
+        r.removeFromRight (menuShortcutGap / 2);
+        g.setColour (colour);
+    }
+
+    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+}
+
+void QelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                int& idealWidth, int& idealHeight)
+{
+    juce::LookAndFeel_V2::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                     idealHeight);
+
+    if (! isSeparator)
+        idealWidth += menuItemRightMargin + menuShortcutGap;
 }
 
 juce::Font QelLookAndFeel::getPopupMenuFont()

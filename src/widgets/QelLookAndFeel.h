@@ -11,25 +11,30 @@
     colour table; the rest is kept in the records below for the drawing code.
 
     It draws menu bars, popup menus, document-window title bars and their buttons, tooltips,
-    table headers and the window's resize grip from those values, and outlines the focused
-    component with a white dashed frame one pixel outside it. Everything else (scroll bars,
-    buttons, alert windows) is LookAndFeel_V3's, in the skin's colours and fonts.
+    table headers and the window's resize grip from those values. The framework's own controls
+    (text buttons, tick boxes, text fields, lists, progress bars, bubbles and message boxes)
+    take the colour roles of the section "Palette": flat raised surfaces with a subtle border,
+    the accent for what is on, down or done, and the disabled text colour for what is disabled.
+    A control the keyboard can reach that Tab (or Shift+Tab) gives the keyboard focus is
+    outlined in the accent just outside its bounds, until the focus moves on; a click gives the
+    focus without the outline. Scroll bars are LookAndFeel_V3's, in the skin's colours.
 
     While the busy flag is set every component shows the wait cursor.
 */
-class QelLookAndFeel : public juce::LookAndFeel_V3
+class QelLookAndFeel : public juce::LookAndFeel_V3, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     QelLookAndFeel();
     ~QelLookAndFeel() override;
 
-    /** Keeps the skin manager and reads every section, in this order: popup menu, the main
-        menu bar ("MenuBarSkin"), the manager's menu bar ("QM-MenuBarSkin"), alert window,
+    /** Keeps the skin manager and reads every section, in this order: palette, popup menu, the
+        main menu bar ("MenuBarSkin"), the manager's menu bar ("QM-MenuBarSkin"), alert window,
         title bar, tooltip, scroll bar, table header, generic dialog. */
     void setSkin (SkinManager* skinManager);
     SkinManager* getSkin() const noexcept { return skin; }
 
     /** Section readers. A missing skin or section leaves the current values. */
+    void loadPaletteSkin();
     void loadPopupMenuSkin();
     void loadMenuBarSkin (const juce::String& sectionName, MenuBarStyle& style);
     void loadAlertWindowSkin();
@@ -45,6 +50,7 @@ public:
     MenuBarStyle managerMenuBarStyle;
 
     const GenericDialogStyle& getGenericDialogStyle() const noexcept { return genericDialogStyle; }
+    const SkinPalette& getPalette() const noexcept { return palette; }
 
     juce::Font getPopupMenuFontFromSkin() const { return popupMenuFont; }
     float getPopupMenuFontSize() const noexcept { return popupMenuFontSize; }
@@ -91,6 +97,10 @@ public:
         the last character (the closing quote), or the text itself without that marker. */
     static juce::String cleanShortcutText (const juce::String& shortcutKeyText);
 
+    /** A key description as a menu shows it: the framework's "ctrl + shift + F12" becomes
+        "Ctrl+Shift+F12"; the key itself keeps its case. */
+    static juce::String formatShortcutText (const juce::String& shortcutKeyText);
+
     /** Paints a title bar of w x h: the skin gradient, darkened for an inactive window, and the
         title centred unless it is the program's own name (the main window shows none). */
     void drawTitleBar (juce::Graphics& g, int w, int h, const juce::String& title, bool isActive);
@@ -109,6 +119,8 @@ public:
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override;
 
     void drawMenuBarBackground (juce::Graphics& g, int width, int height, bool isMouseOverBar,
                                 juce::MenuBarComponent& menuBar) override;
@@ -137,14 +149,38 @@ public:
 
     juce::Font getAlertWindowFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
+    void drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h, bool ticked,
+                      bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height, double progress,
+                          const juce::String& textToShow) override;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void applyPaletteColours();
+    const juce::Image* findAlertIcon (juce::MessageBoxIconType type) const;
     bool hasSkinTitlebarButtons() const noexcept;
     juce::XmlElement* findSection (const juce::String& name, bool needsLoadedSkin) const;
     juce::Font makeFont (const juce::String& fileName) const;
 
     SkinManager* skin = nullptr;
     GenericDialogStyle genericDialogStyle;
+    SkinPalette palette;
+
+    /** The windows whose Tab presses are watched, and whether the latest focus change came from one. */
+    juce::Array<juce::Component::SafePointer<juce::Component>> watchedWindows;
+    bool focusMovedByTab = false;
     bool busy = false;
 
     juce::Font popupMenuFont;

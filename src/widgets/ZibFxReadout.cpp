@@ -463,11 +463,17 @@ void ZibFxReadout::mouseWheelMove (const juce::MouseEvent& event, const juce::Mo
 //==============================================================================
 void ZibFxReadout::editorShown (juce::Label*, juce::TextEditor& editor)
 {
+    // The field takes the text-field colours of the look-and-feel, whatever colours the label
+    // passed on; the label put its text into the editor before this call, so that text takes
+    // the colour too.
+    const auto& look = getLookAndFeel();
+
+    for (auto colourId : { juce::TextEditor::backgroundColourId, juce::TextEditor::textColourId,
+                           juce::TextEditor::highlightColourId, juce::TextEditor::highlightedTextColourId })
+        editor.setColour (colourId, look.findColour (colourId));
+
     editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
-    editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
-    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
-    // The label put its text into the editor before this call; give that text the colour too.
-    editor.applyColourToAllText (juce::Colour (0xff000000));
+    editor.applyColourToAllText (editor.findColour (juce::TextEditor::textColourId));
     editor.setBorder (juce::BorderSize<int> (0));
     editor.setInputRestrictions (maxLength, allowedCharacters);
     editor.addListener (this);

@@ -153,6 +153,8 @@ public:
     //==============================================================================
     void setBackgroundColour (juce::Colour colour);
     void setTextColours (juce::Colour normal, juce::Colour mouseOver);
+    juce::Colour getTextColour() const noexcept { return textColour; }
+    juce::Colour getTextColourOver() const noexcept { return textColourOver; }
     void setStroke (float width, juce::Colour colour, juce::Colour mouseOverColour);
     void setUseAlpha (bool shouldUseAlpha);
     void setAlpha (float newAlpha);

@@ -221,8 +221,8 @@ TEST_F (MainContentTest, AtTheDefaultWidthTheProgressBarHasItsDesignRectangle)
     EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (160, 908, 960, 20));
 
     const auto* bar = content->getProgressBar();
-    EXPECT_EQ (bar->findColour (juce::ProgressBar::backgroundColourId), juce::Colour (0x22909090));
-    EXPECT_EQ (bar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0xff222222));
+    EXPECT_FALSE (bar->isColourSpecified (juce::ProgressBar::backgroundColourId)) << "the look-and-feel's palette";
+    EXPECT_FALSE (bar->isColourSpecified (juce::ProgressBar::foregroundColourId)) << "the look-and-feel's palette";
 }
 
 TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAsked)

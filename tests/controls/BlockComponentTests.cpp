@@ -1,4 +1,6 @@
+#include "controls/GlobalBlockLabel.h"
 #include "controls/Z3BlockComponent.h"
+#include "support/BuiltInResources.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/SkinManager.h"
 
@@ -234,6 +236,64 @@ TEST (Z3BlockComponent, TheBorderFollowsSelectionHighlightAndBypass)
 
         EXPECT_EQ (image.getPixelAt (1, 15).getARGB(), c.border) << c.blockId << " " << c.bypassed << " " << c.selected;
     }
+}
+
+TEST (Z3BlockComponent, AShuntWithAStyleOfItsOwnHasNoBypassedOutline)
+{
+    BlockStyle empty, block, shunt;
+    block.borderWidthBypassed = shunt.borderWidth = shunt.borderWidthBypassed = 4;
+    block.borderColorBypassed = juce::Colour (0xff8a4a3c);
+    shunt.borderColor = shunt.borderColorBypassed = juce::Colour (0xff5a5e64);
+
+    for (auto withShuntStyle : { false, true })
+    {
+        Z3BlockComponent cell (0, 0, { 0, 0, 40, 30 });
+        cell.setStyles (empty, block);
+
+        if (withShuntStyle)
+            cell.setShuntStyle (shunt);
+
+        cell.setBlockRecord (makeRecord (1024, false, 0));
+        juce::Image image (juce::Image::ARGB, 40, 30, true);
+        juce::Graphics g (image);
+        cell.paintEntireComponent (g, false);
+
+        EXPECT_EQ (image.getPixelAt (1, 15), withShuntStyle ? shunt.borderColor : block.borderColorBypassed)
+            << withShuntStyle;
+
+        cell.setBlockRecord (makeRecord (58, true, 0));
+        juce::Image bypassed (juce::Image::ARGB, 40, 30, true);
+        juce::Graphics bypassedGraphics (bypassed);
+        cell.paintEntireComponent (bypassedGraphics, false);
+        EXPECT_EQ (bypassed.getPixelAt (1, 15), block.borderColorBypassed) << "a bypassed block keeps its outline";
+    }
+}
+
+TEST (GlobalBlockLabel, TheBuiltInBadgeSitsInTheTopRightCornerClearOfTheIcon)
+{
+    SkinManager skin;
+    auto archive = BuiltInResources::openArchive();
+    ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
+    ASSERT_EQ (skin.loadResources (*archive), "");
+
+    auto* section = skin.getSection ("GridUnitSkin");
+    ASSERT_NE (section, nullptr);
+    auto* widget = SkinManager::findWidget (*section, "globalBlockBadge");
+    ASSERT_NE (widget, nullptr);
+
+    constexpr int cellWidth = 72, cellHeight = 48;
+    const auto badge = readGlobalBlockLabelStyle (&skin, widget, cellWidth);
+
+    // The icon stands in the middle of the cell's upper half, its name below it.
+    const juce::Rectangle<int> icon (cellWidth / 2 - 14, 4, 28, cellHeight / 2 - 4);
+    EXPECT_FALSE (badge.bounds.intersects (icon)) << badge.bounds.toString();
+    EXPECT_TRUE (juce::Rectangle<int> (cellWidth, cellHeight).contains (badge.bounds));
+    EXPECT_LE (badge.bounds.getHeight(), 16);
+    EXPECT_EQ (badge.fillColour, juce::Colour (0xffe0a030)) << "the accent";
+    EXPECT_EQ (badge.textColour, juce::Colour (0xff26282b));
+
+    const auto fallback = readGlobalBlockLabelStyle (nullptr, nullptr, cellWidth);
+    EXPECT_FALSE (fallback.bounds.intersects (icon)) << "without a skin too";
 }
 
 //==============================================================================

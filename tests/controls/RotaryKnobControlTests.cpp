@@ -128,7 +128,7 @@ TEST_F (RotaryKnobControlTest, TheSkinsEightKnobsFollowTheSizeTable)
         EXPECT_FLOAT_EQ (props.arcBounds.getWidth(), c.arc) << c.style;
         EXPECT_EQ (props.arcBounds.getCentre(), juce::Point<float> (c.cx, c.cy)) << c.style;
         EXPECT_EQ (props.arcWidth, 3.0f) << c.style;
-        EXPECT_EQ (props.arcValueColor, parseSkinColour ("qelAqua")) << c.style;
+        EXPECT_EQ (props.arcValueColor, juce::Colour (0xffe0a030)) << c.style << ": the accent";
         EXPECT_EQ (props.arcTrackColor, juce::Colour()) << c.style << ": only the value arc is seen";
         EXPECT_EQ (props.arcDirection, 0) << c.style;
         EXPECT_FALSE (props.background.isValid()) << c.style;
@@ -154,6 +154,39 @@ TEST_F (RotaryKnobControlTest, TheSkinsEightKnobsFollowTheSizeTable)
 
     for (auto style : { "knobMini", "knobMiniWide", "knobPerform" })
         EXPECT_TRUE (builtIn (style).field.hideUntilTyping) << style;
+
+    // A field shown only while typing stands over the caption, never over the knob it edits.
+    for (auto style : { "knobMini", "knobMiniWide" })
+    {
+        const auto props = builtIn (style);
+        EXPECT_FALSE (props.field.bounds.toFloat().intersects (props.knobBaseRect)) << style;
+        EXPECT_TRUE (props.labelTextRect.contains (props.field.bounds)) << style;
+    }
+}
+
+TEST_F (RotaryKnobControlTest, TheBuiltInValueArcIsTheAccentAndADisabledKnobsTheDisabledTextColour)
+{
+    const juce::Colour accent (0xffe0a030), disabled (0xff7a7e84);
+    auto props = builtIn ("knob");
+    EXPECT_EQ (props.disabledColor, disabled);
+
+    auto knob = Z3RotaryKnob::create (props, "Drive", false, 0);
+    knob->setSweepAngle (300.0f);
+    knob->setDisplayedValue (1.0f, "10.0");
+
+    // The stroke's middle: the arc's radius less half its width, at three o'clock.
+    const auto centre = props.arcBounds.getCentre();
+    const auto radius = props.arcBounds.getWidth() / 2.0f - props.arcWidth / 2.0f;
+    const auto at = onCircle (centre, radius, 90.0f);
+
+    EXPECT_TRUE (isNear (paintKnob (*knob).getPixelAt (at.x, at.y), accent, 24));
+
+    knob->setEnabled (false);
+    EXPECT_EQ (knob->getAlpha(), 1.0f) << "not faded as a whole";
+    EXPECT_TRUE (isNear (paintKnob (*knob).getPixelAt (at.x, at.y), disabled, 24));
+
+    knob->setEnabled (true);
+    EXPECT_TRUE (isNear (paintKnob (*knob).getPixelAt (at.x, at.y), accent, 24));
 }
 
 TEST_F (RotaryKnobControlTest, TheSweepSetsThePointersTravelAndTheTrackSixDegreesBeyond)

@@ -174,8 +174,9 @@ TEST_F (EditorTest, TheNameLabelsAreEditedByADoubleClickWithinTheirLimits)
         ASSERT_NE (label, nullptr);
         EXPECT_TRUE (label->isEditableOnDoubleClick());
         EXPECT_FALSE (label->isEditableOnSingleClick());
-        EXPECT_EQ (label->findColour (juce::Label::backgroundWhenEditingColourId), juce::Colours::white);
-        EXPECT_EQ (label->findColour (juce::Label::textWhenEditingColourId), juce::Colour (0xff000000));
+        EXPECT_FALSE (label->isColourSpecified (juce::Label::backgroundWhenEditingColourId))
+            << "the field takes the look-and-feel's palette";
+        EXPECT_FALSE (label->isColourSpecified (juce::Label::textWhenEditingColourId));
     }
 
     auto& label = *editor.getWidgets().labelPresetName.get();

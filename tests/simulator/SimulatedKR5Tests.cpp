@@ -273,6 +273,26 @@ TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
     EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
 }
 
+TEST_F (SimulatedKR5Test, TheAmpsLevelAndBalanceTextsCarryTheirUnits)
+{
+    const float halfValue = 0.5f;
+    juce::uint32 half = 0;
+    std::memcpy (&half, &halfValue, sizeof (half));
+
+    struct Case
+    {
+        int parameter;
+        const char* text;
+    };
+
+    for (auto c : { Case { 1, "0.50 dB" }, Case { 2, "0.50 %" }, Case { 11, "0.50" } })
+    {
+        ASSERT_EQ (exchange ({ paramKindSetValue, 58, c.parameter, half })->status, 0);
+        auto text = exchange ({ paramKindValueWithText, 58, c.parameter });
+        EXPECT_EQ (juce::String::fromUTF8 ((const char*) text->data, text->length), c.text) << c.parameter;
+    }
+}
+
 TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
 {
     const float halfValue = 0.5f;

@@ -30,6 +30,7 @@ public:
         shownMenus.push_back (flatten (menu));
         targets.push_back (options.getTargetComponent());
         itemsThatMustBeVisible.push_back (options.getItemThatMustBeVisible());
+        minimumWidths.push_back (options.getMinimumWidth());
 
         if (whileOpen)
             whileOpen();
@@ -65,6 +66,7 @@ public:
     std::vector<std::vector<Entry>> shownMenus;
     std::vector<juce::Component*> targets;
     std::vector<int> itemsThatMustBeVisible;
+    std::vector<int> minimumWidths;
 
 private:
     PopupMenuRunner::ScopedOverride installation;

@@ -373,7 +373,8 @@ TEST_F (QELRotaryKnobTest, TheDisablingCharacterDisablesAndSwapsTheTooltip)
     knob->setDisplayedValue (0.5f, "(off)");
     EXPECT_FALSE (knob->isEnabled());
     EXPECT_EQ (knob->getTooltip(), "Not used by this amp");
-    EXPECT_NEAR (knob->getAlpha(), 0.6f, 0.005f);
+    EXPECT_EQ (knob->getAlpha(), 1.0f);
+    EXPECT_EQ (knob->getReadout()->getTextColour(), knob->getDisabledColour());
 
     knob->setDisplayedValue (0.5f, "(off)");
     EXPECT_EQ (knob->getTooltip(), "Not used by this amp");
@@ -505,21 +506,26 @@ TEST_F (QELRotaryKnobTest, FocusByClickOrTabReportsAClick)
     EXPECT_EQ (kindsOf (recorder).size(), 2u);
 }
 
-TEST_F (QELRotaryKnobTest, EnablementSetsTheAlphas)
+TEST_F (QELRotaryKnobTest, ADisabledKnobShowsTheDisabledColourInsteadOfFading)
 {
     auto knob = makeKnob();
     auto& readout = static_cast<juce::Component&> (*knob->getReadout());
     knob->setReadoutAlpha (0.5f);
     EXPECT_NEAR (readout.getAlpha(), 0.5f, 0.005f);
+    const auto valueColour = knob->getReadout()->getTextColour();
+    const juce::Colour disabled (0xff7a7e84);
+    ASSERT_NE (valueColour, disabled);
 
     knob->setEnabled (false);
-    EXPECT_NEAR (knob->getAlpha(), 0.6f, 0.005f);
-    EXPECT_EQ (readout.getAlpha(), 1.0f) << "the knob's alpha dims it already";
+    EXPECT_EQ (knob->getAlpha(), 1.0f) << "never faded as a whole";
+    EXPECT_NEAR (readout.getAlpha(), 0.5f, 0.005f);
     EXPECT_FALSE (knob->getReadout()->isEnabled());
+    EXPECT_EQ (knob->getReadout()->getTextColour(), disabled);
 
     knob->setEnabled (true);
     EXPECT_EQ (knob->getAlpha(), 1.0f);
     EXPECT_NEAR (readout.getAlpha(), 0.5f, 0.005f);
+    EXPECT_EQ (knob->getReadout()->getTextColour(), valueColour) << "the value's own colour comes back";
 }
 
 TEST_F (QELRotaryKnobTest, PointerTurnsThroughAThreeHundredDegreeSweep)

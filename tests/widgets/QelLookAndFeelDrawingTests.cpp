@@ -453,7 +453,7 @@ TEST_F (QelLookAndFeelDrawingTest, TooltipsAreFramedAndLaidOutInTheSkinFont)
 }
 
 //==============================================================================
-TEST_F (QelLookAndFeelDrawingTest, AFocusedComponentIsOutlinedOnePixelOutsideItsScreenBounds)
+TEST_F (QelLookAndFeelDrawingTest, AFocusedComponentIsOutlinedInTheAccentJustOutsideItsScreenBounds)
 {
     juce::Component window, focused;
     window.setBounds (80, 90, 200, 100);
@@ -469,22 +469,242 @@ TEST_F (QelLookAndFeelDrawingTest, AFocusedComponentIsOutlinedOnePixelOutsideIts
 
     ASSERT_EQ (window.getNumChildComponents(), 2);
     auto* outlineWindow = window.getChildComponent (1);
-    EXPECT_EQ (outlineWindow->getScreenBounds(), juce::Rectangle<int> (99, 99, 52, 22));
+    EXPECT_EQ (outlineWindow->getScreenBounds(), juce::Rectangle<int> (97, 97, 56, 26));
 
-    // A white dashed frame, three pixels on and three off, in the window's outermost pixels.
+    // A 1.5-pixel frame of the accent in the window's outermost pixels, a clear pixel and a half
+    // between it and the component, and nothing over the component.
+    const juce::Colour accent (0xffe0a030);
     const auto image = paintToImage (*outlineWindow);
-    EXPECT_EQ (pixelAt (image, 1, 0), juce::Colours::white);
-    EXPECT_TRUE (pixelAt (image, 4, 0).isTransparent());
-    EXPECT_EQ (pixelAt (image, 7, 0), juce::Colours::white);
-    EXPECT_GE (countPixelsNear (image, { 0, 0, 52, 1 }, juce::Colours::white, 0), 16);
-    EXPECT_GE (countPixelsNear (image, { 0, 0, 1, 22 }, juce::Colours::white, 0), 6);
-    EXPECT_TRUE (inkBounds (image.getClippedImage ({ 1, 1, 50, 20 }), juce::Colours::transparentBlack, 0).isEmpty());
+    EXPECT_TRUE (isNear (pixelAt (image, 28, 0), accent, 8)) << "the top edge";
+    EXPECT_TRUE (isNear (pixelAt (image, 0, 13), accent, 8)) << "the left edge";
+    EXPECT_TRUE (isNear (pixelAt (image, 55, 13), accent, 8)) << "the right edge";
+    EXPECT_TRUE (isNear (pixelAt (image, 28, 25), accent, 8)) << "the bottom edge";
+    EXPECT_GT (pixelAt (image, 28, 1).getAlpha(), 100) << "one and a half pixels thick";
+    EXPECT_EQ (pixelAt (image, 28, 2).getAlpha(), 0) << "clear of the component";
+    EXPECT_TRUE (inkBounds (image.getClippedImage ({ 3, 3, 50, 20 }), juce::Colours::transparentBlack, 0).isEmpty());
 
     focused.setBounds (30, 20, 50, 20);
-    EXPECT_EQ (outlineWindow->getScreenBounds(), juce::Rectangle<int> (109, 109, 52, 22)) << "it follows the component";
+    EXPECT_EQ (outlineWindow->getScreenBounds(), juce::Rectangle<int> (107, 107, 56, 26)) << "it follows the component";
 
     outline.reset();
     window.removeFromDesktop();
+}
+
+TEST_F (QelLookAndFeelDrawingTest, TabShowsTheOutlineAroundTheNextControl)
+{
+    juce::Component window;
+    juce::TextButton first ("Scan"), second ("Ping");
+    juce::Label caption ("caption", "Not reachable by the keyboard");
+    window.setLookAndFeel (&lookAndFeel);
+    window.setBounds (60, 60, 300, 80);
+    window.setOpaque (true);
+
+    for (auto* button : { &first, &second })
+    {
+        button->setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (button);
+    }
+
+    first.setBounds (10, 10, 80, 28);
+    second.setBounds (110, 10, 80, 28);
+    caption.setBounds (210, 10, 80, 28);
+    window.addAndMakeVisible (caption);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.toFront (true);
+    first.grabKeyboardFocus();
+
+    if (! pumpUntil ([&] { return first.hasKeyboardFocus (false); }, 3000))
+    {
+        window.removeFromDesktop();
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    }
+
+    pumpMessages();
+    EXPECT_FALSE (first.hasFocusOutline()) << "a focus given without Tab shows no outline";
+
+    ASSERT_NE (window.getPeer(), nullptr);
+    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (second.hasKeyboardFocus (false));
+
+    const auto outlineAround = [&window] (const juce::Component& target) -> juce::Component*
+    {
+        for (auto* child : window.getChildren())
+            if (child->isVisible() && child->getBounds() == target.getBounds().expanded (3))
+                return child;
+
+        return nullptr;
+    };
+
+    EXPECT_TRUE (pumpUntil ([&] { return outlineAround (second) != nullptr; }, 3000)) << "after Tab";
+    EXPECT_TRUE (second.hasFocusOutline());
+    EXPECT_FALSE (caption.hasFocusOutline()) << "only what the keyboard can reach";
+
+    if (auto* outline = outlineAround (second))
+    {
+        EXPECT_GT (countPixelsNear (paintToImage (*outline), { 0, 0, 92, 2 }, juce::Colour (0xffe0a030), 8), 60);
+    }
+
+    window.removeFromDesktop();
+    window.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+TEST (QelLookAndFeelShortcuts, ShortcutsReadAsTheyAreTyped)
+{
+    struct Case
+    {
+        const char* description;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { "ctrl + shift + F12", "Ctrl+Shift+F12" },
+        { "ctrl + S", "Ctrl+S" },
+        { "alt + shift + a", "Alt+Shift+A" },
+        { "shift + cursor up", "Shift+Cursor up" },
+        { "ctrl + +", "Ctrl++" },
+        { "Del", "Del" },
+        { "spacebar", "Spacebar" },
+        { "Ctrl+R", "Ctrl+R" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (QelLookAndFeel::formatShortcutText (c.description), juce::String (c.shown)) << c.description;
+}
+
+TEST_F (QelLookAndFeelDrawingTest, AShortcutIsDrawnAtTheItemsSizeClearOfTheMenusRightEdge)
+{
+    const juce::Colour shortcutColour (0xffb8bdc2);
+    const juce::Rectangle<int> area (0, 0, 400, 24);
+    const auto image = paint (400, 24, [&] (juce::Graphics& g)
+                              {
+                                  lookAndFeel.drawPopupMenuItem (g, area, false, true, false, false, false,
+                                                                 "Refresh After New Firmware", "ctrl + shift + F12",
+                                                                 nullptr, nullptr);
+                              });
+
+    const juce::Rectangle<int> right (262, 0, 138, 24), left (0, 0, 262, 24);
+    const auto shortcut = inkBounds (image.getClippedImage (right), juce::Colours::transparentBlack, 40);
+    ASSERT_FALSE (shortcut.isEmpty());
+    EXPECT_LE (right.getX() + shortcut.getRight(), 400 - 12) << "a margin at the right edge";
+    EXPECT_GE (shortcut.getHeight(), 10) << "as tall as the item's capitals";
+    EXPECT_GT (countPixelsNear (image, right, shortcutColour, 30), 10) << "in the secondary text colour";
+    EXPECT_EQ (countPixelsNear (image, right, popupText, 30), 0);
+
+    // The item's text keeps its own colour and stays left of the shortcut.
+    EXPECT_GT (countPixelsNear (image, left, popupText, 30), 20);
+    EXPECT_EQ (countPixelsNear (image, left, shortcutColour, 30), 0);
+
+    int width = 0, height = 0;
+    lookAndFeel.getIdealPopupMenuItemSize ("Refresh After New Firmware   ctrl + shift + F12", false, -1, width, height);
+    const auto font = lookAndFeel.getPopupMenuFont();
+    EXPECT_GE (width, font.getStringWidth ("Refresh After New Firmware") + font.getStringWidth ("Ctrl+Shift+F12") + 36)
+        << "room for the text, the shortcut, a gap and the margin";
+}
+
+TEST_F (QelLookAndFeelDrawingTest, AHighlightedItemIsFilledWithTheSkinsHighlight)
+{
+    const auto image = paint (200, 24, [&] (juce::Graphics& g)
+                              {
+                                  lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, true, false,
+                                                                 false, "Save Preset", {}, nullptr, nullptr);
+                              });
+
+    EXPECT_EQ (pixelAt (image, 4, 4), menuHighlight);
+    EXPECT_GT (countPixelsNear (image, image.getBounds(), juce::Colours::white, 30), 20) << "the highlighted text";
+}
+
+//==============================================================================
+TEST_F (QelLookAndFeelDrawingTest, ATickBoxIsASquareWithTheTickInsideIt)
+{
+    juce::ToggleButton button;
+    button.setLookAndFeel (&lookAndFeel);
+    const juce::Colour accent (0xffe0a030), surface (0xff3a3d41);
+
+    // The area given is 20 pixels; the box takes 16 of it, at its left, vertically centred.
+    const juce::Rectangle<int> box (4, 6, 16, 16);
+
+    for (auto ticked : { false, true })
+    {
+        const auto image = paint (28, 28, [&] (juce::Graphics& g)
+                                  { lookAndFeel.drawTickBox (g, button, 4.0f, 4.0f, 20.0f, 20.0f, ticked, true, false, false); });
+
+        EXPECT_TRUE (box.contains (inkBounds (image, juce::Colours::transparentBlack, 0))) << "nothing spills out";
+        EXPECT_GE (inkBounds (image, juce::Colours::transparentBlack, 0).getWidth(), 15);
+
+        // Square: it is filled right up to its small rounded corners, unlike a circle.
+        EXPECT_TRUE (isNear (pixelAt (image, 6, 8), ticked ? accent : surface, 8)) << ticked;
+        EXPECT_TRUE (isNear (pixelAt (image, 17, 19), ticked ? accent : surface, 8)) << ticked;
+
+        if (ticked)
+        {
+            EXPECT_GT (countPixelsNear (image, box, juce::Colour (0xff26282b), 40), 8) << "the tick";
+        }
+    }
+
+    // A disabled box keeps its surface; its tick takes the disabled text colour.
+    const auto disabled = paint (28, 28, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawTickBox (g, button, 4.0f, 4.0f, 20.0f, 20.0f, true, false, false, false); });
+    EXPECT_TRUE (isNear (pixelAt (disabled, 6, 8), surface, 8));
+    EXPECT_GT (countPixelsNear (disabled, box, juce::Colour (0xff7a7e84), 30), 8);
+    button.setLookAndFeel (nullptr);
+}
+
+TEST_F (QelLookAndFeelDrawingTest, AProgressBarIsAFlatTrackWithReadableText)
+{
+    double progress = 0.5;
+    juce::ProgressBar bar (progress);
+    const juce::Colour surface (0xff3a3d41), accent (0xffe0a030), text (0xffe0e3e6), onAccent (0xff26282b);
+    bar.setLookAndFeel (&lookAndFeel);
+
+    const auto image = paint (300, 20, [&] (juce::Graphics& g)
+                              { lookAndFeel.drawProgressBar (g, bar, 300, 20, 0.5, "Sending firmware"); });
+
+    // No stripes: a row of the track away from the text is all one colour, and so is the fill.
+    EXPECT_EQ (countPixelsNear (image, { 250, 3, 40, 1 }, surface, 2), 40);
+    EXPECT_EQ (countPixelsNear (image, { 10, 3, 40, 1 }, accent, 2), 40);
+
+    // The text: the text colour over the track, the on-accent colour over the fill.
+    EXPECT_GT (countPixelsNear (image, { 150, 0, 100, 20 }, text, 30), 10);
+    EXPECT_GT (countPixelsNear (image, { 50, 0, 100, 20 }, onAccent, 30), 10);
+    bar.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+TEST_F (QelLookAndFeelDrawingTest, TheMessageBoxIconStaysWholeInsideTheBox)
+{
+    juce::AlertWindow alert ("KR5-Edit", "The device you selected is in use by another application.",
+                             juce::MessageBoxIconType::WarningIcon);
+    alert.setLookAndFeel (&lookAndFeel);
+    alert.addButton ("OK", 1);
+
+    const auto image = paintToImage (alert);
+
+    // The corners are the box's border and background, not a large icon cut off at the edges.
+    for (auto corner : { juce::Point<int> (3, 3), juce::Point<int> (3, image.getHeight() - 4) })
+        EXPECT_EQ (pixelAt (image, corner.x, corner.y), alertBackground) << corner.toString();
+
+    // The icon: ink in its space left of the text, at most 48 pixels, clear of the edges.
+    const auto icon = inkBounds (image.getClippedImage ({ 4, 4, 86, 90 }), alertBackground, 20);
+    ASSERT_FALSE (icon.isEmpty());
+    EXPECT_LE (icon.getWidth(), 48);
+    EXPECT_LE (icon.getHeight(), 48);
+    EXPECT_GE (icon.getX(), 4);
+    EXPECT_GE (icon.getY(), 4);
+
+    // The OK button is a raised surface of the palette, not the framework's light grey.
+    juce::Component* ok = nullptr;
+
+    for (auto* child : alert.getChildren())
+        if (ok == nullptr && dynamic_cast<juce::TextButton*> (child) != nullptr)
+            ok = child;
+
+    ASSERT_NE (ok, nullptr);
+    const auto button = paintToImage (*ok);
+    EXPECT_TRUE (isNear (pixelAt (button, 4, button.getHeight() / 2), juce::Colour (0xff3a3d41), 6));
+    alert.setLookAndFeel (nullptr);
 }
 
 //==============================================================================

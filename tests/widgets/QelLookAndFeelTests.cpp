@@ -23,7 +23,9 @@ TEST (QelLookAndFeel, ReadsTheBuiltInSkin)
 
     EXPECT_EQ (lookAndFeel.getSkin(), &test.skin);
     EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xFF2E3034u);
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0xFFE0A030u)
+        << "the accent, not the framework's blue";
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xFF26282Bu);
     EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::outlineColourId).getARGB(), 0xFF4A4E54u);
     EXPECT_EQ (lookAndFeel.findColour (juce::TooltipWindow::textColourId).getARGB(), 0xFFE0E3E6u);
     EXPECT_EQ (lookAndFeel.findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xFF5A5E64u);
@@ -67,6 +69,54 @@ TEST (QelLookAndFeel, ReadsTheBuiltInSkin)
     EXPECT_EQ (dialog.button.labelTextRect, juce::Rectangle<int> (0, 0, 90, 26));
     EXPECT_EQ (dialog.button.labelJustification, juce::Justification::centred);
     EXPECT_EQ (dialog.button.labelColourDown.getARGB(), 0xFFE0A030u);
+}
+
+TEST (QelLookAndFeel, ThePalettesRolesColourTheFrameworksControls)
+{
+    // The built-in skin's palette, and without a skin the same values.
+    TestSkin builtIn;
+    ASSERT_EQ (builtIn.error, juce::String());
+    QelLookAndFeel skinned, bare;
+    skinned.setSkin (&builtIn.skin);
+
+    struct Case
+    {
+        int colourId;
+        juce::uint32 expected;
+        const char* what;
+    };
+
+    const Case cases[] = {
+        { juce::TextButton::buttonColourId, 0xFF3A3D41, "message-box buttons are a raised surface" },
+        { juce::TextButton::textColourOffId, 0xFFE0E3E6, "with the text colour" },
+        { juce::TextEditor::backgroundColourId, 0xFF3A3D41, "text fields" },
+        { juce::TextEditor::textColourId, 0xFFE0E3E6, "text fields' text" },
+        { juce::Label::backgroundWhenEditingColourId, 0xFF3A3D41, "a name being renamed" },
+        { juce::Label::textWhenEditingColourId, 0xFFE0E3E6, "its text" },
+        { juce::ListBox::backgroundColourId, 0xFF3A3D41, "lists" },
+        { juce::ProgressBar::backgroundColourId, 0xFF3A3D41, "a progress bar's track" },
+        { juce::ProgressBar::foregroundColourId, 0xFFE0A030, "its fill, the accent" },
+        { juce::BubbleComponent::backgroundColourId, 0xFF3A3D41, "bubbles" },
+        { juce::ToggleButton::tickDisabledColourId, 0xFF7A7E84, "the disabled text colour" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (skinned.findColour (c.colourId).getARGB(), c.expected) << c.what;
+        EXPECT_EQ (bare.findColour (c.colourId).getARGB(), c.expected) << c.what << ", without a skin";
+    }
+
+    EXPECT_EQ (skinned.getPalette().focusOutlineThickness, 1.5f);
+
+    // A skin's palette replaces the values it names.
+    TestSkin other (skinWith (R"(<Palette surfaceColor="FF112233" accentColor="FF00FF00" focusOutlineThickness="2"/>)"));
+    ASSERT_EQ (other.error, juce::String());
+    QelLookAndFeel recoloured;
+    recoloured.setSkin (&other.skin);
+    EXPECT_EQ (recoloured.findColour (juce::TextButton::buttonColourId).getARGB(), 0xFF112233u);
+    EXPECT_EQ (recoloured.findColour (juce::ProgressBar::foregroundColourId).getARGB(), 0xFF00FF00u);
+    EXPECT_EQ (recoloured.findColour (juce::TextEditor::textColourId).getARGB(), 0xFFE0E3E6u) << "unnamed roles stay";
+    EXPECT_EQ (recoloured.getPalette().focusOutlineThickness, 2.0f);
 }
 
 TEST (QelLookAndFeel, MissingSectionsKeepTheDefaults)

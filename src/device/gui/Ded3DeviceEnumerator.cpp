@@ -14,9 +14,6 @@ constexpr auto sectionName = "DeviceEnumerator";
 constexpr auto noSelectionTitle = "KR5-Edit";
 constexpr auto noSelectionText = "Please select a device.";
 
-/** The progress bar's own colours. */
-constexpr juce::uint32 progressForeground = 0x22909090, progressBackground = 0xff222222;
-
 /** The list font's height, whatever the skin's "font" says about its size. */
 constexpr float listFontHeight = 18.0f;
 
@@ -44,9 +41,9 @@ void DeviceEnumerator::DeviceLBModel::paintListBoxItem (int row, juce::Graphics&
         return;
 
     if (selected)
-        g.fillAll (juce::Colour (selectedRowColour));
+        g.fillAll (selectedColour);
 
-    g.setColour (juce::Colours::black);
+    g.setColour (selected ? selectedTextColour : textColour);
     g.setFont (font);
     g.drawText (getRowText (*device), rowTextInset, 0, width - rowTextInset, height,
                 juce::Justification::centredLeft, true);
@@ -78,13 +75,10 @@ DeviceEnumerator::DeviceEnumerator (const SkinManager* skin, MidiProcessing* mid
         *button = std::make_unique<QELPaintedButton> (0, 0, 88, 24);
 
     listModel.font = juce::Font (listFontHeight);
-    listbox.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
 
     if (skin != nullptr)
         readSkin (*skin);
 
-    progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (progressForeground));
-    progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (progressBackground));
 
     addAndMakeVisible (*labelTitle);
     addAndMakeVisible (*labelDescription);
@@ -163,8 +157,18 @@ void DeviceEnumerator::readWidget (const SkinManager& skin, const juce::XmlEleme
         if (isSkinAttributeSet (widget, "font"))
             listModel.font = skin.getFont (widget.getStringAttribute ("font"), listFontHeight);
 
-        listbox.setColour (juce::ListBox::backgroundColourId,
-                           parseSkinHexColour (widget.getStringAttribute ("backgroundColor", "white")));
+        const auto readColour = [&widget] (const char* attributeName, juce::Colour& target)
+        {
+            if (isSkinAttributeSet (widget, attributeName))
+                target = parseSkinHexColour (widget.getStringAttribute (attributeName));
+        };
+
+        auto background = listbox.findColour (juce::ListBox::backgroundColourId);
+        readColour ("backgroundColor", background);
+        listbox.setColour (juce::ListBox::backgroundColourId, background);
+        readColour ("fontColor", listModel.textColour);
+        readColour ("selectedColor", listModel.selectedColour);
+        readColour ("selectedFontColor", listModel.selectedTextColour);
         listbox.setRowHeight (juce::roundToInt (listFontHeight) + 6);
     }
     else if (name == "progressBar")

@@ -48,15 +48,15 @@ public:
 
         juce::Font font { 18.0f };
 
+        /** The rows' text, and the fill and text of the selected row, as the skin gives them. */
+        juce::Colour textColour { 0xFFE0E3E6 }, selectedColour { 0xFFE0A030 }, selectedTextColour { 0xFF26282B };
+
     private:
         DeviceEnumerator& owner;
     };
 
     /** The timer's interval while a search runs. */
     static constexpr int timerIntervalMs = 100;
-
-    /** The fill of a selected row. */
-    static constexpr juce::uint32 selectedRowColour = 0xffadd8e6;
 
     /** Talks through the program's MIDI engine. */
     explicit DeviceEnumerator (const SkinManager* skin);

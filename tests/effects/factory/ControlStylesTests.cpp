@@ -99,7 +99,7 @@ TEST_F (BuiltInStylesTest, EveryStyleOfTheSkinIsRead)
         EXPECT_NE (knob->knobBase, nullptr) << name;
         EXPECT_NE (knob->knobTop, nullptr) << name;
         EXPECT_EQ (knob->arcWidth, 3.0f) << name;
-        EXPECT_EQ (knob->arcValueColor, juce::Colour (0xff00ffff)) << name;
+        EXPECT_EQ (knob->arcValueColor, juce::Colour (0xffe0a030)) << name << ": the accent";
         EXPECT_EQ (knob->arcBounds.getCentre(), knob->knobCenter) << name;
         EXPECT_FLOAT_EQ (knob->arcBounds.getWidth() + 1.0f, knob->knobBaseRect.getWidth()) << name;
     }
