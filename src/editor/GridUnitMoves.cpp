@@ -40,6 +40,8 @@ void GridUnitContent::sliderDragStarted (GridSliderButton& button)
 {
     dragButtonBounds = button.getBounds();
     savedSelectedId = getSelectedBlockId();
+    savedSelectedRow = savedSelectedColumn = -1;
+    getSelectedCell (savedSelectedRow, savedSelectedColumn);
 
     deselectJacks();
     clearHighlights();
@@ -95,13 +97,35 @@ void GridUnitContent::sliderDragEnded (GridSliderButton& button)
 
     setBlocksDimmed (false);
 
+    const auto a = button.getHomeIndex(), b = button.getCurrentIndex();
+    followedBlockId = 0;
+
     if (savedSelectedId != 0)
     {
         setReselectId (savedSelectedId);
+
+        // The block goes with the dragged line, or the preview shows where it moves to.
+        const auto inDraggedLine = button.isVertical() ? savedSelectedRow == a : savedSelectedColumn == a;
+
+        if (a != b && inDraggedLine)
+        {
+            followedBlockId = savedSelectedId;
+            followedRow = button.isVertical() ? b : savedSelectedRow;
+            followedColumn = button.isVertical() ? savedSelectedColumn : b;
+        }
+
+        for (int cell = 0; cell < numCells && a != b && ! inDraggedLine; ++cell)
+        {
+            if (getBlockIdAt (cell % numRows, cell / numRows) == savedSelectedId)
+            {
+                followedBlockId = savedSelectedId;
+                followedRow = cell % numRows;
+                followedColumn = cell / numRows;
+            }
+        }
+
         savedSelectedId = 0;
     }
-
-    const auto a = button.getHomeIndex(), b = button.getCurrentIndex();
 
     if (a == b)
     {
