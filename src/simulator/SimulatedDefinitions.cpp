@@ -31,7 +31,8 @@ SimulatedDefinitions::Definition named (int kind, int minimum, juce::StringArray
     return definition;
 }
 
-SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum, juce::int32 scale, juce::uint16 flags)
+SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum, juce::int32 scale, juce::uint16 flags,
+                                          const char* units = "")
 {
     SimulatedDefinitions::Definition definition;
     definition.kind = kind;
@@ -39,6 +40,7 @@ SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum
     definition.maximum = maximum;
     definition.displayScale = scale;
     definition.flags = flags;
+    definition.units = units;
     return definition;
 }
 
@@ -52,6 +54,8 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 3, 34, 17, named (1, 0, { "A", "B", "C", "D" }) },
         { 46, 49, 9, unnamed (13, 0.0f, 1.0f, 1, modifierAssignable) },
         { 46, 49, 12, named (10, 0, { "Studio Compressor", "Optical Compressor", "Tube Compressor", "Pedal Compressor" }, true) },
+        { 58, 61, 1, unnamed (0, -80.0f, 20.0f, 1, modifierAssignable, "dB") },
+        { 58, 61, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
         { 58, 61, 3, named (12, 0, { "Thru", "Mute FX Out", "Mute Out" }, true) },
         { 58, 61, SimulatedAmpTypes::typeParameterId,
           named (10, 0, juce::StringArray (SimulatedAmpTypes::names, SimulatedAmpTypes::count)) },
