@@ -154,6 +154,13 @@ public:
     /** How long after a request its replies leave (default 1 ms). */
     void setReplyLatencyMs (juce::uint32 milliseconds);
 
+    /** The reply latency set last. */
+    juce::uint32 getReplyLatencyMs() const
+    {
+        const juce::ScopedLock sl (lock);
+        return latencyMs;
+    }
+
     /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
     void setThroughput (int bytesPerSecond);
 
