@@ -3,6 +3,7 @@
 // connected and idle, side by side with a bare JUCE window in a process of its own over the same
 // seconds. Needs an X display (run it under xvfb-run on a machine without one).
 
+#include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
@@ -168,6 +169,16 @@ void stopBareWindow (pid_t pid)
 
 int main (int argc, char** argv)
 {
+    if (argc == 3 && juce::String (argv[1]) == bareWindowOption)
+        return runBareWindow (juce::jmax (1, atoi (argv[2])));
+
+    auto idleSeconds = 10;
+    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_connection_measure", "[SECONDS]", 3600,
+                                                                idleSeconds);
+
+    if (arguments != MeasureArguments::Result::run)
+        return MeasureArguments::exitCodeOf (arguments);
+
     if (! canOpenDisplay())
     {
         std::fprintf (stderr, "kr5_connection_measure: no X display could be opened (DISPLAY is \"%s\"); "
@@ -175,11 +186,6 @@ int main (int argc, char** argv)
                       std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
         return 2;
     }
-
-    if (argc > 2 && juce::String (argv[1]) == bareWindowOption)
-        return runBareWindow (juce::jmax (1, atoi (argv[2])));
-
-    const auto idleSeconds = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 10;
 
     // The window of comparison starts first, so that it is settled when the measurement begins;
     // it lives long enough to outlast a slow start-up.

@@ -3,6 +3,7 @@
 // manager's locks), and building the five main menus as opening them does. Needs an X display
 // (run it under xvfb-run on a machine without one).
 
+#include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
@@ -36,8 +37,13 @@ void runMessageLoopFor (int milliseconds)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    const auto arguments = MeasureArguments::checkCount (argc, argv, 0, "kr5_menu_measure", "");
+
+    if (arguments != MeasureArguments::Result::run)
+        return MeasureArguments::exitCodeOf (arguments);
+
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     auto app = std::make_unique<ZibEditApplication>();

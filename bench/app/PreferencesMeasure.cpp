@@ -6,6 +6,7 @@
 // Given a folder, it then also renders every page to PNG there, connected and again with the
 // output port closed: preferences-<n>-<page>-connected.png and ...-output-closed.png.
 
+#include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
@@ -67,6 +68,13 @@ bool renderPages (juce::Component& content, PreferencesDialog& dialog, const juc
 
 int main (int argc, char* argv[])
 {
+    juce::String folderName;
+    const auto arguments = MeasureArguments::readOptionalFolder (argc, argv, "kr5_preferences_measure", "[FOLDER]",
+                                                                 folderName);
+
+    if (arguments != MeasureArguments::Result::run)
+        return MeasureArguments::exitCodeOf (arguments);
+
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
     auto app = std::make_unique<ZibEditApplication>();
@@ -112,9 +120,9 @@ int main (int argc, char* argv[])
     std::printf ("Preferences..., first opening (builds the pages): %.3f ms (goal: under 50 ms)\n", first);
     std::printf ("Preferences..., later openings: mean %.3f ms, worst %.3f ms\n", total / rounds, worst);
 
-    if (argc > 1)
+    if (folderName.isNotEmpty())
     {
-        const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+        const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (folderName));
         folder.createDirectory();
         auto& content = *app->getMainWindow()->getContent();
         bool written = renderPages (content, dialog, folder, "connected");

@@ -4,6 +4,7 @@
 // its own with a fresh home folder; bare and editor starts alternate. Needs an X display (run it
 // under xvfb-run on a machine without one).
 
+#include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
@@ -213,8 +214,14 @@ int main (int argc, char** argv)
 {
     const auto start = Clock::now();
 
-    if (argc > 3 && juce::String (argv[1]) == childOption)
+    if (argc == 4 && juce::String (argv[1]) == childOption)
         return runChild (argv[2], argv[3], start);
+
+    auto runs = 7;
+    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_startup_measure", "[RUNS]", 1000, runs);
+
+    if (arguments != MeasureArguments::Result::run)
+        return MeasureArguments::exitCodeOf (arguments);
 
     if (! canOpenDisplay())
     {
@@ -224,7 +231,6 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const auto runs = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 7;
     std::vector<double> bareVisible, editorVisible, editorConnected;
 
     for (int run = 0; run < runs; ++run)

@@ -189,7 +189,18 @@ void MainAppWindow::setUpSizes()
 
 WindowPlacement MainAppWindow::getPlacement() const
 {
-    return { defaultWidth, defaultHeight };
+    // The title bar and the border do not scale with the window: its smallest scale is raised
+    // so that the content's (MainContentComponent::getScaleFactor) is still minimumScale.
+    const auto widthScale = minimumScale + (double) (defaultWidth - designWidth) / defaultWidth;
+    const auto heightScale = minimumScale + (1.0 - minimumScale) * (defaultHeight - designHeight) / defaultHeight;
+    return { defaultWidth, defaultHeight, juce::jmax (widthScale, heightScale) };
+}
+
+void MainAppWindow::PlacementConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                                                       const juce::Rectangle<int>&, bool isStretchingTop,
+                                                       bool isStretchingLeft, bool, bool)
+{
+    bounds = window.getPlacement().resize (previous, bounds, window.getUserArea(), isStretchingTop, isStretchingLeft);
 }
 
 void MainAppWindow::placeOnScreen (const juce::String& storedState)

@@ -39,6 +39,10 @@ public:
     /** The interval of the tick. */
     static constexpr int tickMilliseconds = 33;
 
+    /** The smallest scale of the window: the one at which the knob captions, 11 pixels high at
+        scale 1, are 9 pixels high, the least that reads well. */
+    static constexpr double minimumScale = 9.0 / 11.0;
+
     /** The text by which the start-up check recognises the product's MIDI inputs. */
     static constexpr const char* productPortName = "KR5";
 
@@ -184,7 +188,20 @@ private:
     Ded3Application& app;
     MainContentComponent* content = nullptr;
     std::unique_ptr<LinkSupervisor> link;
-    juce::ComponentBoundsConstrainer constrainer;
+    /** Keeps a resize by the frame or the corner to the placement's rules inside the display's
+        user area. */
+    struct PlacementConstrainer final : public juce::ComponentBoundsConstrainer
+    {
+        explicit PlacementConstrainer (const MainAppWindow& windowToUse) : window (windowToUse) {}
+
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                          const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                          bool isStretchingBottom, bool isStretchingRight) override;
+
+        const MainAppWindow& window;
+    };
+
+    PlacementConstrainer constrainer { *this };
     int defaultWidth = 0, defaultHeight = 0;
     bool waitCursorShown = false;
     bool linkShownUp = false; // the link state the preferences last heard

@@ -4,6 +4,7 @@
 #include "MainAppWindow.h"
 #include "PausedCommContent.h"
 #include "ResourceArchive.h"
+#include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
@@ -340,7 +341,13 @@ void MainContentComponent::paint (juce::Graphics& g)
 double MainContentComponent::getScaleFactor() const
 {
     const auto defaultWidth = mainWindow.getDefaultWidth();
-    return defaultWidth > 0 ? (double) getWidth() / (double) defaultWidth : 1.0;
+
+    if (defaultWidth <= 0)
+        return 1.0;
+
+    // The smaller of the width and height ratios, so that all of the content shows in a window
+    // of any shape.
+    return WindowPlacement::scaleToFit (getWidth(), getHeight(), defaultWidth, designHeight);
 }
 
 void MainContentComponent::resized()
@@ -612,6 +619,12 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     }
 
     return nullptr;
+}
+
+void MainContentComponent::addPendingCode (int code)
+{
+    static_assert (EffectEditorHost::queryAllParamDefinitionsCode == LinkSupervisor::queryAllParamDefinitions);
+    mainWindow.addPendingCode (code);
 }
 
 void MainContentComponent::showBubbleMessage (const juce::String& text, int displayMilliseconds)

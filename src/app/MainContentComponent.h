@@ -120,6 +120,9 @@ public:
         time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds) override;
 
+    /** Hands the job to the main window's queue. */
+    void addPendingCode (int code) override;
+
     //==============================================================================
     /** Asks for the firmware utility to run, from the message loop, with the given file ready to
         send (empty: none). Ignored while the utility runs; a later call before the run replaces
@@ -147,7 +150,8 @@ public:
     /** The device manager's listeners that the content registered, in registration order. */
     const juce::Array<juce::ChangeListener*>& getDeviceEventListeners() const noexcept { return deviceListeners; }
 
-    /** The scale of the design frame: the content width over the window's default width. */
+    /** The scale of the design frame: the smaller of the content width over the window's default
+        width and the content height over the design height, so that all of the frame shows. */
     double getScaleFactor() const;
 
     //==============================================================================

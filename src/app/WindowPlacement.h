@@ -4,18 +4,29 @@
 
 /**
     Where the main window goes on the screen. The window keeps the aspect ratio of its default
-    size and is never smaller than a quarter of it in either direction, unless the display is
-    smaller still; every placement lies wholly inside the user area of one display, so the title
-    bar and its buttons can always be reached.
+    size and is never smaller than its minimum scale of it, unless the display is smaller still;
+    every placement and every resize lies wholly inside the user area of one display, so the
+    title bar, its buttons and the resize corner can always be reached.
 
     Pure arithmetic on the sizes and areas given, so that any screen can be tried without one.
 */
 class WindowPlacement
 {
 public:
-    /** The window size that shows the content at scale 1; its width over its height is the
-        aspect ratio that every placement keeps. */
-    WindowPlacement (int defaultWidth, int defaultHeight);
+    /** The window size that shows the content at scale 1, whose width over its height is the
+        aspect ratio that every placement keeps, and the smallest scale the window takes. */
+    WindowPlacement (int defaultWidth, int defaultHeight, double minimumScale);
+
+    /** The scale at which content of the design size fills as much of the size as it can
+        while the whole of it shows: the smaller of the width and height ratios. */
+    static double scaleToFit (double width, double height, double designWidth, double designHeight);
+
+    /** Where a resize of the window from the previous bounds to the requested ones leaves it:
+        the size scaled by the smaller of the requested width and height ratios (no smaller than
+        the minimum, no larger than the area), the edges that were not dragged kept in place,
+        and the whole window inside the area. */
+    juce::Rectangle<int> resize (juce::Rectangle<int> previous, juce::Rectangle<int> requested,
+                                 juce::Rectangle<int> userArea, bool isStretchingTop, bool isStretchingLeft) const;
 
     /** The largest bounds of the aspect ratio that are no larger than the given ones (nor
         smaller than the minimum size) and fit the area, moved as little as needed to lie inside it. */
@@ -39,6 +50,10 @@ public:
     int getMinimumHeight() const noexcept { return minimumHeight; }
 
 private:
+    /** The size of the aspect ratio within the width and height (raised to the minimum first),
+        no larger than the area. */
+    juce::Point<int> fitSize (int width, int height, juce::Rectangle<int> userArea) const;
+
     int defaultWidth, defaultHeight, minimumWidth, minimumHeight;
     double aspectRatio;
 };

@@ -18,7 +18,12 @@ int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetLis
 
     for (auto preset : presets)
     {
-        const auto name = device->getPresetName != nullptr ? device->getPresetName (preset).trimEnd() : juce::String();
+        auto name = list.getName (preset);
+
+        if (name.isEmpty() && device->getPresetName != nullptr)
+            name = device->getPresetName (preset);
+
+        name = name.trimEnd();
         const auto number = juce::String (device->presetNumberOffset + preset).paddedLeft ('0', digits);
         menu.addItem ((preset << 16) + CommandTables::recentPreset, number + ": " + name);
     }

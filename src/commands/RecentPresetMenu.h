@@ -23,8 +23,9 @@ public:
         std::function<juce::String (int preset)> getPresetName;
     };
 
-    /** Appends the items of the list's presets, then a separator and "Clear"; an empty list (or no
-        device) gives one disabled "<Empty>" item. Returns the number of preset items plus 1. */
+    /** Appends the items of the list's presets, each named as it was when it was loaded (else by
+        the device's name list), then a separator and "Clear"; an empty list (or no device) gives
+        one disabled "<Empty>" item. Returns the number of preset items plus 1. */
     static int addItems (juce::PopupMenu& menu, const MostRecentPresetList& list, const Device* device);
 
     /** Appends the items of the device manager's recent presets, with the names it caches, the

@@ -702,7 +702,7 @@ void Ded3DeviceManager::syncFromPollingThread()
     if (statusCopied)
     {
         setPresetStatus (status);
-        recentPresets.addPreset (status.getPresetNumber());
+        recentPresets.addPreset (status.getPresetNumber(), status.getPresetName());
     }
 
     if (! recordsCopied)

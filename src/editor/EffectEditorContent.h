@@ -101,6 +101,13 @@ public:
         page and disables and clears the controls; either way the header then shows no block. */
     void setConnected (bool linkUp);
 
+    /** Takes the connected device's version once the device has been initialised: the cached
+        definitions of its model and firmware (dropped when they belong to another firmware), then
+        either a pending read of the definitions from the device, when they are missing, were read
+        by another version of this program or the device flags them as stale, or the reads of
+        preset and cabinet names at start-up that the settings ask for. */
+    void applyDeviceVersion();
+
     /** Makes the block current (0: none) and, with refresh, has the device report it again. */
     virtual void showBlock (juce::uint16 blockId, bool refresh) = 0;
 
@@ -232,6 +239,10 @@ protected:
     void followPresetStatus();
     void closeSceneNameEdits();
     void startCabNameRefresh (bool scratchpadOnly);
+
+    /** True when the definitions, the user cabinet names and this program's version of them are
+        at hand and the device does not ask for them to be read again. */
+    bool hasCurrentDefinitions() const;
 
     //==============================================================================
     EffectEditorHost* host = nullptr;

@@ -323,8 +323,13 @@ void EffectEditorContent::handleDeviceEvent (int code)
         cancelOutstandingRequests();
         setControlsEnabled (false);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents) || code == Event::initializationEnded
-             || code == Event::libraryCopyBlockEnded || code == Event::libraryCopyAllBlocksEnded)
+    else if (code == Event::initializationEnded)
+    {
+        setControlsEnabled (true);
+        applyDeviceVersion();
+    }
+    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents) || code == Event::libraryCopyBlockEnded
+             || code == Event::libraryCopyAllBlocksEnded)
         setControlsEnabled (true);
     else if (code == Event::libraryLoadEnded)
         setControlsEnabled (true);

@@ -36,6 +36,13 @@ public:
     /** True once the window has paused or resumed communication and broadcast that change. */
     virtual bool getCommStateFlag() const = 0;
 
+    /** The pending job that reads every block definition from the device. */
+    static constexpr int queryAllParamDefinitionsCode = 1;
+
+    /** Queues a job for the window to start when the device is free (the job codes of the main
+        window). */
+    virtual void addPendingCode (int code) = 0;
+
     /** Shows a timed notice over the window. */
     virtual void showBubbleMessage (const juce::String& text, int displayMilliseconds) = 0;
 

@@ -478,6 +478,24 @@ void GridUnitContent::applyReselection()
         reselectIdPending = false;
         selectBlockById (reselectId);
     }
+
+    followMovedBlock();
+}
+
+void GridUnitContent::followMovedBlock()
+{
+    if (followedBlockId == 0)
+        return;
+
+    if (getBlockIdAt (followedRow, followedColumn) != followedBlockId)
+    {
+        selectBlockById (followedBlockId);
+        return;
+    }
+
+    // Shown where the move takes it: from now on the selection stays with the cell.
+    followedBlockId = 0;
+    selectCell (followedRow, followedColumn);
 }
 
 //==============================================================================
@@ -834,6 +852,9 @@ void GridUnitContent::buttonClicked (juce::Button* button)
 
 void GridUnitContent::blockClicked (Z3BlockComponent& block)
 {
+    if (block.getBlockId() != followedBlockId)
+        followedBlockId = 0;
+
     if (! keyboardNavigation)
     {
         lastClickedBlock = &block;
@@ -912,6 +933,10 @@ bool GridUnitContent::isCommPaused() const
 
 void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool startEvent)
 {
+    // Another operation, or a move the device refused, ends the following of a moved block.
+    if ((operationEvent && startEvent && code != Event::moveBlockStarted) || code == Event::operationFailed)
+        followedBlockId = 0;
+
     if (code == Event::queryAllParamDefinitionsStarted)
     {
         clearSelection();
@@ -946,7 +971,10 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         // drag gives way to the routing applied before it. A reselection stays pending for the
         // rebuild that a changed routing brings.
         if (code == Event::moveBlockEnded)
+        {
             moves->showAppliedRouting();
+            followMovedBlock();
+        }
     }
     else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
     {

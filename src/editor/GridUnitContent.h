@@ -334,6 +334,7 @@ private:
     void handleDeviceEvent (int code, bool operationEvent, bool startEvent);
     bool statusChanged (const PresetStatus& latest) const;
     void applyReselection();
+    void followMovedBlock();
     bool isCommPaused() const;
     bool isToolPanelInFront() const;
     void showAppliedRouting();
@@ -367,6 +368,13 @@ private:
     bool reselectIdPending = false;
     juce::uint16 reselectId = 0;
     bool reselectedDuringOperation = false, lastReselectionByCell = false;
+
+    // The block selected when a row or column drag ended, and the cell its preview showed it in:
+    // every grid rebuild selects it again until the grid shows it in that cell (the status
+    // poll can bring the routing between the move's steps, and after its end event).
+    juce::uint16 followedBlockId = 0;
+    int followedRow = 0, followedColumn = 0;
+    int savedSelectedRow = -1, savedSelectedColumn = -1;
 
     bool connected = false;
     bool keyboardNavigation = false;

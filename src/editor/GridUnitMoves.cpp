@@ -41,6 +41,8 @@ void GridUnitMoves::sliderDragStarted (GridSliderButton& button)
 {
     dragButtonBounds = button.getBounds();
     savedSelectedId = owner.getSelectedBlockId();
+    owner.savedSelectedRow = owner.savedSelectedColumn = -1;
+    owner.getSelectedCell (owner.savedSelectedRow, owner.savedSelectedColumn);
 
     owner.deselectJacks();
     owner.clearHighlights();
@@ -96,13 +98,35 @@ void GridUnitMoves::sliderDragEnded (GridSliderButton& button)
 
     setBlocksDimmed (false);
 
+    const auto a = button.getHomeIndex(), b = button.getCurrentIndex();
+    owner.followedBlockId = 0;
+
     if (savedSelectedId != 0)
     {
         owner.setReselectId (savedSelectedId);
+
+        // The block goes with the dragged line, or the preview shows where it moves to.
+        const auto inDraggedLine = button.isVertical() ? owner.savedSelectedRow == a : owner.savedSelectedColumn == a;
+
+        if (a != b && inDraggedLine)
+        {
+            owner.followedBlockId = savedSelectedId;
+            owner.followedRow = button.isVertical() ? b : owner.savedSelectedRow;
+            owner.followedColumn = button.isVertical() ? owner.savedSelectedColumn : b;
+        }
+
+        for (int cell = 0; cell < GridUnitContent::numCells && a != b && ! inDraggedLine; ++cell)
+        {
+            if (owner.getBlockIdAt (cell % GridUnitContent::numRows, cell / GridUnitContent::numRows) == savedSelectedId)
+            {
+                owner.followedBlockId = savedSelectedId;
+                owner.followedRow = cell % GridUnitContent::numRows;
+                owner.followedColumn = cell / GridUnitContent::numRows;
+            }
+        }
+
         savedSelectedId = 0;
     }
-
-    const auto a = button.getHomeIndex(), b = button.getCurrentIndex();
 
     if (a == b)
     {

@@ -55,22 +55,25 @@ bool KR5EffectManager::storeParamDefinition (int effectId, int parameterId, cons
     const auto* layout = std::find_if (std::begin (replyLayouts), std::end (replyLayouts),
                                        [&] (const ReplyLayout& l) { return l.size == data.getSize(); });
 
-    if (layout == std::end (replyLayouts))
-        return false;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     DefinitionValues values;
     values.effectId = effectId;
     values.parameterId = parameterId;
-    values.info = readInt (bytes, layout->info);
-    values.minimum = readFloat (bytes, layout->minimum);
-    values.maximum = readFloat (bytes, layout->maximum);
-    values.further1 = readInt (bytes, layout->further1);
-    values.further2 = readInt (bytes, layout->further2);
-    auto flags = juce::ByteOrder::littleEndianShort (bytes + layout->flags);
+    juce::uint16 flags = 0;
 
-    if (readInt (bytes, layout->namedValues) != 0)
-        flags |= ParamDefinition::namedValuesFlag;
+    // A reply of any other length describes the parameter with values and flags of 0.
+    if (layout != std::end (replyLayouts))
+    {
+        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+        values.info = readInt (bytes, layout->info);
+        values.minimum = readFloat (bytes, layout->minimum);
+        values.maximum = readFloat (bytes, layout->maximum);
+        values.further1 = readInt (bytes, layout->further1);
+        values.further2 = readInt (bytes, layout->further2);
+        flags = juce::ByteOrder::littleEndianShort (bytes + layout->flags);
+
+        if (readInt (bytes, layout->namedValues) != 0)
+            flags |= ParamDefinition::namedValuesFlag;
+    }
 
     if (effectId > 0 && effectId <= 0xFFFF && getEffectType ((juce::uint16) effectId) == BlockType::modifier
         && parameterId == modifierChannelParameter)

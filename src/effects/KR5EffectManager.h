@@ -20,9 +20,9 @@ public:
     /**
         Stores a definition reply of 32 bytes (info, minimum, maximum and the two further values
         at 4-23, the string flag word at 24-27, the flags at 28-29) or 36 bytes (the same with
-        a word not used at 16-19). A non-zero string flag word sets the named-values flag.
-        False, storing nothing, for other lengths (a garbled reply must not wipe a good
-        definition) and for effects without a block type.
+        a word not used at 16-19). A non-zero string flag word sets the named-values flag. A
+        reply of any other length stores the definition with every value and the flags 0.
+        False, storing nothing, for effects without a block type.
     */
     bool storeParamDefinition (int effectId, int parameterId, const juce::MemoryBlock& data) override;
 

@@ -6,21 +6,33 @@ void MostRecentPresetList::setCapacity (int newCapacity)
     applyCapacity();
 }
 
-void MostRecentPresetList::addPreset (int preset)
+void MostRecentPresetList::addPreset (int preset, const juce::String& nameWhenLoaded)
 {
     entries.removeAllInstancesOf (preset);
     entries.insert (0, preset);
+
+    if (nameWhenLoaded.isNotEmpty())
+        names[preset] = nameWhenLoaded;
+
     applyCapacity();
+}
+
+juce::String MostRecentPresetList::getName (int preset) const
+{
+    const auto found = names.find (preset);
+    return found != names.end() ? found->second : juce::String();
 }
 
 void MostRecentPresetList::removePreset (int preset)
 {
     entries.removeAllInstancesOf (preset);
+    names.erase (preset);
 }
 
 void MostRecentPresetList::clear()
 {
     entries.clear();
+    names.clear();
 }
 
 juce::String MostRecentPresetList::toString() const
@@ -46,6 +58,6 @@ void MostRecentPresetList::fromString (const juce::String& text)
 
 void MostRecentPresetList::applyCapacity()
 {
-    if (entries.size() > capacity)
-        entries.removeRange (capacity, entries.size() - capacity);
+    while (entries.size() > capacity)
+        names.erase (entries.removeAndReturn (entries.size() - 1));
 }

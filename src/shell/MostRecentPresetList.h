@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 /**
     The device presets the user went to last, most recent first, without duplicates. It survives
     restarts as the PRESET_MRU setting: each number followed by ",". The menus that show it are
@@ -17,8 +19,13 @@ public:
     void setCapacity (int newCapacity);
     int getCapacity() const noexcept { return capacity; }
 
-    /** Moves the preset to the front, adding it when it is not in the list. */
-    void addPreset (int preset);
+    /** Moves the preset to the front, adding it when it is not in the list. A name that is not
+        empty is kept as the name the preset had when it was loaded. */
+    void addPreset (int preset, const juce::String& nameWhenLoaded = {});
+
+    /** The name the preset had when it was last added with one; empty when none is known (the
+        stored form keeps numbers only). */
+    juce::String getName (int preset) const;
 
     /** Removes the preset from the list. */
     void removePreset (int preset);
@@ -39,5 +46,6 @@ private:
     void applyCapacity();
 
     juce::Array<int> entries;
+    std::map<int, juce::String> names;
     int capacity = 10;
 };

@@ -54,13 +54,12 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 3, 34, 17, named (1, 0, { "A", "B", "C", "D" }) },
         { 46, 49, 9, unnamed (13, 0.0f, 1.0f, 1, modifierAssignable) },
         { 46, 49, 12, named (10, 0, { "Studio Compressor", "Optical Compressor", "Tube Compressor", "Pedal Compressor" }, true) },
+        { 58, 61, 1, unnamed (0, -80.0f, 20.0f, 1, modifierAssignable, "dB") },
+        { 58, 61, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
         { 58, 61, 3, named (12, 0, { "Thru", "Mute FX Out", "Mute Out" }, true) },
         { 58, 61, SimulatedAmpTypes::typeParameterId,
           named (10, 0, juce::StringArray (SimulatedAmpTypes::names, SimulatedAmpTypes::count)) },
         { 58, 61, 20, unnamed (11, 1.0f, 8.0f, 1, 0) },
-        // The amp's output level and balance, whose value texts carry their units.
-        { 58, 61, 1, unnamed (0, 0.0f, 10.0f, 1, 0, "dB") },
-        { 58, 61, 2, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable, "%") },
         { 58, 61, 21, unnamed (14, -12.0f, 12.0f, 10, modifierAssignable) },
         { 58, 61, 22, named (2, 0, { "Low", "Mid", "High" }, true) },
 

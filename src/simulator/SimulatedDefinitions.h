@@ -7,8 +7,9 @@
     (kind 31).
 
     Every parameter below a block's count (at least 64) of every effect id the device has (1-201) is defined: a
-    few by hand, with their value names (the Amp types among them), the rest by a generated default, a continuous value from
-    0 to 10 with display scale 1. A definition goes out as 32 little-endian bytes: not used (0-3),
+    few by hand, with their value names (the Amp types among them) or the units their value texts
+    carry (the Amp's level and balance), the rest by a generated default, a continuous value from
+    0 to 10 with display scale 1 and no units. A definition goes out as 32 little-endian bytes: not used (0-3),
     info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
     (16-19), a further value (20-23), the string flag word, 1 when the device names every integer
     of the range (24-27), and the flags, bit 0 for a parameter a modifier may drive (28-29). Some
@@ -42,8 +43,8 @@ public:
         juce::int32 further = 0;
         juce::uint16 flags = 0;
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
+        juce::String units;           ///< what the value texts of an unnamed parameter end with ("dB"); none when empty
         bool longForm = false;        ///< sent in the 36-byte form
-        juce::String units;           ///< the unit the device's value texts end in ("dB"), if any
 
         // How a faulty firmware answers the definition request (a test's replacement).
         juce::int32 replyStatus = 0; ///< answered with this status and no data when not 0

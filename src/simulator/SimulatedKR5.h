@@ -25,8 +25,8 @@
     - 0x08 version: the configured firmware version (12.00 by default, bit 0x40 for a beta) and
       build text;
     - 0x47 system info: 512 presets;
-    - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text,
-      raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
+    - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text
+      (block 1 answering the device name and the editor-refresh flag among them), raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
       names, stored preset names (kind 42), cabinet names of every bank slot (kind 75), the
       current scene (kind 37), modifiers (kinds 57 and 58), parameter definitions and value
       names (SimulatedDefinitions), the scene copy and swap (kinds 79 and 149), the global-block
@@ -154,6 +154,13 @@ public:
 
     /** How long after a request its replies leave (default 1 ms). */
     void setReplyLatencyMs (juce::uint32 milliseconds);
+
+    /** The reply latency set last. */
+    juce::uint32 getReplyLatencyMs() const
+    {
+        const juce::ScopedLock sl (lock);
+        return latencyMs;
+    }
 
     /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
     void setThroughput (int bytesPerSecond);

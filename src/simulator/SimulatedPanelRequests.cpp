@@ -381,10 +381,11 @@ juce::String SimulatedParameters::describeValue (int block, int parameter, float
     const auto withUnits = [&definition] (const juce::String& number)
     { return definition.units.isEmpty() ? number : number + " " + definition.units; };
 
-    if (std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds))
-        return withUnits (juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) : 0));
+    const auto number = std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds)
+                            ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) : 0)
+                            : juce::String (shown, 2);
 
-    return withUnits (juce::String (shown, 2));
+    return definition.units.isEmpty() ? number : number + " " + definition.units;
 }
 
 bool SimulatedParameters::isAnalyzer (int block)

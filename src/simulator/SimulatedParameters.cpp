@@ -171,6 +171,12 @@ bool SimulatedParameters::selectScene (int scene)
     return true;
 }
 
+void SimulatedParameters::setEditorRefreshFlag (bool isSet)
+{
+    const auto value = isSet ? 1.0f : 0.0f;
+    std::memcpy (&storeFor (globalSettingsBlock)[{ globalSettingsBlock, 0, editorRefreshParameter }], &value, sizeof (value));
+}
+
 bool SimulatedParameters::editValue (int block, int parameter, int channel, float value)
 {
     if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, channelCount))

@@ -98,6 +98,14 @@ public:
         be text. */
     void setDeviceName (const std::string& bytes) { deviceNameBytes = bytes; }
 
+    /** The global setting by which the firmware asks the editor to read its definitions again
+        (block 1): 0 until set here or written by the editor, which clears it once it has read
+        them. */
+    static constexpr int editorRefreshParameter = 14906;
+
+    /** Sets or clears the editor-refresh flag, as a firmware update does. */
+    void setEditorRefreshFlag (bool isSet);
+
     /** Works on the edit buffer and the stored presets of that memory, which must outlive it. */
     explicit SimulatedParameters (SimulatedMemory& memoryToUse);
 
@@ -308,7 +316,8 @@ public:
     // change number asked.
 
     /** The text the device shows for a value of a parameter: its value name, else the value
-        times the display scale (whole for whole-valued kinds, else with two decimals). */
+        times the display scale (whole for whole-valued kinds, else with two decimals) followed
+        by a blank and the definition's units when it has some ("-6.00 dB"). */
     juce::String describeValue (int block, int parameter, float value) const;
 
     /** True for the Realtime Analyzer's blocks. */

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 /** Builds a zip archive in memory from {entry name, contents} pairs and keeps it alive. */
 class InMemoryArchive
 {
@@ -39,3 +41,9 @@ struct AppTest : public ::testing::Test
     /** A text entry of the built-in archive. */
     static juce::String builtInEntry (const juce::String& name);
 };
+
+/** Ticks the application's window until connecting has done what it starts: "Initialization",
+    the jobs it queues (on a first start the definitions read, thousands of requests, which the
+    simulated KR5 meanwhile answers at once) and every operation. False after maximumTicks. */
+bool settleAfterConnecting (ZibEditApplication& app, const std::function<bool (const std::function<bool()>&, int)>& tickUntil,
+                            int maximumTicks = 20000);

@@ -39,6 +39,7 @@ struct EditorWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (settleAfterConnecting());
 
         ASSERT_TRUE (tickUntil ([this]
                                 {

@@ -4,6 +4,7 @@
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
+#include "editor/EffectEditorContent.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "tools/PresetLevelingWindow.h"
 #include "tools/TunerContent.h"
@@ -279,4 +280,32 @@ TEST_F (MainWindowTest, TheWindowQueuesDeferredJobsAndSwitchesTooltips)
     ASSERT_NE (app->getTooltipWindow(), nullptr);
     window->setTooltipsEnabled (false);
     EXPECT_EQ (app->getTooltipWindow(), nullptr);
+}
+
+TEST_F (MainWindowTest, TheResizeCornerKeepsTheWindowOnTheDisplayAndTheContentWhole)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    auto* constrainer = window->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+
+    // Grown past the bottom of the display from 150 pixels down: the corner stays on it.
+    window->setBounds (area.getX(), area.getY() + 150, window->getDefaultWidth() * 3 / 4, window->getDefaultHeight() * 3 / 4);
+    constrainer->setBoundsForComponent (window, window->getBounds().withSize (area.getWidth(), area.getHeight()), false, false,
+                                        true, true);
+    EXPECT_TRUE (area.contains (window->getBounds())) << window->getBounds().toString() << " in " << area.toString();
+    EXPECT_EQ (window->getY(), area.getY() + 150) << "the top edge was not dragged";
+    EXPECT_EQ (window->getBottom(), area.getBottom());
+
+    // Shrunk far: the knob captions (11 pixels at scale 1) stay 9 pixels high.
+    constrainer->setBoundsForComponent (window, window->getBounds().withSize (300, 200), false, false, true, true);
+    auto* content = window->getContent();
+    EXPECT_GE (content->getScaleFactor() * 11.0, 9.0) << window->getBounds().toString();
+    EXPECT_LT (content->getScaleFactor() * 11.0, 9.1) << "no larger than needed";
+
+    // A window wider than the content's shape shows all of it, scaled by its height.
+    content->setSize (1900, 1150);
+    EXPECT_DOUBLE_EQ (content->getScaleFactor(), 1150.0 / 932.0);
+    EXPECT_LE (content->getEditorPanel()->getBottom(), content->getHeight());
 }

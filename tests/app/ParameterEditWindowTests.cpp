@@ -30,6 +30,7 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (settleAfterConnecting());
 
         ASSERT_TRUE (tickUntil ([this]
                                 {

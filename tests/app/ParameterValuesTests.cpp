@@ -32,6 +32,8 @@ struct ParameterValuesTest : public SimulatedWindowTest
         ASSERT_FALSE (HasFatalFailure());
         grid = content->getGridPanel();
         device->setReplyLatencyMs (0); // replies leave at once, not a tick of the test clock later
+        ASSERT_TRUE (settleAfterConnecting());
+        device->setReplyLatencyMs (0);
     }
 
     /** Connected and idle, then Amp 1 clicked on the grid; false when its page never came. */

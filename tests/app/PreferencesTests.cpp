@@ -99,6 +99,7 @@ struct PreferencesTest : public AppTest
 
         if (withDevice)
         {
+            ASSERT_TRUE (settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); }));
             ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && target->isReady(); }, 3000));
         }
     }

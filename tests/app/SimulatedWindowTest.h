@@ -48,6 +48,15 @@ struct SimulatedWindowTest : public AppTest
             condition, [this] { tick(); }, maximumTicks);
     }
 
+    /** Ticks until connecting has done what it starts: "Initialization", the jobs it queues (on
+        a first start the definitions read, thousands of requests, which the device meanwhile
+        answers at once) and every operation. False after maximumTicks. */
+    bool settleAfterConnecting (int maximumTicks = 20000)
+    {
+        return ::settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); },
+                                        maximumTicks);
+    }
+
     /** One tick of the window. The device answers at once: the block editor's replies may arrive
         before the next tick, so that a loaded machine does not stretch one poll over several
         ticks of the test clock. A reply the device drops on purpose ends the wait after a short

@@ -5,8 +5,8 @@
 namespace
 {
 /** The main window's default size: the 1280 x 932 design frame, a 28-pixel title bar and a
-    1-pixel border. */
-const WindowPlacement placement { 1282, 962 };
+    1-pixel border; the smallest scale a quarter. */
+const WindowPlacement placement { 1282, 962, 0.25 };
 constexpr double aspectRatio = 1282.0 / 962.0;
 
 using Area = juce::Rectangle<int>;
@@ -117,4 +117,64 @@ TEST (WindowPlacementTest, OnlyWellFormedStateTextGivesBounds)
 
     for (const auto* bad : { "", "fs", "1 2 3", "a b c d", "1 2 -3 4", "1 2 3 0", "1 2 3 4x", "- 2 3 4", "1 2 3 9999999999" })
         EXPECT_TRUE (WindowPlacement::parseStoredBounds (bad).isEmpty()) << bad;
+}
+
+TEST (WindowPlacementTest, AResizeScalesByTheSmallerRatioStaysInsideTheUserAreaAndKeepsCaptionsReadable)
+{
+    // The program's rule: knob captions of 11 pixels at scale 1 never drop below 9 pixels.
+    const WindowPlacement program { 1282, 962, 9.0 / 11.0 };
+    const Area desktop { 0, 0, 1920, 1200 }, belowAPanel { 0, 27, 1920, 1173 };
+
+    struct Case
+    {
+        Area display, previous, requested;
+        bool fromTop, fromLeft;
+        Area expected;
+    };
+
+    const Case cases[] = {
+        // Wider than the ratio: the height sets the scale, so the editor's bottom shows.
+        { desktop, { 0, 0, 1282, 962 }, { 0, 0, 1900, 1180 }, false, false, { 0, 0, 1573, 1180 } },
+        // The corner dragged below the display from y = 150: the room below sets the size.
+        { desktop, { 0, 150, 1282, 962 }, { 0, 150, 1599, 1200 }, false, false, { 0, 150, 1399, 1050 } },
+        // Dragged past the right edge: the room to the right sets the size.
+        { desktop, { 700, 100, 1100, 825 }, { 700, 100, 1500, 1125 }, false, false, { 700, 100, 1220, 915 } },
+        // Dragged by the top-left corner above and left of the display: the right edge stays,
+        // the bottom one, below the display, comes up to its edge.
+        { desktop, { 500, 300, 1282, 962 }, { 100, -100, 1682, 1362 }, true, true, { 183, 0, 1599, 1200 } },
+        // Shrunk to 800 x 600: the window stops at the scale of 9-pixel captions.
+        { desktop, { 0, 0, 1282, 962 }, { 0, 0, 800, 600 }, false, false, { 0, 0, 1049, 787 } },
+        { belowAPanel, { 300, 27, 1282, 962 }, { 300, 27, 300, 200 }, false, false, { 300, 27, 1049, 787 } },
+        // Shrunk from the top-left: the minimum grows back towards the top-left.
+        { desktop, { 400, 300, 1282, 962 }, { 1082, 862, 600, 400 }, true, true, { 633, 413, 1049, 787 } },
+        // A display smaller than the minimum: as much of it as the ratio allows.
+        { laptop, { 0, 0, 1023, 768 }, { 0, 0, 800, 600 }, false, false, { 0, 0, 1023, 768 } },
+        { rightOfFullHd, { 2000, 0, 1023, 768 }, { 2000, 0, 1500, 1100 }, false, false, { 2000, 0, 1023, 768 } },
+    };
+
+    const auto minimumScale = 9.0 / 11.0;
+
+    for (const auto& c : cases)
+    {
+        const auto bounds = program.resize (c.previous, c.requested, c.display, c.fromTop, c.fromLeft);
+        const auto where = "display " + c.display.toString() + ", " + c.previous.toString() + " to "
+                           + c.requested.toString() + " gave " + bounds.toString();
+
+        EXPECT_EQ (bounds, c.expected) << where;
+        EXPECT_TRUE (c.display.contains (bounds)) << where;
+
+        const auto scale = WindowPlacement::scaleToFit (bounds.getWidth(), bounds.getHeight(), 1282, 962);
+        EXPECT_NEAR (bounds.getWidth() / 1282.0, bounds.getHeight() / 962.0, 0.002) << where;
+
+        const auto displayScale = WindowPlacement::scaleToFit (c.display.getWidth(), c.display.getHeight(), 1282, 962);
+        EXPECT_GE (scale + 0.001, juce::jmin (minimumScale, displayScale)) << where << ": captions stay readable";
+    }
+}
+
+TEST (WindowPlacementTest, TheScaleIsTheSmallerOfTheTwoRatios)
+{
+    EXPECT_DOUBLE_EQ (WindowPlacement::scaleToFit (1900, 1180, 1280, 932), 1180.0 / 932.0);
+    EXPECT_DOUBLE_EQ (WindowPlacement::scaleToFit (1280, 1800, 1280, 932), 1.0);
+    EXPECT_DOUBLE_EQ (WindowPlacement::scaleToFit (640, 466, 1280, 932), 0.5);
+    EXPECT_DOUBLE_EQ (WindowPlacement::scaleToFit (640, 466, 0, 932), 1.0) << "no design size";
 }

@@ -37,3 +37,25 @@ TEST (RecentPresetMenu, NumbersPresetsForTheDevice)
     ASSERT_TRUE (first.next());
     EXPECT_EQ (first.getItem().text, "0001: Clean");
 }
+
+TEST (RecentPresetMenu, ShowsTheNameAPresetHadWhenItWasLoadedBeforeTheDevicesNameList)
+{
+    MostRecentPresetList list;
+    list.addPreset (3);
+    list.addPreset (0, "Clean Amp   ");
+    list.addPreset (5, "Old Name");
+    list.addPreset (5); // loaded again without a name: the one it had stays
+
+    // The device's name list is not read yet: it names nothing.
+    RecentPresetMenu::Device device { 0, 512, [] (int preset) { return preset == 3 ? juce::String ("From The List") : juce::String(); } };
+    juce::PopupMenu menu;
+    ASSERT_EQ (RecentPresetMenu::addItems (menu, list, &device), 4);
+
+    juce::StringArray texts;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            texts.add (it.getItem().text);
+
+    EXPECT_EQ (texts.joinIntoString ("|"), "005: Old Name|000: Clean Amp|003: From The List|Clear");
+}

@@ -47,7 +47,10 @@ TEST_F (DefinitionReplyTest, ADefinitionReplyIsStoredOnlyWithStatusZero)
     EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 0, definition)));
     EXPECT_TRUE (effects.getParamDefinition (compressor, 3)->getProperties().hasNamedValues());
 
-    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (compressor, 4, 0, juce::MemoryBlock (33, true))));
+    // A reply of another length stores a definition of zeros, which names no value.
+    EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 4, 0, juce::MemoryBlock (33, true))));
+    ASSERT_NE (effects.getParamDefinition (compressor, 4).get(), nullptr);
+    EXPECT_EQ (effects.getParamDefinition (compressor, 4)->getProperties(), ParamDefinition::Properties {});
     EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (0, 3, 0, definition)));
 }
 

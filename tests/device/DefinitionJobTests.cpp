@@ -362,7 +362,7 @@ TEST_F (DefinitionJobTest, AFaultyDefinitionAsksNoNamesItCannotCount)
         { "a range truncated toward zero", namedDefinition (1, -1.9f, 1.9f, { "m2", "m1", "zero", "p1" }), true,
           signedValues ({ -1, 0, 1 }), { "m1", "zero", "p1" } },
         { "ends that truncate to one value", namedDefinition (10, 2.2f, 2.9f, { "two" }), true, signedValues ({ 2 }), { "two" } },
-        { "a reply of 40 bytes", refused, false, {}, {} },
+        { "a reply of 40 bytes: a definition of zeros, naming nothing", refused, true, {}, {} },
         { "a reply with a status", withStatus, false, {}, {} },
         { "names with bytes from 0x80", namedDefinition (12, 0.0f, 1.0f, { juce::String (juce::CharPointer_UTF8 ("\xc3\x9c" "ber")), "Plain" }), true,
           signedValues ({ 0, 1 }), { "  ber", "Plain" } },
@@ -413,7 +413,8 @@ TEST_F (DefinitionJobTest, AllDefinitionsGoOnPastAnUnansweredRequestAndFaultyRep
 
     EXPECT_EQ (list (global, 1), nullptr) << "the unanswered definition";
     EXPECT_NE (list (global, 2), nullptr) << "the job went on with the next parameter";
-    EXPECT_EQ (list (amp, 22), nullptr) << "a reply of another length is refused";
+    ASSERT_NE (list (amp, 22), nullptr) << "a reply of another length stores a definition of zeros";
+    EXPECT_EQ (list (amp, 22)->getProperties(), ParamDefinition::Properties {});
     EXPECT_EQ (list (compressor, 12), nullptr) << "a reply with a status stores nothing";
     ASSERT_NE (list (global, 5), nullptr);
     ASSERT_NE (list (amp, 3), nullptr);

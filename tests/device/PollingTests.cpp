@@ -300,6 +300,11 @@ TEST_F (PollingTest, AnExitInTheMiddleOfAGridReadPublishesThePartialListOnceThen
 
 TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
 {
+    device.changeMemory ([] (SimulatedMemory& memory)
+                         {
+                             memory.getPreset (7).setName ("Crunch Rhythm");
+                             memory.getPreset (12).setName ("Solo Lead");
+                         });
     changePresetOnDevice (7);
     devices.setModelSyncEnabled (true);
     startPolling();
@@ -327,6 +332,10 @@ TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
 
     EXPECT_EQ (devices.getRecentPresets().getPresets(), (juce::Array<int> { 12, 7 }));
     EXPECT_EQ (devices.getGridRecord (2).getBlockId(), 42);
+
+    // Without the device's preset names read, each keeps the name it had when it was loaded.
+    EXPECT_EQ (devices.getRecentPresets().getName (7), "Crunch Rhythm");
+    EXPECT_EQ (devices.getRecentPresets().getName (12), "Solo Lead");
 }
 
 //==============================================================================

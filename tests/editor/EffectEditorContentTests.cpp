@@ -57,7 +57,10 @@ struct TestHost final : public EffectEditorHost,
         bubbleMilliseconds = milliseconds;
     }
 
+    void addPendingCode (int code) override { pendingCodes.push_back (code); }
+
     juce::Component* visiblePanel = nullptr;
+    std::vector<int> pendingCodes;
     bool popupVisible = false, performOpen = false, commStateFlag = false;
     juce::String bubbleText;
     int bubbleMilliseconds = 0;

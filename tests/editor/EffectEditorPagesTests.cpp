@@ -47,6 +47,7 @@ struct PagesHost final : public EffectEditorHost
     juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
     bool getCommStateFlag() const override { return false; }
     void showBubbleMessage (const juce::String&, int) override {}
+    void addPendingCode (int) override {}
     SequencerDialog* getSequencerDialog() const override { return sequencer; }
 
     PickerWindow* picker = nullptr;

@@ -35,23 +35,30 @@ TEST_F (KR5EffectManagerTest, BothReplyLayoutsStoreTheSameDefinition)
     EXPECT_EQ (stored->getProperties().flags, 0x0100) << "the same definition, replaced";
 }
 
-TEST_F (KR5EffectManagerTest, RepliesOfOtherLengthsLeaveTheStoredDefinitionAlone)
+TEST_F (KR5EffectManagerTest, RepliesOfOtherLengthsStoreADefinitionOfZerosAndMarkItChanged)
 {
-    ASSERT_TRUE (effects.storeParamDefinition (compressor1, 2, makeReply ({}, 32)));
-    const auto stored = effects.getParamDefinition (compressor1, 2);
-    const auto before = stored->getProperties();
-    stored->setChanged (false);
+    const Reply reply { 0x30, -12.5f, 24.0f, 7, 9, 1, 0x0001 };
 
     for (const size_t size : { 0, 31, 33, 35, 40 })
     {
         SCOPED_TRACE ((int) size);
-        EXPECT_FALSE (effects.storeParamDefinition (compressor1, 2, juce::MemoryBlock (size, true)));
-        EXPECT_FALSE (effects.storeParamDefinition (compressor1, 3, juce::MemoryBlock (size, true)));
-    }
+        ASSERT_TRUE (effects.storeParamDefinition (compressor1, 2, makeReply (reply, 32)));
+        const auto stored = effects.getParamDefinition (compressor1, 2);
+        stored->setChanged (false);
 
-    EXPECT_EQ (stored->getProperties(), before);
-    EXPECT_FALSE (stored->hasChanged());
-    EXPECT_EQ (effects.getParamDefinition (compressor1, 3).get(), nullptr) << "nothing created";
+        // Bytes that a 32-byte layout would read as values count for nothing at another length.
+        auto data = makeReply (reply, 36);
+        data.setSize (size, true);
+        EXPECT_TRUE (effects.storeParamDefinition (compressor1, 2, data));
+        EXPECT_EQ (stored->getProperties(), (ParamDefinition::Properties { 0, 0.0f, 0.0f, 0, 0, 0 })) << "replaced by zeros";
+        EXPECT_TRUE (stored->hasChanged());
+
+        EXPECT_TRUE (effects.storeParamDefinition (compressor1, 3, juce::MemoryBlock (size, true)));
+        const auto created = effects.getParamDefinition (compressor1, 3);
+        ASSERT_NE (created.get(), nullptr) << "created when missing";
+        EXPECT_EQ (created->getProperties(), (ParamDefinition::Properties { 0, 0.0f, 0.0f, 0, 0, 0 }));
+        EXPECT_TRUE (created->hasChanged());
+    }
 }
 
 TEST_F (KR5EffectManagerTest, EffectsWithoutABlockTypeStoreNothing)

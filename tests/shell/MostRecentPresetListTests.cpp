@@ -46,3 +46,27 @@ TEST (MostRecentPresetList, ReadsBackWhatItStores)
         EXPECT_EQ (list.toString(), juce::String (c.stored)) << c.text;
     }
 }
+
+TEST (MostRecentPresetList, KeepsEachPresetsNameFromItsLoadUntilThePresetLeavesTheList)
+{
+    MostRecentPresetList list;
+    list.setCapacity (2);
+    list.addPreset (1, "One");
+    list.addPreset (2, "Two");
+    list.addPreset (1, "One Renamed");
+    EXPECT_EQ (list.getName (1), "One Renamed");
+    EXPECT_EQ (list.getName (2), "Two");
+    EXPECT_EQ (list.getName (9), "");
+
+    list.addPreset (3, "Three");
+    EXPECT_EQ (list.getName (2), "") << "dropped beyond the capacity, with its name";
+    list.addPreset (2);
+    EXPECT_EQ (list.getName (2), "") << "its old name did not come back";
+
+    list.removePreset (3);
+    EXPECT_EQ (list.getName (3), "");
+
+    list.fromString ("1,4,");
+    EXPECT_EQ (list.getName (1), "") << "the stored form keeps numbers only";
+    EXPECT_EQ (list.toString(), "1,4,");
+}

@@ -1,0 +1,84 @@
+#include "EffectEditorContent.h"
+
+#include "EffectEditorHost.h"
+#include "commands/Ded3CommandTarget.h"
+#include "device/KR5DeviceManager.h"
+#include "effects/EffectManager.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/Ded3GlobalConfiguration.h"
+
+//==============================================================================
+void EffectEditorContent::applyDeviceVersion()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    DeviceVersionInfo version;
+    deviceManager->getVersionInfo (version, false);
+    deviceVersion = version;
+
+    auto* midi = getServices().midi;
+    const auto isLinkUp = [midi] { return midi != nullptr && midi->isConnected(); };
+
+    if (! isLinkUp())
+        return;
+
+    setModel (version.model);
+    auto* effects = getServices().effects;
+
+    if (effects != nullptr)
+    {
+        // Definitions held from a device of another firmware go first: the cache does not
+        // replace the block types they hold.
+        effects->setFirmwareVersion (version.major, version.minor);
+
+        if (settings != nullptr)
+            effects->readDefinitionsCache (settings->getEffectDefinitionsFolder().getFullPathName(), version.model,
+                                           version.major, version.minor);
+
+        // Definitions of another firmware are dropped: the cache read above stored the file's.
+        effects->setFirmwareVersion (version.major, version.minor);
+
+        // Firmware up to 9.02 can change its definitions without a new version number, so its
+        // build identity is compared as well.
+        if (auto* kr5 = dynamic_cast<KR5DeviceManager*> (deviceManager); kr5 != nullptr && kr5->getFirmwareIdentityGate() == 0)
+        {
+            const auto identity = version.getFirmwareIdentity();
+            effects->setFirmwareIdentity (&identity);
+        }
+    }
+
+    if (! hasCurrentDefinitions())
+    {
+        if (host != nullptr)
+            host->addPendingCode (EffectEditorHost::queryAllParamDefinitionsCode);
+
+        return;
+    }
+
+    if (settings == nullptr)
+        return;
+
+    auto& operations = deviceManager->getOperations();
+    const auto mayStart = [&isLinkUp] (const PresetStateMachine& operation) { return ! operation.isRunning() && isLinkUp(); };
+
+    if (settings->getReadPresetsAtStartup() && mayStart (operations.refreshPresetNames))
+        deviceManager->startRefreshPresetNames();
+
+    if (settings->getReadCabsAtStartup() && mayStart (operations.refreshCabinetNames))
+        deviceManager->startRefreshCabNames (false);
+}
+
+bool EffectEditorContent::hasCurrentDefinitions() const
+{
+    const auto* effects = getServices().effects;
+
+    if (effects == nullptr || deviceManager == nullptr || settings == nullptr)
+        return false;
+
+    return effects->hasDefinitions()
+           && effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList) != nullptr
+           && deviceManager->hasUserCabNames()
+           && settings->getStoredEditorVersion() == Ded3CommandTarget::editorVersionCode
+           && ! deviceManager->isEditorRefreshPending();
+}
