@@ -200,7 +200,15 @@ void QelScrollableListCtrl::addReservedName (const juce::String& name)
 //==============================================================================
 void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
 {
-    cells.clear();
+    // An empty list lets go of its cells; otherwise they are kept for the next build, which
+    // reuses them, since building and deleting thousands of components on every keystroke of
+    // a search was most of its cost.
+    if (items.isEmpty())
+    {
+        cells.clear();
+        spareCells.clear();
+    }
+
     buildCells (items);
     viewport.setViewPosition (0, 0);
     anchorIndex = 0;
@@ -287,13 +295,16 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
     const juce::Rectangle<int> nameArea (iconColumnWidth + numberWidth, 0, cellWidth - iconColumnWidth - numberWidth,
                                          cellHeight);
 
+    setCellCount (rowCount * columnCount);
+
     for (int column = 0; column < columnCount; ++column)
     {
         for (int row = 0; row < rowCount; ++row)
         {
-            auto* cell = cells.add (new ScrollableListCell (row, column));
+            const auto index = row + rowCount * column;
+            auto* cell = cells.getUnchecked (index);
+            cell->resetForReuse (row, column);
             cell->setBounds (column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight);
-            cell->addChangeListener (this);
             cell->setScale (scale, false);
 
             cell->setNumberFont (&numberFont, numberFontHeight, numberColour, numberSelectedColour);
@@ -304,9 +315,7 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
             cell->setUnderlineCurrent (underlineCurrent);
             cell->setEditable (cellsEditable);
             cell->setEditRestrictions (editMaxLength, editAllowedCharacters);
-            content.addAndMakeVisible (cell);
 
-            const auto index = cells.size() - 1;
             const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
 
             if (item != nullptr)
@@ -330,6 +339,38 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
                     cell->setEditRestrictions (item->maxNameLength, item->allowedCharacters);
             }
         }
+    }
+}
+
+void QelScrollableListCtrl::setCellCount (int count)
+{
+    // Surplus cells leave the content from its end, where the cells lie in index order, so that
+    // each removal finds its child at once.
+    while (cells.size() > count)
+    {
+        auto* cell = cells.removeAndReturn (cells.size() - 1);
+        const auto last = content.getNumChildComponents() - 1;
+
+        if (content.getChildComponent (last) == cell)
+            content.removeChildComponent (last);
+        else
+            content.removeChildComponent (cell);
+
+        spareCells.add (cell);
+    }
+
+    while (cells.size() < count)
+    {
+        auto* cell = spareCells.removeAndReturn (spareCells.size() - 1);
+
+        if (cell == nullptr)
+        {
+            cell = new ScrollableListCell (0, 0);
+            cell->addChangeListener (this);
+        }
+
+        cells.add (cell);
+        content.addAndMakeVisible (cell);
     }
 }
 

@@ -49,6 +49,45 @@ ScrollableListCell::~ScrollableListCell()
     nameEditor.removeListener (this);
 }
 
+void ScrollableListCell::resetForReuse (int newRow, int newColumn)
+{
+    if (nameEditor.isBeingEdited())
+        nameEditor.hideEditor (true);
+
+    nameEditor.setVisible (false);
+    nameEditor.setText ({}, juce::dontSendNotification);
+
+    if (dragStarted || cursorMode != noDrop)
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+
+    {
+        const juce::ScopedLock lock (eventLock);
+        eventCode = 0;
+        eventValue = false;
+    }
+
+    row = newRow;
+    column = newColumn;
+    item = PickerItem();
+    iconArea = numberArea = nameArea = {};
+    current = false;
+    underlineCurrent = true;
+    hover = false;
+    selected = false;
+    dropHighlight = false;
+    icon.reset();
+    iconFromItem = false;
+    iconColumnWidth = -1;
+    iconSize = -1;
+    acceptsFiles = true;
+    insertPosition = insertOnto;
+    dragStarted = false;
+    cursorMode = noDrop;
+    reservedNames.clear();
+    droppedFiles.clear();
+    repaint();
+}
+
 //==============================================================================
 void ScrollableListCell::setItem (const PickerItem* newItem)
 {
