@@ -105,6 +105,20 @@ void filterAndPaint (benchmark::State& state)
     state.counters["cells"] = picker.getList()->getNumNonEmptyCells();
 }
 
+/** The paint alone, of the list filled with every item. */
+void paintList (benchmark::State& state)
+{
+    auto& shared = sharedPicker ((int) state.range (0));
+    shared.picker->setSortButtonVisible (true, false);
+    shared.picker->filterItems ({}, 0);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (shared.canvas);
+        shared.picker->getList()->paintEntireComponent (g, false);
+    }
+}
+
 void openPicker (benchmark::State& state)
 {
     auto& shared = sharedPicker ((int) state.range (0));
@@ -124,4 +138,5 @@ BENCHMARK (filterAndPaint)
     ->ArgNames ({ "items", "search", "colour", "sort" })
     ->Unit (benchmark::kMillisecond);
 
+BENCHMARK (paintList)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (openPicker)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 #include "platform/MillisecondClock.h"
 #include "skin/Rounding.h"
 
+#include <unordered_map>
+
 namespace
 {
 /** Cursor slots, by drop mode where one applies. */
@@ -297,6 +299,24 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
 
     setCellCount (rowCount * columnCount);
 
+    // Items share their icons; each drawable's bounds are measured once.
+    struct IconWidths
+    {
+        int widthOf (const juce::Drawable& icon)
+        {
+            const auto found = widths.find (&icon);
+
+            if (found != widths.end())
+                return found->second;
+
+            const auto width = (int) std::ceil (icon.getDrawableBounds().getWidth());
+            widths.emplace (&icon, width);
+            return width;
+        }
+
+        std::unordered_map<const juce::Drawable*, int> widths;
+    } iconWidths;
+
     for (int column = 0; column < columnCount; ++column)
     {
         for (int row = 0; row < rowCount; ++row)
@@ -323,7 +343,8 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
                 cell->setItem (item);
 
                 if (item->icon != nullptr)
-                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth, item->iconSize);
+                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth,
+                                       item->iconSize < 0 ? iconWidths.widthOf (*item->icon) : item->iconSize);
                 else if (defaultIcon != nullptr)
                     cell->setIcon (defaultIcon.get(), iconColumnWidth, -1);
             }

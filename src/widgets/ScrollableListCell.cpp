@@ -290,7 +290,14 @@ void ScrollableListCell::setNameFonts (const juce::Font* plain, const juce::Font
 
 void ScrollableListCell::updateEditorFont()
 {
-    nameEditor.setColour (juce::Label::textColourId, nameColour);
+    // Setting a colour looks its property name up in the string pool, and a list sets the
+    // same colours on every rebuild of its reused cells.
+    if (editorTextColour != nameColour)
+    {
+        editorTextColour = nameColour;
+        nameEditor.setColour (juce::Label::textColourId, nameColour);
+    }
+
     const auto font = nameFonts[plainFont].withHeight (nameFontHeight);
 
     if (nameEditor.getFont() != font)
@@ -345,7 +352,11 @@ void ScrollableListCell::setEditRestrictions (int maxLength, const juce::String&
 
 void ScrollableListCell::setEditorOutlineColour (juce::Colour colour)
 {
-    nameEditor.setColour (juce::Label::outlineWhenEditingColourId, colour);
+    if (editorOutlineColour != colour)
+    {
+        editorOutlineColour = colour;
+        nameEditor.setColour (juce::Label::outlineWhenEditingColourId, colour);
+    }
 }
 
 bool ScrollableListCell::showEditor()

@@ -275,6 +275,7 @@ private:
     juce::StringArray reservedNames;
     juce::StringArray droppedFiles;
     AutoVisibleLabel nameEditor;
+    std::optional<juce::Colour> editorTextColour, editorOutlineColour; ///< as last given to the name editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };
