@@ -1,11 +1,12 @@
 // Filtering the shared picker, as it does on every character typed into its search field: the
-// picker of the built-in skin at 1280 x 932 with 1,024 presets, each with an icon and a third of
-// them colour-marked, runs applyFilter() (copies of the items that pass, a sort when Sort A-Z is
+// picker of the built-in skin at 1280 x 932 with 1,024 presets (and 10,000 items, a long value
+// list), each with an icon and a third of them colour-marked, runs applyFilter() (copies of the items that pass, a sort when Sort A-Z is
 // on, the list rebuilt from them, the selected value found and the jump buttons updated) and
 // paints the list. The goal is to stay under one 60 Hz frame (16 ms) per keystroke.
 //
-// Arguments: the search kind (0 none, 1 a text that most names hold, 2 a text that few hold),
-// whether the red colour filter is on, whether Sort A-Z is on.
+// Arguments: the item count, the search kind (0 none, 1 a text that most names hold, 2 a text that
+// few hold), whether the red colour filter is on, whether Sort A-Z is on. openPicker measures
+// showPicker() with the items and a paint, as when the user opens the picker.
 
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
@@ -15,14 +16,15 @@
 #include <KR5Resources.h>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace
 {
-constexpr int itemCount = 1024;
 constexpr juce::uint32 red = 0xFFFEBCBC;
 
 struct Picker
 {
-    Picker()
+    explicit Picker (int itemCount)
     {
         juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
                                                             (size_t) KR5Resources::resources_zipSize, false),
@@ -54,6 +56,11 @@ struct Picker
 
         // Built once the skin is loaded.
         picker = std::make_unique<PickerWindow> (1280, 932, "PickerWindow", PickerWindow::Services { &skin, &settings, &depot });
+        open();
+    }
+
+    void open()
+    {
         juce::Array<PickerItem*> pointers;
         pointers.addArray (items.begin(), items.size());
         picker->showPicker (nullptr, pointers, nullptr, 500, true, {});
@@ -68,20 +75,25 @@ struct Picker
     juce::Image canvas { juce::Image::ARGB, 1280, 932, true };
 };
 
-Picker& sharedPicker()
+Picker& sharedPicker (int itemCount)
 {
-    static Picker shared;
-    return shared;
+    static std::map<int, std::unique_ptr<Picker>> shared;
+    auto& picker = shared[itemCount];
+
+    if (picker == nullptr)
+        picker = std::make_unique<Picker> (itemCount);
+
+    return *picker;
 }
 
 void filterAndPaint (benchmark::State& state)
 {
-    auto& shared = sharedPicker();
+    auto& shared = sharedPicker ((int) state.range (0));
     auto& picker = *shared.picker;
     const juce::String searches[] = { {}, "c", "clean 1" };
-    const auto search = searches[state.range (0)];
-    const auto colourFilter = state.range (1) != 0 ? red : 0u;
-    picker.setSortButtonVisible (true, state.range (2) != 0);
+    const auto search = searches[state.range (1)];
+    const auto colourFilter = state.range (2) != 0 ? red : 0u;
+    picker.setSortButtonVisible (true, state.range (3) != 0);
 
     for (auto _ : state)
     {
@@ -92,9 +104,39 @@ void filterAndPaint (benchmark::State& state)
 
     state.counters["cells"] = picker.getList()->getNumNonEmptyCells();
 }
+
+/** The paint alone, of the list filled with every item. */
+void paintList (benchmark::State& state)
+{
+    auto& shared = sharedPicker ((int) state.range (0));
+    shared.picker->setSortButtonVisible (true, false);
+    shared.picker->filterItems ({}, 0);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (shared.canvas);
+        shared.picker->getList()->paintEntireComponent (g, false);
+    }
+}
+
+void openPicker (benchmark::State& state)
+{
+    auto& shared = sharedPicker ((int) state.range (0));
+    shared.picker->setSortButtonVisible (true, false);
+
+    for (auto _ : state)
+    {
+        shared.open();
+        juce::Graphics g (shared.canvas);
+        shared.picker->getList()->paintEntireComponent (g, false);
+    }
+}
 } // namespace
 
 BENCHMARK (filterAndPaint)
-    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 }, { 0, 1 } })
-    ->ArgNames ({ "search", "colour", "sort" })
+    ->ArgsProduct ({ { 1024, 10000 }, { 0, 1, 2 }, { 0, 1 }, { 0, 1 } })
+    ->ArgNames ({ "items", "search", "colour", "sort" })
     ->Unit (benchmark::kMillisecond);
+
+BENCHMARK (paintList)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
+BENCHMARK (openPicker)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);

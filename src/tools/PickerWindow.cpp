@@ -9,6 +9,8 @@
 #include "skin/SkinValues.h"
 #include "widgets/PopupMenuRunner.h"
 
+#include <unordered_map>
+
 namespace
 {
 constexpr int scrollBarThickness = 18;
@@ -97,6 +99,25 @@ int compareSortNames (const juce::String& a, const juce::String& b)
         return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? 1 : -1);
 
     return compareNaturally (a, b);
+}
+
+/** Every name of the kind with the colour ColourAssignments::find() gives it, so that marking
+    thousands of items does not search the groups for each. */
+std::unordered_map<juce::String, juce::uint32> coloursByName (const ColourAssignments& assignments, int kind)
+{
+    std::unordered_map<juce::String, juce::uint32> colours;
+
+    for (auto* list : assignments.getLists())
+        if (list->kind == kind)
+        {
+            for (auto* group : list->groups)
+                for (const auto& name : group->names)
+                    colours.emplace (name, group->colour); // the first group that holds a name wins
+
+            break;
+        }
+
+    return colours;
 }
 
 void markItem (PickerItem& item, juce::uint32 colour)
@@ -636,10 +657,13 @@ void PickerWindow::setMarkMode (int mode, int group)
     // Mode 0 leaves the marks the owner gave its items; mode 1 shows the stored colours.
     if (services.settings != nullptr && mode != 0)
     {
-        const auto& colours = services.settings->getColourAssignments();
+        const auto colours = coloursByName (services.settings->getColourAssignments(), group);
 
         for (auto* item : itemCopies)
-            markItem (*item, colours.find (group, item->nameText));
+        {
+            const auto found = colours.find (item->nameText);
+            markItem (*item, found != colours.end() ? found->second : 0u);
+        }
     }
 
     if (changed)
@@ -736,29 +760,33 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
 
     const auto searchNumbers = services.settings == nullptr || services.settings->getSearchNumberAndName();
     const auto searching = searchText.isNotEmpty();
-    juce::OwnedArray<PickerItem> taken;
+    // The list copies what it shows; only a highlighted item needs a copy of its own first.
+    juce::OwnedArray<PickerItem> highlighted;
+    juce::Array<PickerItem*> taken;
 
     for (int i = first; i < first + count; ++i)
     {
-        const auto& item = *itemCopies.getUnchecked (i);
-        const auto marked = colourKey != 0 && item.colourMarkSet && item.colourMark.getARGB() == colourKey;
+        auto* item = itemCopies.getUnchecked (i);
+        const auto marked = colourKey != 0 && item->colourMarkSet && item->colourMark.getARGB() == colourKey;
         const auto matched = searching
-                             && ((searchNumbers && item.numberText.containsIgnoreCase (searchText))
-                                 || item.nameText.containsIgnoreCase (searchText));
+                             && ((searchNumbers && item->numberText.containsIgnoreCase (searchText))
+                                 || item->nameText.containsIgnoreCase (searchText));
 
         if (displayMode == pickerHighlightMatches)
         {
-            auto* copy = taken.add (new PickerItem (item));
-
             if (marked || matched)
             {
+                auto* copy = highlighted.add (new PickerItem (*item));
                 copy->highlightSet = true;
                 copy->highlightColour = juce::Colour (displayHighlight);
+                item = copy;
             }
+
+            taken.add (item);
         }
         else if (searching ? (matched && (colourKey == 0 || marked)) : (colourKey == 0 || marked))
         {
-            taken.add (new PickerItem (item));
+            taken.add (item);
         }
     }
 
@@ -781,7 +809,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     }
     else
     {
-        shown.addArray (taken.begin(), taken.size());
+        shown.swapWith (taken);
     }
 
     if (list != nullptr)

@@ -3,6 +3,8 @@
 #include "platform/MillisecondClock.h"
 #include "skin/Rounding.h"
 
+#include <unordered_map>
+
 namespace
 {
 /** Cursor slots, by drop mode where one applies. */
@@ -200,7 +202,15 @@ void QelScrollableListCtrl::addReservedName (const juce::String& name)
 //==============================================================================
 void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
 {
-    cells.clear();
+    // An empty list lets go of its cells; otherwise they are kept for the next build, which
+    // reuses them, since building and deleting thousands of components on every keystroke of
+    // a search was most of its cost.
+    if (items.isEmpty())
+    {
+        cells.clear();
+        spareCells.clear();
+    }
+
     buildCells (items);
     viewport.setViewPosition (0, 0);
     anchorIndex = 0;
@@ -287,13 +297,34 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
     const juce::Rectangle<int> nameArea (iconColumnWidth + numberWidth, 0, cellWidth - iconColumnWidth - numberWidth,
                                          cellHeight);
 
+    setCellCount (rowCount * columnCount);
+
+    // Items share their icons; each drawable's bounds are measured once.
+    struct IconWidths
+    {
+        int widthOf (const juce::Drawable& icon)
+        {
+            const auto found = widths.find (&icon);
+
+            if (found != widths.end())
+                return found->second;
+
+            const auto width = (int) std::ceil (icon.getDrawableBounds().getWidth());
+            widths.emplace (&icon, width);
+            return width;
+        }
+
+        std::unordered_map<const juce::Drawable*, int> widths;
+    } iconWidths;
+
     for (int column = 0; column < columnCount; ++column)
     {
         for (int row = 0; row < rowCount; ++row)
         {
-            auto* cell = cells.add (new ScrollableListCell (row, column));
+            const auto index = row + rowCount * column;
+            auto* cell = cells.getUnchecked (index);
+            cell->resetForReuse (row, column);
             cell->setBounds (column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight);
-            cell->addChangeListener (this);
             cell->setScale (scale, false);
 
             cell->setNumberFont (&numberFont, numberFontHeight, numberColour, numberSelectedColour);
@@ -304,9 +335,7 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
             cell->setUnderlineCurrent (underlineCurrent);
             cell->setEditable (cellsEditable);
             cell->setEditRestrictions (editMaxLength, editAllowedCharacters);
-            content.addAndMakeVisible (cell);
 
-            const auto index = cells.size() - 1;
             const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
 
             if (item != nullptr)
@@ -314,7 +343,8 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
                 cell->setItem (item);
 
                 if (item->icon != nullptr)
-                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth, item->iconSize);
+                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth,
+                                       item->iconSize < 0 ? iconWidths.widthOf (*item->icon) : item->iconSize);
                 else if (defaultIcon != nullptr)
                     cell->setIcon (defaultIcon.get(), iconColumnWidth, -1);
             }
@@ -330,6 +360,38 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
                     cell->setEditRestrictions (item->maxNameLength, item->allowedCharacters);
             }
         }
+    }
+}
+
+void QelScrollableListCtrl::setCellCount (int count)
+{
+    // Surplus cells leave the content from its end, where the cells lie in index order, so that
+    // each removal finds its child at once.
+    while (cells.size() > count)
+    {
+        auto* cell = cells.removeAndReturn (cells.size() - 1);
+        const auto last = content.getNumChildComponents() - 1;
+
+        if (content.getChildComponent (last) == cell)
+            content.removeChildComponent (last);
+        else
+            content.removeChildComponent (cell);
+
+        spareCells.add (cell);
+    }
+
+    while (cells.size() < count)
+    {
+        auto* cell = spareCells.removeAndReturn (spareCells.size() - 1);
+
+        if (cell == nullptr)
+        {
+            cell = new ScrollableListCell (0, 0);
+            cell->addChangeListener (this);
+        }
+
+        cells.add (cell);
+        content.addAndMakeVisible (cell);
     }
 }
 

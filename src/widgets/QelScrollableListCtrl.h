@@ -140,8 +140,8 @@ public:
     void addReservedName (const juce::String& name);
 
     //==============================================================================
-    /** Deletes every cell and builds new ones from copies of the items (a null item leaves its
-        cell empty); scrolls to the top-left corner, resets the anchor and takes the focus. */
+    /** Fills the grid anew with copies of the items (a null item leaves its cell empty), in
+        cells that are reset as new (without items: every cell is deleted); scrolls to the top-left corner, resets the anchor and takes the focus. */
     void resetCells (const juce::Array<PickerItem*>& items);
 
     int getNumCells() const noexcept { return cells.size(); }
@@ -322,6 +322,10 @@ private:
     };
 
     void buildCells (const juce::Array<PickerItem*>& items);
+
+    /** Gives the grid exactly count cells in the content, taking spare cells (or new ones)
+        and putting surplus ones aside as spares. */
+    void setCellCount (int count);
     void measureItems (const juce::Array<PickerItem*>& items, int& numberWidth, int& nameWidth) const;
     void computeGrid (int width, int height, int count);
     bool isInGrid (const ScrollableListCell* cell) const;
@@ -329,6 +333,7 @@ private:
     juce::Font plainNameFontAtHeight() const;
 
     juce::OwnedArray<ScrollableListCell> cells;
+    juce::OwnedArray<ScrollableListCell> spareCells; ///< out of the content, reset when used again
     int lastSelectedValue = 0;
     int baseCellWidth = 0, baseCellHeight = 0;
     int cellWidth = 0, cellHeight = 0;

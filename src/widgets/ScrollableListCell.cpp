@@ -49,6 +49,45 @@ ScrollableListCell::~ScrollableListCell()
     nameEditor.removeListener (this);
 }
 
+void ScrollableListCell::resetForReuse (int newRow, int newColumn)
+{
+    if (nameEditor.isBeingEdited())
+        nameEditor.hideEditor (true);
+
+    nameEditor.setVisible (false);
+    nameEditor.setText ({}, juce::dontSendNotification);
+
+    if (dragStarted || cursorMode != noDrop)
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+
+    {
+        const juce::ScopedLock lock (eventLock);
+        eventCode = 0;
+        eventValue = false;
+    }
+
+    row = newRow;
+    column = newColumn;
+    item = PickerItem();
+    iconArea = numberArea = nameArea = {};
+    current = false;
+    underlineCurrent = true;
+    hover = false;
+    selected = false;
+    dropHighlight = false;
+    icon.reset();
+    iconFromItem = false;
+    iconColumnWidth = -1;
+    iconSize = -1;
+    acceptsFiles = true;
+    insertPosition = insertOnto;
+    dragStarted = false;
+    cursorMode = noDrop;
+    reservedNames.clear();
+    droppedFiles.clear();
+    repaint();
+}
+
 //==============================================================================
 void ScrollableListCell::setItem (const PickerItem* newItem)
 {
@@ -251,7 +290,14 @@ void ScrollableListCell::setNameFonts (const juce::Font* plain, const juce::Font
 
 void ScrollableListCell::updateEditorFont()
 {
-    nameEditor.setColour (juce::Label::textColourId, nameColour);
+    // Setting a colour looks its property name up in the string pool, and a list sets the
+    // same colours on every rebuild of its reused cells.
+    if (editorTextColour != nameColour)
+    {
+        editorTextColour = nameColour;
+        nameEditor.setColour (juce::Label::textColourId, nameColour);
+    }
+
     const auto font = nameFonts[plainFont].withHeight (nameFontHeight);
 
     if (nameEditor.getFont() != font)
@@ -306,7 +352,11 @@ void ScrollableListCell::setEditRestrictions (int maxLength, const juce::String&
 
 void ScrollableListCell::setEditorOutlineColour (juce::Colour colour)
 {
-    nameEditor.setColour (juce::Label::outlineWhenEditingColourId, colour);
+    if (editorOutlineColour != colour)
+    {
+        editorOutlineColour = colour;
+        nameEditor.setColour (juce::Label::outlineWhenEditingColourId, colour);
+    }
 }
 
 bool ScrollableListCell::showEditor()

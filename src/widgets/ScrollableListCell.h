@@ -66,6 +66,11 @@ public:
     ScrollableListCell (int row, int column);
     ~ScrollableListCell() override;
 
+    /** Puts the cell back into the state of a new cell at the grid position, as its list does
+        when it reuses the cell for another item: no item, icon, selection, hover, highlight,
+        event, reserved names or dropped files, and the name editor closed without a change. */
+    void resetForReuse (int newRow, int newColumn);
+
     //==============================================================================
     /** Resets the item to the default item, then copies the given one (with a clone of its
         icon) when there is one. */
@@ -270,6 +275,7 @@ private:
     juce::StringArray reservedNames;
     juce::StringArray droppedFiles;
     AutoVisibleLabel nameEditor;
+    std::optional<juce::Colour> editorTextColour, editorOutlineColour; ///< as last given to the name editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };

@@ -699,3 +699,75 @@ TEST_F (QelScrollableListCtrlTest, HoverFollowsTheMouseOverEnabledCells)
     EXPECT_FALSE (cell (1).isHovered());
 }
 } // namespace
+
+TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
+{
+    // A list that held marked, selected, highlighted and edited cells, rebuilt with fewer and
+    // then more items, looks and behaves as a list built from those items alone.
+    list->setLayoutMode (1, 1);
+    list->setIconColumnWidth (16);
+    makeItems (5);
+    juce::DrawableRectangle square;
+    square.setRectangle (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
+    square.setFill (juce::Colours::red);
+    items[0]->icon = square.createCopy();
+    items[0]->hasIcon = true;
+    items[1]->highlightSet = true;
+    items[1]->highlightColour = juce::Colours::green;
+    items[2]->colourMarkSet = true;
+    items[2]->colourMark = juce::Colours::orange;
+    items[3]->setNameEditFlag (PickerItem::editable, true);
+    list->resetCells (itemPointers());
+
+    ASSERT_TRUE (list->selectItemById (0, false));
+    cell (1).setHover (true);
+    cell (2).setDropHighlight (true);
+    cell (3).addReservedName ("Taken");
+    ASSERT_TRUE (cell (3).showEditor());
+    cell (4).setAcceptsFiles (false);
+    cell (4).postEvent (ScrollableListCell::pressEvent, true);
+
+    const auto rebuildWith = [this] (int count)
+    {
+        makeItems (count);
+        items[count - 1]->nameText = "Rebuilt " + juce::String (count);
+        list->resetCells (itemPointers());
+    };
+
+    for (const auto count : { 3, 5 })
+    {
+        SCOPED_TRACE (count);
+        rebuildWith (count);
+        ASSERT_EQ (list->getNumCells(), count);
+        EXPECT_EQ (list->getContent().getNumChildComponents(), count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto& c = cell (i);
+            EXPECT_EQ (list->getContent().getChildComponent (i), &c);
+            EXPECT_EQ (list->getCellIndex (&c), i);
+            EXPECT_FALSE (c.isSelected() || c.isCurrent() || c.isHovered() || c.isDropHighlighted() || c.isEditing());
+            EXPECT_FALSE (c.hasIconDrawable());
+            EXPECT_FALSE (c.isEditable());
+            EXPECT_EQ (c.getEvent(), 0);
+            EXPECT_FALSE (c.getNameEditor().isVisible());
+        }
+
+        const auto reused = paintToImage (*list, juce::Colours::white);
+        auto reusedList = std::move (list);
+        makeList (reusedList->getWidth(), reusedList->getHeight());
+        list->setLayoutMode (1, 1);
+        list->setIconColumnWidth (16);
+        list->resetCells (itemPointers());
+        const auto built = paintToImage (*list, juce::Colours::white);
+        list = std::move (reusedList);
+
+        for (int y = 0; y < built.getHeight(); ++y)
+            for (int x = 0; x < built.getWidth(); ++x)
+                ASSERT_EQ (reused.getPixelAt (x, y), built.getPixelAt (x, y)) << "at " << x << ", " << y;
+    }
+
+    list->resetCells ({});
+    EXPECT_EQ (list->getNumCells(), 0);
+    EXPECT_EQ (list->getContent().getNumChildComponents(), 0);
+}

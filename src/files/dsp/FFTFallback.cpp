@@ -29,6 +29,7 @@ FFTFallback::FFTFallback (int order)
     : size (1 << order),
       forwardConfig (size, false),
       inverseConfig (size, true),
+      halfForwardConfig (size / 2, false),
       heldScratch (size > maxStackScratchSize ? (size_t) size : 0)
 {
 }
@@ -113,10 +114,29 @@ void FFTFallback::performRealInverse (double* data) noexcept
 
 void FFTFallback::realForward (double* data, Complex* scratch) noexcept
 {
-    for (int i = 0; i < size; ++i)
-        scratch[i] = { data[i], 0.0 };
+    // The n real values, read as n/2 complex values (even ones as real parts, odd ones as
+    // imaginary parts), are already in place for the half-length transform Z. The spectrum then
+    // follows as X[k] = E[k] + w^k O[k], where E[k] = (Z[k] + conj Z[h-k]) / 2 and
+    // O[k] = (Z[k] - conj Z[h-k]) / 2i are the transforms of the even and odd values, and the
+    // upper half holds the conjugates of the lower half's mirrors.
+    const auto half = size / 2;
+    halfForwardConfig.perform (reinterpret_cast<const Complex*> (data), scratch);
 
-    runLocked (scratch, reinterpret_cast<Complex*> (data), false);
+    auto* spectrum = reinterpret_cast<Complex*> (data);
+    const auto* twiddles = forwardConfig.getTwiddles().data();
+    spectrum[0] = { scratch[0].re + scratch[0].im, 0.0 };
+    spectrum[half] = { scratch[0].re - scratch[0].im, 0.0 };
+
+    for (int k = 1; k < half; ++k)
+    {
+        const auto a = scratch[k];
+        const auto b = scratch[half - k].conjugate();
+        const Complex even { (a.re + b.re) * 0.5, (a.im + b.im) * 0.5 };
+        const Complex odd { (a.im - b.im) * 0.5, (b.re - a.re) * 0.5 };
+        const auto value = even + twiddles[k] * odd;
+        spectrum[k] = value;
+        spectrum[size - k] = value.conjugate();
+    }
 }
 
 void FFTFallback::realInverse (double* data, Complex* scratch) noexcept

@@ -11,7 +11,8 @@ namespace Qel::dsp
 {
 /**
     The transform that needs no platform library: a forward and an inverse FftConfig of one
-    power-of-two size.
+    power-of-two size, and a forward one of half that size through which the real forward
+    transform runs.
 
     One instance may be shared between threads: each transform holds the instance's spin lock
     from start to end, so calls on one instance run one after another. No transform allocates:
@@ -69,7 +70,7 @@ private:
 
     const int size;
     std::atomic<bool> locked { false };
-    const FftConfig forwardConfig, inverseConfig;
+    const FftConfig forwardConfig, inverseConfig, halfForwardConfig;
     std::vector<Complex> heldScratch;
 
     FFTFallback (const FFTFallback&) = delete;

@@ -145,9 +145,11 @@ TEST (FFT, SizeOneCopiesUnscaledAndTheRealTransformsLeaveItAlone)
     EXPECT_EQ (data[1], 42.0);
 }
 
-TEST (FFT, RealForwardEqualsTheComplexTransformOfTheSameValues)
+TEST (FFT, RealForwardMatchesTheComplexTransformOfTheSameValuesAndMirrorsItsLowerHalf)
 {
-    for (const auto order : { 3, 13, 14 }) // on the stack, largest on the stack, held scratch
+    // The real transform runs through a half-length complex one, so it agrees with the full
+    // complex transform to rounding, and its upper half is the lower half's conjugate exactly.
+    for (const auto order : { 1, 2, 3, 13, 14 }) // the smallest, on the stack, largest on the stack, held scratch
     {
         std::unique_ptr<FFT> fft;
         auto& transform = instanceOfOrder (fft, order);
@@ -165,7 +167,20 @@ TEST (FFT, RealForwardEqualsTheComplexTransformOfTheSameValues)
         std::vector<Complex> expected ((size_t) n);
         transform.performComplex (input.data(), expected.data(), false);
         transform.performRealForward (data.data());
-        EXPECT_EQ (maxDistance (reinterpret_cast<const Complex*> (data.data()), expected.data(), n), 0.0) << "n " << n;
+        const auto* spectrum = reinterpret_cast<const Complex*> (data.data());
+        EXPECT_LT (maxDistance (spectrum, expected.data(), n), 1e-11) << "n " << n;
+
+        if (order <= 3)
+        {
+            const auto exact = naiveDft (input, false);
+            EXPECT_LT (maxDistance (spectrum, exact.data(), n), 1e-13) << "n " << n;
+        }
+
+        EXPECT_EQ (spectrum[0].im, 0.0) << "n " << n;
+        EXPECT_EQ (spectrum[n / 2].im, 0.0) << "n " << n;
+
+        for (int k = 1; k < n / 2; ++k)
+            ASSERT_EQ (spectrum[n - k], spectrum[k].conjugate()) << "n " << n << ", bin " << k;
     }
 }
 
