@@ -2,7 +2,7 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
-#include "shell/TestFolder.h"
+#include "support/TestFolder.h"
 
 namespace
 {
