@@ -50,7 +50,7 @@ int main()
     auto* devices = app->getDeviceManager();
     const auto connectStart = Clock::now();
 
-    while (! (devices->isDeviceReady() && devices->isStatusValid()) && millisecondsSince (connectStart) < 30000)
+    while (! (devices->isDeviceReady() && devices->getRecords().isStatusValid()) && millisecondsSince (connectStart) < 30000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     if (! devices->isDeviceReady())

@@ -164,7 +164,7 @@ void EffectEditorContent::updateControlVisibility (QELEffectParam* control)
     auto* effects = getServices().effects;
     int channel = 0;
 
-    if (deviceManager != nullptr && ! deviceManager->getBlockChannel (currentBlockId, channel))
+    if (deviceManager != nullptr && ! deviceManager->getRecords().getBlockChannel (currentBlockId, channel))
         channel = 0;
 
     ParamInfo cached;

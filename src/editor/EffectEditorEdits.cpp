@@ -317,7 +317,7 @@ void EffectEditorContent::sendDisplayValue (juce::uint16 blockId, juce::uint16 p
         return;
     }
 
-    if (valueClass == decibelClass && (deviceManager == nullptr || ! deviceManager->hasFirmware1100()))
+    if (valueClass == decibelClass && (deviceManager == nullptr || ! deviceManager->getCapabilities().hasFirmware1100()))
     {
         write (Kind::setValue, std::pow (10.0f, value / 20.0f));
         return;
@@ -393,7 +393,7 @@ void EffectEditorContent::keepValueLocally (juce::uint16 blockId, juce::uint16 p
 
     int channel = 0;
 
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (blockId, channel))
         channel = 0;
 
     ParamInfo info;

@@ -171,7 +171,7 @@ void EffectEditorContent::updateChannelButtons()
 {
     GridBlockRecord record;
 
-    if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record) || currentBlockId == 0)
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getGridBlock (currentBlockId, record) || currentBlockId == 0)
     {
         for (auto& button : btnChannel)
         {
@@ -217,7 +217,7 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
 
     if (label == labelPresetName.get())
     {
-        deviceManager->startSetPresetName (text);
+        deviceManager->getPresets().startSetPresetName (text);
         return;
     }
 
@@ -225,7 +225,7 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     {
         if (label == labelSceneName[(size_t) i].get())
         {
-            deviceManager->startSetSceneName (i, text);
+            deviceManager->getPresets().startSetSceneName (i, text);
             return;
         }
     }

@@ -84,7 +84,7 @@ void EffectEditorContent::getFirmware (int& major, int& minor) const
     DeviceVersionInfo version;
 
     if (deviceManager != nullptr)
-        deviceManager->getVersionInfo (version, true);
+        deviceManager->getIdentity().getVersionInfo (version, true);
 
     major = version.major; // without the beta flag, which never counts in a comparison
     minor = version.minor;
@@ -94,7 +94,7 @@ int EffectEditorContent::getBlockChannelOrZero (juce::uint16 blockId) const
 {
     int channel = 0;
 
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (blockId, channel))
         return 0;
 
     return channel;
@@ -477,7 +477,7 @@ void EffectEditorContent::requestForeignBlocks()
         const auto effectId = control->getEffectId();
 
         if (effectId != 0 && effectId != currentBlockId && requested.insert (effectId).second)
-            deviceManager->sendBlockQuery (effectId);
+            deviceManager->getCapabilities().sendBlockQuery (effectId);
     }
 }
 

@@ -157,7 +157,7 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
         return;
 
     juce::Array<GridRoutingEntry> routing;
-    devices->getGridRouting (routing);
+    devices->getRecords().getGridRouting (routing);
 
     EffectIdList used;
 
@@ -184,7 +184,7 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
             return;
         }
 
-        placements.add (Ded3DeviceManager::makeInsertEntry (index, shunt));
+        placements.add (BlockStarters::makeInsertEntry (index, shunt));
         allocated.add ((juce::uint16) shunt);
     };
 
@@ -222,7 +222,7 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
 
     // The shunts go first: the engine runs operations in the order they were started. Without
     // them the connections would run through empty cells, so a refused placement sends none.
-    if (! devices->startInsertBlocks (placements))
+    if (! devices->getBlocks().startInsertBlocks (placements))
         return;
 
     startConnections (entries);
@@ -230,7 +230,7 @@ void GridUnitContent::connectCells (Cell source, Cell destination)
 
 bool GridUnitContent::startConnections (const juce::Array<CellConnection>& entries)
 {
-    return devices != nullptr && devices->startBlockConnect (entries);
+    return devices != nullptr && devices->getBlocks().startBlockConnect (entries);
 }
 
 bool GridUnitContent::disconnectCable (CableComponent* cable)
@@ -269,7 +269,7 @@ bool GridUnitContent::disconnectSelectedBlock()
     juce::Array<int> feeding, fed;
 
     if (devices != nullptr)
-        devices->getCellLinks (cell, feeding, fed);
+        devices->getRecords().getCellLinks (cell, feeding, fed);
 
     juce::Array<CellConnection> entries;
 
@@ -287,7 +287,7 @@ bool GridUnitContent::hasConnections (int row, int column) const
 {
     juce::Array<int> feeding, fed;
     return isInsideGrid (row, column) && devices != nullptr
-           && devices->getCellLinks (row + column * numRows, feeding, fed);
+           && devices->getRecords().getCellLinks (row + column * numRows, feeding, fed);
 }
 
 JackComponent* GridUnitContent::findJack (const juce::Component* component) const

@@ -130,7 +130,7 @@ void GridUnitContent::previewMove (int first, int code, int distance)
     juce::Array<GridRoutingEntry> routing;
 
     if (devices != nullptr)
-        devices->getGridRouting (routing);
+        devices->getRecords().getGridRouting (routing);
 
     for (auto& entry : routing)
         entry.inputMask = 0;
@@ -191,7 +191,7 @@ void GridUnitContent::showRoutingPreview (const juce::Array<GridRoutingEntry>& r
         {
             GridBlockRecord record;
 
-            if (devices->getGridCell (cell, record) && record.getBlockId() != 0)
+            if (devices->getRecords().getGridCell (cell, record) && record.getBlockId() != 0)
                 records.emplace (record.getBlockId(), record);
         }
     }
@@ -249,7 +249,7 @@ bool GridUnitContent::deleteSelectedBlock()
         return false;
 
     if (devices != nullptr && ! devices->getOperations().deleteBlock.isRunning())
-        devices->startDeleteBlock (row + column * numRows);
+        devices->getBlocks().startDeleteBlock (row + column * numRows);
 
     setReselectCell (row, column);
     return true;
@@ -263,7 +263,7 @@ bool GridUnitContent::resetSelectedBlock()
         return false;
 
     if (devices != nullptr && ! devices->getOperations().resetBlock.isRunning())
-        devices->startResetBlock (id);
+        devices->getBlocks().startResetBlock (id);
 
     return true;
 }

@@ -39,7 +39,7 @@ struct EditorWindowTest : public SimulatedWindowTest
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
-                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
                                            && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));

@@ -32,7 +32,7 @@ struct GridConnectionTest : public ::testing::Test
 
     void rebuildFrom (const PresetStatus& status)
     {
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         grid.setStatusCopy (status);
         grid.rebuildGrid();
     }
@@ -322,14 +322,14 @@ TEST_F (GridConnectionTest, ARunningInsertOrConnectLeavesNoHalfMadeConnection)
     rebuildFrom (makeStatus ({ { 2, 3, 58 }, { 2, 5, 62 } }));
 
     // "Insert Block" runs: without the shunts the entries would join empty cells.
-    ASSERT_TRUE (devices.insertBlock (0, 70));
+    ASSERT_TRUE (devices.getBlocks().insertBlock (0, 70));
     grid.connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (connectOperation().isRunning());
     EXPECT_EQ (insertOperation().insertList.size(), 1) << "the running insert is left alone";
 
     // "Block Connect" runs: no shunt is placed for a connection that would be dropped.
     devices.runOperations (true);
-    ASSERT_TRUE (devices.startBlockConnect ({}));
+    ASSERT_TRUE (devices.getBlocks().startBlockConnect ({}));
     grid.connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (insertOperation().isRunning());
     EXPECT_TRUE (connectOperation().connectList.isEmpty());
