@@ -35,6 +35,10 @@ struct GalleryEntry
     /** A style of the gallery's own, as skin XML, for a widget whose skin styles come with the
         windows that use it; the entry's style is then this, not the section's. */
     juce::String sampleStyle;
+
+    /** Drawn onto a sheet of its own, NAME.png, two states a row, instead of onto the gallery's
+        sheet (for whole editor pages, of which a block has many). */
+    bool ownSheet = false;
 };
 
 /** Every widget the gallery knows, in the order it shows them. */

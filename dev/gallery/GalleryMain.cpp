@@ -4,7 +4,8 @@
 //   kr5_gallery [--out FOLDER] [--scale FACTOR] [--backdrop AARRGGBB] [--list] [NAME[:STATE,...]]...
 //
 // Without names every widget is drawn in every state. Each picture goes to FOLDER/NAME-STATE.png,
-// and all of them together, one row per widget, to FOLDER/gallery.png. FOLDER defaults to
+// and all of them together, one row per widget, to FOLDER/gallery.png; the editor pages of each
+// block ("pageDelay" and the like) to a sheet of their own, FOLDER/NAME.png. FOLDER defaults to
 // "gallery" in the build folder.
 
 #include "GalleryEntries.h"
@@ -14,6 +15,7 @@
 #include <KR5Resources.h>
 
 #include <iostream>
+#include <limits>
 
 namespace
 {
@@ -123,15 +125,17 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-/** All pictures on one sheet: a row per widget, its name on the left, each state captioned. */
-juce::Image makeSheet (const std::vector<Picture>& pictures, const juce::Font& font, juce::Colour backdrop)
+/** All pictures on one sheet: a row per widget (or per so many of its states), its name on the
+    left, each state captioned. */
+juce::Image makeSheet (const std::vector<Picture>& pictures, const juce::Font& font, juce::Colour backdrop,
+                       size_t statesPerRow = std::numeric_limits<size_t>::max())
 {
     constexpr int margin = 12, nameWidth = 150, captionHeight = 16;
     std::vector<std::vector<const Picture*>> rows;
 
     for (auto& picture : pictures)
     {
-        if (rows.empty() || rows.back().front()->name != picture.name)
+        if (rows.empty() || rows.back().front()->name != picture.name || rows.back().size() >= statesPerRow)
             rows.emplace_back();
 
         rows.back().push_back (&picture);
@@ -232,6 +236,8 @@ int run (const Options& options)
             continue;
         }
 
+        std::vector<Picture> ownSheet;
+
         for (auto& state : states)
         {
             if (! entry.states.contains (state))
@@ -252,7 +258,15 @@ int run (const Options& options)
                 ++failures;
             }
 
-            pictures.push_back (std::move (picture));
+            (entry.ownSheet ? ownSheet : pictures).push_back (std::move (picture));
+        }
+
+        if (const auto sheetFile = options.folder.getChildFile (entry.name + ".png"); ! ownSheet.empty())
+        {
+            if (writePng (makeSheet (ownSheet, skin.getFont ("Fonts/DejaVuSans.ttf", 13.0f), options.backdrop, 2), sheetFile))
+                std::cout << entry.name << ": " << ownSheet.size() << " pictures, all of them in " << sheetFile.getFileName() << "\n";
+            else
+                ++failures;
         }
     }
 

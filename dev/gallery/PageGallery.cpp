@@ -4,6 +4,7 @@
 #include "device/DeviceManagerThread.h"
 #include "effects/ControlManager.h"
 #include "effects/EditorControls.h"
+#include "effects/EffectCatalogue.h"
 #include "effects/EffectPage.h"
 #include "effects/EffectVariant.h"
 #include "effects/KR5EffectLayoutManager.h"
@@ -29,6 +30,22 @@ public:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return nullptr; }
 };
 
+/** Reads the shipped layout documents into the manager, as start-up does. */
+void loadShippedLayouts (KR5EffectLayoutManager& layouts)
+{
+    addLayoutVocabularies (layouts);
+
+    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
+                                                        (size_t) KR5Resources::resources_zipSize, false),
+                           true);
+
+    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
+        if (auto* entry = archive.getEntry (name))
+            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+                if (auto document = juce::parseXML (stream->readEntireStreamAsString()))
+                    layouts.loadLayouts (*document);
+}
+
 /** The services a page needs, built once over the skin the gallery loaded. */
 struct PageServices
 {
@@ -36,17 +53,7 @@ struct PageServices
         : factory ({ const_cast<SkinManager*> (&skin), &effects, &layouts, &settings, &devices, &depot })
     {
         factory.loadControlStyles (&skin);
-        addLayoutVocabularies (layouts);
-
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-
-        for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
-            if (auto* entry = archive.getEntry (name))
-                if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                    if (auto document = juce::parseXML (stream->readEntireStreamAsString()))
-                        layouts.loadLayouts (*document);
+        loadShippedLayouts (layouts);
 
         if (auto* root = skin.getSkinXml())
             readPageLayouts (skin, *root, layouts);
@@ -100,19 +107,34 @@ PageServices& servicesFor (const SkinManager& skin)
     return services;
 }
 
-/** One editor page with its controls, on the block editor's panel colour. */
+/** One editor page with its controls, drawn as the block editor panel shows it: the page field
+    with the page tabs at its left, at the panel's size, so that what the panel would cut off is
+    cut off here too. */
 class PageView final : public juce::Component
 {
 public:
+    static constexpr int width = 1280, height = 412;
+
+    /** The page of the variant that the selector value and firmware choose. */
     PageView (PageServices& services, int effectId, int selectorValue, int major, int minor, int pageIndex)
+        : PageView (services, effectId, services.layouts.selectVariantForEffect ((juce::uint16) effectId, selectorValue, major, minor),
+                    major, minor, pageIndex)
     {
-        setSize (1100, 330);
-        auto* variant = services.layouts.selectVariantForEffect ((juce::uint16) effectId, selectorValue, major, minor);
+    }
+
+    /** A page of the given variant. */
+    PageView (PageServices& services, int effectId, const EffectVariant* variant, int major, int minor, int pageIndex)
+    {
+        setSize (width, height);
         auto* page = variant != nullptr ? variant->getPage (pageIndex) : nullptr;
 
         if (page == nullptr)
             return;
 
+        for (int i = 0; i < variant->getNumPages(); ++i)
+            tabs.add (variant->getPage (i)->name);
+
+        selectedTab = pageIndex;
         const auto* layout = services.layouts.findPageLayout (page->layoutId);
         int shown = 0;
 
@@ -165,10 +187,32 @@ public:
             add (*item, true);
     }
 
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2e3034)); }
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff2e3034));
+        g.setColour (juce::Colour (0xff5a5e64));
+        g.drawRoundedRectangle (8.5f, 60.5f, 1263.0f, 345.0f, 3.0f, 1.0f);
+        g.setFont (13.0f);
+
+        for (int i = 0; i < tabs.size(); ++i)
+        {
+            const juce::Rectangle<float> tab (16.0f, 68.0f + 32.0f * (float) i, 110.0f, 32.0f);
+
+            if (i == selectedTab)
+            {
+                g.setColour (juce::Colour (0xffe0a030));
+                g.drawRoundedRectangle (tab.reduced (0.5f), 4.0f, 1.0f);
+            }
+
+            g.setColour (juce::Colour (i == selectedTab ? 0xffe0a030 : 0xffe0e3e6));
+            g.drawFittedText (tabs[i], tab.toNearestInt().reduced (6, 0), juce::Justification::centredLeft, 1);
+        }
+    }
 
 private:
     std::vector<std::unique_ptr<QELEffectParam>> controls;
+    juce::StringArray tabs;
+    int selectedTab = 0;
 };
 
 GalleryEntry page (const juce::String& name, int effectId, int selectorValue, int major, int minor, int pageIndex = 0)
@@ -180,11 +224,70 @@ GalleryEntry page (const juce::String& name, int effectId, int selectorValue, in
              },
              "<Widget/>" };
 }
+
+/** A state name made of the variant's and the page's names: letters and digits only. */
+juce::String stateName (const EffectVariant& variant, const EffectPage& page)
+{
+    const auto keep = [] (const juce::String& text) { return text.retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"); };
+    const auto pageName = keep (page.name).isNotEmpty() ? keep (page.name) : juce::String ("Page");
+    return variant.getName().isEmpty() ? pageName : keep (variant.getName()) + "_" + pageName;
+}
+
+/** "pages" and the block's name in the layout files, each page of each of its variants a state
+    (firmware 6.00). The pages of a block are drawn onto a sheet of their own. */
+std::vector<GalleryEntry> blockPageEntries()
+{
+    static KR5EffectLayoutManager layouts;
+
+    if (layouts.getBlockTypeNames().empty())
+        loadShippedLayouts (layouts);
+
+    std::vector<GalleryEntry> entries;
+
+    for (int type = 1; type <= 58; ++type)
+    {
+        auto* record = layouts.getEditorControls (type);
+        const auto effectId = getFirstEffectIdOfType (type);
+
+        if (record == nullptr || record->getType() != type || effectId < 0)
+            continue;
+
+        juce::StringArray states;
+        std::vector<std::pair<int, int>> places; // variant, page
+
+        for (int v = 0; v < record->getNumVariants(); ++v)
+            for (int p = 0; p < record->getVariant (v)->getNumPages(); ++p)
+            {
+                const auto name = stateName (*record->getVariant (v), *record->getVariant (v)->getPage (p));
+
+                if (! states.contains (name))
+                {
+                    states.add (name);
+                    places.emplace_back (v, p);
+                }
+            }
+
+        const auto name = "pages" + record->getName().retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+        GalleryEntry entry { {}, name, states,
+                             [=] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                             {
+                                 auto& services = servicesFor (skin);
+                                 const auto place = places[(size_t) juce::jmax (0, states.indexOf (state))];
+                                 auto* variant = services.layouts.getEditorControls (type)->getVariant (place.first);
+                                 return std::make_unique<PageView> (services, effectId, variant, 6, 0, place.second);
+                             },
+                             "<Widget/>" };
+        entry.ownSheet = true;
+        entries.push_back (std::move (entry));
+    }
+
+    return entries;
+}
 } // namespace
 
 std::vector<GalleryEntry> makePageEntries()
 {
-    return {
+    std::vector<GalleryEntry> entries {
         page ("pageAmp510", 58, 8, 5, 10),
         page ("pageAmp600", 58, 8, 6, 0),
         page ("pageReverb", 66, 0, 6, 0),
@@ -192,4 +295,9 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageCabDynamic", 62, 0, 6, 0, 1),
         page ("pageSceneMidi", 190, 0, 6, 0),
     };
+
+    for (auto& entry : blockPageEntries())
+        entries.push_back (std::move (entry));
+
+    return entries;
 }

@@ -129,11 +129,13 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
     cache (amp, 11, 0, 0.65f, "6.50");
     editor.showBlock (amp, false);
 
-    ASSERT_NE (editor.getPageButton (1), nullptr);
+    ASSERT_NE (editor.getPageButton (4), nullptr);
     EXPECT_TRUE (editor.getPageButton (0)->isVisible());
     EXPECT_EQ (editor.getPageButton (0)->getText(), "Preamp");
     EXPECT_EQ (editor.getPageButton (1)->getText(), "EQ");
-    EXPECT_FALSE (editor.getPageButton (2)->isVisible());
+    EXPECT_EQ (editor.getPageButton (2)->getText(), "Power Amp");
+    EXPECT_EQ (editor.getPageButton (3)->getText(), "Speaker");
+    EXPECT_FALSE (editor.getPageButton (4)->isVisible());
 
     const auto* page = editor.getCurrentPage();
     ASSERT_NE (page, nullptr);

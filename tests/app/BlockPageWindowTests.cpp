@@ -1,0 +1,139 @@
+#include "SimulatedWindowTest.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "controls/Z3BlockComponent.h"
+#include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "effects/EffectPage.h"
+#include "simulator/SimulatedKR5.h"
+#include "simulator/SimulatedParameters.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELRotaryKnob.h"
+
+namespace
+{
+using WidgetTesting::mouseEventAt;
+using WidgetTesting::mouseEventIn;
+
+constexpr int delay1 = 70, delayTime = 12;
+
+/** The whole program against the simulated KR5, its definitions read, as a new user finds it. */
+struct BlockPageWindowTest : public SimulatedWindowTest
+{
+    void SetUp() override
+    {
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        device->setReplyLatencyMs (0);
+
+        ASSERT_TRUE (tickUntil ([this]
+                                {
+                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                           && app->getCommandTarget()->isReady() && editor->isEnabled()
+                                           && devices->getRunningOperations().isEmpty();
+                                }, 3000));
+
+        ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+        ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
+        ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
+    }
+
+    /** Clicks the block on the grid, wherever the preset placed it. */
+    bool clickBlock (int blockId)
+    {
+        auto* grid = content->getGridPanel();
+        juce::Component* cell = nullptr;
+
+        tickUntil ([&]
+        {
+            for (int row = 0; row < 6 && cell == nullptr; ++row)
+                for (int column = 0; column < 14 && cell == nullptr; ++column)
+                    if (auto* block = grid->getBlock (row, column); block != nullptr && block->getBlockId() == blockId)
+                        cell = static_cast<juce::Component*> (block);
+
+            return cell != nullptr;
+        });
+
+        if (cell == nullptr)
+            return false;
+
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        cell->mouseDown (mouseEventIn (*cell, left));
+        cell->mouseUp (mouseEventIn (*cell, left));
+        return tickUntil ([&] { return editor->getCurrentBlock() == blockId && ! editor->getPageControls().isEmpty(); });
+    }
+
+    QELRotaryKnob* knobOf (int parameter) const
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->getParamId() == parameter)
+                return knob;
+
+        return nullptr;
+    }
+
+    juce::String deviceText (int block, int parameter) const
+    {
+        const auto bytes = device->readParameters ([=] (const SimulatedParameters& p) { return p.getDisplayText (block, parameter); });
+        return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    }
+
+    float deviceNormalisedValue (int block, int parameter) const
+    {
+        return device->readParameters ([=] (const SimulatedParameters& p)
+                                       { return p.getNormalisedValue (block, p.getBlockChannel (block), parameter); });
+    }
+};
+} // namespace
+
+TEST_F (BlockPageWindowTest, Delay1ShowsItsFirstPageWithTheDevicesValuesAndItsTimeKnobChangesTheDevice)
+{
+    ASSERT_TRUE (clickBlock (delay1));
+
+    // The first page of the Delay, its tab selected, the time among its knobs.
+    ASSERT_NE (editor->getPageButton (0), nullptr);
+    EXPECT_TRUE (editor->getPageButton (0)->isVisible());
+    EXPECT_EQ (editor->getPageButton (0)->getText(), "Delay");
+    ASSERT_NE (editor->getCurrentPage(), nullptr);
+    EXPECT_EQ (editor->getCurrentPage()->name, "Delay");
+
+    auto* time = knobOf (delayTime);
+    ASSERT_NE (time, nullptr) << "the page has a knob on the delay time";
+    EXPECT_TRUE (time->getParamName().startsWith ("Time")) << time->getParamName(); // "Time L" when the device holds the Dual type
+    EXPECT_TRUE (time->isShowing());
+
+    // Every knob of the page shows what the simulated KR5 holds.
+    ASSERT_TRUE (tickUntil ([&]
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing())
+                if (knob->getValueText().isEmpty() || knob->getValueText() != deviceText (delay1, knob->getParamId()))
+                    return false;
+
+        return true;
+    }, 60)) << time->getValueText() << " / " << deviceText (delay1, delayTime);
+
+    // Turning the time knob moves the device's delay time.
+    const auto before = deviceNormalisedValue (delay1, delayTime);
+    const auto textBefore = deviceText (delay1, delayTime);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto grip = time->getPointerRect().getCentre();
+    const auto pixels = before > 0.5f ? -60.0f : 60.0f;
+    time->mouseDown (mouseEventAt (*time, grip, left));
+
+    for (int step = 1; step <= 4; ++step)
+        time->mouseDrag (mouseEventAt (*time, grip + juce::Point<float> (pixels * (float) step / 4.0f, 0.0f), left));
+
+    time->mouseUp (mouseEventAt (*time, grip + juce::Point<float> (pixels, 0.0f), left));
+    const auto turned = time->getNormalisedValue();
+    ASSERT_GT (std::abs (turned - before), 0.05f) << "the drag turned the knob";
+
+    ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceNormalisedValue (delay1, delayTime) - turned) < 1.0e-5f; }))
+        << deviceNormalisedValue (delay1, delayTime) << " / " << turned;
+    EXPECT_NE (deviceText (delay1, delayTime), textBefore);
+    EXPECT_TRUE (tickUntil ([&] { return time->getValueText() == deviceText (delay1, delayTime); }, 30))
+        << time->getValueText() << " / " << deviceText (delay1, delayTime);
+}
