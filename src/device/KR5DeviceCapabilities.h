@@ -35,6 +35,7 @@ public:
     /** 1, 7439, 199, 2235. */
     bool getFeatureParams6 (int& first, int& second, int& third, int& fourth) const override;
 
+    /** True: the layout jobs copy and write the view of every link. */
     bool supportsLayoutViewLinks (juce::String& text) const override;
 
     /** The label of a parameter of a foot-switch function, from the label table of the
@@ -46,13 +47,22 @@ public:
         13, before the version is known and for categories the firmware does not have. */
     const KwCategoryTable* getSwitchFunctionTable (int category) const override;
 
+    /** False with "Scene Manager is not available yet.": the editor's scene manager is not
+        built yet. */
     bool supportsSceneManager (juce::String& text) const override;
+
+    /** True: "Swap Scenes" runs on every KR5 firmware. */
     bool supportsSceneSwap (juce::String& text) const override;
+
+    /** False with "Performance View is not available yet.": the editor's performance panel is
+        not built yet. */
     bool supportsPerformanceView (juce::String& text) const override;
 
     /** The answer of hasObjectCounters(): the firmware tells its name. */
     bool supportsDeviceNameQuery() const override { return hasObjectCounters(); }
 
+    /** False with "Preset+Cab Bundle is not available yet.": the editor's bundle export and
+        import dialogs are not built yet. */
     bool supportsPresetCabBundle (juce::String& text) const override;
 
     /** From firmware 2.03; before it false with "Please install KR5 firmware 3.00 or greater for

@@ -134,9 +134,8 @@ TEST_F (KR5GateTest, FixedAnswersOfTheProduct)
     int a = 0, b = 0, c = 0, d = 0;
     EXPECT_TRUE (kr5.getCapabilities().hasObjectCounters());
     EXPECT_TRUE (kr5.getCapabilities().supportsDeviceNameQuery());
-    EXPECT_TRUE (kr5.getCapabilities().supportsLayoutViewLinks (text));
-    EXPECT_TRUE (kr5.getCapabilities().supportsSceneManager (text) && kr5.getCapabilities().supportsSceneSwap (text) && kr5.getCapabilities().supportsPerformanceView (text));
-    EXPECT_TRUE (kr5.getCapabilities().supportsPresetCabBundle (text));
+    EXPECT_TRUE (kr5.getCapabilities().supportsLayoutViewLinks (text)) << "the layout jobs carry the views";
+    EXPECT_TRUE (kr5.getCapabilities().supportsSceneSwap (text)) << "Swap Scenes is built";
     EXPECT_TRUE (kr5.getCapabilities().getFeatureParams6 (a, b, c, d));
     EXPECT_EQ ((std::array<int, 4> { a, b, c, d }), (std::array<int, 4> { 1, 7439, 199, 2235 }));
     EXPECT_TRUE (kr5.getCapabilities().getProductParamId (a));
@@ -145,6 +144,25 @@ TEST_F (KR5GateTest, FixedAnswersOfTheProduct)
 
     EXPECT_FALSE (devices.getCapabilities().supportsSetlists (text)) << "the generic manager offers none of it";
     EXPECT_EQ (text, "Setlists/Songs is not supported by this firmware.");
+}
+
+TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
+{
+    using Query = bool (DeviceCapabilities::*) (juce::String&) const;
+    const struct
+    {
+        Query query;
+        const char* text;
+    } cases[] { { &DeviceCapabilities::supportsSceneManager, "Scene Manager is not available yet." },
+                { &DeviceCapabilities::supportsPerformanceView, "Performance View is not available yet." },
+                { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
+
+    for (const auto& c : cases)
+    {
+        juce::String text;
+        EXPECT_FALSE ((kr5.getCapabilities().*c.query) (text)) << c.text;
+        EXPECT_EQ (text, c.text);
+    }
 }
 
 //==============================================================================
