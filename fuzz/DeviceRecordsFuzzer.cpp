@@ -39,7 +39,7 @@ void checkCellLinks (const Ded3DeviceManager& devices)
     for (int cell = 0; cell < gridCells; ++cell)
     {
         juce::Array<int> inputs, outputs;
-        devices.getCellLinks (cell, inputs, outputs);
+        devices.getRecords().getCellLinks (cell, inputs, outputs);
         const auto column = columnOf (cell);
 
         for (auto input : inputs)
@@ -47,7 +47,7 @@ void checkCellLinks (const Ded3DeviceManager& devices)
             require (columnOf (input) == column - 1, "a cell is fed from the column before it");
 
             juce::Array<int> ignored, outputsOfInput;
-            devices.getCellLinks (input, ignored, outputsOfInput);
+            devices.getRecords().getCellLinks (input, ignored, outputsOfInput);
             require (outputsOfInput.contains (cell), "a cell that feeds another lists it among its outputs");
         }
 
@@ -66,22 +66,22 @@ KR5DeviceManager& getDeviceManager()
 void fileStatus (const PresetStatus& status)
 {
     auto& devices = getDeviceManager();
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
 
     int number = 0;
     juce::String name;
-    devices.getPresetNumber (number);
-    devices.getCurrentScene (number);
-    devices.getPresetName (name);
+    devices.getRecords().getPresetNumber (number);
+    devices.getRecords().getCurrentScene (number);
+    devices.getRecords().getPresetName (name);
 
     for (int scene = -1; scene <= PresetStatus::numScenes; ++scene)
         status.getSceneName (scene);
 
     juce::Array<GridRoutingEntry> routing;
-    devices.getGridRouting (routing);
+    devices.getRecords().getGridRouting (routing);
 
     for (const auto& entry : routing)
-        require (juce::isPositiveAndBelow (devices.findBlockCell (entry.blockId), gridCells),
+        require (juce::isPositiveAndBelow (devices.getRecords().findBlockCell (entry.blockId), gridCells),
                  "every block of the routing is found in a cell");
 
     checkCellLinks (devices);
@@ -95,17 +95,17 @@ void fileBlockRecord (const ParamMessage& reply, const PresetStatus& status)
     record.getShortName();
 
     auto& devices = getDeviceManager();
-    devices.clearGrid();
+    devices.getRecords().clearGrid();
 
     // Id 0 stands for "no block": it has no record of its own to find.
-    if (devices.placeBlockRecord (record) && record.getBlockId() != 0)
+    if (devices.getRecords().placeBlockRecord (record) && record.getBlockId() != 0)
     {
         GridBlockRecord filed;
-        require (devices.getGridBlock (record.getBlockId(), filed) && filed == record,
+        require (devices.getRecords().getGridBlock (record.getBlockId(), filed) && filed == record,
                  "a filed block record is found under its block id");
 
         int channel = 0;
-        devices.getBlockChannel (record.getBlockId(), channel);
+        devices.getRecords().getBlockChannel (record.getBlockId(), channel);
     }
 }
 

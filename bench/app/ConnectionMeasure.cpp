@@ -123,7 +123,7 @@ struct EndOfInitialization final : public juce::ChangeListener
     {
         int first = 0, second = 0;
 
-        if (devices.getEvent (first, second) == devices.getOperations().initialization.getEndEvent())
+        if (devices.getEvents().getEvent (first, second) == devices.getOperations().initialization.getEndEvent())
             ended = true;
     }
 };

@@ -56,7 +56,7 @@ int main (int argc, char** argv)
     auto* devices = app->getDeviceManager();
     const auto connectStart = Clock::now();
 
-    while (! (devices->isDeviceReady() && devices->isStatusValid()) && millisecondsSince (connectStart) < 30000)
+    while (! (devices->isDeviceReady() && devices->getRecords().isStatusValid()) && millisecondsSince (connectStart) < 30000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     if (! devices->isDeviceReady())

@@ -34,7 +34,7 @@ struct BlockRig
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();
         linked = engine.openPortsByName ("KR5", "KR5", false);
-        manager.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        manager.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
 
         device.frontPanelInsertBlock (20, source);
         device.frontPanelInsertBlock (21, target);
@@ -57,9 +57,9 @@ struct BlockRig
 
     ~BlockRig()
     {
-        manager.signalWorkerThreadsToExit();
+        manager.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        manager.stopWorkerThreads();
+        manager.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);
     }
@@ -89,12 +89,12 @@ struct BlockRig
 
         while (operation.isRunning() || ! manager.getRunningOperations().isEmpty())
         {
-            manager.dispatchPendingEvent();
+            manager.getEvents().dispatchPendingEvent();
             manager.runOperations (false);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
-        manager.dispatchPendingEvent();
+        manager.getEvents().dispatchPendingEvent();
         return operation.getState() == QelStateMachine::complete;
     }
 
@@ -160,7 +160,7 @@ void copyBlockWithModifiers (benchmark::State& state)
         rig.device.clearRequestLog();
         state.ResumeTiming();
 
-        if (! rig.run (copy, source) || rig.manager.getBlockClipboard().records.size() != std::size (modifiedParameters))
+        if (! rig.run (copy, source) || rig.manager.getClipboards().getBlockClipboard().records.size() != std::size (modifiedParameters))
         {
             state.SkipWithError ("the copy did not complete with both modifiers");
             return;
@@ -184,7 +184,7 @@ void pasteBlockWithModifiers (benchmark::State& state)
         return;
     }
 
-    rig.manager.getPasteSource() = rig.manager.getBlockClipboard();
+    rig.manager.getClipboards().getPasteSource() = rig.manager.getClipboards().getBlockClipboard();
     auto& paste = rig.manager.getOperations().blockPaste;
     std::map<juce::String, int> counts;
 

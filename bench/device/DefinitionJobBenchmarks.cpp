@@ -30,14 +30,14 @@ struct DefinitionsRig
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();
         linked = engine.openPortsByName ("KR5", "KR5", false);
-        manager.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        manager.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
     }
 
     ~DefinitionsRig()
     {
-        manager.signalWorkerThreadsToExit();
+        manager.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        manager.stopWorkerThreads();
+        manager.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);
     }
@@ -48,12 +48,12 @@ struct DefinitionsRig
     {
         while (operation.isRunning() || ! manager.getRunningOperations().isEmpty())
         {
-            manager.dispatchPendingEvent();
+            manager.getEvents().dispatchPendingEvent();
             manager.runOperations (false);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
-        manager.dispatchPendingEvent();
+        manager.getEvents().dispatchPendingEvent();
         return operation.getState() == QelStateMachine::complete;
     }
 
@@ -90,7 +90,7 @@ void queryAllParamDefinitions (benchmark::State& state)
         rig.device.clearRequestLog();
         state.ResumeTiming();
 
-        if (! rig.manager.startQueryAllParamDefinitions() || ! rig.run (query))
+        if (! rig.manager.getNames().startQueryAllParamDefinitions() || ! rig.run (query))
         {
             state.SkipWithError ("the query did not complete");
             return;
@@ -141,7 +141,7 @@ void readPresetNames (benchmark::State& state)
     }
 
     DeviceVersionInfo identity;
-    rig.manager.getVersionInfo (identity, false);
+    rig.manager.getIdentity().getVersionInfo (identity, false);
     int names = 0;
 
     for (auto _ : state)

@@ -35,9 +35,9 @@ struct PollingRig
 
     ~PollingRig()
     {
-        manager.signalWorkerThreadsToExit();
+        manager.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        manager.stopWorkerThreads();
+        manager.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);
     }
@@ -99,7 +99,7 @@ void fullGridRead (benchmark::State& state)
     identity.model = SimulatedKR5::model;
     auto owned = std::make_unique<KR5DeviceManagerThread> (&rig.engine, &rig.manager, identity, "PollingThread");
     auto& poller = *owned;
-    rig.manager.setPollingThread (std::move (owned));
+    rig.manager.getWorkers().setPollingThread (std::move (owned));
     poller.startJob (jobPolling, 0);
 
     PresetStatus status;

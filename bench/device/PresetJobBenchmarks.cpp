@@ -25,14 +25,14 @@ struct PresetJobRig
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();
         linked = engine.openPortsByName ("KR5", "KR5", false);
-        manager.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        manager.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
     }
 
     ~PresetJobRig()
     {
-        manager.signalWorkerThreadsToExit();
+        manager.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        manager.stopWorkerThreads();
+        manager.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);
     }
@@ -48,12 +48,12 @@ struct PresetJobRig
 
         while (operation.isRunning() || ! manager.getRunningOperations().isEmpty())
         {
-            manager.dispatchPendingEvent();
+            manager.getEvents().dispatchPendingEvent();
             manager.runOperations (false);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
-        manager.dispatchPendingEvent();
+        manager.getEvents().dispatchPendingEvent();
         return operation.getState() == QelStateMachine::complete;
     }
 

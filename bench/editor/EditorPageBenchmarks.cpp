@@ -112,7 +112,7 @@ void BM_ShowLargestPage (benchmark::State& state)
     version.major = 9;
     version.minor = 2;
     version.model = DeviceModel::kr5;
-    devices.setDeviceVersion (version);
+    devices.getIdentity().setDeviceVersion (version);
 
     // Every parameter of the block has a cached value, the selector that of the page's variant.
     for (int parameter = 0; parameter < 256; ++parameter)

@@ -45,11 +45,11 @@ struct Panels
         auto& devices = *KR5DeviceManager::getInstance();
         PresetStatus status;
         status.setRoutingEntry (0, { amp, 0 });
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         GridBlockRecord record;
         record.setBlockId (amp);
         record.setChannelCount (4);
-        devices.placeBlockRecord (record);
+        devices.getRecords().placeBlockRecord (record);
 
         editor = std::make_unique<KR5EffectEditorContent>();
         editor->setConfiguration (&settings);

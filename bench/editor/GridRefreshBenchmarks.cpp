@@ -35,7 +35,7 @@ struct CrowdedGrid
         GridSkinArt::loadBuiltInSkin (*KR5SkinManager::getInstance());
         KR5ImageDepot::getInstance();
         auto& devices = *KR5DeviceManager::getInstance();
-        devices.setModelSyncEnabled (true);
+        devices.getWorkers().setModelSyncEnabled (true);
 
         const juce::uint16 ids[] = { 58, 62, 66, 70, 46, 118, 78, 86, 150, 50, 54, 82, 90, 94 };
 
@@ -47,7 +47,7 @@ struct CrowdedGrid
             status.setRoutingEntry (cell, { id, mask });
         }
 
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
 
         for (int cell = 0; cell < rows * columns; ++cell)
         {
@@ -57,7 +57,7 @@ struct CrowdedGrid
             record.setChannelCount (4);
             record.setChannel (cell % 4);
             record.setBypassed (cell % 5 == 0);
-            devices.placeBlockRecord (record);
+            devices.getRecords().placeBlockRecord (record);
         }
         grid = std::make_unique<GridUnitContent> (&editor);
         grid->setConnected (true);
@@ -123,7 +123,7 @@ void GridConnectAcrossTheRow (benchmark::State& state)
     for (int column = 1; column < columns - 1; ++column)
         sparse.setRoutingEntry (column * rows + 3, {});
 
-    devices.setPresetStatus (sparse);
+    devices.getRecords().setPresetStatus (sparse);
 
     for (auto _ : state)
     {
@@ -135,7 +135,7 @@ void GridConnectAcrossTheRow (benchmark::State& state)
         state.ResumeTiming();
     }
 
-    devices.setPresetStatus (crowded.status);
+    devices.getRecords().setPresetStatus (crowded.status);
 }
 } // namespace
 

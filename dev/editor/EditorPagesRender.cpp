@@ -82,13 +82,13 @@ void fillDeviceModel (KR5DeviceManager& devices, EffectManager& effects)
     version.major = 9;
     version.minor = 2;
     version.model = DeviceModel::kr5;
-    devices.setDeviceVersion (version);
-    devices.setModelSyncEnabled (true);
+    devices.getIdentity().setDeviceVersion (version);
+    devices.getWorkers().setModelSyncEnabled (true);
 
     PresetStatus status;
     status.setRoutingEntry (0, { amp, 0b000100 });
     status.setRoutingEntry (6, { cab, 0b000100 });
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
 
     for (auto id : { amp, cab })
     {
@@ -96,7 +96,7 @@ void fillDeviceModel (KR5DeviceManager& devices, EffectManager& effects)
         record.setBlockId (id);
         record.setChannelCount (4);
         record.setChannel (0);
-        devices.placeBlockRecord (record);
+        devices.getRecords().placeBlockRecord (record);
     }
 
     struct Value { juce::uint16 parameter; int intValue; float value; const char* text; };

@@ -51,14 +51,14 @@ bool writePanel (GridUnitContent& grid, const juce::File& file)
 bool renderGridPanel (const juce::File& folder)
 {
     auto& devices = *KR5DeviceManager::getInstance();
-    devices.setModelSyncEnabled (true);
+    devices.getWorkers().setModelSyncEnabled (true);
 
     PresetStatus status;
 
     for (const auto& block : preset)
         status.setRoutingEntry (block.row + block.column * GridUnitContent::numRows, { block.id, block.mask });
 
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
 
     for (const auto& block : preset)
     {
@@ -69,7 +69,7 @@ bool renderGridPanel (const juce::File& folder)
         record.setChannel (block.column % 4);
         record.setGlobalNumber (block.global);
         record.setInformationFlag (1);
-        devices.placeBlockRecord (record);
+        devices.getRecords().placeBlockRecord (record);
     }
 
     bool ok = true;
@@ -113,7 +113,7 @@ bool renderGridPanel (const juce::File& folder)
             grid.getMoves().setBlocksDimmed (false);
         }
 
-        devices.setModelSyncEnabled (false);
+        devices.getWorkers().setModelSyncEnabled (false);
         grid.setConnected (false);
         ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-disconnected.png"));
     }

@@ -72,8 +72,8 @@ KR5SingletonContainer::KR5SingletonContainer (Listener* lifecycleListener) : lis
     if (deviceManager != nullptr)
     {
         deviceManager->setPortLock (portLock);
-        deviceManager->setPresetTranslator (presetTranslator);
-        deviceManager->setQuestionHandler ([] (const Notice& question)
+        deviceManager->getIdentity().setPresetTranslator (presetTranslator);
+        deviceManager->getPresets().setQuestionHandler ([] (const Notice& question)
                                            { return PromptService::confirm (question.icon, question.title, question.text); });
     }
 

@@ -49,7 +49,7 @@ void LinkSupervisor::followLinkState()
     if (midi == nullptr || services.devices == nullptr)
         return;
 
-    services.devices->dispatchPendingEvent();
+    services.devices->getEvents().dispatchPendingEvent();
 
     if (commSuspended)
     {
@@ -141,7 +141,7 @@ void LinkSupervisor::startNextPendingJob()
     auto* devices = services.devices;
 
     if (currentCode == queryAllParamDefinitions && devices != nullptr)
-        devices->startQueryAllParamDefinitions();
+        devices->getNames().startQueryAllParamDefinitions();
     else if (! host.startPendingJob (currentCode))
         currentCode = 0; // a job with nothing to run ends at once, so it never holds up the queue
 }
@@ -160,7 +160,7 @@ void LinkSupervisor::setConnected (bool linkUp)
     if (linkUp != connected)
     {
         if (services.devices != nullptr)
-            services.devices->setModelSyncEnabled (linkUp);
+            services.devices->getWorkers().setModelSyncEnabled (linkUp);
 
         if (host.isUpdateWindowShowing())
             return;
@@ -331,7 +331,7 @@ bool LinkSupervisor::applyPausePortLock (bool pausing)
     services.midi->getOutputPortName (true, outName);
 
     DeviceVersionInfo version;
-    const auto model = services.devices->getVersionInfo (version, false) ? (juce::uint16) version.model
+    const auto model = services.devices->getIdentity().getVersionInfo (version, false) ? (juce::uint16) version.model
                                                                          : (juce::uint16) DeviceModel::kr5;
     return portLock->acquire (model, inName, outName, true);
 }
@@ -340,7 +340,7 @@ bool LinkSupervisor::applyPausePortLock (bool pausing)
 void LinkSupervisor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == services.devices)
-        handleDeviceEvent (services.devices->getEventCode());
+        handleDeviceEvent (services.devices->getEvents().getEventCode());
 }
 
 void LinkSupervisor::handleDeviceEvent (int code)
@@ -391,7 +391,7 @@ bool LinkSupervisor::firmwareCompatibilityCheck()
 
     DeviceVersionInfo version;
 
-    if (! devices->getVersionInfo (version, false))
+    if (! devices->getIdentity().getVersionInfo (version, false))
     {
         PromptService::showMessage (PromptService::Icon::warning, "Unknown device",
                                     "The version information could not be queried.");

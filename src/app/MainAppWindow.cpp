@@ -113,8 +113,8 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
         if (auto* devices = app.getDeviceManager())
         {
-            devices->clearRecentPresets();
-            devices->loadRecentPresets (settings->getPresetMru());
+            devices->getNames().clearRecentPresets();
+            devices->getNames().loadRecentPresets (settings->getPresetMru());
         }
     }
 
@@ -282,12 +282,12 @@ void MainAppWindow::showBusyOverlay()
     if (devices == nullptr || bar == nullptr)
         return;
 
-    if (devices->isBusyOverlayVisible())
+    if (devices->getEvents().isBusyOverlayVisible())
     {
-        if (bar->getStatusText() != devices->getBusyOverlayText())
-            bar->setStatusText (devices->getBusyOverlayText());
+        if (bar->getStatusText() != devices->getEvents().getBusyOverlayText())
+            bar->setStatusText (devices->getEvents().getBusyOverlayText());
 
-        bar->getProgress() = devices->getBusyOverlayProgress();
+        bar->getProgress() = devices->getEvents().getBusyOverlayProgress();
         bar->setVisible (true);
     }
     else
@@ -295,7 +295,7 @@ void MainAppWindow::showBusyOverlay()
         bar->setVisible (false);
     }
 
-    const auto waitCursor = devices->isWaitCursorWanted();
+    const auto waitCursor = devices->getEvents().isWaitCursorWanted();
     app.getLookAndFeel().setBusyCursor (waitCursor);
 
     // The pointer takes the new cursor at once rather than at the next mouse move.
@@ -618,7 +618,7 @@ bool MainAppWindow::canQuit()
         if (auto* devices = app.getDeviceManager())
         {
             juce::String recentPresets;
-            devices->getRecentPresetsText (recentPresets);
+            devices->getNames().getRecentPresetsText (recentPresets);
             settings->setPresetMru (recentPresets);
         }
     }

@@ -38,7 +38,7 @@ juce::String askSupport (const juce::String& what, const juce::String& supportPa
 ReleaseVersion deviceFirmware (const Ded3DeviceManager* devices, bool& known)
 {
     DeviceVersionInfo version;
-    known = devices != nullptr && devices->getVersionInfo (version, true);
+    known = devices != nullptr && devices->getIdentity().getVersionInfo (version, true);
     return known ? ReleaseVersion { (juce::uint32) version.major, (juce::uint32) version.minor, 0 } : ReleaseVersion {};
 }
 } // namespace
@@ -232,7 +232,7 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
     DeviceVersionInfo version;
 
     if (devices != nullptr)
-        devices->getVersionInfo (version, false);
+        devices->getIdentity().getVersionInfo (version, false);
 
     juce::String modelName, versionText;
     version.getDescription (modelName, versionText, nullptr);

@@ -104,7 +104,7 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
 
     if (auto* devices = getDeviceManager())
         for (auto* model = supportedDeviceTable; model->modelId != -1; ++model)
-            devices->addSupportedModel (*model);
+            devices->getIdentity().addSupportedModel (*model);
 
     if (auto* settings = getConfiguration())
     {
@@ -224,7 +224,7 @@ void ZibEditApplication::shutdown()
     auto* devices = getDeviceManager();
 
     if (devices != nullptr)
-        devices->signalWorkerThreadsToExit();
+        devices->getWorkers().signalWorkerThreadsToExit();
 
     if (auto* midi = getMidiProcessing())
     {
@@ -234,7 +234,7 @@ void ZibEditApplication::shutdown()
     }
 
     if (devices != nullptr)
-        devices->stopWorkerThreads();
+        devices->getWorkers().stopWorkerThreads();
 
     disconnectSimulatedDevice();
 

@@ -49,8 +49,8 @@ std::unique_ptr<juce::Drawable> makeIcon (const juce::Image& image)
 class InsertMenuBuilder
 {
 public:
-    InsertMenuBuilder (Ded3DeviceManager* deviceManager, ImageDepot* imageDepot, bool insertEnabled)
-        : devices (deviceManager), images (imageDepot), enabled (insertEnabled)
+    InsertMenuBuilder (const PresetGridRecords& gridRecords, ImageDepot* imageDepot, bool insertEnabled)
+        : records (gridRecords), images (imageDepot), enabled (insertEnabled)
     {
     }
 
@@ -63,8 +63,8 @@ public:
         return {};
     }
 
-    bool isPresent (int blockId) const { return devices != nullptr && devices->isBlockAvailable (blockId); }
-    bool isOnGrid (int blockId) const { return devices != nullptr && devices->findBlockCell (blockId) >= 0; }
+    bool isPresent (int blockId) const { return records.isBlockAvailable (blockId); }
+    bool isOnGrid (int blockId) const { return records.findBlockCell (blockId) >= 0; }
 
     void addShunt (juce::PopupMenu& menu, bool freeShuntExists)
     {
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    Ded3DeviceManager* devices;
+    const PresetGridRecords& records;
     ImageDepot* images;
     bool enabled;
     juce::Image lastIcon;
@@ -168,14 +168,14 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
         return nullptr;
 
     juce::Array<GridRoutingEntry> routing;
-    devices->getGridRouting (routing);
+    devices->getRecords().getGridRouting (routing);
 
     EffectIdList routingIds;
 
     for (const auto& cell : routing)
         routingIds.add ({ cell.blockId, cell.inputMask });
 
-    InsertMenuBuilder builder (devices, getImageDepot(), isCommandEnabled (CommandTables::insertBlock));
+    InsertMenuBuilder builder (devices->getRecords(), getImageDepot(), isCommandEnabled (CommandTables::insertBlock));
 
     auto menu = std::make_unique<juce::PopupMenu>();
     builder.addShunt (*menu, routingIds.findFreeShuntId() != -1);
@@ -240,7 +240,7 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
                                               [&name] (const Category& c) { return c.name == name; });
         int freeBlock = 0;
         const auto typeUsable = category.type == selectedType
-                             || (devices != nullptr && devices->findFreeBlockId (category.type, freeBlock));
+                             || (devices != nullptr && devices->getRecords().findFreeBlockId (category.type, freeBlock));
         juce::PopupMenu entries;
 
         for (const auto& id : category.entryIds)

@@ -371,7 +371,7 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
         if (content != nullptr && content->getEditorBlockId() == controllersBlock)
         {
             s.editorOnControllers = true;
-            haveRecord = devices->getGridBlock (controllersBlock, record);
+            haveRecord = devices->getRecords().getGridBlock (controllersBlock, record);
         }
 
         int row = -1, column = -1;
@@ -384,13 +384,13 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
             s.column = column;
             const auto cell = row + column * numRows;
             record = {};
-            haveRecord = devices->getGridCell (cell, record);
+            haveRecord = devices->getRecords().getGridCell (cell, record);
 
             juce::Array<int> inputs, outputs;
-            s.cellLinked = devices->getCellLinks (cell, inputs, outputs) && (! inputs.isEmpty() || ! outputs.isEmpty());
+            s.cellLinked = devices->getRecords().getCellLinks (cell, inputs, outputs) && (! inputs.isEmpty() || ! outputs.isEmpty());
         }
 
-        s.model = devices->getDetectedModel();
+        s.model = devices->getIdentity().getDetectedModel();
 
         if (haveRecord)
         {
@@ -403,11 +403,11 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
             s.bypassable = isBypassable ((juce::uint16) s.blockId, s.model);
         }
 
-        s.statusValid = devices->getPresetStatus (s.status);
+        s.statusValid = devices->getRecords().getPresetStatus (s.status);
         s.scene = s.status.getScene();
 
-        s.blockClipboardType = devices->getBlockClipboardType();
-        s.channelClipboardType = devices->getChannelClipboardType();
+        s.blockClipboardType = devices->getClipboards().getBlockClipboardType();
+        s.channelClipboardType = devices->getClipboards().getChannelClipboardType();
     }
 
     if (snapshots != nullptr)
@@ -481,7 +481,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     {
         case Ids::refreshAfterNewFirmware:
             if (devices != nullptr && ! devices->getOperations().queryAllParamDefinitions.isRunning())
-                devices->startQueryAllParamDefinitions();
+                devices->getNames().startQueryAllParamDefinitions();
             return true;
 
         case Ids::undo:
@@ -507,7 +507,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             const auto state = takeSnapshot();
 
             if (devices != nullptr && state.cellSelected && state.blockKnown && state.bypassable)
-                devices->startSetBypass (state.blockId, toggleBypass, false);
+                devices->getBlocks().startSetBypass (state.blockId, toggleBypass, false);
 
             return true;
         }
@@ -572,7 +572,7 @@ bool Ded3CommandTarget::performMove (juce::uint32 packedId)
     if (devices == nullptr || cell >= numRows * numColumns || distance == 0 || code > 7)
         return false;
 
-    return devices->startMoveBlock (cell, code, distance);
+    return devices->getBlocks().startMoveBlock (cell, code, distance);
 }
 
 int Ded3CommandTarget::getFocusBlockId() const
@@ -587,7 +587,7 @@ int Ded3CommandTarget::getFocusBlockId() const
     GridBlockRecord record;
 
     if (! content->getSelectedCell (row, column) || ! isIn (row, 0, numRows - 1) || ! isIn (column, 0, numColumns - 1)
-        || ! devices->getGridCell (row + column * numRows, record))
+        || ! devices->getRecords().getGridCell (row + column * numRows, record))
         return 0;
 
     return record.getBlockId();
@@ -597,8 +597,8 @@ bool Ded3CommandTarget::setChannel (int channel, bool allScenes)
 {
     const auto blockId = getFocusBlockId();
 
-    if (blockId != 0 && hasChannels ((juce::uint16) blockId, devices->getDetectedModel()))
-        devices->startSetChannel (blockId, channel, allScenes);
+    if (blockId != 0 && hasChannels ((juce::uint16) blockId, devices->getIdentity().getDetectedModel()))
+        devices->getBlocks().startSetChannel (blockId, channel, allScenes);
 
     return true;
 }
@@ -661,7 +661,7 @@ bool Ded3CommandTarget::insertBlock (int blockId)
         if (devices != nullptr)
         {
             juce::Array<GridRoutingEntry> routing;
-            devices->getGridRouting (routing);
+            devices->getRecords().getGridRouting (routing);
 
             for (const auto& cell : routing)
                 used.add ({ cell.blockId, cell.inputMask });
@@ -682,7 +682,7 @@ bool Ded3CommandTarget::insertBlock (int blockId)
 
 bool Ded3CommandTarget::requestSelectEffect (int blockId)
 {
-    const auto onGrid = devices != nullptr && devices->findBlockCell (blockId) >= 0;
+    const auto onGrid = devices != nullptr && devices->getRecords().findBlockCell (blockId) >= 0;
 
     if (blockId != 1 && blockId != controllersBlock && ! onGrid)
         return false;
@@ -722,7 +722,7 @@ void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (devices == nullptr || source != static_cast<juce::ChangeBroadcaster*> (devices))
         return;
 
-    handleDeviceEvent (devices->getEventCode());
+    handleDeviceEvent (devices->getEvents().getEventCode());
 }
 
 void Ded3CommandTarget::handleDeviceEvent (int code)
@@ -730,12 +730,12 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
     switch (code)
     {
         case Event::queryDeviceVersionEnded:
-            identityValid = devices->getVersionInfo (identity, false);
+            identityValid = devices->getIdentity().getVersionInfo (identity, false);
             break;
 
         case Event::queryAllParamDefinitionsEnded:
         case Event::refreshCabinetNamesEnded:
-            devices->saveEffectDefinitionsCache();
+            devices->getNames().saveEffectDefinitionsCache();
 
             if (settings != nullptr)
                 settings->setStoredEditorVersion (editorVersionCode);
@@ -746,7 +746,7 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             break;
 
         case Event::refreshPresetNamesEnded:
-            devices->saveEffectDefinitionsCache();
+            devices->getNames().saveEffectDefinitionsCache();
 
             if (managerRequestPending == 1)
                 managerRequestPending = 0;
@@ -757,9 +757,9 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             break;
     }
 
-    if (Ded3DeviceManager::isEventOneOf (code, notReadyStartEvents))
+    if (DeviceEventSlot::isEventOneOf (code, notReadyStartEvents))
         ready = false;
-    else if (Ded3DeviceManager::isEventOneOf (code, readyAgainEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, readyAgainEvents))
         ready = true;
 }
 
@@ -799,13 +799,13 @@ void Ded3CommandTarget::managerRequest (int request)
     switch (request)
     {
         case 0:
-            if (connected && ! operations.refreshPresetNames.isRunning() && devices->startRefreshPresetNames())
+            if (connected && ! operations.refreshPresetNames.isRunning() && devices->getNames().startRefreshPresetNames())
                 managerRequestPending = 1;
             break;
 
         case 1:
         case 2:
-            if (connected && ! operations.refreshCabinetNames.isRunning() && devices->startRefreshCabNames (false))
+            if (connected && ! operations.refreshCabinetNames.isRunning() && devices->getCabinets().startRefreshCabNames (false))
                 managerRequestPending = request + 1;
             break;
 

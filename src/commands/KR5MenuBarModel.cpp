@@ -74,9 +74,9 @@ void KR5MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
     if (topLevelMenuIndex == presetMenu && devices != nullptr)
     {
         if (action == CommandTables::recentPreset)
-            devices->startChangePreset (argument, true);
+            devices->getPresets().startChangePreset (argument, true);
         else if (action == CommandTables::clearRecentPresets)
-            devices->clearRecentPresets();
+            devices->getNames().clearRecentPresets();
     }
     else if (topLevelMenuIndex == blockMenu && commandTarget != nullptr)
     {

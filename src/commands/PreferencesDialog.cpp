@@ -330,11 +330,11 @@ void PreferencesDialog::handleDeviceEvent (int code)
     {
         setAllEnabled (true);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
     {
         setAllEnabled (false);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, refreshingEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, refreshingEvents))
     {
         setAllEnabled (true);
         refreshPages();
@@ -348,7 +348,7 @@ void PreferencesDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (devices != nullptr && source == devices)
     {
-        handleDeviceEvent (devices->getEventCode());
+        handleDeviceEvent (devices->getEvents().getEventCode());
         return;
     }
 

@@ -140,16 +140,16 @@ void PrefsCacheContent::startRefresh (const QELPaintedButton* button)
     // Each start refuses while its operation runs; the name refreshes also refuse until the
     // device is identified.
     if (button == presetNamesRefreshBtn.get())
-        devices->startRefreshPresetNames();
+        devices->getNames().startRefreshPresetNames();
     else if (button == cabNamesRefreshBtn.get())
-        devices->startRefreshCabNames (false);
+        devices->getCabinets().startRefreshCabNames (false);
     else if (button == blockDefsRefreshBtn.get())
-        devices->startQueryAllParamDefinitions();
+        devices->getNames().startQueryAllParamDefinitions();
 }
 
 void PrefsCacheContent::handleDeviceEvent (int code)
 {
-    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+    if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
     {
         setControlsEnabled (false);
         return;
@@ -184,7 +184,7 @@ void PrefsCacheContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (devices != nullptr && source == devices)
     {
-        handleDeviceEvent (devices->getEventCode());
+        handleDeviceEvent (devices->getEvents().getEventCode());
         return;
     }
 

@@ -137,7 +137,7 @@ void PrefsPromptsContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (devices == nullptr || source != devices)
         return;
 
-    switch (devices->getEventCode())
+    switch (devices->getEvents().getEventCode())
     {
         case DeviceEvent::queryDeviceVersionStarted:
         case DeviceEvent::initializationStarted:

@@ -17,13 +17,20 @@ constexpr const char* labelNames[] = { "snapshotsLabel", "blockLibLabel", "block
 
 /** The chooser titles of the text store: snapshots, library, templates. */
 constexpr int chooserTitleIds[] = { 47, 48, 49 };
+
+/** The block starters of the program's device manager; null without one. */
+BlockStarters* getProgramBlockStarters()
+{
+    auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
+    return devices != nullptr ? &devices->getBlocks() : nullptr;
+}
 } // namespace
 
 PrefsWorkspaceContent::PrefsWorkspaceContent (const juce::String& name, PreferencesDialog& owner)
     : PreferencesCategory (name, owner),
       settings (KR5GlobalConfiguration::getInstanceWithoutCreating()),
       texts (LanguageTextFile::getInstanceWithoutCreating()),
-      devices (KR5DeviceManager::getInstanceWithoutCreating())
+      blockStarters (getProgramBlockStarters())
 {
     const auto* skin = KR5SkinManager::getInstanceWithoutCreating();
     const auto* section = skin != nullptr ? skin->getSection ("PreferencesWorkspace") : nullptr;
@@ -148,8 +155,8 @@ void PrefsWorkspaceContent::chooseFolder (Folder folder)
 
     refreshFromSettings();
 
-    if (folder == Folder::library && devices != nullptr)
-        devices->startLibraryLoad();
+    if (folder == Folder::library && blockStarters != nullptr)
+        blockStarters->startLibraryLoad();
 }
 
 void PrefsWorkspaceContent::showSettingsFolder()

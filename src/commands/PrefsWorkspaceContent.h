@@ -2,7 +2,7 @@
 
 #include "PreferencesCategory.h"
 
-class Ded3DeviceManager;
+class BlockStarters;
 class KR5GlobalConfiguration;
 class LanguageTextFile;
 class QELLabelComponent;
@@ -54,7 +54,7 @@ private:
 
     KR5GlobalConfiguration* settings = nullptr;
     LanguageTextFile* texts = nullptr;
-    Ded3DeviceManager* devices = nullptr;
+    BlockStarters* blockStarters = nullptr;
 
     std::vector<std::unique_ptr<QELLabelComponent>> labels;
     std::unique_ptr<QELPaintedButton> snapshotsBrowse, blockLibBrowse, templatesBrowse, settingsShow;

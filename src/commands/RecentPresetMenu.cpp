@@ -44,17 +44,17 @@ int RecentPresetMenu::addItems (juce::PopupMenu& menu, const Ded3DeviceManager* 
 
     DeviceVersionInfo version;
     DeviceSystemInfo system;
-    const auto systemValid = devices->getSystemInfo (system);
+    const auto systemValid = devices->getIdentity().getSystemInfo (system);
 
-    if (devices->getVersionInfo (version, false))
+    if (devices->getIdentity().getVersionInfo (version, false))
         device.presetCount = juce::jmax (0, (int) getPresetCountForModel (version, systemValid ? &system : nullptr));
 
     device.getPresetName = [devices] (int preset)
     {
         juce::String name;
-        devices->getPresetNameAt (preset, name);
+        devices->getNames().getPresetNameAt (preset, name);
         return name;
     };
 
-    return addItems (menu, devices->getRecentPresets(), &device);
+    return addItems (menu, devices->getNames().getRecentPresets(), &device);
 }

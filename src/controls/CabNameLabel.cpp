@@ -31,7 +31,7 @@ CabNameLabel::ImportPlan CabNameLabel::planImport (CabFileInfo& record, int bank
     plan.plenex = isCab && record.sampleCount == plenexSampleCount;
 
     juce::Array<int> banks;
-    devices.listWritableBanks (! plan.plenex, false, plan.plenex, banks);
+    devices.getCabinets().listWritableBanks (! plan.plenex, false, plan.plenex, banks);
 
     if (! banks.contains (bank))
     {
@@ -95,7 +95,7 @@ void CabNameLabel::updateCabName()
     juce::String name;
     int kind = 255;
 
-    if (deviceManager == nullptr || ! deviceManager->getCabName (bank, slot, name, kind))
+    if (deviceManager == nullptr || ! deviceManager->getCabinets().getCabName (bank, slot, name, kind))
         return;
 
     setText (name.trim(), juce::dontSendNotification);
@@ -106,7 +106,7 @@ void CabNameLabel::updateCabName()
 //==============================================================================
 void CabNameLabel::showCabMenu()
 {
-    const auto userBank = deviceManager != nullptr && deviceManager->isUserBank (bank);
+    const auto userBank = deviceManager != nullptr && deviceManager->getCabinets().isUserBank (bank);
 
     juce::PopupMenu menu;
     menu.addItem (importItem, "Import Cab...", userBank);
@@ -144,7 +144,7 @@ void CabNameLabel::chooseFileToImport()
 
 void CabNameLabel::importCabFile (const juce::String& path)
 {
-    if (deviceManager == nullptr || ! deviceManager->isWritableBank (bank))
+    if (deviceManager == nullptr || ! deviceManager->getCabinets().isWritableBank (bank))
     {
         warn (notAnImportBankText);
         return;
@@ -182,7 +182,7 @@ void CabNameLabel::importCabFile (const juce::String& path)
     }
 
     // A running device operation refuses the import; the label then does nothing more.
-    deviceManager->importUserCab (bank, slot, juce::MemoryBlock (image.words.data(), image.words.size() * sizeof (juce::uint32)));
+    deviceManager->getCabinets().importUserCab (bank, slot, juce::MemoryBlock (image.words.data(), image.words.size() * sizeof (juce::uint32)));
 }
 
 void CabNameLabel::startExport()
@@ -193,7 +193,7 @@ void CabNameLabel::startExport()
     deviceManager->addChangeListener (this);
     waitingForExport = true;
 
-    if (! deviceManager->exportUserCab (bank, slot))
+    if (! deviceManager->getCabinets().exportUserCab (bank, slot))
         stopListening();
 }
 
@@ -204,7 +204,7 @@ void CabNameLabel::exportCabFile()
     if (deviceManager == nullptr)
         return;
 
-    const auto data = deviceManager->getCabData();
+    const auto data = deviceManager->getIdentity().getCabData();
     CabImage image;
     juce::String name;
 
@@ -363,6 +363,6 @@ void CabNameLabel::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (! waitingForExport || deviceManager == nullptr || source != static_cast<juce::ChangeBroadcaster*> (deviceManager))
         return;
 
-    if (deviceManager->getEventCode() == DeviceEvent::exportUserCabEnded)
+    if (deviceManager->getEvents().getEventCode() == DeviceEvent::exportUserCabEnded)
         exportCabFile();
 }

@@ -384,16 +384,16 @@ void Z3BlockComponent::itemDropped (const SourceDetails& details)
 
             if (! isMoveMode())
             {
-                deviceManager->startSwapBlocks (sourceId, sourceCell, targetCell, 0);
+                deviceManager->getBlocks().startSwapBlocks (sourceId, sourceCell, targetCell, 0);
             }
             else
             {
                 if (blockId == 0 && sourceRow == row)
-                    deviceManager->startMoveBlock (sourceCell, sourceColumn <= column ? 1 : 0, std::abs (column - sourceColumn));
+                    deviceManager->getBlocks().startMoveBlock (sourceCell, sourceColumn <= column ? 1 : 0, std::abs (column - sourceColumn));
                 else if (blockId == 0 && sourceColumn == column)
-                    deviceManager->startMoveBlock (sourceCell, sourceRow <= row ? 3 : 2, std::abs (row - sourceRow));
+                    deviceManager->getBlocks().startMoveBlock (sourceCell, sourceRow <= row ? 3 : 2, std::abs (row - sourceRow));
                 else
-                    deviceManager->startSwapBlocks (sourceId, sourceCell, targetCell, 1);
+                    deviceManager->getBlocks().startSwapBlocks (sourceId, sourceCell, targetCell, 1);
 
                 if (listener != nullptr)
                     listener->selectCell (row, column, true);

@@ -69,6 +69,13 @@ juce::int32 integerValueOf (const ParamDefinition* definition, float value, bool
 } // namespace
 
 //==============================================================================
+void Ded3DeviceManager::queueParamRequest (int kind, int a, int b, juce::uint32 value)
+{
+    juce::MidiMessage message;
+    codec.buildRequest (message, kind, a, b, &value);
+    queueRequest (message, 0, SysExTransaction::defaultTimeoutMs);
+}
+
 SysExTransaction* Ded3DeviceManager::queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs)
 {
     // A kept request has an owner of its own: queueKeptRequest.
@@ -153,8 +160,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
                 && first.getRawData()[SysExFrame::functionPosition] == SysExFunction::result
                 && first.getRawData()[resultCodePosition] == 0)
             {
-                detectedModel = first.getRawData()[SysExFrame::modelPosition];
-                modelDetected = true;
+                identity->setDetectedModel (true, first.getRawData()[SysExFrame::modelPosition]);
             }
             break;
 
@@ -168,8 +174,9 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
 
             if (parsePresetReply (transaction, dump))
             {
-                presetData.reset();
+                juce::MemoryBlock presetData;
                 transaction.getResponseData (presetData);
+                identity->setPresetData (presetData);
             }
             break;
         }
@@ -179,7 +186,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             DeviceVersionInfo parsed;
 
             if (hasReply && parseFirmwareVersionReply (SysExReader (first), parsed))
-                setDeviceVersion (parsed);
+                identity->setDeviceVersion (parsed);
             break;
         }
 
@@ -189,8 +196,9 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
 
             if (parseCabReply (transaction, dump))
             {
-                cabData.reset();
+                juce::MemoryBlock cabData;
                 transaction.getResponseData (cabData);
+                identity->setCabData (cabData);
             }
             break;
         }
@@ -200,9 +208,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             DeviceSystemInfo parsed;
             ResultReply result;
             const auto isValid = hasReply && parseStatusReply (SysExReader (first), parsed, result);
-            const juce::ScopedLock sl (versionLock);
-            systemInfo = isValid ? parsed : DeviceSystemInfo();
-            systemInfoValid = isValid;
+            identity->setSystemInfo (parsed, isValid);
             break;
         }
 
@@ -256,14 +262,9 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
     if (kind == paramKindValueWithText && message.a == 1)
     {
         if (message.b == deviceNameParameter)
-        {
-            const juce::ScopedLock sl (versionLock);
-            deviceName = text;
-        }
+            identity->setDeviceName (text);
         else if (message.b == editorRefreshParameter)
-        {
-            setEditorRefreshPending (message.value != 0);
-        }
+            workers->setEditorRefreshPending (message.value != 0);
     }
 
     return true;
@@ -277,7 +278,7 @@ void Ded3DeviceManager::storeCachedValue (const ParamMessage& message, const juc
         return;
 
     int channel = 0;
-    getBlockChannel (blockId, channel);
+    records->getBlockChannel (blockId, channel);
 
     ParamInfo info;
     info.effectId = (juce::uint16) blockId;

@@ -183,12 +183,12 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
     {
         case Step::beginCommunications:
             if (operation.getStartEvent() != 0)
-                postEvent (operation.getStartEvent(), 1, 1);
+                events->postEvent (operation.getStartEvent(), 1, 1);
             return;
 
         case Step::completeCommunications:
             if (operation.getEndEvent() != 0)
-                postEvent (operation.getEndEvent(), 1, 0);
+                events->postEvent (operation.getEndEvent(), 1, 0);
 
             operation.finish (QelStateMachine::complete);
             return;
@@ -206,7 +206,7 @@ void Ded3DeviceManager::runStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::effectsPool:
-            rebuildEffectsPool();
+            records->rebuildEffectsPool();
             return;
 
         case Step::effectDeleteRepeat:
@@ -267,7 +267,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
     switch (code)
     {
         case Step::queryDeviceModel:
-            modelDetected = false;
+            identity->setDetectedModel (false, 0);
             candidateIndex = 0;
             buildSysEx (messageBuffer, SysExFunction::probe, nullptr, 0, DeviceModel::anyDevice);
             send (longTimeoutMs);
@@ -278,7 +278,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
             return;
 
         case Step::queryDeviceName:
-            if (supportsDeviceNameQuery())
+            if (capabilities->supportsDeviceNameQuery())
             {
                 codec.buildRequest (messageBuffer, paramKindValueWithText, deviceNameBlock, deviceNameParameter, nullptr);
                 send();
@@ -406,7 +406,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
         {
             int block = 0, parameter = 0;
 
-            if (! getEditorRefreshParam (block, parameter))
+            if (! capabilities->getEditorRefreshParam (block, parameter))
                 return;
 
             if (code == Step::queryEditorRefresh)
@@ -429,7 +429,7 @@ void Ded3DeviceManager::runRequestStep (PresetStateMachine& operation, int code)
 
 void Ded3DeviceManager::takePortLock()
 {
-    const auto models = getSupportedModels();
+    const auto models = identity->getSupportedModels();
 
     if (models.size() != 1 || portLock == nullptr || midi == nullptr)
         return;
@@ -439,16 +439,16 @@ void Ded3DeviceManager::takePortLock()
     midi->getOutputPortName (true, outName);
 
     if (! portLock->acquire ((juce::uint16) models.getFirst().modelId, inName, outName, false))
-        postEvent (DeviceEvent::portLockFailed, 1, 0);
+        events->postEvent (DeviceEvent::portLockFailed, 1, 0);
 }
 
 void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
 {
     juce::uint8 model = 0;
 
-    if (modelDetected)
+    if (identity->isModelDetected())
     {
-        model = detectedModel;
+        model = identity->getDetectedModel();
     }
     else
     {
@@ -458,7 +458,7 @@ void Ded3DeviceManager::queryDeviceVersion (PresetStateMachine& operation)
             operation.retryCount = 0;
         }
 
-        const auto models = getSupportedModels();
+        const auto models = identity->getSupportedModels();
 
         if (! juce::isPositiveAndBelow (candidateIndex, models.size()))
             return;
@@ -495,7 +495,7 @@ bool Ded3DeviceManager::canAdvanceAtOnce() const
         return false;
 
     // The next tick hands the event on, or handles a reply that has come in.
-    if (isEventPending() || (! pendingReplies.empty() && ! pendingReplies.front().transaction->isHeld()))
+    if (events->isEventPending() || (! pendingReplies.empty() && ! pendingReplies.front().transaction->isHeld()))
         return true;
 
     auto* first = runningOperations.getFirst();
@@ -511,10 +511,13 @@ bool Ded3DeviceManager::canAdvanceAtOnce() const
     if (currentRequest != nullptr)
         return (currentRequest->getOwnerFlags() & requestProcessed) != 0;
 
+    const auto* jobThread = workers->jobThread.get();
+
     if (jobThread != nullptr && jobThread->isThreadRunning() && ! jobThread->hasFinishedJob())
         return false;
 
     // Bundle threads and streams are looked at on the usual ticks.
+    const auto* bundleThread = workers->bundleThread.get();
     return (bundleThread == nullptr || ! bundleThread->isThreadRunning()) && ! isStreamStep (code);
 }
 
@@ -531,6 +534,8 @@ int Ded3DeviceManager::getStepJobCode (int code)
 
 void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 {
+    auto& jobThread = workers->jobThread;
+
     if (jobThread == nullptr)
     {
         startJob (operation, code);
@@ -555,14 +560,17 @@ void Ded3DeviceManager::runJobStep (PresetStateMachine& operation, int code)
 
 void Ded3DeviceManager::runBundleStep (PresetStateMachine& operation, int code)
 {
+    auto& bundleThread = workers->bundleThread;
+    auto& bundleMap = clipboards->getBundleMap();
+
     if (bundleThread == nullptr)
     {
-        DeviceVersionInfo identity;
-        getVersionInfo (identity, false);
-        bundleThread = std::make_unique<PresetCabBundleThread> (getMidiProcessing(), this, identity);
+        DeviceVersionInfo version;
+        identity->getVersionInfo (version, false);
+        bundleThread = std::make_unique<PresetCabBundleThread> (getMidiProcessing(), this, version);
 
         if (code == Step::bundleExport)
-            bundleThread->startExport (detectedModel, identity.major, identity.minor);
+            bundleThread->startExport (identity->getDetectedModel(), version.major, version.minor);
         else
             bundleThread->startImport (bundleMap);
     }
@@ -579,6 +587,7 @@ void Ded3DeviceManager::runBundleStep (PresetStateMachine& operation, int code)
 
 void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
 {
+    auto& jobThread = workers->jobThread;
     jobThread = createWorkerThread ({});
 
     if (jobThread == nullptr)
@@ -596,8 +605,9 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
         case JobOfStep::scratchCabinets: argument = DeviceManagerThread::scratchCabsOnly; break;
         case JobOfStep::presetNumber:
         {
-            const juce::ScopedLock sl (statusLock);
-            argument = presetStatus.getPresetNumber();
+            PresetStatus status;
+            records->getPresetStatus (status);
+            argument = status.getPresetNumber();
             break;
         }
         case JobOfStep::none: break;
@@ -611,10 +621,10 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
             break;
         case Step::blockConnect: jobThread->setConnections (operation.connectList); break;
         case Step::blockPasteFromClipboard:
-        case Step::channelPasteFromClipboard: jobThread->setBlockEntry (&pasteSource); break;
-        case Step::kwPasteLayout: jobThread->setLayouts (layoutClipboard); break;
+        case Step::channelPasteFromClipboard: jobThread->setBlockEntry (&clipboards->pasteSource); break;
+        case Step::kwPasteLayout: jobThread->setLayouts (clipboards->layoutClipboard); break;
         case Step::kwPasteSwitch:
-        case Step::ppPasteSwitch: jobThread->setSwitchRecord (switchClipboard); break;
+        case Step::ppPasteSwitch: jobThread->setSwitchRecord (clipboards->switchClipboard); break;
         default: break;
     }
 
@@ -634,36 +644,39 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
             [[fallthrough]];
 
         case Step::getScratchCabinets:
-            scratchCabinets.clear();
+        {
+            juce::Array<std::pair<juce::String, int>> scratchCabinets;
             worker.copyCabNameList (scratchCabinets);
+            cabinets->replaceScratchCabinets (scratchCabinets);
             break;
+        }
 
         case Step::patchSceneNames:
-            presetSceneNamesText = worker.getResultText();
+            identity->setPresetSceneNamesText (worker.getResultText());
             break;
 
         case Step::blockCopyToBlocklib:
-            blockLibraryEntries.clear();
-            worker.getBlockEntries (blockLibraryEntries);
+            clipboards->blockLibraryEntries.clear();
+            worker.getBlockEntries (clipboards->blockLibraryEntries);
             break;
 
         case Step::blockCopyToClipboard:
-            worker.getFirstBlockEntry (blockClipboard);
+            worker.getFirstBlockEntry (clipboards->blockClipboard);
             break;
 
         case Step::channelCopyToClipboard:
-            worker.getFirstBlockEntry (channelClipboard);
-            channelClipboard.oneChannel = true;
-            channelClipboard.channel = operation.channelArg;
+            worker.getFirstBlockEntry (clipboards->channelClipboard);
+            clipboards->channelClipboard.oneChannel = true;
+            clipboards->channelClipboard.channel = operation.channelArg;
             break;
 
         case Step::kwCopyLayout:
-            worker.getLayouts (layoutClipboard);
+            worker.getLayouts (clipboards->layoutClipboard);
             break;
 
         case Step::kwCopySwitch:
         case Step::ppCopySwitch:
-            worker.getSwitchRecord (switchClipboard);
+            worker.getSwitchRecord (clipboards->switchClipboard);
             break;
 
         default:
@@ -766,7 +779,7 @@ bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
 {
     auto message = operation.data;
 
-    if (! convertPresetForDevice (message))
+    if (! identity->convertPresetForDevice (message))
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to convert preset data." });
@@ -774,7 +787,7 @@ bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
         return false;
     }
 
-    if (! retargetPresetDump (operation.location[0], operation.location[1], message))
+    if (! identity->retargetPresetDump (operation.location[0], operation.location[1], message))
     {
         NoticeBoard::get().post ({ Notice::Icon::warning, productName,
                                    "Import Preset Error: Unable to set destination preset number." });
@@ -786,7 +799,7 @@ bool Ded3DeviceManager::importPreset (PresetStateMachine& operation)
         return false;
 
     DeviceVersionInfo version;
-    getVersionInfo (version, false);
+    identity->getVersionInfo (version, false);
     auto& sender = midi->getMultiMessageSender();
 
     return sender.setData (message.getData(), message.getSize(), version.model) && sender.start (1);

@@ -365,7 +365,7 @@ void DeviceManagerThread::readGrid()
                 appendBlockRecord (block);
     }
 
-    for (auto block : Ded3DeviceManager::fixedBlockIds)
+    for (auto block : PresetGridRecords::fixedBlockIds)
         if (! threadShouldExit())
             appendBlockRecord (block);
 }

@@ -260,7 +260,7 @@ int DeviceManagerThread::getPresetNameCount() const
 {
     const auto major = identity.major & ~firmwareBetaFlag;
     DeviceSystemInfo system;
-    const auto reported = deviceManager != nullptr && deviceManager->getSystemInfo (system) ? (int) system.presetCount : 0;
+    const auto reported = deviceManager != nullptr && deviceManager->getIdentity().getSystemInfo (system) ? (int) system.presetCount : 0;
 
     switch (identity.model)
     {

@@ -347,10 +347,10 @@ bool DeviceManagerThread::readPresetSceneNames()
 
     DeviceSystemInfo system;
     PresetStatus known;
-    const auto systemValid = deviceManager != nullptr && deviceManager->getSystemInfo (system);
+    const auto systemValid = deviceManager != nullptr && deviceManager->getIdentity().getSystemInfo (system);
     const auto count = (int) getPresetCountForModel (identity, systemValid ? &system : nullptr);
     const auto numberFormat = systemValid && system.presetCount >= 1000 ? "%04d: " : "%03d: ";
-    bool complete = systemValid && deviceManager->getPresetStatus (known);
+    bool complete = systemValid && deviceManager->getRecords().getPresetStatus (known);
 
     for (int index = 0; index < count && ! threadShouldExit(); ++index)
     {

@@ -182,7 +182,7 @@ bool clearHalfFields (DeviceManagerThread& thread, const HalfAddresses& at)
 bool DeviceManagerThread::viewLinksSupported() const
 {
     juce::String reason;
-    return deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    return deviceManager != nullptr && deviceManager->getCapabilities().supportsLayoutViewLinks (reason);
 }
 
 bool DeviceManagerThread::readSwitchHalf (int layout, int switchIndex, bool tap, KwSwitchAction& out)

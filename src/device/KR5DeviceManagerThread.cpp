@@ -108,8 +108,8 @@ bool KR5DeviceManagerThread::readCabNames (int bank)
             if (! isNameStartingHigh (nameReply))
                 number = (juce::int32) nameReply.value;
 
-            const auto formatClass = deviceManager != nullptr ? deviceManager->getCabFormatClass ((juce::uint32) number)
-                                                              : Ded3DeviceManager::unknownCabFormat;
+            const auto formatClass = deviceManager != nullptr ? deviceManager->getCabinets().getCabFormatClass ((juce::uint32) number)
+                                                              : CabinetBanks::unknownCabFormat;
             cabNames.add ({ getReplyName (nameReply), formatClass });
             stored = true;
         }

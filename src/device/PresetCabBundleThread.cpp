@@ -135,8 +135,8 @@ bool PresetCabBundleThread::writePreset()
 
     if (deviceManager != nullptr)
     {
-        deviceManager->convertPresetForDevice (data);
-        deviceManager->retargetPresetDump (PresetLocation::editBufferBank, PresetLocation::editBufferBank, data);
+        deviceManager->getIdentity().convertPresetForDevice (data);
+        deviceManager->getIdentity().retargetPresetDump (PresetLocation::editBufferBank, PresetLocation::editBufferBank, data);
     }
 
     return changePreset (bundleMap.preset.location) && ! threadShouldExit() && runMultiMessageTransfer (data);

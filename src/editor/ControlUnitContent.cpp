@@ -140,7 +140,7 @@ void ControlUnitContent::clearStatus()
 
 void ControlUnitContent::updateDeviceInfo()
 {
-    versionValid = devices != nullptr && devices->getVersionInfo (versionInfo, false);
+    versionValid = devices != nullptr && devices->getIdentity().getVersionInfo (versionInfo, false);
     setConnectedDeviceText (false, {});
 }
 
@@ -158,7 +158,7 @@ void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::Stri
 
         if (versionInfo.getDescription (modelName, firmware, nullptr))
         {
-            shown = devices->getDeviceName();
+            shown = devices->getIdentity().getDeviceName();
 
             if (shown.isNotEmpty())
                 shown << ": ";
@@ -199,7 +199,7 @@ bool ControlUnitContent::copyPresetStatus()
 {
     PresetStatus latest;
 
-    if (devices == nullptr || ! devices->getPresetStatus (latest))
+    if (devices == nullptr || ! devices->getRecords().getPresetStatus (latest))
         return false;
 
     if (! statusValid || latest != status)
@@ -218,12 +218,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     if (devices == nullptr || source != devices)
         return;
 
-    handleDeviceEvent (devices->getEventCode());
+    handleDeviceEvent (devices->getEvents().getEventCode());
 }
 
 void ControlUnitContent::handleDeviceEvent (int code)
 {
-    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+    if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
     {
         setControlsEnabled (false);
         return;
@@ -242,10 +242,10 @@ void ControlUnitContent::handleDeviceEvent (int code)
         return;
     }
 
-    if (Ded3DeviceManager::isEventOneOf (code, statusResetEvents))
+    if (DeviceEventSlot::isEventOneOf (code, statusResetEvents))
         clearStatus();
 
-    if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
+    if (DeviceEventSlot::isEventOneOf (code, enablingEvents))
         setControlsEnabled (true);
 }
 

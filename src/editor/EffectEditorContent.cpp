@@ -453,7 +453,7 @@ void EffectEditorContent::getFirmware (int& major, int& minor) const
     DeviceVersionInfo version;
 
     if (deviceManager != nullptr)
-        deviceManager->getVersionInfo (version, true);
+        deviceManager->getIdentity().getVersionInfo (version, true);
 
     major = version.major; // without the beta flag, which never counts in a comparison
     minor = version.minor;

@@ -14,7 +14,7 @@ void EffectEditorContent::applyDeviceVersion()
         return;
 
     DeviceVersionInfo version;
-    deviceManager->getVersionInfo (version, false);
+    deviceManager->getIdentity().getVersionInfo (version, false);
     deviceVersion = version;
 
     auto* midi = getServices().midi;
@@ -63,10 +63,10 @@ void EffectEditorContent::applyDeviceVersion()
     const auto mayStart = [&isLinkUp] (const PresetStateMachine& operation) { return ! operation.isRunning() && isLinkUp(); };
 
     if (settings->getReadPresetsAtStartup() && mayStart (operations.refreshPresetNames))
-        deviceManager->startRefreshPresetNames();
+        deviceManager->getNames().startRefreshPresetNames();
 
     if (settings->getReadCabsAtStartup() && mayStart (operations.refreshCabinetNames))
-        deviceManager->startRefreshCabNames (false);
+        deviceManager->getCabinets().startRefreshCabNames (false);
 }
 
 bool EffectEditorContent::hasCurrentDefinitions() const
@@ -78,7 +78,7 @@ bool EffectEditorContent::hasCurrentDefinitions() const
 
     return effects->hasDefinitions()
            && effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList) != nullptr
-           && deviceManager->hasUserCabNames()
+           && deviceManager->getCabinets().hasUserCabNames()
            && settings->getStoredEditorVersion() == Ded3CommandTarget::editorVersionCode
-           && ! deviceManager->isEditorRefreshPending();
+           && ! deviceManager->getWorkers().isEditorRefreshPending();
 }

@@ -284,7 +284,7 @@ void EffectEditorEdits::sendDisplayValue (juce::uint16 blockId, juce::uint16 par
         return;
     }
 
-    if (valueClass == decibelClass && (owner.deviceManager == nullptr || ! owner.deviceManager->hasFirmware1100()))
+    if (valueClass == decibelClass && (owner.deviceManager == nullptr || ! owner.deviceManager->getCapabilities().hasFirmware1100()))
     {
         write (paramKindSetValue, std::pow (10.0f, value / 20.0f));
         return;

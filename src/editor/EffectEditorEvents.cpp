@@ -107,7 +107,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 {
     if (deviceManager != nullptr && source == deviceManager)
     {
-        handleDeviceEvent (deviceManager->getEventCode());
+        handleDeviceEvent (deviceManager->getEvents().getEventCode());
         return;
     }
 
@@ -118,7 +118,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
 
     PresetStatus status;
-    const auto statusValid = deviceManager != nullptr && deviceManager->getPresetStatus (status);
+    const auto statusValid = deviceManager != nullptr && deviceManager->getRecords().getPresetStatus (status);
     if (! routeWidgetChange (source, statusValid))
         edits->routeParamControlChange (source);
 }
@@ -293,7 +293,7 @@ void EffectEditorContent::handleGlobalBlockAction()
 void EffectEditorContent::startCabNameRefresh (bool scratchpadOnly)
 {
     if (deviceManager != nullptr)
-        deviceManager->startRefreshCabNames (scratchpadOnly);
+        deviceManager->getCabinets().startRefreshCabNames (scratchpadOnly);
 }
 
 //==============================================================================
@@ -309,7 +309,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
         showCabPicker (pseudoParam);
     };
 
-    if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+    if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
         setControlsEnabled (false);
     else if (code == Event::queryAllParamDefinitionsStarted)
     {
@@ -318,7 +318,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
 
         setControlsEnabled (false);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, presetReplacingStarts))
+    else if (DeviceEventSlot::isEventOneOf (code, presetReplacingStarts))
     {
         cancelOutstandingRequests();
         setControlsEnabled (false);
@@ -328,7 +328,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
         setControlsEnabled (true);
         applyDeviceVersion();
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents) || code == Event::libraryCopyBlockEnded
+    else if (DeviceEventSlot::isEventOneOf (code, enablingEvents) || code == Event::libraryCopyBlockEnded
              || code == Event::libraryCopyAllBlocksEnded)
         setControlsEnabled (true);
     else if (code == Event::libraryLoadEnded)
@@ -338,7 +338,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
         reopenCabPicker (true);
         setControlsEnabled (true);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, presetReplacingEnds) || code == Event::pastePresetEnded)
+    else if (DeviceEventSlot::isEventOneOf (code, presetReplacingEnds) || code == Event::pastePresetEnded)
     {
         if (blockLibrary != nullptr)
             blockLibrary->clearLinks();
@@ -361,7 +361,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
         reopenCabPicker (false);
 
         if (currentBlockType == BlockType::cabinet && ! isPollBusy() && deviceManager != nullptr)
-            deviceManager->sendBlockQuery (currentBlockId);
+            deviceManager->getCapabilities().sendBlockQuery (currentBlockId);
 
         setControlsEnabled (true);
     }
@@ -372,15 +372,15 @@ void EffectEditorContent::requestBlockRefresh()
     if (currentBlockId == 0 || deviceManager == nullptr)
         return;
 
-    deviceManager->sendBlockQuery (currentBlockId);
+    deviceManager->getCapabilities().sendBlockQuery (currentBlockId);
 
     if (currentBlockType != BlockType::controllers)
         return;
 
     for (int modifier = 3; modifier <= 34; ++modifier)
-        deviceManager->sendBlockQuery (modifier);
+        deviceManager->getCapabilities().sendBlockQuery (modifier);
 
-    deviceManager->sendBlockQuery (200);
+    deviceManager->getCapabilities().sendBlockQuery (200);
 }
 
 //==============================================================================
@@ -412,7 +412,7 @@ int EffectEditorContent::pollDevice()
     {
         DeviceVersionInfo version;
 
-        if (deviceManager->getVersionInfo (version, false))
+        if (deviceManager->getIdentity().getVersionInfo (version, false))
         {
             deviceVersion = version;
             setModel (version.model);
@@ -468,7 +468,7 @@ int EffectEditorContent::pollDevice()
 
 void EffectEditorContent::followPresetStatus()
 {
-    if (deviceManager != nullptr && deviceManager->getPresetStatus (freshPresetStatus))
+    if (deviceManager != nullptr && deviceManager->getRecords().getPresetStatus (freshPresetStatus))
     {
         if (! presetStatusValid || freshPresetStatus.getPresetNumber() != presetStatus.getPresetNumber())
         {
@@ -546,7 +546,7 @@ void EffectEditorContent::updateGlobalBlockLink()
     // A block without a record reads as unlinked.
     GridBlockRecord record;
 
-    if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record))
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getGridBlock (currentBlockId, record))
         record = {};
 
     const auto g = record.getGlobalNumber();

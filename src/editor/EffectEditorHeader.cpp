@@ -118,7 +118,7 @@ void EffectEditorContent::showBlockIcon (juce::uint16 blockId)
 bool EffectEditorContent::isBlockBypassed (juce::uint16 blockId) const
 {
     GridBlockRecord record;
-    return blockId != 0 && deviceManager != nullptr && deviceManager->getGridBlock (blockId, record)
+    return blockId != 0 && deviceManager != nullptr && deviceManager->getRecords().getGridBlock (blockId, record)
            && record.isBypassed();
 }
 
@@ -193,7 +193,7 @@ void EffectEditorContent::updateChannelButtons()
 {
     GridBlockRecord record;
 
-    if (deviceManager == nullptr || ! deviceManager->getGridBlock (currentBlockId, record) || currentBlockId == 0)
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getGridBlock (currentBlockId, record) || currentBlockId == 0)
     {
         for (auto& button : widgets.btnChannel)
         {
@@ -239,7 +239,7 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
 
     if (label == widgets.labelPresetName.get())
     {
-        deviceManager->startSetPresetName (text);
+        deviceManager->getPresets().startSetPresetName (text);
         return;
     }
 
@@ -247,7 +247,7 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     {
         if (label == widgets.labelSceneName[(size_t) i].get())
         {
-            deviceManager->startSetSceneName (i, text);
+            deviceManager->getPresets().startSetSceneName (i, text);
             return;
         }
     }

@@ -490,7 +490,7 @@ void EffectEditorPages::requestForeignBlocks()
         const auto effectId = control->getEffectId();
 
         if (effectId != 0 && effectId != owner.currentBlockId && requested.insert (effectId).second)
-            owner.deviceManager->sendBlockQuery (effectId);
+            owner.deviceManager->getCapabilities().sendBlockQuery (effectId);
     }
 }
 

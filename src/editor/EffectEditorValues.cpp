@@ -262,7 +262,7 @@ bool EffectEditorContent::getPickerLocation (int& location) const
     int channel = 0;
     ParamInfo bank, number;
 
-    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getBlockChannel (pickerBlockId, channel)
+    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (pickerBlockId, channel)
         || ! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
         || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
         return false;
@@ -326,7 +326,7 @@ void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& da
     const auto names = definition != nullptr ? definition->getValueNames() : juce::StringArray();
     GridBlockRecord record;
 
-    if (names.isEmpty() || ! deviceManager->getGridBlock (blockId, record))
+    if (names.isEmpty() || ! deviceManager->getRecords().getGridBlock (blockId, record))
         return;
 
     // The values come channel by channel, k to a channel; the type selector names each channel.

@@ -236,7 +236,7 @@ void GridUnitConnections::connectCells (Cell source, Cell destination)
         return;
 
     juce::Array<GridRoutingEntry> routing;
-    owner.devices->getGridRouting (routing);
+    owner.devices->getRecords().getGridRouting (routing);
 
     EffectIdList used;
 
@@ -263,7 +263,7 @@ void GridUnitConnections::connectCells (Cell source, Cell destination)
             return;
         }
 
-        placements.add (Ded3DeviceManager::makeInsertEntry (index, shunt));
+        placements.add (BlockStarters::makeInsertEntry (index, shunt));
         allocated.add ((juce::uint16) shunt);
     };
 
@@ -301,7 +301,7 @@ void GridUnitConnections::connectCells (Cell source, Cell destination)
 
     // The shunts go first: the engine runs operations in the order they were started. Without
     // them the connections would run through empty cells, so a refused placement sends none.
-    if (! owner.devices->startInsertBlocks (placements))
+    if (! owner.devices->getBlocks().startInsertBlocks (placements))
         return;
 
     startConnections (entries);
@@ -309,7 +309,7 @@ void GridUnitConnections::connectCells (Cell source, Cell destination)
 
 bool GridUnitConnections::startConnections (const juce::Array<CellConnection>& entries)
 {
-    return owner.devices != nullptr && owner.devices->startBlockConnect (entries);
+    return owner.devices != nullptr && owner.devices->getBlocks().startBlockConnect (entries);
 }
 
 bool GridUnitConnections::disconnectCable (CableComponent* cable)
@@ -348,7 +348,7 @@ bool GridUnitConnections::disconnectSelectedBlock()
     juce::Array<int> feeding, fed;
 
     if (owner.devices != nullptr)
-        owner.devices->getCellLinks (cell, feeding, fed);
+        owner.devices->getRecords().getCellLinks (cell, feeding, fed);
 
     juce::Array<CellConnection> entries;
 
@@ -366,7 +366,7 @@ bool GridUnitConnections::hasConnections (int row, int column) const
 {
     juce::Array<int> feeding, fed;
     return owner.isInsideGrid (row, column) && owner.devices != nullptr
-           && owner.devices->getCellLinks (row + column * GridUnitContent::numRows, feeding, fed);
+           && owner.devices->getRecords().getCellLinks (row + column * GridUnitContent::numRows, feeding, fed);
 }
 
 CableComponent* GridUnitConnections::findCable (Cell source, Cell destination) const

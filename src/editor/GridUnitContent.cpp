@@ -392,7 +392,7 @@ void GridUnitContent::refreshFromDevice()
 
     PresetStatus latest;
 
-    if (devices != nullptr && devices->getPresetStatus (latest) && statusChanged (latest) && moves->getDragImage() == nullptr)
+    if (devices != nullptr && devices->getRecords().getPresetStatus (latest) && statusChanged (latest) && moves->getDragImage() == nullptr)
     {
         setStatusCopy (latest);
         rebuildGrid();
@@ -413,14 +413,14 @@ void GridUnitContent::refreshBlockStates()
     if (moves->getDragImage() != nullptr)
         return;
 
-    const auto deviceConnected = devices != nullptr && devices->isModelSyncEnabled();
+    const auto deviceConnected = devices != nullptr && devices->getWorkers().isModelSyncEnabled();
 
     for (int cell = 0; cell < numCells; ++cell)
     {
         GridBlockRecord record;
 
         if (deviceConnected)
-            devices->getGridCell (cell, record);
+            devices->getRecords().getGridCell (cell, record);
 
         auto& block = *blocks[(size_t) widgetIndex (cell % numRows, cell / numRows)];
         block.setBlockRecord (record);
@@ -442,7 +442,7 @@ void GridUnitContent::rebuildGrid()
 
         GridBlockRecord record;
 
-        if (devices != nullptr && devices->getGridCell (cell, record) && record.getBlockId() == entry.blockId)
+        if (devices != nullptr && devices->getRecords().getGridCell (cell, record) && record.getBlockId() == entry.blockId)
         {
             block.setBlockRecord (record);
         }
@@ -605,7 +605,7 @@ bool GridUnitContent::insertBlockAtSelection (juce::uint16 blockId)
     if (devices == nullptr || ! getSelectedCell (row, column) || getBlock (row, column) == nullptr)
         return false;
 
-    return devices->insertBlock (row + column * numRows, blockId);
+    return devices->getBlocks().insertBlock (row + column * numRows, blockId);
 }
 
 void GridUnitContent::showSelectedBlockInEditor()
@@ -909,7 +909,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (devices != nullptr && source == devices)
     {
         int operationEvent = 0, startEvent = 0;
-        const auto code = devices->getEvent (operationEvent, startEvent);
+        const auto code = devices->getEvents().getEvent (operationEvent, startEvent);
         handleDeviceEvent (code, operationEvent != 0, startEvent != 0);
         return;
     }
@@ -952,7 +952,7 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
         if (getSelectedCell (row, column))
             setReselectCell (row, column);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, selectionDroppingEndEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, selectionDroppingEndEvents))
     {
         clearSelection();
         setGridEnabled (true);
@@ -976,14 +976,14 @@ void GridUnitContent::handleDeviceEvent (int code, bool operationEvent, bool sta
             followMovedBlock();
         }
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, disablingEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
     {
         if (code == Event::moveBlockStarted)
             reselectedDuringOperation = false;
 
         setGridEnabled (false);
     }
-    else if (Ded3DeviceManager::isEventOneOf (code, enablingEvents))
+    else if (DeviceEventSlot::isEventOneOf (code, enablingEvents))
     {
         setGridEnabled (true);
 

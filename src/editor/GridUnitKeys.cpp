@@ -18,7 +18,7 @@ bool GridUnitContent::deleteSelectedBlock()
         return false;
 
     if (devices != nullptr && ! devices->getOperations().deleteBlock.isRunning())
-        devices->startDeleteBlock (row + column * numRows);
+        devices->getBlocks().startDeleteBlock (row + column * numRows);
 
     setReselectCell (row, column);
     return true;
@@ -32,7 +32,7 @@ bool GridUnitContent::resetSelectedBlock()
         return false;
 
     if (devices != nullptr && ! devices->getOperations().resetBlock.isRunning())
-        devices->startResetBlock (id);
+        devices->getBlocks().startResetBlock (id);
 
     return true;
 }

@@ -155,7 +155,7 @@ void GridUnitMoves::previewMove (int first, int code, int distance)
     juce::Array<GridRoutingEntry> routing;
 
     if (owner.devices != nullptr)
-        owner.devices->getGridRouting (routing);
+        owner.devices->getRecords().getGridRouting (routing);
 
     for (auto& entry : routing)
         entry.inputMask = 0;
@@ -216,7 +216,7 @@ void GridUnitMoves::showRoutingPreview (const juce::Array<GridRoutingEntry>& rou
         {
             GridBlockRecord record;
 
-            if (owner.devices->getGridCell (cell, record) && record.getBlockId() != 0)
+            if (owner.devices->getRecords().getGridCell (cell, record) && record.getBlockId() != 0)
                 records.emplace (record.getBlockId(), record);
         }
     }

@@ -29,7 +29,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
     DeviceVersionInfo version;
 
     if (deviceManager != nullptr)
-        deviceManager->getVersionInfo (version, true);
+        deviceManager->getIdentity().getVersionInfo (version, true);
 
     const FirmwareVersion firmware { version.major, version.minor };
 

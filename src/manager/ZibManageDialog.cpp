@@ -21,7 +21,7 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (! isVisible())
             return;
 
-        const auto code = devices->getEventCode();
+        const auto code = devices->getEvents().getEventCode();
 
         if (code == DeviceEvent::refreshCabinetNamesStarted || code == DeviceEvent::changePresetStarted)
             controlsEnabled = false;

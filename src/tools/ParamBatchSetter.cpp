@@ -50,7 +50,7 @@ void ParamBatchSetter::start (const ParamEdit& edit, int channelSelector)
     waitingForNames = true;
 
     if (! devices->getOperations().refreshPresetNames.isRunning())
-        devices->startRefreshPresetNames();
+        devices->getNames().startRefreshPresetNames();
 }
 
 int ParamBatchSetter::getExpectedPresetCount() const
@@ -60,14 +60,14 @@ int ParamBatchSetter::getExpectedPresetCount() const
 
     DeviceVersionInfo version;
     DeviceSystemInfo system;
-    devices->getVersionInfo (version, false);
-    const auto systemValid = devices->getSystemInfo (system);
+    devices->getIdentity().getVersionInfo (version, false);
+    const auto systemValid = devices->getIdentity().getSystemInfo (system);
     return getPresetCountForModel (version, systemValid ? &system : nullptr);
 }
 
 void ParamBatchSetter::readPresetNames()
 {
-    devices->getPresetNames (presetNames, false);
+    devices->getNames().getPresetNames (presetNames, false);
 }
 
 void ParamBatchSetter::showPresetPicker (bool refresh)
@@ -77,7 +77,7 @@ void ParamBatchSetter::showPresetPicker (bool refresh)
 
     int selected = 0;
 
-    if (devices == nullptr || ! devices->getPresetNumber (selected))
+    if (devices == nullptr || ! devices->getRecords().getPresetNumber (selected))
         selected = 0;
 
     juce::StringArray numbers;
@@ -126,7 +126,7 @@ void ParamBatchSetter::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (devices != nullptr && source == devices)
     {
-        if (devices->getEventCode() == DeviceEvent::refreshPresetNamesEnded && waitingForNames)
+        if (devices->getEvents().getEventCode() == DeviceEvent::refreshPresetNamesEnded && waitingForNames)
         {
             waitingForNames = false;
             showPresetPicker (true);
@@ -157,7 +157,7 @@ void ParamBatchSetter::takeAnswer()
                 presets.addIfNotAlreadyThere (value);
 
         if (! presets.isEmpty())
-            devices->startBatchSetParameter (presets, batchChannel, batchEdit);
+            devices->getPresets().startBatchSetParameter (presets, batchChannel, batchEdit);
     }
 
     releasePicker();

@@ -22,10 +22,17 @@ int getInstanceIndex (juce::uint16 blockId)
     const auto firstId = getFirstEffectIdOfType (type);
     return type >= BlockType::first && type <= BlockType::last && firstId >= 0 ? blockId - firstId : 0;
 }
+
+/** The grid records of the program's device manager; null without one. */
+PresetGridRecords* getProgramRecords()
+{
+    auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
+    return devices != nullptr ? &devices->getRecords() : nullptr;
+}
 } // namespace
 
 QuickBuildPanel::QuickBuildPanel()
-    : devices (KR5DeviceManager::getInstanceWithoutCreating()),
+    : records (getProgramRecords()),
       skin (KR5SkinManager::getInstanceWithoutCreating())
 {
     readSkin();
@@ -85,12 +92,12 @@ void QuickBuildPanel::rebuildBlockList()
 {
     blockList.clear();
 
-    if (devices == nullptr)
+    if (records == nullptr)
         return;
 
     for (int id = firstOfferedBlockId; id <= Ded3DeviceManager::highestBlockId; ++id)
     {
-        if (! devices->isBlockAvailable (id))
+        if (! records->isBlockAvailable (id))
             continue;
 
         SortedBlockEntry entry;
@@ -150,7 +157,7 @@ void QuickBuildPanel::refreshAvailability()
 void QuickBuildPanel::updateAvailability (Z3BlockComponent& button)
 {
     const auto blockId = button.getBlockId();
-    const auto available = blockId != 0 && devices != nullptr && devices->findBlockCell (blockId) == -1;
+    const auto available = blockId != 0 && records != nullptr && records->findBlockCell (blockId) == -1;
 
     if (available != button.isAvailable() || button.isRefreshForced())
     {

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class Ded3DeviceManager;
+class PresetGridRecords;
 class SkinManager;
 
 /**
@@ -69,7 +69,7 @@ private:
     void fillButton (Z3BlockComponent& button, juce::uint16 blockId);
     void updateAvailability (Z3BlockComponent& button);
 
-    Ded3DeviceManager* devices = nullptr;
+    PresetGridRecords* records = nullptr;
     SkinManager* skin = nullptr;
 
     SortedBlockList blockList;

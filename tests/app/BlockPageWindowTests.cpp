@@ -32,12 +32,12 @@ struct BlockPageWindowTest : public SimulatedWindowTest
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
-                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
                                            && app->getCommandTarget()->isReady() && editor->isEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));
 
-        ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+        ASSERT_TRUE (devices->getNames().startQueryAllParamDefinitions());
         ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
         ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
     }

@@ -95,7 +95,7 @@ struct CommandTargetTest : public SimulatedWindowTest
         target = app->getCommandTarget();
         ASSERT_NE (target, nullptr);
         ASSERT_TRUE (settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); }));
-        ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && devices->isStatusValid() && target->isReady(); }, 3000));
+        ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady(); }, 3000));
         ASSERT_TRUE (tickUntil ([this] { return gridHolds (ampCell(), amp1); }));
     }
 
@@ -105,7 +105,7 @@ struct CommandTargetTest : public SimulatedWindowTest
     bool gridHolds (int cell, int blockId) const
     {
         GridBlockRecord record;
-        return devices->getGridCell (cell, record) && record.getBlockId() == blockId;
+        return devices->getRecords().getGridCell (cell, record) && record.getBlockId() == blockId;
     }
 
     /** Places a block on the simulated KR5 and waits until the editor's grid has its record. */
@@ -153,8 +153,8 @@ struct CommandTargetTest : public SimulatedWindowTest
 
     bool dispatchEvent (int code)
     {
-        devices->postEvent (code, 0, 0);
-        devices->dispatchPendingEvent();
+        devices->getEvents().postEvent (code, 0, 0);
+        devices->getEvents().dispatchPendingEvent();
         return target->isReady();
     }
 };
@@ -239,7 +239,7 @@ TEST_F (CommandTargetTest, ANameRefreshLeavesOnlyPauseActiveUntilItEnds)
     ASSERT_GT (before.size(), 100);
 
     device->setReplyLatencyMs (200);
-    ASSERT_TRUE (devices->startRefreshPresetNames());
+    ASSERT_TRUE (devices->getNames().startRefreshPresetNames());
     ASSERT_TRUE (tickUntil ([this] { return ! target->isReady(); }));
     EXPECT_EQ (activeCommands(), juce::Array<int> ({ CommandTables::pauseCommunications }));
 
@@ -379,7 +379,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
 
     content->getEditorPanel()->showBlock (0, false);
     device->frontPanelSelectChannel (amp1, 2);
-    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getGridCell (ampCell(), r) && r.getChannel() == 2; }));
+    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getRecords().getGridCell (ampCell(), r) && r.getChannel() == 2; }));
     select (chainRow, ampColumn);
 
     for (auto id : { 2408, 2409, 2411, 2416, 2414, 1206 })
@@ -393,7 +393,7 @@ TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)
     EXPECT_EQ (stateOf (2410).name, "Channel C");
 
     device->setBlockChannelCount (amp1, 6);
-    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getGridCell (ampCell(), r) && r.getChannelCount() == 6; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { GridBlockRecord r; return devices->getRecords().getGridCell (ampCell(), r) && r.getChannelCount() == 6; }, 3000));
 
     for (auto id : { 2412, 2413, 2417, 2448 })
         EXPECT_TRUE (stateOf (id).active) << id << " on a 6-channel block";
@@ -457,7 +457,7 @@ TEST_F (CommandTargetTest, SceneCommandsFollowTheCurrentScene)
     ASSERT_TRUE (tickUntil ([this]
     {
         PresetStatus status;
-        return devices->getPresetStatus (status) && status.getScene() == 2 && status.getSceneName (2).contains ("Lead");
+        return devices->getRecords().getPresetStatus (status) && status.getScene() == 2 && status.getSceneName (2).contains ("Lead");
     }, 3000));
 
     EXPECT_FALSE (stateOf (1605).active);
@@ -470,7 +470,7 @@ TEST_F (CommandTargetTest, SceneCommandsFollowTheCurrentScene)
     EXPECT_EQ (stateOf (1109).name, "Scene 1: Scene 1");
 
     ASSERT_TRUE (device->frontPanelChangeScene (7));
-    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getPresetStatus (s) && s.getScene() == 7; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getRecords().getPresetStatus (s) && s.getScene() == 7; }, 3000));
     EXPECT_FALSE (stateOf (2489).active);
     EXPECT_TRUE (stateOf (1116).ticked);
 }
@@ -523,7 +523,7 @@ TEST_F (CommandTargetTest, InsertingAShuntFailsWithAllSixtyFourOnTheGrid)
     ASSERT_TRUE (tickUntil ([this]
     {
         juce::Array<GridRoutingEntry> routing;
-        devices->getGridRouting (routing);
+        devices->getRecords().getGridRouting (routing);
         int shunts = 0;
 
         for (const auto& entry : routing)
@@ -590,7 +590,7 @@ TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusAtTheSkinsRectangle)
 TEST_F (CommandTargetTest, ThePresetMenuHasTheRecentPresets)
 {
     auto& model = menuBar();
-    devices->clearRecentPresets();
+    devices->getNames().clearRecentPresets();
 
     auto menu = model.getMenuForIndex (0, "Preset");
     auto items = itemsOf (menu);
@@ -616,9 +616,9 @@ TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
 {
     app->getConfiguration()->setPromptEdited (true);
     ASSERT_TRUE (device->frontPanelEditValue (amp1, 1, 0, 0.5f));
-    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getPresetStatus (s) && s.isEdited(); }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getRecords().getPresetStatus (s) && s.isEdited(); }, 3000));
 
-    devices->loadRecentPresets ("3,");
+    devices->getNames().loadRecentPresets ("3,");
     const auto presetMenu = menuBar().getMenuForIndex (0, "Preset");
     const auto presetItems = itemsOf (presetMenu);
     const auto items = itemsOf (*findItem (presetItems, "Recent Presets")->subMenu);
@@ -627,7 +627,7 @@ TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
     prompts.queueAnswer (1); // Cancel
     menuBar().menuItemSelected (items[0].id, 0);
     ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.text, Ded3DeviceManager::changePresetQuestion);
+    EXPECT_EQ (prompts.shown[0].prompt.text, PresetStarters::changePresetQuestion);
     EXPECT_FALSE (devices->getOperations().changePreset.isRunning());
 
     prompts.queueAnswer (0);

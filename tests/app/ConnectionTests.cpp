@@ -44,7 +44,7 @@ struct EventRecorder final : public juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
         int first = 0, second = 0;
-        events.add (devices.getEvent (first, second));
+        events.add (devices.getEvents().getEvent (first, second));
     }
 };
 
@@ -100,26 +100,26 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 
     DeviceVersionInfo version;
-    ASSERT_TRUE (devices->getVersionInfo (version, false));
+    ASSERT_TRUE (devices->getIdentity().getVersionInfo (version, false));
     EXPECT_EQ (version.major, 12);
 
-    auto* polling = devices->getPollingThread();
+    auto* polling = devices->getWorkers().getPollingThread();
     ASSERT_NE (polling, nullptr);
     EXPECT_EQ (polling->getThreadName(), "PollingThread");
     EXPECT_EQ (polling->getJobCode(), 1);
     EXPECT_TRUE (polling->isThreadRunning());
 
-    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); })) << "polling reaches the model";
+    ASSERT_TRUE (tickUntil ([this] { return devices->getRecords().isStatusValid(); })) << "polling reaches the model";
 
     const auto initializationEnded = devices->getOperations().initialization.getEndEvent();
     ASSERT_TRUE (tickUntil ([&] { return sawEvent (initializationEnded); }));
-    EXPECT_EQ (devices->getScratchCabinets().size(), 16) << "the scratchpad cabinets were read";
-    EXPECT_TRUE (devices->isBlockAvailable (37)) << "the effects pool was built";
+    EXPECT_EQ (devices->getCabinets().getScratchCabinets().size(), 16) << "the scratchpad cabinets were read";
+    EXPECT_TRUE (devices->getRecords().isBlockAvailable (37)) << "the effects pool was built";
 
     // The tick that handles the end of identification also starts the queued job, so look at
     // the queue between the two.
-    devices->postEvent (DeviceEvent::queryDeviceVersionEnded, 1, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (DeviceEvent::queryDeviceVersionEnded, 1, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_EQ (window->getLinkSupervisor().getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
 }
 
@@ -203,13 +203,13 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
-    EXPECT_FALSE (devices->isStatusValid());
+    EXPECT_FALSE (devices->getRecords().isStatusValid());
     EXPECT_FALSE (exchange->isVisible()) << "the exchange window closes with the link";
     EXPECT_FALSE (exchange->isOpenForDevice());
     EXPECT_TRUE (app->getConfiguration()->getExchangeWindowState().isNotEmpty());
     EXPECT_TRUE (tickUntil ([this]
                             {
-                                auto* polling = devices->getPollingThread();
+                                auto* polling = devices->getWorkers().getPollingThread();
                                 return polling == nullptr || ! polling->isThreadRunning();
                             }))
         << "polling stops with the link";
@@ -426,7 +426,7 @@ TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
 
     device->refuseNextInsert();
-    ASSERT_TRUE (devices->insertBlock (cellOf (0, 7), 74));
+    ASSERT_TRUE (devices->getBlocks().insertBlock (cellOf (0, 7), 74));
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
 
     EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to add block: Insufficient CPU %.");
@@ -468,7 +468,7 @@ TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
 
 TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
 {
-    ASSERT_TRUE (tickUntil ([this] { return devices->isStatusValid(); }));
+    ASSERT_TRUE (tickUntil ([this] { return devices->getRecords().isStatusValid(); }));
     auto& commands = app->getCommandManager();
 
     ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::pauseCommunications, false));

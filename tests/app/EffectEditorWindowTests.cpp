@@ -43,7 +43,7 @@ struct EditorWindowTest : public SimulatedWindowTest
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
-                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
                                            && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));
@@ -248,7 +248,7 @@ struct EditorPageWindowTest : public EditorWindowTest
         EditorWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
         device->setReplyLatencyMs (0);
-        ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+        ASSERT_TRUE (devices->getNames().startQueryAllParamDefinitions());
         ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
         ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
     }

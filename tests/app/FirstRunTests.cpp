@@ -19,7 +19,7 @@ struct EventLog final : public juce::ChangeListener
 {
     explicit EventLog (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
     ~EventLog() override { devices.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEventCode()); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEvents().getEventCode()); }
     bool contains (int code) const { return std::find (codes.begin(), codes.end(), code) != codes.end(); }
 
     Ded3DeviceManager& devices;

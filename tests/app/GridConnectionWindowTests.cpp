@@ -33,7 +33,7 @@ struct GridConnectionWindowTest : public SimulatedWindowTest
 
     bool settled() const
     {
-        return devices->isDeviceReady() && devices->isStatusValid() && app->getCommandTarget()->isReady()
+        return devices->isDeviceReady() && devices->getRecords().isStatusValid() && app->getCommandTarget()->isReady()
                && devices->getRunningOperations().isEmpty();
     }
 

@@ -106,7 +106,7 @@ struct LinkSupervisorTest : public ::testing::Test
         engine.getPortManager().addPortProvider (device);
         engine.getPortManager().addPortProvider (busyPorts);
         engine.scanPorts();
-        devices.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        devices.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
         devices.setPortLock (&portLock);
         settings.setMidiIn ("KR5");
         settings.setMidiOut ("KR5");
@@ -127,9 +127,9 @@ struct LinkSupervisorTest : public ::testing::Test
     {
         devices.removeChangeListener (link.get());
         link.reset();
-        devices.signalWorkerThreadsToExit();
+        devices.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        devices.stopWorkerThreads();
+        devices.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (busyPorts);
         engine.getPortManager().removePortProvider (device);
@@ -168,7 +168,7 @@ struct LinkSupervisorTest : public ::testing::Test
     /** Ticks until the device is identified and initialised, with nothing running. */
     void connect()
     {
-        ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid() && devices.getRunningOperations().isEmpty(); }));
+        ASSERT_TRUE (tickUntil ([this] { return devices.getRecords().isStatusValid() && devices.getRunningOperations().isEmpty(); }));
         ASSERT_TRUE (link->isConnected());
     }
 
@@ -186,7 +186,7 @@ struct LinkSupervisorTest : public ::testing::Test
         version.model = (juce::uint8) model;
         version.major = major;
         version.minor = minor;
-        devices.setDeviceVersion (version);
+        devices.getIdentity().setDeviceVersion (version);
     }
 };
 } // namespace
@@ -198,17 +198,17 @@ TEST_F (LinkSupervisorTest, OpensThePortsIdentifiesAndInitialisesTheDevice)
 
     EXPECT_TRUE (host.linkShownUp);
     EXPECT_TRUE (portLock.isHeld()) << "identification takes the port lock";
-    EXPECT_TRUE (devices.isFirmwareValid());
+    EXPECT_TRUE (devices.getIdentity().isFirmwareValid());
     EXPECT_EQ (devices.getOperations().initialization.getState(), QelStateMachine::complete);
-    ASSERT_NE (devices.getPollingThread(), nullptr);
-    EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
+    ASSERT_NE (devices.getWorkers().getPollingThread(), nullptr);
+    EXPECT_TRUE (devices.getWorkers().getPollingThread()->isThreadRunning());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 
     device.unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! link->isConnected(); }));
     EXPECT_EQ (host.linkDrops, 1);
     EXPECT_FALSE (host.linkShownUp);
-    EXPECT_FALSE (devices.isStatusValid()) << "the model stops following a dropped link";
+    EXPECT_FALSE (devices.getRecords().isStatusValid()) << "the model stops following a dropped link";
 }
 
 TEST_F (LinkSupervisorTest, ClosedPortsAreTriedAgainAboutOnceASecond)
@@ -323,7 +323,7 @@ TEST_F (LinkSupervisorTest, APortPairInUseForgetsThePortsAndSaysWhy)
     link->tryOpenConfiguredPorts();
     ASSERT_TRUE (engine.isInputOpen());
 
-    devices.postEvent (DeviceEvent::portLockFailed, 0, 0);
+    devices.getEvents().postEvent (DeviceEvent::portLockFailed, 0, 0);
     tick();
 
     EXPECT_TRUE (settings.getMidiIn().isEmpty());
@@ -362,14 +362,14 @@ TEST_F (LinkSupervisorTest, AnUnplugDuringIdentificationAndAReplugLaterEndInAPol
     const auto replugged = clock.now();
     EXPECT_FALSE (host.identifiedShown);
 
-    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, 5000 / 33))
+    ASSERT_TRUE (tickUntil ([this] { return devices.getRecords().isStatusValid(); }, 5000 / 33))
         << "polling resumes within a few seconds; requests sent: " << device.getRequestLog().size();
     EXPECT_LT (clock.now() - replugged, 5000u);
-    EXPECT_TRUE (devices.isFirmwareValid());
+    EXPECT_TRUE (devices.getIdentity().isFirmwareValid());
     EXPECT_TRUE (devices.isDeviceReady());
     EXPECT_TRUE (host.identifiedShown);
-    ASSERT_NE (devices.getPollingThread(), nullptr);
-    EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
+    ASSERT_NE (devices.getWorkers().getPollingThread(), nullptr);
+    EXPECT_TRUE (devices.getWorkers().getPollingThread()->isThreadRunning());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
     EXPECT_TRUE (notices.takeAll().empty());
 }
@@ -409,7 +409,7 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
     EXPECT_GT (clock.now() - failedAt, LinkSupervisor::portRetryMilliseconds);
     EXPECT_TRUE (link->isConnected());
     EXPECT_FALSE (host.identifiedShown);
-    EXPECT_FALSE (devices.isStatusValid());
+    EXPECT_FALSE (devices.getRecords().isStatusValid());
     EXPECT_EQ (takeNotices(), 1u) << "a retry does not repeat the message";
 
     device.clearFaults();
@@ -418,14 +418,14 @@ TEST_F (LinkSupervisorTest, IdentificationIsTriedAgainUntilTheSystemInformationI
     // initialisation follow, and their requests take more ticks in the slower sanitizer builds.
     const auto clearedAt = clock.now();
     const auto bound = SysExTransaction::defaultTimeoutMs + 6000;
-    ASSERT_TRUE (tickUntil ([this] { return devices.isStatusValid(); }, (int) bound / 33))
+    ASSERT_TRUE (tickUntil ([this] { return devices.getRecords().isStatusValid(); }, (int) bound / 33))
         << "polling resumes within a few seconds of the fault clearing";
     EXPECT_LT (clock.now() - clearedAt, bound);
     EXPECT_TRUE (devices.isDeviceReady());
     EXPECT_TRUE (host.identifiedShown);
     EXPECT_GT (device.getRequestLog().size(), 0);
-    ASSERT_NE (devices.getPollingThread(), nullptr);
-    EXPECT_TRUE (devices.getPollingThread()->isThreadRunning());
+    ASSERT_NE (devices.getWorkers().getPollingThread(), nullptr);
+    EXPECT_TRUE (devices.getWorkers().getPollingThread()->isThreadRunning());
     EXPECT_EQ (takeNotices(), 1u);
 }
 
@@ -505,7 +505,7 @@ TEST_F (LinkSupervisorTest, PortsLostWhilePausedResumeSoTheLinkCanReturn)
     EXPECT_FALSE (engine.isCommPaused());
 
     device.replug();
-    EXPECT_TRUE (tickUntil ([this] { return link->isConnected() && devices.isStatusValid(); }));
+    EXPECT_TRUE (tickUntil ([this] { return link->isConnected() && devices.getRecords().isStatusValid(); }));
 }
 
 //==============================================================================
@@ -530,7 +530,7 @@ TEST_F (LinkSupervisorTest, DeferredJobsAreQueuedOnceAndRunOneAtATime)
     link->startNextPendingJob();
     EXPECT_EQ (link->getQueuedCodes().size(), 1) << "the running job keeps the next one waiting";
 
-    devices.postEvent (devices.getOperations().queryAllParamDefinitions.getEndEvent(), 1, 0);
+    devices.getEvents().postEvent (devices.getOperations().queryAllParamDefinitions.getEndEvent(), 1, 0);
     tick();
     EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions) << "its end event freed the queue";
     EXPECT_TRUE (link->getQueuedCodes().isEmpty());
@@ -563,12 +563,12 @@ TEST_F (LinkSupervisorTest, AFailedDefinitionsQueryFreesTheQueueOnceItNoLongerRu
     link->startNextPendingJob();
     ASSERT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions);
 
-    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    devices.getEvents().postEvent (DeviceEvent::operationFailed, 0, 0);
     tick();
     EXPECT_EQ (link->getCurrentCode(), LinkSupervisor::queryAllParamDefinitions) << "another operation failed";
 
     devices.getOperations().queryAllParamDefinitions.finish (QelStateMachine::failed);
-    devices.postEvent (DeviceEvent::operationFailed, 0, 0);
+    devices.getEvents().postEvent (DeviceEvent::operationFailed, 0, 0);
     tick();
     EXPECT_EQ (link->getCurrentCode(), 0);
 }
@@ -580,13 +580,13 @@ TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateC
     link->addPendingCode (LinkSupervisor::softwareUpdateCheck);
     setVersion (SimulatedKR5::model, 3, 0);
 
-    devices.postEvent (devices.getOperations().queryDeviceVersion.getEndEvent(), 1, 0);
-    devices.dispatchPendingEvent();
+    devices.getEvents().postEvent (devices.getOperations().queryDeviceVersion.getEndEvent(), 1, 0);
+    devices.getEvents().dispatchPendingEvent();
 
     EXPECT_EQ (link->getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
     EXPECT_TRUE (devices.getOperations().initialization.isRunning());
-    ASSERT_NE (devices.getPollingThread(), nullptr);
-    EXPECT_EQ (devices.getPollingThread()->getThreadName(), "PollingThread");
+    ASSERT_NE (devices.getWorkers().getPollingThread(), nullptr);
+    EXPECT_EQ (devices.getWorkers().getPollingThread()->getThreadName(), "PollingThread");
 }
 
 //==============================================================================
@@ -650,7 +650,7 @@ TEST_F (LinkSupervisorTest, OldFirmwareIsRefusedAndThePortsForgotten)
 
     EXPECT_FALSE (portsOpen()) << "no retry after a refusal";
     EXPECT_FALSE (devices.getOperations().initialization.isRunning());
-    EXPECT_EQ (devices.getPollingThread(), nullptr);
+    EXPECT_EQ (devices.getWorkers().getPollingThread(), nullptr);
 }
 
 TEST_F (LinkSupervisorTest, NoLinkChangeIsAppliedWhileTheUpdateWindowShows)

@@ -384,20 +384,20 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     ASSERT_EQ (window->getLinkSupervisor().getCurrentCode(), LinkSupervisor::queryAllParamDefinitions);
 
     devices->addChangeListener (&probe);
-    devices->postEvent (DeviceEvent::queryAllParamDefinitionsEnded, 1, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (DeviceEvent::queryAllParamDefinitionsEnded, 1, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_EQ (probe.codeSeen, LinkSupervisor::queryAllParamDefinitions) << "heard before the window";
     EXPECT_EQ (window->getLinkSupervisor().getCurrentCode(), 0) << "then the window finished the job";
 
-    devices->postEvent (DeviceEvent::initializationStarted, 1, 1);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (DeviceEvent::initializationStarted, 1, 1);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (probe.targetWasReady) << "heard before the command target";
     EXPECT_FALSE (app->getCommandTarget()->isReady());
     EXPECT_FALSE (content->getPreferencesDialog()->arePagesEnabled());
     EXPECT_FALSE (content->getEditorPanel()->areControlsEnabled());
 
-    devices->postEvent (DeviceEvent::initializationEnded, 1, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (DeviceEvent::initializationEnded, 1, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (app->getCommandTarget()->isReady());
     EXPECT_TRUE (content->getPreferencesDialog()->arePagesEnabled());
     devices->removeChangeListener (&probe);
@@ -409,8 +409,8 @@ TEST_F (MainContentTest, TheManagerFollowsItsScanDialogAndTheDevice)
     auto* manager = content->getManageDialog();
     manager->setVisible (true);
 
-    devices->postEvent (DeviceEvent::refreshCabinetNamesStarted, 1, 1);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (DeviceEvent::refreshCabinetNamesStarted, 1, 1);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (manager->areControlsEnabled());
 
     content->getBrowserChooser()->setVisible (true);

@@ -175,7 +175,7 @@ TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
     EXPECT_EQ (prompts.texts(), juce::StringArray ("Please close Manage Presets/Cabs before exiting the application."));
 
     manager->setVisible (false);
-    app->getDeviceManager()->getRecentPresets().fromString ("12,7,3,");
+    app->getDeviceManager()->getNames().getRecentPresets().fromString ("12,7,3,");
     settings->setMainWindowState ({});
 
     EXPECT_TRUE (window->canQuit());
@@ -213,7 +213,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
     window->getLinkSupervisor().tryOpenConfiguredPorts();
     ASSERT_TRUE (midi->getPortManager().isInputOpen());
 
-    app->getDeviceManager()->postEvent (DeviceEvent::portLockFailed, 0, 0);
+    app->getDeviceManager()->getEvents().postEvent (DeviceEvent::portLockFailed, 0, 0);
     window->tick();
     EXPECT_FALSE (midi->getPortManager().isInputOpen());
     EXPECT_EQ (prompts.texts().size(), 1);

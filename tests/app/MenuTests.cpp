@@ -84,7 +84,7 @@ struct MenuTest : public AppTest
         for (int cell = 0; cell < blockIds.size(); ++cell)
             status.setRoutingEntry (cell, { (juce::uint16) blockIds[cell], 0 });
 
-        devices->setPresetStatus (status);
+        devices->getRecords().setPresetStatus (status);
     }
 };
 } // namespace
@@ -92,7 +92,7 @@ struct MenuTest : public AppTest
 TEST_F (MenuTest, InsertMenuGroupsInstancesAndDisablesBlocksOnTheGrid)
 {
     for (auto id : { 37, 42, 58, 59, 110, 62 })
-        devices->setBlockAvailable (id, true);
+        devices->getRecords().setBlockAvailable (id, true);
 
     putOnGrid ({ 59 });
     const auto items = listItems (*app->buildInsertBlockMenu());
@@ -131,7 +131,7 @@ TEST_F (MenuTest, InsertMenuGroupsInstancesAndDisablesBlocksOnTheGrid)
 TEST_F (MenuTest, InsertMenuItemsAreListedButDisabledWhileInsertingIsDisabled)
 {
     for (auto id : { 58, 59, 110 })
-        devices->setBlockAvailable (id, true);
+        devices->getRecords().setBlockAvailable (id, true);
 
     app->setCommandTarget (app->getCommandTarget()); // no cell selected, no device
     const auto items = listItems (*app->buildInsertBlockMenu());
@@ -205,7 +205,7 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     add (10, "Crunch", 2);
     const auto reverbA = add (12, "Hall A", 3);
     add (1, "Global stuff", 4); // types 0-6 are never listed
-    devices->setBlockAvailable (66, true); // Reverb 1 is free for a recall
+    devices->getRecords().setBlockAvailable (66, true); // Reverb 1 is free for a recall
 
     const auto menu = app->buildLibraryMenu();
     const auto items = listItems (*menu);
@@ -229,14 +229,14 @@ TEST_F (MenuTest, InsertAndLibraryItemsAreGreyedWithoutASelectedCellOnALink)
     app->setCommandTarget (app->getCommandTarget());
 
     for (auto id : { 37, 58, 59, 110 })
-        devices->setBlockAvailable (id, true);
+        devices->getRecords().setBlockAvailable (id, true);
 
     auto* library = app->getBlockLibraryManager();
     auto entry = std::make_unique<BlockLibraryEntry>();
     entry->effectType = 12;
     entry->name = "Hall A";
     library->insertEntry (std::move (entry));
-    devices->setBlockAvailable (66, true);
+    devices->getRecords().setBlockAvailable (66, true);
 
     int listed = 0;
     std::function<void (const std::vector<MenuItem>&)> expectAllGreyed = [&] (const std::vector<MenuItem>& level)

@@ -164,10 +164,10 @@ TEST_F (PanelRequestTest, ChangingAnEditedPresetAsksThroughThePromptService)
 {
     auto* devices = app->getDeviceManager();
     app->getConfiguration()->setPromptEdited (true);
-    devices->setPresetStatus (editedStatus());
+    devices->getRecords().setPresetStatus (editedStatus());
 
     prompts.queueAnswer (1);
-    devices->startChangePreset (3, true);
+    devices->getPresets().startChangePreset (3, true);
     EXPECT_FALSE (devices->getOperations().changePreset.isRunning()) << "cancelled";
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "The current preset is edited.\nDo you want to change preset?");
@@ -177,7 +177,7 @@ TEST_F (PanelRequestTest, ChangingAnEditedPresetAsksThroughThePromptService)
     EXPECT_TRUE (prompts.shown[0].modal);
 
     prompts.queueAnswer (0);
-    devices->startChangePreset (3, true);
+    devices->getPresets().startChangePreset (3, true);
     EXPECT_TRUE (devices->getOperations().changePreset.isRunning());
     EXPECT_EQ (devices->getOperations().changePreset.numberArg, 3);
 }
@@ -185,16 +185,16 @@ TEST_F (PanelRequestTest, ChangingAnEditedPresetAsksThroughThePromptService)
 TEST_F (AppTest, TheRecentPresetsSurviveAQuitAndAStart)
 {
     ASSERT_TRUE (app->startUp (*builtInArchive()));
-    app->getDeviceManager()->loadRecentPresets ("5,7,");
+    app->getDeviceManager()->getNames().loadRecentPresets ("5,7,");
     ASSERT_TRUE (app->getMainWindow()->canQuit());
     EXPECT_EQ (app->getConfiguration()->getPresetMru(), "5,7,");
     app->shutdown();
 
     // Only the settings file can bring them back.
     app->getConfiguration()->setPresetMru ({});
-    app->getDeviceManager()->clearRecentPresets();
+    app->getDeviceManager()->getNames().clearRecentPresets();
 
     ASSERT_TRUE (app->startUp (*builtInArchive()));
-    EXPECT_EQ (app->getDeviceManager()->getRecentPresets().getPresets(), (juce::Array<int> { 5, 7 }));
+    EXPECT_EQ (app->getDeviceManager()->getNames().getRecentPresets().getPresets(), (juce::Array<int> { 5, 7 }));
     app->shutdown();
 }

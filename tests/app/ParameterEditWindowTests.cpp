@@ -34,7 +34,7 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
-                                    return devices->isDeviceReady() && devices->isStatusValid()
+                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
                                            && app->getCommandTarget()->isReady() && editor->isEnabled()
                                            && devices->getRunningOperations().isEmpty();
                                 }, 3000));
@@ -142,7 +142,7 @@ TEST_F (ParameterEditWindowTest, AChosenDropDownItemIsSentAsItsIdAndStoredInTheD
     // A page's lists are built from the definitions the device described; the program reads them
     // all at once (as after new firmware), so the test does the same before the page is built.
     device->setReplyLatencyMs (0);
-    ASSERT_TRUE (devices->startQueryAllParamDefinitions());
+    ASSERT_TRUE (devices->getNames().startQueryAllParamDefinitions());
     ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
     clickAmp1();

@@ -218,7 +218,7 @@ struct EventCounter final : public juce::ChangeListener
 
     ~EventCounter() override { devices.removeChangeListener (this); }
 
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { count += devices.getEventCode() == code ? 1 : 0; }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { count += devices.getEvents().getEventCode() == code ? 1 : 0; }
 };
 
 /** Clicks the button as a key or an accessibility client would, and lets the click arrive. */
@@ -446,7 +446,7 @@ TEST_F (PreferencesTest, DeviceOperationsDisableTheCategoriesAndPages)
 
     EventCounter presetStarts (*devices, Event::refreshPresetNamesStarted);
     device->setReplyLatencyMs (200);
-    ASSERT_TRUE (devices->startRefreshPresetNames());
+    ASSERT_TRUE (devices->getNames().startRefreshPresetNames());
     ASSERT_TRUE (tickUntil ([this] { return ! dialog().arePagesEnabled(); }));
 
     for (int i = 0; i < dialog().getNumCategories(); ++i)
@@ -473,13 +473,13 @@ TEST_F (PreferencesTest, DeviceOperationsDisableTheCategoriesAndPages)
     EXPECT_EQ (presetStarts.count, 1) << "the click during the refresh started nothing";
 
     // Event 1 enables without refreshing; with the link down the Refresh page goes off again.
-    devices->postEvent (Event::refreshPresetNamesStarted, 0, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (Event::refreshPresetNamesStarted, 0, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (box->isEnabled() && knobButton->isEnabled());
     settings->setKnobTracking (1);
     device->unplug();
-    devices->postEvent (Event::operationFailed, 0, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (Event::operationFailed, 0, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (knobButton->isEnabled());
     EXPECT_TRUE (presetButton->isEnabled()) << "enable all";
     EXPECT_EQ (captionOf (page<PrefsGeneralContent>(), "btnKnobControl"), "Circular Knob Mode") << "no refresh";
@@ -496,7 +496,7 @@ TEST_F (PreferencesTest, APortPairInUseDuringIdentificationOpensTheDialog)
     device->dropRepliesToFunction (SysExFunction::version);
     ASSERT_TRUE (tickUntil ([this] { return devices->isIdentifying() && ! target->isReady(); }, 3000));
 
-    devices->postEvent (Event::portLockFailed, 0, 0);
+    devices->getEvents().postEvent (Event::portLockFailed, 0, 0);
     tick();
     EXPECT_TRUE (dispatchUntil ([this] { return dialog().isVisible(); }));
     EXPECT_EQ (settings->getMidiIn(), "");
@@ -739,15 +739,15 @@ TEST_F (PreferencesTest, OptionBoxesStandInTheirColumnAndStoreTheirFlag)
     EXPECT_TRUE (settings->getDefaultAmpIdeal());
 
     // Initialization disables the boxes, which keep their values.
-    devices->postEvent (Event::initializationStarted, 0, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (Event::initializationStarted, 0, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (amp->isEnabled());
     EXPECT_TRUE (amp->getToggleState());
-    devices->postEvent (Event::queryDeviceVersionStarted, 0, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (Event::queryDeviceVersionStarted, 0, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (amp->isEnabled());
-    devices->postEvent (Event::initializationEnded, 0, 0);
-    devices->dispatchPendingEvent();
+    devices->getEvents().postEvent (Event::initializationEnded, 0, 0);
+    devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (amp->isEnabled());
 
     app->shutdown();

@@ -112,7 +112,7 @@ struct UpdatePromptTest : public AppTest
         version.model = DeviceModel::kr5;
         version.major = major;
         version.minor = minor;
-        app->getDeviceManager()->setDeviceVersion (version);
+        app->getDeviceManager()->getIdentity().setDeviceVersion (version);
     }
 
     /** Serves a newer installable release whose installer the server holds; with the sum given

@@ -31,7 +31,7 @@ TEST_F (RecentPresetBridgeTest, TheMenuShowsTheManagersRecentPresetsWithTheirNam
     for (const auto* name : { "Clean", "Crunch", "Lead" })
         ASSERT_TRUE (effects.addParamValueName (1, 0xFFFF, name));
 
-    devices.loadRecentPresets ("2,0,");
+    devices.getNames().loadRecentPresets ("2,0,");
     juce::PopupMenu menu;
     EXPECT_EQ (RecentPresetMenu::addItems (menu, &devices), 3);
     EXPECT_EQ (itemTexts (menu), juce::StringArray ({ "003: Lead", "001: Clean", "Clear" }));

@@ -15,9 +15,9 @@ using namespace WidgetTesting;
 
 namespace
 {
-constexpr int factoryBank = KR5DeviceManager::factory1CabBank;
-constexpr int userBank = KR5DeviceManager::userCabBank;
-constexpr int scratchBank = KR5DeviceManager::scratchCabBank;
+constexpr int factoryBank = KR5CabinetBanks::factory1CabBank;
+constexpr int userBank = KR5CabinetBanks::userCabBank;
+constexpr int scratchBank = KR5CabinetBanks::scratchCabBank;
 
 /** A cab label over the KR5 device manager of a simulated KR5 that knows the firmware, with
     settings whose folders lie in a temporary folder. */
@@ -53,7 +53,7 @@ protected:
         juce::MemoryBlock sysEx;
         const auto plenex = image.words.size() == (size_t) CabImage::plenexWords;
         DeviceVersionInfo version;
-        kr5.getVersionInfo (version, false);
+        kr5.getIdentity().getVersionInfo (version, false);
         EXPECT_TRUE (plenex ? buildLongCabMessages (image, version.model, 4, 0, sysEx)
                             : buildCabMessages (image, 2, 0, version, nullptr, sysEx));
         return writeFile (name, sysEx);
@@ -74,10 +74,10 @@ protected:
                           {
                               juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                               clock.advance (20);
-                              kr5.dispatchPendingEvent();
+                              kr5.getEvents().dispatchPendingEvent();
                               kr5.runOperations (false);
                               return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0
-                                     && ! kr5.isEventPending();
+                                     && ! kr5.getEvents().isEventPending();
                           });
     }
 
@@ -324,14 +324,14 @@ TEST_F (CabLabelTest, AnExportedCabIsWrittenWithItsExtensionAndImportedIntoAnoth
                                           { return memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 5)); });
     EXPECT_EQ (slot5, expected.words);
 
-    ASSERT_TRUE (kr5.startRefreshCabNames (false));
+    ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
     ASSERT_TRUE (settle());
     juce::String name;
     int kind = -1;
-    ASSERT_TRUE (kr5.getCabName (userBank, 5, name, kind));
+    ASSERT_TRUE (kr5.getCabinets().getCabName (userBank, 5, name, kind));
     EXPECT_EQ (name, "Pattern 4x12");
     EXPECT_EQ (kind, 0);
-    ASSERT_TRUE (kr5.getCabName (userBank, 6, name, kind));
+    ASSERT_TRUE (kr5.getCabinets().getCabName (userBank, 6, name, kind));
     EXPECT_EQ (name, "EMPTY") << "the device's name of an empty slot";
 }
 
@@ -365,7 +365,7 @@ TEST_F (CabLabelTest, AWavIrGoesToTheUserBankAndAPlenexCabToTheScratchpadWhereTh
         EXPECT_EQ (name, c.name);
     }
 
-    ASSERT_TRUE (kr5.startRefreshCabNames (false));
+    ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
     ASSERT_TRUE (settle());
 
     for (const auto& [bank, slot, name] : { std::tuple<int, int, juce::String> { userBank, 7, "Room Mic" },
@@ -417,7 +417,7 @@ TEST_F (CabLabelTest, ExportFailuresAreShownAndACancelledChooserWritesNothing)
     EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
 
     // An export already running refuses another: the label does not wait for it.
-    ASSERT_TRUE (kr5.exportUserCab (userBank, 1));
+    ASSERT_TRUE (kr5.getCabinets().exportUserCab (userBank, 1));
     chooseFromMenu (CabNameLabel::exportItem);
     EXPECT_FALSE (label.isWaitingForExport());
     kr5.getOperations().exportUserCab.finish (QelStateMachine::aborted);

@@ -71,7 +71,7 @@ protected:
                                     juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                     return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0;
                                 }));
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
         return operation.getState() == QelStateMachine::complete;
     }
 

@@ -212,7 +212,7 @@ TEST_F (BlockJobTest, TheLibraryStatusTurnsItsSpinnerWithEachFileAndTellsOfFiles
 TEST_F (BlockJobTest, CopyingAShuntHoldsAnEntryButReadsNothingAndLeavesTheClipboard)
 {
     ASSERT_TRUE (runOperation (ops.blockCopy, block (42)));
-    const auto before = devices.getBlockClipboard();
+    const auto before = devices.getClipboards().getBlockClipboard();
     ASSERT_EQ (before.effectId, 42);
     device.clearRequestLog();
 
@@ -220,8 +220,8 @@ TEST_F (BlockJobTest, CopyingAShuntHoldsAnEntryButReadsNothingAndLeavesTheClipbo
     EXPECT_FALSE (runOperation (ops.blockCopy, block (1030)));
     EXPECT_TRUE (failureReported (events));
     EXPECT_EQ (numReceived(), 0);
-    EXPECT_EQ (devices.getBlockClipboard().effectId, 42);
-    EXPECT_EQ (*devices.getBlockClipboard().getFirstDataBlock(), *before.getFirstDataBlock());
+    EXPECT_EQ (devices.getClipboards().getBlockClipboard().effectId, 42);
+    EXPECT_EQ (*devices.getClipboards().getBlockClipboard().getFirstDataBlock(), *before.getFirstDataBlock());
 
     auto worker = makeWorker();
     EXPECT_FALSE (runJob (*worker, jobCopyBlocks, 1030));
@@ -241,7 +241,7 @@ TEST_F (BlockJobTest, ABlockWhoseRecordReportsNoParametersHasItsDataReadAndNoMod
     device.changeParameters ([] (SimulatedParameters& p) { p.setBlockRecordLength (40); });
 
     ASSERT_TRUE (runOperation (ops.blockCopy, block (amp)));
-    const auto& copied = devices.getBlockClipboard();
+    const auto& copied = devices.getClipboards().getBlockClipboard();
     EXPECT_EQ (copied.effectId, amp);
     EXPECT_EQ (copied.effectType, ampType);
     ASSERT_NE (copied.getFirstDataBlock(), nullptr);
@@ -259,7 +259,7 @@ TEST_F (BlockJobTest, AModifierOfAParameterThatCanCarryOneBecomesAKeyedRecordOfI
     attachModifier (amp, 13);
 
     ASSERT_TRUE (runOperation (ops.blockCopy, block (amp)));
-    const auto& copied = devices.getBlockClipboard();
+    const auto& copied = devices.getClipboards().getBlockClipboard();
     EXPECT_EQ (valuesIn (*copied.getFirstDataBlock()), deviceValues (amp));
     ASSERT_EQ (copied.records.size(), 1u);
     EXPECT_EQ (copied.records[0].key, 12);
@@ -275,7 +275,7 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
 {
     place (20, amp);
     ASSERT_TRUE (runOperation (ops.blockCopy, block (42)));
-    const auto before = *devices.getBlockClipboard().getFirstDataBlock();
+    const auto before = *devices.getClipboards().getBlockClipboard().getFirstDataBlock();
 
     const struct
     {
@@ -296,8 +296,8 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
         DeviceEventRecorder events (devices);
         EXPECT_FALSE (runOperationTimingOut (ops.blockCopy, block (amp), c.firstDropped, c.timeOuts));
         EXPECT_TRUE (failureReported (events));
-        EXPECT_EQ (devices.getBlockClipboard().effectId, 42);
-        EXPECT_EQ (*devices.getBlockClipboard().getFirstDataBlock(), before);
+        EXPECT_EQ (devices.getClipboards().getBlockClipboard().effectId, 42);
+        EXPECT_EQ (*devices.getClipboards().getBlockClipboard().getFirstDataBlock(), before);
 
         // What the worker held: the type and the id, no data.
         c.fault();
@@ -321,7 +321,7 @@ TEST_F (BlockJobTest, CopyingAllBlocksTakesTheGridInCellOrderThenTheFixedBlocks)
     ASSERT_TRUE (runOperation (ops.libraryCopyAllBlocks, block (0)));
 
     juce::OwnedArray<BlockLibraryEntry> entries;
-    devices.copyBlockLibraryEntries (entries);
+    devices.getClipboards().copyBlockLibraryEntries (entries);
     std::vector<int> ids;
 
     for (auto* entry : entries)

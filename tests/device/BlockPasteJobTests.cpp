@@ -44,7 +44,7 @@ protected:
     /** Pastes the entry whole into the block (job 14); true when the operation completed. */
     bool pasteBlock (const BlockLibraryEntry& entry, int target)
     {
-        devices.getPasteSource() = entry;
+        devices.getClipboards().getPasteSource() = entry;
         return runOperation (ops.blockPaste, block (target));
     }
 
@@ -56,15 +56,15 @@ protected:
                                        operation.blockId = blockId;
                                        operation.channelArg = channel;
                                    }));
-        ASSERT_TRUE (devices.getChannelClipboard().oneChannel);
-        ASSERT_EQ (devices.getChannelClipboard().channel, channel);
+        ASSERT_TRUE (devices.getClipboards().getChannelClipboard().oneChannel);
+        ASSERT_EQ (devices.getClipboards().getChannelClipboard().channel, channel);
         device.clearRequestLog();
     }
 
     /** Pastes the channel clipboard into a channel of a block (job 15). */
     bool pasteChannel (int target, int channel)
     {
-        devices.getPasteSource() = devices.getChannelClipboard();
+        devices.getClipboards().getPasteSource() = devices.getClipboards().getChannelClipboard();
         return runOperation (ops.channelPaste, packed (target, channel));
     }
 
@@ -141,7 +141,7 @@ TEST_F (BlockPasteTest, AChannelBeyondWhatTheTargetsChannelsLeaveOfTheEntryIsNot
 TEST_F (BlockPasteTest, APasteThatCannotReadWhatItNeedsSendsNothing)
 {
     copyChannel (gate, 1);
-    const auto goodEntry = devices.getChannelClipboard();
+    const auto goodEntry = devices.getClipboards().getChannelClipboard();
     auto garbled = goodEntry;
     garbled.dataBlocks.front().removeSection (10, 5);
 
@@ -163,7 +163,7 @@ TEST_F (BlockPasteTest, APasteThatCannotReadWhatItNeedsSendsNothing)
         SCOPED_TRACE (c.name);
         c.fault();
         device.clearRequestLog();
-        devices.getPasteSource() = c.entry;
+        devices.getClipboards().getPasteSource() = c.entry;
         EXPECT_FALSE (runOperationTimingOut (ops.channelPaste, packed (secondGate, 3), c.firstDropped, c.timeOuts));
         EXPECT_TRUE (receivedBlockDataMessages().isEmpty());
         EXPECT_EQ (deviceValues (secondGate), countingValues (80, 5000));
@@ -283,7 +283,7 @@ TEST_F (BlockPasteTest, ABlockCopiedWithItsModifierIsPastedWholeIntoAnotherBlock
     setDeviceValues (amp, countingValues (592, 20000));
 
     ASSERT_TRUE (runOperation (ops.blockCopy, block (amp)));
-    ASSERT_TRUE (pasteBlock (devices.getBlockClipboard(), secondAmp));
+    ASSERT_TRUE (pasteBlock (devices.getClipboards().getBlockClipboard(), secondAmp));
 
     EXPECT_EQ (deviceValues (secondAmp), deviceValues (amp));
     const auto pastedModifier = modifierOf (secondAmp, 21);

@@ -46,7 +46,7 @@ TEST_F (BundleStepTest, ExportLeavesTheEditedPresetWithTheDeviceFieldsInTheBundl
     ASSERT_TRUE (device.frontPanelChangePreset (7));
     exportEditedPreset();
 
-    const auto& map = devices.getBundleMap();
+    const auto& map = devices.getClipboards().getBundleMap();
     EXPECT_EQ (map.deviceId, SimulatedKR5::model);
     EXPECT_EQ (map.deviceMajor, 12);
     EXPECT_EQ (map.deviceMinor, 0);
@@ -61,7 +61,7 @@ TEST_F (BundleStepTest, ExportLeavesTheEditedPresetWithTheDeviceFieldsInTheBundl
 
     const auto functions = receivedFunctions();
     EXPECT_NE (std::find (functions.begin(), functions.end(), Fn::presetRequest), functions.end());
-    EXPECT_FALSE (devices.isBusyOverlayVisible());
+    EXPECT_FALSE (devices.getEvents().isBusyOverlayVisible());
 }
 
 TEST_F (BundleStepTest, ExportThatCannotReadThePresetLeavesOnlyTheDeviceFields)
@@ -72,7 +72,7 @@ TEST_F (BundleStepTest, ExportThatCannotReadThePresetLeavesOnlyTheDeviceFields)
     clock.advance (10001);
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
 
-    const auto& map = devices.getBundleMap();
+    const auto& map = devices.getClipboards().getBundleMap();
     EXPECT_EQ (map.deviceId, SimulatedKR5::model);
     EXPECT_EQ (map.preset.data.getSize(), 0u);
     EXPECT_TRUE (map.preset.name.isEmpty());
@@ -84,7 +84,7 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
     exportEditedPreset();
     const auto storedBefore = device.getPreset (5);
 
-    auto& map = devices.getBundleMap();
+    auto& map = devices.getClipboards().getBundleMap();
     map.importPreset = true;
     map.preset.location = 5;
     map.cabs.add (makeCabEntry (0, 0, 0, 3, false));
@@ -133,7 +133,7 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
 
 TEST_F (BundleStepTest, ImportWithoutThePresetFlagSendsNothing)
 {
-    devices.getBundleMap().importPreset = false;
+    devices.getClipboards().getBundleMap().importPreset = false;
     device.clearRequestLog();
     ASSERT_TRUE (run (ops.importPresetBundle));
     EXPECT_EQ (ops.importPresetBundle.getState(), QelStateMachine::complete);
@@ -147,16 +147,16 @@ TEST_F (BundleStepTest, DeletingTheDeviceManagerStopsABundleThreadThatWaitsForAR
     kr5->startOperation (&kr5->getOperations().exportPresetBundle);
     ASSERT_TRUE (tickUntil ([&]
                             {
-                                kr5->dispatchPendingEvent();
+                                kr5->getEvents().dispatchPendingEvent();
                                 kr5->runOperations (false);
                                 return numReceived() > 0;
                             }));
 
     // The program's shutdown order: the workers are told to exit, the MIDI engine's final stop lets
     // the request in flight go, then the device manager is deleted.
-    kr5->signalWorkerThreadsToExit();
+    kr5->getWorkers().signalWorkerThreadsToExit();
     engine.stopForShutdown();
     const auto start = juce::Time::getMillisecondCounter();
     kr5.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) Ded3DeviceManager::threadStopTimeoutMs);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) DeviceWorkers::threadStopTimeoutMs);
 }

@@ -82,7 +82,7 @@ TEST_F (CabValueNameTest, NamesAreReadOnlyFromFirmwareThatHasThem)
 {
     addCabValueNames();
     juce::String name;
-    EXPECT_FALSE (kr5.getCabValueName (1, 0, name)) << "before the device is identified";
+    EXPECT_FALSE (kr5.getCabinets().getCabValueName (1, 0, name)) << "before the device is identified";
 
     struct Case
     {
@@ -96,16 +96,16 @@ TEST_F (CabValueNameTest, NamesAreReadOnlyFromFirmwareThatHasThem)
         SCOPED_TRACE (juce::String (c.major) + "." + juce::String (c.minor) + (c.beta ? " beta" : ""));
         device.setFirmwareVersion (c.major, c.minor, c.beta);
         ASSERT_TRUE (identifyKr5());
-        EXPECT_EQ (kr5.supportsCabValueNames(), c.gateOpen);
+        EXPECT_EQ (kr5.getCapabilities().supportsCabValueNames(), c.gateOpen);
 
         name = "kept";
-        EXPECT_EQ (kr5.getCabValueName (3, 0, name), c.gateOpen);
+        EXPECT_EQ (kr5.getCabinets().getCabValueName (3, 0, name), c.gateOpen);
         EXPECT_EQ (name, c.gateOpen ? "Cab type 3" : "kept");
     }
 
-    EXPECT_FALSE (kr5.getCabValueName (0, 1, name)) << "past the end of the list";
-    EXPECT_FALSE (kr5.getCabValueName (4, 0, name)) << "no fifth cabinet type";
-    EXPECT_FALSE (kr5.getCabValueName (-1, 0, name));
+    EXPECT_FALSE (kr5.getCabinets().getCabValueName (0, 1, name)) << "past the end of the list";
+    EXPECT_FALSE (kr5.getCabinets().getCabValueName (4, 0, name)) << "no fifth cabinet type";
+    EXPECT_FALSE (kr5.getCabinets().getCabValueName (-1, 0, name));
 }
 
 TEST_F (CabValueNameTest, ResettingEmptiesTheUserAndSecondListsOnly)
@@ -118,7 +118,7 @@ TEST_F (CabValueNameTest, ResettingEmptiesTheUserAndSecondListsOnly)
         effects.getParamDefinition (Ded3DeviceManager::cabinetBlockId, list)->addValue (2);
     }
 
-    kr5.resetCabNameLists();
+    kr5.getCabinets().resetCabNameLists();
 
     for (const auto list : { Ded3DeviceManager::userCabNamesList, Ded3DeviceManager::secondCabList })
     {

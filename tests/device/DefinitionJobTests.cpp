@@ -223,10 +223,10 @@ TEST_F (DefinitionJobTest, AllDefinitionsFillTheEffectManagerTypeByType)
     device.changeParameters ([] (SimulatedParameters& parameters) { parameters.failBlockRecord (reverb); });
     effects.addParamValueName (62, 0xFFF4, "Forgotten");
 
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
     DeviceEventRecorder events (devices);
-    ASSERT_TRUE (devices.startQueryAllParamDefinitions());
-    EXPECT_FALSE (devices.startQueryAllParamDefinitions()) << "refused while it runs";
+    ASSERT_TRUE (devices.getNames().startQueryAllParamDefinitions());
+    EXPECT_FALSE (devices.getNames().startQueryAllParamDefinitions()) << "refused while it runs";
 
     for (int i = 0; i < 60000 && ! devices.getRunningOperations().isEmpty(); ++i)
     {
@@ -234,7 +234,7 @@ TEST_F (DefinitionJobTest, AllDefinitionsFillTheEffectManagerTypeByType)
         juce::Thread::sleep (1);
     }
 
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
     EXPECT_EQ (ops.queryAllParamDefinitions.getState(), QelStateMachine::complete);
     EXPECT_EQ (events.codes.back(), DeviceEvent::queryAllParamDefinitionsEnded);
 
@@ -284,7 +284,7 @@ TEST_F (DefinitionJobTest, AllDefinitionsFillTheEffectManagerTypeByType)
     EXPECT_EQ (namesOf (1, 0xFFFF).size(), 512);
 
     juce::StringArray presetNames;
-    devices.getPresetNames (presetNames, false);
+    devices.getNames().getPresetNames (presetNames, false);
     EXPECT_EQ (presetNames.size(), 512);
 }
 

@@ -99,7 +99,7 @@ TEST_F (DefinitionsFromDeviceTest, TheDevicesRepliesBecomeItsDefinitionsAndSurvi
     EXPECT_EQ (name, "USA Rhythm");
 
     const auto learnt = EffectTest::DefinitionSnapshot::of (effects);
-    devices.saveEffectDefinitionsCache();
+    devices.getNames().saveEffectDefinitionsCache();
     ASSERT_TRUE (folder["effectDefinitions_12_12p0.cache"].existsAsFile());
 
     effects.clearDefinitions();
@@ -143,16 +143,16 @@ TEST_F (DefinitionsFromDeviceTest, TheCacheIsSavedWhenADefinitionChangedAndWhenT
     effects.setFirmwareVersion (12, 0);
     const auto file = folder["effectDefinitions_12_12p0.cache"];
 
-    devices.saveEffectDefinitionsCache();
+    devices.getNames().saveEffectDefinitionsCache();
     EXPECT_FALSE (file.exists()) << "nothing learnt, nothing saved";
 
     ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
-    devices.saveEffectDefinitionsCache();
+    devices.getNames().saveEffectDefinitionsCache();
     ASSERT_TRUE (file.existsAsFile());
 
     ASSERT_TRUE (effects.readDefinitionsCache (folderText(), SimulatedKR5::model, 12, 0));
     ASSERT_TRUE (file.deleteFile());
-    devices.saveEffectDefinitionsCache();
+    devices.getNames().saveEffectDefinitionsCache();
     EXPECT_FALSE (file.exists()) << "what came from the cache is not saved again";
 
     {
@@ -169,7 +169,7 @@ TEST_F (DefinitionsFromDeviceTest, NoFolderSettingSavesNothing)
     settings.setEffectDefinitionsFolder (juce::File());
     identify();
     ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
-    devices.saveEffectDefinitionsCache();
+    devices.getNames().saveEffectDefinitionsCache();
     EXPECT_TRUE (notices.takeAll().empty());
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
@@ -179,7 +179,7 @@ namespace
 /** The KR5's own device manager beside the fixture's, for its firmware identity gate. */
 struct DeviceVersionTest : public DefinitionsFromDeviceTest
 {
-    ~DeviceVersionTest() override { kr5.stopWorkerThreads(); }
+    ~DeviceVersionTest() override { kr5.getWorkers().stopWorkerThreads(); }
 
     /** What the block editor does once the device has been identified: read the cache of its
         model and firmware, then take its version and, while the identity gate is 0, its identity. */
@@ -189,13 +189,13 @@ struct DeviceVersionTest : public DefinitionsFromDeviceTest
         kr5.startOperation (&identify);
         ASSERT_TRUE (tickUntil ([&]
                                 {
-                                    kr5.dispatchPendingEvent();
+                                    kr5.getEvents().dispatchPendingEvent();
                                     kr5.runOperations (false);
                                     return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
                                 }));
 
         DeviceVersionInfo version;
-        ASSERT_TRUE (kr5.getVersionInfo (version, false));
+        ASSERT_TRUE (kr5.getIdentity().getVersionInfo (version, false));
         effects.readDefinitionsCache (folderText(), version.model, version.major, version.minor);
         effects.setFirmwareVersion (version.major, version.minor);
 
@@ -214,7 +214,7 @@ struct DeviceVersionTest : public DefinitionsFromDeviceTest
         device.setFirmwareBuild ("KR5 build A");
         adoptDevice();
         ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
-        kr5.saveEffectDefinitionsCache();
+        kr5.getNames().saveEffectDefinitionsCache();
 
         effects.setFirmwareVersion (0, 0);
         effects.setFirmwareIdentity (nullptr);

@@ -18,11 +18,11 @@ TEST (DeviceAnswers, OnlyTheKR5KeepsObjectCountersAndBothColourCabNames)
     GenerationDeviceManager generation;
     KR5DeviceManager kr5 { nullptr, nullptr, nullptr };
 
-    EXPECT_FALSE (generation.hasObjectCounters());
-    EXPECT_TRUE (kr5.hasObjectCounters());
+    EXPECT_FALSE (generation.getCapabilities().hasObjectCounters());
+    EXPECT_TRUE (kr5.getCapabilities().hasObjectCounters());
 
-    EXPECT_TRUE (generation.colourCabNamesByResolution (62, nullptr, nullptr));
-    EXPECT_TRUE (kr5.colourCabNamesByResolution (62, nullptr, nullptr));
+    EXPECT_TRUE (generation.getCabinets().colourCabNamesByResolution (62, nullptr, nullptr));
+    EXPECT_TRUE (kr5.getCabinets().colourCabNamesByResolution (62, nullptr, nullptr));
 }
 
 TEST_F (KR5DeviceTest, TheFirmwareIdentityGateOpensOnlyAfterFirmware902)

@@ -143,23 +143,23 @@ TEST (PresetStatus, OnlyARoutingChangeCountsAsAGridChange)
 TEST (DeviceManagerGrid, FindsBlocksOnlyWithAValidStatus)
 {
     KR5DeviceManager devices;
-    EXPECT_EQ (devices.findBlockCell (37), -1);
+    EXPECT_EQ (devices.getRecords().findBlockCell (37), -1);
 
-    devices.setPresetStatus (statusWith ({ { 20, { 37, 0 } }, { 9, { 37, 0 } }, { 50, { 1030, 0 } } }));
+    devices.getRecords().setPresetStatus (statusWith ({ { 20, { 37, 0 } }, { 9, { 37, 0 } }, { 50, { 1030, 0 } } }));
 
-    EXPECT_EQ (devices.findBlockCell (37), 9);
-    EXPECT_EQ (devices.findBlockCell (1030), 50);
-    EXPECT_EQ (devices.findBlockCell (38), -1);
-    EXPECT_EQ (devices.findBlockCell (37 + 0x10000), 9) << "ids compare as 16-bit values";
+    EXPECT_EQ (devices.getRecords().findBlockCell (37), 9);
+    EXPECT_EQ (devices.getRecords().findBlockCell (1030), 50);
+    EXPECT_EQ (devices.getRecords().findBlockCell (38), -1);
+    EXPECT_EQ (devices.getRecords().findBlockCell (37 + 0x10000), 9) << "ids compare as 16-bit values";
 }
 
 TEST (DeviceManagerGrid, CellLinksFollowTheInputMasks)
 {
     KR5DeviceManager devices;
     juce::Array<int> inputs, outputs;
-    EXPECT_FALSE (devices.getCellLinks (20, inputs, outputs));
+    EXPECT_FALSE (devices.getRecords().getCellLinks (20, inputs, outputs));
 
-    devices.setPresetStatus (statusWith ({
+    devices.getRecords().setPresetStatus (statusWith ({
         { 0, { 5, 0x3f } },        // column 0: its mask is never read
         { 20, { 6, 0b000101 } },   // column 3, row 2: fed by cells 12 and 14
         { 27, { 7, 0b000100 } },   // column 4, row 3: fed by row 2
@@ -168,43 +168,43 @@ TEST (DeviceManagerGrid, CellLinksFollowTheInputMasks)
     }));
 
     inputs.clear(); outputs.clear();
-    EXPECT_TRUE (devices.getCellLinks (20, inputs, outputs));
+    EXPECT_TRUE (devices.getRecords().getCellLinks (20, inputs, outputs));
     EXPECT_EQ (inputs, juce::Array<int> ({ 12, 14 }));
     EXPECT_EQ (outputs, juce::Array<int> ({ 27, 29 }));
 
     inputs.clear(); outputs.clear();
-    EXPECT_FALSE (devices.getCellLinks (0, inputs, outputs));
+    EXPECT_FALSE (devices.getRecords().getCellLinks (0, inputs, outputs));
     EXPECT_TRUE (inputs.isEmpty());
 
     inputs.clear(); outputs.clear();
-    EXPECT_TRUE (devices.getCellLinks (83, inputs, outputs));
+    EXPECT_TRUE (devices.getRecords().getCellLinks (83, inputs, outputs));
     EXPECT_EQ (inputs, juce::Array<int> ({ 72, 73, 74, 75, 76, 77 }));
     EXPECT_TRUE (outputs.isEmpty());
 
-    EXPECT_FALSE (devices.getCellLinks (84, inputs, outputs));
-    EXPECT_FALSE (devices.getCellLinks (-1, inputs, outputs));
+    EXPECT_FALSE (devices.getRecords().getCellLinks (84, inputs, outputs));
+    EXPECT_FALSE (devices.getRecords().getCellLinks (-1, inputs, outputs));
 }
 
 TEST (DeviceManagerGrid, BlockRecordsGoToTheirCellOrFixedRecord)
 {
     KR5DeviceManager devices;
-    devices.setPresetStatus (statusWith ({ { 30, { 37, 0 } } }));
+    devices.getRecords().setPresetStatus (statusWith ({ { 30, { 37, 0 } } }));
 
     const auto placed = blockBytes (37);
-    EXPECT_TRUE (devices.placeBlockRecord (GridBlockRecord::fromData (placed.data(), 80)));
-    EXPECT_EQ (devices.getGridRecord (30).getBlockId(), 37);
+    EXPECT_TRUE (devices.getRecords().placeBlockRecord (GridBlockRecord::fromData (placed.data(), 80)));
+    EXPECT_EQ (devices.getRecords().getGridRecord (30).getBlockId(), 37);
 
     const auto fixed = blockBytes (199);
-    EXPECT_TRUE (devices.placeBlockRecord (GridBlockRecord::fromData (fixed.data(), 80)));
-    EXPECT_EQ (devices.getFixedBlockRecord (199).getBlockId(), 199);
-    EXPECT_TRUE (devices.getFixedBlockRecord (2).isEmpty());
+    EXPECT_TRUE (devices.getRecords().placeBlockRecord (GridBlockRecord::fromData (fixed.data(), 80)));
+    EXPECT_EQ (devices.getRecords().getFixedBlockRecord (199).getBlockId(), 199);
+    EXPECT_TRUE (devices.getRecords().getFixedBlockRecord (2).isEmpty());
 
     const auto stray = blockBytes (40);
-    EXPECT_FALSE (devices.placeBlockRecord (GridBlockRecord::fromData (stray.data(), 80)));
+    EXPECT_FALSE (devices.getRecords().placeBlockRecord (GridBlockRecord::fromData (stray.data(), 80)));
 
-    devices.clearGrid();
-    EXPECT_TRUE (devices.getGridRecord (30).isEmpty());
-    EXPECT_TRUE (devices.getFixedBlockRecord (199).isEmpty());
+    devices.getRecords().clearGrid();
+    EXPECT_TRUE (devices.getRecords().getGridRecord (30).isEmpty());
+    EXPECT_TRUE (devices.getRecords().getFixedBlockRecord (199).isEmpty());
 }
 
 TEST (KwSwitchRecord, ANewRecordIsEmptyWithNoOverride)
@@ -260,30 +260,30 @@ TEST (EffectsPool, HoldsTheStandardBlocksAndTheGatedOnes)
 TEST (DeviceManagerPool, RebuildClearsAndUsesTheReportedFirmware)
 {
     KR5DeviceManager devices;
-    devices.setBlockAvailable (41, true);
+    devices.getRecords().setBlockAvailable (41, true);
 
-    devices.setDeviceVersion (firmware (8, 3));
-    devices.rebuildEffectsPool();
+    devices.getIdentity().setDeviceVersion (firmware (8, 3));
+    devices.getRecords().rebuildEffectsPool();
 
-    EXPECT_FALSE (devices.isBlockAvailable (41));
-    EXPECT_TRUE (devices.isBlockAvailable (75));
-    EXPECT_FALSE (devices.isBlockAvailable (202));
+    EXPECT_FALSE (devices.getRecords().isBlockAvailable (41));
+    EXPECT_TRUE (devices.getRecords().isBlockAvailable (75));
+    EXPECT_FALSE (devices.getRecords().isBlockAvailable (202));
 }
 
 TEST (DeviceManagerState, StartsWithNothingKnownAndEmptyClipboards)
 {
     KR5DeviceManager devices;
 
-    EXPECT_FALSE (devices.isStatusValid());
-    EXPECT_FALSE (devices.isFirmwareValid());
-    EXPECT_FALSE (devices.isEditorRefreshPending());
-    EXPECT_FALSE (devices.isModelSyncEnabled());
-    EXPECT_EQ (devices.getSwitchClipboard(), KwSwitchRecord());
-    EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, -1);
-    EXPECT_TRUE (devices.getLayoutClipboard().isEmpty());
-    EXPECT_FALSE (devices.isBlockAvailable (40));
-    EXPECT_TRUE (devices.getGridRecord (0).isEmpty());
+    EXPECT_FALSE (devices.getRecords().isStatusValid());
+    EXPECT_FALSE (devices.getIdentity().isFirmwareValid());
+    EXPECT_FALSE (devices.getWorkers().isEditorRefreshPending());
+    EXPECT_FALSE (devices.getWorkers().isModelSyncEnabled());
+    EXPECT_EQ (devices.getClipboards().getSwitchClipboard(), KwSwitchRecord());
+    EXPECT_EQ (devices.getClipboards().getSwitchClipboard().perPresetOverride, -1);
+    EXPECT_TRUE (devices.getClipboards().getLayoutClipboard().isEmpty());
+    EXPECT_FALSE (devices.getRecords().isBlockAvailable (40));
+    EXPECT_TRUE (devices.getRecords().getGridRecord (0).isEmpty());
 
-    devices.setDeviceVersion (firmware (8, 2));
-    EXPECT_TRUE (devices.isFirmwareValid());
+    devices.getIdentity().setDeviceVersion (firmware (8, 2));
+    EXPECT_TRUE (devices.getIdentity().isFirmwareValid());
 }

@@ -23,24 +23,34 @@ public:
     SimulatedDeviceManager (Ded3GlobalConfiguration& config, MidiProcessing& engine, EffectManager& effectManager)
         : Ded3DeviceManager (&config, &engine, &effectManager)
     {
+        setCapabilities (std::make_unique<Capabilities> (*this));
     }
 
     using Ded3DeviceManager::executeStep;
 
     bool nameQuery = false;
-    bool supportsDeviceNameQuery() const override { return nameQuery; }
 
     /** Whether the firmware keeps a view with each foot-switch layout link (set before a job starts). */
     bool viewLinks = false;
-    bool supportsLayoutViewLinks (juce::String&) const override { return viewLinks; }
 
 protected:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& name) override
     {
-        DeviceVersionInfo identity;
-        getVersionInfo (identity, false);
-        return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, identity, name);
+        DeviceVersionInfo version;
+        getIdentity().getVersionInfo (version, false);
+        return std::make_unique<KR5DeviceManagerThread> (getMidiProcessing(), this, version, name);
     }
+
+private:
+    /** The generic answers, with the name query and the view links as the test sets them. */
+    struct Capabilities final : public DeviceCapabilities
+    {
+        explicit Capabilities (SimulatedDeviceManager& d) : DeviceCapabilities (d), devices (d) {}
+        bool supportsDeviceNameQuery() const override { return devices.nameQuery; }
+        bool supportsLayoutViewLinks (juce::String&) const override { return devices.viewLinks; }
+
+        SimulatedDeviceManager& devices;
+    };
 };
 
 /** Records the code of every event a device manager's listeners saw, in order. */
@@ -48,7 +58,7 @@ struct DeviceEventRecorder final : public juce::ChangeListener
 {
     explicit DeviceEventRecorder (Ded3DeviceManager& d) : devices (d) { devices.addChangeListener (this); }
     ~DeviceEventRecorder() override { devices.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEventCode()); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (devices.getEvents().getEventCode()); }
 
     Ded3DeviceManager& devices;
     std::vector<int> codes;
@@ -70,14 +80,14 @@ protected:
         engine.getPortManager().addPortProvider (device);
         engine.scanPorts();
         EXPECT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
-        devices.addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        devices.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
     }
 
     ~SimulatedDeviceTest() override
     {
-        devices.signalWorkerThreadsToExit();
+        devices.getWorkers().signalWorkerThreadsToExit();
         engine.stopForShutdown();
-        devices.stopWorkerThreads();
+        devices.getWorkers().stopWorkerThreads();
         engine.closePorts();
         engine.getPortManager().removePortProvider (device);
     }
@@ -85,7 +95,7 @@ protected:
     /** One engine tick as the main window runs it. */
     void tick()
     {
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
         devices.runOperations (false);
     }
 
@@ -180,7 +190,7 @@ protected:
 class KR5DeviceTest : public SimulatedDeviceTest
 {
 protected:
-    ~KR5DeviceTest() override { kr5.stopWorkerThreads(); }
+    ~KR5DeviceTest() override { kr5.getWorkers().stopWorkerThreads(); }
 
     /** Runs "Query device version" on the KR5 device manager; true when it completed. */
     bool identifyKr5()
@@ -189,7 +199,7 @@ protected:
         kr5.startOperation (&identify);
         const auto ended = tickUntil ([&]
                                       {
-                                          kr5.dispatchPendingEvent();
+                                          kr5.getEvents().dispatchPendingEvent();
                                           kr5.runOperations (false);
                                           return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
                                       });

@@ -46,7 +46,7 @@ struct EventRecorder final : public juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
         int a = 0, b = 0;
-        const auto code = devices.getEvent (a, b);
+        const auto code = devices.getEvents().getEvent (a, b);
         events.push_back ({ code, a, b });
     }
 
@@ -60,7 +60,7 @@ protected:
     /** Ticks as the main window does: the pending event reaches the listeners first. */
     void tick (bool inactive = false)
     {
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
         devices.runOperations (inactive);
     }
 
@@ -69,7 +69,7 @@ protected:
         for (int i = 0; i < 50 && ! devices.getRunningOperations().isEmpty(); ++i)
             tick();
 
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
     }
 
     ManualClock clock;
@@ -90,7 +90,7 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
     EXPECT_EQ (devices.getActiveOperation(), nullptr) << "not begun yet";
 
     tick();
-    EXPECT_TRUE (devices.isEventPending());
+    EXPECT_TRUE (devices.getEvents().isEventPending());
     EXPECT_EQ (devices.getActiveOperation(), &ops.changePreset);
 
     devices.runOperations (false);
@@ -141,20 +141,20 @@ TEST_F (EngineTest, StartingARunningOperationDoesNotDisturbIt)
 TEST_F (EngineTest, WhilePausedAnOperationThatHasBegunIgnoresThePendingEvent)
 {
     devices.paused = true;
-    devices.postEvent (DeviceEvent::exportToTemplatesEnded, 1, 0);
+    devices.getEvents().postEvent (DeviceEvent::exportToTemplatesEnded, 1, 0);
     devices.startOperation (&ops.savePreset);
 
     devices.runOperations (false);
     EXPECT_EQ (ops.savePreset.getStepIndex(), 0) << "not begun: it waits while paused";
 
     devices.paused = false;
-    devices.takeEventPending();
+    devices.getEvents().takeEventPending();
     devices.runOperations (false);
     EXPECT_EQ (ops.savePreset.getStepIndex(), 1);
 
     devices.paused = true;
     devices.runOperations (false);
-    EXPECT_TRUE (devices.isEventPending());
+    EXPECT_TRUE (devices.getEvents().isEventPending());
     EXPECT_EQ (ops.savePreset.getStepIndex(), 2) << "begun: it runs despite the pending event";
 }
 
@@ -166,7 +166,7 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     tick();
 
     tick (true);
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
 
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.savePreset.getState(), QelStateMachine::aborted);
@@ -174,8 +174,8 @@ TEST_F (EngineTest, InactiveCommunicationAbortsEveryOperationWithoutAMessage)
     EXPECT_EQ (recorder.events.back(), (std::array<int, 3> { DeviceEvent::operationFailed, 0, 0 }));
     EXPECT_EQ (settings.getPollHoldCount(), 0);
     EXPECT_TRUE (notices.takeAll().empty());
-    EXPECT_FALSE (devices.isBusyOverlayVisible());
-    EXPECT_FALSE (devices.isWaitCursorWanted());
+    EXPECT_FALSE (devices.getEvents().isBusyOverlayVisible());
+    EXPECT_FALSE (devices.getEvents().isWaitCursorWanted());
 }
 
 TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
@@ -186,7 +186,7 @@ TEST_F (EngineTest, ALostLinkEndsTheOperationSilently)
 
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
     EXPECT_EQ (ops.setTempo.getState(), QelStateMachine::notConnected);
-    EXPECT_FALSE (devices.isEventPending());
+    EXPECT_FALSE (devices.getEvents().isEventPending());
     EXPECT_TRUE (notices.takeAll().empty());
 }
 
@@ -229,9 +229,9 @@ TEST_F (EngineTest, AFailedOperationPostsTheTimeOutNoticeOrThatItsStepIsNotAvail
                                                  + c.expectedName + " : " + c.expectedStep + "\n\n" + advice }));
 
         int a = 0, b = 0;
-        EXPECT_EQ (devices.getEvent (a, b), DeviceEvent::operationFailed);
+        EXPECT_EQ (devices.getEvents().getEvent (a, b), DeviceEvent::operationFailed);
         EXPECT_EQ (a + b, 0);
-        devices.takeEventPending();
+        devices.getEvents().takeEventPending();
     }
 }
 
@@ -263,11 +263,11 @@ TEST_F (EngineTest, AnOperationWhoseJobDidNotDoItsWorkFailsWithoutItsEndEvent)
             juce::Thread::sleep (1);
         }
 
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
 
         EXPECT_EQ (operation->getState(), QelStateMachine::failed);
         EXPECT_EQ (operation->getFinalStep(), firstJobStep);
-        EXPECT_EQ (devices.getJobThread(), nullptr) << "the worker is deleted once its job has ended";
+        EXPECT_EQ (devices.getWorkers().getJobThread(), nullptr) << "the worker is deleted once its job has ended";
         EXPECT_EQ (settings.getPollHoldCount(), 0);
 
         std::vector<std::array<int, 3>> expected;
@@ -316,7 +316,7 @@ TEST_F (EngineTest, AFailureIsSilentWhenTheOperationDoesNotReportIt)
     tick();
 
     EXPECT_TRUE (notices.takeAll().empty());
-    EXPECT_FALSE (devices.isEventPending());
+    EXPECT_FALSE (devices.getEvents().isEventPending());
 }
 
 TEST_F (EngineTest, ThePollHoldCountNeverGoesBelowZero)
@@ -334,21 +334,21 @@ TEST_F (EngineTest, TheBusyOverlayAppearsOnlyAfterTheDelay)
     devices.startOperation (&ops.deleteBlock);
     ops.deleteBlock.loopLimit = 1;
     tick();
-    EXPECT_FALSE (devices.isBusyOverlayVisible());
-    EXPECT_TRUE (devices.isWaitCursorWanted());
+    EXPECT_FALSE (devices.getEvents().isBusyOverlayVisible());
+    EXPECT_TRUE (devices.getEvents().isWaitCursorWanted());
 
     clock.advance (125);
     tick();
-    EXPECT_FALSE (devices.isBusyOverlayVisible()) << "only strictly after the delay";
+    EXPECT_FALSE (devices.getEvents().isBusyOverlayVisible()) << "only strictly after the delay";
 
     clock.advance (1);
     tick();
-    EXPECT_TRUE (devices.isBusyOverlayVisible());
-    EXPECT_EQ (devices.getBusyOverlayText(), "Please wait... Communicating");
+    EXPECT_TRUE (devices.getEvents().isBusyOverlayVisible());
+    EXPECT_EQ (devices.getEvents().getBusyOverlayText(), "Please wait... Communicating");
 
     tickUntilIdle();
-    EXPECT_FALSE (devices.isBusyOverlayVisible());
-    EXPECT_FALSE (devices.isWaitCursorWanted());
+    EXPECT_FALSE (devices.getEvents().isBusyOverlayVisible());
+    EXPECT_FALSE (devices.getEvents().isWaitCursorWanted());
 }
 
 TEST_F (EngineTest, UnknownStepCodesDoNothingButMoveOn)
@@ -363,16 +363,16 @@ TEST_F (EngineTest, UnknownStepCodesDoNothingButMoveOn)
 
     tickUntilIdle();
     EXPECT_EQ (custom.getState(), QelStateMachine::complete);
-    EXPECT_FALSE (devices.isEventPending());
+    EXPECT_FALSE (devices.getEvents().isEventPending());
 }
 
 TEST_F (EngineTest, TheEffectsPoolStepRebuildsThePool)
 {
-    devices.setBlockAvailable (41, true);
+    devices.getRecords().setBlockAvailable (41, true);
     devices.startOperation (&ops.initialization);
     tickUntilIdle();
 
-    EXPECT_FALSE (devices.isBlockAvailable (41));
-    EXPECT_TRUE (devices.isBlockAvailable (40));
+    EXPECT_FALSE (devices.getRecords().isBlockAvailable (41));
+    EXPECT_TRUE (devices.getRecords().isBlockAvailable (40));
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
 }

@@ -38,32 +38,32 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
 {
     juce::String text = "untouched";
     int block = -1, parameter = -1;
-    EXPECT_FALSE (kr5.supportsSetlists (text));
+    EXPECT_FALSE (kr5.getCapabilities().supportsSetlists (text));
     EXPECT_EQ (text, "untouched");
-    EXPECT_FALSE (kr5.getFeatureParam5 (block, parameter));
-    EXPECT_FALSE (kr5.getEditorRefreshParam (block, parameter));
-    EXPECT_FALSE (kr5.hasFirmware902());
-    EXPECT_FALSE (kr5.hasFirmware1100());
-    EXPECT_EQ (kr5.getCabFormatClass (0x10), Ded3DeviceManager::unknownCabFormat);
-    EXPECT_EQ (kr5.getSwitchFunctionTable (0), nullptr);
+    EXPECT_FALSE (kr5.getCapabilities().getFeatureParam5 (block, parameter));
+    EXPECT_FALSE (kr5.getCapabilities().getEditorRefreshParam (block, parameter));
+    EXPECT_FALSE (kr5.getCapabilities().hasFirmware902());
+    EXPECT_FALSE (kr5.getCapabilities().hasFirmware1100());
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0x10), CabinetBanks::unknownCabFormat);
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (0), nullptr);
 
     // A version without the system information opens no gate either.
     DeviceVersionInfo version;
     version.model = SimulatedKR5::model;
     version.major = 12;
-    kr5.setDeviceVersion (version);
-    ASSERT_TRUE (kr5.isFirmwareValid());
+    kr5.getIdentity().setDeviceVersion (version);
+    ASSERT_TRUE (kr5.getIdentity().isFirmwareValid());
     text = "untouched";
-    EXPECT_FALSE (kr5.supportsSetlists (text));
+    EXPECT_FALSE (kr5.getCapabilities().supportsSetlists (text));
     EXPECT_EQ (text, "untouched");
-    EXPECT_FALSE (kr5.getFeatureParam5 (block, parameter));
-    EXPECT_FALSE (kr5.getEditorRefreshParam (block, parameter));
-    EXPECT_FALSE (kr5.hasFirmware902() || kr5.hasFirmware1100() || kr5.hasFirmware1100B());
-    EXPECT_EQ (kr5.getSwitchFunctionTable (0), nullptr);
-    EXPECT_EQ (kr5.getCabFormatClass (0x10), Ded3DeviceManager::unknownCabFormat);
+    EXPECT_FALSE (kr5.getCapabilities().getFeatureParam5 (block, parameter));
+    EXPECT_FALSE (kr5.getCapabilities().getEditorRefreshParam (block, parameter));
+    EXPECT_FALSE (kr5.getCapabilities().hasFirmware902() || kr5.getCapabilities().hasFirmware1100() || kr5.getCapabilities().hasFirmware1100B());
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (0), nullptr);
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0x10), CabinetBanks::unknownCabFormat);
 
-    kr5.sendBlockQuery (58);
-    kr5.sendBlockQueryGated (58);
+    kr5.getCapabilities().sendBlockQuery (58);
+    kr5.getCapabilities().sendBlockQueryGated (58);
     EXPECT_EQ (kr5.getNumPendingReplies(), 0) << "no block query is sent";
 
     struct Case
@@ -88,26 +88,26 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
         identifyAs (c.major, c.minor, c.beta);
 
         text = "untouched";
-        EXPECT_EQ (kr5.supportsSetlists (text), c.setlists);
+        EXPECT_EQ (kr5.getCapabilities().supportsSetlists (text), c.setlists);
         EXPECT_EQ (text, c.setlists ? "untouched" : "Please install KR5 firmware 3.00 or greater for Setlists/Songs support.");
-        EXPECT_EQ (kr5.getFeatureParam5 (block, parameter), c.feature5);
+        EXPECT_EQ (kr5.getCapabilities().getFeatureParam5 (block, parameter), c.feature5);
         EXPECT_EQ (block, c.feature5 ? 1 : 0);
         EXPECT_EQ (parameter, c.feature5 ? 8660 : 0);
-        EXPECT_EQ (kr5.getEditorRefreshParam (block, parameter), c.refresh);
+        EXPECT_EQ (kr5.getCapabilities().getEditorRefreshParam (block, parameter), c.refresh);
 
         if (c.refresh)
         {
             EXPECT_EQ (parameter, 14906);
         }
 
-        EXPECT_EQ (kr5.hasFirmware902(), c.gated);
-        EXPECT_EQ (kr5.hasFirmware1100(), c.elevenHundred);
-        EXPECT_EQ (kr5.hasFirmware1100B(), c.elevenHundred);
-        EXPECT_EQ (kr5.getDeviceName(), "KR5") << "the product reads the device's name";
+        EXPECT_EQ (kr5.getCapabilities().hasFirmware902(), c.gated);
+        EXPECT_EQ (kr5.getCapabilities().hasFirmware1100(), c.elevenHundred);
+        EXPECT_EQ (kr5.getCapabilities().hasFirmware1100B(), c.elevenHundred);
+        EXPECT_EQ (kr5.getIdentity().getDeviceName(), "KR5") << "the product reads the device's name";
 
-        kr5.sendBlockQuery (1);
-        kr5.sendBlockQuery (58);
-        kr5.sendBlockQueryGated (58);
+        kr5.getCapabilities().sendBlockQuery (1);
+        kr5.getCapabilities().sendBlockQuery (58);
+        kr5.getCapabilities().sendBlockQueryGated (58);
         settle();
 
         std::vector<std::array<int, 3>> expected { { paramKindBlockQuery, 58, c.queryParameter } };
@@ -123,28 +123,46 @@ TEST_F (KR5GateTest, EveryGateFollowsTheFirmwareAndStaysShutUntilItIsKnown)
         EXPECT_EQ (sent, expected);
     }
 
-    kr5.forgetDeviceVersion();
-    EXPECT_FALSE (kr5.getFeatureParam5 (block, parameter)) << "a gate shuts when the version is forgotten";
-    EXPECT_FALSE (kr5.hasFirmware1100());
+    kr5.getIdentity().forgetDeviceVersion();
+    EXPECT_FALSE (kr5.getCapabilities().getFeatureParam5 (block, parameter)) << "a gate shuts when the version is forgotten";
+    EXPECT_FALSE (kr5.getCapabilities().hasFirmware1100());
 }
 
 TEST_F (KR5GateTest, FixedAnswersOfTheProduct)
 {
     juce::String text;
     int a = 0, b = 0, c = 0, d = 0;
-    EXPECT_TRUE (kr5.hasObjectCounters());
-    EXPECT_TRUE (kr5.supportsDeviceNameQuery());
-    EXPECT_TRUE (kr5.supportsLayoutViewLinks (text));
-    EXPECT_TRUE (kr5.supportsSceneManager (text) && kr5.supportsSceneSwap (text) && kr5.supportsPerformanceView (text));
-    EXPECT_TRUE (kr5.supportsPresetCabBundle (text));
-    EXPECT_TRUE (kr5.getFeatureParams6 (a, b, c, d));
+    EXPECT_TRUE (kr5.getCapabilities().hasObjectCounters());
+    EXPECT_TRUE (kr5.getCapabilities().supportsDeviceNameQuery());
+    EXPECT_TRUE (kr5.getCapabilities().supportsLayoutViewLinks (text)) << "the layout jobs carry the views";
+    EXPECT_TRUE (kr5.getCapabilities().supportsSceneSwap (text)) << "Swap Scenes is built";
+    EXPECT_TRUE (kr5.getCapabilities().getFeatureParams6 (a, b, c, d));
     EXPECT_EQ ((std::array<int, 4> { a, b, c, d }), (std::array<int, 4> { 1, 7439, 199, 2235 }));
-    EXPECT_TRUE (kr5.getProductParamId (a));
+    EXPECT_TRUE (kr5.getCapabilities().getProductParamId (a));
     EXPECT_EQ (a, 5640);
     EXPECT_TRUE (text.isEmpty());
 
-    EXPECT_FALSE (devices.supportsSetlists (text)) << "the generic manager offers none of it";
+    EXPECT_FALSE (devices.getCapabilities().supportsSetlists (text)) << "the generic manager offers none of it";
     EXPECT_EQ (text, "Setlists/Songs is not supported by this firmware.");
+}
+
+TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
+{
+    using Query = bool (DeviceCapabilities::*) (juce::String&) const;
+    const struct
+    {
+        Query query;
+        const char* text;
+    } cases[] { { &DeviceCapabilities::supportsSceneManager, "Scene Manager is not available yet." },
+                { &DeviceCapabilities::supportsPerformanceView, "Performance View is not available yet." },
+                { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
+
+    for (const auto& c : cases)
+    {
+        juce::String text;
+        EXPECT_FALSE ((kr5.getCapabilities().*c.query) (text)) << c.text;
+        EXPECT_EQ (text, c.text);
+    }
 }
 
 //==============================================================================
@@ -164,43 +182,43 @@ TEST_F (KR5GateTest, CabBanksListNameAndFindTheirEntries)
 
     juce::StringArray names;
     juce::Array<int> values, ids;
-    EXPECT_EQ (kr5.getCabList (KR5DeviceManager::factory2CabBank, names, values, ids), 1);
+    EXPECT_EQ (kr5.getCabinets().getCabList (KR5CabinetBanks::factory2CabBank, names, values, ids), 1);
     EXPECT_EQ (ids, juce::Array<int> { 1024 });
 
     names.clear(), values.clear(), ids.clear();
-    EXPECT_EQ (kr5.getCabList (KR5DeviceManager::userCabBank, names, values, ids), 8);
+    EXPECT_EQ (kr5.getCabinets().getCabList (KR5CabinetBanks::userCabBank, names, values, ids), 8);
     EXPECT_EQ (names, juce::StringArray ({ "<EMPTY>", "<EMPTY>", "<EMPTY>", "EMPTY", "<EMPTY>", "Mine", "EMPTY", "Other" }));
     EXPECT_EQ (ids[5], 2053);
     EXPECT_EQ (values[5], 1);
-    EXPECT_EQ (kr5.getCabList (7, names, values, ids), 0);
+    EXPECT_EQ (kr5.getCabinets().getCabList (7, names, values, ids), 0);
 
     juce::String name;
     int value = 0;
-    EXPECT_TRUE (kr5.getCabName (KR5DeviceManager::userCabBank, 5, name, value));
+    EXPECT_TRUE (kr5.getCabinets().getCabName (KR5CabinetBanks::userCabBank, 5, name, value));
     EXPECT_EQ (name, "Mine");
     EXPECT_EQ (value, 1);
-    EXPECT_FALSE (kr5.getCabName (5, 0, name, value));
-    EXPECT_EQ (value, Ded3DeviceManager::unknownCabFormat) << "the value starts as 255";
-    EXPECT_TRUE (kr5.hasUserCabNames());
+    EXPECT_FALSE (kr5.getCabinets().getCabName (5, 0, name, value));
+    EXPECT_EQ (value, CabinetBanks::unknownCabFormat) << "the value starts as 255";
+    EXPECT_TRUE (kr5.getCabinets().hasUserCabNames());
 
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::userCabBank, 5), 6) << "entries 0-4 are skipped, empty or not";
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::userCabBank, 0), 0);
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::userCabBank, 7), -1);
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::factory2CabBank, 0), -1);
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::userCabBank, 5), 6) << "entries 0-4 are skipped, empty or not";
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::userCabBank, 0), 0);
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::userCabBank, 7), -1);
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::factory2CabBank, 0), -1);
 
-    kr5.setCabName (KR5DeviceManager::userCabBank, 7, "Renamed", 2);
-    EXPECT_TRUE (kr5.getCabName (KR5DeviceManager::userCabBank, 7, name, value));
+    kr5.getCabinets().setCabName (KR5CabinetBanks::userCabBank, 7, "Renamed", 2);
+    EXPECT_TRUE (kr5.getCabinets().getCabName (KR5CabinetBanks::userCabBank, 7, name, value));
     EXPECT_EQ (name + juce::String (value), "Renamed2");
 
     juce::String bank;
-    EXPECT_TRUE (kr5.getBankName (KR5DeviceManager::legacyCabBank, false, bank));
+    EXPECT_TRUE (kr5.getCabinets().getBankName (KR5CabinetBanks::legacyCabBank, false, bank));
     EXPECT_EQ (bank, "Legacy");
-    EXPECT_TRUE (kr5.getBankName (KR5DeviceManager::scratchCabBank, true, bank));
+    EXPECT_TRUE (kr5.getCabinets().getBankName (KR5CabinetBanks::scratchCabBank, true, bank));
     EXPECT_EQ (bank, "S");
-    EXPECT_FALSE (kr5.getBankName (5, true, bank));
+    EXPECT_FALSE (kr5.getCabinets().getBankName (5, true, bank));
 
     juce::Array<int> writable;
-    kr5.listWritableBanks (true, false, true, writable);
+    kr5.getCabinets().listWritableBanks (true, false, true, writable);
     EXPECT_EQ (writable, (juce::Array<int> { 2, 4 }));
 }
 
@@ -211,19 +229,19 @@ TEST_F (KR5GateTest, TheScratchpadBankIsTheManagersOwnList)
     kr5.startOperation (&initialization);
     ASSERT_TRUE (tickUntil ([&]
                             {
-                                kr5.dispatchPendingEvent();
+                                kr5.getEvents().dispatchPendingEvent();
                                 kr5.runOperations (false);
                                 return kr5.getRunningOperations().isEmpty();
                             }));
-    ASSERT_EQ (kr5.getScratchCabinets().size(), 16);
+    ASSERT_EQ (kr5.getCabinets().getScratchCabinets().size(), 16);
 
-    kr5.setCabName (KR5DeviceManager::scratchCabBank, 0, "Mine", 1);
-    kr5.setCabName (KR5DeviceManager::scratchCabBank, 2, "  ", 0);
-    kr5.setCabName (KR5DeviceManager::scratchCabBank, 16, "Outside", 0);
+    kr5.getCabinets().setCabName (KR5CabinetBanks::scratchCabBank, 0, "Mine", 1);
+    kr5.getCabinets().setCabName (KR5CabinetBanks::scratchCabBank, 2, "  ", 0);
+    kr5.getCabinets().setCabName (KR5CabinetBanks::scratchCabBank, 16, "Outside", 0);
 
     juce::StringArray names;
     juce::Array<int> values, ids;
-    EXPECT_EQ (kr5.getCabList (KR5DeviceManager::scratchCabBank, names, values, ids), 16);
+    EXPECT_EQ (kr5.getCabinets().getCabList (KR5CabinetBanks::scratchCabBank, names, values, ids), 16);
     EXPECT_EQ (ids.getFirst(), 4096);
     EXPECT_EQ (ids.getLast(), 4111);
     EXPECT_EQ (names[0], "Mine");
@@ -233,21 +251,21 @@ TEST_F (KR5GateTest, TheScratchpadBankIsTheManagersOwnList)
 
     juce::String name;
     int value = -1;
-    EXPECT_TRUE (kr5.getCabName (KR5DeviceManager::scratchCabBank, 15, name, value));
+    EXPECT_TRUE (kr5.getCabinets().getCabName (KR5CabinetBanks::scratchCabBank, 15, name, value));
     EXPECT_EQ (name, "EMPTY");
-    EXPECT_FALSE (kr5.getCabName (KR5DeviceManager::scratchCabBank, 16, name, value));
+    EXPECT_FALSE (kr5.getCabinets().getCabName (KR5CabinetBanks::scratchCabBank, 16, name, value));
 
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::scratchCabBank, 0), 1);
-    EXPECT_EQ (kr5.findEmptyCabSlot (KR5DeviceManager::scratchCabBank, 2), 2) << "a blank name counts as empty";
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::scratchCabBank, 0), 1);
+    EXPECT_EQ (kr5.getCabinets().findEmptyCabSlot (KR5CabinetBanks::scratchCabBank, 2), 2) << "a blank name counts as empty";
 }
 
 TEST_F (KR5GateTest, FormatClassesAndCabImportsFollowTheFormatByte)
 {
     identifyAs (12, 0);
-    EXPECT_EQ (kr5.getCabFormatClass (0x10), 1);
-    EXPECT_EQ (kr5.getCabFormatClass (0x20), 1);
-    EXPECT_EQ (kr5.getCabFormatClass (0), 0);
-    EXPECT_EQ (kr5.getCabFormatClass (0x01), Ded3DeviceManager::unknownCabFormat);
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0x10), 1);
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0x20), 1);
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0), 0);
+    EXPECT_EQ (kr5.getCabinets().getCabFormatClass (0x01), CabinetBanks::unknownCabFormat);
 
     for (int i = 0; i < 4; ++i)
     {
@@ -256,7 +274,7 @@ TEST_F (KR5GateTest, FormatClassesAndCabImportsFollowTheFormatByte)
     }
 
     juce::MemoryBlock messages;
-    EXPECT_FALSE (kr5.buildCabImport (2, 0, makeCab (0x80, "Short", 2047), true, messages));
+    EXPECT_FALSE (kr5.getCabinets().buildCabImport (2, 0, makeCab (0x80, "Short", 2047), true, messages));
 
     struct Case
     {
@@ -268,33 +286,33 @@ TEST_F (KR5GateTest, FormatClassesAndCabImportsFollowTheFormatByte)
     {
         SCOPED_TRACE (c.tag);
         messages.reset();
-        ASSERT_TRUE (kr5.buildCabImport (KR5DeviceManager::userCabBank, c.index, makeCab (c.tag, "Cab " + juce::String (c.index)),
+        ASSERT_TRUE (kr5.getCabinets().buildCabImport (KR5CabinetBanks::userCabBank, c.index, makeCab (c.tag, "Cab " + juce::String (c.index)),
                                          true, messages));
         EXPECT_EQ ((int) (juce::uint8) messages[SysExFrame::functionPosition], c.function);
 
         juce::String name;
         int value = 0;
-        ASSERT_TRUE (kr5.getCabName (KR5DeviceManager::userCabBank, c.index, name, value));
+        ASSERT_TRUE (kr5.getCabinets().getCabName (KR5CabinetBanks::userCabBank, c.index, name, value));
         EXPECT_EQ (name, "Cab " + juce::String (c.index));
         EXPECT_EQ (value, c.code);
     }
 
-    EXPECT_FALSE (kr5.buildCabImport (KR5DeviceManager::factory1CabBank, 0, makeCab (0x80, "Nowhere"), false, messages));
+    EXPECT_FALSE (kr5.getCabinets().buildCabImport (KR5CabinetBanks::factory1CabBank, 0, makeCab (0x80, "Nowhere"), false, messages));
 }
 
 TEST_F (KR5GateTest, ExportingAUserCabStartsTheOperationWithItsCabNumber)
 {
     auto& exportCab = kr5.getOperations().exportUserCab;
-    EXPECT_FALSE (kr5.exportUserCab (KR5DeviceManager::legacyCabBank, 0));
+    EXPECT_FALSE (kr5.getCabinets().exportUserCab (KR5CabinetBanks::legacyCabBank, 0));
     EXPECT_FALSE (exportCab.isRunning());
 
-    EXPECT_TRUE (kr5.exportUserCab (KR5DeviceManager::userCabBank, 5));
+    EXPECT_TRUE (kr5.getCabinets().exportUserCab (KR5CabinetBanks::userCabBank, 5));
     EXPECT_EQ (exportCab.numberArg, 2053);
-    EXPECT_FALSE (kr5.exportUserCab (KR5DeviceManager::scratchCabBank, 5)) << "refused while it runs";
+    EXPECT_FALSE (kr5.getCabinets().exportUserCab (KR5CabinetBanks::scratchCabBank, 5)) << "refused while it runs";
     EXPECT_EQ (exportCab.numberArg, 2053);
 
     exportCab.finish (QelStateMachine::aborted);
-    EXPECT_TRUE (kr5.exportUserCab (KR5DeviceManager::scratchCabBank, 5));
+    EXPECT_TRUE (kr5.getCabinets().exportUserCab (KR5CabinetBanks::scratchCabBank, 5));
     EXPECT_EQ (exportCab.numberArg, 3077);
     exportCab.finish (QelStateMachine::aborted);
 }
@@ -315,11 +333,11 @@ TEST_F (KR5GateTest, ImportingAUserCabWritesItIntoTheDevicesSlotAndNamesTheSlot)
     for (size_t i = 32; i < cab.getSize(); ++i)
         cab[i] = (char) (i * 7);
 
-    EXPECT_FALSE (kr5.importUserCab (KR5DeviceManager::userCabBank, 5, makeCab (0x80, "Short", 2047)));
+    EXPECT_FALSE (kr5.getCabinets().importUserCab (KR5CabinetBanks::userCabBank, 5, makeCab (0x80, "Short", 2047)));
     EXPECT_FALSE (importCab.isRunning()) << "nothing to send";
 
-    ASSERT_TRUE (kr5.importUserCab (KR5DeviceManager::userCabBank, 5, cab));
-    EXPECT_FALSE (kr5.importUserCab (KR5DeviceManager::userCabBank, 6, cab)) << "refused while it runs";
+    ASSERT_TRUE (kr5.getCabinets().importUserCab (KR5CabinetBanks::userCabBank, 5, cab));
+    EXPECT_FALSE (kr5.getCabinets().importUserCab (KR5CabinetBanks::userCabBank, 6, cab)) << "refused while it runs";
 
     // The stream's sender ticks on the message thread; the clock moves so that a lost reply would
     // time out.
@@ -327,7 +345,7 @@ TEST_F (KR5GateTest, ImportingAUserCabWritesItIntoTheDevicesSlotAndNamesTheSlot)
                             {
                                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                 clock.advance (20);
-                                kr5.dispatchPendingEvent();
+                                kr5.getEvents().dispatchPendingEvent();
                                 kr5.runOperations (false);
                                 return ! importCab.isRunning() && kr5.getRunningOperations().isEmpty();
                             }));
@@ -340,7 +358,7 @@ TEST_F (KR5GateTest, ImportingAUserCabWritesItIntoTheDevicesSlotAndNamesTheSlot)
 
     juce::String name;
     int value = -1;
-    ASSERT_TRUE (kr5.getCabName (KR5DeviceManager::userCabBank, 5, name, value));
+    ASSERT_TRUE (kr5.getCabinets().getCabName (KR5CabinetBanks::userCabBank, 5, name, value));
     EXPECT_EQ (name, "Imported");
     EXPECT_EQ (value, 0);
 }

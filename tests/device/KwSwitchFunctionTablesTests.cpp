@@ -87,42 +87,42 @@ protected:
 TEST_F (SwitchTableTest, TheFirmwareChoosesTheTablesTheManagerAnswersWith)
 {
     juce::String text;
-    EXPECT_FALSE (kr5.getSwitchParamText (1, 0, 2, text)) << "before the version is known";
+    EXPECT_FALSE (kr5.getCapabilities().getSwitchParamText (1, 0, 2, text)) << "before the version is known";
 
     identifyAs (8, 2);
-    const auto* blocks = kr5.getSwitchFunctionTable (4);
+    const auto* blocks = kr5.getCapabilities().getSwitchFunctionTable (4);
     ASSERT_NE (blocks, nullptr);
     EXPECT_EQ (blocks->functions[0].params[0].max, 83);
     EXPECT_EQ (blocks->functions[1].params[0].valueNames[50], "MultDly 2");
     EXPECT_TRUE (blocks->functions[0].params[0].valueNames[8].isEmpty()) << "the bypass list";
     EXPECT_EQ (blocks->functions[1].params[0].valueNames[8], "Controllers");
-    EXPECT_EQ (kr5.getSwitchFunctionTable (14), nullptr);
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (14), nullptr);
 
     identifyAs (8, 1);
-    blocks = kr5.getSwitchFunctionTable (4);
+    blocks = kr5.getCapabilities().getSwitchFunctionTable (4);
     ASSERT_NE (blocks, nullptr);
     EXPECT_EQ (blocks->functions[0].params[0].max, 82);
     EXPECT_EQ (blocks->functions[1].params[0].valueNames[50], "MultPlx 1");
     EXPECT_TRUE (blocks->functions[0].params[0].valueNames[50].isEmpty());
 
     identifyAs (2, 2);
-    EXPECT_EQ (kr5.getSwitchFunctionTable (11), nullptr);
-    EXPECT_TRUE (kr5.getSwitchParamText (12, 0, 0, text));
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (11), nullptr);
+    EXPECT_TRUE (kr5.getCapabilities().getSwitchParamText (12, 0, 0, text));
     EXPECT_TRUE (text.isEmpty()) << "label table B has no set-list labels";
 
     identifyAs (2, 3);
-    ASSERT_NE (kr5.getSwitchFunctionTable (11), nullptr);
-    EXPECT_EQ (kr5.getSwitchFunctionTable (11)->functionNames[0], "Select");
-    EXPECT_TRUE (kr5.getSwitchParamText (1, 0, 2, text));
+    ASSERT_NE (kr5.getCapabilities().getSwitchFunctionTable (11), nullptr);
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (11)->functionNames[0], "Select");
+    EXPECT_TRUE (kr5.getCapabilities().getSwitchParamText (1, 0, 2, text));
     EXPECT_EQ (text, "2nd Press = Prev. Bank");
-    EXPECT_FALSE (kr5.getSwitchParamText (14, 0, 0, text));
-    EXPECT_FALSE (kr5.getSwitchParamText (1, 6, 0, text));
-    EXPECT_FALSE (kr5.getSwitchParamText (1, 0, 6, text));
+    EXPECT_FALSE (kr5.getCapabilities().getSwitchParamText (14, 0, 0, text));
+    EXPECT_FALSE (kr5.getCapabilities().getSwitchParamText (1, 6, 0, text));
+    EXPECT_FALSE (kr5.getCapabilities().getSwitchParamText (1, 0, 6, text));
 
     identifyAs (1, 0);
-    EXPECT_TRUE (kr5.getSwitchParamText (1, 0, 2, text));
+    EXPECT_TRUE (kr5.getCapabilities().getSwitchParamText (1, 0, 2, text));
     EXPECT_TRUE (text.isEmpty());
-    EXPECT_EQ (kr5.getSwitchFunctionTable (1)->functions[0].paramCount, 2) << "table A";
+    EXPECT_EQ (kr5.getCapabilities().getSwitchFunctionTable (1)->functions[0].paramCount, 2) << "table A";
 }
 
 namespace

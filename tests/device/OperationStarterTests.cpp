@@ -77,107 +77,107 @@ TEST_F (StarterTest, EveryStarterStoresItsArgumentsAfterTheStartAndIsRefusedWhil
     connections.add ({ 1, 7, 1 });
 
     const StarterCase cases[] {
-        { "change preset", started ([] (Ded3DeviceManager& d) { d.startChangePreset (17, false); }, OPERATION (changePreset)),
+        { "change preset", started ([] (Ded3DeviceManager& d) { d.getPresets().startChangePreset (17, false); }, OPERATION (changePreset)),
           OPERATION (changePreset), [] (auto& op) { EXPECT_EQ (op.numberArg, 17); } },
-        { "clear preset", started ([] (Ded3DeviceManager& d) { d.startClearPreset(); }, OPERATION (clearPreset)),
+        { "clear preset", started ([] (Ded3DeviceManager& d) { d.getPresets().startClearPreset(); }, OPERATION (clearPreset)),
           OPERATION (clearPreset), [] (auto&) {} },
-        { "preset name", started ([] (Ded3DeviceManager& d) { d.startSetPresetName ("Lead"); }, OPERATION (setPresetName)),
+        { "preset name", started ([] (Ded3DeviceManager& d) { d.getPresets().startSetPresetName ("Lead"); }, OPERATION (setPresetName)),
           OPERATION (setPresetName), [] (auto& op) { EXPECT_EQ (op.textArg, "Lead"); } },
-        { "change scene", started ([] (Ded3DeviceManager& d) { d.startChangeScene (5); }, OPERATION (changeScene)),
+        { "change scene", started ([] (Ded3DeviceManager& d) { d.getPresets().startChangeScene (5); }, OPERATION (changeScene)),
           OPERATION (changeScene), [] (auto& op) { EXPECT_EQ (op.numberArg, 5); } },
-        { "scene name", started ([] (Ded3DeviceManager& d) { d.startSetSceneName (2, "Verse"); }, OPERATION (setSceneName)),
+        { "scene name", started ([] (Ded3DeviceManager& d) { d.getPresets().startSetSceneName (2, "Verse"); }, OPERATION (setSceneName)),
           OPERATION (setSceneName), [] (auto& op) { EXPECT_EQ (op.numberArg, 2); EXPECT_EQ (op.textArg, "Verse"); } },
-        { "copy scene", [] (Ded3DeviceManager& d) { return d.startCopyScene (1, 6); }, OPERATION (copyScene),
+        { "copy scene", [] (Ded3DeviceManager& d) { return d.getPresets().startCopyScene (1, 6); }, OPERATION (copyScene),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (6 << 16) | 1); } },
-        { "swap scenes", [] (Ded3DeviceManager& d) { return d.startSwapScenes (3, 4); }, OPERATION (swapScenes),
+        { "swap scenes", [] (Ded3DeviceManager& d) { return d.getPresets().startSwapScenes (3, 4); }, OPERATION (swapScenes),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (4 << 16) | 3); } },
-        { "snapshot", [] (Ded3DeviceManager& d) { return d.startPresetDump (3); }, OPERATION (fileSnapshot),
+        { "snapshot", [] (Ded3DeviceManager& d) { return d.getPresets().startPresetDump (3); }, OPERATION (fileSnapshot),
           [] (auto& op) { EXPECT_EQ (op.location, (std::array<juce::uint16, 2> { 127, 127 })); } },
-        { "export to SysEx", [] (Ded3DeviceManager& d) { return d.startPresetDump (0); }, OPERATION (exportToSysEx),
+        { "export to SysEx", [] (Ded3DeviceManager& d) { return d.getPresets().startPresetDump (0); }, OPERATION (exportToSysEx),
           [] (auto& op) { EXPECT_EQ (op.location, (std::array<juce::uint16, 2> { 127, 127 })); } },
-        { "preset data", [] (Ded3DeviceManager& d) { return d.startPresetDump (2); }, OPERATION (getPresetData), [] (auto&) {} },
-        { "template", [] (Ded3DeviceManager& d) { return d.startPresetDump (4); }, OPERATION (exportToTemplates), [] (auto&) {} },
-        { "bundle export", [] (Ded3DeviceManager& d) { return d.startPresetDump (5); }, OPERATION (exportPresetBundle), [] (auto&) {} },
-        { "paste preset", [&] (Ded3DeviceManager& d) { return d.startImportPreset (0x1FF, 0x102, presetData); }, OPERATION (pastePreset),
+        { "preset data", [] (Ded3DeviceManager& d) { return d.getPresets().startPresetDump (2); }, OPERATION (getPresetData), [] (auto&) {} },
+        { "template", [] (Ded3DeviceManager& d) { return d.getPresets().startPresetDump (4); }, OPERATION (exportToTemplates), [] (auto&) {} },
+        { "bundle export", [] (Ded3DeviceManager& d) { return d.getPresets().startPresetDump (5); }, OPERATION (exportPresetBundle), [] (auto&) {} },
+        { "paste preset", [&] (Ded3DeviceManager& d) { return d.getPresets().startImportPreset (0x1FF, 0x102, presetData); }, OPERATION (pastePreset),
           [&] (auto& op) {
               EXPECT_EQ (op.location, (std::array<juce::uint16, 2> { 0xFF, 0x02 }));
               EXPECT_EQ (op.data, presetData);
               EXPECT_FALSE (op.fullProgress);
           } },
-        { "bundle import", [] (Ded3DeviceManager& d) { return d.startImportPresetBundle (nullptr); }, OPERATION (importPresetBundle), [] (auto&) {} },
-        { "delete blocks", [] (Ded3DeviceManager& d) { return d.startDeleteBlocks ({ 8, 9, 30 }); }, OPERATION (deleteBlock),
+        { "bundle import", [] (Ded3DeviceManager& d) { return d.getPresets().startImportPresetBundle (nullptr); }, OPERATION (importPresetBundle), [] (auto&) {} },
+        { "delete blocks", [] (Ded3DeviceManager& d) { return d.getBlocks().startDeleteBlocks ({ 8, 9, 30 }); }, OPERATION (deleteBlock),
           [] (auto& op) { EXPECT_EQ (op.idList, (juce::Array<juce::int32> { 8, 9, 30 })); EXPECT_EQ (op.loopLimit, 3u); EXPECT_EQ (op.cellArg, 8); } },
-        { "insert a block", [] (Ded3DeviceManager& d) { return d.insertBlock (12, 58); }, OPERATION (insertBlock),
+        { "insert a block", [] (Ded3DeviceManager& d) { return d.getBlocks().insertBlock (12, 58); }, OPERATION (insertBlock),
           [] (auto& op) {
               EXPECT_EQ (op.insertList, (juce::Array<juce::int32> { (58 << 16) | 12 }));
               EXPECT_EQ (op.loopLimit, 1u);
               EXPECT_EQ ((std::array<int, 2> { op.cellArg, op.blockId }), (std::array<int, 2> { 12, 58 }));
           } },
-        { "bypass", [] (Ded3DeviceManager& d) { return d.startSetBypass (46, 1, false); }, OPERATION (bypassBlock),
+        { "bypass", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetBypass (46, 1, false); }, OPERATION (bypassBlock),
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); EXPECT_EQ (op.numberArg, 1); } },
-        { "bypass in all scenes", [] (Ded3DeviceManager& d) { return d.startSetBypass (46, 1, true); }, OPERATION (bypassInAllScenes),
+        { "bypass in all scenes", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetBypass (46, 1, true); }, OPERATION (bypassInAllScenes),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (1 << 16) | 46); } },
-        { "bypass the scene", [] (Ded3DeviceManager& d) { return d.startSetBypass (0xFFFF, 1, true); }, OPERATION (bypassAllBlocks),
+        { "bypass the scene", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetBypass (0xFFFF, 1, true); }, OPERATION (bypassAllBlocks),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 1); } },
-        { "channel", [] (Ded3DeviceManager& d) { return d.startSetChannel (46, 2, false); }, OPERATION (setChannel),
+        { "channel", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetChannel (46, 2, false); }, OPERATION (setChannel),
           [] (auto& op) { ASSERT_EQ (op.channelList.size(), 1); EXPECT_EQ (op.channelList[0].blockId, 46); EXPECT_EQ (op.channelList[0].channel, 2); } },
-        { "channel in all scenes", [] (Ded3DeviceManager& d) { return d.startSetChannel (46, 3, true); }, OPERATION (setChannelInAllScenes),
+        { "channel in all scenes", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetChannel (46, 3, true); }, OPERATION (setChannelInAllScenes),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (3 << 16) | 46); } },
-        { "copy channel", [] (Ded3DeviceManager& d) { return d.startCopyChannel (46, 0, 2); }, OPERATION (copyChannel),
+        { "copy channel", [] (Ded3DeviceManager& d) { return d.getBlocks().startCopyChannel (46, 0, 2); }, OPERATION (copyChannel),
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); EXPECT_EQ (op.copyChannel, (std::array<juce::int32, 3> { 46, 0, 2 })); } },
-        { "move", [] (Ded3DeviceManager& d) { return d.startMoveBlock (14, 6, 2); }, OPERATION (moveBlock),
+        { "move", [] (Ded3DeviceManager& d) { return d.getBlocks().startMoveBlock (14, 6, 2); }, OPERATION (moveBlock),
           [] (auto& op) { EXPECT_EQ ((std::array<int, 3> { op.cellArg, op.numberArg, (int) op.loopLimit }), (std::array<int, 3> { 14, 6, 2 })); } },
-        { "swap", [] (Ded3DeviceManager& d) { return d.startSwapBlocks (46, 3, 9, 1); }, OPERATION (swapBlocks),
+        { "swap", [] (Ded3DeviceManager& d) { return d.getBlocks().startSwapBlocks (46, 3, 9, 1); }, OPERATION (swapBlocks),
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); EXPECT_EQ (op.idList, (juce::Array<juce::int32> { 3, 9 })); EXPECT_EQ (op.flagByte, 1); } },
-        { "reset", [] (Ded3DeviceManager& d) { return d.startResetBlock (46); }, OPERATION (resetBlock), [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
-        { "connect", [&] (Ded3DeviceManager& d) { return d.startBlockConnect (connections); }, OPERATION (blockConnect),
+        { "reset", [] (Ded3DeviceManager& d) { return d.getBlocks().startResetBlock (46); }, OPERATION (resetBlock), [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
+        { "connect", [&] (Ded3DeviceManager& d) { return d.getBlocks().startBlockConnect (connections); }, OPERATION (blockConnect),
           [] (auto& op) { ASSERT_EQ (op.connectList.size(), 1); EXPECT_EQ (op.connectList[0].toCell, 7); } },
-        { "tempo", [] (Ded3DeviceManager& d) { return d.startSetTempo (0x10078); }, OPERATION (setTempo),
+        { "tempo", [] (Ded3DeviceManager& d) { return d.getBlocks().startSetTempo (0x10078); }, OPERATION (setTempo),
           [] (auto& op) { EXPECT_EQ (op.tempoArg, 120.0f); } },
-        { "block copy", [] (Ded3DeviceManager& d) { return d.startBlockCopy (46); }, OPERATION (blockCopy), [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
-        { "block paste", [&] (Ded3DeviceManager& d) { return d.startBlockPaste (47, &entry); }, OPERATION (blockPaste),
+        { "block copy", [] (Ded3DeviceManager& d) { return d.getBlocks().startBlockCopy (46); }, OPERATION (blockCopy), [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
+        { "block paste", [&] (Ded3DeviceManager& d) { return d.getBlocks().startBlockPaste (47, &entry); }, OPERATION (blockPaste),
           [] (auto& op) { EXPECT_EQ (op.blockId, 47); } },
-        { "channel copy", [] (Ded3DeviceManager& d) { return d.startChannelCopy (46, 3); }, OPERATION (channelCopy),
+        { "channel copy", [] (Ded3DeviceManager& d) { return d.getBlocks().startChannelCopy (46, 3); }, OPERATION (channelCopy),
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); EXPECT_EQ (op.channelArg, 3); } },
-        { "channel paste", [] (Ded3DeviceManager& d) { return d.startChannelPaste (46, 1, nullptr); }, OPERATION (channelPaste),
+        { "channel paste", [] (Ded3DeviceManager& d) { return d.getBlocks().startChannelPaste (46, 1, nullptr); }, OPERATION (channelPaste),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (1 << 16) | 46); } },
-        { "channel to all", [] (Ded3DeviceManager& d) { return d.startChannelCopyToAll (46, 2); }, OPERATION (channelCopyToAll),
+        { "channel to all", [] (Ded3DeviceManager& d) { return d.getBlocks().startChannelCopyToAll (46, 2); }, OPERATION (channelCopyToAll),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (2 << 16) | 46); } },
-        { "clear layout", [] (Ded3DeviceManager& d) { return d.startClearLayout (-1); }, OPERATION (clearLayout), [] (auto& op) { EXPECT_EQ (op.packedArg, -1); } },
-        { "copy layout", [] (Ded3DeviceManager& d) { return d.startCopyLayout (4); }, OPERATION (copyLayout), [] (auto& op) { EXPECT_EQ (op.packedArg, 4); } },
-        { "paste layout", [&] (Ded3DeviceManager& d) { return d.startPasteLayout (2, layouts); }, OPERATION (pasteLayout),
+        { "clear layout", [] (Ded3DeviceManager& d) { return d.getSwitches().startClearLayout (-1); }, OPERATION (clearLayout), [] (auto& op) { EXPECT_EQ (op.packedArg, -1); } },
+        { "copy layout", [] (Ded3DeviceManager& d) { return d.getSwitches().startCopyLayout (4); }, OPERATION (copyLayout), [] (auto& op) { EXPECT_EQ (op.packedArg, 4); } },
+        { "paste layout", [&] (Ded3DeviceManager& d) { return d.getSwitches().startPasteLayout (2, layouts); }, OPERATION (pasteLayout),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 2); } },
-        { "clear switch", [] (Ded3DeviceManager& d) { return d.startClearKwSwitch (2, 11); }, OPERATION (clearSwitch),
+        { "clear switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startClearKwSwitch (2, 11); }, OPERATION (clearSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (2 << 16) | 11); } },
-        { "copy switch", [] (Ded3DeviceManager& d) { return d.startCopyKwSwitch (8, 0); }, OPERATION (copySwitch),
+        { "copy switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startCopyKwSwitch (8, 0); }, OPERATION (copySwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 8 << 16); } },
-        { "paste switch", [&] (Ded3DeviceManager& d) { return d.startPasteKwSwitch (1, 2, &switchRecord); }, OPERATION (pasteSwitch),
+        { "paste switch", [&] (Ded3DeviceManager& d) { return d.getSwitches().startPasteKwSwitch (1, 2, &switchRecord); }, OPERATION (pasteSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, (1 << 16) | 2); } },
-        { "swap switch", [] (Ded3DeviceManager& d) { return d.startSwapKwSwitch (1, 2, 3, 0x104); }, OPERATION (swapSwitch),
+        { "swap switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startSwapKwSwitch (1, 2, 3, 0x104); }, OPERATION (swapSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 0x01020304); } },
-        { "clear preset switch", [] (Ded3DeviceManager& d) { return d.startClearPresetSwitch (9); }, OPERATION (clearPresetSwitch),
+        { "clear preset switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startClearPresetSwitch (9); }, OPERATION (clearPresetSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 9); } },
-        { "copy preset switch", [] (Ded3DeviceManager& d) { return d.startCopyPresetSwitch (10); }, OPERATION (copyPresetSwitch),
+        { "copy preset switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startCopyPresetSwitch (10); }, OPERATION (copyPresetSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 10); } },
-        { "paste preset switch", [] (Ded3DeviceManager& d) { return d.startPastePresetSwitch (11, nullptr); }, OPERATION (pastePresetSwitch),
+        { "paste preset switch", [] (Ded3DeviceManager& d) { return d.getSwitches().startPastePresetSwitch (11, nullptr); }, OPERATION (pastePresetSwitch),
           [] (auto& op) { EXPECT_EQ (op.packedArg, 11); } },
-        { "unlink globals", [] (Ded3DeviceManager& d) { return d.startUnlinkAllGlobalBlocks(); }, OPERATION (unlinkAllGlobalBlocks), [] (auto&) {} },
-        { "batch", [] (Ded3DeviceManager& d) { return d.startBatchSetParameter ({ 4, 9 }, -1, batchTarget()); }, OPERATION (batchSetParameter),
+        { "unlink globals", [] (Ded3DeviceManager& d) { return d.getBlocks().startUnlinkAllGlobalBlocks(); }, OPERATION (unlinkAllGlobalBlocks), [] (auto&) {} },
+        { "batch", [] (Ded3DeviceManager& d) { return d.getPresets().startBatchSetParameter ({ 4, 9 }, -1, batchTarget()); }, OPERATION (batchSetParameter),
           [] (auto& op) {
               EXPECT_EQ (op.paramList, (juce::Array<juce::int32> { 4, 9 }));
               EXPECT_EQ (op.numberArg, -1);
               EXPECT_EQ ((std::array<int, 3> { op.extraWord.block, op.extraWord.parameter, op.extraWord.kind }), (std::array<int, 3> { 46, 3, 82 }));
               EXPECT_EQ ((juce::uint32) op.extraInt, batchTarget().getValueBits()) << "the value's float bits";
           } },
-        { "scene names", [] (Ded3DeviceManager& d) { return d.startListPresetSceneNames(); }, OPERATION (listPresetSceneNames), [] (auto&) {} },
-        { "library copy", [] (Ded3DeviceManager& d) { return d.startCopyBlockToLibrary (46); }, OPERATION (libraryCopyBlock),
+        { "scene names", [] (Ded3DeviceManager& d) { return d.getPresets().startListPresetSceneNames(); }, OPERATION (listPresetSceneNames), [] (auto&) {} },
+        { "library copy", [] (Ded3DeviceManager& d) { return d.getBlocks().startCopyBlockToLibrary (46); }, OPERATION (libraryCopyBlock),
           [] (auto& op) { EXPECT_EQ (op.blockId, 46); } },
-        { "library copy of every block", [] (Ded3DeviceManager& d) { return d.startCopyBlockToLibrary (0); }, OPERATION (libraryCopyAllBlocks),
+        { "library copy of every block", [] (Ded3DeviceManager& d) { return d.getBlocks().startCopyBlockToLibrary (0); }, OPERATION (libraryCopyAllBlocks),
           [] (auto& op) { EXPECT_EQ (op.blockId, 0); } },
-        { "all definitions", [] (Ded3DeviceManager& d) { return d.startQueryAllParamDefinitions(); }, OPERATION (queryAllParamDefinitions),
+        { "all definitions", [] (Ded3DeviceManager& d) { return d.getNames().startQueryAllParamDefinitions(); }, OPERATION (queryAllParamDefinitions),
           [] (auto& op) { EXPECT_EQ (op.packedArg, -1); } },
-        { "library load", [] (Ded3DeviceManager& d) { return d.startLibraryLoad(); }, OPERATION (libraryLoad), [] (auto&) {} },
-        { "device name", [] (Ded3DeviceManager& d) { return d.startQueryDeviceName(); }, OPERATION (queryDeviceName), [] (auto&) {} },
+        { "library load", [] (Ded3DeviceManager& d) { return d.getBlocks().startLibraryLoad(); }, OPERATION (libraryLoad), [] (auto&) {} },
+        { "device name", [] (Ded3DeviceManager& d) { return d.getNames().startQueryDeviceName(); }, OPERATION (queryDeviceName), [] (auto&) {} },
     };
 
     for (const auto& c : cases)
@@ -201,18 +201,18 @@ TEST_F (StarterTest, EveryStarterStoresItsArgumentsAfterTheStartAndIsRefusedWhil
 TEST_F (StarterTest, BlockStartersRefuseBlockZeroAndTheShunts)
 {
     const std::function<bool (Ded3DeviceManager&, int)> starters[] {
-        [] (Ded3DeviceManager& d, int id) { return d.startSetBypass (id, 1, false); },
-        [] (Ded3DeviceManager& d, int id) { return d.startSetBypass (id, 0, true); },
-        [] (Ded3DeviceManager& d, int id) { return d.startSetChannel (id, 1, false); },
-        [] (Ded3DeviceManager& d, int id) { return d.startSetChannel (id, 1, true); },
-        [] (Ded3DeviceManager& d, int id) { return d.startCopyChannel (id, 0, 1); },
-        [] (Ded3DeviceManager& d, int id) { return d.startResetBlock (id); },
-        [] (Ded3DeviceManager& d, int id) { return d.startBlockCopy (id); },
-        [] (Ded3DeviceManager& d, int id) { return d.startBlockPaste (id, nullptr); },
-        [] (Ded3DeviceManager& d, int id) { return d.startChannelCopy (id, 0); },
-        [] (Ded3DeviceManager& d, int id) { return d.startChannelPaste (id, 0, nullptr); },
-        [] (Ded3DeviceManager& d, int id) { return d.startChannelCopyToAll (id, 0); },
-        [] (Ded3DeviceManager& d, int id) { return d.startCopyBlockToLibrary (id); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startSetBypass (id, 1, false); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startSetBypass (id, 0, true); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startSetChannel (id, 1, false); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startSetChannel (id, 1, true); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startCopyChannel (id, 0, 1); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startResetBlock (id); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startBlockCopy (id); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startBlockPaste (id, nullptr); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startChannelCopy (id, 0); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startChannelPaste (id, 0, nullptr); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startChannelCopyToAll (id, 0); },
+        [] (Ded3DeviceManager& d, int id) { return d.getBlocks().startCopyBlockToLibrary (id); },
     };
 
     for (size_t i = 0; i < std::size (starters); ++i)
@@ -235,26 +235,26 @@ TEST_F (StarterTest, BlockStartersRefuseBlockZeroAndTheShunts)
 
 TEST_F (StarterTest, ASetChannelThatRunsIsNotExtended)
 {
-    ASSERT_TRUE (devices.startSetChannel (46, 1, false));
-    EXPECT_FALSE (devices.startSetChannel (47, 2, false));
+    ASSERT_TRUE (devices.getBlocks().startSetChannel (46, 1, false));
+    EXPECT_FALSE (devices.getBlocks().startSetChannel (47, 2, false));
     ASSERT_EQ (ops.setChannel.channelList.size(), 1);
     EXPECT_EQ (ops.setChannel.channelList[0].blockId, 46);
 }
 
 TEST_F (StarterTest, AnEmptyInsertListStartsNothingAndSucceeds)
 {
-    EXPECT_TRUE (devices.startInsertBlocks ({}));
+    EXPECT_TRUE (devices.getBlocks().startInsertBlocks ({}));
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
 
     devices.setLastKind50Status (7);
-    ASSERT_TRUE (devices.startInsertBlocks ({ Ded3DeviceManager::makeInsertEntry (3, 70), Ded3DeviceManager::makeInsertEntry (4, 71) }));
+    ASSERT_TRUE (devices.getBlocks().startInsertBlocks ({ BlockStarters::makeInsertEntry (3, 70), BlockStarters::makeInsertEntry (4, 71) }));
     EXPECT_EQ (devices.getLastKind50Status(), 0) << "the insert starter clears the last insert status";
     EXPECT_EQ (ops.insertBlock.loopLimit, 2u);
 }
 
 TEST_F (StarterTest, TheBypassOfTheWholeSceneIgnoresAllScenes)
 {
-    ASSERT_TRUE (devices.startSetBypass (0xFFFF, 0, true));
+    ASSERT_TRUE (devices.getBlocks().startSetBypass (0xFFFF, 0, true));
     EXPECT_TRUE (ops.bypassAllBlocks.isRunning());
     EXPECT_FALSE (ops.bypassInAllScenes.isRunning());
     EXPECT_EQ (ops.bypassAllBlocks.packedArg, 0);
@@ -262,27 +262,27 @@ TEST_F (StarterTest, TheBypassOfTheWholeSceneIgnoresAllScenes)
 
 TEST_F (StarterTest, TheLibraryCopyOfEveryBlockStartsOnlyWhenIdle)
 {
-    ASSERT_TRUE (devices.startCopyBlockToLibrary (0));
-    EXPECT_FALSE (devices.startCopyBlockToLibrary (0));
-    EXPECT_TRUE (devices.startCopyBlockToLibrary (46)) << "the single-block query is another operation";
+    ASSERT_TRUE (devices.getBlocks().startCopyBlockToLibrary (0));
+    EXPECT_FALSE (devices.getBlocks().startCopyBlockToLibrary (0));
+    EXPECT_TRUE (devices.getBlocks().startCopyBlockToLibrary (46)) << "the single-block query is another operation";
     EXPECT_EQ (devices.getRunningOperations().size(), 2);
 }
 
 TEST_F (StarterTest, TheRefreshStartersWaitForTheFirmwareVersion)
 {
-    EXPECT_FALSE (devices.startRefreshPresetNames());
-    EXPECT_FALSE (devices.startRefreshCabNames (false));
+    EXPECT_FALSE (devices.getNames().startRefreshPresetNames());
+    EXPECT_FALSE (devices.getCabinets().startRefreshCabNames (false));
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
 
-    devices.setDeviceVersion (versionOf (SimulatedKR5::model));
-    EXPECT_TRUE (devices.startRefreshPresetNames());
-    EXPECT_FALSE (devices.startRefreshPresetNames());
+    devices.getIdentity().setDeviceVersion (versionOf (SimulatedKR5::model));
+    EXPECT_TRUE (devices.getNames().startRefreshPresetNames());
+    EXPECT_FALSE (devices.getNames().startRefreshPresetNames());
 
     for (const auto scratchpadOnly : { true, false })
     {
         SimulatedDeviceManager fresh { settings, engine, effects };
-        fresh.setDeviceVersion (versionOf (SimulatedKR5::model));
-        ASSERT_TRUE (fresh.startRefreshCabNames (scratchpadOnly));
+        fresh.getIdentity().setDeviceVersion (versionOf (SimulatedKR5::model));
+        ASSERT_TRUE (fresh.getCabinets().startRefreshCabNames (scratchpadOnly));
         EXPECT_EQ (fresh.getOperations().refreshCabinetNames.packedArg, scratchpadOnly ? -2 : -1);
     }
 }
@@ -292,38 +292,38 @@ TEST_F (StarterTest, SavingAPresetNamesItInTheNameCache)
     for (const auto* name : { "One", "Two", "Three" })
         ASSERT_TRUE (effects.addParamValueName (1, 0xFFFF, name));
 
-    devices.setPresetStatus (makeStatus (0, true, "Crunch"));
-    devices.startSavePreset (2);
+    devices.getRecords().setPresetStatus (makeStatus (0, true, "Crunch"));
+    devices.getPresets().startSavePreset (2);
     EXPECT_EQ (ops.savePreset.numberArg, 2);
 
     juce::String name;
-    ASSERT_TRUE (devices.getPresetNameAt (2, name));
+    ASSERT_TRUE (devices.getNames().getPresetNameAt (2, name));
     EXPECT_EQ (name, "Crunch");
 
     SimulatedDeviceManager fresh { settings, engine, effects };
-    fresh.setPresetStatus (makeStatus (0, true, "Outside"));
-    fresh.startSavePreset (9);
+    fresh.getRecords().setPresetStatus (makeStatus (0, true, "Outside"));
+    fresh.getPresets().startSavePreset (9);
     EXPECT_EQ (fresh.getOperations().savePreset.numberArg, 9);
-    EXPECT_FALSE (fresh.getPresetNameAt (9, name)) << "a number past the cache is not added";
+    EXPECT_FALSE (fresh.getNames().getPresetNameAt (9, name)) << "a number past the cache is not added";
 }
 
 TEST_F (StarterTest, RevertNeedsAValidStatus)
 {
-    devices.startRevertPreset();
+    devices.getPresets().startRevertPreset();
     EXPECT_FALSE (ops.revertPreset.isRunning());
 
-    devices.setPresetStatus (makeStatus (37, true, "Edited"));
-    devices.startRevertPreset();
+    devices.getRecords().setPresetStatus (makeStatus (37, true, "Edited"));
+    devices.getPresets().startRevertPreset();
     EXPECT_TRUE (ops.revertPreset.isRunning());
     EXPECT_EQ (ops.revertPreset.numberArg, 37);
 }
 
 TEST_F (StarterTest, APresetImportNeedsData)
 {
-    EXPECT_FALSE (devices.startImportPreset (1, 0, {}));
+    EXPECT_FALSE (devices.getPresets().startImportPreset (1, 0, {}));
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
-    EXPECT_FALSE (devices.startPresetDump (1));
-    EXPECT_FALSE (devices.startPresetDump (6));
+    EXPECT_FALSE (devices.getPresets().startPresetDump (1));
+    EXPECT_FALSE (devices.getPresets().startPresetDump (6));
     EXPECT_TRUE (devices.getRunningOperations().isEmpty());
 }
 
@@ -352,15 +352,15 @@ TEST_F (StarterTest, AChangeOfAnEditedPresetAsksFirstWhenTheSettingSaysSo)
         std::vector<Notice> questions;
 
         if (c.answer >= 0)
-            fresh.setQuestionHandler ([&questions, answer = c.answer] (const Notice& q)
+            fresh.getPresets().setQuestionHandler ([&questions, answer = c.answer] (const Notice& q)
                                       {
                                           questions.push_back (q);
                                           return answer == 1;
                                       });
 
         settings.setPromptEdited (c.promptSetting);
-        fresh.setPresetStatus (makeStatus (4, c.edited, "Edited"));
-        fresh.startChangePreset (9, c.prompt);
+        fresh.getRecords().setPresetStatus (makeStatus (4, c.edited, "Edited"));
+        fresh.getPresets().startChangePreset (9, c.prompt);
 
         EXPECT_EQ (fresh.getOperations().changePreset.isRunning(), c.starts) << c.what;
         ASSERT_EQ (questions.size(), c.asked ? 1u : 0u) << c.what;
@@ -375,7 +375,7 @@ TEST_F (StarterTest, AChangeOfAnEditedPresetAsksFirstWhenTheSettingSaysSo)
         {
             // While it runs nothing is asked again and the target stays.
             questions.clear();
-            fresh.startChangePreset (20, c.prompt);
+            fresh.getPresets().startChangePreset (20, c.prompt);
             EXPECT_TRUE (questions.empty()) << c.what;
             EXPECT_EQ (fresh.getOperations().changePreset.numberArg, 9) << c.what;
         }
@@ -384,14 +384,14 @@ TEST_F (StarterTest, AChangeOfAnEditedPresetAsksFirstWhenTheSettingSaysSo)
 
 TEST_F (StarterTest, TheUnitCountFollowsTheModelOnceTheVersionIsKnown)
 {
-    EXPECT_EQ (devices.getModelUnitCount(), 0);
+    EXPECT_EQ (devices.getIdentity().getModelUnitCount(), 0);
 
     const std::pair<int, int> cases[] { { 8, 2 }, { 16, 4 }, { 17, 2 }, { 18, 2 }, { 20, 2 }, { 21, 0 }, { 3, 0 } };
 
     for (const auto& [model, count] : cases)
     {
-        devices.setDeviceVersion (versionOf ((juce::uint8) model));
-        EXPECT_EQ (devices.getModelUnitCount(), count) << "model " << model;
+        devices.getIdentity().setDeviceVersion (versionOf ((juce::uint8) model));
+        EXPECT_EQ (devices.getIdentity().getModelUnitCount(), count) << "model " << model;
     }
 }
 
@@ -411,7 +411,7 @@ TEST_F (StarterTest, PresetsOfOtherModelsAreTranslatedOrRefused)
     };
 
     PresetTranslatorDed3 translator ({});
-    devices.setDeviceVersion (versionOf (SimulatedKR5::model));
+    devices.getIdentity().setDeviceVersion (versionOf (SimulatedKR5::model));
 
     struct Case
     {
@@ -435,10 +435,10 @@ TEST_F (StarterTest, PresetsOfOtherModelsAreTranslatedOrRefused)
     for (const auto& c : cases)
     {
         translator.reset();
-        devices.setPresetTranslator (c.withTranslator ? &translator : nullptr);
+        devices.getIdentity().setPresetTranslator (c.withTranslator ? &translator : nullptr);
         auto message = c.message;
 
-        EXPECT_EQ (devices.convertPresetForDevice (message), c.accepted) << c.what;
+        EXPECT_EQ (devices.getIdentity().convertPresetForDevice (message), c.accepted) << c.what;
         EXPECT_EQ (message, c.message) << c.what << ": the message is left as it was";
         EXPECT_EQ (translator.getInputModel(), c.translatorInput) << c.what;
     }
@@ -448,28 +448,28 @@ TEST_F (StarterTest, PresetsOfOtherModelsAreTranslatedOrRefused)
 
 TEST_F (StarterTest, TheRecentPresetsTextRoundTrips)
 {
-    devices.loadRecentPresets ("5,7,");
-    EXPECT_EQ (devices.getRecentPresets().getPresets(), (juce::Array<int> { 5, 7 }));
+    devices.getNames().loadRecentPresets ("5,7,");
+    EXPECT_EQ (devices.getNames().getRecentPresets().getPresets(), (juce::Array<int> { 5, 7 }));
 
     juce::String text;
-    devices.getRecentPresetsText (text);
+    devices.getNames().getRecentPresetsText (text);
     EXPECT_EQ (text, "5,7,");
 
-    devices.clearRecentPresets();
-    devices.getRecentPresetsText (text);
+    devices.getNames().clearRecentPresets();
+    devices.getNames().getRecentPresetsText (text);
     EXPECT_EQ (text, "");
 }
 
 TEST_F (StarterTest, IdentifyingForgetsWhatWasKnownOfTheDevice)
 {
-    devices.setDeviceVersion (versionOf (SimulatedKR5::model));
-    devices.setPresetStatus (makeStatus (3, false, "Known"));
+    devices.getIdentity().setDeviceVersion (versionOf (SimulatedKR5::model));
+    devices.getRecords().setPresetStatus (makeStatus (3, false, "Known"));
     ASSERT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::started);
 
-    EXPECT_FALSE (devices.isFirmwareValid());
-    EXPECT_FALSE (devices.isStatusValid());
-    EXPECT_FALSE (devices.isModelDetected());
-    EXPECT_EQ (devices.getDeviceName(), "");
-    EXPECT_EQ (devices.getModelUnitCount(), 0);
+    EXPECT_FALSE (devices.getIdentity().isFirmwareValid());
+    EXPECT_FALSE (devices.getRecords().isStatusValid());
+    EXPECT_FALSE (devices.getIdentity().isModelDetected());
+    EXPECT_EQ (devices.getIdentity().getDeviceName(), "");
+    EXPECT_EQ (devices.getIdentity().getModelUnitCount(), 0);
     EXPECT_EQ (devices.startIdentifyDevice(), Ded3DeviceManager::StartResult::alreadyRunning);
 }

@@ -63,7 +63,7 @@ protected:
         identity.model = SimulatedKR5::model;
         auto thread = std::make_unique<RecordingPollingThread> (&engine, &devices, identity, "PollingThread");
         auto& poller = *thread;
-        devices.setPollingThread (std::move (thread));
+        devices.getWorkers().setPollingThread (std::move (thread));
         EXPECT_TRUE (poller.startJob (jobPolling, 0));
         return poller;
     }
@@ -91,7 +91,7 @@ protected:
     {
         EXPECT_TRUE (waitForRequests (count));
 
-        auto* poller = devices.getPollingThread();
+        auto* poller = devices.getWorkers().getPollingThread();
         EXPECT_TRUE (poller != nullptr && clock.waitUntilAsleep (*poller)) << "the polling thread went back to sleep";
 
         return pollRequests();
@@ -198,7 +198,7 @@ TEST_F (PollingTest, AGridReadAsksForEveryOccupiedCellInCellOrderThenTheFixedBlo
         EXPECT_TRUE (poller.tryCopyPresetStatus (status));
         EXPECT_EQ (status.getRoutingEntry (0).blockId, c.grid.count (0) != 0 ? c.grid.at (0) : 0);
 
-        devices.stopWorkerThreads();
+        devices.getWorkers().stopWorkerThreads();
     }
 }
 
@@ -252,14 +252,14 @@ TEST_F (PollingTest, WithStatusPollingPausedThePublishedStatusStaysAndTheGridKee
     auto& poller = startPolling();
     ASSERT_EQ (collectRequests (7), withStatusFirst (startingGridRead));
 
-    devices.setStatusPollingEnabled (false);
+    devices.getWorkers().setStatusPollingEnabled (false);
     changePresetOnDevice (5);
 
     EXPECT_EQ (advanceAndCollect (751, 6), startingGridRead);
     EXPECT_EQ (presetNumberOf (poller), 0);
 
     device.clearRequestLog();
-    devices.setStatusPollingEnabled (true);
+    devices.getWorkers().setStatusPollingEnabled (true);
     EXPECT_EQ (collectRequests (7), withStatusFirst (startingGridRead)) << "the status was due and has changed";
     EXPECT_EQ (presetNumberOf (poller), 5);
 }
@@ -306,7 +306,7 @@ TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
                              memory.getPreset (12).setName ("Solo Lead");
                          });
     changePresetOnDevice (7);
-    devices.setModelSyncEnabled (true);
+    devices.getWorkers().setModelSyncEnabled (true);
     startPolling();
 
     const auto syncUntilPreset = [this] (int number)
@@ -315,7 +315,7 @@ TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
         {
             int current = -1;
 
-            if (devices.getPresetNumber (current) && current == number)
+            if (devices.getRecords().getPresetNumber (current) && current == number)
                 return true;
 
             clock.advance (101);
@@ -330,12 +330,12 @@ TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)
     changePresetOnDevice (12);
     ASSERT_TRUE (syncUntilPreset (12));
 
-    EXPECT_EQ (devices.getRecentPresets().getPresets(), (juce::Array<int> { 12, 7 }));
-    EXPECT_EQ (devices.getGridRecord (2).getBlockId(), 42);
+    EXPECT_EQ (devices.getNames().getRecentPresets().getPresets(), (juce::Array<int> { 12, 7 }));
+    EXPECT_EQ (devices.getRecords().getGridRecord (2).getBlockId(), 42);
 
     // Without the device's preset names read, each keeps the name it had when it was loaded.
-    EXPECT_EQ (devices.getRecentPresets().getName (7), "Crunch Rhythm");
-    EXPECT_EQ (devices.getRecentPresets().getName (12), "Solo Lead");
+    EXPECT_EQ (devices.getNames().getRecentPresets().getName (7), "Crunch Rhythm");
+    EXPECT_EQ (devices.getNames().getRecentPresets().getName (12), "Solo Lead");
 }
 
 //==============================================================================
@@ -344,26 +344,26 @@ TEST_F (PollingTest, ConnectDeviceStartsInitializationAndReplacesThePollingThrea
     EXPECT_TRUE (devices.connectDevice());
     EXPECT_TRUE (devices.getRunningOperations().contains (&ops.initialization));
 
-    auto* first = devices.getPollingThread();
+    auto* first = devices.getWorkers().getPollingThread();
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->getThreadName(), "PollingThread");
     EXPECT_EQ (first->getJobCode(), jobPolling);
     EXPECT_TRUE (first->isThreadRunning());
 
     EXPECT_FALSE (devices.connectDevice()) << "Initialization still runs";
-    auto* second = devices.getPollingThread();
+    auto* second = devices.getWorkers().getPollingThread();
     ASSERT_NE (second, nullptr);
     EXPECT_NE (second, first);
     EXPECT_TRUE (second->isThreadRunning());
-    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
+    EXPECT_EQ (devices.getWorkers().getNumRetiredThreads(), 0);
 
-    devices.setModelSyncEnabled (true);
-    devices.setModelSyncEnabled (false);
+    devices.getWorkers().setModelSyncEnabled (true);
+    devices.getWorkers().setModelSyncEnabled (false);
     EXPECT_TRUE (second->waitForThreadToExit (2000)) << "switching the model sync off stops polling";
 
     devices.connectDevice();
-    devices.stopWorkerThreads();
-    EXPECT_FALSE (devices.getPollingThread()->isThreadRunning());
+    devices.getWorkers().stopWorkerThreads();
+    EXPECT_FALSE (devices.getWorkers().getPollingThread()->isThreadRunning());
 }
 
 TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
@@ -372,7 +372,7 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
     // (The operations are not ticked here, so only the polling threads talk to the device.)
     device.dropRepliesToFunction (Fn::parameter);
     devices.connectDevice();
-    auto* stuck = devices.getPollingThread();
+    auto* stuck = devices.getWorkers().getPollingThread();
 
     for (int i = 0; i < 2000 && numReceived() == 0; ++i)
         juce::Thread::sleep (1);
@@ -380,12 +380,12 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
     ASSERT_EQ (numReceived(), 1);
 
     devices.connectDevice();
-    EXPECT_NE (devices.getPollingThread(), stuck);
-    ASSERT_EQ (devices.getNumRetiredThreads(), 1);
+    EXPECT_NE (devices.getWorkers().getPollingThread(), stuck);
+    ASSERT_EQ (devices.getWorkers().getNumRetiredThreads(), 1);
     EXPECT_TRUE (stuck->isThreadRunning());
 
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     EXPECT_TRUE (stuck->waitForThreadToExit (2000)) << "it ends with its request's time-out";
     tick();
-    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
+    EXPECT_EQ (devices.getWorkers().getNumRetiredThreads(), 0);
 }

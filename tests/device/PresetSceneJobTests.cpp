@@ -424,12 +424,12 @@ TEST_F (PresetSceneJobTest, ListingNamesSkipsEmptyPresetsAndScenesAndReturns)
     juce::uint8 bytes[PresetStatus::size] {};
     bytes[0] = 7;
     known.setFromData (bytes, sizeof (bytes));
-    devices.setPresetStatus (known);
+    devices.getRecords().setPresetStatus (known);
 
     device.clearRequestLog();
     EXPECT_TRUE (runOperation (ops.listPresetSceneNames));
 
-    EXPECT_EQ (devices.getPresetSceneNamesText(), "001: Crunch\n\t1: Intro\n\t6: Solo\n");
+    EXPECT_EQ (devices.getIdentity().getPresetSceneNamesText(), "001: Crunch\n\t1: Intro\n\t6: Solo\n");
     EXPECT_EQ (numReceived(), 2 * SimulatedMemory::presetCount + 1);
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
 }

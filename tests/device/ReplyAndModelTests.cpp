@@ -39,7 +39,7 @@ TEST_F (ReplyTest, AProbeAnsweredWithResultCode1LeavesTheModelUndetected)
 {
     device.setNextResultCode (1);
     ASSERT_TRUE (run (ops.queryDeviceVersion));
-    EXPECT_FALSE (devices.isModelDetected());
+    EXPECT_FALSE (devices.getIdentity().isModelDetected());
 }
 
 TEST_F (ReplyTest, ATimeOutWithTheAlertBitIsPostedAndOneWithoutIsSilent)
@@ -105,8 +105,8 @@ TEST_F (ReplyTest, RepliesAreHandledOnePerTickInSendOrder)
 
 TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
 {
-    devices.setPresetStatus (statusWithBlocks ({ 3, 10, 42 }));
-    devices.placeBlockRecord (recordOf (42, 2));
+    devices.getRecords().setPresetStatus (statusWithBlocks ({ 3, 10, 42 }));
+    devices.getRecords().placeBlockRecord (recordOf (42, 2));
 
     float value = 0.25f;
     juce::uint32 bits = 0;
@@ -127,49 +127,49 @@ TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
 TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
 {
     identify();
-    devices.setModelSyncEnabled (true);
+    devices.getWorkers().setModelSyncEnabled (true);
     auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
     auto* thread = poller.get();
-    devices.setPollingThread (std::move (poller));
+    devices.getWorkers().setPollingThread (std::move (poller));
 
     tick();
     thread->publishPollResults (true, statusWithBlocks ({ 50 }), {});
     tick();
-    EXPECT_EQ (devices.findBlockCell (50), -1) << "the sync interval has not passed";
+    EXPECT_EQ (devices.getRecords().findBlockCell (50), -1) << "the sync interval has not passed";
 
     devices.startOperation (&ops.changePreset);
     ops.changePreset.numberArg = 3;
     ASSERT_TRUE (tickUntil ([&] { return ! ops.changePreset.isRunning(); }));
     tick();
-    EXPECT_EQ (devices.findBlockCell (50), 0);
+    EXPECT_EQ (devices.getRecords().findBlockCell (50), 0);
 }
 
 //==============================================================================
 TEST_F (ReplyTest, GridAccessorsAnswerForIdZeroShuntsAndFixedBlocks)
 {
     GridBlockRecord record = recordOf (9, 1);
-    EXPECT_TRUE (devices.getGridBlock (0, record));
+    EXPECT_TRUE (devices.getRecords().getGridBlock (0, record));
     EXPECT_TRUE (record.isEmpty());
 
     int channel = -1;
-    EXPECT_FALSE (devices.getBlockChannel (1030, channel)) << "no status yet";
+    EXPECT_FALSE (devices.getRecords().getBlockChannel (1030, channel)) << "no status yet";
 
-    devices.setPresetStatus (statusWithBlocks ({ 3 }));
-    devices.placeBlockRecord (recordOf (3, 1));
-    devices.placeBlockRecord (recordOf (199, 3));
+    devices.getRecords().setPresetStatus (statusWithBlocks ({ 3 }));
+    devices.getRecords().placeBlockRecord (recordOf (3, 1));
+    devices.getRecords().placeBlockRecord (recordOf (199, 3));
 
-    EXPECT_TRUE (devices.getBlockChannel (1030, channel));
+    EXPECT_TRUE (devices.getRecords().getBlockChannel (1030, channel));
     EXPECT_EQ (channel, 0);
-    EXPECT_TRUE (devices.getBlockChannel (199, channel));
+    EXPECT_TRUE (devices.getRecords().getBlockChannel (199, channel));
     EXPECT_EQ (channel, 3);
-    EXPECT_TRUE (devices.getBlockChannel (3, channel));
+    EXPECT_TRUE (devices.getRecords().getBlockChannel (3, channel));
     EXPECT_EQ (channel, 1);
-    EXPECT_FALSE (devices.getBlockChannel (77, channel));
+    EXPECT_FALSE (devices.getRecords().getBlockChannel (77, channel));
 
-    EXPECT_FALSE (devices.getGridBlock (77, record));
-    EXPECT_TRUE (devices.getGridBlock (3, record));
+    EXPECT_FALSE (devices.getRecords().getGridBlock (77, record));
+    EXPECT_TRUE (devices.getRecords().getGridBlock (3, record));
     EXPECT_EQ (record.getBlockId(), 3);
-    EXPECT_FALSE (devices.getGridCell (84, record));
+    EXPECT_FALSE (devices.getRecords().getGridCell (84, record));
 }
 
 TEST_F (ReplyTest, FindFreeBlockIdSkipsIdsOutsideThePool)
@@ -186,15 +186,15 @@ TEST_F (ReplyTest, FindFreeBlockIdSkipsIdsOutsideThePool)
     --type;
     ASSERT_GE (ids.size(), 2);
 
-    devices.setPresetStatus ({});
-    devices.setBlockAvailable (ids[1], true);
+    devices.getRecords().setPresetStatus ({});
+    devices.getRecords().setBlockAvailable (ids[1], true);
 
     int found = -1;
-    EXPECT_TRUE (devices.findFreeBlockId (type, found));
+    EXPECT_TRUE (devices.getRecords().findFreeBlockId (type, found));
     EXPECT_EQ (found, ids[1]);
 
-    devices.setBlockAvailable (ids[1], false);
-    EXPECT_FALSE (devices.findFreeBlockId (type, found));
+    devices.getRecords().setBlockAvailable (ids[1], false);
+    EXPECT_FALSE (devices.getRecords().findFreeBlockId (type, found));
 }
 
 TEST_F (ReplyTest, PresetNamesAreTrimmedAndBlankOnesReadEmpty)
@@ -203,34 +203,34 @@ TEST_F (ReplyTest, PresetNamesAreTrimmedAndBlankOnesReadEmpty)
         ASSERT_TRUE (effects.addParamValueName (1, 0xFFFF, presetName));
 
     juce::StringArray names;
-    devices.getPresetNames (names, true);
+    devices.getNames().getPresetNames (names, true);
     EXPECT_EQ (names, juce::StringArray ({ "Clean", "<EMPTY>", "Lead" }));
 
-    devices.setPresetNameAt (2, "Solo");
-    devices.setPresetNameAt (9, "Ignored");
+    devices.getNames().setPresetNameAt (2, "Solo");
+    devices.getNames().setPresetNameAt (9, "Ignored");
     juce::String name;
-    EXPECT_TRUE (devices.getPresetNameAt (2, name));
+    EXPECT_TRUE (devices.getNames().getPresetNameAt (2, name));
     EXPECT_EQ (name, "Solo");
-    EXPECT_FALSE (devices.getPresetNameAt (9, name));
+    EXPECT_FALSE (devices.getNames().getPresetNameAt (9, name));
 }
 
 TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
 {
     auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
     auto* thread = poller.get();
-    devices.setPollingThread (std::move (poller));
+    devices.getWorkers().setPollingThread (std::move (poller));
     thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 2), recordOf (201, 1), recordOf (88, 1) });
 
-    devices.syncFromPollingThread();
-    EXPECT_FALSE (devices.isStatusValid());
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_FALSE (devices.getRecords().isStatusValid());
 
-    devices.setModelSyncEnabled (true);
-    devices.syncFromPollingThread();
-    EXPECT_TRUE (devices.isStatusValid());
-    EXPECT_EQ (devices.getGridRecord (1).getChannel(), 2);
-    EXPECT_EQ (devices.getFixedBlockRecord (201).getChannel(), 1);
+    devices.getWorkers().setModelSyncEnabled (true);
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_TRUE (devices.getRecords().isStatusValid());
+    EXPECT_EQ (devices.getRecords().getGridRecord (1).getChannel(), 2);
+    EXPECT_EQ (devices.getRecords().getFixedBlockRecord (201).getChannel(), 1);
 
-    devices.setModelSyncEnabled (false);
-    EXPECT_FALSE (devices.isStatusValid());
-    EXPECT_TRUE (devices.getGridRecord (1).isEmpty());
+    devices.getWorkers().setModelSyncEnabled (false);
+    EXPECT_FALSE (devices.getRecords().isStatusValid());
+    EXPECT_TRUE (devices.getRecords().getGridRecord (1).isEmpty());
 }

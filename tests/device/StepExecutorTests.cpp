@@ -20,7 +20,7 @@ protected:
         devices.startOperation (&ops.getPresetData);
         ops.getPresetData.location = { (juce::uint16) presetNumber, 0 };
         EXPECT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty() && devices.getNumPendingReplies() == 0; }));
-        return devices.getPresetData();
+        return devices.getIdentity().getPresetData();
     }
 };
 
@@ -59,17 +59,17 @@ TEST_F (StepExecutorTest, QueryDeviceVersionDetectsTheModelAndReadsVersionAndSys
     device.setFirmwareVersion (9, 4);
     identify();
 
-    EXPECT_TRUE (devices.isModelDetected());
-    EXPECT_EQ (devices.getDetectedModel(), SimulatedKR5::model);
+    EXPECT_TRUE (devices.getIdentity().isModelDetected());
+    EXPECT_EQ (devices.getIdentity().getDetectedModel(), SimulatedKR5::model);
 
     DeviceVersionInfo version;
-    ASSERT_TRUE (devices.isFirmwareValid());
-    EXPECT_TRUE (devices.getVersionInfo (version, true));
+    ASSERT_TRUE (devices.getIdentity().isFirmwareValid());
+    EXPECT_TRUE (devices.getIdentity().getVersionInfo (version, true));
     EXPECT_EQ (version.major, 9);
     EXPECT_EQ (version.minor, 4);
 
     DeviceSystemInfo system;
-    EXPECT_TRUE (devices.getSystemInfo (system));
+    EXPECT_TRUE (devices.getIdentity().getSystemInfo (system));
     EXPECT_EQ (system.presetCount, SimulatedKR5::presetCount);
     EXPECT_EQ (currentSysExModel.load(), SimulatedKR5::model);
     EXPECT_TRUE (notices.takeAll().empty());
@@ -123,8 +123,8 @@ TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
     {
         int a = 0, b = 0;
 
-        if (devices.isEventPending())
-            events.push_back (devices.getEvent (a, b));
+        if (devices.getEvents().isEventPending())
+            events.push_back (devices.getEvents().getEvent (a, b));
 
         return devices.getRunningOperations().isEmpty();
     });
@@ -175,8 +175,8 @@ TEST_F (StepExecutorTest, TheOptionalModelQueryIsSkippedAfterItsTimeOutsAndTheCa
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
-    EXPECT_FALSE (devices.isModelDetected());
-    EXPECT_TRUE (devices.isFirmwareValid()) << "the supported model answered the version request";
+    EXPECT_FALSE (devices.getIdentity().isModelDetected());
+    EXPECT_TRUE (devices.getIdentity().isFirmwareValid()) << "the supported model answered the version request";
 
     const auto functions = receivedFunctions();
     EXPECT_EQ (std::count (functions.begin(), functions.end(), Fn::probe), 3);
@@ -378,7 +378,7 @@ TEST_F (StepExecutorTest, AStreamThatDoesNotEndDoneFailsItsOperationAndStoresNot
     const auto presetDump = readPresetDump (sourcePreset);
     ASSERT_GT (presetDump.getSize(), 0u);
     auto presetDumpForTarget = presetDump;
-    ASSERT_TRUE (devices.retargetPresetDump (targetPreset, 0, presetDumpForTarget));
+    ASSERT_TRUE (devices.getIdentity().retargetPresetDump (targetPreset, 0, presetDumpForTarget));
 
     auto cabWords = device.readMemory ([] (const SimulatedMemory& m)
                                        { return m.getCab (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 2)); });
@@ -486,7 +486,7 @@ TEST_F (StepExecutorTest, AnUnplugDuringAPresetSendStopsTheSenderAndSaysOnceThat
     const auto tickLikeTheProgram = [&]
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
         devices.runOperations (! engine.isConnected());
     };
 
@@ -560,7 +560,7 @@ TEST_F (StepExecutorTest, DeviceNameIsAskedOnlyWhenTheFirmwareAnswersIt)
 
     devices.nameQuery = true;
     ASSERT_TRUE (run (ops.queryDeviceName));
-    EXPECT_EQ (devices.getDeviceName(), SimulatedParameters::deviceName);
+    EXPECT_EQ (devices.getIdentity().getDeviceName(), SimulatedParameters::deviceName);
 }
 
 //==============================================================================
@@ -570,16 +570,16 @@ TEST_F (StepExecutorTest, AJobStepAdvancesOnTheTickItsWorkerIsSeenEnded)
     devices.startOperation (&ops.initialization);
     tick();
     tick();
-    ASSERT_NE (devices.getJobThread(), nullptr);
+    ASSERT_NE (devices.getWorkers().getJobThread(), nullptr);
 
-    auto* worker = devices.getJobThread();
+    auto* worker = devices.getWorkers().getJobThread();
 
     for (int i = 0; i < 3000 && worker->isThreadRunning(); ++i)
         juce::Thread::sleep (1);
 
     const auto index = ops.initialization.getStepIndex();
     tick();
-    EXPECT_EQ (devices.getJobThread(), nullptr);
+    EXPECT_EQ (devices.getWorkers().getJobThread(), nullptr);
     EXPECT_EQ (ops.initialization.getStepIndex(), index + 1);
     EXPECT_FALSE (ops.initialization.hold);
 
@@ -607,15 +607,15 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
     });
 
     identify();
-    devices.setBlockAvailable (41, true);
-    devices.dispatchPendingEvent();
+    devices.getRecords().setBlockAvailable (41, true);
+    devices.getEvents().dispatchPendingEvent();
     DeviceEventRecorder events (devices);
     ASSERT_TRUE (run (ops.initialization));
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::complete);
     EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::initializationEnded }));
 
-    const auto& cabs = devices.getScratchCabinets();
+    const auto& cabs = devices.getCabinets().getScratchCabinets();
     ASSERT_EQ (cabs.size(), 16);
     EXPECT_EQ (cabs[3], (std::pair<juce::String, int> { "Room Mic", 0 }));
     EXPECT_EQ (cabs[15], (std::pair<juce::String, int> { "Plenex Hall", 1 }));
@@ -631,8 +631,8 @@ TEST_F (StepExecutorTest, InitializationReadsTheScratchpadCabinetsAndTheEffectsP
     EXPECT_EQ (asked.front(), (juce::uint32) cabNumber (0));
     EXPECT_EQ (asked.back(), (juce::uint32) cabNumber (15));
 
-    EXPECT_FALSE (devices.isBlockAvailable (41)) << "the effects pool was rebuilt";
-    EXPECT_TRUE (devices.isBlockAvailable (37));
+    EXPECT_FALSE (devices.getRecords().isBlockAvailable (41)) << "the effects pool was rebuilt";
+    EXPECT_TRUE (devices.getRecords().isBlockAvailable (37));
 }
 
 TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratchpad)
@@ -664,16 +664,16 @@ TEST_F (StepExecutorTest, RefreshingTheCabinetNamesFillsTheUserListAndTheScratch
     EXPECT_EQ (formatClass, 0) << "an empty slot";
     EXPECT_TRUE (userCabs->hasChanged());
 
-    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
-    EXPECT_EQ (devices.getScratchCabinets()[1].first, "My Cab");
+    ASSERT_EQ (devices.getCabinets().getScratchCabinets().size(), 16);
+    EXPECT_EQ (devices.getCabinets().getScratchCabinets()[1].first, "My Cab");
 }
 
 TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeavesTheScratchListAlone)
 {
     identify();
     ASSERT_TRUE (run (ops.initialization));
-    ASSERT_EQ (devices.getScratchCabinets().size(), 16);
-    const auto before = devices.getScratchCabinets();
+    ASSERT_EQ (devices.getCabinets().getScratchCabinets().size(), 16);
+    const auto before = devices.getCabinets().getScratchCabinets();
 
     device.changeMemory ([] (SimulatedMemory& memory)
     {
@@ -683,7 +683,7 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeave
 
     device.clearRequestLog();
     device.dropNextReplies (3);
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
     DeviceEventRecorder events (devices);
     devices.startOperation (&ops.initialization);
 
@@ -696,11 +696,11 @@ TEST_F (StepExecutorTest, ACabinetSlotThatDoesNotAnswerFailsTheOperationAndLeave
     }
 
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
-    devices.dispatchPendingEvent();
+    devices.getEvents().dispatchPendingEvent();
 
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::failed) << "a slot went unanswered";
     EXPECT_EQ (events.codes, (std::vector<int> { DeviceEvent::initializationStarted, DeviceEvent::operationFailed }));
-    EXPECT_EQ (devices.getScratchCabinets(), before) << "nothing is collected from a failed job";
+    EXPECT_EQ (devices.getCabinets().getScratchCabinets(), before) << "nothing is collected from a failed job";
     EXPECT_EQ (receivedKinds().size(), 18u) << "the first slot was asked three times";
 }
 
@@ -775,7 +775,7 @@ TEST_F (StepExecutorTest, AnOperationEndedWhileTheLinkWasDownNeverBlocksItsNextS
     ASSERT_TRUE (tickUntil ([&] { return engine.isConnected() || engine.openPortsByName ("KR5", "KR5", false); }));
     ASSERT_TRUE (tickUntil ([&] { return devices.getRunningOperations().isEmpty(); }));
     EXPECT_EQ (ops.queryDeviceVersion.getState(), QelStateMachine::complete);
-    EXPECT_TRUE (devices.isFirmwareValid());
+    EXPECT_TRUE (devices.getIdentity().isFirmwareValid());
 }
 
 TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKilled)
@@ -784,7 +784,7 @@ TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKill
     device.dropRepliesToFunction (Fn::parameter);
     devices.startOperation (&ops.initialization);
     ASSERT_TRUE (waitForRequests (1));
-    auto* worker = devices.getJobThread();
+    auto* worker = devices.getWorkers().getJobThread();
     ASSERT_NE (worker, nullptr);
 
     device.unplug();
@@ -794,15 +794,15 @@ TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKill
 
     // The worker's request can only end with its time-out, which the manual clock holds back.
     devices.runOperations (true);
-    EXPECT_EQ (devices.getJobThread(), nullptr);
-    EXPECT_EQ (devices.getNumRetiredThreads(), 1);
+    EXPECT_EQ (devices.getWorkers().getJobThread(), nullptr);
+    EXPECT_EQ (devices.getWorkers().getNumRetiredThreads(), 1);
     EXPECT_TRUE (worker->isThreadRunning());
     EXPECT_EQ (ops.initialization.getState(), QelStateMachine::notConnected);
 
     clock.advance (SysExTransaction::defaultTimeoutMs + 1);
     EXPECT_TRUE (worker->waitForThreadToExit (2000)) << "it ends with its request's time-out";
     devices.runOperations (true);
-    EXPECT_EQ (devices.getNumRetiredThreads(), 0);
+    EXPECT_EQ (devices.getWorkers().getNumRetiredThreads(), 0);
     device.replug();
 }
 
@@ -810,8 +810,8 @@ TEST_F (StepExecutorTest, AJobWorkerStillWaitingWhenTheLinkDropsIsRetiredNotKill
 TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
 {
     identify();
-    devices.dispatchPendingEvent();
-    devices.getSwitchClipboard().perPresetOverride = 5;
+    devices.getEvents().dispatchPendingEvent();
+    devices.getClipboards().getSwitchClipboard().perPresetOverride = 5;
     DeviceEventRecorder recorder (devices);
 
     // Job 33 (the effect XML export) has no body.
@@ -820,7 +820,7 @@ TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
         SCOPED_TRACE (operation->getName());
         recorder.codes.clear();
         ASSERT_TRUE (run (*operation));
-        devices.dispatchPendingEvent();
+        devices.getEvents().dispatchPendingEvent();
 
         std::vector<int> expected;
 
@@ -830,7 +830,7 @@ TEST_F (StepExecutorTest, AJobWithoutBodyFailsItsOperationAndHandsOnNothing)
         expected.push_back (DeviceEvent::operationFailed);
         EXPECT_EQ (operation->getState(), QelStateMachine::failed);
         EXPECT_EQ (recorder.codes, expected);
-        EXPECT_EQ (devices.getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
+        EXPECT_EQ (devices.getClipboards().getSwitchClipboard().perPresetOverride, 5) << "the clipboard keeps what it held";
         EXPECT_EQ (numReceived(), 0) << "a job without a body sends nothing";
     }
 }

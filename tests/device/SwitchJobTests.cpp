@@ -140,12 +140,12 @@ protected:
 //==============================================================================
 TEST_F (SwitchJobTest, SwitchTwelveIsNeitherCopiedNorPasted)
 {
-    auto& clipboard = devices.getSwitchClipboard();
+    auto& clipboard = devices.getClipboards().getSwitchClipboard();
     clipboard = makeRecord (3);
     device.clearRequestLog();
 
     EXPECT_FALSE (runOperation (ops.copySwitch, [] (PresetStateMachine& o) { o.packedArg = switchArgument (2, 12); }));
-    EXPECT_EQ (devices.getSwitchClipboard(), makeRecord (3)) << "the clipboard keeps what it held";
+    EXPECT_EQ (devices.getClipboards().getSwitchClipboard(), makeRecord (3)) << "the clipboard keeps what it held";
 
     auto worker = makeWorker();
     EXPECT_FALSE (runJob (*worker, jobCopySwitch, switchArgument (2, 12)));
@@ -180,7 +180,7 @@ TEST_F (SwitchJobTest, ACopiedSwitchReachesTheClipboardWithItsRawFormsAndWithout
     expected.tap.params[3] = -1;
     expected.hold.links[1] = -1;
     expected.tap.displayCustom = "T p7";
-    EXPECT_EQ (devices.getSwitchClipboard(), expected);
+    EXPECT_EQ (devices.getClipboards().getSwitchClipboard(), expected);
     EXPECT_EQ (numReceived(), 14 + 13 + 1);
 
     for (int k = 1; k <= 3; ++k)

@@ -151,14 +151,14 @@ TEST_F (WorkerThreadTest, ShutdownWithARequestInFlightEndsPromptly)
     device.dropRepliesToFunction (Fn::parameter);
     auto worker = std::make_unique<ScriptedWorker> (engine, [] (DeviceManagerThread& self) { self.requestPresetStatus (true); });
     auto* thread = worker.get();
-    devices.setPollingThread (std::move (worker));
+    devices.getWorkers().setPollingThread (std::move (worker));
     ASSERT_TRUE (thread->startJob (jobPolling, 0));
     ASSERT_TRUE (waitForRequests (1));
 
-    devices.signalWorkerThreadsToExit();
+    devices.getWorkers().signalWorkerThreadsToExit();
     engine.stopForShutdown();
     EXPECT_TRUE (thread->waitForThreadToExit (5000));
-    devices.stopWorkerThreads();
+    devices.getWorkers().stopWorkerThreads();
     EXPECT_FALSE (thread->isThreadRunning());
 }
 
@@ -170,11 +170,11 @@ TEST_F (WorkerThreadTest, AWorkerThatCannotStopInTimeTakesItsRequestBackAndIsNot
     std::atomic<bool> answered { true };
     auto worker = std::make_unique<ScriptedWorker> (engine, [&] (DeviceManagerThread& self) { answered = self.requestPresetStatus (true); });
     auto* thread = worker.get();
-    devices.setPollingThread (std::move (worker));
+    devices.getWorkers().setPollingThread (std::move (worker));
     ASSERT_TRUE (thread->startJob (jobPolling, 0));
     ASSERT_TRUE (waitForRequests (1));
 
-    devices.stopWorkerThreads (0);
+    devices.getWorkers().stopWorkerThreads (0);
     EXPECT_FALSE (thread->isThreadRunning());
     EXPECT_FALSE (answered) << "the job ran to its end, its request given up";
 

@@ -97,7 +97,7 @@ struct EditorTest : public ::testing::Test
         version.major = major;
         version.minor = minor;
         version.model = (juce::uint8) model;
-        devices.setDeviceVersion (version);
+        devices.getIdentity().setDeviceVersion (version);
     }
 
     /** Places the block at cell 0 with the channel count and current channel. */
@@ -105,19 +105,19 @@ struct EditorTest : public ::testing::Test
     {
         PresetStatus status;
         status.setRoutingEntry (0, { blockId, 0 });
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         GridBlockRecord record;
         record.setBlockId (blockId);
         record.setChannelCount (channels);
         record.setChannel (channel);
-        ASSERT_TRUE (devices.placeBlockRecord (record));
+        ASSERT_TRUE (devices.getRecords().placeBlockRecord (record));
     }
 
     void postDeviceEvent (int code)
     {
         devices.addChangeListener (&editor);
-        devices.postEvent (code, 1, 0);
-        devices.dispatchPendingEvent();
+        devices.getEvents().postEvent (code, 1, 0);
+        devices.getEvents().dispatchPendingEvent();
         devices.removeChangeListener (&editor);
     }
 
@@ -403,7 +403,7 @@ TEST_F (EditorTest, AChannelClickInvokesItsCommandOnlyWithAValidStatus)
     buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
     EXPECT_EQ (window.focusQueries, 0) << "no status yet";
 
-    devices.setPresetStatus (PresetStatus());
+    devices.getRecords().setPresetStatus (PresetStatus());
     buttonC.sendParamChange (ParamChangeKind::discreteChange, true, 1);
     EXPECT_EQ (window.focusQueries, 1) << "the channel command asked for the block in focus";
     EXPECT_TRUE (prompts.shown.empty()) << "a built command";
@@ -494,7 +494,7 @@ TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
         bytes[48] = 0x01; // scene 1: an unprintable first byte
         std::memcpy (bytes.data() + 48 + 32, "Chorus", 6);
         ASSERT_TRUE (status.setFromData (bytes.data(), bytes.size()));
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
 
         editor.pollDevice();
         EXPECT_EQ (editor.getWidgets().labelPresetNumber->getText(), c.number);

@@ -42,7 +42,7 @@ protected:
     ~DeviceVersionTest() override
     {
         kr5.removeChangeListener (&editor);
-        kr5.signalWorkerThreadsToExit();
+        kr5.getWorkers().signalWorkerThreadsToExit();
         settings.setEffectDefinitionsFolder (juce::File());
     }
 
@@ -87,7 +87,7 @@ protected:
         device.clearRequestLog();
         auto& initialization = kr5.getOperations().initialization;
         ASSERT_EQ (kr5.startOperation (&initialization), Ded3DeviceManager::StartResult::started);
-        ASSERT_TRUE (tickKr5Until ([&] { return ! initialization.isRunning() && ! kr5.isEventPending(); }));
+        ASSERT_TRUE (tickKr5Until ([&] { return ! initialization.isRunning() && ! kr5.getEvents().isEventPending(); }));
     }
 
     /** Ticks the KR5 device manager (a millisecond apart) until the condition holds; the name
@@ -100,7 +100,7 @@ protected:
             if (condition())
                 return true;
 
-            kr5.dispatchPendingEvent();
+            kr5.getEvents().dispatchPendingEvent();
             kr5.runOperations (false);
             juce::Thread::sleep (1);
         }
@@ -179,7 +179,7 @@ TEST_F (DeviceVersionTest, TheDefinitionsAreReadFromTheDeviceUnlessTheCacheAndEd
         connect();
         ASSERT_FALSE (HasFatalFailure());
 
-        EXPECT_EQ (kr5.isEditorRefreshPending(), c.refreshFlag) << "the flag as the device reported it";
+        EXPECT_EQ (kr5.getWorkers().isEditorRefreshPending(), c.refreshFlag) << "the flag as the device reported it";
         EXPECT_EQ (host.pendingCodes, c.expectRead ? std::vector<int> { EffectEditorHost::queryAllParamDefinitionsCode } : std::vector<int>());
 
         // Operations queued behind another announce their start once they run.
@@ -254,8 +254,8 @@ TEST_F (DeviceVersionTest, EditorVersionZeroAfterAnUpdateMakesTheDefinitionsBeRe
     EXPECT_FALSE (wasAskedForDefinitions()) << "the window starts the job";
 
     // The window's job: "Query All Param Definitions", whose start shows the bubble.
-    ASSERT_TRUE (kr5.startQueryAllParamDefinitions());
-    ASSERT_TRUE (tickKr5Until ([this] { return ! kr5.getOperations().queryAllParamDefinitions.isRunning() && ! kr5.isEventPending(); }));
+    ASSERT_TRUE (kr5.getNames().startQueryAllParamDefinitions());
+    ASSERT_TRUE (tickKr5Until ([this] { return ! kr5.getOperations().queryAllParamDefinitions.isRunning() && ! kr5.getEvents().isEventPending(); }));
     EXPECT_TRUE (host.bubbles.contains (EffectEditorContent::readingDefinitionsText));
     EXPECT_EQ (kr5.getOperations().queryAllParamDefinitions.getState(), QelStateMachine::complete);
     EXPECT_TRUE (wasAskedForDefinitions());

@@ -146,10 +146,10 @@ protected:
     void setFirmware (int major)
     {
         DeviceVersionInfo version;
-        kr5.getVersionInfo (version, false);
+        kr5.getIdentity().getVersionInfo (version, false);
         version.major = (juce::uint8) major;
         version.minor = 0;
-        kr5.setDeviceVersion (version);
+        kr5.getIdentity().setDeviceVersion (version);
     }
 
     ScriptedPromptService prompts;

@@ -20,7 +20,7 @@ namespace
 {
 constexpr juce::uint16 amp = 58, cab1 = 62, cab2 = 63;
 constexpr juce::uint16 cabBank1 = 0, cabSlot1 = 4;
-constexpr int userBank = KR5DeviceManager::userCabBank;
+constexpr int userBank = KR5CabinetBanks::userCabBank;
 
 EffectLayoutManager& layouts()
 {
@@ -110,11 +110,11 @@ protected:
                           {
                               juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                               clock.advance (20);
-                              kr5.dispatchPendingEvent();
+                              kr5.getEvents().dispatchPendingEvent();
                               kr5.runOperations (false);
                               editor.pollRequests();
                               return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0
-                                     && ! kr5.isEventPending();
+                                     && ! kr5.getEvents().isEventPending();
                           });
     }
 
@@ -199,7 +199,7 @@ TEST_F (PageDeviceTest, TheCabinetPageShowsColouredNamesAndACabImportedIntoAnoth
     const auto image = patternImage (CabImage::standardWords);
     device.changeMemory ([&] (SimulatedMemory& memory)
                          { memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 3), image.words); });
-    ASSERT_TRUE (kr5.startRefreshCabNames (false));
+    ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
     ASSERT_TRUE (settle());
 
     cache (cab1, cabBank1, userBank, 0.0f, "User");
@@ -232,7 +232,7 @@ TEST_F (PageDeviceTest, TheCabinetPageShowsColouredNamesAndACabImportedIntoAnoth
     name->importCabFile (folder.getChildFile ("Mine.syx").getFullPathName());
     ASSERT_TRUE (settle());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("|");
-    ASSERT_TRUE (kr5.startRefreshCabNames (false));
+    ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
     ASSERT_TRUE (settle());
 
     report (cab1, cabSlot1, 5, "6");

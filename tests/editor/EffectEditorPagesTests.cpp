@@ -140,7 +140,7 @@ protected:
         version.major = major;
         version.minor = minor;
         version.model = DeviceModel::kr5;
-        devices.setDeviceVersion (version);
+        devices.getIdentity().setDeviceVersion (version);
     }
 
     void cache (juce::uint16 block, juce::uint16 parameter, int intValue, float value = 0.0f, const juce::String& text = {},
@@ -160,12 +160,12 @@ protected:
     {
         PresetStatus status;
         status.setRoutingEntry (0, { blockId, 0 });
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         GridBlockRecord record;
         record.setBlockId (blockId);
         record.setChannelCount (channels);
         record.setChannel (channel);
-        ASSERT_TRUE (devices.placeBlockRecord (record));
+        ASSERT_TRUE (devices.getRecords().placeBlockRecord (record));
     }
 
     /** The texts of the ten page buttons, "-" for a hidden one. */

@@ -391,12 +391,12 @@ TEST_F (ValuesTest, ChannelNamesComeFromTheTypeSelectorOfEachChannel)
     editor.showBlock (amp, false);
     PresetStatus status;
     status.setRoutingEntry (0, { amp, 0 });
-    kr5.setPresetStatus (status);
+    kr5.getRecords().setPresetStatus (status);
     GridBlockRecord record;
     record.setBlockId (amp);
     record.setChannelCount (4);
     record.setParameterCount (148);
-    ASSERT_TRUE (kr5.placeBlockRecord (record));
+    ASSERT_TRUE (kr5.getRecords().placeBlockRecord (record));
     // The value names of the type, as the definitions job reads them.
     for (const auto* typeName : SimulatedAmpTypes::names)
         ASSERT_TRUE (effects.addParamValueName (amp, 10, typeName));

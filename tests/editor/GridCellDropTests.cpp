@@ -220,7 +220,7 @@ TEST_F (GridCellDropTest, TheCommandTargetInsertsOnlyInsertableBlocksAndFreeShun
 
     PresetStatus status;
     status.setRoutingEntry (0, { 1024, 0 });
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
 
     EXPECT_TRUE (commands.insertBlock (1030));
     EXPECT_EQ (devices.getOperations().insertBlock.insertList, juce::Array<juce::int32> ({ 6 | (1025 << 16) }))

@@ -33,7 +33,7 @@ struct GridConnectionTest : public ::testing::Test
 
     void rebuildFrom (const PresetStatus& status)
     {
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         grid.setStatusCopy (status);
         grid.rebuildGrid();
     }
@@ -330,7 +330,7 @@ TEST_F (GridConnectionTest, ARunningInsertOrConnectLeavesNoHalfMadeConnection)
 
     // "Block Connect" runs: no shunt is placed for a connection that would be dropped.
     devices.runOperations (true);
-    ASSERT_TRUE (devices.startBlockConnect ({}));
+    ASSERT_TRUE (devices.getBlocks().startBlockConnect ({}));
     grid.getConnections().connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (insertOperation().isRunning());
     EXPECT_TRUE (connectOperation().connectList.isEmpty());

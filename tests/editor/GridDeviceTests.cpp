@@ -24,33 +24,33 @@ protected:
         commands.setDeviceManager (&kr5);
         grid.setServices (&kr5, &commands);
         kr5.addChangeListener (&grid);
-        kr5.setModelSyncEnabled (true);
+        kr5.getWorkers().setModelSyncEnabled (true);
         grid.setConnected (true);
     }
 
     ~GridDeviceTest() override
     {
         kr5.removeChangeListener (&grid);
-        kr5.signalWorkerThreadsToExit();
+        kr5.getWorkers().signalWorkerThreadsToExit();
     }
 
     /** Starts the status polling, which the clock drives. */
     void startPolling()
     {
         DeviceVersionInfo identity;
-        kr5.getVersionInfo (identity, false);
+        kr5.getIdentity().getVersionInfo (identity, false);
         auto thread = std::make_unique<KR5DeviceManagerThread> (&engine, &kr5, identity, "PollingThread");
         auto& poller = *thread;
-        kr5.setPollingThread (std::move (thread));
+        kr5.getWorkers().setPollingThread (std::move (thread));
         EXPECT_TRUE (poller.startJob (jobPolling, 0));
     }
 
     /** One tick of the main window: events, operations, the polled status and the grid. */
     void tickWindow()
     {
-        kr5.dispatchPendingEvent();
+        kr5.getEvents().dispatchPendingEvent();
         kr5.runOperations (false);
-        kr5.syncFromPollingThread();
+        kr5.getWorkers().syncFromPollingThread();
         grid.refreshFromDevice();
     }
 

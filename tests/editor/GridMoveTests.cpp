@@ -53,7 +53,7 @@ struct GridMoveTest : public ::testing::Test
 
     void rebuildFrom (const PresetStatus& status)
     {
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         grid.setStatusCopy (status);
         grid.rebuildGrid();
     }
@@ -61,8 +61,8 @@ struct GridMoveTest : public ::testing::Test
     void postDeviceEvent (int code)
     {
         devices.addChangeListener (&grid);
-        devices.postEvent (code, 1, code % 2);
-        devices.dispatchPendingEvent();
+        devices.getEvents().postEvent (code, 1, code % 2);
+        devices.getEvents().dispatchPendingEvent();
         devices.removeChangeListener (&grid);
     }
 
@@ -202,10 +202,10 @@ TEST_F (GridMoveTest, DraggingRowOneToSlotFourPreviewsTheShiftAndTheReleaseMoves
     // The device's changes wait until the drag ends.
     auto changed = fullStatus();
     changed.setRoutingEntry (deviceCell (1, 1), { 7, 0 });
-    devices.setPresetStatus (changed);
+    devices.getRecords().setPresetStatus (changed);
     grid.refreshFromDevice();
     EXPECT_EQ (idsOfRow (1), originalRow (2));
-    devices.setPresetStatus (fullStatus());
+    devices.getRecords().setPresetStatus (fullStatus());
 
     dragTo (button, 1, { -3, -40 });
     EXPECT_EQ (idsOfRow (1), originalRow (1)) << "back on its own slot: unshifted";
@@ -281,7 +281,7 @@ TEST_F (GridMoveTest, APreviewOutsideTheGridShowsTheRoutingUnshifted)
 
 TEST_F (GridMoveTest, APreviewedBlockKeepsTheBypassChannelAndBadgeOfItsOwnRecord)
 {
-    devices.setModelSyncEnabled (true);
+    devices.getWorkers().setModelSyncEnabled (true);
     rebuildFrom (fullStatus());
     GridBlockRecord record;
     record.setBlockId (idAt (2, 2));
@@ -289,7 +289,7 @@ TEST_F (GridMoveTest, APreviewedBlockKeepsTheBypassChannelAndBadgeOfItsOwnRecord
     record.setChannelCount (4);
     record.setChannel (3);
     record.setGlobalNumber (5);
-    ASSERT_TRUE (devices.placeBlockRecord (record));
+    ASSERT_TRUE (devices.getRecords().placeBlockRecord (record));
     grid.refreshBlockStates();
     ASSERT_TRUE (grid.getBlock (2, 2)->getGlobalBlockLabel()->isVisible());
 
@@ -332,7 +332,7 @@ TEST_F (GridMoveTest, WithoutAMoveToWaitForTheGridShowsTheAppliedRoutingAtOnce)
 
         if (c.moveRunning)
         {
-            ASSERT_TRUE (devices.startMoveBlock (0, 7, 1));
+            ASSERT_TRUE (devices.getBlocks().startMoveBlock (0, 7, 1));
         }
 
         auto& button = rowButton (2);

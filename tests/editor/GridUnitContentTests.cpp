@@ -50,7 +50,7 @@ struct GridTest : public ::testing::Test
     /** Gives the status to the device model and rebuilds the grid from it, as the tick does. */
     void rebuildFrom (const PresetStatus& status)
     {
-        devices.setPresetStatus (status);
+        devices.getRecords().setPresetStatus (status);
         grid.setStatusCopy (status);
         grid.rebuildGrid();
     }
@@ -59,8 +59,8 @@ struct GridTest : public ::testing::Test
     void postDeviceEvent (int code)
     {
         devices.addChangeListener (&grid);
-        devices.postEvent (code, 1, 0);
-        devices.dispatchPendingEvent();
+        devices.getEvents().postEvent (code, 1, 0);
+        devices.getEvents().dispatchPendingEvent();
         devices.removeChangeListener (&grid);
     }
 
@@ -117,8 +117,8 @@ TEST_F (GridTest, LaysOutSixRowsOfFourteenToggleBlocksInsideThePanel)
 
 TEST_F (GridTest, RebuildsTheBlocksFromTheStatusCopysRouting)
 {
-    devices.setPresetStatus (makeStatus());
-    ASSERT_TRUE (devices.placeBlockRecord (makeRecord (58, true, 1)));
+    devices.getRecords().setPresetStatus (makeStatus());
+    ASSERT_TRUE (devices.getRecords().placeBlockRecord (makeRecord (58, true, 1)));
     grid.setStatusCopy (makeStatus());
     grid.rebuildGrid();
 
@@ -185,8 +185,8 @@ TEST_F (GridTest, AClickSelectsTheBlockAndShowsItInTheEditorAndARebuildKeepsTheC
 
 TEST_F (GridTest, RefreshingGivesEveryCellTheDevicesRecordWhileConnected)
 {
-    devices.setPresetStatus (makeStatus());
-    ASSERT_TRUE (devices.placeBlockRecord (makeRecord (58, false, 1)));
+    devices.getRecords().setPresetStatus (makeStatus());
+    ASSERT_TRUE (devices.getRecords().placeBlockRecord (makeRecord (58, false, 1)));
     grid.getBlock (2, 3)->setOverHighlight (true);
 
     grid.refreshBlockStates();
@@ -198,7 +198,7 @@ TEST_F (GridTest, RefreshingGivesEveryCellTheDevicesRecordWhileConnected)
     EXPECT_FALSE (grid.getBlock (2, 3)->isOverHighlighted());
 
     // The link drops: every cell gets an empty record.
-    devices.setModelSyncEnabled (false);
+    devices.getWorkers().setModelSyncEnabled (false);
     grid.refreshBlockStates();
     EXPECT_EQ (grid.getBlock (2, 3)->getBlockId(), 0);
     EXPECT_FALSE (grid.getBlock (2, 3)->isConnected());
@@ -583,7 +583,7 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
 {
     grid.setConnected (true);
     auto status = makeStatus();
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
     grid.refreshFromDevice();
     ASSERT_EQ (grid.getConnections().getNumCables(), 3);
 
@@ -592,7 +592,7 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     {
         grid.getConnections().getCable (0)->setToggleState (true, juce::dontSendNotification);
         change (changed);
-        devices.setPresetStatus (changed);
+        devices.getRecords().setPresetStatus (changed);
         grid.refreshFromDevice();
         return grid.getConnections().getNumCables() > 0 && ! grid.getConnections().getCable (0)->getToggleState();
     };
@@ -615,7 +615,7 @@ TEST_F (GridTest, OnlyThePresetTheSceneOrTheRoutingRebuildAndTheFirstStatusAfter
     // The link drops and comes back: the same status rebuilds once.
     grid.setConnected (false);
     grid.setConnected (true);
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
     grid.refreshFromDevice();
     ASSERT_EQ (grid.getConnections().getNumCables(), 3);
     EXPECT_FALSE (rebuiltAfter ([] (PresetStatus&) {}, status));
@@ -802,15 +802,15 @@ TEST_F (GridTest, BlockConnectRemembersTheCellParamDefinitionsDropTheSelectionAn
 
 TEST_F (GridTest, ALinkDropEmptiesTheGridRemovesTheCablesAndDisablesEveryWidget)
 {
-    devices.setPresetStatus (makeStatus());
-    ASSERT_TRUE (devices.placeBlockRecord (makeRecord (58, false, 1)));
+    devices.getRecords().setPresetStatus (makeStatus());
+    ASSERT_TRUE (devices.getRecords().placeBlockRecord (makeRecord (58, false, 1)));
     grid.setConnected (true);
     grid.refreshFromDevice();
     grid.selectCell (2, 3);
     grid.setBlockInfoShown (true);
     ASSERT_EQ (grid.getConnections().getNumCables(), 3);
 
-    devices.setModelSyncEnabled (false);
+    devices.getWorkers().setModelSyncEnabled (false);
     grid.setConnected (false);
 
     EXPECT_FALSE (grid.hasStatusCopy());
@@ -891,7 +891,7 @@ TEST_F (GridTest, UnknownIdsShowWithoutAnIconAndCellsWithoutARecordShowTheRouted
     PresetStatus status;
     status.setRoutingEntry (deviceCell (1, 1), { 58, 0 });
     status.setRoutingEntry (deviceCell (1, 2), { 999, 0b10 });
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
     withIcons.setConnected (true);
     withIcons.refreshFromDevice();
 

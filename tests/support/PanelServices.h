@@ -37,11 +37,11 @@ public:
     static void resetDeviceModel()
     {
         auto& devices = getDevices();
-        devices.setModelSyncEnabled (false);
-        devices.setModelSyncEnabled (true);
+        devices.getWorkers().setModelSyncEnabled (false);
+        devices.getWorkers().setModelSyncEnabled (true);
 
         for (int id = 0; id <= Ded3DeviceManager::highestBlockId; ++id)
-            devices.setBlockAvailable (id, false);
+            devices.getRecords().setBlockAvailable (id, false);
     }
 
     /** The first member of a panel test: empties the device model before the panel is built. */

@@ -20,7 +20,7 @@ struct BatchSetterTest : public SimulatedDeviceTest
     /** Fills the device manager's preset-name cache with count names "Preset n". */
     void seedNames (int count)
     {
-        devices.clearPresetNames();
+        devices.getNames().clearPresetNames();
 
         for (int i = 0; i < count; ++i)
             effects.addParamValueName (1, 0xFFFF, "Preset " + juce::String (i));
@@ -121,8 +121,8 @@ TEST_F (BatchSetterTest, AnIncompleteListIsRefreshedAndThePickerOpensAtTheEndOfT
     EXPECT_EQ (picker.getItemCopies()[9]->numberText, "010 ");
 
     picker.hidePicker();
-    devices.postEvent (DeviceEvent::refreshPresetNamesEnded, 1, 0);
-    devices.dispatchPendingEvent();
+    devices.getEvents().postEvent (DeviceEvent::refreshPresetNamesEnded, 1, 0);
+    devices.getEvents().dispatchPendingEvent();
     EXPECT_FALSE (picker.isVisible()) << "a later refresh does not show it again";
 }
 
@@ -171,7 +171,7 @@ TEST_F (BatchSetterTest, AnAcceptanceWhileTheBatchRunsIsDropped)
     seedNames (512);
     ParamEdit running = target();
     running.value = 1.0f;
-    ASSERT_TRUE (devices.startBatchSetParameter ({ 100 }, 1, running));
+    ASSERT_TRUE (devices.getPresets().startBatchSetParameter ({ 100 }, 1, running));
 
     setter.start (target(), 2);
     choose ({ 5 });

@@ -16,13 +16,13 @@ struct QuickBuildTest : public ::testing::Test
     void offer (std::initializer_list<int> blockIds)
     {
         for (auto id : blockIds)
-            devices.setBlockAvailable (id, true);
+            devices.getRecords().setBlockAvailable (id, true);
     }
 
     void withdraw (std::initializer_list<int> blockIds)
     {
         for (auto id : blockIds)
-            devices.setBlockAvailable (id, false);
+            devices.getRecords().setBlockAvailable (id, false);
     }
 };
 } // namespace
@@ -58,7 +58,7 @@ TEST_F (QuickBuildTest, LaysOutSixRowsOfEighteenButtonsFromTheSkin)
 TEST_F (QuickBuildTest, ListsInputsAndOutputsByIdFirstThenTheOtherBlocksByName)
 {
     offer ({ 70, 45, 58, 37, 62, 42, 46, 59, 41 });
-    devices.setBlockAvailable (1024, true); // not a pool id: never offered
+    devices.getRecords().setBlockAvailable (1024, true); // not a pool id: never offered
     panel.rebuildBlockList();
 
     const juce::uint16 expected[] = { 37, 41, 42, 45, 58, 59, 62, 46, 70 };
@@ -76,7 +76,7 @@ TEST_F (QuickBuildTest, FillsTheButtonsInListOrderAndEnablesOnlyBlocksNotOnTheGr
     offer ({ 37, 58, 59, 70 });
     PresetStatus status;
     status.setRoutingEntry (8, { 58, 0 });
-    devices.setPresetStatus (status);
+    devices.getRecords().setPresetStatus (status);
 
     panel.populateBlocks();
     EXPECT_TRUE (panel.isVisible());

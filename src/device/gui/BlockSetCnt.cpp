@@ -15,7 +15,7 @@ bool BlockSetCnt::countersSupported()
 {
     if (supported < 0 && findDeviceManager != nullptr)
         if (auto* devices = findDeviceManager())
-            supported = devices->hasObjectCounters() ? 1 : 0;
+            supported = devices->getCapabilities().hasObjectCounters() ? 1 : 0;
 
     return supported == 1;
 }

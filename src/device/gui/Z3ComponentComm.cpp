@@ -301,7 +301,7 @@ void Z3ComponentComm::performParameterEdit (juce::UndoManager* undoManager, cons
 {
     int channel = 0;
 
-    if (services.devices != nullptr && ! services.devices->getBlockChannel (edit.effectId, channel))
+    if (services.devices != nullptr && ! services.devices->getRecords().getBlockChannel (edit.effectId, channel))
         channel = 0;
 
     ParamInfo stored;

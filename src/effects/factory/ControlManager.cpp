@@ -300,7 +300,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId,
             int scene = 0;
             PresetStatus status;
 
-            if (services.devices != nullptr && services.devices->getPresetStatus (status))
+            if (services.devices != nullptr && services.devices->getRecords().getPresetStatus (status))
                 scene = juce::jlimit (0, numScenes - 1, status.getScene());
 
             paramId = (juce::uint16) (numScenes * scene + slot - 1 + paramId);
@@ -665,7 +665,7 @@ std::unique_ptr<QELEffectParam> KR5ControlManager::createControl (int effectId, 
                                                                   ListPicker* picker)
 {
     const auto* devices = getServices().devices;
-    const auto colour = devices == nullptr || devices->colourCabNamesByResolution (effectId, &item, pageLayout);
+    const auto colour = devices == nullptr || devices->getCabinets().colourCabNamesByResolution (effectId, &item, pageLayout);
     auto control = Ded3ControlManager::createControl (effectId, item, pageLayout, alternateGrid, picker);
 
     if (auto* label = dynamic_cast<CabNameLabel*> (control.get()))

@@ -224,7 +224,7 @@ bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 param
     inputs.isTempo = ! shuntOrNone && isTempoParam (effectId, paramId);
 
     int channel = 0;
-    available.devices->getBlockChannel (effectId, channel);
+    available.devices->getRecords().getBlockChannel (effectId, channel);
 
     const auto definition = available.effects->getParamDefinition (effectId, paramId);
     std::optional<ParamDefinition::Properties> properties;

@@ -18,11 +18,12 @@
 class ColouringDeviceManager final : public Ded3DeviceManager
 {
 public:
-    explicit ColouringDeviceManager (Ded3GlobalConfiguration& config) : Ded3DeviceManager (&config) {}
+    explicit ColouringDeviceManager (Ded3GlobalConfiguration& config) : Ded3DeviceManager (&config)
+    {
+        setCabinets (std::make_unique<Cabinets> (*this));
+    }
 
     bool colourCabNames = true;
-
-    bool colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const override { return colourCabNames; }
 
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return nullptr; }
 
@@ -33,8 +34,18 @@ public:
         bytes[8] = (juce::uint8) scene;
         PresetStatus status;
         status.setFromData (bytes.data(), bytes.size());
-        setPresetStatus (status);
+        getRecords().setPresetStatus (status);
     }
+
+private:
+    /** The generic cabinets, colouring names as the test chooses. */
+    struct Cabinets final : public CabinetBanks
+    {
+        explicit Cabinets (ColouringDeviceManager& d) : CabinetBanks (d), devices (d) {}
+        bool colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const override { return devices.colourCabNames; }
+
+        ColouringDeviceManager& devices;
+    };
 };
 
 /**
