@@ -378,9 +378,6 @@ juce::String SimulatedParameters::describeValue (int block, int parameter, float
 
     constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 13, 14 };
     const auto shown = value * (float) (definition.displayScale != 0 ? definition.displayScale : 1);
-    const auto withUnits = [&definition] (const juce::String& number)
-    { return definition.units.isEmpty() ? number : number + " " + definition.units; };
-
     const auto number = std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds)
                             ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) : 0)
                             : juce::String (shown, 2);
