@@ -463,7 +463,7 @@ int EffectEditorContent::getBlockChannelOrZero (juce::uint16 blockId) const
 {
     int channel = 0;
 
-    if (deviceManager == nullptr || ! deviceManager->getBlockChannel (blockId, channel))
+    if (deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (blockId, channel))
         return 0;
 
     return channel;

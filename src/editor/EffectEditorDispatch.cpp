@@ -167,7 +167,7 @@ void EffectEditorDispatch::updateControlVisibility (QELEffectParam* control)
     auto* effects = owner.getServices().effects;
     int channel = 0;
 
-    if (owner.deviceManager != nullptr && ! owner.deviceManager->getBlockChannel (owner.currentBlockId, channel))
+    if (owner.deviceManager != nullptr && ! owner.deviceManager->getRecords().getBlockChannel (owner.currentBlockId, channel))
         channel = 0;
 
     ParamInfo cached;

@@ -141,7 +141,7 @@ void EffectEditorEdits::sendControlValue (QELEffectParam* control)
 
     const auto sent = control->getSentValue();
     const auto value = sent.value;
-    auto kind = sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue;
+    int kind = sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue;
 
     if (control->getMessageKind() != QELEffectParam::defaultMessageKind)
         kind = control->getMessageKind();
@@ -360,7 +360,7 @@ void EffectEditorEdits::keepValueLocally (juce::uint16 blockId, juce::uint16 par
 
     int channel = 0;
 
-    if (owner.deviceManager == nullptr || ! owner.deviceManager->getBlockChannel (blockId, channel))
+    if (owner.deviceManager == nullptr || ! owner.deviceManager->getRecords().getBlockChannel (blockId, channel))
         channel = 0;
 
     ParamInfo info;

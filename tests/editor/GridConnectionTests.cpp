@@ -323,7 +323,7 @@ TEST_F (GridConnectionTest, ARunningInsertOrConnectLeavesNoHalfMadeConnection)
     rebuildFrom (makeStatus ({ { 2, 3, 58 }, { 2, 5, 62 } }));
 
     // "Insert Block" runs: without the shunts the entries would join empty cells.
-    ASSERT_TRUE (devices.insertBlock (0, 70));
+    ASSERT_TRUE (devices.getBlocks().insertBlock (0, 70));
     grid.getConnections().connectCells ({ 2, 3 }, { 2, 5 });
     EXPECT_FALSE (connectOperation().isRunning());
     EXPECT_EQ (insertOperation().insertList.size(), 1) << "the running insert is left alone";
