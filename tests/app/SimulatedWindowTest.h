@@ -86,6 +86,8 @@ struct SimulatedWindowTest : public AppTest
         }
 
         return found;
+    }
+
     /** A press and release of the left button in the middle of a component of the window,
         sent through the window's peer as the display would, then a move away so that the next
         press is no double click. */
