@@ -94,7 +94,7 @@ struct CommandTargetTest : public SimulatedWindowTest
         ASSERT_FALSE (HasFatalFailure());
         target = app->getCommandTarget();
         ASSERT_NE (target, nullptr);
-        ASSERT_TRUE (settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); }));
+        ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady(); }, 3000));
         ASSERT_TRUE (tickUntil ([this] { return gridHolds (ampCell(), amp1); }));
     }

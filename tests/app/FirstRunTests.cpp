@@ -106,7 +106,7 @@ struct FirstRunTest : public SimulatedWindowTest
     {
         juce::StringArray names;
 
-        if (auto* type = editor->getDropdownType())
+        if (auto* type = editor->getWidgets().dropdownType.get())
             for (int i = 0; i < type->getItemCount(); ++i)
                 names.add (type->getItem (i)->name);
 
