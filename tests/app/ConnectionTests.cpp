@@ -82,6 +82,12 @@ struct ConnectionTest : public AppTest
         return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
     }
 
+    /** Ticks until connecting has done what it starts, the first definitions read among it. */
+    bool settle()
+    {
+        return settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); });
+    }
+
     bool sawEvent (int code) const { return recorder->events.contains (code); }
 
     int initializationStarted() const { return devices->getOperations().initialization.getStartEvent(); }
@@ -136,6 +142,8 @@ TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOut
 
 TEST_F (ConnectionTest, TheWaitCursorShowsWhileAnOperationRunsAndGoesWhenItEnds)
 {
+    ASSERT_TRUE (settle());
+
     juce::TextEditor editor;
     const auto showsWaitCursor = [&editor]
     { return editor.getLookAndFeel().getMouseCursorFor (editor) == juce::MouseCursor::WaitCursor; };
@@ -225,6 +233,7 @@ TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
     auto* bar = window->getContent()->getControlBar();
     auto* editor = window->getContent()->getEditorPanel();
     EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+    ASSERT_TRUE (settle());
 
     ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }));
     EXPECT_EQ (bar->getConnectionText(), "Connected!");
@@ -247,6 +256,8 @@ TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
 
 TEST_F (ConnectionTest, TheGridFollowsThePresetTheAltKeyAndTheLink)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     auto* editor = window->getContent()->getEditorPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy(); }));
@@ -354,6 +365,8 @@ TEST_F (ConnectionTest, TheGridShowsTheStartingPresetWithIconsCablesChannelsAndT
 
 TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     tickUntil ([] { return false; }, 40);
@@ -397,6 +410,8 @@ TEST_F (ConnectionTest, ARoutingChangeOnTheDeviceReachesTheGridWithinAStatusPoll
 
 TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (2, 2)->getBlockRecord().getBlockId() == 62; }));
     ASSERT_TRUE (tickUntil ([this] { return app->getCommandTarget()->isReady() && devices->getRunningOperations().isEmpty(); }));
@@ -421,6 +436,8 @@ TEST_F (ConnectionTest, ADoubleClickOnABlockTogglesItsBypassOnTheDevice)
 
 TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->getConnections().getNumCables() == 9; }));
     ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
@@ -439,6 +456,8 @@ TEST_F (ConnectionTest, AnInsertTheDeviceRefusesForLackOfCpuIsReported)
 
 TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     auto* palette = window->getContent()->getQuickBuildPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy(); }));
@@ -535,6 +554,9 @@ TEST_F (ConnectionTest, TheProgressBarShowsTheOperationsAfterItsDelayAndTheWorke
                                           { return shown.visible && shown.text.startsWith ("Reading cabinet names"); });
     EXPECT_TRUE (workerShown) << "the worker's status follows";
 
+    // The first start then reads the block definitions; once everything connecting started has
+    // ended, the bar goes.
+    ASSERT_TRUE (settle());
     tickUntil ([] { return false; }, 2);
     EXPECT_FALSE (bar->isVisible()) << "hidden at the end";
     EXPECT_FALSE (app->getLookAndFeel().isBusy());
@@ -642,6 +664,8 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
 
 TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
 {
+    ASSERT_TRUE (settle());
+
     auto* grid = window->getContent()->getGridPanel();
     auto* bar = window->getContent()->getControlBar();
     ASSERT_TRUE (tickUntil ([this, grid] { return grid->hasStatusCopy() && devices->getRunningOperations().isEmpty(); }));

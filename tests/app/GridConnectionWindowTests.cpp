@@ -27,6 +27,8 @@ struct GridConnectionWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (settleAfterConnecting());
+        ASSERT_FALSE (HasFatalFailure());
         grid = content->getGridPanel();
         ASSERT_TRUE (tickUntil ([this] { return settled() && grid->getBlockIdAt (chainRow, ampColumn) == amp1; }, 3000));
     }

@@ -133,8 +133,8 @@ TEST_F (MainWindowTest, TheBubbleTakesTheSkinsStyleScaledWithTheContent)
     EXPECT_TRUE (bubble->isAlwaysOnTop());
     EXPECT_EQ (bubble->getText(), "Preset saved");
     EXPECT_FLOAT_EQ (firstRun (*bubble).font.getHeight(), 40.0f) << "20 in the skin, times 2";
-    EXPECT_EQ (firstRun (*bubble).colour, juce::Colour (0xff222222));
-    EXPECT_EQ (bubble->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xffbbbbbb));
+    EXPECT_EQ (firstRun (*bubble).colour, juce::Colour (0xffe0e3e6));
+    EXPECT_EQ (bubble->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xff3a3d41));
     EXPECT_NEAR (bubble->getBounds().getCentreX(), content->getX() + content->getWidth() / 2, 1)
         << "pointing at the top centre";
     expectShownFor (*bubble, clock, 3000);

@@ -414,7 +414,7 @@ TEST_F (PreferencesTest, TwiceTheSizeScalesThePanelAndItsOutsidePress)
     EXPECT_FALSE (dialog().isVisible()) << "outside the panel at 2x";
 }
 
-TEST_F (PreferencesTest, PaintsDimmedContentAndTheTwoGreysOfThePanel)
+TEST_F (PreferencesTest, PaintsDimmedContentAndTheDarkColoursOfThePanel)
 {
     start (false);
     open();
@@ -429,8 +429,8 @@ TEST_F (PreferencesTest, PaintsDimmedContentAndTheTwoGreysOfThePanel)
     ASSERT_NE (underneath, nullptr);
     EXPECT_LT (image.getPixelAt (100, 100).getBrightness(), 0.2f) << "the content shows through darkened";
 
-    EXPECT_EQ (dialogImage.getPixelAt (700, 222), juce::Colour (0xffcccccc)) << "the title strip";
-    EXPECT_EQ (dialogImage.getPixelAt (380, 700), juce::Colour (0xffededed)) << "the body";
+    EXPECT_EQ (dialogImage.getPixelAt (700, 222), juce::Colour (0xff3a3d41)) << "the title strip";
+    EXPECT_EQ (dialogImage.getPixelAt (380, 700), juce::Colour (0xff2e3034)) << "the body";
 }
 
 //==============================================================================

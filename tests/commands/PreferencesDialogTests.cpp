@@ -115,7 +115,7 @@ TEST_F (PreferencesDialogTest, APressOnTheDimmedAreaClosesItAndAPressOnTheFrameD
     EXPECT_FALSE (dialog.isVisible());
 }
 
-TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsTheFrameInTwoGreys)
+TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsTheFrameInTheDarkPanelColours)
 {
     juce::Image image (juce::Image::ARGB, 1280, 932, true);
 
@@ -129,13 +129,13 @@ TEST_F (PreferencesDialogTest, DimsTheContentAndDrawsTheFrameInTwoGreys)
     EXPECT_EQ (dimmed.getRed(), 0);
 
     const auto panel = PreferencesDialog::getPanelBounds();
-    EXPECT_EQ (image.getPixelAt (panel.getCentreX(), panel.getY() + 10), juce::Colour (0xffcccccc)) << "the title strip";
+    EXPECT_EQ (image.getPixelAt (panel.getCentreX(), panel.getY() + 10), juce::Colour (0xff3a3d41)) << "the title strip";
     EXPECT_EQ (image.getPixelAt (panel.getX() + 3, panel.getY() + PreferencesDialog::titleHeight + 40),
-               juce::Colour (0xffededed))
+               juce::Colour (0xff2e3034))
         << "the body, square under the strip";
     EXPECT_EQ (image.getPixelAt (panel.getX(), panel.getY() + PreferencesDialog::titleHeight + 2),
-               juce::Colour (0xffededed));
-    EXPECT_NE (image.getPixelAt (panel.getX(), panel.getBottom() - 1), juce::Colour (0xffededed))
+               juce::Colour (0xff2e3034));
+    EXPECT_NE (image.getPixelAt (panel.getX(), panel.getBottom() - 1), juce::Colour (0xff2e3034))
         << "the body's lower corners are round";
     EXPECT_EQ (image.getPixelAt (panel.getX() - 1, panel.getCentreY()).getAlpha(), 0x7f) << "outside the frame";
 }

@@ -467,7 +467,7 @@ TEST_F (GridTest, ReadsCablesCursorsOneIconRecordPerBlockIconAndTheLastSelectorO
     });
 
     const auto* section = changed.skin.getSection ("GridUnitSkin");
-    const auto iconCount = section->getChildByName ("BlockIcons")->getNumChildElements() - 2; // two styles
+    const auto iconCount = section->getChildByName ("BlockIcons")->getNumChildElements() - 3; // three styles
 
     KR5EffectEditorContent panel;
     GridUnitContent changedGrid (&panel);

@@ -106,7 +106,7 @@ TEST_F (DeviceDialogTest, ShowingDropsTheConnectionSearchesAndListsEveryDeviceWi
     EXPECT_EQ (recorder.results, std::vector<int> { DeviceSearchControls::shown });
 }
 
-TEST_F (DeviceDialogTest, RowsReadNameModelFirmwareAndPortsAndTheSelectedRowIsLightBlue)
+TEST_F (DeviceDialogTest, RowsReadNameModelFirmwareAndPortsAndTheSelectedRowTakesTheAccent)
 {
     showAndSearch();
     ASSERT_EQ (dialog->getNumRows(), 2);
@@ -117,10 +117,10 @@ TEST_F (DeviceDialogTest, RowsReadNameModelFirmwareAndPortsAndTheSelectedRowIsLi
     auto& list = dialog->getListBox();
     const auto image = paintToImage (list);
     const auto rowHeight = list.getRowHeight();
-    EXPECT_TRUE (isNear (pixelAt (image, list.getWidth() - 30, rowHeight / 2), juce::Colour (0xffadd8e6)));
-    EXPECT_TRUE (isNear (pixelAt (image, list.getWidth() - 30, rowHeight + rowHeight / 2), juce::Colour (0xfff2f3f5)));
-    EXPECT_GT (countPixelsNear (image, { 0, 0, list.getWidth(), rowHeight }, juce::Colours::black, 40), 0)
-        << "the text is black";
+    EXPECT_TRUE (isNear (pixelAt (image, list.getWidth() - 30, rowHeight / 2), juce::Colour (0xffe0a030)));
+    EXPECT_TRUE (isNear (pixelAt (image, list.getWidth() - 30, rowHeight + rowHeight / 2), juce::Colour (0xff26282b)));
+    EXPECT_GT (countPixelsNear (image, { 0, 0, list.getWidth(), rowHeight }, juce::Colour (0xff26282b), 40), 0)
+        << "the selected row's text is dark on the accent";
 }
 
 TEST_F (DeviceDialogTest, EscapeCancelsReturnSearchesAgainAndReturnInTheListConnects)
