@@ -487,6 +487,7 @@ TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
 
 TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
 {
+    ASSERT_TRUE (settle());
     ASSERT_TRUE (tickUntil ([this] { return devices->getRecords().isStatusValid(); }));
     auto& commands = app->getCommandManager();
 
