@@ -970,6 +970,7 @@ TEST_F (PreferencesTest, AClosedPortDisablesTheRefreshButtonsAtOpeningAndOnLinkC
 
     app->connectSimulatedDevice();
     device = app->getSimulatedDevice();
+    ASSERT_TRUE (settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); }));
     ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && target->isReady(); }, 3000));
     EXPECT_TRUE (button->isEnabled()) << "the link came up";
     EXPECT_TRUE (page<PrefsGeneralContent>().findChildWidget ("MidiInCheck")->isVisible());
