@@ -150,9 +150,9 @@ Z3BlockComponent::BorderState Z3BlockComponent::getBorderState (bool isMouseOver
 
 bool Z3BlockComponent::hitTest (int x, int y)
 {
-    int row = 0, column = 0;
-    getCell (row, column);
-    return listener == nullptr || ! listener->isJackAt (row, column, { x, y });
+    int cellRow = 0, cellColumn = 0;
+    getCell (cellRow, cellColumn);
+    return listener == nullptr || ! listener->isJackAt (cellRow, cellColumn, { x, y });
 }
 
 void Z3BlockComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

@@ -425,7 +425,9 @@ TEST_F (GridConnectionTest, ADropOnABlockOrItsJackConnectsAndAnyOtherDropEndsThe
         EXPECT_EQ (connectOperation().isRunning(), ! c.entries.empty());
 
         if (connectOperation().isRunning())
+        {
             EXPECT_EQ (connectEntries(), c.entries);
+        }
 
         if (c.entries.empty())
         {
