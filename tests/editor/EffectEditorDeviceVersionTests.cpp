@@ -3,6 +3,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "support/TestFolder.h"
+#include "support/TickUntil.h"
 
 namespace
 {
@@ -95,17 +96,15 @@ protected:
     template <typename Condition>
     bool tickKr5Until (Condition&& condition)
     {
-        for (int i = 0; i < 30000; ++i)
-        {
-            if (condition())
-                return true;
-
-            kr5.getEvents().dispatchPendingEvent();
-            kr5.runOperations (false);
-            juce::Thread::sleep (1);
-        }
-
-        return condition();
+        return TestTicks::tickUntil (
+            std::forward<Condition> (condition),
+            [this]
+            {
+                kr5.getEvents().dispatchPendingEvent();
+                kr5.runOperations (false);
+                juce::Thread::sleep (1);
+            },
+            30000);
     }
 
     bool hasStarted (int startEvent) const { return std::find (events.codes.begin(), events.codes.end(), startEvent) != events.codes.end(); }
