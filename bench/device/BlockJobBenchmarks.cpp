@@ -24,7 +24,9 @@ constexpr int source = 58, target = 59, blockValues = 600;
 constexpr int modifiedParameters[] { 21, 30 };
 
 /** A KR5 device manager with its effect manager, the MIDI engine and a simulated KR5 that
-    answers at once, holding the two amps, the source's data and its modifiers. */
+    answers at once, whose grid holds only the two amps, with the source's data and its modifiers.
+    The simulated KR5's presets start with its factory chains, which hold an amp already: the grid
+    is emptied before the amps are placed. */
 struct BlockRig
 {
     BlockRig()
@@ -36,8 +38,8 @@ struct BlockRig
         linked = engine.openPortsByName ("KR5", "KR5", false);
         manager.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
 
-        device.frontPanelInsertBlock (20, source);
-        device.frontPanelInsertBlock (21, target);
+        device.changeMemory ([] (SimulatedMemory& memory) { memory.getEditBuffer().grid.fill ({}); });
+        placed = device.frontPanelInsertBlock (20, source) && device.frontPanelInsertBlock (21, target);
         device.changeMemory ([] (SimulatedMemory& memory)
                              {
                                  std::vector<juce::uint16> values ((size_t) blockValues);
@@ -125,7 +127,7 @@ struct BlockRig
     MidiProcessing engine;
     KR5EffectManager effects;
     KR5DeviceManager manager { &settings, &engine, &effects };
-    bool linked = false;
+    bool linked = false, placed = false;
 };
 
 void report (benchmark::State& state, const std::map<juce::String, int>& counts)
@@ -144,6 +146,12 @@ void report (benchmark::State& state, const std::map<juce::String, int>& counts)
 void copyBlockWithModifiers (benchmark::State& state)
 {
     BlockRig rig;
+
+    if (! rig.placed)
+    {
+        state.SkipWithError ("the amps could not be placed on the simulated KR5's grid");
+        return;
+    }
 
     if (! rig.linked || ! rig.identify())
     {
@@ -177,6 +185,12 @@ void copyBlockWithModifiers (benchmark::State& state)
 void pasteBlockWithModifiers (benchmark::State& state)
 {
     BlockRig rig;
+
+    if (! rig.placed)
+    {
+        state.SkipWithError ("the amps could not be placed on the simulated KR5's grid");
+        return;
+    }
 
     if (! rig.linked || ! rig.identify() || ! rig.run (rig.manager.getOperations().blockCopy, source))
     {

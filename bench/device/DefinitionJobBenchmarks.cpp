@@ -156,7 +156,7 @@ void readPresetNames (benchmark::State& state)
             return;
         }
 
-        names = worker.getPresetNames().size();
+        names = worker.getDefinitionJobs().getPresetNames().size();
     }
 
     state.counters["names"] = (double) names;

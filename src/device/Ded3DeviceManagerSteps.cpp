@@ -616,15 +616,15 @@ void Ded3DeviceManager::startJob (PresetStateMachine& operation, int code)
     switch (code)
     {
         case Step::patchBatchSet:
-            jobThread->setBatchArguments (operation.paramList, operation.numberArg, operation.extraWord,
+            jobThread->getJobData().setBatchArguments (operation.paramList, operation.numberArg, operation.extraWord,
                                           operation.extraInt);
             break;
-        case Step::blockConnect: jobThread->setConnections (operation.connectList); break;
+        case Step::blockConnect: jobThread->getJobData().setConnections (operation.connectList); break;
         case Step::blockPasteFromClipboard:
-        case Step::channelPasteFromClipboard: jobThread->setBlockEntry (&clipboards->pasteSource); break;
-        case Step::kwPasteLayout: jobThread->setLayouts (clipboards->layoutClipboard); break;
+        case Step::channelPasteFromClipboard: jobThread->getJobData().setBlockEntry (&clipboards->pasteSource); break;
+        case Step::kwPasteLayout: jobThread->getJobData().setLayouts (clipboards->layoutClipboard); break;
         case Step::kwPasteSwitch:
-        case Step::ppPasteSwitch: jobThread->setSwitchRecord (clipboards->switchClipboard); break;
+        case Step::ppPasteSwitch: jobThread->getJobData().setSwitchRecord (clipboards->switchClipboard); break;
         default: break;
     }
 
@@ -646,37 +646,37 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
         case Step::getScratchCabinets:
         {
             juce::Array<std::pair<juce::String, int>> scratchCabinets;
-            worker.copyCabNameList (scratchCabinets);
+            worker.getJobData().copyCabNameList (scratchCabinets);
             cabinets->replaceScratchCabinets (scratchCabinets);
             break;
         }
 
         case Step::patchSceneNames:
-            identity->setPresetSceneNamesText (worker.getResultText());
+            identity->setPresetSceneNamesText (worker.getJobData().getResultText());
             break;
 
         case Step::blockCopyToBlocklib:
             clipboards->blockLibraryEntries.clear();
-            worker.getBlockEntries (clipboards->blockLibraryEntries);
+            worker.getJobData().getBlockEntries (clipboards->blockLibraryEntries);
             break;
 
         case Step::blockCopyToClipboard:
-            worker.getFirstBlockEntry (clipboards->blockClipboard);
+            worker.getJobData().getFirstBlockEntry (clipboards->blockClipboard);
             break;
 
         case Step::channelCopyToClipboard:
-            worker.getFirstBlockEntry (clipboards->channelClipboard);
+            worker.getJobData().getFirstBlockEntry (clipboards->channelClipboard);
             clipboards->channelClipboard.oneChannel = true;
             clipboards->channelClipboard.channel = operation.channelArg;
             break;
 
         case Step::kwCopyLayout:
-            worker.getLayouts (clipboards->layoutClipboard);
+            worker.getJobData().getLayouts (clipboards->layoutClipboard);
             break;
 
         case Step::kwCopySwitch:
         case Step::ppCopySwitch:
-            worker.getSwitchRecord (clipboards->switchClipboard);
+            worker.getJobData().getSwitchRecord (clipboards->switchClipboard);
             break;
 
         default:

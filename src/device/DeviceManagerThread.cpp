@@ -13,7 +13,6 @@
 namespace
 {
 constexpr int valueTextLength = 32;
-constexpr int cabNameListSize = 16;
 constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
 
 // How long the polling loop sleeps while both of its halves are off, before it looks again.
@@ -44,6 +43,11 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
       blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr)
 {
     codec.setModel (identity.model);
+    jobData = std::make_unique<WorkerJobData> (*this);
+    definitionJobs = std::make_unique<DefinitionJobs> (*this);
+    blockJobs = std::make_unique<BlockJobs> (*this, *jobData);
+    presetSceneJobs = std::make_unique<PresetSceneJobs> (*this, *jobData);
+    switchJobs = std::make_unique<SwitchJobs> (*this, *jobData);
 }
 
 DeviceManagerThread::~DeviceManagerThread()
@@ -172,61 +176,62 @@ bool DeviceManagerThread::performJob (int code, int argument)
             return false;
 
         case jobReadBlockDefinitions:
-            return readBlockDefinitions();
+            return definitionJobs->readBlockDefinitions();
 
         case jobReadParamDefinition:
-            return readParamDefinition (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+            return definitionJobs->readParamDefinition (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
 
         case jobReadPresetNames:
-            return readPresetNames();
+            return definitionJobs->readPresetNames();
 
         case jobReadCabNames:
             return readCabinetNamesJob (argument);
 
         case jobSetChannelAllScenes:
-            return setChannelAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+            return blockJobs->setChannelAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
 
         case jobSetBypassAllScenes:
-            return setBypassAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
+            return blockJobs->setBypassAllScenes (argument & 0xFFFF, (int) (((juce::uint32) argument >> 16) & 0xFFFF));
 
         case jobBypassAllInScene:
-            return bypassAllBlocks (argument);
+            return blockJobs->bypassAllBlocks (argument);
 
         case jobReadBlockLibrary:
-            return readBlockLibrary();
+            return blockJobs->readBlockLibrary();
 
         case jobCopyBlocks:
-            return copyBlocksJob (argument);
+            return blockJobs->copyBlocksJob (argument);
 
         case jobPasteBlock:
-            return pasteBlock (argument);
+            return blockJobs->pasteBlock (argument);
 
         case jobPasteChannel:
             // The channel is the argument's high half, read as a signed number: -1 is every channel.
-            return ! blockEntries.isEmpty() && pasteChannel (*blockEntries.getFirst(), argument, argument >> 16);
+            return ! jobData->blockEntries.isEmpty()
+                   && blockJobs->pasteChannel (*jobData->blockEntries.getFirst(), argument, argument >> 16);
 
         case jobCopyChannelToAll:
-            return copyChannelToAllJob (argument);
+            return blockJobs->copyChannelToAllJob (argument);
 
-        case jobCopyScene: return copyScene (argument);
-        case jobSwapScenes: return swapScenes (argument);
-        case jobConnectCells: return connectBlocks();
-        case jobRevertPreset: return revertPreset (argument);
-        case jobClearPreset: return clearPreset();
-        case jobUnlinkGlobalBlocks: return unlinkGlobalBlocks();
-        case jobBatchSetParameter: return updatePresets();
-        case jobListPresetSceneNames: return readPresetSceneNames();
+        case jobCopyScene: return presetSceneJobs->copyScene (argument);
+        case jobSwapScenes: return presetSceneJobs->swapScenes (argument);
+        case jobConnectCells: return presetSceneJobs->connectBlocks();
+        case jobRevertPreset: return presetSceneJobs->revertPreset (argument);
+        case jobClearPreset: return presetSceneJobs->clearPreset();
+        case jobUnlinkGlobalBlocks: return presetSceneJobs->unlinkGlobalBlocks();
+        case jobBatchSetParameter: return presetSceneJobs->updatePresets();
+        case jobListPresetSceneNames: return presetSceneJobs->readPresetSceneNames();
 
-        case jobCopySwitch: return copySwitchJob (argument);
-        case jobPasteSwitch: return pasteSwitchJob (argument);
-        case jobClearSwitch: return clearSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF);
-        case jobSwapSwitch: return moveSwitch ((juce::uint32) argument);
-        case jobCopyLayout: return copyLayoutsJob (argument);
-        case jobPasteLayout: return pasteLayouts (argument);
-        case jobClearLayout: return clearLayoutsJob (argument);
-        case jobCopyPresetSwitch: return copyPresetSwitchJob (argument);
-        case jobPastePresetSwitch: return pastePresetSwitchJob (argument);
-        case jobClearPresetSwitch: return clearPresetSwitch (argument);
+        case jobCopySwitch: return switchJobs->copySwitchJob (argument);
+        case jobPasteSwitch: return switchJobs->pasteSwitchJob (argument);
+        case jobClearSwitch: return switchJobs->clearSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF);
+        case jobSwapSwitch: return switchJobs->moveSwitch ((juce::uint32) argument);
+        case jobCopyLayout: return switchJobs->copyLayoutsJob (argument);
+        case jobPasteLayout: return switchJobs->pasteLayouts (argument);
+        case jobClearLayout: return switchJobs->clearLayoutsJob (argument);
+        case jobCopyPresetSwitch: return switchJobs->copyPresetSwitchJob (argument);
+        case jobPastePresetSwitch: return switchJobs->pastePresetSwitchJob (argument);
+        case jobClearPresetSwitch: return switchJobs->clearPresetSwitch (argument);
 
         default:
             return false;
@@ -387,104 +392,6 @@ void DeviceManagerThread::clearPublishedResults()
 }
 
 //==============================================================================
-void DeviceManagerThread::setBlockEntry (const BlockLibraryEntry* entry)
-{
-    if (isThreadRunning())
-        return;
-
-    blockEntries.clear();
-
-    if (entry != nullptr)
-        blockEntries.add (new BlockLibraryEntry (*entry));
-}
-
-void DeviceManagerThread::clearBlockEntries()
-{
-    if (! isThreadRunning())
-        blockEntries.clear();
-}
-
-void DeviceManagerThread::getFirstBlockEntry (BlockLibraryEntry& out) const
-{
-    if (! isThreadRunning() && ! blockEntries.isEmpty())
-        out = *blockEntries.getFirst();
-}
-
-void DeviceManagerThread::getBlockEntries (juce::OwnedArray<BlockLibraryEntry>& out) const
-{
-    if (isThreadRunning())
-        return;
-
-    for (auto* entry : blockEntries)
-        out.add (new BlockLibraryEntry (*entry));
-}
-
-void DeviceManagerThread::setSwitchRecord (const KwSwitchRecord& record)
-{
-    if (! isThreadRunning())
-        switchRecord = record;
-}
-
-void DeviceManagerThread::getSwitchRecord (KwSwitchRecord& out) const
-{
-    if (! isThreadRunning())
-        out = switchRecord;
-}
-
-void DeviceManagerThread::setLayouts (const KwLayoutArray& list)
-{
-    if (isThreadRunning())
-        return;
-
-    layouts.clear();
-
-    for (auto* layout : list)
-        layouts.add (new KwLayout (*layout));
-}
-
-void DeviceManagerThread::getLayouts (KwLayoutArray& out) const
-{
-    if (isThreadRunning())
-        return;
-
-    out.clear();
-
-    for (auto* layout : layouts)
-        out.add (new KwLayout (*layout));
-}
-
-void DeviceManagerThread::setConnections (const juce::Array<CellConnection>& list)
-{
-    if (! isThreadRunning())
-        connections = list;
-}
-
-void DeviceManagerThread::setBatchArguments (const juce::Array<juce::int32>& presets, int channel,
-                                             const BatchParameter& parameter, juce::int32 value)
-{
-    if (isThreadRunning())
-        return;
-
-    batchPresets = presets;
-    batchChannel = channel;
-    batchParameter = parameter;
-    batchValue = value;
-}
-
-juce::String DeviceManagerThread::getResultText() const
-{
-    return isThreadRunning() ? juce::String() : resultText;
-}
-
-void DeviceManagerThread::copyCabNameList (juce::Array<std::pair<juce::String, int>>& out) const
-{
-    if (isThreadRunning() || cabNames.size() < cabNameListSize)
-        return;
-
-    for (int i = 0; i < cabNameListSize; ++i)
-        out.add (cabNames.getReference (i));
-}
-
 //==============================================================================
 void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStatus& status,
                                               const juce::Array<GridBlockRecord>& records)
@@ -613,28 +520,6 @@ bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce:
     buffer[valueTextLength - 1] = 0;
     text = juce::String (buffer);
     return true;
-}
-
-bool DeviceManagerThread::handleValueNameReply (const juce::MidiMessage& replyMessage)
-{
-    auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
-    juce::int32 effectId = 0, parameterId = 0;
-    juce::String name;
-
-    return effects != nullptr && codec.parseNamedItemReply (replyMessage, effectId, parameterId, name) == 0
-           && effects->addParamValueName (effectId, parameterId, name);
-}
-
-bool DeviceManagerThread::handleParamDefinitionReply (const juce::MidiMessage& replyMessage)
-{
-    auto* effects = deviceManager != nullptr ? deviceManager->getEffectManager() : nullptr;
-    ParamMessage definition;
-
-    if (effects == nullptr || ! parseParamMessage (replyMessage, definition) || definition.status != 0)
-        return false;
-
-    const juce::MemoryBlock data (definition.data, (size_t) juce::jlimit (0, ParamMessage::maxDataLength, (int) definition.length));
-    return effects->storeParamDefinition (definition.a, definition.b, data);
 }
 
 bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)
@@ -841,4 +726,29 @@ int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
 
     transaction->setWaitingThread (nullptr);
     return transaction->getState();
+}
+
+int DeviceManagerThread::kindOnModel (int kind16, int kind17, int kind18) const noexcept
+{
+    switch (codec.getModel())
+    {
+        case DeviceModel::zibFx3: return kind16;
+        case DeviceModel::kr2: return kind17;
+        case DeviceModel::kr5: return kind18;
+        default: return 0;
+    }
+}
+
+bool DeviceManagerThread::sendDataMessage (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data)
+{
+    request.kind = kind;
+    request.a = a;
+    request.b = b;
+    request.value = value;
+    request.length = 0;
+
+    for (auto byte : data)
+        request.data[request.length++] = byte;
+
+    return exchange();
 }

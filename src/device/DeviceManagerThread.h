@@ -1,9 +1,14 @@
 #pragma once
 
+#include "BlockJobs.h"
+#include "DefinitionJobs.h"
 #include "GridBlockRecord.h"
 #include "KwLayout.h"
 #include "PresetStateMachine.h"
+#include "PresetSceneJobs.h"
 #include "PresetStatus.h"
+#include "SwitchJobs.h"
+#include "WorkerJobData.h"
 #include "files/BlockLibraryEntry.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
@@ -13,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class BlockLibraryManager;
 class Ded3DeviceManager;
@@ -124,33 +130,6 @@ public:
     void setStatusText (const juce::String& text);
 
     //==============================================================================
-    // Inputs and results: each does nothing while the thread is running.
-
-    /** Holds one copy of the entry in place of every held entry (none for null). */
-    void setBlockEntry (const BlockLibraryEntry* entry);
-    void clearBlockEntries();
-
-    /** Copies the first held entry; does nothing when none is held. */
-    void getFirstBlockEntry (BlockLibraryEntry& out) const;
-
-    /** Appends a copy of every held entry. */
-    void getBlockEntries (juce::OwnedArray<BlockLibraryEntry>& out) const;
-
-    void setSwitchRecord (const KwSwitchRecord& record);
-    void getSwitchRecord (KwSwitchRecord& out) const;
-    void setLayouts (const KwLayoutArray& list);
-    void getLayouts (KwLayoutArray& out) const;
-    void setConnections (const juce::Array<CellConnection>& list);
-    void setBatchArguments (const juce::Array<juce::int32>& presets, int channel, const BatchParameter& parameter,
-                            juce::int32 value);
-
-    /** The text a listing job produced. */
-    juce::String getResultText() const;
-
-    /** Appends the first 16 held cabinet names with their numbers, when at least 16 are held. */
-    void copyCabNameList (juce::Array<std::pair<juce::String, int>>& out) const;
-
-    //==============================================================================
     // What the polling job publishes for the model sync.
 
     /** Publishes a polling result under the poll lock, as the polling job does. */
@@ -218,34 +197,8 @@ public:
         stopWithoutKilling has run out of time: then the transaction is taken back at once. */
     int waitForReply (SysExTransaction* transaction);
 
-    /** Reads a named-item reply; on status 0 appends its name to the value names of its (effect,
-        parameter) through the device manager's effect manager. True when the name was added. */
-    bool handleValueNameReply (const juce::MidiMessage& replyMessage);
-
-    /** Reads a parameter-definition reply; on status 0 hands its data bytes with its (effect,
-        parameter) to the effect manager's storeParamDefinition(). True when it was stored. */
-    bool handleParamDefinitionReply (const juce::MidiMessage& replyMessage);
-
-    /** Kind 43: renames the scene of that index (a 32-byte blank-padded name); true when the
-        transaction completed, whatever the device's status. */
-    bool writeSceneName (int index, const juce::String& name);
-
-    /** Kind 57: the modifier attached to a block's parameter, 0 when there is none. value is set
-        to 0 first and to the reply's value when the request was ok. */
-    bool requestKind57Value (int effectId, int parameterId, juce::uint32& value);
-
-    /** Kind 58: attaches a modifier to a block's parameter and gives its id, as kind 57 does. */
-    bool requestKind58Value (int effectId, int parameterId, juce::uint32& value);
-
     /** The reply record of the last request (valid after an ok request). */
     const ParamMessage& getLastReply() const noexcept { return reply; }
-
-    /** True when a name reply's text starts with a byte of 0x80 or more: it names nothing. */
-    static bool isNameStartingHigh (const ParamMessage& nameReply) noexcept;
-
-    /** The name a reply carries: its data bytes up to the first zero byte, at most 32 characters,
-        every byte of 0x80 or more read as a blank; empty when the first byte is 0x80 or more. */
-    static juce::String getReplyName (const ParamMessage& nameReply);
 
     //==============================================================================
     // Cabinet names (the cabinet-names job).
@@ -283,161 +236,22 @@ public:
     virtual bool readUserAndScratchCabNames (bool user, bool scratch);
 
     //==============================================================================
-    // The definition and name jobs.
+    // The services that hold the jobs' bodies and their inputs and results.
 
-    /** Job 2: forgets every definition, then reads the definitions of every block type, the value
-        names of their named parameters and the names of the Factory 1, Factory 2 and Legacy cab
-        banks. False when a request went unanswered or the thread was asked to exit. */
-    bool readBlockDefinitions();
+    /** What a job is handed before its start and leaves after its end. */
+    WorkerJobData& getJobData() noexcept { return *jobData; }
 
-    /** Job 3: reads the definition of one parameter again and, for a named parameter of value
-        kind 1, 10, 11 or 12, the names of its values. */
-    bool readParamDefinition (int effectId, int parameterId);
+    /** The definition and name jobs (2-4). */
+    DefinitionJobs& getDefinitionJobs() noexcept { return *definitionJobs; }
 
-    /** Job 4: reads the name of every preset of the device into the preset-name list (block 1,
-        parameter 0xFFFF), one entry per preset, empty where no name was received. */
-    bool readPresetNames();
+    /** The block jobs (7-9, 12-16). */
+    BlockJobs& getBlockJobs() noexcept { return *blockJobs; }
 
-    /** The number of presets whose names job 4 reads, from the device's model and firmware. */
-    int getPresetNameCount() const;
+    /** The preset and scene jobs (10, 11, 17-19, 30-32). */
+    PresetSceneJobs& getPresetSceneJobs() noexcept { return *presetSceneJobs; }
 
-    /** The preset names the last run of job 4 read, in preset order. */
-    juce::StringArray getPresetNames() const;
-
-    //==============================================================================
-    // The block jobs. Each stops at its first request that is not ok and before every request
-    // once the thread is asked to exit; true when it did all its work.
-
-    /** Job 7: asks for the current scene, then sets the block's channel (kind 22) in scenes 0-7,
-        changing to each in turn (kind 36), and returns to the scene it found. */
-    bool setChannelAllScenes (int effectId, int channel);
-
-    /** Job 8: the same with the block's bypass state (kind 18). */
-    bool setBypassAllScenes (int effectId, int bypass);
-
-    /** Job 9: reads the preset status and sets the bypass state of every block of the grid whose
-        id lies in 37-205 (kind 18), in cell order. */
-    bool bypassAllBlocks (int bypass);
-
-    /** Job 12: empties the block library (entries, index counter, links) and reads every ".blk"
-        file of its folder into it, showing a spinner per file in the status text, and, for a file
-        that could not be read, why. False without a block library. */
-    bool readBlockLibrary();
-
-    /**
-        Copies a block of the device into the entry: its type and id, its data as the replies of
-        the block-data request arrived, and for every parameter whose definition says it can carry
-        a modifier and that has one (kind 57), the modifier's data as a record keyed by the
-        parameter. False for a shunt (nothing is read) and when the block's record, its data, a
-        modifier query or a modifier's data could not be read; the entry then keeps what arrived.
-    */
-    bool copyBlock (BlockLibraryEntry* entry, int effectId);
-
-    /** Job 13 with argument 0: reads the preset status and copies every block of the grid that is
-        no shunt, in cell order, then the fixed blocks 2 and 201, each into a new held entry. */
-    bool copyAllBlocks();
-
-    /** Job 14: writes each held entry's data into the block of the low 16 bits of the argument,
-        then gives it the entry's modifiers. */
-    bool pasteBlock (int argument);
-
-    /**
-        Jobs 15 and 16: writes the entry's channel into a channel of the block of the low 16 bits
-        of the argument (targetChannel), or into every channel (-1), over the block's current data,
-        then gives the block the entry's modifiers. Nothing is sent when the entry's data, the
-        block's data or its record cannot be read, or when the entry's channel does not lie within
-        its data.
-    */
-    bool pasteChannel (const BlockLibraryEntry& entry, int argument, int targetChannel);
-
-    /** Gives the block a modifier for each modifier record of the entry (kind 57, else kind 58)
-        and writes the record's data into it, with the block as the target (value 8). A record
-        whose data does not parse or holds fewer than 9 values is skipped, sending nothing. */
-    bool assignModifiers (const BlockLibraryEntry& entry, int effectId);
-
-    //==============================================================================
-    // The preset and scene jobs. Jobs 10, 11, 17 and 19 send their whole sequence and are true
-    // when every request was ok; jobs 18, 30, 31 and 32 stop at their first failure.
-
-    /** Job 10: copies scene s (low half of the argument) onto every scene of the mask (high half):
-        the device's copy (kind 79), the source's name (kind 43) and its four per-scene values
-        (block 2, parameters 72, 80, 88 and 96 + scene). A source of 8 or more copies no name and
-        fails. */
-    bool copyScene (int argument);
-
-    /** Job 11: trades scenes x (low half) and y (high half): the device's swap, the four
-        per-scene values of each, then a change to scene y and back to x. Nothing is sent after
-        the status read when either scene is 8 or more. */
-    bool swapScenes (int argument);
-
-    /** Job 17: one kind-53 request per held connection (data [cell, cell], the entry's value). */
-    bool connectBlocks();
-
-    /** Job 18: reloads the stored preset (kind 39) with global parameter 81 (block 1) cleared
-        around the change; once cleared it is always restored, also when the change fails. */
-    bool revertPreset (int presetNumber);
-
-    /** Job 19: empties the grid, resets every channel of blocks 2 and 201, names the preset
-        "<EMPTY>" and empties the eight scene names. */
-    bool clearPreset();
-
-    /** Job 30: unlinks every block of the grid that is linked to a global block. */
-    bool unlinkGlobalBlocks();
-
-    /** Job 31: sets the held block parameter to the held value in each held preset (every channel
-        for a channel selector of -1), saving each, then returns to the starting preset and scene. */
-    bool updatePresets();
-
-    /** Job 32: lists the name of every preset that is not "<EMPTY>" with its scene names into the
-        result text, then returns to the preset the device manager knew as current. */
-    bool readPresetSceneNames();
-
-    //==============================================================================
-    // The foot-controller jobs. Layouts L are 0-8, switches w 0-11, per-preset switches s 0-23;
-    // anything else does nothing and fails. A read that fails leaves its half not valid; a
-    // write stops at the first request that does not complete. The view links are read and
-    // written only while the device manager supports them.
-
-    /** Reads one half of a layout's switch; true when it is valid (a failed link read gives -1,
-        a failed view read 0, and neither fails the half). */
-    bool readSwitchHalf (int layout, int switchIndex, bool tap, KwSwitchAction& out);
-
-    /** Writes a valid half into a layout's switch, its links and views included. */
-    bool writeSwitchHalf (int layout, int switchIndex, bool tap, const KwSwitchAction& half);
-
-    /** Clears both halves of a layout's switch (kind 15), sets its override to -1 and zeroes its
-        links and views. */
-    bool clearSwitch (int layout, int switchIndex);
-
-    /** The per-preset override of a layout's switch (block 200), -1 when it cannot be read. */
-    bool readPerPresetOverride (int layout, int switchIndex, juce::int32& out);
-    bool writePerPresetOverride (int layout, int switchIndex, juce::int32 value);
-
-    /** Writes link slot k (1-3) of a half and, when supported, its view. */
-    bool writeSwitchLinks (bool tap, int layout, int switchIndex, int slot, juce::int32 link, juce::int32 view);
-
-    /** Job 23: layout in bits 24-31, source switch D in 16-23, target F in 8-15, mode in 0-7:
-        1 moves D to F (D is cleared), 2 copies it, 3 swaps the two. Nothing is written unless
-        every switch it needs could be read. */
-    bool moveSwitch (juce::uint32 argument);
-
-    /** Reads a layout (name, twelve switches and their overrides) and appends it to the held
-        layouts when its name could be read. */
-    bool copyLayout (int layout);
-
-    /** Job 25: writes the held layouts into layouts first, first + 1, ... (first = 0 for -1); a
-        layout that is not valid still uses up its target. */
-    bool pasteLayouts (int first);
-
-    /** Clears a layout's name and its twelve switches. */
-    bool clearLayout (int layout);
-
-    /** The same for one half of a per-preset switch (no links, views or override). */
-    bool readPresetSwitchHalf (int presetSwitch, bool tap, KwSwitchAction& out);
-    bool writePresetSwitchHalf (int presetSwitch, bool tap, const KwSwitchAction& half);
-
-    /** Clears both halves of a per-preset switch and then its link (and view) parameters. */
-    bool clearPresetSwitch (int presetSwitch);
+    /** The foot-controller jobs (20-29). */
+    SwitchJobs& getSwitchJobs() noexcept { return *switchJobs; }
 
 protected:
     void run() override;
@@ -482,6 +296,13 @@ protected:
     DeviceVersionInfo identity;
 
 private:
+    // The jobs' services are parts of the worker: they send through its request record.
+    friend class WorkerJobData;
+    friend class DefinitionJobs;
+    friend class BlockJobs;
+    friend class PresetSceneJobs;
+    friend class SwitchJobs;
+
     /** Sends the request record as one transaction and waits; true when it completed, with the
         first reply parsed into the reply record. Records whether it was answered. */
     bool exchange();
@@ -493,23 +314,6 @@ private:
         with the first reply parsed into the reply record. */
     bool exchangeMessage (const juce::MidiMessage& message, juce::MidiMessage& firstReply);
 
-    /** Jobs 7 and 8: writes the value with the kind into the block in every scene. */
-    bool setInAllScenes (int kind, int effectId, juce::uint32 value);
-
-    /** The modifier part of copyBlock over the block's parameters. */
-    bool copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount);
-
-    /** Job 13: copies one block into a new held entry, or every block for argument 0. */
-    bool copyBlocksJob (int argument);
-
-    /** Job 16: copies the block into a one-channel entry of the argument's channel and pastes it
-        into every channel of the block. */
-    bool copyChannelToAllJob (int argument);
-
-    /** Asks for the modifier of a block's parameter and attaches one when there is none; 0 when
-        neither request gave one. */
-    juce::uint32 findOrCreateModifier (int effectId, int parameterId);
-
     /** Sends a parameter request of exactly that kind, carrying the data bytes, and waits; true
         when the transaction completed. */
     bool sendDataMessage (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data);
@@ -520,39 +324,8 @@ private:
     /** The kind of a request on models 16, 17 and 18 (0 on any other). */
     int kindOnModel (int kind16, int kind17, int kind18) const noexcept;
 
-    /** Jobs 20, 21, 24, 26-28 over their packed arguments. */
-    bool copySwitchJob (int argument);
-    bool pasteSwitchJob (int argument);
-    bool copyLayoutsJob (int argument);
-    bool clearLayoutsJob (int argument);
-    bool copyPresetSwitchJob (int presetSwitch);
-    bool pastePresetSwitchJob (int presetSwitch);
-
-    /** Reads both halves and the override of a layout's switch; true when both halves are valid. */
-    bool readSwitch (int layout, int switchIndex, KwSwitchRecord& out);
-
-    /** Writes both halves and the override of a layout's switch. */
-    bool writeSwitch (int layout, int switchIndex, const KwSwitchRecord& record);
-
-    /** Whether the device manager supports the layouts' view links. */
-    bool viewLinksSupported() const;
-
     /** The cabinet-names job: its argument picks the banks. */
     bool readCabinetNamesJob (int argument);
-
-    /** Reads a definition (kind 28) into the effect manager; false when it went unanswered. */
-    bool readDefinition (int effectId, int parameterId);
-
-    /** Asks for the name of every integer of a definition's range (kind 31), adding each name
-        received; false when a request went unanswered or the thread was asked to exit. */
-    bool readValueNames (int effectId, int parameterId, const ParamDefinition& definition);
-
-    /** The definitions pass and the value-name pass of job 2 over one block type. */
-    bool readTypeDefinitions (int blockType);
-    bool readTypeValueNames (int blockType);
-
-    /** Moves the names of a factory or legacy bank into the effect manager's list of that key. */
-    bool readFactoryCabNames (int bank, int listId);
 
     /** Fills the request record (kind only for models 16-18, length 0) and exchanges it; true when
         it completed and the reply's status is 0. */
@@ -598,24 +371,20 @@ private:
     juce::Array<GridBlockRecord> publishedRecords;
     bool statusPollPaused = false, gridPollPaused = false;
 
-    juce::Array<CellConnection> connections;
-    juce::StringArray presetNames;
     std::atomic<bool> jobResult { false };
     bool lastRequestAnswered = false;
-    juce::OwnedArray<BlockLibraryEntry> blockEntries;
-    KwSwitchRecord switchRecord;
-    KwLayoutArray layouts;
-    juce::String resultText;
-    juce::Array<juce::int32> batchPresets;
-    int batchChannel = -1;
-    BatchParameter batchParameter;
-    juce::int32 batchValue = 0;
 
     mutable juce::CriticalSection statusTextLock;
     juce::String statusText;
 
     std::function<void()> finishedCallback;
     std::atomic<bool> jobFinished { false }, withdrawRequests { false };
+
+    std::unique_ptr<WorkerJobData> jobData;
+    std::unique_ptr<DefinitionJobs> definitionJobs;
+    std::unique_ptr<BlockJobs> blockJobs;
+    std::unique_ptr<PresetSceneJobs> presetSceneJobs;
+    std::unique_ptr<SwitchJobs> switchJobs;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)
 };

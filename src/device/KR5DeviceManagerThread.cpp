@@ -105,12 +105,12 @@ bool KR5DeviceManagerThread::readCabNames (int bank)
                 continue;
 
             // A name that starts high keeps the number of the slot read before.
-            if (! isNameStartingHigh (nameReply))
+            if (! DefinitionJobs::isNameStartingHigh (nameReply))
                 number = (juce::int32) nameReply.value;
 
             const auto formatClass = deviceManager != nullptr ? deviceManager->getCabinets().getCabFormatClass ((juce::uint32) number)
                                                               : CabinetBanks::unknownCabFormat;
-            cabNames.add ({ getReplyName (nameReply), formatClass });
+            cabNames.add ({ DefinitionJobs::getReplyName (nameReply), formatClass });
             stored = true;
         }
 

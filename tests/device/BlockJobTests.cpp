@@ -227,7 +227,7 @@ TEST_F (BlockJobTest, CopyingAShuntHoldsAnEntryButReadsNothingAndLeavesTheClipbo
     EXPECT_FALSE (runJob (*worker, jobCopyBlocks, 1030));
     BlockLibraryEntry held;
     held.effectType = -1;
-    worker->getFirstBlockEntry (held);
+    worker->getJobData().getFirstBlockEntry (held);
     EXPECT_EQ (held.effectType, 0) << "an empty entry is held";
     EXPECT_TRUE (held.dataBlocks.empty());
     EXPECT_EQ (numReceived(), 0);
@@ -305,7 +305,7 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
         auto worker = makeWorker();
         EXPECT_FALSE (runJob (*worker, jobCopyBlocks, amp, c.firstDropped, c.timeOuts));
         BlockLibraryEntry held;
-        worker->getFirstBlockEntry (held);
+        worker->getJobData().getFirstBlockEntry (held);
         EXPECT_EQ (held.effectType, ampType);
         EXPECT_EQ (held.effectId, amp);
         EXPECT_TRUE (held.dataBlocks.empty());
@@ -373,7 +373,7 @@ TEST_F (BlockJobTest, AModifierWhoseDataCannotBeReadFailsTheCopy)
     EXPECT_FALSE (worker->getJobResult());
 
     BlockLibraryEntry held;
-    worker->getFirstBlockEntry (held);
+    worker->getJobData().getFirstBlockEntry (held);
     ASSERT_NE (held.getFirstDataBlock(), nullptr) << "the block's own data arrived";
     EXPECT_EQ (valuesIn (*held.getFirstDataBlock()), deviceValues (amp));
     EXPECT_TRUE (held.records.empty());
@@ -387,8 +387,8 @@ TEST_F (BlockJobTest, ASceneNameIsWrittenWhateverTheDeviceAnswers)
     // The request runs on a thread of its own, as a job's requests do.
     std::thread job ([&]
                      {
-                         written = (worker->writeSceneName (4, "Chorus") ? 1 : 0)
-                                   + (worker->writeSceneName (9, "Nowhere") ? 2 : 0);
+                         written = (worker->getPresetSceneJobs().writeSceneName (4, "Chorus") ? 1 : 0)
+                                   + (worker->getPresetSceneJobs().writeSceneName (9, "Nowhere") ? 2 : 0);
                      });
     job.join();
 

@@ -41,25 +41,25 @@ TEST_F (DefinitionReplyTest, ADefinitionReplyIsStoredOnlyWithStatusZero)
     juce::MemoryBlock definition (32, true);
     definition[24] = 1; // the device names each value
 
-    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 1, definition)));
+    EXPECT_FALSE (worker.getDefinitionJobs().handleParamDefinitionReply (makeReply (compressor, 3, 1, definition)));
     EXPECT_EQ (effects.getParamDefinition (compressor, 3).get(), nullptr);
 
-    EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 3, 0, definition)));
+    EXPECT_TRUE (worker.getDefinitionJobs().handleParamDefinitionReply (makeReply (compressor, 3, 0, definition)));
     EXPECT_TRUE (effects.getParamDefinition (compressor, 3)->getProperties().hasNamedValues());
 
     // A reply of another length stores a definition of zeros, which names no value.
-    EXPECT_TRUE (worker.handleParamDefinitionReply (makeReply (compressor, 4, 0, juce::MemoryBlock (33, true))));
+    EXPECT_TRUE (worker.getDefinitionJobs().handleParamDefinitionReply (makeReply (compressor, 4, 0, juce::MemoryBlock (33, true))));
     ASSERT_NE (effects.getParamDefinition (compressor, 4).get(), nullptr);
     EXPECT_EQ (effects.getParamDefinition (compressor, 4)->getProperties(), ParamDefinition::Properties {});
-    EXPECT_FALSE (worker.handleParamDefinitionReply (makeReply (0, 3, 0, definition)));
+    EXPECT_FALSE (worker.getDefinitionJobs().handleParamDefinitionReply (makeReply (0, 3, 0, definition)));
 }
 
 TEST_F (DefinitionReplyTest, ValueNameRepliesExtendTheNameList)
 {
-    EXPECT_TRUE (worker.handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Studio"))));
-    EXPECT_TRUE (worker.handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Optical"))));
-    EXPECT_FALSE (worker.handleValueNameReply (makeReply (compressor, 12, 2, nameData ("Refused"))));
-    EXPECT_FALSE (worker.handleValueNameReply (makeReply (0, 12, 0, nameData ("No block"))));
+    EXPECT_TRUE (worker.getDefinitionJobs().handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Studio"))));
+    EXPECT_TRUE (worker.getDefinitionJobs().handleValueNameReply (makeReply (compressor, 12, 0, nameData ("Optical"))));
+    EXPECT_FALSE (worker.getDefinitionJobs().handleValueNameReply (makeReply (compressor, 12, 2, nameData ("Refused"))));
+    EXPECT_FALSE (worker.getDefinitionJobs().handleValueNameReply (makeReply (0, 12, 0, nameData ("No block"))));
 
     EXPECT_EQ (effects.getParamDefinition (compressor, 12)->getValueNames(), juce::StringArray ({ "Studio", "Optical" }));
 }

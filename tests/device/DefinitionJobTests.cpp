@@ -163,7 +163,7 @@ TEST_F (DefinitionJobTest, PresetNamesKeepTheirIndexesWhenOneIsNotReceived)
     device.dropRepliesToParameter (paramKindPresetNameByIndex, 5);
 
     auto worker = makeWorker();
-    EXPECT_EQ (worker->getPresetNameCount(), 512);
+    EXPECT_EQ (worker->getDefinitionJobs().getPresetNameCount(), 512);
     ASSERT_TRUE (worker->startJob (jobReadPresetNames, 0));
     timeOutRequest (6);
     EXPECT_FALSE (finishJob (*worker));
@@ -192,7 +192,7 @@ TEST_F (DefinitionJobTest, AModelOutsideTheTableWithoutAPresetCountReadsNoName)
 {
     effects.addParamValueName (1, 0xFFFF, "Old");
     auto worker = makeWorker (99);
-    EXPECT_EQ (worker->getPresetNameCount(), 0) << "the device reported no preset count";
+    EXPECT_EQ (worker->getDefinitionJobs().getPresetNameCount(), 0) << "the device reported no preset count";
     EXPECT_TRUE (runJob (*worker, jobReadPresetNames, 0));
     EXPECT_EQ (numReceived(), 0);
     EXPECT_EQ (namesOf (1, 0xFFFF).size(), 0) << "the stored names are emptied";

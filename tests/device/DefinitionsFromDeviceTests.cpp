@@ -42,7 +42,7 @@ struct DefinitionsFromDeviceTest : public SimulatedDeviceTest
     {
         for (int parameterId = 0; parameterId < SimulatedDefinitions::parametersPerBlock; ++parameterId)
         {
-            ASSERT_TRUE (worker.handleParamDefinitionReply (ask (paramKindDefinition, effectId, parameterId)));
+            ASSERT_TRUE (worker.getDefinitionJobs().handleParamDefinitionReply (ask (paramKindDefinition, effectId, parameterId)));
             const auto properties = effects.getParamDefinition (effectId, parameterId)->getProperties();
 
             if (! properties.hasNamedValues())
@@ -50,7 +50,7 @@ struct DefinitionsFromDeviceTest : public SimulatedDeviceTest
 
             // A name the device refuses (the modifier channel reaches 4 only in the editor) is left out.
             for (auto i = (int) properties.minimum; i <= (int) properties.maximum; ++i)
-                worker.handleValueNameReply (ask (paramKindValueName, effectId, parameterId, (juce::uint32) i));
+                worker.getDefinitionJobs().handleValueNameReply (ask (paramKindValueName, effectId, parameterId, (juce::uint32) i));
         }
     }
 
@@ -131,7 +131,7 @@ TEST_F (DefinitionsFromDeviceTest, RefusedRequestsStoreNothing)
         ParamMessage parsed;
         ASSERT_TRUE (parseParamMessage (reply, parsed));
         EXPECT_NE (parsed.status, 0);
-        EXPECT_FALSE (c.kind == paramKindDefinition ? worker.handleParamDefinitionReply (reply) : worker.handleValueNameReply (reply));
+        EXPECT_FALSE (c.kind == paramKindDefinition ? worker.getDefinitionJobs().handleParamDefinitionReply (reply) : worker.getDefinitionJobs().handleValueNameReply (reply));
     }
 
     EXPECT_FALSE (effects.hasDefinitions());

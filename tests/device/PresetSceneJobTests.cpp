@@ -154,7 +154,7 @@ TEST_F (PresetSceneJobTest, ConnectingSendsEveryEntryAndFailsWhenTheDeviceRefuse
     connections.add ({ 12, 30, connect }); // not the next column
     connections.add ({ 13, 19, connect });
     auto worker = makeWorker();
-    worker->setConnections (connections);
+    worker->getJobData().setConnections (connections);
     device.clearRequestLog();
 
     EXPECT_FALSE (runJob (*worker, jobConnectCells, 0));
@@ -330,7 +330,7 @@ TEST_F (PresetSceneJobTest, UpdatingPresetsSetsEveryChannelInEachStoredPresetAnd
     const juce::Array<juce::int32> presets { 5, 9, 11 };
     const auto value = floatBitsOf (0.75f);
     auto worker = makeWorker();
-    worker->setBatchArguments (presets, -1, { 2, 10, paramKindSetValue }, (juce::int32) value);
+    worker->getJobData().setBatchArguments (presets, -1, { 2, 10, paramKindSetValue }, (juce::int32) value);
     device.clearRequestLog();
 
     EXPECT_TRUE (runJob (*worker, jobBatchSetParameter, 0));
@@ -366,7 +366,7 @@ TEST_F (PresetSceneJobTest, AFailedUpdateStopsEveryLaterRequestAndDoesNotReturn)
     device.changeParameters ([] (SimulatedParameters& p) { p.refuseRequest (paramKindChangePreset, 9); });
 
     auto worker = makeWorker();
-    worker->setBatchArguments ({ 5, 9, 11 }, 2, { 2, 10, paramKindSetValue }, (juce::int32) floatBitsOf (0.5f));
+    worker->getJobData().setBatchArguments ({ 5, 9, 11 }, 2, { 2, 10, paramKindSetValue }, (juce::int32) floatBitsOf (0.5f));
     device.clearRequestLog();
 
     EXPECT_FALSE (runJob (*worker, jobBatchSetParameter, 0));
@@ -384,7 +384,7 @@ TEST_F (PresetSceneJobTest, AnUpdateShowsWhichPresetItIsAtAndAReplyThatNeverCome
     device.dropRepliesToParameter (paramKindChangePreset, 9);
 
     auto worker = makeWorker();
-    worker->setBatchArguments ({ 5, 9, 11 }, 0, { 2, 10, paramKindSetValue }, (juce::int32) floatBitsOf (0.5f));
+    worker->getJobData().setBatchArguments ({ 5, 9, 11 }, 0, { 2, 10, paramKindSetValue }, (juce::int32) floatBitsOf (0.5f));
     device.clearRequestLog();
     ASSERT_TRUE (worker->startJob (jobBatchSetParameter, 0));
 
@@ -444,5 +444,5 @@ TEST_F (PresetSceneJobTest, ListingWithoutTheSystemInformationSendsNothingAndFai
 
     EXPECT_FALSE (runJob (worker, jobListPresetSceneNames, 0));
     EXPECT_EQ (numReceived(), 0);
-    EXPECT_EQ (worker.getResultText(), "");
+    EXPECT_EQ (worker.getJobData().getResultText(), "");
 }

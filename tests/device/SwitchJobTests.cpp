@@ -99,7 +99,7 @@ protected:
         auto worker = makeWorker();
         EXPECT_TRUE (runJob (*worker, jobCopySwitch, switchArgument (layout, w)));
         KwSwitchRecord record;
-        worker->getSwitchRecord (record);
+        worker->getJobData().getSwitchRecord (record);
         return record;
     }
 
@@ -150,11 +150,11 @@ TEST_F (SwitchJobTest, SwitchTwelveIsNeitherCopiedNorPasted)
     auto worker = makeWorker();
     EXPECT_FALSE (runJob (*worker, jobCopySwitch, switchArgument (2, 12)));
     KwSwitchRecord record = makeRecord (1);
-    worker->getSwitchRecord (record);
+    worker->getJobData().getSwitchRecord (record);
     EXPECT_EQ (record, KwSwitchRecord()) << "all zero, not valid, override -1";
 
     auto paster = makeWorker();
-    paster->setSwitchRecord (makeRecord (3));
+    paster->getJobData().setSwitchRecord (makeRecord (3));
     EXPECT_FALSE (runJob (*paster, jobPasteSwitch, switchArgument (2, 12)));
     EXPECT_EQ (numReceived(), 0);
 }
@@ -210,7 +210,7 @@ TEST_F (SwitchJobTest, ALayoutCopiedWithViewLinksCosts409RequestsAndOneWithoutIt
     EXPECT_EQ (numReceived(), 409);
 
     KwLayoutArray copied;
-    worker->getLayouts (copied);
+    worker->getJobData().getLayouts (copied);
     ASSERT_EQ (copied.size(), 1);
     EXPECT_EQ (copied[0]->valid, 1);
     EXPECT_EQ (copied[0]->name, "Gig");
@@ -219,7 +219,7 @@ TEST_F (SwitchJobTest, ALayoutCopiedWithViewLinksCosts409RequestsAndOneWithoutIt
     device.changeParameters ([] (SimulatedParameters& p) { p.refuseRequestAt (paramKindValueWithText, footController, getKwLayoutNameParamId (4)); });
     auto failing = makeWorker();
     EXPECT_FALSE (runJob (*failing, jobCopyLayout, 4));
-    failing->getLayouts (copied);
+    failing->getJobData().getLayouts (copied);
     EXPECT_TRUE (copied.isEmpty());
 
     auto outOfRange = makeWorker();
@@ -235,7 +235,7 @@ TEST_F (SwitchJobTest, NamesAreWrittenOneCharacterPerParameterCutAndPaddedWithZe
     record.hold.displayCustom = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9!"));
 
     auto worker = makeWorker();
-    worker->setSwitchRecord (record);
+    worker->getJobData().setSwitchRecord (record);
     device.clearRequestLog();
     EXPECT_TRUE (runJob (*worker, jobPasteSwitch, switchArgument (3, 4)));
 
@@ -265,7 +265,7 @@ TEST_F (SwitchJobTest, NamesAreWrittenOneCharacterPerParameterCutAndPaddedWithZe
         switchRecord = makeRecord (1);
 
     auto paster = makeWorker();
-    paster->setLayouts (layouts);
+    paster->getJobData().setLayouts (layouts);
     device.clearRequestLog();
     EXPECT_TRUE (runJob (*paster, jobPasteLayout, 6));
 
@@ -296,7 +296,7 @@ TEST_F (SwitchJobTest, NineLayoutsPastedFromMinusOneOrFromThreeTakeTheirTargetsI
     }
 
     auto worker = makeWorker();
-    worker->setLayouts (layouts);
+    worker->getJobData().setLayouts (layouts);
     device.clearRequestLog();
     EXPECT_TRUE (runJob (*worker, jobPasteLayout, -1));
 
@@ -310,7 +310,7 @@ TEST_F (SwitchJobTest, NineLayoutsPastedFromMinusOneOrFromThreeTakeTheirTargetsI
         ask (paramKindResetValue, presetSwitches, parameter, 0);
 
     auto fromThree = makeWorker();
-    fromThree->setLayouts (layouts);
+    fromThree->getJobData().setLayouts (layouts);
     EXPECT_FALSE (runJob (*fromThree, jobPasteLayout, 3));
 
     for (int t = 0; t < 9; ++t)
@@ -335,7 +335,7 @@ TEST_F (SwitchJobTest, LayoutsCopiedClearedAndPastedBackRestoreBothStores)
     auto copier = makeWorker();
     EXPECT_TRUE (runJob (*copier, jobCopyLayout, -1));
     KwLayoutArray copied;
-    copier->getLayouts (copied);
+    copier->getJobData().getLayouts (copied);
     ASSERT_EQ (copied.size(), 9);
 
     auto clearer = makeWorker();
@@ -344,7 +344,7 @@ TEST_F (SwitchJobTest, LayoutsCopiedClearedAndPastedBackRestoreBothStores)
     EXPECT_EQ (valueOf (presetSwitches, getPresetKwOverrideParamId (5, 6)), -1.0f);
 
     auto paster = makeWorker();
-    paster->setLayouts (copied);
+    paster->getJobData().setLayouts (copied);
     EXPECT_TRUE (runJob (*paster, jobPasteLayout, -1));
 
     // Overrides never set read as 0 and are written back as 0.
@@ -444,13 +444,13 @@ TEST_F (SwitchJobTest, APerPresetSwitchIsCopiedClearedAndPastedBack)
         devices.viewLinks = views;
         auto record = makeRecord (6);
         auto paster = makeWorker();
-        paster->setSwitchRecord (record);
+        paster->getJobData().setSwitchRecord (record);
         EXPECT_TRUE (runJob (*paster, jobPastePresetSwitch, 5));
 
         auto copier = makeWorker();
         EXPECT_TRUE (runJob (*copier, jobCopyPresetSwitch, 5));
         KwSwitchRecord copied;
-        copier->getSwitchRecord (copied);
+        copier->getJobData().getSwitchRecord (copied);
         EXPECT_EQ (copied.tap.displayCustom, "Tap6");
         EXPECT_EQ (copied.hold.params, record.hold.params);
         EXPECT_EQ (copied.tap.ringColor, record.tap.ringColor);

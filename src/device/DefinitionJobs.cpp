@@ -1,3 +1,5 @@
+#include "DefinitionJobs.h"
+
 #include "DeviceManagerThread.h"
 
 #include "Ded3DeviceManager.h"
@@ -55,10 +57,14 @@ juce::String getTypeName (int blockType)
 }
 } // namespace
 
-//==============================================================================
-bool DeviceManagerThread::readBlockDefinitions()
+DefinitionJobs::DefinitionJobs (DeviceManagerThread& owner) : thread (owner)
 {
-    auto* effects = getEffectManager();
+}
+
+//==============================================================================
+bool DefinitionJobs::readBlockDefinitions()
+{
+    auto* effects = thread.getEffectManager();
 
     if (effects == nullptr)
         return false;
@@ -66,27 +72,27 @@ bool DeviceManagerThread::readBlockDefinitions()
     effects->clearDefinitions();
     bool complete = true;
 
-    for (int type = BlockType::first; type <= BlockType::last && ! threadShouldExit(); ++type)
+    for (int type = BlockType::first; type <= BlockType::last && ! thread.threadShouldExit(); ++type)
         complete = readTypeDefinitions (type) && complete;
 
-    for (int type = BlockType::first; type <= BlockType::last && ! threadShouldExit(); ++type)
+    for (int type = BlockType::first; type <= BlockType::last && ! thread.threadShouldExit(); ++type)
         complete = readTypeValueNames (type) && complete;
 
     for (const auto& cabList : factoryCabLists)
-        if (! threadShouldExit())
+        if (! thread.threadShouldExit())
             complete = readFactoryCabNames (cabList.bank, cabList.listId) && complete;
 
-    return complete && ! threadShouldExit();
+    return complete && ! thread.threadShouldExit();
 }
 
-bool DeviceManagerThread::readTypeDefinitions (int blockType)
+bool DefinitionJobs::readTypeDefinitions (int blockType)
 {
     const auto effectId = getFirstEffectIdOfType (blockType);
 
     if (effectId < 0)
         return true;
 
-    setStatusText ("Reading Block Definition for " + getTypeName (blockType));
+    thread.setStatusText ("Reading Block Definition for " + getTypeName (blockType));
     bool complete = true;
     int count = 0;
 
@@ -98,42 +104,42 @@ bool DeviceManagerThread::readTypeDefinitions (int blockType)
     {
         GridBlockRecord record;
 
-        if (requestBlockRecord (effectId, record))
+        if (thread.requestBlockRecord (effectId, record))
             count = record.getParameterCount();
         else
-            complete = lastRequestAnswered;
+            complete = thread.lastRequestAnswered;
     }
 
     for (int parameter = 0; parameter < count; ++parameter)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
-        if (shouldReadParam (blockType, parameter))
+        if (thread.shouldReadParam (blockType, parameter))
             complete = readDefinition (effectId, parameter) && complete;
     }
 
     return complete;
 }
 
-bool DeviceManagerThread::readTypeValueNames (int blockType)
+bool DefinitionJobs::readTypeValueNames (int blockType)
 {
-    auto* effects = getEffectManager();
+    auto* effects = thread.getEffectManager();
     const auto effectId = getFirstEffectIdOfType (blockType);
 
     if (effects == nullptr || effectId < 0)
         return true;
 
-    setStatusText ("Reading Block Definition Strings for " + getTypeName (blockType));
+    thread.setStatusText ("Reading Block Definition Strings for " + getTypeName (blockType));
     const auto count = getParamCount ((juce::uint16) effectId);
     bool complete = true;
 
     for (int parameter = 0; parameter < count; ++parameter)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
-        if (! shouldReadParam (blockType, parameter))
+        if (! thread.shouldReadParam (blockType, parameter))
             continue;
 
         const auto definition = effects->getParamDefinition (effectId, parameter);
@@ -150,14 +156,14 @@ bool DeviceManagerThread::readTypeValueNames (int blockType)
     return complete;
 }
 
-bool DeviceManagerThread::readFactoryCabNames (int bank, int listId)
+bool DefinitionJobs::readFactoryCabNames (int bank, int listId)
 {
-    cabNames.clearQuick();
-    const auto complete = readCabNames (bank);
+    thread.cabNames.clearQuick();
+    const auto complete = thread.readCabNames (bank);
 
-    if (auto* effects = getEffectManager())
+    if (auto* effects = thread.getEffectManager())
     {
-        for (const auto& [name, number] : cabNames)
+        for (const auto& [name, number] : thread.cabNames)
         {
             effects->addParamValueName (Ded3DeviceManager::cabinetBlockId, listId, name);
             effects->addCabinetParamValue (0, listId, number);
@@ -167,18 +173,18 @@ bool DeviceManagerThread::readFactoryCabNames (int bank, int listId)
     return complete;
 }
 
-bool DeviceManagerThread::readDefinition (int effectId, int parameterId)
+bool DefinitionJobs::readDefinition (int effectId, int parameterId)
 {
     juce::MidiMessage first;
 
-    if (! exchangeRequest (paramKindDefinition, effectId, parameterId, 0, first))
+    if (! thread.exchangeRequest (paramKindDefinition, effectId, parameterId, 0, first))
         return false;
 
     handleParamDefinitionReply (first);
     return true;
 }
 
-bool DeviceManagerThread::readValueNames (int effectId, int parameterId, const ParamDefinition& definition)
+bool DefinitionJobs::readValueNames (int effectId, int parameterId, const ParamDefinition& definition)
 {
     juce::int64 first = 0, last = 0;
 
@@ -189,12 +195,12 @@ bool DeviceManagerThread::readValueNames (int effectId, int parameterId, const P
 
     for (auto value = first; value <= last; ++value)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         juce::MidiMessage nameReply;
 
-        if (exchangeRequest (paramKindValueName, effectId, parameterId, (juce::uint32) (juce::int32) value, nameReply))
+        if (thread.exchangeRequest (paramKindValueName, effectId, parameterId, (juce::uint32) (juce::int32) value, nameReply))
             handleValueNameReply (nameReply);
         else
             complete = false;
@@ -204,9 +210,9 @@ bool DeviceManagerThread::readValueNames (int effectId, int parameterId, const P
 }
 
 //==============================================================================
-bool DeviceManagerThread::readParamDefinition (int effectId, int parameterId)
+bool DefinitionJobs::readParamDefinition (int effectId, int parameterId)
 {
-    auto* effects = getEffectManager();
+    auto* effects = thread.getEffectManager();
 
     if (effects == nullptr)
         return false;
@@ -217,9 +223,9 @@ bool DeviceManagerThread::readParamDefinition (int effectId, int parameterId)
         definition->clearValueNames();
     }
 
-    setStatusText ({});
+    thread.setStatusText ({});
 
-    if (threadShouldExit())
+    if (thread.threadShouldExit())
         return false;
 
     auto complete = readDefinition (effectId, parameterId);
@@ -237,12 +243,12 @@ bool DeviceManagerThread::readParamDefinition (int effectId, int parameterId)
 }
 
 //==============================================================================
-bool DeviceManagerThread::isNameStartingHigh (const ParamMessage& nameReply) noexcept
+bool DefinitionJobs::isNameStartingHigh (const ParamMessage& nameReply) noexcept
 {
     return nameReply.length > 0 && (nameReply.data[0] & 0x80) != 0;
 }
 
-juce::String DeviceManagerThread::getReplyName (const ParamMessage& nameReply)
+juce::String DefinitionJobs::getReplyName (const ParamMessage& nameReply)
 {
     if (isNameStartingHigh (nameReply))
         return {};
@@ -256,19 +262,19 @@ juce::String DeviceManagerThread::getReplyName (const ParamMessage& nameReply)
     return juce::String (buffer);
 }
 
-int DeviceManagerThread::getPresetNameCount() const
+int DefinitionJobs::getPresetNameCount() const
 {
-    const auto major = identity.major & ~firmwareBetaFlag;
+    const auto major = thread.identity.major & ~firmwareBetaFlag;
     DeviceSystemInfo system;
-    const auto reported = deviceManager != nullptr && deviceManager->getIdentity().getSystemInfo (system) ? (int) system.presetCount : 0;
+    const auto reported = thread.deviceManager != nullptr && thread.deviceManager->getIdentity().getSystemInfo (system) ? (int) system.presetCount : 0;
 
-    switch (identity.model)
+    switch (thread.identity.model)
     {
         case DeviceModel::zibFx2: return 384;
         case DeviceModel::wq3:
         case DeviceModel::wq3Mk2: return 128;
         case DeviceModel::zibFx2Xl:
-        case DeviceModel::zibFx2XlPlus: return major > 15 || (major == 15 && identity.minor >= 4) ? 768 : 512;
+        case DeviceModel::zibFx2XlPlus: return major > 15 || (major == 15 && thread.identity.minor >= 4) ? 768 : 512;
         case DeviceModel::tz6:
         case DeviceModel::kr2:
         case DeviceModel::kr5: return 512;
@@ -277,12 +283,12 @@ int DeviceManagerThread::getPresetNameCount() const
     }
 }
 
-juce::StringArray DeviceManagerThread::getPresetNames() const
+juce::StringArray DefinitionJobs::getPresetNames() const
 {
-    return isThreadRunning() ? juce::StringArray() : presetNames;
+    return thread.isThreadRunning() ? juce::StringArray() : presetNames;
 }
 
-bool DeviceManagerThread::readPresetNames()
+bool DefinitionJobs::readPresetNames()
 {
     presetNames.clearQuick();
     const auto count = getPresetNameCount();
@@ -290,22 +296,22 @@ bool DeviceManagerThread::readPresetNames()
 
     for (int index = 0; index < count; ++index)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
-        setStatusText ("Reading preset name " + juce::String (index + 1) + " of " + juce::String (count) + "...");
+        thread.setStatusText ("Reading preset name " + juce::String (index + 1) + " of " + juce::String (count) + "...");
         juce::MidiMessage first;
         juce::String name;
 
-        if (! exchangeRequest (paramKindPresetNameByIndex, 0, 0, (juce::uint32) index, first))
+        if (! thread.exchangeRequest (paramKindPresetNameByIndex, 0, 0, (juce::uint32) index, first))
             complete = false;
-        else if (reply.status == 0)
-            name = getReplyName (reply);
+        else if (thread.reply.status == 0)
+            name = getReplyName (thread.reply);
 
         presetNames.add (name);
     }
 
-    auto* effects = getEffectManager();
+    auto* effects = thread.getEffectManager();
 
     if (effects == nullptr)
         return false;
@@ -317,4 +323,26 @@ bool DeviceManagerThread::readPresetNames()
         effects->addParamValueName (presetNamesBlock, presetNamesList, name);
 
     return complete;
+}
+
+bool DefinitionJobs::handleValueNameReply (const juce::MidiMessage& replyMessage)
+{
+    auto* effects = thread.deviceManager != nullptr ? thread.deviceManager->getEffectManager() : nullptr;
+    juce::int32 effectId = 0, parameterId = 0;
+    juce::String name;
+
+    return effects != nullptr && thread.codec.parseNamedItemReply (replyMessage, effectId, parameterId, name) == 0
+           && effects->addParamValueName (effectId, parameterId, name);
+}
+
+bool DefinitionJobs::handleParamDefinitionReply (const juce::MidiMessage& replyMessage)
+{
+    auto* effects = thread.deviceManager != nullptr ? thread.deviceManager->getEffectManager() : nullptr;
+    ParamMessage definition;
+
+    if (effects == nullptr || ! parseParamMessage (replyMessage, definition) || definition.status != 0)
+        return false;
+
+    const juce::MemoryBlock data (definition.data, (size_t) juce::jlimit (0, ParamMessage::maxDataLength, (int) definition.length));
+    return effects->storeParamDefinition (definition.a, definition.b, data);
 }

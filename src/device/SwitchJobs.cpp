@@ -1,3 +1,5 @@
+#include "SwitchJobs.h"
+
 #include "DeviceManagerThread.h"
 
 #include "Ded3DeviceManager.h"
@@ -178,18 +180,22 @@ bool clearHalfFields (DeviceManagerThread& thread, const HalfAddresses& at)
 }
 } // namespace
 
-//==============================================================================
-bool DeviceManagerThread::viewLinksSupported() const
+SwitchJobs::SwitchJobs (DeviceManagerThread& owner, WorkerJobData& dataToUse) : thread (owner), held (dataToUse)
 {
-    juce::String reason;
-    return deviceManager != nullptr && deviceManager->getCapabilities().supportsLayoutViewLinks (reason);
 }
 
-bool DeviceManagerThread::readSwitchHalf (int layout, int switchIndex, bool tap, KwSwitchAction& out)
+//==============================================================================
+bool SwitchJobs::viewLinksSupported() const
+{
+    juce::String reason;
+    return thread.deviceManager != nullptr && thread.deviceManager->getCapabilities().supportsLayoutViewLinks (reason);
+}
+
+bool SwitchJobs::readSwitchHalf (int layout, int switchIndex, bool tap, KwSwitchAction& out)
 {
     out = KwSwitchAction();
 
-    if (! isLayoutSwitch (layout, switchIndex) || ! readHalfFields (*this, layoutHalf (layout, switchIndex, tap), out))
+    if (! isLayoutSwitch (layout, switchIndex) || ! readHalfFields (thread, layoutHalf (layout, switchIndex, tap), out))
     {
         out = KwSwitchAction();
         return false;
@@ -203,27 +209,27 @@ bool DeviceManagerThread::readSwitchHalf (int layout, int switchIndex, bool tap,
         int block = 0, parameter = 0;
         juce::uint32 raw = 0;
 
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         getKwSwitchFunctionParamId (halfOf (tap), layout, switchIndex, slot, block, parameter);
-        out.links[(size_t) slot - 1] = readRaw (*this, block, parameter, raw) ? (juce::int32) raw : -1;
+        out.links[(size_t) slot - 1] = readRaw (thread, block, parameter, raw) ? (juce::int32) raw : -1;
 
         if (views)
         {
             getKwSwitchParamId (halfOf (tap), layout, switchIndex, slot, block, parameter);
-            out.views[(size_t) slot - 1] = readRaw (*this, block, parameter, raw) ? (juce::int32) raw : 0;
+            out.views[(size_t) slot - 1] = readRaw (thread, block, parameter, raw) ? (juce::int32) raw : 0;
         }
     }
 
     out.valid = 1;
-    return ! threadShouldExit();
+    return ! thread.threadShouldExit();
 }
 
-bool DeviceManagerThread::writeSwitchHalf (int layout, int switchIndex, bool tap, const KwSwitchAction& half)
+bool SwitchJobs::writeSwitchHalf (int layout, int switchIndex, bool tap, const KwSwitchAction& half)
 {
     if (! isLayoutSwitch (layout, switchIndex) || half.valid == 0
-        || ! writeHalfFields (*this, layoutHalf (layout, switchIndex, tap), half))
+        || ! writeHalfFields (thread, layoutHalf (layout, switchIndex, tap), half))
         return false;
 
     for (int slot = 1; slot <= linkSlots; ++slot)
@@ -233,26 +239,26 @@ bool DeviceManagerThread::writeSwitchHalf (int layout, int switchIndex, bool tap
     return true;
 }
 
-bool DeviceManagerThread::writeSwitchLinks (bool tap, int layout, int switchIndex, int slot, juce::int32 link, juce::int32 view)
+bool SwitchJobs::writeSwitchLinks (bool tap, int layout, int switchIndex, int slot, juce::int32 link, juce::int32 view)
 {
     int block = 0, parameter = 0;
 
     if (! getKwSwitchFunctionParamId (halfOf (tap), layout, switchIndex, slot, block, parameter)
-        || ! writeNumber (*this, block, parameter, link))
+        || ! writeNumber (thread, block, parameter, link))
         return false;
 
     return ! viewLinksSupported()
            || (getKwSwitchParamId (halfOf (tap), layout, switchIndex, slot, block, parameter)
-               && writeNumber (*this, block, parameter, view));
+               && writeNumber (thread, block, parameter, view));
 }
 
-bool DeviceManagerThread::clearSwitch (int layout, int switchIndex)
+bool SwitchJobs::clearSwitch (int layout, int switchIndex)
 {
     if (! isLayoutSwitch (layout, switchIndex))
         return false;
 
-    const auto cleared = clearHalfFields (*this, layoutHalf (layout, switchIndex, true))
-                         && clearHalfFields (*this, layoutHalf (layout, switchIndex, false));
+    const auto cleared = clearHalfFields (thread, layoutHalf (layout, switchIndex, true))
+                         && clearHalfFields (thread, layoutHalf (layout, switchIndex, false));
     auto complete = writePerPresetOverride (layout, switchIndex, -1) && cleared;
 
     if (! cleared)
@@ -265,27 +271,27 @@ bool DeviceManagerThread::clearSwitch (int layout, int switchIndex)
     return complete;
 }
 
-bool DeviceManagerThread::readPerPresetOverride (int layout, int switchIndex, juce::int32& out)
+bool SwitchJobs::readPerPresetOverride (int layout, int switchIndex, juce::int32& out)
 {
     out = -1;
     juce::uint32 raw = 0;
 
     if (! isLayoutSwitch (layout, switchIndex)
-        || ! readRaw (*this, presetKwEffectId, getPresetKwOverrideParamId (layout, switchIndex), raw))
+        || ! readRaw (thread, presetKwEffectId, getPresetKwOverrideParamId (layout, switchIndex), raw))
         return false;
 
     out = lowHalfSigned (raw);
     return true;
 }
 
-bool DeviceManagerThread::writePerPresetOverride (int layout, int switchIndex, juce::int32 value)
+bool SwitchJobs::writePerPresetOverride (int layout, int switchIndex, juce::int32 value)
 {
     return isLayoutSwitch (layout, switchIndex)
-           && writeNumber (*this, presetKwEffectId, getPresetKwOverrideParamId (layout, switchIndex), value);
+           && writeNumber (thread, presetKwEffectId, getPresetKwOverrideParamId (layout, switchIndex), value);
 }
 
 //==============================================================================
-bool DeviceManagerThread::readSwitch (int layout, int switchIndex, KwSwitchRecord& out)
+bool SwitchJobs::readSwitch (int layout, int switchIndex, KwSwitchRecord& out)
 {
     out = KwSwitchRecord();
     const auto tapValid = readSwitchHalf (layout, switchIndex, true, out.tap);
@@ -296,7 +302,7 @@ bool DeviceManagerThread::readSwitch (int layout, int switchIndex, KwSwitchRecor
     return tapValid && holdValid;
 }
 
-bool DeviceManagerThread::writeSwitch (int layout, int switchIndex, const KwSwitchRecord& record)
+bool SwitchJobs::writeSwitch (int layout, int switchIndex, const KwSwitchRecord& record)
 {
     if (! isLayoutSwitch (layout, switchIndex))
         return false;
@@ -306,17 +312,17 @@ bool DeviceManagerThread::writeSwitch (int layout, int switchIndex, const KwSwit
     return writePerPresetOverride (layout, switchIndex, record.perPresetOverride) && tapWritten && holdWritten;
 }
 
-bool DeviceManagerThread::copySwitchJob (int argument)
+bool SwitchJobs::copySwitchJob (int argument)
 {
-    return readSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF, switchRecord);
+    return readSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF, held.switchRecord);
 }
 
-bool DeviceManagerThread::pasteSwitchJob (int argument)
+bool SwitchJobs::pasteSwitchJob (int argument)
 {
-    return writeSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF, switchRecord);
+    return writeSwitch ((int) ((juce::uint32) argument >> 16), argument & 0xFFFF, held.switchRecord);
 }
 
-bool DeviceManagerThread::moveSwitch (juce::uint32 argument)
+bool SwitchJobs::moveSwitch (juce::uint32 argument)
 {
     if (argument >= moveLimit)
         return false;
@@ -355,36 +361,36 @@ bool DeviceManagerThread::moveSwitch (juce::uint32 argument)
 }
 
 //==============================================================================
-bool DeviceManagerThread::copyLayoutsJob (int argument)
+bool SwitchJobs::copyLayoutsJob (int argument)
 {
-    layouts.clear();
+    held.layouts.clear();
 
     if (argument != -1)
         return copyLayout (argument);
 
     bool complete = true;
 
-    for (int layout = 0; layout < numKwLayouts && ! threadShouldExit(); ++layout)
+    for (int layout = 0; layout < numKwLayouts && ! thread.threadShouldExit(); ++layout)
         complete = copyLayout (layout) && complete;
 
     return complete;
 }
 
-bool DeviceManagerThread::copyLayout (int layout)
+bool SwitchJobs::copyLayout (int layout)
 {
-    setStatusText ("Copying layout...");
+    thread.setStatusText ("Copying layout...");
 
     if (! juce::isPositiveAndBelow (layout, numKwLayouts))
         return false;
 
     auto copy = std::make_unique<KwLayout>();
     juce::uint32 value = 0;
-    const auto nameRead = requestParamValueText (footControllerEffectId, getKwLayoutNameParamId (layout), value, copy->name);
+    const auto nameRead = thread.requestParamValueText (footControllerEffectId, getKwLayoutNameParamId (layout), value, copy->name);
     bool complete = nameRead;
 
     for (int w = 0; w < numKwSwitches; ++w)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         complete = readSwitch (layout, w, copy->switches[(size_t) w]) && complete;
@@ -394,25 +400,25 @@ bool DeviceManagerThread::copyLayout (int layout)
     if (nameRead)
     {
         copy->valid = 1;
-        layouts.add (copy.release());
+        held.layouts.add (copy.release());
     }
 
     return complete;
 }
 
-bool DeviceManagerThread::pasteLayouts (int first)
+bool SwitchJobs::pasteLayouts (int first)
 {
-    setStatusText ("Pasting layout...");
+    thread.setStatusText ("Pasting layout...");
 
-    if (layouts.isEmpty() || (first != -1 && ! juce::isPositiveAndBelow (first, numKwLayouts)))
+    if (held.layouts.isEmpty() || (first != -1 && ! juce::isPositiveAndBelow (first, numKwLayouts)))
         return false;
 
     bool complete = true, nameFailed = false;
     auto target = first == -1 ? 0 : first;
 
-    for (auto* layout : layouts)
+    for (auto* layout : held.layouts)
     {
-        if (target >= numKwLayouts || threadShouldExit())
+        if (target >= numKwLayouts || thread.threadShouldExit())
             break;
 
         if (layout->valid == 0)
@@ -424,10 +430,10 @@ bool DeviceManagerThread::pasteLayouts (int first)
         }
 
         if (! nameFailed
-            && ! writeName (*this, footControllerEffectId, getKwLayoutNameParamId (target), layoutNameCharacters, layout->name))
+            && ! writeName (thread, footControllerEffectId, getKwLayoutNameParamId (target), layoutNameCharacters, layout->name))
             nameFailed = true;
 
-        for (int w = 0; w < numKwSwitches && ! threadShouldExit(); ++w)
+        for (int w = 0; w < numKwSwitches && ! thread.threadShouldExit(); ++w)
             complete = writeSwitch (target, w, layout->switches[(size_t) w]) && complete;
 
         ++target;
@@ -436,22 +442,22 @@ bool DeviceManagerThread::pasteLayouts (int first)
     return complete && ! nameFailed;
 }
 
-bool DeviceManagerThread::clearLayoutsJob (int argument)
+bool SwitchJobs::clearLayoutsJob (int argument)
 {
     if (argument != -1)
         return clearLayout (argument);
 
     bool complete = true;
 
-    for (int layout = 0; layout < numKwLayouts && ! threadShouldExit(); ++layout)
+    for (int layout = 0; layout < numKwLayouts && ! thread.threadShouldExit(); ++layout)
         complete = clearLayout (layout) && complete;
 
     return complete;
 }
 
-bool DeviceManagerThread::clearLayout (int layout)
+bool SwitchJobs::clearLayout (int layout)
 {
-    setStatusText ("Clearing layout...");
+    thread.setStatusText ("Clearing layout...");
 
     if (! juce::isPositiveAndBelow (layout, numKwLayouts))
         return false;
@@ -459,12 +465,12 @@ bool DeviceManagerThread::clearLayout (int layout)
     bool complete = true;
     const auto name = getKwLayoutNameParamId (layout);
 
-    for (int i = 0; i < layoutNameCharacters && ! threadShouldExit(); ++i)
-        complete = clearParameter (*this, footControllerEffectId, name + i) && complete;
+    for (int i = 0; i < layoutNameCharacters && ! thread.threadShouldExit(); ++i)
+        complete = clearParameter (thread, footControllerEffectId, name + i) && complete;
 
     for (int w = 0; w < numKwSwitches; ++w)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         complete = clearSwitch (layout, w) && complete;
@@ -479,11 +485,11 @@ bool DeviceManagerThread::clearLayout (int layout)
 }
 
 //==============================================================================
-bool DeviceManagerThread::readPresetSwitchHalf (int presetSwitch, bool tap, KwSwitchAction& out)
+bool SwitchJobs::readPresetSwitchHalf (int presetSwitch, bool tap, KwSwitchAction& out)
 {
     out = KwSwitchAction();
 
-    if (! juce::isPositiveAndBelow (presetSwitch, numPresetKwSwitches) || ! readHalfFields (*this, presetHalf (presetSwitch, tap), out))
+    if (! juce::isPositiveAndBelow (presetSwitch, numPresetKwSwitches) || ! readHalfFields (thread, presetHalf (presetSwitch, tap), out))
     {
         out = KwSwitchAction();
         return false;
@@ -493,43 +499,43 @@ bool DeviceManagerThread::readPresetSwitchHalf (int presetSwitch, bool tap, KwSw
     return true;
 }
 
-bool DeviceManagerThread::writePresetSwitchHalf (int presetSwitch, bool tap, const KwSwitchAction& half)
+bool SwitchJobs::writePresetSwitchHalf (int presetSwitch, bool tap, const KwSwitchAction& half)
 {
     return juce::isPositiveAndBelow (presetSwitch, numPresetKwSwitches) && half.valid != 0
-           && writeHalfFields (*this, presetHalf (presetSwitch, tap), half);
+           && writeHalfFields (thread, presetHalf (presetSwitch, tap), half);
 }
 
-bool DeviceManagerThread::copyPresetSwitchJob (int presetSwitch)
+bool SwitchJobs::copyPresetSwitchJob (int presetSwitch)
 {
-    switchRecord = KwSwitchRecord();
-    const auto tapValid = readPresetSwitchHalf (presetSwitch, true, switchRecord.tap);
-    const auto holdValid = readPresetSwitchHalf (presetSwitch, false, switchRecord.hold);
+    held.switchRecord = KwSwitchRecord();
+    const auto tapValid = readPresetSwitchHalf (presetSwitch, true, held.switchRecord.tap);
+    const auto holdValid = readPresetSwitchHalf (presetSwitch, false, held.switchRecord.hold);
     return tapValid && holdValid;
 }
 
-bool DeviceManagerThread::pastePresetSwitchJob (int presetSwitch)
+bool SwitchJobs::pastePresetSwitchJob (int presetSwitch)
 {
-    const auto tapWritten = writePresetSwitchHalf (presetSwitch, true, switchRecord.tap);
-    const auto holdWritten = writePresetSwitchHalf (presetSwitch, false, switchRecord.hold);
+    const auto tapWritten = writePresetSwitchHalf (presetSwitch, true, held.switchRecord.tap);
+    const auto holdWritten = writePresetSwitchHalf (presetSwitch, false, held.switchRecord.hold);
     return tapWritten && holdWritten;
 }
 
-bool DeviceManagerThread::clearPresetSwitch (int presetSwitch)
+bool SwitchJobs::clearPresetSwitch (int presetSwitch)
 {
     if (! juce::isPositiveAndBelow (presetSwitch, numPresetKwSwitches)
-        || ! clearHalfFields (*this, presetHalf (presetSwitch, true)) || ! clearHalfFields (*this, presetHalf (presetSwitch, false)))
+        || ! clearHalfFields (thread, presetHalf (presetSwitch, true)) || ! clearHalfFields (thread, presetHalf (presetSwitch, false)))
         return false;
 
     // The link and view parameters are reset as far as they go; their results are not looked at.
     const auto views = viewLinksSupported();
 
-    for (int slot = 1; slot <= linkSlots && ! threadShouldExit(); ++slot)
+    for (int slot = 1; slot <= linkSlots && ! thread.threadShouldExit(); ++slot)
     {
         for (auto tap : { true, false })
         {
             int block = 0, parameter = 0;
             getPresetKwSwitchFunctionParamId (halfOf (tap), presetSwitch, slot, block, parameter);
-            clearParameter (*this, block, parameter);
+            clearParameter (thread, block, parameter);
         }
 
         for (auto tap : { true, false })
@@ -537,9 +543,9 @@ bool DeviceManagerThread::clearPresetSwitch (int presetSwitch)
             int block = 0, parameter = 0;
 
             if (views && getPresetKwSwitchParamId (halfOf (tap), presetSwitch, slot, block, parameter))
-                clearParameter (*this, block, parameter);
+                clearParameter (thread, block, parameter);
         }
     }
 
-    return ! threadShouldExit();
+    return ! thread.threadShouldExit();
 }

@@ -1,3 +1,5 @@
+#include "BlockJobs.h"
+
 #include "DeviceManagerThread.h"
 
 #include "effects/EffectCatalogue.h"
@@ -22,17 +24,17 @@ bool readStoredValues (const juce::MemoryBlock* stored, BlockData& data)
 } // namespace
 
 //==============================================================================
-bool DeviceManagerThread::pasteBlock (int argument)
+bool BlockJobs::pasteBlock (int argument)
 {
     const auto target = (juce::uint16) (argument & 0xFFFF);
-    bool complete = ! blockEntries.isEmpty();
+    bool complete = ! held.blockEntries.isEmpty();
 
-    for (auto* entry : blockEntries)
+    for (auto* entry : held.blockEntries)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
-        setStatusText ("Pasting block: " + effectNameOf (target));
+        thread.setStatusText ("Pasting block: " + effectNameOf (target));
 
         // A sequence that is no block data would be refused by the device message by message, or, for
         // one without values, taken as a write of nothing: it is not sent.
@@ -48,8 +50,8 @@ bool DeviceManagerThread::pasteBlock (int argument)
         auto stream = *data;
         retargetBlockDataStream (target, stream);
 
-        const auto sent = runMultiMessageTransfer (stream);
-        setStatusText ("Assigning modifiers...");
+        const auto sent = thread.runMultiMessageTransfer (stream);
+        thread.setStatusText ("Assigning modifiers...");
 
         complete = sent && assignModifiers (*entry, target) && complete;
     }
@@ -57,7 +59,7 @@ bool DeviceManagerThread::pasteBlock (int argument)
     return complete;
 }
 
-bool DeviceManagerThread::copyChannelToAllJob (int argument)
+bool BlockJobs::copyChannelToAllJob (int argument)
 {
     BlockLibraryEntry entry;
     entry.oneChannel = true;
@@ -65,14 +67,14 @@ bool DeviceManagerThread::copyChannelToAllJob (int argument)
     return copyBlock (&entry, argument & 0xFFFF) && pasteChannel (entry, argument, -1);
 }
 
-bool DeviceManagerThread::pasteChannel (const BlockLibraryEntry& entry, int argument, int targetChannel)
+bool BlockJobs::pasteChannel (const BlockLibraryEntry& entry, int argument, int targetChannel)
 {
     const auto target = (juce::uint16) (argument & 0xFFFF);
     BlockData source, current;
     GridBlockRecord record;
 
-    if (! readStoredValues (entry.getFirstDataBlock(), source) || ! requestBlockData (target, current, nullptr)
-        || ! requestBlockRecord (target, record))
+    if (! readStoredValues (entry.getFirstDataBlock(), source) || ! thread.requestBlockData (target, current, nullptr)
+        || ! thread.requestBlockRecord (target, record))
         return false;
 
     const auto channels = record.getChannelCount();
@@ -116,20 +118,20 @@ bool DeviceManagerThread::pasteChannel (const BlockLibraryEntry& entry, int argu
     juce::MemoryBlock stream;
     buildBlockDataStream (target, current.values, stream);
 
-    if (! runMultiMessageTransfer (stream) || threadShouldExit())
+    if (! thread.runMultiMessageTransfer (stream) || thread.threadShouldExit())
         return false;
 
     return assignModifiers (entry, target);
 }
 
 //==============================================================================
-bool DeviceManagerThread::assignModifiers (const BlockLibraryEntry& entry, int effectId)
+bool BlockJobs::assignModifiers (const BlockLibraryEntry& entry, int effectId)
 {
     bool complete = true;
 
     for (const auto& record : entry.records)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         // Read first, so that a record that cannot be written leaves the device untouched.
@@ -143,7 +145,7 @@ bool DeviceManagerThread::assignModifiers (const BlockLibraryEntry& entry, int e
 
         const auto modifier = findOrCreateModifier (effectId, record.key);
 
-        if (modifier == 0 || threadShouldExit())
+        if (modifier == 0 || thread.threadShouldExit())
         {
             complete = false;
             continue;
@@ -153,20 +155,20 @@ bool DeviceManagerThread::assignModifiers (const BlockLibraryEntry& entry, int e
         stored.values.set (modifierTargetIndex, effectId);
         juce::MemoryBlock stream;
         buildBlockDataStream ((juce::uint16) modifier, stored.values, stream);
-        complete = runMultiMessageTransfer (stream) && complete;
+        complete = thread.runMultiMessageTransfer (stream) && complete;
     }
 
     return complete;
 }
 
-juce::uint32 DeviceManagerThread::findOrCreateModifier (int effectId, int parameterId)
+juce::uint32 BlockJobs::findOrCreateModifier (int effectId, int parameterId)
 {
     juce::uint32 modifier = 0;
 
     if (requestKind57Value (effectId, parameterId, modifier) && modifier != 0)
         return modifier;
 
-    if (threadShouldExit() || ! requestKind58Value (effectId, parameterId, modifier))
+    if (thread.threadShouldExit() || ! requestKind58Value (effectId, parameterId, modifier))
         return 0;
 
     return modifier;

@@ -1,3 +1,5 @@
+#include "BlockJobs.h"
+
 #include "DeviceManagerThread.h"
 
 #include "Ded3DeviceManager.h"
@@ -25,84 +27,81 @@ juce::String effectNameOf (int effectId)
 }
 } // namespace
 
-//==============================================================================
-bool DeviceManagerThread::writeSceneName (int index, const juce::String& name)
+BlockJobs::BlockJobs (DeviceManagerThread& owner, WorkerJobData& dataToUse) : thread (owner), held (dataToUse)
 {
-    juce::MidiMessage message, first;
-    codec.buildIndexedNameMessage (message, index, name);
-    return exchangeMessage (message, first);
 }
 
-bool DeviceManagerThread::requestKind57Value (int effectId, int parameterId, juce::uint32& value)
+//==============================================================================
+bool BlockJobs::requestKind57Value (int effectId, int parameterId, juce::uint32& value)
 {
     value = 0;
 
-    if (! sendRequest (paramKindModifierId, effectId, parameterId, nullptr))
+    if (! thread.sendRequest (paramKindModifierId, effectId, parameterId, nullptr))
         return false;
 
-    value = reply.value;
+    value = thread.reply.value;
     return true;
 }
 
-bool DeviceManagerThread::requestKind58Value (int effectId, int parameterId, juce::uint32& value)
+bool BlockJobs::requestKind58Value (int effectId, int parameterId, juce::uint32& value)
 {
     value = 0;
 
-    if (! sendRequest (paramKindCreateModifier, effectId, parameterId, nullptr))
+    if (! thread.sendRequest (paramKindCreateModifier, effectId, parameterId, nullptr))
         return false;
 
-    value = reply.value;
+    value = thread.reply.value;
     return true;
 }
 
 //==============================================================================
-bool DeviceManagerThread::setChannelAllScenes (int effectId, int channel)
+bool BlockJobs::setChannelAllScenes (int effectId, int channel)
 {
     return setInAllScenes (paramKindSetBlockChannel, effectId, (juce::uint32) channel);
 }
 
-bool DeviceManagerThread::setBypassAllScenes (int effectId, int bypass)
+bool BlockJobs::setBypassAllScenes (int effectId, int bypass)
 {
     return setInAllScenes (paramKindBypass, effectId, (juce::uint32) bypass);
 }
 
-bool DeviceManagerThread::setInAllScenes (int kind, int effectId, juce::uint32 value)
+bool BlockJobs::setInAllScenes (int kind, int effectId, juce::uint32 value)
 {
-    if (threadShouldExit() || ! sendRequest (paramKindCurrentScene, 0, 0, nullptr))
+    if (thread.threadShouldExit() || ! thread.sendRequest (paramKindCurrentScene, 0, 0, nullptr))
         return false;
 
-    // Once a request fails nothing more is sent: the device stays in the scene it was switched to.
-    const auto startScene = reply.value;
+    // Once a thread.request fails nothing more is sent: the device stays in the scene it was switched to.
+    const auto startScene = thread.reply.value;
 
     for (juce::uint32 scene = 0; scene < (juce::uint32) sceneCount; ++scene)
     {
-        if (threadShouldExit() || ! sendRequest (paramKindChangeScene, 0, 1, &scene))
+        if (thread.threadShouldExit() || ! thread.sendRequest (paramKindChangeScene, 0, 1, &scene))
             return false;
 
-        if (threadShouldExit() || ! sendRequest (kind, effectId, 0, &value))
+        if (thread.threadShouldExit() || ! thread.sendRequest (kind, effectId, 0, &value))
             return false;
     }
 
-    return ! threadShouldExit() && sendRequest (paramKindChangeScene, 0, 1, &startScene);
+    return ! thread.threadShouldExit() && thread.sendRequest (paramKindChangeScene, 0, 1, &startScene);
 }
 
-bool DeviceManagerThread::bypassAllBlocks (int bypass)
+bool BlockJobs::bypassAllBlocks (int bypass)
 {
-    if (! requestPresetStatus (false))
+    if (! thread.requestPresetStatus (false))
         return false;
 
     PresetStatus status;
-    getFreshPresetStatus (status);
+    thread.getFreshPresetStatus (status);
     const auto value = (juce::uint32) bypass;
 
     for (int cell = 0; cell < Ded3DeviceManager::numGridCells; ++cell)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         const int block = status.getRoutingEntry (cell).blockId;
 
-        if (block >= firstBypassableId && block <= lastBypassableId && ! sendRequest (paramKindBypass, block, 0, &value))
+        if (block >= firstBypassableId && block <= lastBypassableId && ! thread.sendRequest (paramKindBypass, block, 0, &value))
             return false;
     }
 
@@ -110,68 +109,68 @@ bool DeviceManagerThread::bypassAllBlocks (int bypass)
 }
 
 //==============================================================================
-bool DeviceManagerThread::readBlockLibrary()
+bool BlockJobs::readBlockLibrary()
 {
-    if (blockLibrary == nullptr)
+    if (thread.blockLibrary == nullptr)
         return false;
 
-    blockLibrary->resetLibrary();
-    blockLibrary->clearLinks();
-    blockLibrary->beginLibraryScan();
+    thread.blockLibrary->resetLibrary();
+    thread.blockLibrary->clearLinks();
+    thread.blockLibrary->beginLibraryScan();
 
     // A file that cannot be read is shown while the next one is read; the scan goes on.
     juce::String fileName, problem;
     size_t turn = 0;
 
-    for (auto found = blockLibrary->loadNextLibraryFile (fileName, problem); found && ! threadShouldExit();
-         found = blockLibrary->loadNextLibraryFile (fileName, problem))
+    for (auto found = thread.blockLibrary->loadNextLibraryFile (fileName, problem); found && ! thread.threadShouldExit();
+         found = thread.blockLibrary->loadNextLibraryFile (fileName, problem))
     {
         const auto text = juce::String ("Reading Library: ") + spinner[turn++ % std::size (spinner)];
-        setStatusText (problem.isEmpty() ? text : text + "  " + problem);
+        thread.setStatusText (problem.isEmpty() ? text : text + "  " + problem);
     }
 
     return true;
 }
 
 //==============================================================================
-bool DeviceManagerThread::copyBlocksJob (int argument)
+bool BlockJobs::copyBlocksJob (int argument)
 {
-    blockEntries.clear();
+    held.blockEntries.clear();
 
     if (argument == 0)
         return copyAllBlocks();
 
-    auto* entry = blockEntries.add (new BlockLibraryEntry());
+    auto* entry = held.blockEntries.add (new BlockLibraryEntry());
     return copyBlock (entry, argument & 0xFFFF);
 }
 
-bool DeviceManagerThread::copyAllBlocks()
+bool BlockJobs::copyAllBlocks()
 {
-    setStatusText ({});
+    thread.setStatusText ({});
 
-    if (! requestPresetStatus (false))
+    if (! thread.requestPresetStatus (false))
         return false;
 
     PresetStatus status;
-    getFreshPresetStatus (status);
+    thread.getFreshPresetStatus (status);
     bool complete = true;
 
-    for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! threadShouldExit(); ++cell)
+    for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! thread.threadShouldExit(); ++cell)
     {
         const auto block = status.getRoutingEntry (cell).blockId;
 
         if (block != 0 && ! isShuntId (block))
-            complete = copyBlock (blockEntries.add (new BlockLibraryEntry()), block) && complete;
+            complete = copyBlock (held.blockEntries.add (new BlockLibraryEntry()), block) && complete;
     }
 
     for (auto block : copiedFixedBlocks)
-        if (! threadShouldExit())
-            complete = copyBlock (blockEntries.add (new BlockLibraryEntry()), block) && complete;
+        if (! thread.threadShouldExit())
+            complete = copyBlock (held.blockEntries.add (new BlockLibraryEntry()), block) && complete;
 
     return complete;
 }
 
-bool DeviceManagerThread::copyBlock (BlockLibraryEntry* entry, int effectId)
+bool BlockJobs::copyBlock (BlockLibraryEntry* entry, int effectId)
 {
     const auto id = (juce::uint16) effectId;
     const auto type = getEffectType (id);
@@ -181,16 +180,16 @@ bool DeviceManagerThread::copyBlock (BlockLibraryEntry* entry, int effectId)
 
     entry->effectType = type;
     entry->effectId = id;
-    setStatusText ("Copying block: " + effectNameOf (id));
+    thread.setStatusText ("Copying block: " + effectNameOf (id));
 
     GridBlockRecord record;
 
-    if (! requestBlockRecord (id, record))
+    if (! thread.requestBlockRecord (id, record))
         return false;
 
     BlockData data;
     juce::MemoryBlock replies;
-    const auto dataRead = requestBlockData (id, data, &replies);
+    const auto dataRead = thread.requestBlockData (id, data, &replies);
 
     if (dataRead)
     {
@@ -202,9 +201,9 @@ bool DeviceManagerThread::copyBlock (BlockLibraryEntry* entry, int effectId)
     return copyModifiers (*entry, id, record.getParameterCount()) && dataRead;
 }
 
-bool DeviceManagerThread::copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount)
+bool BlockJobs::copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount)
 {
-    auto* effects = getEffectManager();
+    auto* effects = thread.getEffectManager();
 
     if (effects == nullptr)
         return true;
@@ -213,7 +212,7 @@ bool DeviceManagerThread::copyModifiers (BlockLibraryEntry& entry, int effectId,
 
     for (int parameter = 0; parameter < parameterCount; ++parameter)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             return false;
 
         const auto definition = effects->getParamDefinition (effectId, parameter);
@@ -236,7 +235,7 @@ bool DeviceManagerThread::copyModifiers (BlockLibraryEntry& entry, int effectId,
         BlockData data;
         juce::MemoryBlock replies;
 
-        if (requestBlockData ((int) modifier, data, &replies))
+        if (thread.requestBlockData ((int) modifier, data, &replies))
             entry.addRecord ((juce::uint16) parameter, replies);
         else
             complete = false;
