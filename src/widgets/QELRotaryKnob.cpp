@@ -24,15 +24,6 @@ float positionToProportion (juce::uint16 position)
 {
     return (float) juce::jmin ((int) position, 127) / 127.0f;
 }
-
-bool isLetterKey (const juce::KeyPress& key, char upper)
-{
-    const auto lower = (char) (upper - 'A' + 'a');
-    const auto code = key.getKeyCode();
-    const auto character = key.getTextCharacter();
-    return code == upper || code == lower || character == (juce::juce_wchar) upper
-        || character == (juce::juce_wchar) lower;
-}
 } // namespace
 
 //==============================================================================
@@ -139,7 +130,7 @@ float QELRotaryKnob::getNormalisedValue() const
 void QELRotaryKnob::setDisplayedValue (float proportion, const juce::String& text)
 {
     // A value that is not a number leaves the knob where it was; its text is still shown.
-    if (! std::isnan (proportion) && (isModifierActive() || ! dragging))
+    if (! std::isnan (proportion) && (isModifierActive() || ! drag.isDragging()))
         setValue (proportion, text);
 
     setDisplayText (text);
@@ -311,8 +302,7 @@ void QELRotaryKnob::mouseDown (const juce::MouseEvent& event)
 
     if (event.mods.isRightButtonDown())
     {
-        const auto openModifier = isRightClickModifier() && isModifierAssignable();
-        sendParamChange (openModifier ? ParamChangeKind::openModifier : ParamChangeKind::contextMenu, false, 0);
+        ControlGestures::sendSecondaryPress (*this);
         return;
     }
 
@@ -332,9 +322,7 @@ void QELRotaryKnob::mouseDown (const juce::MouseEvent& event)
         if (x >= pointerRect.getX() && y >= pointerRect.getY() && x < pointerRect.getRight()
             && y < pointerRect.getBottom())
         {
-            dragging = true;
-            referencePoint = position;
-            referenceAngle = angle;
+            drag.begin (position, angle);
         }
 
         return;
@@ -356,7 +344,7 @@ void QELRotaryKnob::mouseDrag (const juce::MouseEvent& event)
     if (isComboHeld (comboAlt) && (mode == 0 || mode == 1))
         mode = 1 - mode;
 
-    if (! dragging)
+    if (! drag.isDragging())
         return;
 
     const auto position = event.getEventRelativeTo (this).getPosition();
@@ -368,8 +356,7 @@ void QELRotaryKnob::mouseDrag (const juce::MouseEvent& event)
         return;
 
     setAngle (candidate);
-    referencePoint = position;
-    referenceAngle = candidate;
+    drag.moveReference (position, candidate);
     sendParamChange (ParamChangeKind::continuousChange, false, 0);
     repaint();
 }
@@ -379,9 +366,10 @@ float QELRotaryKnob::candidateAngle (int mode, juce::Point<int> position) const
     if (mode == 0)
     {
         // Right and up turn clockwise.
-        const auto d = (referencePoint.x - position.x) + (position.y - referencePoint.y);
+        const auto reference = drag.getReferencePoint();
+        const auto d = (reference.x - position.x) + (position.y - reference.y);
         const auto k = isComboHeld (comboFine) ? 0.1f : 1.5f;
-        return referenceAngle - (float) d * k / 180.0f;
+        return drag.getReferenceValue() - (float) d * k / 180.0f;
     }
 
     if (mode == 1)
@@ -398,6 +386,8 @@ float QELRotaryKnob::candidateAngle (int mode, juce::Point<int> position) const
             candidate += twoPi;
 
         // Stays continuous across straight down, where atan2 jumps by a full turn.
+        const auto referenceAngle = drag.getReferenceValue();
+
         if (std::abs (candidate - referenceAngle) > pi)
             candidate += candidate >= referenceAngle ? -twoPi : twoPi;
 
@@ -409,7 +399,7 @@ float QELRotaryKnob::candidateAngle (int mode, juce::Point<int> position) const
 
 void QELRotaryKnob::mouseUp (const juce::MouseEvent&)
 {
-    dragging = false;
+    drag.end();
 }
 
 void QELRotaryKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -421,8 +411,8 @@ void QELRotaryKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::M
     {
         lastWheelTime = stamp;
 
-        if (isEnabled() && isWheelEnabled())
-            sendParamChange (getWheelStepCommand ((wheel.deltaY > 0.0f) != isWheelReversed()), false, 0);
+        if (isEnabled())
+            ControlGestures::sendWheelStep (*this, wheel);
     }
 
     // A page that scrolls still sees the wheel.
@@ -434,24 +424,10 @@ bool QELRotaryKnob::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
-    {
-        sendParamChange (getWheelStepCommand (code == juce::KeyPress::upKey), false, 0);
+    if (ControlGestures::sendArrowStep (*this, key) || ControlGestures::sendModifierKey (*this, key))
         return true;
-    }
 
-    if (isLetterKey (key, 'M') && ! key.getModifiers().isCtrlDown())
-    {
-        if (! isModifierAssignable())
-            return false;
-
-        sendParamChange (ParamChangeKind::openModifier, false, 0);
-        return true;
-    }
-
-    if (isLetterKey (key, 'G'))
+    if (ControlGestures::isLetterKey (key, 'G'))
     {
         if (globalMixButton == nullptr)
             return false;
@@ -460,7 +436,7 @@ bool QELRotaryKnob::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if (code == juce::KeyPress::returnKey)
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
         return showValueEditor();
 
     return false;

@@ -2,6 +2,7 @@
 
 #include "effects/params/QELEffectParam.h"
 #include "skin/QELResizableComponent.h"
+#include "widgets/ControlGestures.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/ZibFxReadout.h"
@@ -146,7 +147,7 @@ public:
     float getAngle() const noexcept { return angle; }
     float getMinimumAngle() const noexcept { return minimumAngle; }
     float getMaximumAngle() const noexcept { return maximumAngle; }
-    bool isDragging() const noexcept { return dragging; }
+    bool isDragging() const noexcept { return drag.isDragging(); }
     juce::Rectangle<float> getPointerRect() const noexcept { return pointerRect; }
 
     ZibFxReadout* getReadout() const noexcept { return readout.get(); }
@@ -241,10 +242,8 @@ private:
     bool valueEntryEnabled = true;
     bool readoutAlphaSet = false;
     float readoutAlpha = 1.0f;
-    juce::Point<int> referencePoint;
     float angle = 0.0f;
-    float referenceAngle = 0.0f;
-    bool dragging = false;
+    DragTracker drag;
     float minimumAngle = -defaultHalfSweep, maximumAngle = defaultHalfSweep;
     int knobMode = 0;
     bool hidePointerWhenDisabled = false;

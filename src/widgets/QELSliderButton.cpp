@@ -53,17 +53,20 @@ void QELSliderButton::mouseDown (const juce::MouseEvent& event)
 
 void QELSliderButton::mouseDrag (const juce::MouseEvent& event)
 {
-    dragging = true;
+    // The slider places the thumb from the pointer alone; the drag only holds off device values.
+    if (! drag.isDragging())
+        drag.begin (event.getPosition(), 0.0f);
+
     DrawableButton::mouseDrag (event);
     owner.moveThumbToPointer (event);
 }
 
 void QELSliderButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (dragging)
+    if (drag.isDragging())
     {
         owner.moveThumbToPointer (event);
-        dragging = false;
+        drag.end();
     }
 
     DrawableButton::mouseUp (event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
+#include "widgets/ControlGestures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,7 +32,7 @@ public:
     int getGrabOffset() const noexcept;
     void setGrabOffsets (int x, int y) noexcept;
 
-    bool isDragging() const noexcept { return dragging; }
+    bool isDragging() const noexcept { return drag.isDragging(); }
 
     /** The size of the normal image (0 without one). */
     int getImageWidth() const noexcept { return imageWidth; }
@@ -47,7 +48,7 @@ private:
     QELSliderComponent& owner;
     juce::uint8 orientation;
     int grabOffsetX = -1, grabOffsetY = -1;
-    bool dragging = false;
+    DragTracker drag;
     int imageWidth = 0, imageHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELSliderButton)

@@ -1,6 +1,7 @@
 #include "widgets/QELSliderComponent.h"
 
 #include "skin/Rounding.h"
+#include "widgets/ControlGestures.h"
 
 namespace
 {
@@ -387,8 +388,7 @@ void QELSliderComponent::handleMouseDown (const juce::MouseEvent& event)
 
     if (event.mods.isPopupMenu())
     {
-        const auto openModifier = isRightClickModifier() && isModifierAssignable();
-        sendParamChange (openModifier ? ParamChangeKind::openModifier : ParamChangeKind::contextMenu, false, 0);
+        ControlGestures::sendSecondaryPress (*this);
         return;
     }
 
@@ -426,8 +426,8 @@ void QELSliderComponent::mouseDown (const juce::MouseEvent& event)
 
 void QELSliderComponent::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (isEnabled() && isWheelEnabled())
-        sendParamChange (getWheelStepCommand ((wheel.deltaY > 0.0f) != isWheelReversed()), false, 0);
+    if (isEnabled())
+        ControlGestures::sendWheelStep (*this, wheel);
 
     // A page that scrolls still sees the wheel.
     juce::Component::mouseWheelMove (event, wheel);
@@ -446,15 +446,10 @@ bool QELSliderComponent::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
-    {
-        sendParamChange (getWheelStepCommand (code == juce::KeyPress::upKey), false, 0);
+    if (ControlGestures::sendArrowStep (*this, key))
         return true;
-    }
 
-    if (code == juce::KeyPress::returnKey)
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
     {
         if (readout == nullptr)
             return false;
@@ -463,15 +458,7 @@ bool QELSliderComponent::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    const auto isM = code == 'M' || code == 'm' || key.getTextCharacter() == 'M' || key.getTextCharacter() == 'm';
-
-    if (isM && ! key.getModifiers().isCtrlDown() && isModifierAssignable())
-    {
-        sendParamChange (ParamChangeKind::openModifier, false, 0);
-        return true;
-    }
-
-    return false;
+    return ControlGestures::sendModifierKey (*this, key);
 }
 
 void QELSliderComponent::focusGained (FocusChangeType cause)

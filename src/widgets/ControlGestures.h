@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class QELEffectParam;
+
+/**
+    Follows one pointer drag of a knob or a slider's thumb: whether a drag is on, and the point
+    and value that its next step is measured from. A control starts it on the press (or the first
+    move) that begins a drag, moves the reference as the value follows the pointer, and ends it on
+    the release; while it is on, values from the device leave the control where the user holds it.
+*/
+class DragTracker
+{
+public:
+    /** Starts a drag measured from the point, where the control shows the value. */
+    void begin (juce::Point<int> point, float value) noexcept
+    {
+        dragging = true;
+        moveReference (point, value);
+    }
+
+    /** Measures the next step from the point, where the control now shows the value. */
+    void moveReference (juce::Point<int> point, float value) noexcept
+    {
+        referencePoint = point;
+        referenceValue = value;
+    }
+
+    /** Ends the drag; the reference stays as it was. */
+    void end() noexcept { dragging = false; }
+
+    bool isDragging() const noexcept { return dragging; }
+    juce::Point<int> getReferencePoint() const noexcept { return referencePoint; }
+    float getReferenceValue() const noexcept { return referenceValue; }
+
+private:
+    juce::Point<int> referencePoint;
+    float referenceValue = 0.0f;
+    bool dragging = false;
+};
+
+/** What a knob and a slider report alike for the secondary button, the wheel and the keys. */
+namespace ControlGestures
+{
+/** A press of the secondary button: opens the modifier where right-clicks do and the parameter
+    can carry one, else asks for the context menu. */
+void sendSecondaryPress (QELEffectParam& control);
+
+/** One wheel step, up for a turn away from the user unless the wheel is reversed; nothing while
+    the wheel is off. */
+void sendWheelStep (QELEffectParam& control, const juce::MouseWheelDetails& wheel);
+
+/** The up and down arrows step the value; true when the key was one of them. */
+bool sendArrowStep (QELEffectParam& control, const juce::KeyPress& key);
+
+/** M without Ctrl opens the modifier of a parameter that can carry one; true when it did. */
+bool sendModifierKey (QELEffectParam& control, const juce::KeyPress& key);
+
+/** True for the letter (given in upper case) typed in either case. */
+bool isLetterKey (const juce::KeyPress& key, char upper);
+} // namespace ControlGestures
