@@ -9,6 +9,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitKeys.h"
 #include "editor/GridUnitMoves.h"
 
 namespace
@@ -81,10 +82,10 @@ bool renderGridPanel (const juce::File& folder)
         grid.selectCell (2, 2);
         ok = writePanel (grid, folder.getChildFile ("grid-panel.png"));
 
-        grid.setKeyboardNavigation (true);
+        grid.getKeys().setKeyboardNavigation (true);
         grid.selectCell (2, 2); // the click that navigation posts needs a message loop
         ok = ok && writePanel (grid, folder.getChildFile ("grid-panel-navigation.png"));
-        grid.setKeyboardNavigation (false);
+        grid.getKeys().setKeyboardNavigation (false);
 
         // A connection being made from the input of (2, 6): the jacks it can take and their blocks.
         grid.getJack (2, 6, true)->setToggleState (true, juce::sendNotification);

@@ -1,6 +1,7 @@
 #include "editor/GridUnitContent.h"
 
 #include "commands/menus/CommandTables.h"
+#include "editor/GridUnitKeys.h"
 #include "editor/GridUnitMoves.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/SkinReading.h"
@@ -87,7 +88,8 @@ GridUnitContent::GridUnitContent (EffectEditorContent* editorPanel)
       skin (KR5SkinManager::getInstanceWithoutCreating()),
       editor (editorPanel),
       connections (std::make_unique<GridUnitConnections> (*this)),
-      moves (std::make_unique<GridUnitMoves> (*this))
+      moves (std::make_unique<GridUnitMoves> (*this)),
+      keys (std::make_unique<GridUnitKeys> (*this))
 {
     readSkin();
 
@@ -675,7 +677,7 @@ void GridUnitContent::clearSelection()
 {
     if (keyboardNavigation)
     {
-        setKeyboardNavigation (false);
+        keys->setKeyboardNavigation (false);
         return;
     }
 
@@ -1038,4 +1040,9 @@ void GridUnitContent::setDownHighlight (int row, int column, bool value, bool ex
 {
     deselectBlocks();
     forBlocksOf (row, column, value, exclusive, [] (Z3BlockComponent& block, bool on) { block.setDownHighlight (on); });
+}
+
+bool GridUnitContent::keyPressed (const juce::KeyPress& key)
+{
+    return keys->keyPressed (key);
 }

@@ -18,6 +18,7 @@
 class Ded3CommandTarget;
 class Ded3DeviceManager;
 class EffectEditorContent;
+class GridUnitKeys;
 class GridUnitMoves;
 class ImageDepot;
 class MidiProcessing;
@@ -51,7 +52,7 @@ class SkinManager;
     Editing: the connections (GridUnitConnections) join and separate cells from the jacks, by
     clicks or a drag and drop; the moves (GridUnitMoves) preview and ask for the move of a row or
     column dragged by its selector button. Delete, Backspace, Return, Escape and the arrows act
-    on the selection (GridUnitKeys.cpp). The panel never changes cables itself: they come back
+    on the selection (GridUnitKeys). The panel never changes cables itself: they come back
     with the routing.
 */
 class GridUnitContent final : public juce::Component,
@@ -171,9 +172,6 @@ public:
     /** Tells the block editor to show the selected block; nothing when none is selected. */
     void showSelectedBlockInEditor();
 
-    /** Tells the block editor to show the block with this id. */
-    void showBlockInEditor (juce::uint16 id);
-
     /** Switches every block off, forgets the last clicked block and tells the block editor to
         show no block. */
     void deselectBlocks();
@@ -217,6 +215,9 @@ public:
     GridUnitConnections& getConnections() noexcept { return *connections; }
     GridUnitMoves& getMoves() noexcept { return *moves; }
 
+    /** The keys: navigation mode, arrows, deleting and resetting the selected block (owned). */
+    GridUnitKeys& getKeys() noexcept { return *keys; }
+
     /** The jack that is the component, or null. */
     JackComponent* findJack (const juce::Component* component) const;
 
@@ -242,32 +243,8 @@ public:
     bool isReselectIdPending() const noexcept { return reselectIdPending; }
 
     //==============================================================================
-    /** Keyboard navigation mode: changes the painting (a dashed outline), clicks (the editor is
-        not told) and focus. Switching it on remembers the selected block (for Escape), clears
-        the selection and clicks that block again, then takes the keyboard focus. */
-    bool isKeyboardNavigation() const noexcept { return keyboardNavigation; }
-    void setKeyboardNavigation (bool isOn);
-
-    /** Delete and Backspace (the selected block, else the selected cable), Return (leaves
-        navigation), Escape (ends the connect mode; else clears the selection, in navigation
-        selecting the block selected when it began) and the arrows (moveSelectionByKey()). Keys with Shift, Ctrl or Alt, and every
-        key while a tool panel is in front, are left to others (false). */
+    /** Hands the key to the panel's keys (GridUnitKeys::keyPressed()). */
     bool keyPressed (const juce::KeyPress& key) override;
-
-    /** Clicks the block beside the selected one in the arrow's direction, clamped to the grid;
-        with no selection the block of (0, 0). False for a key that is not an arrow. The click is
-        asynchronous. */
-    bool moveSelectionByKey (int keyCode);
-
-    //==============================================================================
-    /** Starts "Delete Block" for the selected cell (a shunt too) and reselects the cell after
-        the next rebuild; false when no block is selected or its cell is empty. A running
-        "Delete Block" drops the request. */
-    bool deleteSelectedBlock();
-
-    /** Starts "Reset Block" for the selected block; false for no block and for shunts. A running
-        "Reset Block" drops the request. */
-    bool resetSelectedBlock();
 
     //==============================================================================
     /** Gives every block the display mode: 0 normal, 2 block information. */
@@ -279,16 +256,9 @@ public:
     /** Stores the flag and shows block information (on) or the normal display (off). */
     void setBlockInfoShown (bool shouldShow);
 
-    /** Shows block information when exactly one of the flag and the Alt key is on, so that
-        holding Alt shows the other display. */
-    void applyBlockInfoMode (bool altHeld);
-
     /** Enables or disables every block, jack, cable and both selectors; the panel itself stays
         enabled. */
     void setGridEnabled (bool shouldBeEnabled);
-
-    /** "Unable to add block: Insufficient CPU %." in a warning box that does not wait. */
-    static void showInsufficientCpuMessage();
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -296,10 +266,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void buttonClicked (juce::Button* button) override;
     void applyScale (bool apply) override;
-
-    /** Copies the panel's scale into every widget and scales each without a transform of its
-        own, so that it draws inside the panel's. */
-    void propagateScale();
 
     /** The device manager's events and the main window's pause and resume. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -313,6 +279,20 @@ public:
     void selectCell (int row, int column, bool deferred) override;
 
 private:
+    /** Tells the block editor to show the block with this id. */
+    void showBlockInEditor (juce::uint16 id);
+
+    /** Shows block information when exactly one of the flag and the Alt key is on, so that
+        holding Alt shows the other display. */
+    void applyBlockInfoMode (bool altHeld);
+
+    /** "Unable to add block: Insufficient CPU %." in a warning box that does not wait. */
+    static void showInsufficientCpuMessage();
+
+    /** Copies the panel's scale into every widget and scales each without a transform of its
+        own, so that it draws inside the panel's. */
+    void propagateScale();
+
     /** A press at a point of a cell goes to its jack where the jack's hit area takes it. */
     bool isJackAt (int row, int column, juce::Point<int> cellPoint) override;
 
@@ -336,7 +316,6 @@ private:
     void applyReselection();
     void followMovedBlock();
     bool isCommPaused() const;
-    bool isToolPanelInFront() const;
     void showAppliedRouting();
 
     template <typename Setter>
@@ -389,8 +368,10 @@ private:
     std::unique_ptr<GridSliderComponent> columnSelector, rowSelector;
     std::unique_ptr<GridUnitConnections> connections;
     std::unique_ptr<GridUnitMoves> moves;
+    std::unique_ptr<GridUnitKeys> keys;
 
     friend class GridUnitConnections;
+    friend class GridUnitKeys;
     friend class GridUnitMoves;
 
     JUCE_DECLARE_NON_COPYABLE (GridUnitContent)

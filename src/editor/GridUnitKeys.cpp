@@ -1,5 +1,4 @@
-// The keys of the grid panel with its navigation mode, and deleting and resetting the selected
-// block.
+#include "editor/GridUnitKeys.h"
 
 #include "editor/GridUnitContent.h"
 
@@ -10,41 +9,41 @@
 #include "protocol/ShuntIds.h"
 
 //==============================================================================
-bool GridUnitContent::deleteSelectedBlock()
+bool GridUnitKeys::deleteSelectedBlock()
 {
     int row = 0, column = 0;
 
-    if (! getSelectedCell (row, column) || ! isInsideGrid (row, column) || getBlockIdAt (row, column) == 0)
+    if (! owner.getSelectedCell (row, column) || ! GridUnitContent::isInsideGrid (row, column) || owner.getBlockIdAt (row, column) == 0)
         return false;
 
-    if (devices != nullptr && ! devices->getOperations().deleteBlock.isRunning())
-        devices->getBlocks().startDeleteBlock (row + column * numRows);
+    if (owner.devices != nullptr && ! owner.devices->getOperations().deleteBlock.isRunning())
+        owner.devices->getBlocks().startDeleteBlock (row + column * GridUnitContent::numRows);
 
-    setReselectCell (row, column);
+    owner.setReselectCell (row, column);
     return true;
 }
 
-bool GridUnitContent::resetSelectedBlock()
+bool GridUnitKeys::resetSelectedBlock()
 {
-    const auto id = getSelectedBlockId();
+    const auto id = owner.getSelectedBlockId();
 
     if (id == 0 || isShuntId (id))
         return false;
 
-    if (devices != nullptr && ! devices->getOperations().resetBlock.isRunning())
-        devices->getBlocks().startResetBlock (id);
+    if (owner.devices != nullptr && ! owner.devices->getOperations().resetBlock.isRunning())
+        owner.devices->getBlocks().startResetBlock (id);
 
     return true;
 }
 
 //==============================================================================
-bool GridUnitContent::isToolPanelInFront() const
+bool GridUnitKeys::isToolPanelInFront() const
 {
-    auto* content = commandTarget != nullptr ? commandTarget->getContent() : nullptr;
+    auto* content = owner.commandTarget != nullptr ? owner.commandTarget->getContent() : nullptr;
     return content != nullptr && content->isToolPanelVisible();
 }
 
-bool GridUnitContent::keyPressed (const juce::KeyPress& key)
+bool GridUnitKeys::keyPressed (const juce::KeyPress& key)
 {
     const auto modifiers = key.getModifiers();
 
@@ -54,19 +53,19 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
 
     const auto code = key.getKeyCode();
 
-    if (code == juce::KeyPress::escapeKey && connections->isConnecting())
+    if (code == juce::KeyPress::escapeKey && owner.connections->isConnecting())
     {
-        connections->endConnectMode();
+        owner.connections->endConnectMode();
         return true;
     }
 
     if (code == juce::KeyPress::escapeKey)
     {
-        const auto wasNavigating = keyboardNavigation;
-        clearSelection();
+        const auto wasNavigating = owner.keyboardNavigation;
+        owner.clearSelection();
 
         if (wasNavigating)
-            if (auto* block = getBlock (navigationRow, navigationColumn))
+            if (auto* block = owner.getBlock (owner.navigationRow, owner.navigationColumn))
                 block->setToggleState (true, juce::sendNotification);
 
         return true;
@@ -74,14 +73,14 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
 
     if (code == juce::KeyPress::returnKey)
     {
-        if (keyboardNavigation)
+        if (owner.keyboardNavigation)
         {
-            keyboardNavigation = false;
-            repaint();
+            owner.keyboardNavigation = false;
+            owner.repaint();
             int row = 0, column = 0;
 
-            if (getSelectedCell (row, column))
-                getBlock (row, column)->triggerClick();
+            if (owner.getSelectedCell (row, column))
+                owner.getBlock (row, column)->triggerClick();
         }
 
         return true;
@@ -91,11 +90,11 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
     {
         int row = 0, column = 0;
 
-        if (getSelectedCell (row, column))
+        if (owner.getSelectedCell (row, column))
             return deleteSelectedBlock();
 
-        if (auto* cable = connections->getSelectedCable())
-            return connections->disconnectCable (cable);
+        if (auto* cable = owner.connections->getSelectedCable())
+            return owner.connections->disconnectCable (cable);
 
         return false;
     }
@@ -103,7 +102,7 @@ bool GridUnitContent::keyPressed (const juce::KeyPress& key)
     return moveSelectionByKey (code);
 }
 
-bool GridUnitContent::moveSelectionByKey (int keyCode)
+bool GridUnitKeys::moveSelectionByKey (int keyCode)
 {
     int rowStep = 0, columnStep = 0;
 
@@ -120,41 +119,46 @@ bool GridUnitContent::moveSelectionByKey (int keyCode)
 
     int row = 0, column = 0;
 
-    if (getSelectedCell (row, column))
+    if (owner.getSelectedCell (row, column))
     {
-        row = juce::jlimit (0, numRows - 1, row + rowStep);
-        column = juce::jlimit (0, numColumns - 1, column + columnStep);
+        row = juce::jlimit (0, GridUnitContent::numRows - 1, row + rowStep);
+        column = juce::jlimit (0, GridUnitContent::numColumns - 1, column + columnStep);
     }
 
-    getBlock (row, column)->triggerClick();
+    owner.getBlock (row, column)->triggerClick();
     return true;
 }
 
-void GridUnitContent::setKeyboardNavigation (bool isOn)
+void GridUnitKeys::setKeyboardNavigation (bool isOn)
 {
     if (isOn)
     {
-        Selection selection;
-        const auto hadSelection = getSelection (selection);
+        GridUnitContent::Selection selection;
+        const auto hadSelection = owner.getSelection (selection);
 
         if (hadSelection)
         {
-            navigationRow = selection.row;
-            navigationColumn = selection.column;
+            owner.navigationRow = selection.row;
+            owner.navigationColumn = selection.column;
         }
 
-        connections->deselectCables();
-        deselectJacks();
-        deselectBlocks();
-        clearHighlights();
+        owner.connections->deselectCables();
+        owner.deselectJacks();
+        owner.deselectBlocks();
+        owner.clearHighlights();
 
         // The click comes after the mode is on, so the editor is not told.
         if (hadSelection)
-            getBlock (selection.row, selection.column)->triggerClick();
+            owner.getBlock (selection.row, selection.column)->triggerClick();
 
-        grabKeyboardFocus();
+        owner.grabKeyboardFocus();
     }
 
-    keyboardNavigation = isOn;
-    repaint();
+    owner.keyboardNavigation = isOn;
+    owner.repaint();
+}
+
+bool GridUnitKeys::isKeyboardNavigation() const noexcept
+{
+    return owner.keyboardNavigation;
 }

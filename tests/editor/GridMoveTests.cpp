@@ -2,6 +2,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitConnections.h"
+#include "editor/GridUnitKeys.h"
 #include "editor/GridUnitMoves.h"
 #include "support/GridOnlyWindow.h"
 #include "support/PanelServices.h"
@@ -387,25 +388,25 @@ TEST_F (GridMoveTest, DeleteAndResetActOnTheSelectedBlock)
     auto& deleting = devices.getOperations().deleteBlock;
     auto& resetting = devices.getOperations().resetBlock;
 
-    EXPECT_FALSE (grid.deleteSelectedBlock());
-    EXPECT_FALSE (grid.resetSelectedBlock());
+    EXPECT_FALSE (grid.getKeys().deleteSelectedBlock());
+    EXPECT_FALSE (grid.getKeys().resetSelectedBlock());
 
     grid.selectCell (2, 2);
-    EXPECT_FALSE (grid.deleteSelectedBlock()) << "an empty cell";
-    EXPECT_FALSE (grid.resetSelectedBlock());
+    EXPECT_FALSE (grid.getKeys().deleteSelectedBlock()) << "an empty cell";
+    EXPECT_FALSE (grid.getKeys().resetSelectedBlock());
 
     grid.selectCell (1, 1);
-    EXPECT_FALSE (grid.resetSelectedBlock()) << "a shunt has nothing to reset";
-    EXPECT_TRUE (grid.deleteSelectedBlock()) << "but can be deleted";
+    EXPECT_FALSE (grid.getKeys().resetSelectedBlock()) << "a shunt has nothing to reset";
+    EXPECT_TRUE (grid.getKeys().deleteSelectedBlock()) << "but can be deleted";
     ASSERT_TRUE (deleting.isRunning());
     EXPECT_EQ (deleting.idList, juce::Array<juce::int32> { deviceCell (1, 1) });
     EXPECT_TRUE (grid.isReselectCellPending());
 
     grid.selectCell (3, 4);
-    EXPECT_TRUE (grid.deleteSelectedBlock()) << "a running delete drops the request but reselects";
+    EXPECT_TRUE (grid.getKeys().deleteSelectedBlock()) << "a running delete drops the request but reselects";
     EXPECT_EQ (deleting.idList, juce::Array<juce::int32> { deviceCell (1, 1) });
 
-    EXPECT_TRUE (grid.resetSelectedBlock());
+    EXPECT_TRUE (grid.getKeys().resetSelectedBlock());
     ASSERT_TRUE (resetting.isRunning());
     EXPECT_EQ (resetting.blockId, idAt (3, 4));
 }
@@ -497,8 +498,8 @@ TEST_F (GridMoveTest, NavigationMovesTheSelectionQuietlyUntilReturnOrEscape)
     grid.selectCell (2, 3);
     EXPECT_EQ (editor.getCurrentBlock(), idAt (2, 3));
 
-    grid.setKeyboardNavigation (true);
-    EXPECT_TRUE (grid.isKeyboardNavigation());
+    grid.getKeys().setKeyboardNavigation (true);
+    EXPECT_TRUE (grid.getKeys().isKeyboardNavigation());
     EXPECT_EQ (editor.getCurrentBlock(), 0);
     WidgetTesting::pumpMessages();
     EXPECT_EQ (grid.getSelectedBlockId(), idAt (2, 3)) << "the block is clicked again";
@@ -514,26 +515,26 @@ TEST_F (GridMoveTest, NavigationMovesTheSelectionQuietlyUntilReturnOrEscape)
 
     // Escape goes back to the block selected when navigation began, and shows it.
     EXPECT_TRUE (grid.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (grid.isKeyboardNavigation());
+    EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
     EXPECT_EQ (grid.getSelectedBlockId(), idAt (2, 3));
     EXPECT_EQ (editor.getCurrentBlock(), idAt (2, 3));
 
     // Return leaves navigation and shows the block it reached.
-    grid.setKeyboardNavigation (true);
+    grid.getKeys().setKeyboardNavigation (true);
     WidgetTesting::pumpMessages();
     EXPECT_TRUE (grid.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     WidgetTesting::pumpMessages();
     EXPECT_TRUE (grid.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_FALSE (grid.isKeyboardNavigation());
+    EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
     WidgetTesting::pumpMessages();
     EXPECT_EQ (grid.getSelectedBlockId(), idAt (2, 2));
     EXPECT_EQ (editor.getCurrentBlock(), idAt (2, 2));
 
     // Clearing the selection in navigation only leaves it.
-    grid.setKeyboardNavigation (true);
+    grid.getKeys().setKeyboardNavigation (true);
     WidgetTesting::pumpMessages();
     grid.clearSelection();
-    EXPECT_FALSE (grid.isKeyboardNavigation());
+    EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
     EXPECT_EQ (grid.getSelectedBlockId(), idAt (2, 2));
 }
 
@@ -549,7 +550,7 @@ TEST_F (GridMoveTest, InNavigationThePanelTakesTheFocusBackAfterClicksAndOperati
     window.setVisible (true);
     rebuildFrom (fullStatus());
 
-    grid.setKeyboardNavigation (true);
+    grid.getKeys().setKeyboardNavigation (true);
     EXPECT_TRUE (grid.hasKeyboardFocus (false));
 
     struct Case
@@ -568,7 +569,7 @@ TEST_F (GridMoveTest, InNavigationThePanelTakesTheFocusBackAfterClicksAndOperati
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        grid.setKeyboardNavigation (true);
+        grid.getKeys().setKeyboardNavigation (true);
         elsewhere.grabKeyboardFocus();
         ASSERT_FALSE (grid.hasKeyboardFocus (false));
         c.action();

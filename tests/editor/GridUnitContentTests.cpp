@@ -1,6 +1,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitKeys.h"
 #include "editor/GridUnitMoves.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
@@ -691,7 +692,7 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
     EXPECT_TRUE (grid.getJack (2, 3, true)->isShown());
     EXPECT_TRUE (grid.getJack (2, 3, false)->isShown());
 
-    grid.setKeyboardNavigation (true);
+    grid.getKeys().setKeyboardNavigation (true);
     EXPECT_EQ (editor.getCurrentBlock(), 0) << "entering navigation deselects, to click the block again";
     grid.getBlock (5, 13)->setToggleState (true, juce::sendNotification);
     EXPECT_EQ (grid.getSelectedBlockId(), 42);
@@ -701,7 +702,7 @@ TEST_F (GridTest, ABlockClickClearsCablesAndJacksShowsTheCellsJacksAndInNavigati
 
     // Clearing the selection in navigation mode only leaves the mode.
     grid.clearSelection();
-    EXPECT_FALSE (grid.isKeyboardNavigation());
+    EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
     EXPECT_EQ (grid.getSelectedBlockId(), 42);
     grid.clearSelection();
     EXPECT_EQ (grid.getSelectedBlockId(), 0);
@@ -855,7 +856,7 @@ TEST_F (GridTest, InNavigationModeTheFieldHasADashedOutline)
     // The outline runs along the field's top edge (y = 8), thin and dashed: it covers the rows on
     // either side of it in part, in the outline's yellow.
     const auto plain = render();
-    grid.setKeyboardNavigation (true);
+    grid.getKeys().setKeyboardNavigation (true);
     const auto outlined = render();
     int changed = 0, yellowish = 0;
 
