@@ -10,8 +10,8 @@ class DeviceManagerThread;
 
 /**
     What a worker's job is handed before its start and leaves after its end: the block library
-    entries, the switch record, the layouts, the connections, the batch arguments and the listing
-    text. The step executor fills and collects them while the thread is not running; the jobs
+    entries, the switch record, the layouts, the connections, the batch arguments, the listing
+    text and the list of the first cabinet names the worker read. The step executor fills and collects them while the thread is not running; the jobs
     (friends) read and fill them while it runs.
 */
 class WorkerJobData
