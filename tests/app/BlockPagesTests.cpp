@@ -330,7 +330,34 @@ TEST_F (BlockPagesTest, EveryParameterOfABlockStandsOnAPageOrInTheCommentThatLea
                 << blockName << ": " << entry.name << " is on no page and not named as left off";
     }
 
-    EXPECT_EQ (records, 47);
+    EXPECT_EQ (records, 48) << "every record but the modifier's";
+}
+
+TEST_F (BlockPagesTest, EveryAmpTypeReachesTheAmpsEveryPage)
+{
+    // A named variant changes the Preamp page only: EQ, power amp, speaker and the expert pages
+    // stay reachable whichever type is chosen.
+    constexpr int ampType = 10;
+    auto* record = layouts.getEditorControls (ampType);
+    ASSERT_NE (record, nullptr);
+
+    const auto pageNames = [] (const EffectVariant& variant)
+    {
+        juce::StringArray names;
+
+        for (int p = 0; p < variant.getNumPages(); ++p)
+            names.add (variant.getPage (p)->name);
+
+        return names;
+    };
+
+    const auto expected = pageNames (*record->getVariant (0));
+    EXPECT_EQ (expected.joinIntoString (", "),
+               "Preamp, EQ, Power Amp, Speaker, Input, Preamp Tubes, Tone Stack, Power Tubes, Transformer");
+    EXPECT_GE (record->getNumVariants(), 6);
+
+    for (int v = 1; v < record->getNumVariants(); ++v)
+        EXPECT_EQ (pageNames (*record->getVariant (v)), expected) << record->getVariant (v)->getName();
 }
 
 TEST_F (BlockPagesTest, NamedVariantsAreValuesOfTheirBlocksTypeList)
