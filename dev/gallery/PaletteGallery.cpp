@@ -191,6 +191,7 @@ GalleryEntry noticeBubble()
                  holder->bubble.setColour (juce::BubbleComponent::backgroundColourId,
                                            parseSkinHexColour (section.getStringAttribute ("backgroundColor")));
                  holder->bubble.setLayoutWidth (640.0f);
+                 holder->bubble.setAllowedPlacement (juce::BubbleComponent::below); // as the main content shows it
                  holder->bubble.showAt ({ 450, 0, 1, 1 }, text, 0);
                  return std::unique_ptr<juce::Component> (std::move (holder));
              } };

@@ -247,6 +247,8 @@ void MainContentComponent::createPanels()
 
     createChild (*this, bubbleMessage, false);
     bubbleMessage->setLayoutWidth (bubbleLayoutWidth);
+    // The bubble points at the middle of the top edge: only below it is there room, also in a low window.
+    bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
 
     createChildAs<KR5ControlUnitContent> (*this, controlBar, true);
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);

@@ -8,9 +8,10 @@
 
     Every parameter below a block's count (at least 64) of every effect id the device has (1-201) is defined: a
     few by hand, with their value names (the Amp types among them) or the units their value texts
-    carry (the Amp's level and balance), the rest by a generated default, a continuous value from
-    0 to 10 with display scale 1 and no units. A definition goes out as 32 little-endian bytes: not used (0-3),
-    info with the value kind in bits 4-7 (4-7), minimum (8-11), maximum (12-15), display scale
+    carry (the Amp's level, balance and drive, the Drive block's drive, level and mix), the rest by
+    a generated default, a continuous value from 0 to 10 with display scale 1 and no units. A
+    definition goes out as 32 little-endian bytes: not used (0-3), info with the value kind in bits
+    4-7 (4-7), minimum (8-11), maximum (12-15), display scale
     (16-19), a further value (20-23), the string flag word, 1 when the device names every integer
     of the range (24-27), and the flags, bit 0 for a parameter a modifier may drive (28-29). Some
     go out in the 36-byte form, which has a word not used at 16-19 and the rest four bytes later.

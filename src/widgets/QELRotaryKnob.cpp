@@ -169,6 +169,8 @@ bool QELRotaryKnob::showValueEditor()
     if (readout->isAutoHide())
         readout->setVisible (true);
 
+    // A field that takes the caption's place while typing (knobMini) hides the caption under it.
+    readout->toFront (false);
     readout->showTextEditor();
     return true;
 }

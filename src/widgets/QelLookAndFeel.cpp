@@ -406,12 +406,21 @@ std::unique_ptr<juce::FocusOutline> QelLookAndFeel::createFocusOutlineForCompone
         std::make_unique<FocusOutlineProperties> (palette.accent, palette.focusOutlineThickness));
 }
 
+void QelLookAndFeel::preparePopupMenuWindow (juce::Component& newWindow)
+{
+    closingWindows.watch (newWindow);
+}
+
 void QelLookAndFeel::globalFocusChanged (juce::Component* focusedComponent)
 {
     const auto byTab = std::exchange (focusMovedByTab, false);
 
     if (focusedComponent == nullptr || &focusedComponent->getLookAndFeel() != this)
         return;
+
+    // A dialog takes the focus when it opens: what it covers is painted again when it closes.
+    if (auto* window = focusedComponent->getTopLevelComponent(); window->isOnDesktop())
+        closingWindows.watch (*window);
 
     // Tab reaches the window's key listeners before the window moves the focus on.
     if (auto* window = focusedComponent->getTopLevelComponent(); ! watchedWindows.contains (window))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/SkinManager.h"
+#include "widgets/ClosingWindowRepainter.h"
 #include "widgets/LookAndFeelStyles.h"
 #include "widgets/QELDrawableButton.h"
 
@@ -19,7 +20,8 @@
     outlined in the accent just outside its bounds, until the focus moves on; a click gives the
     focus without the outline. Scroll bars are LookAndFeel_V3's, in the skin's colours.
 
-    While the busy flag is set every component shows the wait cursor.
+    When a popup menu, message box or dialog closes, the windows it covered paint that area
+    again (ClosingWindowRepainter). While the busy flag is set every component shows the wait cursor.
 */
 class QelLookAndFeel : public juce::LookAndFeel_V3, private juce::FocusChangeListener, private juce::KeyListener
 {
@@ -113,6 +115,8 @@ public:
     juce::MouseCursor getMouseCursorFor (juce::Component& component) override;
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component& component) override;
 
+    /** Watches the menu's window, so that what it covers is painted again when it closes. */
+    void preparePopupMenuWindow (juce::Component& newWindow) override;
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
     void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
@@ -182,6 +186,9 @@ private:
     juce::Array<juce::Component::SafePointer<juce::Component>> watchedWindows;
     bool focusMovedByTab = false;
     bool busy = false;
+
+    /** Menus, message boxes and dialogs, whose area is painted again when they close. */
+    ClosingWindowRepainter closingWindows;
 
     juce::Font popupMenuFont;
     float popupMenuFontSize = 0.0f;

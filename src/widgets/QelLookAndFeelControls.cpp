@@ -46,6 +46,10 @@ void QelLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, 
 {
     g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
 
+    // A message box need not take the focus; what it covers is painted again when it closes.
+    if (alert.isOnDesktop())
+        closingWindows.watch (alert);
+
     auto text = textArea;
 
     if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)

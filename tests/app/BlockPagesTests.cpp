@@ -16,6 +16,8 @@
 #include "support/WidgetTesting.h"
 
 #include <map>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -45,10 +47,11 @@ const ParameterNameTable* namesOf (int type)
     return findParameterNameTable (type);
 }
 
-/** The dialogs (modifier, sequencer) place their page's controls themselves, in their own bounds. */
-bool isDialogLayout (int layoutId)
+/** The modifier dialog places its page's controls itself, in its own bounds. The sequencer's page
+    is laid out to fit the panel as well, so it is checked like any other. */
+bool isModifierDialogLayout (int layoutId)
 {
-    return layoutId == 13 || layoutId == 14;
+    return layoutId == 13;
 }
 
 /**
@@ -202,7 +205,7 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     const auto built = buildPage (effectId, variant, page, firmware.first, firmware.second);
 
-                    if (isDialogLayout (page.layoutId))
+                    if (isModifierDialogLayout (page.layoutId))
                         continue;
 
                     for (size_t i = 0; i < built.size(); ++i)
@@ -273,6 +276,88 @@ TEST_F (BlockPagesTest, EveryControlOfTheBlockLayoutNamesAParameterOfItsBlock)
 
     EXPECT_EQ (records, 49) << "every block type with parameters, and the second and third inputs";
     EXPECT_GT (named, 1000);
+}
+
+TEST_F (BlockPagesTest, EveryParameterOfABlockStandsOnAPageOrInTheCommentThatLeavesItOff)
+{
+    // The names a text holds: runs of capitals, digits and underscores.
+    const auto wordsOf = [] (const juce::String& text)
+    {
+        std::set<juce::String> words;
+        juce::String word;
+
+        for (auto c : text + " ")
+        {
+            if (juce::CharacterFunctions::isUpperCase (c) || juce::CharacterFunctions::isDigit (c) || c == '_')
+                word << juce::String::charToString (c);
+            else if (word.isNotEmpty())
+                words.insert (std::exchange (word, {}));
+        }
+
+        return words;
+    };
+
+    const auto text = [this] (const char* name) { return archive->readEntry (name).toString(); };
+    const auto document = text ("__block_layout.xml");
+    const auto ampDocuments = text ("__amp_layout.xml") + text ("__amp_layout_v06p00.xml");
+    const juce::String start ("<EditorControls name=\"");
+    int records = 0;
+
+    for (auto at = document.indexOf (start); at >= 0;)
+    {
+        const auto next = document.indexOf (at + 1, start);
+        const auto blockName = document.substring (at + start.length()).upToFirstOccurrenceOf ("\"", false, false);
+        const auto before = document.substring (0, at);
+        const auto comment = before.substring (before.lastIndexOf ("<!--")).upToFirstOccurrenceOf ("-->", true, false);
+        auto shown = document.substring (at, next < 0 ? document.length() : next) + comment;
+        at = next;
+
+        // The modifier dialog shows the modifier's parameters itself.
+        const auto type = EffectLayoutManager::lookupNameId (layouts.getBlockTypeNames(), blockName);
+        const auto* table = namesOf (type);
+
+        if (blockName == "Modifier" || table == nullptr)
+            continue;
+
+        if (blockName == "Amp")
+            shown += ampDocuments;
+
+        ++records;
+        const auto words = wordsOf (shown);
+
+        for (const auto& entry : table->names)
+            EXPECT_EQ (words.count (entry.name), 1u)
+                << blockName << ": " << entry.name << " is on no page and not named as left off";
+    }
+
+    EXPECT_EQ (records, 48) << "every record but the modifier's";
+}
+
+TEST_F (BlockPagesTest, EveryAmpTypeReachesTheAmpsEveryPage)
+{
+    // A named variant changes the Preamp page only: EQ, power amp, speaker and the expert pages
+    // stay reachable whichever type is chosen.
+    constexpr int ampType = 10;
+    auto* record = layouts.getEditorControls (ampType);
+    ASSERT_NE (record, nullptr);
+
+    const auto pageNames = [] (const EffectVariant& variant)
+    {
+        juce::StringArray names;
+
+        for (int p = 0; p < variant.getNumPages(); ++p)
+            names.add (variant.getPage (p)->name);
+
+        return names;
+    };
+
+    const auto expected = pageNames (*record->getVariant (0));
+    EXPECT_EQ (expected.joinIntoString (", "),
+               "Preamp, EQ, Power Amp, Speaker, Input, Preamp Tubes, Tone Stack, Power Tubes, Transformer");
+    EXPECT_GE (record->getNumVariants(), 6);
+
+    for (int v = 1; v < record->getNumVariants(); ++v)
+        EXPECT_EQ (pageNames (*record->getVariant (v)), expected) << record->getVariant (v)->getName();
 }
 
 TEST_F (BlockPagesTest, NamedVariantsAreValuesOfTheirBlocksTypeList)

@@ -102,6 +102,16 @@ struct FirstRunTest : public SimulatedWindowTest
         return nullptr;
     }
 
+    /** The knob of the page shown that is bound to the parameter. */
+    QELRotaryKnob* knobOf (int parameterId) const
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->getParamId() == parameterId)
+                return knob;
+
+        return nullptr;
+    }
+
     juce::StringArray typeNames() const
     {
         juce::StringArray names;
@@ -158,12 +168,16 @@ TEST_F (FirstRunTest, TheFirstStartReadsTheDefinitionsAndTheSecondReadsTheCache)
 
     auto* level = knobNamed ("Level");
     auto* balance = knobNamed ("Balance");
+    auto* drive = knobOf (11); // Drive, Gain or Volume, as the amp type names it
     ASSERT_NE (level, nullptr);
     ASSERT_NE (balance, nullptr);
-    EXPECT_TRUE (tickUntil ([&] { return level->getValueText().endsWith (" dB") && balance->getValueText().endsWith (" %"); }, 100))
-        << level->getValueText() << " / " << balance->getValueText();
+    ASSERT_NE (drive, nullptr);
+    EXPECT_TRUE (tickUntil ([&] { return level->getValueText().endsWith (" dB") && balance->getValueText().endsWith (" %")
+                                         && drive->getValueText().endsWith (" dB"); }, 100))
+        << level->getValueText() << " / " << balance->getValueText() << " / " << drive->getValueText();
     EXPECT_EQ (level->getUnitsText(), "dB");
     EXPECT_EQ (balance->getUnitsText(), "%");
+    EXPECT_EQ (drive->getUnitsText(), "dB");
 
     // The second start finds the cache and asks the device for no definition.
     restart();

@@ -273,7 +273,7 @@ TEST_F (SimulatedKR5Test, MultiMessageSenderStoresAPresetStream)
     EXPECT_EQ (device.getPreset (3 * 128 + 4), words);
 }
 
-TEST_F (SimulatedKR5Test, TheAmpsLevelAndBalanceTextsCarryTheirUnits)
+TEST_F (SimulatedKR5Test, TheAmpsLevelBalanceAndDriveTextsCarryTheirUnits)
 {
     const float halfValue = 0.5f;
     juce::uint32 half = 0;
@@ -285,7 +285,7 @@ TEST_F (SimulatedKR5Test, TheAmpsLevelAndBalanceTextsCarryTheirUnits)
         const char* text;
     };
 
-    for (auto c : { Case { 1, "0.50 dB" }, Case { 2, "0.50 %" }, Case { 11, "0.50" } })
+    for (auto c : { Case { 1, "0.50 dB" }, Case { 2, "0.50 %" }, Case { 11, "0.50 dB" }, Case { 12, "0.50" } })
     {
         ASSERT_EQ (exchange ({ paramKindSetValue, 58, c.parameter, half })->status, 0);
         auto text = exchange ({ paramKindValueWithText, 58, c.parameter });

@@ -171,3 +171,21 @@ TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWrit
     ASSERT_EQ (ask (paramKindSetNormalizedValue, controllers, tempo, 2.0f).status, 0);
     EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 10.0f) << "a normalised write is still placed in the range";
 }
+
+TEST_F (SimulatedValueWriteTest, TheDriveBlocksTextsCarryTheUnitsOfTheirDefinitions)
+{
+    constexpr int drive = 118;
+
+    struct Case
+    {
+        int block, parameter;
+        float value;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { drive, 1, 3.0f, "3.00 dB" }, Case { drive, 3, -12.0f, "-12.00 dB" },
+                           Case { drive, 4, 50.0f, "50.00 %" }, Case { drive, 2, 5.0f, "5.00" } })
+    {
+        EXPECT_EQ (parameters.describeValue (c.block, c.parameter, c.value), c.text) << c.block << "/" << c.parameter;
+    }
+}

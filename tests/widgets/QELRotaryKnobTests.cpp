@@ -613,6 +613,42 @@ TEST_F (QELRotaryKnobTest, AReadoutHiddenUntilTypingShowsForTheEditor)
     EXPECT_FALSE (readout->isVisible());
 }
 
+TEST_F (QELRotaryKnobTest, AFieldInTheCaptionsPlaceCoversTheCaptionWhileTyping)
+{
+    // As the small knobs are built: the field hidden until typing, in the caption's rectangle,
+    // created before the caption.
+    QELRotaryKnob knob;
+    knob.setBounds (0, 0, 80, 76);
+    QELRotaryKnob::ReadoutProperties props;
+    props.bounds = { 0, 58, 80, 18 };
+    props.font = font (regularFont, 13.0f);
+    props.fontHeight = 13.0f;
+    props.hideUntilTyping = true;
+    props.fieldColour = juce::Colour (0xff3a3d41);
+    knob.setReadoutProps (props);
+    knob.createNameLabel ({ 0, 58, 80, 18 }, juce::Colour (0xffb8bdc2), font (regularFont, 11.0f),
+                          juce::Justification::centred, 11.0f);
+    knob.setDisplayedValue (0.5f, "7.0");
+    knob.setVisible (true);
+
+    ASSERT_TRUE (knob.showValueEditor());
+    EXPECT_GT (knob.getIndexOfChildComponent (knob.getReadout()), knob.getIndexOfChildComponent (knob.getNameLabel()))
+        << "the caption is drawn over the field";
+
+    // Right of the typed text, where the caption's letters stand, only the field's plain
+    // background shows.
+    const auto image = knob.createComponentSnapshot ({ 0, 58, 80, 18 }, false);
+    const auto background = image.getPixelAt (79, 9);
+    EXPECT_TRUE (background.isOpaque());
+
+    for (int x = 44; x < 80; ++x)
+        for (int y = 2; y < 16; ++y)
+            ASSERT_EQ (image.getPixelAt (x, y), background) << "at " << x << ", " << y;
+
+    knob.endTextEntry();
+    EXPECT_FALSE (knob.getReadout()->isVisible());
+}
+
 TEST_F (QELRotaryKnobTest, AKnobWithoutPartsIsQuiet)
 {
     QELRotaryKnob knob;
