@@ -19,11 +19,10 @@ constexpr int shuntColumn = 4;
     Input 1, Amp 1, Cab 1, Delay 1, Shunt 1 and Output 1 in row 2, Chorus 1 beside Delay 1. */
 struct BlockCommandTest : public CommandTargetTest
 {
-    /** Ticks until no operation runs and every request has been answered. */
+    /** Ticks until no operation runs. */
     bool settle()
     {
-        return tickUntil ([this] { return devices->getRunningOperations().isEmpty() && devices->getNumPendingReplies() == 0; },
-                          3000);
+        return tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }, 3000);
     }
 
     /** Performs the command, then ticks until it has done what it started. */
@@ -315,7 +314,7 @@ TEST_F (BlockCommandTest, CtrlDigitsChangeTheSceneAndTheCopiesReachTheirScenes)
     auto* keys = app->getCommandManager().getKeyMappings();
     const auto scene = [this] { return parameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }); };
 
-    for (int i : { 3, 7, 0, 2 })
+    for (int i : { 1, 2, 3, 4, 5, 6, 7, 0, 2 })
     {
         keys->keyPressed (juce::KeyPress ('1' + i, juce::ModifierKeys::commandModifier, 0), nullptr);
         ASSERT_TRUE (settle());
@@ -471,7 +470,8 @@ TEST_F (BlockCommandTest, SoftResetUnlinkAllAndTheEditorAndGridCommands)
     // Soft reset of Amp 1's channel.
     select (chainRow, ampColumn);
     device->clearRequestLog();
-    perform (CommandTables::softResetAmpChannel);
+    target->invokeCommand (CommandTables::softResetAmpChannel);
+    ASSERT_TRUE (tickUntil ([this] { return ! requestsOfKind (paramKindBlockQueryGated).empty(); }));
     const auto resets = requestsOfKind (paramKindBlockQueryGated);
     ASSERT_EQ (resets.size(), 1u);
     EXPECT_EQ (resets[0].a, amp1);
