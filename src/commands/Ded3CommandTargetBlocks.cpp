@@ -81,19 +81,21 @@ bool Ded3CommandTarget::performBlockCommand (int commandId, int argument)
         return true;
     }
 
+    const auto withContent = [this] (auto action)
+    {
+        if (content != nullptr)
+            action (*content);
+
+        return true;
+    };
+
     switch (commandId)
     {
         case Ids::cut: cutBlock(); return true;
         case Ids::copy: copyBlock(); return true;
         case Ids::paste: pasteBlock(); return true;
-        case Ids::deleteBlock:
-            if (content != nullptr)
-                content->deleteSelectedBlock();
-            return true;
-        case Ids::disconnectAll:
-            if (content != nullptr)
-                content->disconnectSelectedBlock();
-            return true;
+        case Ids::deleteBlock: return withContent ([] (CommandContent& c) { c.deleteSelectedBlock(); });
+        case Ids::disconnectAll: return withContent ([] (CommandContent& c) { c.disconnectSelectedBlock(); });
         case Ids::bypassEngage: setBypass (toggleBypass, false); return true;
         case Ids::bypassAllScenes: setBypass (bypass, true); return true;
         case Ids::engageAllScenes: setBypass (engage, true); return true;
@@ -104,14 +106,8 @@ bool Ded3CommandTarget::performBlockCommand (int commandId, int argument)
         case Ids::moveRowDown: moveRowOrColumn (moveRowDown); return true;
         case Ids::moveColumnLeft: moveRowOrColumn (moveColumnLeft); return true;
         case Ids::moveColumnRight: moveRowOrColumn (moveColumnRight); return true;
-        case Ids::focusGrid:
-            if (content != nullptr)
-                content->focusGrid();
-            return true;
-        case Ids::blockInformation:
-            if (content != nullptr)
-                content->toggleBlockInformation();
-            return true;
+        case Ids::focusGrid: return withContent ([] (CommandContent& c) { c.focusGrid(); });
+        case Ids::blockInformation: return withContent ([] (CommandContent& c) { c.toggleBlockInformation(); });
         case Ids::selectEffect: selectEffect (argument); return true;
         case Ids::selectSetup: selectEffect (setupBlock); return true;
         case Ids::selectControllers: selectEffect (controllersBlock); return true;
