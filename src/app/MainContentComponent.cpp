@@ -500,6 +500,71 @@ bool MainContentComponent::stepEditorPage (int step)
     return editorPanel != nullptr && editorPanel->getPages().stepPage (step);
 }
 
+bool MainContentComponent::deleteSelectedBlock()
+{
+    return gridPanel != nullptr && gridPanel->deleteSelectedBlock();
+}
+
+bool MainContentComponent::disconnectSelectedBlock()
+{
+    return gridPanel != nullptr && gridPanel->getConnections().disconnectSelectedBlock();
+}
+
+bool MainContentComponent::selectGridBlock (int blockId)
+{
+    return gridPanel != nullptr && gridPanel->selectBlockById ((juce::uint16) blockId);
+}
+
+bool MainContentComponent::reselectGridCell (int row, int column)
+{
+    if (gridPanel == nullptr)
+        return false;
+
+    gridPanel->setReselectCell (row, column);
+    return true;
+}
+
+bool MainContentComponent::reselectGridBlock (int blockId)
+{
+    if (gridPanel == nullptr)
+        return false;
+
+    gridPanel->setReselectId ((juce::uint16) blockId);
+    return true;
+}
+
+bool MainContentComponent::focusGrid()
+{
+    if (gridPanel == nullptr || isToolPanelVisible())
+        return false;
+
+    gridPanel->setKeyboardNavigation (true);
+    return true;
+}
+
+bool MainContentComponent::toggleBlockInformation()
+{
+    if (gridPanel == nullptr)
+        return false;
+
+    gridPanel->setBlockInfoShown (! gridPanel->isBlockInfoShown());
+    return true;
+}
+
+bool MainContentComponent::showFixedBlock (int blockId)
+{
+    if (gridPanel == nullptr || editorPanel == nullptr)
+        return false;
+
+    hidePopups (false);
+    gridPanel->clearSelection();
+
+    if (editorPanel->getCurrentBlock() != blockId)
+        editorPanel->showBlock ((juce::uint16) blockId, true);
+
+    return true;
+}
+
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
     if (pickerWindow->isVisible())

@@ -95,6 +95,14 @@ public:
     bool closePanels (bool includePreferences, bool includeDeviceSearch) override;
     bool insertBlockAtSelection (int blockId) override;
     bool stepEditorPage (int step) override;
+    bool deleteSelectedBlock() override;
+    bool disconnectSelectedBlock() override;
+    bool selectGridBlock (int blockId) override;
+    bool reselectGridCell (int row, int column) override;
+    bool reselectGridBlock (int blockId) override;
+    bool focusGrid() override;
+    bool toggleBlockInformation() override;
+    bool showFixedBlock (int blockId) override;
 
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */

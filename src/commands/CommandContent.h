@@ -60,6 +60,35 @@ public:
         either end; false where no editor pages show. */
     virtual bool stepEditorPage (int /*step*/) { return false; }
 
+    //==============================================================================
+    // What the block commands ask of the grid and the block editor; each is false where the
+    // content has no grid or editor.
+
+    /** Deletes the block of the grid's selected cell (a shunt too) and reselects the cell after
+        the grid's next rebuild; false when no block is selected. */
+    virtual bool deleteSelectedBlock() { return false; }
+
+    /** Removes every cable of the grid's selected block; false when there is none to remove. */
+    virtual bool disconnectSelectedBlock() { return false; }
+
+    /** Selects the grid cell holding the block, as a click on it does; false when no cell
+        holds it. */
+    virtual bool selectGridBlock (int /*blockId*/) { return false; }
+
+    /** After the grid's next rebuild, selects the cell again, or the cell then holding the block. */
+    virtual bool reselectGridCell (int /*row*/, int /*column*/) { return false; }
+    virtual bool reselectGridBlock (int /*blockId*/) { return false; }
+
+    /** Unless a tool panel shows, gives the keyboard to the grid in navigation mode. */
+    virtual bool focusGrid() { return false; }
+
+    /** Switches the grid between block information and the normal display. */
+    virtual bool toggleBlockInformation() { return false; }
+
+    /** Hides the popup panels, clears the grid's selection and has the block editor show the
+        fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */
+    virtual bool showFixedBlock (int /*blockId*/) { return false; }
+
     /** The preferences dialog that "Preferences..." shows, or nullptr. */
     virtual PreferencesDialog* getPreferencesDialog() const = 0;
 

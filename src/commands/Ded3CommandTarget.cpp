@@ -45,9 +45,6 @@ constexpr int controllersBlock = 2;
 constexpr int firstInsertableBlock = 37, lastInsertableBlock = 205;
 constexpr int numRows = 6, numColumns = 14;
 
-/** The bypass mode that switches a block to the other state. */
-constexpr int toggleBypass = 2;
-
 /** The commands that stay active while communication is paused. */
 constexpr int pausedCommands[] = { Ids::fullScreen, Ids::normalSize, Ids::pauseCommunications };
 
@@ -468,7 +465,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     int commandId = 0, argument = 0;
     unpackCommandId (info.commandID, commandId, argument);
 
-    if (performWindowCommand (commandId))
+    if (performWindowCommand (commandId) || performBlockCommand (commandId, argument))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
@@ -501,16 +498,6 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
         case Ids::moveBlock:
             return performMove ((juce::uint32) info.commandID);
-
-        case Ids::bypassEngage:
-        {
-            const auto state = takeSnapshot();
-
-            if (devices != nullptr && state.cellSelected && state.blockKnown && state.bypassable)
-                devices->getBlocks().startSetBypass (state.blockId, toggleBypass, false);
-
-            return true;
-        }
 
         case Ids::nextPage:
         case Ids::previousPage:

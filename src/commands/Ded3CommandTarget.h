@@ -15,6 +15,7 @@
 class CommandContent;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class GridBlockRecord;
 class DeviceSearchControls;
 class EffectManager;
 class MidiProcessing;
@@ -196,6 +197,41 @@ private:
     /** The block the channel commands act on: the block editor's, else the selected cell's; 0
         for none. */
     int getFocusBlockId() const;
+
+    //==============================================================================
+    // The block, channel, scene and grid commands (Ded3CommandTargetBlocks.cpp). Each refuses
+    // silently for no block, a shunt, or its device operation running already.
+
+    /** Performs the command when it is one of them; false for any other id. */
+    bool performBlockCommand (int commandId, int argument);
+
+    void cutBlock();
+    void copyBlock();
+    void pasteBlock();
+    void setBypass (int mode, bool allScenes);
+    void nextChannel();
+    void resetCurrentChannel();
+    void selectEffect (int blockId);
+    void copyChannel (int commandId);
+    void copyChannelToClipboard();
+    void pasteChannel();
+    void copyChannelToAll();
+    void copyScene (int mask);
+    void copySceneToEnd();
+    void swapScene (int targetScene);
+    void moveRowOrColumn (int mode);
+    void unlinkAllGlobalBlocks();
+    void softResetAmpChannel();
+
+    /** The grid's selected cell and its block's record (empty for an empty cell); false when
+        no cell inside the grid is selected. */
+    bool getSelectedGridCell (int& row, int& column, GridBlockRecord& record) const;
+
+    /** The record of the block in focus; false when there is none or it is not known. */
+    bool getFocusBlockRecord (GridBlockRecord& record) const;
+
+    /** The current scene (0-7) from the preset status; -1 while the status is not known. */
+    int getCurrentScene() const;
 
     /** Starts setting the channel of the block in focus, in the current scene or in all, when
         the block has channels. */

@@ -1,5 +1,6 @@
 #include "BlockStarters.h"
 
+#include "DeviceCapabilities.h"
 #include "StarterArguments.h"
 
 using StarterArguments::isEditableBlock;
@@ -218,6 +219,17 @@ bool BlockStarters::startChannelCopyToAll (int blockId, int channel)
         return false;
 
     operation.packedArg = packPair (channel, blockId);
+    return true;
+}
+
+bool BlockStarters::softResetAmpChannel (int blockId)
+{
+    auto& capabilities = owner.getCapabilities();
+
+    if (! isEditableBlock (blockId) || ! capabilities.hasFirmware902())
+        return false;
+
+    capabilities.sendBlockQueryGated (blockId & 0xFFFF);
     return true;
 }
 

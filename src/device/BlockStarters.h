@@ -62,6 +62,11 @@ public:
     bool startChannelPaste (int blockId, int channel, const BlockLibraryEntry* entry);
 
     bool startChannelCopyToAll (int blockId, int channel);
+
+    /** The soft reset of an Amp's current channel: every parameter but the Amp type goes back to
+        its default on the device. Queues the request (kind 176) where the firmware has it;
+        false, sending nothing, for block 0, a shunt, or firmware without it. */
+    bool softResetAmpChannel (int blockId);
     bool startUnlinkAllGlobalBlocks();
 
     /** "Library Query" of one block, or of every block for block 0; refuses shunts. */

@@ -207,6 +207,40 @@ bool SimulatedParameters::softResetAmpChannel (int block)
     return true;
 }
 
+bool SimulatedParameters::copyChannel (int block, int sourceChannel, int destinationChannel)
+{
+    const auto count = getChannelCount (block);
+
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (sourceChannel, count)
+        || ! juce::isPositiveAndBelow (destinationChannel, count))
+        return false;
+
+    // A value never written reads as 0 in either channel, so the destination keeps only the
+    // source's values.
+    const auto copyInto = [&] (ValueStore& store)
+    {
+        std::vector<std::pair<std::tuple<int, int, int>, juce::uint32>> copied;
+
+        for (auto it = store.begin(); it != store.end();)
+        {
+            const auto [storedBlock, channel, parameter] = it->first;
+
+            if (storedBlock == block && channel == sourceChannel)
+                copied.push_back ({ { block, destinationChannel, parameter }, it->second });
+
+            it = storedBlock == block && channel == destinationChannel ? store.erase (it) : std::next (it);
+        }
+
+        store.insert (copied.begin(), copied.end());
+    };
+
+    copyInto (storeFor (block));
+    copyInto (rawValues);
+    edited = true;
+    noteChange (block);
+    return true;
+}
+
 bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
 {
     if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())

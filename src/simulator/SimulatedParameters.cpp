@@ -218,6 +218,31 @@ bool SimulatedParameters::placeBlock (int cell, int blockId)
     return true;
 }
 
+bool SimulatedParameters::replaceBlock (int cell, int blockId)
+{
+    if (! isCell (cell) || blockId <= 0 || hasBlock (blockId))
+        return false;
+
+    auto& entry = memory.getEditBuffer().grid[(size_t) cell];
+    const auto previous = (int) entry.blockId;
+
+    if (previous == 0)
+        return false;
+
+    // The cell keeps its cables; the block that leaves the grid forgets its scenes and link.
+    entry.blockId = (juce::uint16) blockId;
+
+    for (auto id : { previous, blockId })
+    {
+        blocks.erase (id);
+        globalNumbers.erase (id);
+        changes.erase (id);
+    }
+
+    edited = true;
+    return true;
+}
+
 bool SimulatedParameters::connectCells (int sourceCell, int destinationCell, bool shouldConnect)
 {
     if (! isCell (sourceCell) || ! isCell (destinationCell) || destinationCell / gridRows != sourceCell / gridRows + 1)
@@ -477,6 +502,10 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             refuseUnless (softResetAmpChannel (request.a));
             return;
 
+        case paramKindChannelCopy:
+            refuseUnless (request.length >= 2 && copyChannel (request.a, (int) request.data[1], (int) request.data[0]));
+            return;
+
         case paramKindDefinition:
         case paramKindValueName:
             if (const auto replaced = replacedDefinitions.find ({ request.a, request.b }); replaced != replacedDefinitions.end())
@@ -528,7 +557,7 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
         case paramKindInsertBlock:
             if (nextInsertStatus != 0)
                 reply.status = std::exchange (nextInsertStatus, 0);
-            else if (! placeBlock (selectedCell, request.a))
+            else if (! placeBlock (selectedCell, request.a) && ! replaceBlock (selectedCell, request.a))
                 reply.status = unsupportedStatus;
             break;
 

@@ -32,7 +32,8 @@ class SimulatedMemory;
     with their input masks; a row move also trades the two rows' mask bits, so that the cables
     stay with their blocks, and the masks of column 0 are cleared (nothing feeds it). A step
     outside the grid, and a block move from an empty cell, are refused. Kind 50 places any block not on the grid,
-    the shunts 1024-1087 among them; kind 51 empties the cursor cell and clears the mask bits of
+    the shunts 1024-1087 among them, in the cursor cell, replacing the block there (the cell keeps
+    its cables); kind 51 empties the cursor cell and clears the mask bits of
     the next column that referred to it. A swap (kind 129, data: cell A, cell B, flag) with flag 0 swaps the blocks of two
     occupied cells; with flag 1 it moves A's block into B, swapping when B holds a block. The
     input masks stay with their cells.
@@ -50,7 +51,8 @@ class SimulatedMemory;
     value up or down (10 and 12 up, 11 and 13 down; 1 for a parameter of whole values, else a
     hundredth of the range, a thousandth for 12 and 13; an on/off parameter goes on or off);
     kind 15 resets it to its default (the value of its range nearest to 0); kind 176 resets every
-    parameter of an Amp's current channel but its type, and is refused for any other block. The
+    parameter of an Amp's current channel but its type, and is refused for any other block;
+    kind 78 copies every value of one channel of a block onto another of its channels. The
     reply echoes the value (normalised for 82 and the steps and resets, as written otherwise) with its display
     text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
@@ -268,6 +270,12 @@ public:
         change counter moves. False, changing nothing, for an id that is not an Amp on the grid. */
     bool softResetAmpChannel (int block);
 
+    /** Kind 78 (data: destination channel, source channel): every value of a block's source
+        channel is copied onto the destination channel, the preset is marked edited and the
+        block's change counter moves. False, changing nothing, for a block that is not on the
+        grid (nor a fixed block) or a channel beyond the count its records report. */
+    bool copyChannel (int block, int sourceChannel, int destinationChannel);
+
     /** True for the blocks that keep records, names and settings in their parameters (Global,
         Controllers, the foot-controller layouts, Preset KW and Perform): a value written there
         in device units (kinds 9, 14 and 16) is stored as written, while on every other block
@@ -335,6 +343,7 @@ private:
     };
 
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
+    bool replaceBlock (int cell, int blockId);
     bool moveAtCursor (int code);
     bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
     void storeValue (const ParamMessage& request, ParamMessage& reply);

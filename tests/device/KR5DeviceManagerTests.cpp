@@ -362,3 +362,28 @@ TEST_F (KR5GateTest, ImportingAUserCabWritesItIntoTheDevicesSlotAndNamesTheSlot)
     EXPECT_EQ (name, "Imported");
     EXPECT_EQ (value, 0);
 }
+
+TEST_F (KR5GateTest, ASoftResetSendsKind176ForAnAmpWhereTheFirmwareHasIt)
+{
+    constexpr int amp1 = 58;
+
+    identifyAs (9, 1);
+    EXPECT_FALSE (kr5.getBlocks().softResetAmpChannel (amp1)) << "firmware before 9.02";
+    EXPECT_EQ (kr5.getNumPendingReplies(), 0);
+
+    identifyAs (12, 0);
+
+    for (auto refused : { 0, 1024, 1087 })
+        EXPECT_FALSE (kr5.getBlocks().softResetAmpChannel (refused)) << refused;
+
+    EXPECT_EQ (kr5.getNumPendingReplies(), 0);
+
+    ASSERT_TRUE (kr5.getBlocks().softResetAmpChannel (amp1));
+    settle();
+    const auto sent = receivedParamMessages();
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].kind, paramKindBlockQueryGated);
+    EXPECT_EQ (sent[0].a, amp1);
+    EXPECT_EQ (sent[0].b, 16301);
+    EXPECT_EQ (sent[0].value, 0u);
+}

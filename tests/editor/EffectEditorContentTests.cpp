@@ -120,16 +120,6 @@ struct EditorTest : public ::testing::Test
         devices.getEvents().dispatchPendingEvent();
         devices.removeChangeListener (&editor);
     }
-
-    juce::StringArray promptTitles() const
-    {
-        juce::StringArray titles;
-
-        for (auto& shown : prompts.shown)
-            titles.add (shown.prompt.title);
-
-        return titles;
-    }
 };
 } // namespace
 
@@ -432,11 +422,13 @@ TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
 
 TEST_F (EditorTest, WidgetChangesReachTheirCommands)
 {
+    auto& changeScene = devices.getOperations().changeScene;
     editor.getWidgets().labelSceneNumber[2]->sendParamChange (ParamChangeKind::click, true, 0);
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    juce::ApplicationCommandInfo sceneThree (1111);
-    Ded3CommandTarget::getInstanceWithoutCreating()->getCommandInfo (1111, sceneThree);
-    EXPECT_EQ (promptTitles()[0], sceneThree.shortName) << "command 1111 reached the command target";
+    EXPECT_TRUE (changeScene.isRunning()) << "command 1111 reached the command target";
+    EXPECT_EQ (changeScene.numberArg, 2);
+    EXPECT_TRUE (prompts.shown.empty());
+    devices.runOperations (true);
+    ASSERT_FALSE (changeScene.isRunning());
 
     // The window's pause flag enables the controls again while the link is not paused.
     editor.setControlsEnabled (false);

@@ -466,6 +466,29 @@ TEST_F (SimulatedEditStateTest, ShuntsArePlacedOnceAndADeletedCellNoLongerFeedsT
     EXPECT_EQ (status.getRoutingEntry (23).inputMask, 0);
 }
 
+TEST_F (SimulatedEditStateTest, AnInsertIntoAnOccupiedCellReplacesItsBlockAndKeepsItsCables)
+{
+    constexpr int reverb1 = 66, drive1 = 118, amp1 = 58;
+
+    device.changeMemory ([] (SimulatedMemory& memory)
+    {
+        auto& grid = memory.getEditBuffer().grid;
+        grid.fill ({});
+        grid[13] = { 58, 0 };         // row 1, column 2
+        grid[18] = { 66, 0b010 };     // row 0, column 3: fed by row 1
+    });
+
+    ASSERT_EQ (exchange ({ paramKindGridPosition, 0, 0, 18 })->status, 0);
+    EXPECT_NE (exchange ({ paramKindInsertBlock, amp1 })->status, 0) << "a block already on the grid";
+    EXPECT_EQ (exchange ({ paramKindInsertBlock, drive1 })->status, 0);
+
+    const auto status = readStatus();
+    EXPECT_EQ (status.getRoutingEntry (18).blockId, drive1);
+    EXPECT_EQ (status.getRoutingEntry (18).inputMask, 0b010);
+    EXPECT_EQ (status.getRoutingEntry (13).blockId, amp1);
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.hasBlock (reverb1); }), false);
+}
+
 //==============================================================================
 TEST_F (SimulatedEditStateTest, CpuLoadDriftsFromStatusToStatusWhileNothingElseChanges)
 {

@@ -212,6 +212,54 @@ TEST_F (SimulatedStoreTest, ASoftResetOfAnythingButAnAmpOnTheGridIsRefusedAndCha
     EXPECT_EQ (parameters.getChangeCounter (controllers), counter);
 }
 
+TEST_F (SimulatedStoreTest, AChannelCopyPutsEveryValueOfTheSourceOntoTheDestination)
+{
+    constexpr int drive = 20, bass = 21, treble = 22, channelA = 0, channelC = 2;
+    ASSERT_EQ (ask (paramKindSetBlockChannel, amp, 0, channelC).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, drive, bitsOf (6.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, bass, bitsOf (-3.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetBlockChannel, amp, 0, channelA).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, drive, bitsOf (2.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, amp, treble, bitsOf (4.0f)).status, 0);
+    parameters.setRawValue (amp, treble, 77);
+    const auto counter = parameters.getChangeCounter (amp);
+
+    // Data: destination, then source.
+    ASSERT_EQ (ask (paramKindChannelCopy, amp, 0, 0, { channelA, channelC }).status, 0);
+    EXPECT_EQ (parameters.getValue (amp, channelA, drive), 6.0f);
+    EXPECT_EQ (parameters.getValue (amp, channelA, bass), -3.0f);
+    EXPECT_EQ (parameters.getValue (amp, channelA, treble), 0.0f) << "a value the source never had reads as the source's";
+    EXPECT_EQ (ask (paramKindRawValue, amp, treble, 0).value, 0u) << "the destination's raw word went with it";
+    EXPECT_EQ (parameters.getValue (amp, channelC, drive), 6.0f) << "the source stays";
+    EXPECT_GT (parameters.getChangeCounter (amp), counter);
+    EXPECT_TRUE (parameters.isEdited());
+}
+
+TEST_F (SimulatedStoreTest, AChannelCopyOutsideTheBlocksChannelsOrOfABlockNotOnTheGridIsRefused)
+{
+    constexpr int drive = 20, secondAmp = 59;
+    ASSERT_EQ (parameters.getChannelCount (amp), 4);
+    ASSERT_EQ (ask (paramKindSetValue, amp, drive, bitsOf (6.0f)).status, 0);
+    const auto counter = parameters.getChangeCounter (amp);
+
+    struct Case
+    {
+        int block;
+        std::initializer_list<juce::uint8> data;
+    };
+
+    for (const auto& c : { Case { amp, { 4, 0 } }, Case { amp, { 0, 5 } }, Case { amp, { 1 } }, Case { amp, {} },
+                           Case { secondAmp, { 1, 0 } } })
+        EXPECT_NE (ask (paramKindChannelCopy, c.block, 0, 0, c.data).status, 0) << c.block << " " << c.data.size();
+
+    EXPECT_EQ (parameters.getChangeCounter (amp), counter);
+    EXPECT_EQ (parameters.getValue (amp, 1, drive), 0.0f);
+
+    parameters.setChannelCount (amp, 6);
+    EXPECT_EQ (ask (paramKindChannelCopy, amp, 0, 0, { 5, 0 }).status, 0) << "a six-channel block has F";
+    EXPECT_EQ (parameters.getValue (amp, 5, drive), 6.0f);
+}
+
 TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
 {
     constexpr int gainMonitor = 125;

@@ -62,6 +62,7 @@ enum CommandId
     tooltipStatus = 1408,
     focusGrid = 1500,
     firstSceneSwap = 1603, ///< 1603-1610 swap with scene 1-8
+    bypassAllBlocks = 1611,
     librarySave = 1700,
     librarySaveAs = 1701,
     libraryRename = 1702,
@@ -114,6 +115,9 @@ enum CommandId
     checkForFactoryPresets = 2304,
     renameScene = 2401,
     changeScene = 2402,        ///< the control bar's scene name clicked
+    selectSetup = 2403,
+    selectControllers = 2404,
+    kwEdit = 2406,
     firstChannelSelect = 2408, ///< 2408-2413 select channel A-F
     firstChannelCopy = 2414,   ///< 2414-2448 copy channel to channel
     lastChannelCopy = 2448,
@@ -126,6 +130,9 @@ enum CommandId
     copyChannelToClipboard = 2509,
     pasteChannelClipboard = 2510,
     copyChannelToAll = 2511,
+    blockInformation = 2512,
+    kwPerPreset = 2513,
+    performanceControls = 2514,
     firstPerformControl = 2516, ///< 2516-2525 per-preset, 2526-2535 global performance controls
     lastPerformControl = 2535,
     closePanels = 2536, ///< not in a table: closes the tool panels
