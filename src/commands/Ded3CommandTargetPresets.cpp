@@ -4,12 +4,12 @@
 #include "Ded3CommandTarget.h"
 
 #include "CommandContent.h"
+#include "PresetPickerList.h"
 #include "device/KR5DeviceManager.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
-#include "shell/TextHelpers.h"
 #include "shell/UiTextTables.h"
 #include "tools/picker/ListPicker.h"
 #include "widgets/ZibFxReadout.h"
@@ -31,13 +31,6 @@ enum TextId
 
 /** The manager's tabs. */
 constexpr int presetsTab = 0, cabsTab = 1;
-
-/** How the preset list marks the current preset and the empty locations. */
-constexpr juce::uint32 currentPresetColour = 0xffff0000, emptyPresetColour = 0x99000000;
-constexpr auto emptyPresetName = "<EMPTY>";
-
-/** The name group of the device's preset names in the colour marks. */
-constexpr int presetNameGroup = 0;
 
 /** The text of the store, or its built-in default without a store. */
 juce::String getUiText (const LanguageTextFile* texts, int id)
@@ -234,60 +227,26 @@ void Ded3CommandTarget::showPresetPicker()
 
     const auto forSaving = pickerMode == pickerSaveCopyList || pickerMode == pickerWaitForSaveCopy;
 
-    if (names.size() != count)
+    // The first time round a list without every name waits for the names; after the refresh
+    // it shows what there is.
+    if (names.size() != count && (pickerMode == pickerLoadList || pickerMode == pickerSaveCopyList))
     {
-        if (pickerMode == pickerLoadList || pickerMode == pickerSaveCopyList)
-        {
-            const auto refreshing = midi != nullptr && midi->isConnected()
-                                    && ! devices->getOperations().refreshPresetNames.isRunning()
-                                    && devices->getNames().startRefreshPresetNames();
+        auto& caches = devices->getNames();
+        const auto waiting = devices->getOperations().refreshPresetNames.isRunning()
+                             || (midi != nullptr && midi->isConnected() && caches.startRefreshPresetNames());
 
-            // Without a refresh no end of one would show the list later; an unrelated refresh
-            // must not either.
-            pickerMode = refreshing ? (forSaving ? pickerWaitForSaveCopy : pickerWaitForLoadList) : pickerIdle;
-        }
-
+        // Without a refresh to wait for, a later one (the manager's) must not show the list.
+        pickerMode = waiting ? (forSaving ? pickerWaitForSaveCopy : pickerWaitForLoadList) : pickerIdle;
         return;
     }
 
     pickerMode = forSaving ? pickerSaveCopyList : pickerLoadList;
 
     const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
-    juce::StringArray numbers;
-    makeNumberedNames (offset, names.size(), "  ", "  ", numbers);
-
     const auto current = statusValid ? status.getPresetNumber() : -1;
     juce::OwnedArray<PickerItem> items;
-    juce::Array<PickerItem*> itemPointers;
-
-    for (int i = 0; i < names.size(); ++i)
-    {
-        auto* item = items.add (new PickerItem());
-        item->numberText = numbers[i];
-        item->numberJustification = juce::Justification::centred;
-        item->nameText = names[i].trim();
-        item->value = i;
-
-        if (i == current)
-        {
-            item->highlightSet = true;
-            item->highlightColour = juce::Colour (currentPresetColour);
-            item->hasIcon = true;
-        }
-        else if (item->nameText == emptyPresetName)
-        {
-            item->highlightSet = true;
-            item->highlightColour = juce::Colour (emptyPresetColour);
-        }
-
-        itemPointers.add (item);
-    }
-
-    picker->showPicker (this, itemPointers, nullptr, juce::jmax (0, current), true, {});
-    picker->setManageVisible (! forSaving);
-    picker->setSaveCancelVisible (forSaving);
-    picker->setSortButtonVisible (true, settings != nullptr && settings->getPresetPickerSort());
-    picker->setMarkMode (1, presetNameGroup);
+    PresetPickerList::buildItems (names, offset, current, items);
+    PresetPickerList::show (*picker, this, items, current, forSaving, settings != nullptr && settings->getPresetPickerSort());
 }
 
 void Ded3CommandTarget::handlePickerResult (ListPicker& picker)
