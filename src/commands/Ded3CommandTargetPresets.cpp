@@ -119,7 +119,7 @@ void Ded3CommandTarget::stepPreset (int step)
 
     PresetStatus status;
 
-    if (! devices->getRecords().getPresetStatus (status))
+    if (! devices->getRecords().getPresetStatus (status) || ! juce::isPositiveAndBelow (status.getPresetNumber(), count))
         return;
 
     const auto next = (status.getPresetNumber() + step + count) % count;
