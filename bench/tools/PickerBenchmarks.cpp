@@ -6,8 +6,11 @@
 //
 // Arguments: the item count, the search kind (0 none, 1 a text that most names hold, 2 a text that
 // few hold), whether the red colour filter is on, whether Sort A-Z is on. openPicker measures
-// showPicker() with the items and a paint, as when the user opens the picker.
+// showPicker() with the items and a paint, as when the user opens the picker. showPresetList
+// measures what "Show Preset List" does once the device's 512 names are cached: the names copied,
+// the items built, the picker shown over them and its list laid out (goal: under 50 ms).
 
+#include "commands/PresetPickerList.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/SkinValues.h"
@@ -131,6 +134,25 @@ void openPicker (benchmark::State& state)
         shared.picker->getList()->paintEntireComponent (g, false);
     }
 }
+void showPresetList (benchmark::State& state)
+{
+    auto& shared = sharedPicker (0);
+    juce::StringArray cachedNames;
+
+    for (int i = 0; i < 512; ++i)
+        cachedNames.add (i % 50 == 7 ? juce::String ("<EMPTY>") : (i % 5 == 0 ? "Clean " : "Crunch ") + juce::String (i) + " ");
+
+    for (auto _ : state)
+    {
+        const auto names = cachedNames;
+        juce::OwnedArray<PickerItem> presets;
+        PresetPickerList::buildItems (names, 0, 37, presets);
+        PresetPickerList::show (*shared.picker, nullptr, presets, 37, false, state.range (0) != 0);
+        benchmark::DoNotOptimize (shared.picker->getList()->getNumNonEmptyCells());
+    }
+
+    state.counters["cells"] = shared.picker->getList()->getNumNonEmptyCells();
+}
 } // namespace
 
 BENCHMARK (filterAndPaint)
@@ -140,3 +162,4 @@ BENCHMARK (filterAndPaint)
 
 BENCHMARK (paintList)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (openPicker)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
+BENCHMARK (showPresetList)->Arg (0)->Arg (1)->ArgName ("sort")->Unit (benchmark::kMillisecond);

@@ -1,12 +1,14 @@
 // kr5_picker_render: draws the shared picker of the built-in skin at 1280 x 932 over a stand-in of
 // the main content, filled with the simulated KR5's 512 preset names in four banks of 128, so that
-// its look can be checked by eye.
+// its look can be checked by eye. "presetList" and "saveCopy" show the device's preset list as
+// "Show Preset List" and "Save a Copy..." do, with preset 37 current and 40-43 empty.
 //
 //   kr5_picker_render [--out FOLDER]
 //
 // Each state goes to FOLDER/picker-STATE.png; FOLDER defaults to "gallery" in the build folder.
 // Needs a display for the fonts (xvfb-run -a).
 
+#include "commands/PresetPickerList.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "skin/KR5ImageDepot.h"
@@ -110,6 +112,31 @@ struct Renderer
         pointers.addArray (items.begin(), items.size());
         const auto search = state == "search" || state == "highlight" ? juce::String ("12") : juce::String();
 
+        if (state == "presetList" || state == "saveCopy")
+            showDevicePresets (picker, state == "saveCopy");
+        else
+            showItems (picker, pointers, state, search);
+
+        return write (picker, state);
+    }
+
+    /** The device's preset names as the command target lists them. */
+    void showDevicePresets (PickerWindow& picker, bool forSaving)
+    {
+        const SimulatedMemory memory;
+        juce::StringArray names;
+
+        for (int i = 0; i < SimulatedMemory::presetCount; ++i)
+            names.add (i >= 40 && i <= 43 ? juce::String (PresetPickerList::emptyPresetName) : memory.getPreset (i).getName());
+
+        juce::OwnedArray<PickerItem> presets;
+        PresetPickerList::buildItems (names, 0, 37, presets);
+        PresetPickerList::show (picker, nullptr, presets, 37, forSaving, false);
+    }
+
+    void showItems (PickerWindow& picker, const juce::Array<PickerItem*>& pointers, const juce::String& state,
+                    const juce::String& search)
+    {
         picker.showPicker (nullptr, pointers, &banks, 37, true, search);
         picker.setSortButtonVisible (true, false);
 
@@ -142,7 +169,10 @@ struct Renderer
             picker.getBankDropDown()->setSelectedIndex (1);
             picker.applyFilter();
         }
+    }
 
+    bool write (PickerWindow& picker, const juce::String& state)
+    {
         juce::Image image (juce::Image::ARGB, width, height, true);
         {
             juce::Graphics g (image);
@@ -195,7 +225,7 @@ int main (int argc, char* argv[])
     Renderer renderer (skin, folder);
     auto ok = true;
 
-    for (const auto* state : { "presets", "search", "colourFilter", "highlight", "bank", "title" })
+    for (const auto* state : { "presets", "search", "colourFilter", "highlight", "bank", "title", "presetList", "saveCopy" })
         ok = renderer.render (state) && ok;
 
     return ok ? 0 : 1;

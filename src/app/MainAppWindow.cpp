@@ -475,7 +475,12 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
         bar->setConnected (linkUp);
 
     if (! linkUp)
+    {
         content->getPickerWindow()->hidePicker();
+
+        if (auto* target = app.getCommandTarget())
+            target->linkDropped();
+    }
 
     // Every tick while the link is down, and once when it comes up, so that the port ticks and
     // the Refresh page follow it without undoing an operation's disabling on every tick.

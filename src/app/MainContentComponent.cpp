@@ -48,6 +48,7 @@
 #include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
 #include "widgets/QELProgressBar.h"
+#include "widgets/ZibFxReadout.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <utility>
@@ -656,6 +657,39 @@ bool MainContentComponent::getSelectedCell (int& row, int& column) const
 DeviceSearchControls* MainContentComponent::getDeviceSearch() const
 {
     return deviceSearchDialog.get();
+}
+
+ListPicker* MainContentComponent::getListPicker() const
+{
+    return pickerWindow.get();
+}
+
+bool MainContentComponent::showManager (ManagerListener& listener, int tab)
+{
+    if (manageDialog == nullptr)
+        return false;
+
+    manageDialog->setTab (&listener, tab);
+    return true;
+}
+
+ZibFxReadout* MainContentComponent::findControlBarReadout (const juce::String& name) const
+{
+    std::function<ZibFxReadout* (const juce::Component&)> search = [&] (const juce::Component& parent) -> ZibFxReadout*
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* readout = dynamic_cast<ZibFxReadout*> (child); readout != nullptr && readout->getName() == name)
+                return readout;
+
+            if (auto* found = search (*child))
+                return found;
+        }
+
+        return nullptr;
+    };
+
+    return controlBar != nullptr ? search (*controlBar) : nullptr;
 }
 
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const

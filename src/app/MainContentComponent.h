@@ -123,6 +123,11 @@ public:
     BrowserState getBrowserState() const override { return {}; }
 
     DeviceSearchControls* getDeviceSearch() const override;
+    ListPicker* getListPicker() const override;
+    bool showManager (ManagerListener& listener, int tab) override;
+
+    /** The control bar's child readout with the component name, searched through the bar. */
+    ZibFxReadout* findControlBarReadout (const juce::String& name) const override;
 
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */

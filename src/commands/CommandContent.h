@@ -1,8 +1,13 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class DeviceSearchControls;
+class ListPicker;
+class ManagerListener;
 class PreferencesDialog;
 class UndoManagerClient;
+class ZibFxReadout;
 
 /**
     What the commands read of the main window's content and ask of it. The content implements it
@@ -94,4 +99,16 @@ public:
 
     /** The device search dialog that "Show Available Devices..." shows, or nullptr. */
     virtual DeviceSearchControls* getDeviceSearch() const = 0;
+
+    /** The shared picker window that the preset list shows in, or nullptr. */
+    virtual ListPicker* getListPicker() const { return nullptr; }
+
+    /** Shows the preset and cab manager on the tab (0 presets, 1 cabs, 2 full-resolution cabs,
+        3 profiles), telling the listener when it closes and what it asks for; false without a
+        manager. */
+    virtual bool showManager (ManagerListener& /*listener*/, int /*tab*/) { return false; }
+
+    /** The control bar's readout of that name ("editPresetName", "editPresetNumber",
+        "editSceneName", "editSceneNumber"), or nullptr while the bar has none. */
+    virtual ZibFxReadout* findControlBarReadout (const juce::String& /*name*/) const { return nullptr; }
 };

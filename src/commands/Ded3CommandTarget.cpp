@@ -13,6 +13,8 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/ShuntIds.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "shell/LanguageTextFile.h"
+#include "tools/picker/ListPicker.h"
 #include "widgets/TablePopupMenus.h"
 #include "widgets/UndoManagerClient.h"
 
@@ -308,7 +310,8 @@ Ded3CommandTarget::Ded3CommandTarget()
     : devices (KR5DeviceManager::getInstanceWithoutCreating()),
       midi (MidiProcessing::getInstanceWithoutCreating()),
       settings (KR5GlobalConfiguration::getInstanceWithoutCreating()),
-      snapshots (SnapshotList::getInstanceWithoutCreating())
+      snapshots (SnapshotList::getInstanceWithoutCreating()),
+      texts (LanguageTextFile::getInstanceWithoutCreating())
 {
     // Grid cells find the program's command target through the interface they know.
     BlockCommands::setProgramCommandsLookup ([]() -> BlockCommands* { return getInstanceWithoutCreating(); });
@@ -476,6 +479,24 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
     switch (commandId)
     {
+        case Ids::exportPreset:       startPresetFileOperation (PresetStarters::dumpToSysExFile); return true;
+        case Ids::saveAsTemplate:     startPresetFileOperation (PresetStarters::dumpToTemplate); return true;
+        case Ids::exportPresetBundle: startPresetFileOperation (PresetStarters::dumpToBundle); return true;
+        case Ids::clearPreset:        clearPreset(); return true;
+        case Ids::revertPreset:       revertPreset(); return true;
+        case Ids::savePreset:         savePreset(); return true;
+        case Ids::showPresetList:     showPresetList (pickerLoadList); return true;
+        case Ids::saveACopy:          showPresetList (pickerSaveCopyList); return true;
+        case Ids::nextPreset:         stepPreset (1); return true;
+        case Ids::previousPreset:     stepPreset (-1); return true;
+        case Ids::renamePreset:       editReadout ("editPresetName"); return true;
+        case Ids::changePreset:       editReadout ("editPresetNumber"); return true;
+        case Ids::renameScene:        editReadout ("editSceneName"); return true;
+        case Ids::changeScene:        editReadout ("editSceneNumber"); return true;
+        case Ids::managePresets:      openPresetManager(); return true;
+        case Ids::manageCabs:         openCabManager (0); return true;
+        case Ids::managePlenexCabs:   openCabManager (1); return true;
+
         case Ids::refreshAfterNewFirmware:
             if (devices != nullptr && ! devices->getOperations().queryAllParamDefinitions.isRunning())
                 devices->getNames().startQueryAllParamDefinitions();
@@ -706,6 +727,12 @@ void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    if (auto* picker = getListPicker(); picker != nullptr && source == &picker->getAnswerBroadcaster())
+    {
+        handlePickerResult (*picker);
+        return;
+    }
+
     if (devices == nullptr || source != static_cast<juce::ChangeBroadcaster*> (devices))
         return;
 
@@ -727,17 +754,24 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             if (settings != nullptr)
                 settings->setStoredEditorVersion (editorVersionCode);
 
+            setPickerControlsEnabled (true);
+
             if (managerRequestPending == 2 || managerRequestPending == 3)
+            {
+                const auto kind = managerRequestPending - 2;
                 managerRequestPending = 0;
+                openCabManager (kind);
+            }
 
             break;
 
+        case Event::refreshPresetNamesStarted:
+        case Event::refreshCabinetNamesStarted:
+            setPickerControlsEnabled (false);
+            break;
+
         case Event::refreshPresetNamesEnded:
-            devices->getNames().saveEffectDefinitionsCache();
-
-            if (managerRequestPending == 1)
-                managerRequestPending = 0;
-
+            refreshPresetNamesEnded();
             break;
 
         default:

@@ -18,6 +18,8 @@ class Ded3GlobalConfiguration;
 class GridBlockRecord;
 class DeviceSearchControls;
 class EffectManager;
+class LanguageTextFile;
+class ListPicker;
 class MidiProcessing;
 class SnapshotList;
 class UndoManagerClient;
@@ -173,6 +175,37 @@ public:
     /** The manager's request waiting for a name refresh: 0 none, 1 presets, 2 cabs, 3 Plenex cabs. */
     int getManagerRequest() const noexcept { return managerRequestPending; }
 
+    //==============================================================================
+    /** What the picker shows for the target, or waits to show. */
+    enum PickerMode
+    {
+        pickerIdle = 0,
+        pickerLoadList = 1,       ///< the preset list, a choice loads the preset
+        pickerWaitForLoadList = 2, ///< the names are being read, then the load list
+        pickerSaveCopyList = 3,   ///< the preset list, a choice is where "Save a Copy..." goes
+        pickerWaitForSaveCopy = 4  ///< the names are being read, then the save-a-copy list
+    };
+
+    int getPickerMode() const noexcept { return pickerMode; }
+
+    /** Shows the device's presets in the shared picker for the picker mode: at once when every
+        name is cached, else after the names have been read (the end of the name refresh calls
+        it again). Nothing while the mode is idle or without a device identity. */
+    void showPresetPicker();
+
+    /** Starts dumping the edit buffer into a file: 0 a SysEx file, 3 a snapshot, 4 a template,
+        5 a bundle (when the device supports bundles; else the reason is shown). Nothing while
+        the dump runs. */
+    void startPresetFileOperation (int mode);
+
+    /** Asks whether to save the edit buffer over the preset and starts saving when the user
+        agrees; true when saving was started. */
+    bool confirmSaveTo (int presetIndex);
+
+    /** The link dropped: the picker was hidden without a result, so the target forgets the list
+        it showed or waited to show. */
+    void linkDropped();
+
     /** The device manager's events, and the end of the device search dialog: when it shows,
         the main window stops using the ports; a chosen pair goes into the settings, to be opened
         by its list indexes on the window's next port retry; a cancel lets the window reopen the
@@ -193,6 +226,22 @@ private:
     bool performWindowCommand (int commandId);
     bool performUndo (bool redo);
     bool performMove (juce::uint32 packedId);
+
+    // The preset commands (Ded3CommandTargetPresets.cpp).
+    void clearPreset();
+    void revertPreset();
+    void savePreset();
+    void stepPreset (int step);
+    void editReadout (const char* readoutName);
+    void openPresetManager();
+    void openCabManager (int kind);
+    void openManager (int tab);
+    void showPresetList (PickerMode mode);
+    void handlePickerResult (ListPicker& picker);
+    void refreshPresetNamesEnded();
+    void setPickerControlsEnabled (bool enabled);
+    int getPresetCount() const;
+    ListPicker* getListPicker() const;
 
     /** The block the channel commands act on: the block editor's, else the selected cell's; 0
         for none. */
@@ -241,6 +290,7 @@ private:
     MidiProcessing* midi = nullptr;
     Ded3GlobalConfiguration* settings = nullptr;
     SnapshotList* snapshots = nullptr;
+    LanguageTextFile* texts = nullptr;
 
     MainWindowControls* mainWindow = nullptr;
     CommandContent* content = nullptr;
@@ -250,6 +300,7 @@ private:
 
     bool ready = true;
     int managerRequestPending = 0;
+    PickerMode pickerMode = pickerIdle;
     DeviceVersionInfo identity;
     bool identityValid = false;
 

@@ -8,9 +8,21 @@ ZibManageDialog::ZibManageDialog()
     setBounds (0, 0, 1280, 932);
 }
 
+void ZibManageDialog::setTab (Listener* newListener, int newTab)
+{
+    listener = newListener;
+    tab = newTab;
+    setVisible (true);
+    toFront (false);
+}
+
 bool ZibManageDialog::tryClose()
 {
     setVisible (false);
+
+    if (listener != nullptr)
+        listener->managerClosed();
+
     return true;
 }
 

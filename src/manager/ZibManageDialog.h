@@ -24,7 +24,18 @@ public:
 
     ZibManageDialog();
 
-    /** Closes the dialog unless work in it must finish first. Returns true when it closed. */
+    /** Shows the dialog on the tab (0 presets, 1 cabs, 2 full-resolution cabs, 3 profiles)
+        and keeps the listener, which hears when the dialog closes. */
+    void setTab (Listener* newListener, int newTab);
+
+    /** The tab the dialog was last set to. */
+    int getTab() const noexcept { return tab; }
+
+    /** The listener given with the tab; nullptr before. */
+    Listener* getListener() const noexcept { return listener; }
+
+    /** Closes the dialog unless work in it must finish first and tells the listener. Returns
+        true when it closed. */
     virtual bool tryClose();
 
     /** The main window's per-tick work: services the dialog's device requests; it has no browser
@@ -39,6 +50,8 @@ public:
 
 private:
     bool controlsEnabled = true;
+    Listener* listener = nullptr;
+    int tab = 0;
 };
 
 /** The KR5's preset and cab manager. */

@@ -106,11 +106,10 @@ juce::MidiMessage SimulatedDumps::layoutMessage (juce::uint8 function, std::init
     return frame (function, payload);
 }
 
-SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 number, bool forWriting) const
+SimulatedPreset* SimulatedDumps::findPreset (juce::uint32 bank, juce::uint32 number) const
 {
     if (bank == PresetLocation::editBufferBank)
-        return number == 0 || (forWriting && number == PresetLocation::editBufferBank) ? &memory.getEditBuffer()
-                                                                                         : nullptr;
+        return number == 0 || number == PresetLocation::editBufferBank ? &memory.getEditBuffer() : nullptr;
 
     const auto presetNumber = (int) (bank * 128 + number);
     return number < 128 && presetNumber < SimulatedMemory::presetCount ? &memory.getPreset (presetNumber) : nullptr;
@@ -140,7 +139,7 @@ bool SimulatedDumps::answerPresetRequest (const SysExReader& request, Replies& r
     auto requestLayout = getPayloadLayout (Fn::presetRequest, model);
     const auto bank = readLayoutField (request, requestLayout, 0);
     const auto number = readLayoutField (request, requestLayout, 1);
-    const auto* preset = findPreset (bank, number, false);
+    const auto* preset = findPreset (bank, number);
 
     if (preset == nullptr)
         return false;
@@ -253,7 +252,7 @@ juce::uint8 SimulatedDumps::startItem (const SysExReader& message)
             PresetHeader header;
             parsePresetHeader (message, header);
 
-            if (findPreset (header.bank, header.number, true) == nullptr || header.wordCount > SimulatedPreset::wordCount)
+            if (findPreset (header.bank, header.number) == nullptr || header.wordCount > SimulatedPreset::wordCount)
                 return refused;
 
             // The edit buffer is location -1.

@@ -16,10 +16,10 @@
     result code; the item is stored only when its end message arrives with a good check (for
     block data: as many values as the header announced).
 
-    Locations: presets 0-511 as bank * 128 + number, the edit buffer as bank 127 (number 0 when
-    requested, 0 or 127 when written); cabs as SimulatedMemory numbers (for high-resolution cabs
-    the bank byte and the index); block data by block id, for blocks in the edit buffer, the
-    fixed blocks and the attached modifiers.
+    Locations: presets 0-511 as bank * 128 + number, the edit buffer as bank 127 with number 0 or
+    127; cabs as SimulatedMemory numbers (for high-resolution cabs the bank byte and the index);
+    block data by block id, for blocks in the edit buffer, the fixed blocks and the attached
+    modifiers.
 */
 class SimulatedDumps
 {
@@ -68,7 +68,7 @@ private:
         std::vector<juce::uint32> words;
     };
 
-    SimulatedPreset* findPreset (juce::uint32 bank, juce::uint32 number, bool forWriting) const;
+    SimulatedPreset* findPreset (juce::uint32 bank, juce::uint32 number) const;
     bool answerPresetRequest (const SysExReader& request, Replies& replies) const;
     bool answerCabRequest (const SysExReader& request, Replies& replies) const;
     bool answerHighResCabRequest (const SysExReader& request, Replies& replies) const;

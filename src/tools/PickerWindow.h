@@ -117,9 +117,9 @@ public:
     void setManageVisible (bool visible) override;
 
     /** Save and Cancel together; Return in the list posts event 2 while they show, else 1. */
-    void setSaveCancelVisible (bool visible);
+    void setSaveCancelVisible (bool visible) override;
     void setRefreshVisible (bool visible) override;
-    void setSortButtonVisible (bool visible, bool on);
+    void setSortButtonVisible (bool visible, bool on) override;
     void setPushpinVisible (bool visible);
     void setColourControlsVisible (bool visible);
 
@@ -130,7 +130,7 @@ public:
     void setPinned (bool shouldBePinned);
     bool isPinned() const noexcept override { return pinned; }
     juce::ChangeBroadcaster& getAnswerBroadcaster() noexcept override { return *this; }
-    bool isSortAlphabetical() const;
+    bool isSortAlphabetical() const override;
 
     /** Lets the list select several cells with Ctrl and Shift clicks and Ctrl+A. */
     void enableListMultiSelection();
@@ -147,7 +147,7 @@ public:
     int getMarkMode() const noexcept { return markMode; }
     int getNameGroup() const noexcept { return nameGroup; }
 
-    void setControlsEnabled (bool enabled);
+    void setControlsEnabled (bool enabled) override;
 
     /** Empties the search field (and with resetFilter the colour filter) and filters again. */
     void clearSearch (bool resetFilter);

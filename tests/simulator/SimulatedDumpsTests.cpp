@@ -297,6 +297,14 @@ TEST_F (SimulatedKR5Test, EditBufferDumpCarriesTheNameAndAcceptsAPresetWrittenTo
                         static_cast<const juce::uint16*> (dump.words.getData()) + dump.words.getSize() / 2);
     EXPECT_EQ (image.getName(), "Preset 3");
 
+    // Bank and number 127 name the edit buffer too.
+    SysExTransaction both;
+    buildPresetRequest (both, { PresetLocation::editBufferBank, PresetLocation::editBufferBank, 0 });
+    ASSERT_EQ (run (both), SysExTransaction::complete);
+    PresetDump bothDump;
+    ASSERT_TRUE (parsePresetReply (both, bothDump));
+    EXPECT_EQ (bothDump.words, dump.words);
+
     // A preset written to the edit buffer carries the edit buffer bank as bank and number.
     image.setName ("Audition");
     std::vector<juce::MidiMessage> stream (1);

@@ -16,6 +16,11 @@ namespace CommandTables
 enum CommandId
 {
     saveSnapshot = 1000,
+    exportPreset = 1002,
+    saveAsTemplate = 1004,
+    exportPresetBundle = 1005,
+    clearPreset = 1100,
+    revertPreset = 1105,
     renamePreset = 1108,
     firstSceneSelect = 1109, ///< 1109-1116 select scene 1-8
     showPresetList = 1117,

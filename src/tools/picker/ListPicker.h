@@ -39,6 +39,19 @@ public:
     virtual void setManageVisible (bool visible) = 0;
     virtual void setRefreshVisible (bool visible) = 0;
 
+    /** Save and Cancel together; while they show, a choice is a double click or Return, else a
+        single click. */
+    virtual void setSaveCancelVisible (bool visible) = 0;
+
+    /** Shows or hides the Sort A-Z button and sets its state without announcing it. */
+    virtual void setSortButtonVisible (bool visible, bool on) = 0;
+
+    /** True while Sort A-Z is on. */
+    virtual bool isSortAlphabetical() const = 0;
+
+    /** Lets the user work in the picker, or holds its controls while its owner's data changes. */
+    virtual void setControlsEnabled (bool enabled) = 0;
+
     /** Mode 1 marks every item with its stored colour in the name group; mode 0 leaves the
         items' own marks. */
     virtual void setMarkMode (int mode, int nameGroup) = 0;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/picker/ListPicker.h"
+
+/**
+    The device's presets as the shared picker lists them for "Show Preset List" and "Save a
+    Copy...": the items and how the picker is set up for them.
+*/
+namespace PresetPickerList
+{
+/** The name colour of the current preset, which also gets the list's marker. */
+constexpr juce::uint32 currentPresetColour = 0xffff0000;
+
+/** The name colour of a location that holds no preset. */
+constexpr juce::uint32 emptyPresetColour = 0x99000000;
+
+/** The name the device's name list gives a location without a preset. */
+constexpr const char* emptyPresetName = "<EMPTY>";
+
+/** The name group of the preset names in the colour marks. */
+constexpr int nameGroup = 0;
+
+/** Replaces the items by one per name: the number (from firstNumber, zero-padded, two blanks on
+    either side) centred, the trimmed name, the index as value; the current preset (-1: none)
+    named in red with the marker, an empty location dark. */
+void buildItems (const juce::StringArray& names, int firstNumber, int currentPreset, juce::OwnedArray<PickerItem>& items);
+
+/** Shows the items to the owner with the current preset selected. A list to save a copy into
+    offers Save and Cancel and takes a double click or Return as the choice; a list to load from
+    offers Manage and takes a single click. Sort A-Z shows in the given state, and the names
+    carry their colour marks. */
+void show (ListPicker& picker, juce::ChangeListener* owner, const juce::OwnedArray<PickerItem>& items,
+           int currentPreset, bool forSaving, bool sortAlphabetically);
+} // namespace PresetPickerList
