@@ -51,11 +51,16 @@ ScrollableListCell::~ScrollableListCell()
 
 void ScrollableListCell::resetForReuse (int newRow, int newColumn)
 {
+    // A list resets thousands of cells on every keystroke of a search, so only what a cell
+    // changed since its last reset is touched.
     if (nameEditor.isBeingEdited())
         nameEditor.hideEditor (true);
 
-    nameEditor.setVisible (false);
-    nameEditor.setText ({}, juce::dontSendNotification);
+    if (nameEditor.isVisible())
+        nameEditor.setVisible (false);
+
+    if (nameEditor.getText().isNotEmpty())
+        nameEditor.setText ({}, juce::dontSendNotification);
 
     if (dragStarted || cursorMode != noDrop)
         setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -83,8 +88,12 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn)
     insertPosition = insertOnto;
     dragStarted = false;
     cursorMode = noDrop;
-    reservedNames.clear();
-    droppedFiles.clear();
+    if (! reservedNames.isEmpty())
+        reservedNames.clear();
+
+    if (! droppedFiles.isEmpty())
+        droppedFiles.clear();
+
     repaint();
 }
 
