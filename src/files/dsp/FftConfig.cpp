@@ -1,12 +1,9 @@
 #include "files/dsp/FftConfig.h"
 
+#include "files/dsp/WideVectors.h"
+
 #include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    #define KR5_FFT_WIDE_VECTORS 1
-    #include <immintrin.h>
-#endif
 
 namespace Qel::dsp
 {
@@ -54,6 +51,15 @@ void radix4 (Complex* data, const Complex* w1, const Complex* w2, const Complex*
     }
 }
 
+/** A radix-2 butterfly whose twiddle is 1, on two inputs at the given stride. */
+inline void leaf2 (Complex* output, const Complex* input, int stride) noexcept
+{
+    const auto x0 = input[0];
+    const auto x1 = input[stride];
+    output[0] = x0 + x1;
+    output[1] = x0 - x1;
+}
+
 /** A radix-4 butterfly whose twiddles are all 1, on four inputs at the given stride. */
 template <bool isInverse>
 inline void leaf4 (Complex* output, const Complex* input, int stride) noexcept
@@ -72,28 +78,9 @@ inline void leaf4 (Complex* output, const Complex* input, int stride) noexcept
 }
 
 #if KR5_FFT_WIDE_VECTORS
-bool processorHasWideVectors()
-{
-    return __builtin_cpu_supports ("avx");
-}
-
-__attribute__ ((target ("avx"))) inline __m256d load (const Complex* pair) noexcept
-{
-    return _mm256_loadu_pd (&pair->re);
-}
-
-__attribute__ ((target ("avx"))) inline void store (Complex* pair, __m256d values) noexcept
-{
-    _mm256_storeu_pd (&pair->re, values);
-}
-
-/** Two complex products at once, with the same operations as Complex's operator*. */
-__attribute__ ((target ("avx"))) inline __m256d multiplyPairs (__m256d a, __m256d w) noexcept
-{
-    const auto realTimesW = _mm256_mul_pd (_mm256_movedup_pd (a), w);
-    const auto imagTimesSwappedW = _mm256_mul_pd (_mm256_permute_pd (a, 0xF), _mm256_permute_pd (w, 0x5));
-    return _mm256_addsub_pd (realTimesW, imagTimesSwappedW);
-}
+using wide::load;
+using wide::multiplyPairs;
+using wide::store;
 
 /** The radix-4 butterflies of radix4() two at a time; returns how many it did (m rounded down to
     even). Every value is computed with the same operations in the same order, so the results
@@ -129,10 +116,54 @@ __attribute__ ((target ("avx"))) int radix4Pairs (Complex* data, const Complex* 
 
     return pairs;
 }
-#else
-bool processorHasWideVectors()
+
+/** Two complex products a * w with fused multiply-adds, w given as its real parts and its
+    imaginary parts, each twice: (re, re, re', re') and (im, im, im', im'). */
+__attribute__ ((target ("avx2,fma"))) inline __m256d multiplyPairsFused (__m256d a, const double* realParts,
+                                                                          const double* imaginaryParts) noexcept
 {
-    return false;
+    const auto swappedTimesImaginary = _mm256_mul_pd (_mm256_permute_pd (a, 0x5), _mm256_loadu_pd (imaginaryParts));
+    return _mm256_fmaddsub_pd (a, _mm256_loadu_pd (realParts), swappedTimesImaginary);
+}
+
+/** The radix-4 butterflies of radix4() two at a time with fused multiply-adds and the stage's
+    twiddles split into doubled real and imaginary parts (see splitStageTwiddles); returns how
+    many it did (m rounded down to even). The products are rounded once instead of twice, so the
+    values may differ from radix4()'s in the last bit. */
+template <bool isInverse>
+__attribute__ ((target ("avx2,fma"))) int radix4PairsFused (Complex* data, const double* split, int m) noexcept
+{
+    const auto negateImaginary = _mm256_set_pd (-0.0, 0.0, -0.0, 0.0);
+    auto* d1 = data + m;
+    auto* d2 = data + 2 * m;
+    auto* d3 = data + 3 * m;
+    const auto* real1 = split;
+    const auto* imaginary1 = real1 + 2 * m;
+    const auto* real2 = imaginary1 + 2 * m;
+    const auto* imaginary2 = real2 + 2 * m;
+    const auto* real3 = imaginary2 + 2 * m;
+    const auto* imaginary3 = real3 + 2 * m;
+    const auto pairs = m & ~1;
+
+    for (int j = 0; j < pairs; j += 2)
+    {
+        const auto x0 = load (data + j);
+        const auto s0 = multiplyPairsFused (load (d1 + j), real1 + 2 * j, imaginary1 + 2 * j);
+        const auto s1 = multiplyPairsFused (load (d2 + j), real2 + 2 * j, imaginary2 + 2 * j);
+        const auto s2 = multiplyPairsFused (load (d3 + j), real3 + 2 * j, imaginary3 + 2 * j);
+        const auto s5 = _mm256_sub_pd (x0, s1);
+        const auto sum = _mm256_add_pd (x0, s1);
+        const auto s3 = _mm256_add_pd (s0, s2);
+        const auto s4 = _mm256_sub_pd (s0, s2);
+        store (d2 + j, _mm256_sub_pd (sum, s3));
+        store (data + j, _mm256_add_pd (sum, s3));
+
+        const auto r = _mm256_xor_pd (_mm256_permute_pd (s4, 0x5), negateImaginary);
+        store (d1 + j, isInverse ? _mm256_sub_pd (s5, r) : _mm256_add_pd (s5, r));
+        store (d3 + j, isInverse ? _mm256_add_pd (s5, r) : _mm256_sub_pd (s5, r));
+    }
+
+    return pairs;
 }
 #endif
 } // namespace
@@ -141,7 +172,8 @@ FftConfig::FftConfig (int sizeToUse, bool isInverse)
     : size (std::max (1, sizeToUse)),
       inverse (isInverse),
       twiddles ((size_t) size),
-      useWideVectors (processorHasWideVectors())
+      useWideVectors (wide::processorHasWideVectors()),
+      useFusedMultiplyAdd (useWideVectors && wide::processorHasFusedMultiplyAdd())
 {
     planFactors();
     computeTwiddles();
@@ -205,6 +237,7 @@ void FftConfig::computeTwiddles()
 void FftConfig::gatherStageTwiddles()
 {
     stageOffsets.fill (-1);
+    splitStageOffsets.fill (-1);
     auto stride = 1;
 
     for (size_t level = 0; level < factors.size() && factors[level].remaining > 1; ++level)
@@ -218,6 +251,23 @@ void FftConfig::gatherStageTwiddles()
             for (int power = 1; power <= 3; ++power)
                 for (int j = 0; j < m; ++j)
                     stageTwiddles.push_back (twiddles[(size_t) (power * j * stride)]);
+
+            if (useFusedMultiplyAdd)
+            {
+                splitStageOffsets[level] = (int) splitStageTwiddles.size();
+
+                for (int power = 1; power <= 3; ++power)
+                {
+                    for (const auto part : { &Complex::re, &Complex::im })
+                    {
+                        for (int j = 0; j < m; ++j)
+                        {
+                            const auto value = twiddles[(size_t) (power * j * stride)].*part;
+                            splitStageTwiddles.insert (splitStageTwiddles.end(), 2, value);
+                        }
+                    }
+                }
+            }
         }
 
         stride *= radix;
@@ -234,7 +284,8 @@ void FftConfig::planLeaves()
         ++lastStage;
 
     const auto lastRadix = factors[(size_t) lastStage].radix;
-    const auto fuseTwoStages = lastRadix == 4 && lastStage > 0 && factors[(size_t) lastStage - 1].radix == 4;
+    const auto fuseTwoStages = (lastRadix == 4 || lastRadix == 2) && lastStage > 0
+                               && factors[(size_t) lastStage - 1].radix == 4;
     firstGatheredStage = fuseTwoStages ? lastStage - 1 : lastStage;
 
     const auto leafCount = size / lastRadix;
@@ -279,8 +330,8 @@ void FftConfig::gatherLeaves (Complex* output, const Complex* input) const
 
     if (firstGatheredStage < lastStage)
     {
-        // Two radix-4 stages at the end: each group of the stage before the last takes its four
-        // leaves and combines them at once, while they are at hand.
+        // A radix-4 stage before a last radix-4 or radix-2 stage: each group of the stage before
+        // the last takes its four leaves and combines them at once, while they are at hand.
         const auto* stage = factors.data() + lastStage - 1;
         const auto groups = leafCount / 4;
 
@@ -290,7 +341,9 @@ void FftConfig::gatherLeaves (Complex* output, const Complex* input) const
 
             for (int q = 0; q < 4; ++q)
             {
-                if (inverse)
+                if (radix == 2)
+                    leaf2 (block + 2 * q, input + offset + q * groups, leafCount);
+                else if (inverse)
                     leaf4<true> (block + 4 * q, input + offset + q * groups, leafCount);
                 else
                     leaf4<false> (block + 4 * q, input + offset + q * groups, leafCount);
@@ -354,14 +407,22 @@ void FftConfig::combine (Complex* output, int stride, const Factor* factor) cons
 void FftConfig::butterfly4 (Complex* data, const Factor* factor) const noexcept
 {
     const auto m = factor->remaining;
-    const auto* w1 = stageTwiddles.data() + stageOffsets[(size_t) (factor - factors.data())];
+    const auto level = (size_t) (factor - factors.data());
+    const auto* w1 = stageTwiddles.data() + stageOffsets[level];
     const auto* w2 = w1 + m;
     const auto* w3 = w2 + m;
     auto done = 0;
 
 #if KR5_FFT_WIDE_VECTORS
-    if (useWideVectors)
+    if (useFusedMultiplyAdd)
+    {
+        const auto* split = splitStageTwiddles.data() + splitStageOffsets[level];
+        done = inverse ? radix4PairsFused<true> (data, split, m) : radix4PairsFused<false> (data, split, m);
+    }
+    else if (useWideVectors)
+    {
         done = inverse ? radix4Pairs<true> (data, w1, w2, w3, m) : radix4Pairs<false> (data, w1, w2, w3, m);
+    }
 #endif
 
     if (inverse)

@@ -79,6 +79,12 @@ private:
     std::vector<Complex> stageTwiddles;
     std::array<int, maxFactors> stageOffsets;
 
+    /** With fused multiply-add: the same twiddles of each radix-4 stage, for each power the m
+        real parts and then the m imaginary parts, each written twice, so that two butterflies
+        read the parts of their twiddles as whole vectors; the offset of a stage's runs, or -1. */
+    std::vector<double> splitStageTwiddles;
+    std::array<int, maxFactors> splitStageOffsets;
+
     /** The index of the last stage (remaining length 1), the first stage that gatherLeaves()
         does (the last one, or the last two when both are radix 4), and for each input offset
         below size / the last radix, where the last-stage group reading from there writes its
@@ -87,8 +93,10 @@ private:
     int firstGatheredStage = 0;
     std::vector<int> leafDestinations;
 
-    /** Whether the radix-4 butterflies may use the processor's 256-bit vectors (AVX). They give
-        the same values, bit for bit, as the plain loop. */
+    /** Whether the radix-4 butterflies may use the processor's 256-bit vectors (AVX), which give
+        the same values, bit for bit, as the plain loop, and whether they may also use fused
+        multiply-adds (AVX2 and FMA), which round each twiddle product once. */
     bool useWideVectors;
+    bool useFusedMultiplyAdd;
 };
 } // namespace Qel::dsp
