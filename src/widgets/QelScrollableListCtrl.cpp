@@ -450,11 +450,17 @@ void QelScrollableListCtrl::updateShownCells()
 
     const auto view = viewport.getViewArea();
 
+    // A cell that stays may have been placed again by a build since it was dressed.
     for (int i = content.getNumChildComponents(); --i >= 0;)
     {
         auto* cell = dynamic_cast<ScrollableListCell*> (content.getChildComponent (i));
 
-        if (cell != nullptr && ! cell->getBounds().intersects (view) && ! mustStayInContent (*cell))
+        if (cell == nullptr)
+            continue;
+
+        if (cell->getBounds().intersects (view) || mustStayInContent (*cell))
+            dressCell (getCellIndex (cell));
+        else
             content.removeChildComponent (i);
     }
 
