@@ -59,8 +59,7 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn)
     if (nameEditor.isVisible())
         nameEditor.setVisible (false);
 
-    if (nameEditor.getText().isNotEmpty())
-        nameEditor.setText ({}, juce::dontSendNotification);
+    nameEditor.setText ({}, juce::dontSendNotification);
 
     if (dragStarted || cursorMode != noDrop)
         setMouseCursor (juce::MouseCursor::NormalCursor);
