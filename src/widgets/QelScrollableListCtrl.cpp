@@ -88,6 +88,8 @@ void QelScrollableListCtrl::applyScale (bool apply)
 
     for (auto* cell : cells)
         applyScaleToChild (*cell, apply);
+
+    updateShownCells();
 }
 
 void QelScrollableListCtrl::enablementChanged()

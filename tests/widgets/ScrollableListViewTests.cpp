@@ -63,6 +63,19 @@ TEST_F (ScrollableListViewTest, OnlyTheCellsInViewAreInTheContentWhereverItScrol
     }
 }
 
+TEST_F (ScrollableListViewTest, ScalingTheListKeepsTheContentToTheCellsInView)
+{
+    fill (1000);
+
+    for (const auto scale : { 2.0, 0.5, 1.0 })
+    {
+        SCOPED_TRACE (scale);
+        list->setScale (scale, true);
+        EXPECT_FALSE (cellsInContent().empty());
+        EXPECT_EQ (cellsInContent(), cellsInView());
+    }
+}
+
 TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallListDoes)
 {
     // Names of one width, so that both lists have the same cell size.
