@@ -378,6 +378,8 @@ void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array
     }
 
     itemCopies.clear();
+    sortRanks.clear();
+    searchedTexts.clear();
 
     for (auto* item : items)
     {
@@ -423,6 +425,8 @@ void PickerWindow::hidePicker()
         return;
 
     itemCopies.clear();
+    sortRanks.clear();
+    searchedTexts.clear();
     currentSearch.clear();
 
     if (searchField != nullptr)
@@ -760,17 +764,21 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
 
     const auto searchNumbers = services.settings == nullptr || services.settings->getSearchNumberAndName();
     const auto searching = searchText.isNotEmpty();
+    const auto upperSearch = searchText.toUpperCase();
+    const auto& upperTexts = searching ? getSearchedTexts() : searchedTexts;
     // The list copies what it shows; only a highlighted item needs a copy of its own first.
     juce::OwnedArray<PickerItem> highlighted;
     juce::Array<PickerItem*> taken;
+    std::vector<int> takenIndices;
 
     for (int i = first; i < first + count; ++i)
     {
         auto* item = itemCopies.getUnchecked (i);
         const auto marked = colourKey != 0 && item->colourMarkSet && item->colourMark.getARGB() == colourKey;
+        // Upper case on both sides matches as containsIgnoreCase() does, character by character.
         const auto matched = searching
-                             && ((searchNumbers && item->numberText.containsIgnoreCase (searchText))
-                                 || item->nameText.containsIgnoreCase (searchText));
+                             && ((searchNumbers && upperTexts[(size_t) i].first.contains (upperSearch))
+                                 || upperTexts[(size_t) i].second.contains (upperSearch));
 
         if (displayMode == pickerHighlightMatches)
         {
@@ -783,10 +791,12 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
             }
 
             taken.add (item);
+            takenIndices.push_back (i);
         }
         else if (searching ? (matched && (colourKey == 0 || marked)) : (colourKey == 0 || marked))
         {
             taken.add (item);
+            takenIndices.push_back (i);
         }
     }
 
@@ -794,18 +804,17 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
 
     if (isSortAlphabetical())
     {
-        // Each name is prepared once, not at every comparison.
-        std::vector<std::pair<juce::String, PickerItem*>> keyed;
-        keyed.reserve ((size_t) taken.size());
+        // Every item's place in the sorted order is found once per set of items; a search then
+        // only puts what it takes in that order.
+        const auto& ranks = getSortRanks();
+        std::vector<PickerItem*> byRank ((size_t) itemCopies.size(), nullptr);
 
-        for (auto* item : taken)
-            keyed.emplace_back (nameForSorting (*item), item);
+        for (size_t t = 0; t < takenIndices.size(); ++t)
+            byRank[(size_t) ranks[(size_t) takenIndices[t]]] = taken.getUnchecked ((int) t);
 
-        std::sort (keyed.begin(), keyed.end(),
-                   [] (const auto& a, const auto& b) { return compareSortNames (a.first, b.first) < 0; });
-
-        for (auto& entry : keyed)
-            shown.add (entry.second);
+        for (auto* item : byRank)
+            if (item != nullptr)
+                shown.add (item);
     }
     else
     {
@@ -835,6 +844,43 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     }
 
     updateJumpButtons();
+}
+
+const std::vector<std::pair<juce::String, juce::String>>& PickerWindow::getSearchedTexts()
+{
+    if (searchedTexts.size() != (size_t) itemCopies.size())
+    {
+        searchedTexts.clear();
+        searchedTexts.reserve ((size_t) itemCopies.size());
+
+        for (auto* item : itemCopies)
+            searchedTexts.emplace_back (item->numberText.toUpperCase(), item->nameText.toUpperCase());
+    }
+
+    return searchedTexts;
+}
+
+const std::vector<int>& PickerWindow::getSortRanks()
+{
+    if (sortRanks.size() == (size_t) itemCopies.size())
+        return sortRanks;
+
+    // Each name is prepared once, not at every comparison; equal names keep the items' order.
+    std::vector<std::pair<juce::String, int>> keyed;
+    keyed.reserve ((size_t) itemCopies.size());
+
+    for (int i = 0; i < itemCopies.size(); ++i)
+        keyed.emplace_back (nameForSorting (*itemCopies.getUnchecked (i)), i);
+
+    std::stable_sort (keyed.begin(), keyed.end(),
+                      [] (const auto& a, const auto& b) { return compareSortNames (a.first, b.first) < 0; });
+
+    sortRanks.assign (keyed.size(), 0);
+
+    for (size_t rank = 0; rank < keyed.size(); ++rank)
+        sortRanks[(size_t) keyed[rank].second] = (int) rank;
+
+    return sortRanks;
 }
 
 int PickerWindow::comparePickerItemNames (const PickerItem& a, const PickerItem& b)

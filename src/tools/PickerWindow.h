@@ -11,6 +11,7 @@
 #include "widgets/ZibFxReadout.h"
 
 #include <array>
+#include <vector>
 
 class Ded3GlobalConfiguration;
 class ImageDepot;
@@ -253,10 +254,20 @@ private:
     void giveListFocus();
     juce::Array<int> getSelectedValuesWithText() const;
 
+    /** For each item copy, its place when every copy is sorted by name (made once per set of
+        copies). */
+    const std::vector<int>& getSortRanks();
+
+    /** For each item copy, its number and name text in upper case, as a search compares them
+        (made once per set of copies). */
+    const std::vector<std::pair<juce::String, juce::String>>& getSearchedTexts();
+
     Services services;
     juce::String skinSectionName;
 
     juce::OwnedArray<PickerItem> itemCopies;
+    std::vector<int> sortRanks;
+    std::vector<std::pair<juce::String, juce::String>> searchedTexts;
     juce::Array<PickerBank> banks;
     int selectedValue = 0;
     bool presetNumbering = false;

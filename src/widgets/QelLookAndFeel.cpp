@@ -445,12 +445,14 @@ bool QelLookAndFeel::keyPressed (const juce::KeyPress& key, juce::Component*)
 //==============================================================================
 void QelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+    // The menu's own area, not the whole clip: a caller drawing the menu into a larger picture
+    // would otherwise fill all of it.
+    g.setColour (findColour (juce::PopupMenu::backgroundColourId));
+    g.fillRect (0, 0, width, height);
 
-    g.setColour (popupMenuBorderColour);
-    g.drawRect (0, 0, width, height, 1);
-
-    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x99));
+    // The frame is the border colour with the text colour at 60% over it, drawn at once.
+    g.setColour (popupMenuBorderColour.overlaidWith (
+        findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x99)));
     g.drawRect (0, 0, width, height, 1);
 }
 
@@ -645,6 +647,35 @@ void QelLookAndFeel::drawTitleBar (juce::Graphics& g, int w, int h, const juce::
     g.setFont (titlebarFont.withHeight ((float) h * 0.65f));
     g.setColour (juce::Colour (titleTextColour));
     g.drawText (title, 0, 0, w, h, juce::Justification::centred, true);
+}
+
+void QelLookAndFeel::drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border)
+{
+    if (border.isEmpty())
+        return;
+
+    // The pixels of the framework's version, which clips the centre out and draws two rectangles
+    // of one-pixel lines; that clip made every repaint of the frame cost more than the window's
+    // title bar. Each line here is drawn without the part inside the centre.
+    const juce::Rectangle<int> fullSize (0, 0, w, h);
+    const auto centreArea = border.subtractedFrom (fullSize);
+
+    const auto drawOutline = [&g, centreArea] (juce::Rectangle<int> r, juce::Colour colour)
+    {
+        juce::RectangleList<int> lines;
+        lines.addWithoutMerging (r.removeFromTop (1));
+        lines.addWithoutMerging (r.removeFromBottom (1));
+        lines.addWithoutMerging (r.removeFromLeft (1));
+        lines.addWithoutMerging (r.removeFromRight (1));
+        lines.subtract (centreArea);
+        g.setColour (colour);
+
+        for (const auto& line : lines)
+            g.fillRect (line);
+    };
+
+    drawOutline (fullSize, juce::Colour (0x50000000));
+    drawOutline (centreArea.expanded (1, 1), juce::Colour (0x19000000));
 }
 
 void QelLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int,

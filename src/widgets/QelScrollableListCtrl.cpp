@@ -88,6 +88,8 @@ void QelScrollableListCtrl::applyScale (bool apply)
 
     for (auto* cell : cells)
         applyScaleToChild (*cell, apply);
+
+    updateShownCells();
 }
 
 void QelScrollableListCtrl::enablementChanged()
@@ -103,6 +105,7 @@ void QelScrollableListCtrl::setFont (const juce::Font* font, float height, juce:
 {
     numberFont = fontOrDefault (font);
     numberFontHeight = height;
+    numberWidths.clear();
     numberColour = numberSelectedColour = colour;
 
     for (auto* cell : cells)
@@ -115,6 +118,7 @@ void QelScrollableListCtrl::setCellFonts (const juce::Font* plain, const juce::F
     nameFonts = { fontOrDefault (plain), fontOrDefault (bold), fontOrDefault (italic), fontOrDefault (boldItalic) };
     nameFontHeight = height;
     nameColour = nameHoverColour = nameSelectedColour = colour;
+    nameWidths.clear();
 
     for (auto* cell : cells)
         cell->setNameFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], nameFontHeight, nameColour, {},
@@ -209,6 +213,9 @@ void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
     {
         cells.clear();
         spareCells.clear();
+        numberWidths.clear();
+        nameWidths.clear();
+        iconWidths.clear();
     }
 
     buildCells (items);
@@ -232,8 +239,30 @@ juce::Font QelScrollableListCtrl::plainNameFontAtHeight() const
     return nameFonts[0].withHeight (nameFontHeight);
 }
 
-void QelScrollableListCtrl::measureItems (const juce::Array<PickerItem*>& items, int& numberWidth, int& nameWidth) const
+int QelScrollableListCtrl::measuredWidth (WidthCache& widths, const juce::Font& font, const juce::String& text,
+                                          const char* suffix)
 {
+    const auto* key = text.getCharPointer().getAddress();
+    const auto found = widths.find (key);
+
+    if (found != widths.end())
+        return found->second.second;
+
+    const auto width = (int) std::ceil (font.getStringWidthFloat (text + suffix));
+    widths.emplace (key, std::make_pair (text, width));
+    return width;
+}
+
+void QelScrollableListCtrl::measureItems (const juce::Array<PickerItem*>& items, int& numberWidth, int& nameWidth)
+{
+    // A search measures the same texts on every keystroke, so their widths are kept; the caches
+    // start again when they hold far more than the items measured.
+    const auto limit = (size_t) (4 * items.size() + 1024);
+
+    for (auto* cache : { &numberWidths, &nameWidths })
+        if (cache->size() > limit)
+            cache->clear();
+
     numberWidth = nameWidth = 0;
     const auto number = numberFontAtHeight();
     const auto name = plainNameFontAtHeight();
@@ -243,9 +272,22 @@ void QelScrollableListCtrl::measureItems (const juce::Array<PickerItem*>& items,
         if (item == nullptr)
             continue;
 
-        numberWidth = juce::jmax (numberWidth, (int) std::ceil (number.getStringWidthFloat (item->numberText)));
-        nameWidth = juce::jmax (nameWidth, (int) std::ceil (name.getStringWidthFloat (item->nameText + "W")));
+        numberWidth = juce::jmax (numberWidth, measuredWidth (numberWidths, number, item->numberText, ""));
+        nameWidth = juce::jmax (nameWidth, measuredWidth (nameWidths, name, item->nameText, "W"));
     }
+}
+
+int QelScrollableListCtrl::iconWidthOf (const std::shared_ptr<const juce::Drawable>& icon) const
+{
+    // Items share their icons; each drawable's bounds are measured once.
+    const auto found = iconWidths.find (icon.get());
+
+    if (found != iconWidths.end())
+        return found->second.second;
+
+    const auto width = (int) std::ceil (icon->getDrawableBounds().getWidth());
+    iconWidths.emplace (icon.get(), std::make_pair (icon, width));
+    return width;
 }
 
 void QelScrollableListCtrl::computeGrid (int width, int height, int count)
@@ -278,6 +320,8 @@ void QelScrollableListCtrl::computeGrid (int width, int height, int count)
 
 void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
 {
+    const juce::ScopedValueSetter<bool> placing (building, true);
+    draggedCell = nullptr;
     cellWidth = baseCellWidth;
     cellHeight = baseCellHeight;
 
@@ -292,31 +336,18 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
     cellWidth = juce::jmax (cellWidth, numberWidth + nameWidth) + iconColumnWidth;
     computeGrid (cellWidth, cellHeight, items.size());
 
-    const juce::Rectangle<int> iconArea (0, 0, iconColumnWidth, cellHeight);
-    const juce::Rectangle<int> numberArea (iconColumnWidth, 0, numberWidth, cellHeight);
-    const juce::Rectangle<int> nameArea (iconColumnWidth + numberWidth, 0, cellWidth - iconColumnWidth - numberWidth,
-                                         cellHeight);
+    iconArea = { 0, 0, iconColumnWidth, cellHeight };
+    numberArea = { iconColumnWidth, 0, numberWidth, cellHeight };
+    nameArea = { iconColumnWidth + numberWidth, 0, cellWidth - iconColumnWidth - numberWidth, cellHeight };
 
     setCellCount (rowCount * columnCount);
+    cellDress.assign ((size_t) cells.size(), placedEmpty);
 
-    // Items share their icons; each drawable's bounds are measured once.
-    struct IconWidths
-    {
-        int widthOf (const juce::Drawable& icon)
-        {
-            const auto found = widths.find (&icon);
+    if (iconWidths.size() > (size_t) (4 * items.size() + 64))
+        iconWidths.clear();
 
-            if (found != widths.end())
-                return found->second;
-
-            const auto width = (int) std::ceil (icon.getDrawableBounds().getWidth());
-            widths.emplace (&icon, width);
-            return width;
-        }
-
-        std::unordered_map<const juce::Drawable*, int> widths;
-    } iconWidths;
-
+    // Every cell gets its item and place; fonts, colours, icon and columns follow only when a
+    // cell is shown or handed out (dressCell()).
     for (int column = 0; column < columnCount; ++column)
     {
         for (int row = 0; row < rowCount; ++row)
@@ -326,55 +357,69 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
             cell->resetForReuse (row, column);
             cell->setBounds (column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight);
             cell->setScale (scale, false);
-
-            cell->setNumberFont (&numberFont, numberFontHeight, numberColour, numberSelectedColour);
-            cell->setNameFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], nameFontHeight, nameColour,
-                                nameSelectedColour, nameHoverColour);
-            cell->setSelectionColours (hoverBackground, selectedBackground, selectedHoverBackground);
-            cell->setEditorOutlineColour (editorOutlineColour);
-            cell->setUnderlineCurrent (underlineCurrent);
             cell->setEditable (cellsEditable);
-            cell->setEditRestrictions (editMaxLength, editAllowedCharacters);
 
-            const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
-
-            if (item != nullptr)
+            if (const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr)
             {
                 cell->setItem (item);
-
-                if (item->icon != nullptr)
-                    cell->useItemIcon (item->iconAreaWidth < 0 ? iconColumnWidth : item->iconAreaWidth,
-                                       item->iconSize < 0 ? iconWidths.widthOf (*item->icon) : item->iconSize);
-                else if (defaultIcon != nullptr)
-                    cell->setIcon (defaultIcon.get(), iconColumnWidth, -1);
-            }
-
-            cell->setAreas (iconArea, numberArea, nameArea);
-
-            if (item != nullptr)
-            {
-                if (item->highlightSet)
-                    cell->setTextColour (item->highlightColour);
-
-                if (item->getNameEditFlag (PickerItem::ownEditRestrictions))
-                    cell->setEditRestrictions (item->maxNameLength, item->allowedCharacters);
+                cellDress[(size_t) index] = placedWithItem;
             }
         }
     }
+
+    building = false;
+    updateShownCells();
+}
+
+ScrollableListCell* QelScrollableListCtrl::dressCell (int index) const
+{
+    auto* cell = cells[index];
+
+    if (cell == nullptr || cellDress[(size_t) index] == dressed)
+        return cell;
+
+    const auto hasItem = cellDress[(size_t) index] == placedWithItem;
+    cellDress[(size_t) index] = dressed;
+    cell->setNumberFont (&numberFont, numberFontHeight, numberColour, numberSelectedColour);
+    cell->setNameFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], nameFontHeight, nameColour,
+                        nameSelectedColour, nameHoverColour);
+    cell->setSelectionColours (hoverBackground, selectedBackground, selectedHoverBackground);
+    cell->setEditorOutlineColour (editorOutlineColour);
+    cell->setUnderlineCurrent (underlineCurrent);
+    cell->setEditRestrictions (editMaxLength, editAllowedCharacters);
+
+    const auto& item = cell->getItem();
+
+    if (hasItem)
+    {
+        const auto columnWidth = iconArea.getWidth();
+
+        if (item.icon != nullptr)
+            cell->useItemIcon (item.iconAreaWidth < 0 ? columnWidth : item.iconAreaWidth,
+                               item.iconSize < 0 ? iconWidthOf (item.icon) : item.iconSize);
+        else if (defaultIcon != nullptr)
+            cell->setIcon (defaultIcon.get(), columnWidth, -1);
+    }
+
+    cell->setAreas (iconArea, numberArea, nameArea);
+
+    if (item.highlightSet)
+        cell->setTextColour (item.highlightColour);
+
+    if (item.getNameEditFlag (PickerItem::ownEditRestrictions))
+        cell->setEditRestrictions (item.maxNameLength, item.allowedCharacters);
+
+    return cell;
 }
 
 void QelScrollableListCtrl::setCellCount (int count)
 {
-    // Surplus cells leave the content from its end, where the cells lie in index order, so that
-    // each removal finds its child at once.
+    // Cells join the content only once the view shows them (updateShownCells()).
     while (cells.size() > count)
     {
         auto* cell = cells.removeAndReturn (cells.size() - 1);
-        const auto last = content.getNumChildComponents() - 1;
 
-        if (content.getChildComponent (last) == cell)
-            content.removeChildComponent (last);
-        else
+        if (cell->getParentComponent() == &content)
             content.removeChildComponent (cell);
 
         spareCells.add (cell);
@@ -388,10 +433,58 @@ void QelScrollableListCtrl::setCellCount (int count)
         {
             cell = new ScrollableListCell (0, 0);
             cell->addChangeListener (this);
+            cell->setVisible (true);
         }
 
         cells.add (cell);
-        content.addAndMakeVisible (cell);
+    }
+}
+
+bool QelScrollableListCtrl::mustStayInContent (ScrollableListCell& cell) const
+{
+    return &cell == draggedCell.getComponent() || cell.hasKeyboardFocus (true) || cell.isEditing();
+}
+
+void QelScrollableListCtrl::updateShownCells()
+{
+    if (building)
+        return;
+
+    const auto view = viewport.getViewArea();
+
+    // A cell that stays may have been placed again by a build since it was dressed.
+    for (int i = content.getNumChildComponents(); --i >= 0;)
+    {
+        auto* cell = dynamic_cast<ScrollableListCell*> (content.getChildComponent (i));
+
+        if (cell == nullptr)
+            continue;
+
+        if (cell->getBounds().intersects (view) || mustStayInContent (*cell))
+            dressCell (getCellIndex (cell));
+        else
+            content.removeChildComponent (i);
+    }
+
+    if (cells.isEmpty() || rowCount <= 0 || cellWidth <= 0 || cellHeight <= 0)
+        return;
+
+    // Cell (row, column) covers x from column * cellWidth and y from row * cellHeight + 1.
+    const auto firstColumn = juce::jlimit (0, columnCount - 1, view.getX() / cellWidth);
+    const auto lastColumn = juce::jlimit (0, columnCount - 1, (view.getRight() - 1) / cellWidth);
+    const auto firstRow = juce::jlimit (0, rowCount - 1, (view.getY() - 1) / cellHeight);
+    const auto lastRow = juce::jlimit (0, rowCount - 1, (view.getBottom() - 1) / cellHeight);
+
+    for (int column = firstColumn; column <= lastColumn; ++column)
+    {
+        for (int row = firstRow; row <= lastRow; ++row)
+        {
+            const auto index = row + rowCount * column;
+            auto* cell = cells[index];
+
+            if (cell != nullptr && cell->getParentComponent() != &content && cell->getBounds().intersects (view))
+                content.addAndMakeVisible (dressCell (index));
+        }
     }
 }
 
@@ -407,6 +500,8 @@ void QelScrollableListCtrl::relayoutCells()
         cell->setGridPosition (row, column);
         cell->setTopLeftPosition (column * cellWidth, row * cellHeight + 1);
     }
+
+    updateShownCells();
 }
 
 //==============================================================================
@@ -451,18 +546,23 @@ int QelScrollableListCtrl::getNumSelected() const
 
 void QelScrollableListCtrl::getSelectedCells (juce::Array<ScrollableListCell*>& selection) const
 {
-    for (auto* cell : cells)
-        if (cell->isSelected())
-            selection.add (cell);
+    for (int index = 0; index < cells.size(); ++index)
+        if (cells.getUnchecked (index)->isSelected())
+            selection.add (dressCell (index));
 }
 
 ScrollableListCell* QelScrollableListCtrl::getFirstSelectedCell() const
 {
-    for (auto* cell : cells)
-        if (cell->isSelected())
-            return cell;
+    for (int index = 0; index < cells.size(); ++index)
+        if (cells.getUnchecked (index)->isSelected())
+            return dressCell (index);
 
     return nullptr;
+}
+
+ScrollableListCell* QelScrollableListCtrl::getCell (int index) const
+{
+    return dressCell (index);
 }
 
 ScrollableListCell* QelScrollableListCtrl::getFirstSelectedNonEmptyCell() const
@@ -751,6 +851,8 @@ bool QelScrollableListCtrl::startDrag()
     for (int index = 0; index < cells.size(); ++index)
         if (cells.getUnchecked (index)->isSelected())
             draggedIndices.add (index);
+
+    draggedCell = getFirstSelectedCell();
 
     // The framework drags only with a mouse button held; a call from anywhere else records the
     // dragged cells and starts nothing.

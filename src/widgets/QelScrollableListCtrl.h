@@ -2,10 +2,17 @@
 
 #include "widgets/ScrollableListCell.h"
 
+#include <unordered_map>
+
 /**
     The scrollable grid of named slots through which the user picks or manages many numbered
     items: one ScrollableListCell per grid position inside a viewport, filled from an array of
     PickerItem records.
+
+    Only the cells that the viewport shows (and a cell that has the keyboard focus, edits its
+    name or is being dragged) are children of the content; the others keep their item, place and
+    state outside it until a scroll shows them. A list of many thousand items thus lays out and
+    paints no more cells than fit on the screen.
 
     Cells run down each column, then on to the next column: a cell's index is
     row + rowCount x column. The grid either fits as many rows as the height holds (mode 0) or
@@ -145,7 +152,8 @@ public:
     void resetCells (const juce::Array<PickerItem*>& items);
 
     int getNumCells() const noexcept { return cells.size(); }
-    ScrollableListCell* getCell (int index) const noexcept { return cells[index]; }
+    /** The cell at the index, ready to be read or drawn; null outside the grid. */
+    ScrollableListCell* getCell (int index) const;
 
     /** The cell's index, or -1 for none or a cell outside the grid. */
     int getCellIndex (const ScrollableListCell* cell) const;
@@ -303,11 +311,17 @@ public:
     void applyScale (bool apply) override;
 
 private:
-    /** The viewport of the list. Its scroll bars leave the arrow keys to the list. */
+    /** The viewport of the list. Its scroll bars leave the arrow keys to the list, and every
+        change of the area it shows puts the cells in that area into the content. */
     class ListViewport : public juce::Viewport
     {
     public:
+        explicit ListViewport (QelScrollableListCtrl& listToShow) : list (listToShow) {}
         bool keyPressed (const juce::KeyPress&) override { return false; }
+        void visibleAreaChanged (const juce::Rectangle<int>&) override { list.updateShownCells(); }
+
+    private:
+        QelScrollableListCtrl& list;
     };
 
     /** Runs a refit one message after a cell asked for it, outside that cell's callback. */
@@ -321,12 +335,28 @@ private:
         QelScrollableListCtrl& list;
     };
 
+    /** Widths by the address of a text's characters, which item copies share; each entry holds
+        its text, so that no other text takes a measured one's address. */
+    using WidthCache = std::unordered_map<const void*, std::pair<juce::String, int>>;
+
     void buildCells (const juce::Array<PickerItem*>& items);
 
     /** Gives the grid exactly count cells in the content, taking spare cells (or new ones)
         and putting surplus ones aside as spares. */
     void setCellCount (int count);
-    void measureItems (const juce::Array<PickerItem*>& items, int& numberWidth, int& nameWidth) const;
+    void measureItems (const juce::Array<PickerItem*>& items, int& numberWidth, int& nameWidth);
+
+    /** Makes the cells inside the viewport's view (and those that must stay) the content's
+        children, and takes every other cell out of it. */
+    void updateShownCells();
+    bool mustStayInContent (ScrollableListCell& cell) const;
+    /** The width of the text with the suffix in the font, from the cache when measured before. */
+    int measuredWidth (WidthCache& widths, const juce::Font& font, const juce::String& text, const char* suffix);
+    int iconWidthOf (const std::shared_ptr<const juce::Drawable>& icon) const;
+
+    /** Gives the cell the list's fonts, colours, icon, columns and edit restrictions, once per
+        build, and returns it (null outside the grid). */
+    ScrollableListCell* dressCell (int index) const;
     void computeGrid (int width, int height, int count);
     bool isInGrid (const ScrollableListCell* cell) const;
     juce::Font numberFontAtHeight() const;
@@ -389,7 +419,25 @@ private:
     bool spaceKeyEvent = true;
     bool iconClickEvent = false;
     RefitRequest refitRequest { *this };
-    ListViewport viewport;
+
+    /** Text widths in the present number and name fonts, and icon widths, by what they measure;
+        the icons are held so that no other drawable takes a measured one's address. */
+    WidthCache numberWidths, nameWidths;
+    mutable std::unordered_map<const juce::Drawable*, std::pair<std::shared_ptr<const juce::Drawable>, int>> iconWidths;
+
+    /** How far each cell has been prepared since the last build. */
+    enum CellDress : juce::uint8
+    {
+        placedEmpty,
+        placedWithItem,
+        dressed
+    };
+    mutable std::vector<CellDress> cellDress;
+    juce::Rectangle<int> iconArea, numberArea, nameArea;
+
+    bool building = false;
+    juce::Component::SafePointer<ScrollableListCell> draggedCell;
+    ListViewport viewport { *this };
     juce::Component content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QelScrollableListCtrl)

@@ -51,10 +51,14 @@ ScrollableListCell::~ScrollableListCell()
 
 void ScrollableListCell::resetForReuse (int newRow, int newColumn)
 {
+    // A list resets thousands of cells on every keystroke of a search, so only what a cell
+    // changed since its last reset is touched.
     if (nameEditor.isBeingEdited())
         nameEditor.hideEditor (true);
 
-    nameEditor.setVisible (false);
+    if (nameEditor.isVisible())
+        nameEditor.setVisible (false);
+
     nameEditor.setText ({}, juce::dontSendNotification);
 
     if (dragStarted || cursorMode != noDrop)
@@ -83,8 +87,12 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn)
     insertPosition = insertOnto;
     dragStarted = false;
     cursorMode = noDrop;
-    reservedNames.clear();
-    droppedFiles.clear();
+    if (! reservedNames.isEmpty())
+        reservedNames.clear();
+
+    if (! droppedFiles.isEmpty())
+        droppedFiles.clear();
+
     repaint();
 }
 

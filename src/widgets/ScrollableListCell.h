@@ -76,6 +76,7 @@ public:
         icon) when there is one. */
     void setItem (const PickerItem* newItem);
     void getItem (PickerItem& copy) const { copy = item; }
+    const PickerItem& getItem() const noexcept { return item; }
     int getValue() const noexcept { return item.value; }
 
     void setGridPosition (int newRow, int newColumn);

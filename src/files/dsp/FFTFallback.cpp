@@ -1,5 +1,7 @@
 #include "files/dsp/FFTFallback.h"
 
+#include "files/dsp/WideVectors.h"
+
 #include <thread>
 
 namespace Qel::dsp
@@ -30,7 +32,8 @@ FFTFallback::FFTFallback (int order)
       forwardConfig (size, false),
       inverseConfig (size, true),
       halfForwardConfig (size / 2, false),
-      heldScratch (size > maxStackScratchSize ? (size_t) size : 0)
+      heldScratch (size > maxStackScratchSize ? (size_t) size : 0),
+      useWideVectors (wide::processorHasWideVectors())
 {
 }
 
@@ -126,8 +129,14 @@ void FFTFallback::realForward (double* data, Complex* scratch) noexcept
     const auto* twiddles = forwardConfig.getTwiddles().data();
     spectrum[0] = { scratch[0].re + scratch[0].im, 0.0 };
     spectrum[half] = { scratch[0].re - scratch[0].im, 0.0 };
+    auto k = 1;
 
-    for (int k = 1; k < half; ++k)
+#if KR5_FFT_WIDE_VECTORS
+    if (useWideVectors)
+        k = splitHalfSpectrumPairs (spectrum, scratch, twiddles, size);
+#endif
+
+    for (; k < half; ++k)
     {
         const auto a = scratch[k];
         const auto b = scratch[half - k].conjugate();
@@ -138,6 +147,33 @@ void FFTFallback::realForward (double* data, Complex* scratch) noexcept
         spectrum[size - k] = value.conjugate();
     }
 }
+
+#if KR5_FFT_WIDE_VECTORS
+__attribute__ ((target ("avx"))) int FFTFallback::splitHalfSpectrumPairs (Complex* spectrum, const Complex* scratch,
+                                                                           const Complex* twiddles, int size) noexcept
+{
+    // Bins k and k + 1 at once, with the operations of the loop in realForward() in the same
+    // order, so that the values are the same: the mirrors h - k and h - k - 1 are read as one
+    // pair and swapped, and the conjugates go to n - k - 1 and n - k as one swapped pair.
+    using namespace wide;
+    const auto half = size / 2;
+    const auto halfAndMinusHalf = _mm256_set_pd (-0.5, 0.5, -0.5, 0.5);
+    auto k = 1;
+
+    for (; k + 1 < half; k += 2)
+    {
+        const auto a = load (scratch + k);
+        const auto b = conjugatePair (swapPair (load (scratch + half - k - 1)));
+        const auto even = _mm256_mul_pd (_mm256_add_pd (a, b), _mm256_set1_pd (0.5));
+        const auto odd = _mm256_mul_pd (_mm256_permute_pd (_mm256_sub_pd (a, b), 0x5), halfAndMinusHalf);
+        const auto value = _mm256_add_pd (even, multiplyPairs (odd, load (twiddles + k)));
+        store (spectrum + k, value);
+        store (spectrum + size - k - 1, conjugatePair (swapPair (value)));
+    }
+
+    return k;
+}
+#endif
 
 void FFTFallback::realInverse (double* data, Complex* scratch) noexcept
 {

@@ -68,10 +68,18 @@ private:
     void realForward (double* data, Complex* scratch) noexcept;
     void realInverse (double* data, Complex* scratch) noexcept;
 
+    /** The part of realForward() after the half-length transform for bins 1 .. half - 1, two at
+        a time in 256-bit vectors (AVX); returns the first bin it left. */
+    static int splitHalfSpectrumPairs (Complex* spectrum, const Complex* scratch, const Complex* twiddles,
+                                       int size) noexcept;
+
     const int size;
     std::atomic<bool> locked { false };
     const FftConfig forwardConfig, inverseConfig, halfForwardConfig;
     std::vector<Complex> heldScratch;
+
+    /** Whether realForward() may use the processor's 256-bit vectors; the values are the same. */
+    const bool useWideVectors;
 
     FFTFallback (const FFTFallback&) = delete;
     FFTFallback& operator= (const FFTFallback&) = delete;

@@ -1,12 +1,9 @@
 #include "files/dsp/FftConfig.h"
 
+#include "files/dsp/WideVectors.h"
+
 #include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    #define KR5_FFT_WIDE_VECTORS 1
-    #include <immintrin.h>
-#endif
 
 namespace Qel::dsp
 {
@@ -54,6 +51,15 @@ void radix4 (Complex* data, const Complex* w1, const Complex* w2, const Complex*
     }
 }
 
+/** A radix-2 butterfly whose twiddle is 1, on two inputs at the given stride. */
+inline void leaf2 (Complex* output, const Complex* input, int stride) noexcept
+{
+    const auto x0 = input[0];
+    const auto x1 = input[stride];
+    output[0] = x0 + x1;
+    output[1] = x0 - x1;
+}
+
 /** A radix-4 butterfly whose twiddles are all 1, on four inputs at the given stride. */
 template <bool isInverse>
 inline void leaf4 (Complex* output, const Complex* input, int stride) noexcept
@@ -72,28 +78,9 @@ inline void leaf4 (Complex* output, const Complex* input, int stride) noexcept
 }
 
 #if KR5_FFT_WIDE_VECTORS
-bool processorHasWideVectors()
-{
-    return __builtin_cpu_supports ("avx");
-}
-
-__attribute__ ((target ("avx"))) inline __m256d load (const Complex* pair) noexcept
-{
-    return _mm256_loadu_pd (&pair->re);
-}
-
-__attribute__ ((target ("avx"))) inline void store (Complex* pair, __m256d values) noexcept
-{
-    _mm256_storeu_pd (&pair->re, values);
-}
-
-/** Two complex products at once, with the same operations as Complex's operator*. */
-__attribute__ ((target ("avx"))) inline __m256d multiplyPairs (__m256d a, __m256d w) noexcept
-{
-    const auto realTimesW = _mm256_mul_pd (_mm256_movedup_pd (a), w);
-    const auto imagTimesSwappedW = _mm256_mul_pd (_mm256_permute_pd (a, 0xF), _mm256_permute_pd (w, 0x5));
-    return _mm256_addsub_pd (realTimesW, imagTimesSwappedW);
-}
+using wide::load;
+using wide::multiplyPairs;
+using wide::store;
 
 /** The radix-4 butterflies of radix4() two at a time; returns how many it did (m rounded down to
     even). Every value is computed with the same operations in the same order, so the results
@@ -129,10 +116,143 @@ __attribute__ ((target ("avx"))) int radix4Pairs (Complex* data, const Complex* 
 
     return pairs;
 }
-#else
-bool processorHasWideVectors()
+
+/** Two complex products a * w with fused multiply-adds, w given as its real parts and its
+    imaginary parts, each twice: (re, re, re', re') and (im, im, im', im'). */
+__attribute__ ((target ("avx2,fma"))) inline __m256d multiplyPairsFused (__m256d a, const double* realParts,
+                                                                          const double* imaginaryParts) noexcept
 {
-    return false;
+    const auto swappedTimesImaginary = _mm256_mul_pd (_mm256_permute_pd (a, 0x5), _mm256_loadu_pd (imaginaryParts));
+    return _mm256_fmaddsub_pd (a, _mm256_loadu_pd (realParts), swappedTimesImaginary);
+}
+
+/** Two radix-4 butterflies in registers, as radix4() computes them but with fused multiply-adds:
+    x0 .. x3 are the pairs at offsets 0, m, 2m and 3m, the twiddles are given as doubled real and
+    imaginary parts (see splitStageTwiddles), and the results go to out0 .. out3. */
+template <bool isInverse>
+__attribute__ ((target ("avx2,fma"))) inline void
+    butterflyPairFused (__m256d x0, __m256d x1, __m256d x2, __m256d x3, const double* real1, const double* imaginary1,
+                        const double* real2, const double* imaginary2, const double* real3,
+                        const double* imaginary3, Complex* out0, Complex* out1, Complex* out2, Complex* out3) noexcept
+{
+    const auto negateImaginary = _mm256_set_pd (-0.0, 0.0, -0.0, 0.0);
+    const auto s0 = multiplyPairsFused (x1, real1, imaginary1);
+    const auto s1 = multiplyPairsFused (x2, real2, imaginary2);
+    const auto s2 = multiplyPairsFused (x3, real3, imaginary3);
+    const auto s5 = _mm256_sub_pd (x0, s1);
+    const auto sum = _mm256_add_pd (x0, s1);
+    const auto s3 = _mm256_add_pd (s0, s2);
+    const auto s4 = _mm256_sub_pd (s0, s2);
+    store (out2, _mm256_sub_pd (sum, s3));
+    store (out0, _mm256_add_pd (sum, s3));
+
+    const auto r = _mm256_xor_pd (_mm256_permute_pd (s4, 0x5), negateImaginary);
+    store (out1, isInverse ? _mm256_sub_pd (s5, r) : _mm256_add_pd (s5, r));
+    store (out3, isInverse ? _mm256_add_pd (s5, r) : _mm256_sub_pd (s5, r));
+}
+
+/** The radix-4 butterflies of radix4() two at a time with fused multiply-adds and the stage's
+    twiddles split into doubled real and imaginary parts (see splitStageTwiddles); returns how
+    many it did (m rounded down to even). The products are rounded once instead of twice, so the
+    values may differ from radix4()'s in the last bit. */
+template <bool isInverse>
+__attribute__ ((target ("avx2,fma"))) int radix4PairsFused (Complex* data, const double* split, int m) noexcept
+{
+    auto* d1 = data + m;
+    auto* d2 = data + 2 * m;
+    auto* d3 = data + 3 * m;
+    const auto* real1 = split;
+    const auto* imaginary1 = real1 + 2 * m;
+    const auto* real2 = imaginary1 + 2 * m;
+    const auto* imaginary2 = real2 + 2 * m;
+    const auto* real3 = imaginary2 + 2 * m;
+    const auto* imaginary3 = real3 + 2 * m;
+    const auto pairs = m & ~1;
+
+    for (int j = 0; j < pairs; j += 2)
+        butterflyPairFused<isInverse> (load (data + j), load (d1 + j), load (d2 + j), load (d3 + j), real1 + 2 * j,
+                                       imaginary1 + 2 * j, real2 + 2 * j, imaginary2 + 2 * j, real3 + 2 * j,
+                                       imaginary3 + 2 * j, data + j, d1 + j, d2 + j, d3 + j);
+
+    return pairs;
+}
+
+/** Two complex values, the first from low and the second from high. */
+__attribute__ ((target ("avx2,fma"))) inline __m256d pairOf (__m128d low, __m128d high) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low), high, 1);
+}
+
+__attribute__ ((target ("avx2,fma"))) inline __m128d loadOne (const Complex* value) noexcept
+{
+    return _mm_loadu_pd (&value->re);
+}
+
+/** The last two stages of an order whose last stage is radix 2, for every group of the stage
+    before: the four radix-2 leaves and the radix-4 butterflies of m = 2 over them are computed in
+    registers and stored once, with the operations of leaf2() and radix4PairsFused(). */
+template <bool isInverse>
+__attribute__ ((target ("avx2,fma"))) void gatherEightPointGroups (Complex* output, const Complex* input,
+                                                                   const int* destinations, int groups,
+                                                                   int leafCount, const double* split) noexcept
+{
+    for (int offset = 0; offset < groups; ++offset)
+    {
+        __m256d leaves[4];
+
+        for (int q = 0; q < 4; ++q)
+        {
+            const auto* first = input + offset + q * groups;
+            const auto x0 = loadOne (first);
+            const auto x1 = loadOne (first + leafCount);
+            leaves[q] = pairOf (_mm_add_pd (x0, x1), _mm_sub_pd (x0, x1));
+        }
+
+        auto* block = output + destinations[offset];
+        butterflyPairFused<isInverse> (leaves[0], leaves[1], leaves[2], leaves[3], split, split + 4, split + 8,
+                                       split + 12, split + 16, split + 20, block, block + 2, block + 4, block + 6);
+    }
+}
+
+/** The last two stages of an order whose last two stages are radix 4, as gatherEightPointGroups()
+    does them: four radix-4 leaves (the operations of leaf4()) and the butterflies of m = 4. */
+template <bool isInverse>
+__attribute__ ((target ("avx2,fma"))) void gatherSixteenPointGroups (Complex* output, const Complex* input,
+                                                                     const int* destinations, int groups,
+                                                                     int leafCount, const double* split) noexcept
+{
+    const auto negateImaginary = _mm_set_pd (-0.0, 0.0);
+
+    for (int offset = 0; offset < groups; ++offset)
+    {
+        __m256d lowHalves[4], highHalves[4];
+
+        for (int q = 0; q < 4; ++q)
+        {
+            const auto* first = input + offset + q * groups;
+            const auto x0 = loadOne (first);
+            const auto s0 = loadOne (first + leafCount);
+            const auto s1 = loadOne (first + 2 * leafCount);
+            const auto s2 = loadOne (first + 3 * leafCount);
+            const auto s5 = _mm_sub_pd (x0, s1);
+            const auto sum = _mm_add_pd (x0, s1);
+            const auto s3 = _mm_add_pd (s0, s2);
+            const auto s4 = _mm_sub_pd (s0, s2);
+            const auto r = _mm_xor_pd (_mm_shuffle_pd (s4, s4, 0x1), negateImaginary);
+            const auto out1 = isInverse ? _mm_sub_pd (s5, r) : _mm_add_pd (s5, r);
+            const auto out3 = isInverse ? _mm_add_pd (s5, r) : _mm_sub_pd (s5, r);
+            lowHalves[q] = pairOf (_mm_add_pd (sum, s3), out1);
+            highHalves[q] = pairOf (_mm_sub_pd (sum, s3), out3);
+        }
+
+        auto* block = output + destinations[offset];
+        butterflyPairFused<isInverse> (lowHalves[0], lowHalves[1], lowHalves[2], lowHalves[3], split, split + 8,
+                                       split + 16, split + 24, split + 32, split + 40, block, block + 4, block + 8,
+                                       block + 12);
+        butterflyPairFused<isInverse> (highHalves[0], highHalves[1], highHalves[2], highHalves[3], split + 4,
+                                       split + 12, split + 20, split + 28, split + 36, split + 44, block + 2,
+                                       block + 6, block + 10, block + 14);
+    }
 }
 #endif
 } // namespace
@@ -141,7 +261,8 @@ FftConfig::FftConfig (int sizeToUse, bool isInverse)
     : size (std::max (1, sizeToUse)),
       inverse (isInverse),
       twiddles ((size_t) size),
-      useWideVectors (processorHasWideVectors())
+      useWideVectors (wide::processorHasWideVectors()),
+      useFusedMultiplyAdd (useWideVectors && wide::processorHasFusedMultiplyAdd())
 {
     planFactors();
     computeTwiddles();
@@ -205,6 +326,7 @@ void FftConfig::computeTwiddles()
 void FftConfig::gatherStageTwiddles()
 {
     stageOffsets.fill (-1);
+    splitStageOffsets.fill (-1);
     auto stride = 1;
 
     for (size_t level = 0; level < factors.size() && factors[level].remaining > 1; ++level)
@@ -218,6 +340,23 @@ void FftConfig::gatherStageTwiddles()
             for (int power = 1; power <= 3; ++power)
                 for (int j = 0; j < m; ++j)
                     stageTwiddles.push_back (twiddles[(size_t) (power * j * stride)]);
+
+            if (useFusedMultiplyAdd)
+            {
+                splitStageOffsets[level] = (int) splitStageTwiddles.size();
+
+                for (int power = 1; power <= 3; ++power)
+                {
+                    for (const auto part : { &Complex::re, &Complex::im })
+                    {
+                        for (int j = 0; j < m; ++j)
+                        {
+                            const auto value = twiddles[(size_t) (power * j * stride)].*part;
+                            splitStageTwiddles.insert (splitStageTwiddles.end(), 2, value);
+                        }
+                    }
+                }
+            }
         }
 
         stride *= radix;
@@ -234,7 +373,8 @@ void FftConfig::planLeaves()
         ++lastStage;
 
     const auto lastRadix = factors[(size_t) lastStage].radix;
-    const auto fuseTwoStages = lastRadix == 4 && lastStage > 0 && factors[(size_t) lastStage - 1].radix == 4;
+    const auto fuseTwoStages = (lastRadix == 4 || lastRadix == 2) && lastStage > 0
+                               && factors[(size_t) lastStage - 1].radix == 4;
     firstGatheredStage = fuseTwoStages ? lastStage - 1 : lastStage;
 
     const auto leafCount = size / lastRadix;
@@ -279,10 +419,27 @@ void FftConfig::gatherLeaves (Complex* output, const Complex* input) const
 
     if (firstGatheredStage < lastStage)
     {
-        // Two radix-4 stages at the end: each group of the stage before the last takes its four
-        // leaves and combines them at once, while they are at hand.
+        // A radix-4 stage before a last radix-4 or radix-2 stage: each group of the stage before
+        // the last takes its four leaves and combines them at once, while they are at hand.
         const auto* stage = factors.data() + lastStage - 1;
         const auto groups = leafCount / 4;
+
+#if KR5_FFT_WIDE_VECTORS
+        if (useFusedMultiplyAdd)
+        {
+            const auto* split = splitStageTwiddles.data() + splitStageOffsets[(size_t) lastStage - 1];
+            const auto* destinations = leafDestinations.data();
+
+            if (radix == 2)
+                (inverse ? gatherEightPointGroups<true> : gatherEightPointGroups<false>) (output, input, destinations,
+                                                                                          groups, leafCount, split);
+            else
+                (inverse ? gatherSixteenPointGroups<true> : gatherSixteenPointGroups<false>) (
+                    output, input, destinations, groups, leafCount, split);
+
+            return;
+        }
+#endif
 
         for (int offset = 0; offset < groups; ++offset)
         {
@@ -290,7 +447,9 @@ void FftConfig::gatherLeaves (Complex* output, const Complex* input) const
 
             for (int q = 0; q < 4; ++q)
             {
-                if (inverse)
+                if (radix == 2)
+                    leaf2 (block + 2 * q, input + offset + q * groups, leafCount);
+                else if (inverse)
                     leaf4<true> (block + 4 * q, input + offset + q * groups, leafCount);
                 else
                     leaf4<false> (block + 4 * q, input + offset + q * groups, leafCount);
@@ -354,14 +513,22 @@ void FftConfig::combine (Complex* output, int stride, const Factor* factor) cons
 void FftConfig::butterfly4 (Complex* data, const Factor* factor) const noexcept
 {
     const auto m = factor->remaining;
-    const auto* w1 = stageTwiddles.data() + stageOffsets[(size_t) (factor - factors.data())];
+    const auto level = (size_t) (factor - factors.data());
+    const auto* w1 = stageTwiddles.data() + stageOffsets[level];
     const auto* w2 = w1 + m;
     const auto* w3 = w2 + m;
     auto done = 0;
 
 #if KR5_FFT_WIDE_VECTORS
-    if (useWideVectors)
+    if (useFusedMultiplyAdd)
+    {
+        const auto* split = splitStageTwiddles.data() + splitStageOffsets[level];
+        done = inverse ? radix4PairsFused<true> (data, split, m) : radix4PairsFused<false> (data, split, m);
+    }
+    else if (useWideVectors)
+    {
         done = inverse ? radix4Pairs<true> (data, w1, w2, w3, m) : radix4Pairs<false> (data, w1, w2, w3, m);
+    }
 #endif
 
     if (inverse)

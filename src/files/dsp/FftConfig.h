@@ -19,8 +19,9 @@ namespace Qel::dsp
     The transform is the recursion through the factors in which each level combines the
     transforms of its radix sub-sequences with a radix-4, radix-2 or general butterfly and the
     last level gathers the input at the stride of its depth. The gathering of all last-level
-    groups (with the butterflies of the level above when both are radix 4) runs first, in the
-    order of the input, then the butterflies of the levels above, depth first. A plan is read-only once made, so any number of threads may run it at once; it
+    groups (with the butterflies of the level above when that is radix 4 and the last is radix 4
+    or 2) runs first, in the order of the input, then the butterflies of the levels above, depth
+    first. A plan is read-only once made, so any number of threads may run it at once; it
     allocates nothing while it runs unless a factor exceeds maxStackRadix (a size with a prime
     factor above 64, which the power-of-two transforms never have).
 */
@@ -79,16 +80,24 @@ private:
     std::vector<Complex> stageTwiddles;
     std::array<int, maxFactors> stageOffsets;
 
+    /** With fused multiply-add: the same twiddles of each radix-4 stage, for each power the m
+        real parts and then the m imaginary parts, each written twice, so that two butterflies
+        read the parts of their twiddles as whole vectors; the offset of a stage's runs, or -1. */
+    std::vector<double> splitStageTwiddles;
+    std::array<int, maxFactors> splitStageOffsets;
+
     /** The index of the last stage (remaining length 1), the first stage that gatherLeaves()
-        does (the last one, or the last two when both are radix 4), and for each input offset
-        below size / the last radix, where the last-stage group reading from there writes its
-        block. */
+        does (the last one, or the last two when a radix-4 stage comes before a last radix-4 or
+        radix-2 one), and for each input offset below size / the last radix, where the last-stage
+        group reading from there writes its block. */
     int lastStage = 0;
     int firstGatheredStage = 0;
     std::vector<int> leafDestinations;
 
-    /** Whether the radix-4 butterflies may use the processor's 256-bit vectors (AVX). They give
-        the same values, bit for bit, as the plain loop. */
+    /** Whether the radix-4 butterflies may use the processor's 256-bit vectors (AVX), which give
+        the same values, bit for bit, as the plain loop, and whether they may also use fused
+        multiply-adds (AVX2 and FMA), which round each twiddle product once. */
     bool useWideVectors;
+    bool useFusedMultiplyAdd;
 };
 } // namespace Qel::dsp

@@ -94,6 +94,45 @@ TEST (FFT, MatchesALongDoubleDftForEveryPowerOfTwoUpTo2048)
     }
 }
 
+TEST (FFT, RealForwardAndTheLargerComplexSizesMatchALongDoubleDft)
+{
+    // Odd orders end in a radix-2 stage combined with the radix-4 stage before it, and the real
+    // transform's spectrum is split two bins at a time with one left over at some sizes.
+    for (int order = 1; order <= 13; ++order)
+    {
+        std::unique_ptr<FFT> fft;
+        auto& transform = instanceOfOrder (fft, order);
+        const auto n = 1 << order;
+        auto input = randomValues (n, (unsigned) (100 + order));
+
+        for (auto& v : input)
+            v.im = 0.0;
+
+        std::vector<double> data ((size_t) (2 * n));
+
+        for (int i = 0; i < n; ++i)
+            data[(size_t) i] = input[(size_t) i].re;
+
+        transform.performRealForward (data.data());
+        const auto exact = naiveDft (input, false);
+        EXPECT_LT (maxDistance (reinterpret_cast<const Complex*> (data.data()), exact.data(), n), 1.0e-10)
+            << "real, n " << n;
+
+        if (order >= 12)
+        {
+            const auto complexInput = randomValues (n, (unsigned) order);
+            std::vector<Complex> output ((size_t) n);
+
+            for (const auto inverse : { false, true })
+            {
+                transform.performComplex (complexInput.data(), output.data(), inverse);
+                EXPECT_LT (maxDistance (output.data(), naiveDft (complexInput, inverse).data(), n), 1.0e-10)
+                    << "complex, n " << n << (inverse ? " inverse" : " forward");
+            }
+        }
+    }
+}
+
 TEST (FFT, ForwardThenInverseGivesTheInputBack)
 {
     std::unique_ptr<FFT> fft;

@@ -1,0 +1,190 @@
+#include "ListTesting.h"
+
+using namespace ListTesting;
+using namespace WidgetTesting;
+
+namespace
+{
+/** A list of many items, of which the viewport shows a few columns. */
+class ScrollableListViewTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        makeList (400, 100);
+        list->setScrollBarThickness();
+    }
+
+    /** The cells that are children of the content, by index, in index order. */
+    std::vector<int> cellsInContent() const
+    {
+        std::vector<int> indices;
+
+        for (int i = 0; i < list->getNumCells(); ++i)
+            if (list->getCell (i)->getParentComponent() == &list->getContent())
+                indices.push_back (i);
+
+        return indices;
+    }
+
+    /** The indices of the cells whose bounds meet the viewport's view. */
+    std::vector<int> cellsInView() const
+    {
+        std::vector<int> indices;
+        const auto view = list->getViewport().getViewArea();
+
+        for (int i = 0; i < list->getNumCells(); ++i)
+            if (list->getCell (i)->getBounds().intersects (view))
+                indices.push_back (i);
+
+        return indices;
+    }
+};
+
+TEST_F (ScrollableListViewTest, OnlyTheCellsInViewAreInTheContentWhereverItScrolls)
+{
+    fill (1000);
+    ASSERT_EQ (list->getNumNonEmptyCells(), 1000);
+    ASSERT_GT (list->getColumnCount(), 100);
+
+    const auto rows = list->getRowCount();
+    const auto cellWidth = list->getCellWidth();
+
+    for (const auto x : { 0, cellWidth / 2, 37 * cellWidth + 5, list->getContent().getWidth() })
+    {
+        SCOPED_TRACE (x);
+        list->setViewPosition ({ x, 0 });
+        const auto shown = cellsInContent();
+
+        EXPECT_FALSE (shown.empty());
+        EXPECT_EQ (shown, cellsInView());
+        EXPECT_EQ (list->getContent().getNumChildComponents(), (int) shown.size());
+        EXPECT_LE ((int) shown.size(), rows * (400 / cellWidth + 2));
+    }
+}
+
+TEST_F (ScrollableListViewTest, ScalingTheListKeepsTheContentToTheCellsInView)
+{
+    fill (1000);
+
+    for (const auto scale : { 2.0, 0.5, 1.0 })
+    {
+        SCOPED_TRACE (scale);
+        list->setScale (scale, true);
+        EXPECT_FALSE (cellsInContent().empty());
+        EXPECT_EQ (cellsInContent(), cellsInView());
+    }
+}
+
+TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallListDoes)
+{
+    // Names of one width, so that both lists have the same cell size.
+    const auto fillWith = [this] (int count, int first)
+    {
+        items.clear();
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto* item = items.add (new PickerItem());
+            item->value = first + i;
+            item->numberText = juce::String (first + i).paddedLeft ('0', 3);
+            item->nameText = "Preset " + juce::String (first + i).paddedLeft ('0', 3);
+        }
+
+        list->resetCells (itemPointers());
+    };
+
+    const auto expectSamePictures = [this] (const juce::Image& large, const juce::Image& small)
+    {
+        const juce::Rectangle<int> cellsArea (0, 0, 400, list->getRowCount() * list->getCellHeight());
+        ASSERT_GT (countPixelsNotNear (small, cellsArea, juce::Colours::white), 100) << "the small list shows texts";
+
+        for (int y = cellsArea.getY(); y < cellsArea.getBottom(); ++y)
+            for (int x = cellsArea.getX(); x < cellsArea.getRight(); ++x)
+                ASSERT_EQ (large.getPixelAt (x, y), small.getPixelAt (x, y)) << "at " << x << ", " << y;
+    };
+
+    fillWith (900, 0);
+    const auto rows = list->getRowCount();
+    const auto firstShownColumn = 200;
+    list->setViewPosition ({ firstShownColumn * list->getCellWidth(), 0 });
+    const auto scrolled = paintToImage (*list, juce::Colours::white);
+
+    // Built again, the cells at the start of the view stay in the content and are dressed anew.
+    fillWith (900, 0);
+    fillWith (900, 0);
+    const auto rebuilt = paintToImage (*list, juce::Colours::white);
+
+    fillWith (rows * 4, firstShownColumn * rows);
+    ASSERT_EQ (list->getRowCount(), rows);
+    expectSamePictures (scrolled, paintToImage (*list, juce::Colours::white));
+
+    fillWith (rows * 4, 0);
+    expectSamePictures (rebuilt, paintToImage (*list, juce::Colours::white));
+}
+
+TEST_F (ScrollableListViewTest, SelectingAndMovingFarFromTheViewBringsTheCellIntoTheContent)
+{
+    fill (1000);
+    ASSERT_TRUE (list->selectItemById (900, true));
+    EXPECT_EQ (selection(), std::vector<int> { 900 });
+    EXPECT_EQ (list->getCurrentCellIndex(), 900);
+
+    auto shown = cellsInContent();
+    EXPECT_NE (std::find (shown.begin(), shown.end(), 900), shown.end());
+    EXPECT_EQ (shown, cellsInView());
+
+    // Down runs on into the next column; the selection and the view follow.
+    const auto rows = list->getRowCount();
+
+    for (int step = 0; step < rows; ++step)
+        EXPECT_TRUE (key (juce::KeyPress::downKey));
+
+    EXPECT_EQ (selection(), std::vector<int> { 900 + rows });
+    shown = cellsInContent();
+    EXPECT_NE (std::find (shown.begin(), shown.end(), 900 + rows), shown.end());
+    EXPECT_EQ (shown, cellsInView());
+
+    // A cell handed out far from the view has its fonts and columns, as a shown one has.
+    auto& far = cell (10);
+    EXPECT_EQ (far.getParentComponent(), nullptr);
+    auto& near = cell (900 + rows);
+    EXPECT_EQ (far.getWidth(), near.getWidth());
+    juce::String number, name;
+    far.getTexts (number, name);
+    EXPECT_EQ (name, "Preset 10");
+}
+
+TEST_F (ScrollableListViewTest, SelectAllAndTheSelectionReadEveryCellInOrOutOfView)
+{
+    list->setMultiSelect (true);
+    fill (1000);
+    EXPECT_TRUE (key ('A', juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (list->getNumSelected(), 1000);
+
+    juce::Array<ScrollableListCell*> selected;
+    list->getSelectedCells (selected);
+    ASSERT_EQ (selected.size(), 1000);
+    EXPECT_EQ (selected.getLast()->getValue(), 999);
+    EXPECT_LE (list->getContent().getNumChildComponents(), (int) cellsInView().size());
+}
+
+TEST_F (ScrollableListViewTest, ACellBeingRenamedStaysInTheContentWhenTheViewMovesAway)
+{
+    makeItems (1000);
+
+    for (auto* item : items)
+        item->setNameEditFlag (PickerItem::editable, true);
+
+    list->resetCells (itemPointers());
+    auto& first = cell (0);
+    list->setViewPosition ({ list->getContent().getWidth(), 0 });
+    EXPECT_EQ (first.getParentComponent(), nullptr);
+
+    list->setViewPosition ({ 0, 0 });
+    ASSERT_EQ (first.getParentComponent(), &list->getContent());
+    ASSERT_TRUE (first.showEditor());
+    list->setViewPosition ({ list->getContent().getWidth(), 0 });
+    EXPECT_EQ (first.getParentComponent(), &list->getContent()) << "a cell being renamed keeps its editor";
+}
+} // namespace
