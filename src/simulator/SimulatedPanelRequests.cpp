@@ -63,6 +63,16 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
         case paramKindResult: return true;
 
+        case paramKindCpuLoad:
+        {
+            const auto load = getCpuLoad();
+            std::memcpy (&reply.value, &load, sizeof (load));
+            return true;
+        }
+
+        // Kind 0 on the tempo asks the device to report it again; nothing else is asked so.
+        case 0: return request.a == tempoBlock && request.b == tempoParameter;
+
         case paramKindSceneChannel:
         case paramKindSceneBypass:
         case paramKindGlobalLink:
@@ -158,7 +168,7 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
             break;
     }
 
-    const auto keptAsWritten = ! echoNormalised && keepsRecords (request.a);
+    const auto keptAsWritten = ! echoNormalised && keepsRecordAt (request.a, request.b);
 
     if (defined && ! keptAsWritten)
         stored = juce::jlimit (low, high, stored);
@@ -220,7 +230,7 @@ bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDef
 
 float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
 {
-    if (keepsRecords (block))
+    if (keepsRecordAt (block, parameter))
         return getValue (block, channel, parameter);
 
     SimulatedDefinitions::Definition definition;
@@ -243,6 +253,11 @@ bool SimulatedParameters::keepsRecords (int block) noexcept
 {
     constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
     return std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks);
+}
+
+bool SimulatedParameters::keepsRecordAt (int block, int parameter) noexcept
+{
+    return keepsRecords (block) && ! (block == tempoBlock && parameter == tempoParameter);
 }
 
 void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const
