@@ -168,7 +168,7 @@ public:
 
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
-    EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
+    EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
     PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }

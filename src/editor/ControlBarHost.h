@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AmpInfoPopup;
+class EffectEditorContent;
 
 /**
     What the control bar needs of the window it lives in: which tool panels are in front, the
@@ -40,4 +41,7 @@ public:
 
     /** The amp information popup, or nullptr. */
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
+
+    /** The block editor, whose preset and scene name labels follow the name mask, or nullptr. */
+    virtual EffectEditorContent* getEditorPanel() const = 0;
 };

@@ -616,6 +616,9 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
     }
 
+    if (handleWidgetChange (source))
+        return;
+
     if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
         setControlsEnabled (! isCommPaused());
 }

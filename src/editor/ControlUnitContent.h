@@ -129,6 +129,32 @@ public:
         after the skin's display time. */
     void showBubble (const juce::String& text, juce::Component* target);
 
+    /** While the controls are enabled: the 29 buttons are disabled while one of the five entries
+        is being edited or the amp information popup shows, and enabled otherwise. */
+    void updateEditLock();
+
+    //==============================================================================
+    /** The text entries, for the commands: each opens the entry's inline editor on its text. */
+    void beginPresetNumberEntry();
+    void beginPresetNameEntry();
+    void beginSceneNumberEntry();
+    void beginSceneNameEntry();
+
+    /** Closes every open inline editor of the five entries without applying it. */
+    void cancelTextEntries();
+
+    bool isEditingPresetName() const;
+    bool isEditingPresetNumber() const;
+    bool isEditingSceneNumber() const;
+    bool isEditingSceneName() const;
+
+    /** Opens the menu of the scene picker, the snapshot arrow or the save button and acts on the
+        choice; nothing for another component. */
+    void showPopupMenuFor (juce::Component* component);
+
+    /** True after a first tap, until a second one within 2000 ms sets the tempo. */
+    bool isTapArmed() const noexcept { return tapArmed; }
+
     //==============================================================================
     /** The texts shown, for the window and for tests. */
     juce::String getConnectionText() const;
@@ -156,7 +182,7 @@ public:
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
 
     //==============================================================================
-    void buttonClicked (juce::Button*) override {}
+    void buttonClicked (juce::Button* button) override;
     void buttonStateChanged (juce::Button*) override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
@@ -204,6 +230,14 @@ private:
     juce::String commandTooltip (int commandId) const;
 
     void handleDeviceEvent (int code);
+    bool handleWidgetChange (juce::ChangeBroadcaster* source);
+    void handleTextCommitted (ZibFxReadout& entry);
+    void invoke (int commandId);
+    void stepScene (int step);
+    void tapTempo();
+    void applyNameMask (bool masked);
+    void showRecentPresetsMenu();
+    void toggleAmpInfoPopup();
     void showConnectionImages();
     void setEntryText (ZibFxReadout* entry, const juce::String& text);
     bool isCommPaused() const;
@@ -215,6 +249,9 @@ private:
 
     int tempo = 0, beatPeriodMs = 0;
     juce::uint32 lastBeatTime = 0;
+
+    bool tapArmed = false;
+    juce::uint32 firstTapTime = 0;
 
     struct BubbleStyle
     {

@@ -60,6 +60,7 @@ void KR5ControlUnitContent::refresh()
     updateCpuDisplay (cpuLoad);
     updateTempoLed();
     updateAmpInfoLabels();
+    updateEditLock();
 
     const auto interval = settings != nullptr ? settings->getPanelPollInterval() : 0u;
     const auto panelInFront = host != nullptr && host->isPollingPanelInFront();

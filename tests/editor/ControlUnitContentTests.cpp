@@ -4,6 +4,9 @@
 #include "editor/ControlUnitContent.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorWidgets.h"
+#include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 
 #include <cstring>
@@ -18,10 +21,12 @@ struct BarHost final : public ControlBarHost
     int getEditorBlockId() const override { return editorBlock; }
     bool isGridShowingBlockInfo() const override { return blockInfo; }
     AmpInfoPopup* getAmpInfoPopup() const override { return nullptr; }
+    EffectEditorContent* getEditorPanel() const override { return editor; }
 
     std::set<ToolPanel> shownPanels;
     bool panelInFront = false, blockInfo = false;
     int editorBlock = 0;
+    EffectEditorContent* editor = nullptr;
 };
 
 /** The program's UI texts, for the bar's bubble and CPU box (a singleton is made once per run). */
@@ -92,6 +97,20 @@ protected:
                           {
                               clock.advance (step);
                               bar.refresh();
+                              return condition();
+                          });
+    }
+
+    /** Runs the KR5 device manager's engine, as the main window's tick does, until the condition
+        holds. */
+    template <typename Condition>
+    bool runUntil (Condition&& condition)
+    {
+        return tickUntil ([&]
+                          {
+                              kr5.getEvents().dispatchPendingEvent();
+                              kr5.runOperations (false);
+                              bar.pollRequests();
                               return condition();
                           });
     }
@@ -457,4 +476,272 @@ TEST_F (ControlBarTest, ADroppedLinkClearsTheBar)
     EXPECT_FALSE (bar.areControlsEnabled());
     EXPECT_TRUE (widgets.disconnectedImage->isVisible());
     EXPECT_FALSE (widgets.connectedImage->isVisible());
+}
+
+//==============================================================================
+// What the bar's controls do.
+
+TEST_F (ControlBarTest, TheSceneArrowsStepRoundFromEightToOneAndBack)
+{
+    struct Case
+    {
+        int from;
+        QELDrawableButton* button;
+        int to;
+    };
+
+    const Case cases[] = { { 7, widgets.btnSceneUp.get(), 0 }, { 0, widgets.btnSceneDown.get(), 7 },
+                           { 3, widgets.btnSceneUp.get(), 4 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.from);
+        ASSERT_TRUE (device.frontPanelChangeScene (c.from));
+        setStatus (makeStatus (6, c.from, false, 10.0f));
+        bar.refresh();
+        bar.buttonClicked (c.button);
+        ASSERT_TRUE (runUntil ([this] { return ! kr5.getOperations().changeScene.isRunning(); }));
+        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }), c.to);
+    }
+
+    // Nothing while "Change Scene" runs or without a valid status.
+    ASSERT_TRUE (device.frontPanelChangeScene (2));
+    setStatus (makeStatus (6, 2, false, 10.0f));
+    bar.refresh();
+    kr5.getPresets().startChangeScene (5);
+    bar.buttonClicked (widgets.btnSceneUp.get());
+    ASSERT_TRUE (runUntil ([this] { return ! kr5.getOperations().changeScene.isRunning(); }));
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }), 5);
+
+    kr5.getRecords().invalidateStatus (true);
+    bar.refresh();
+    bar.buttonClicked (widgets.btnSceneDown.get());
+    EXPECT_FALSE (kr5.getOperations().changeScene.isRunning());
+}
+
+TEST_F (ControlBarTest, TwoTapsSetTheTempoAndALateTapOnlyRearms)
+{
+    const auto tap = [this] { widgets.btnTap->sendParamChange (ParamChangeKind::discreteChange, true, 0); };
+    const auto storedTempo = [this]
+    { return device.readParameters ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }); };
+
+    tap();
+    EXPECT_TRUE (bar.isTapArmed());
+    clock.advance (500);
+    tap();
+    EXPECT_FALSE (bar.isTapArmed());
+    ASSERT_TRUE (runUntil ([&] { return storedTempo() == 120.0f && ! kr5.getOperations().setTempo.isRunning(); }))
+        << storedTempo();
+
+    tap();
+    clock.advance (2500);
+    tap();
+    EXPECT_TRUE (bar.isTapArmed()) << "2500 ms later the tap only arms again";
+    clock.advance (400);
+    tap();
+    EXPECT_FALSE (bar.isTapArmed());
+    EXPECT_TRUE (runUntil ([&] { return storedTempo() == 150.0f; })) << storedTempo();
+}
+
+TEST_F (ControlBarTest, CommittedEntriesChangeTheKR5)
+{
+    setStatus (makeStatus (6, 1, false, 10.0f));
+    bar.refresh();
+
+    const auto commit = [] (ZibFxReadout& entry, const juce::String& text)
+    {
+        entry.setEnteredText (text);
+        entry.sendParamChange (ParamChangeKind::typedValue, true, 0);
+    };
+
+    const auto settle = [this] { return runUntil ([this] { return kr5.getRunningOperations().isEmpty(); }); };
+
+    struct SceneCase
+    {
+        const char* text;
+        int scene;
+    };
+
+    for (const auto& c : { SceneCase { "S3", 2 }, SceneCase { "s3", 2 }, SceneCase { "3", 2 }, SceneCase { "S0", 6 } })
+    {
+        SCOPED_TRACE (c.text);
+        ASSERT_TRUE (device.frontPanelChangeScene (6));
+        commit (*widgets.editSceneNumber, c.text);
+        ASSERT_TRUE (settle());
+        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }), c.scene);
+    }
+
+    EXPECT_EQ (bar.getSceneText(), "S02") << "the shown text comes back";
+
+    struct PresetCase
+    {
+        int offset;
+        const char* text;
+        int preset;
+    };
+
+    for (const auto& c : { PresetCase { 1, "1", 0 }, PresetCase { 1, "0", 0 }, PresetCase { 0, "", 0 }, PresetCase { 0, "12", 12 } })
+    {
+        SCOPED_TRACE (c.text);
+        ASSERT_TRUE (device.frontPanelChangePreset (9));
+        settings.setPresetNumberOffset ((juce::uint16) c.offset);
+        commit (*widgets.editPresetNumber, c.text);
+        ASSERT_TRUE (settle());
+        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), c.preset);
+    }
+
+    commit (*widgets.editPresetName, "Lead Tone");
+    ASSERT_TRUE (settle());
+    EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().getName(); }).trimEnd(), "Lead Tone");
+
+    setStatus (makeStatus (12, 4, false, 10.0f));
+    bar.refresh();
+    commit (*widgets.editSceneName, "Solo");
+    ASSERT_TRUE (settle());
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getSceneName (4); }).trimEnd(), "Solo");
+
+    commit (*widgets.editTempo, "120");
+    EXPECT_TRUE (runUntil ([this]
+                            {
+                                return device.readParameters ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }) == 120.0f;
+                            }));
+}
+
+TEST_F (ControlBarTest, AnOpenEntryLocksTheButtonsUntilItCloses)
+{
+    const auto allButtons = [this] (bool enabled)
+    {
+        int matching = 0;
+
+        for (auto* button : widgets.getToolButtons())
+            matching += button->isEnabled() == enabled ? 1 : 0;
+
+        for (auto& button : widgets.btnScene)
+            matching += button->isEnabled() == enabled ? 1 : 0;
+
+        for (auto* button : widgets.getStepButtons())
+            matching += button->isEnabled() == enabled ? 1 : 0;
+
+        return matching == 29;
+    };
+
+    setStatus (makeStatus (6, 1, false, 10.0f));
+    auto* window = new juce::DocumentWindow ("bar", juce::Colours::black, 0);
+    std::unique_ptr<juce::DocumentWindow> owner (window);
+    window->setContentNonOwned (&bar, true);
+    window->addToDesktop (0);
+    window->setVisible (true);
+
+    for (auto* entry : widgets.getEntries())
+    {
+        SCOPED_TRACE (entry->getName());
+        bar.refresh();
+        ASSERT_TRUE (allButtons (true));
+        entry->showTextEditor();
+        ASSERT_TRUE (entry->isEditing());
+        bar.refresh();
+        EXPECT_TRUE (allButtons (false));
+        EXPECT_TRUE (entry->isEnabled()) << "the entries stay";
+        bar.cancelTextEntries();
+        EXPECT_FALSE (entry->isEditing());
+        bar.refresh();
+        EXPECT_TRUE (allButtons (true));
+    }
+
+    EXPECT_FALSE (bar.isEditingPresetName());
+    bar.beginPresetNameEntry();
+    EXPECT_TRUE (bar.isEditingPresetName());
+    post (DeviceEvent::changeSceneStarted);
+    bar.cancelTextEntries();
+    bar.refresh();
+    EXPECT_TRUE (allButtons (false)) << "the lock does nothing while the controls are disabled";
+    window->clearContentComponent();
+}
+
+TEST_F (ControlBarTest, TheMenusOfTheSceneSnapshotAndSaveButtons)
+{
+    ScriptedMenuRunner menus;
+    setStatus (makeStatus (6, 1, false, 10.0f));
+    bar.refresh();
+
+    bar.buttonClicked (widgets.btnScenePicker.get());
+    ASSERT_EQ (menus.shownMenus.size(), 1u);
+    std::vector<std::pair<int, int>> sceneMenu;
+
+    for (auto& entry : menus.shownMenus[0])
+        if (! entry.separator)
+            sceneMenu.emplace_back (entry.depth, entry.id);
+
+    std::vector<std::pair<int, int>> expected;
+
+    for (int id = 1109; id <= 1116; ++id)
+        expected.emplace_back (0, id);
+
+    expected.emplace_back (0, 1611);
+    expected.emplace_back (0, 0); // "Copy"
+
+    for (int id = 2480; id <= 2489; ++id)
+        expected.emplace_back (1, id);
+
+    expected.emplace_back (0, 0); // "Swap"
+
+    for (int id = 1603; id <= 1610; ++id)
+        expected.emplace_back (1, id);
+
+    EXPECT_EQ (sceneMenu, expected);
+
+    widgets.btnSave->sendParamChange (ParamChangeKind::contextMenu, true, 0);
+    ASSERT_EQ (menus.shownMenus.size(), 2u);
+    ASSERT_EQ (menus.shownMenus[1].size(), 2u);
+    EXPECT_EQ (menus.shownMenus[1][0].id, 1119);
+    EXPECT_EQ (menus.shownMenus[1][1].id, 1102);
+    EXPECT_FALSE (kr5.getOperations().savePreset.isRunning()) << "a right click does not save";
+
+    widgets.labelSnapshotArrow->sendParamChange (ParamChangeKind::click, true, 0);
+    ASSERT_EQ (menus.shownMenus.size(), 3u);
+    EXPECT_EQ (menus.shownMenus[2].front().id, 1900);
+    EXPECT_EQ (menus.shownMenus[2].back().id, 1901);
+
+    // Ctrl+click on the preset picker: nothing with an empty list, else the recent presets.
+    kr5.getNames().clearRecentPresets();
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    bar.buttonClicked (widgets.btnPresetPicker.get());
+    EXPECT_EQ (menus.shownMenus.size(), 3u) << "no menu for an empty list";
+
+    kr5.getNames().getRecentPresets().addPreset (17, "Crunch");
+    menus.answer = (17 << 16) | 2545;
+    bar.buttonClicked (widgets.btnPresetPicker.get());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    ASSERT_EQ (menus.shownMenus.size(), 4u);
+    EXPECT_TRUE (runUntil ([this]
+                           { return device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }) == 17; }));
+}
+
+TEST_F (ControlBarTest, TheNameMaskGoesToTheBarsNamesAndTheEditorsLabels)
+{
+    KR5EffectEditorContent editor { nullptr, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
+    host.editor = &editor;
+    const auto& labels = editor.getWidgets();
+    ASSERT_NE (labels.labelPresetName, nullptr);
+
+    const auto masked = [&] (bool expected)
+    {
+        auto matching = (widgets.editPresetName->isCharMaskEnabled() == expected ? 1 : 0)
+                        + (widgets.editSceneName->isCharMaskEnabled() == expected ? 1 : 0)
+                        + (labels.labelPresetName->isCharMaskEnabled() == expected ? 1 : 0);
+
+        for (auto& label : labels.labelSceneName)
+            matching += label->isCharMaskEnabled() == expected ? 1 : 0;
+
+        return matching == 11;
+    };
+
+    ASSERT_TRUE (masked (false));
+
+    for (auto state : { true, true, false })
+    {
+        widgets.btnKwMasking->setToggleState (state, juce::dontSendNotification);
+        widgets.btnKwMasking->sendParamChange (ParamChangeKind::discreteChange, true, state ? 1 : 0);
+        EXPECT_TRUE (masked (state)) << state;
+    }
 }
