@@ -2,7 +2,9 @@
 //   kr5_control_bar_shots [FOLDER]
 // writes controlbar-connected.png (preset 3, which runs both amps), controlbar-cpu-warning.png
 // (a load of 90 %), controlbar-cpu-overload.png (a preset over the limit) and
-// controlbar-disconnected.png (the link dropped), each also drawn at twice the size as ...-2x.png,
+// controlbar-disconnected.png (the link dropped), controlbar-entry-open.png (the preset name's
+// inline editor open), controlbar-name-mask.png (the name mask on) and controlbar-scene-menu.png
+// (the scene picker's menu open, drawn over the bar), each also drawn at twice the size as ...-2x.png,
 // to the folder ("gallery" in the build folder by default). Needs a display (run it under
 // xvfb-run on a headless machine); the program's settings are read and written as when it runs.
 
@@ -10,50 +12,52 @@
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
+#include "commands/Ded3CommandTarget.h"
+#include "commands/menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "ShotWriting.h"
 #include "platform/gui/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
+#include "widgets/TablePopupMenus.h"
 
 #include <functional>
 #include <iostream>
 
 namespace
 {
+using ShotWriting::runUntil;
+using ShotWriting::writeSnapshots;
+
 constexpr int dualAmpPreset = 3;
 
-/** Runs the message loop until the condition holds; false when it does not within the time. */
-bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
+/** Writes NAME.png and NAME-2x.png of the bar with the open popup menu drawn over it where it
+    shows on the screen. */
+bool writeMenuSnapshots (juce::Component& bar, juce::Component& menuWindow, const juce::File& folder, const juce::String& name)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto menuArea = bar.getLocalArea (nullptr, menuWindow.getScreenBounds());
+    const auto area = bar.getLocalBounds().getUnion (menuArea);
 
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= giveUp)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
-/** Writes NAME.png at the window's scale and NAME-2x.png at twice that. */
-bool writeSnapshots (juce::Component& bar, const juce::File& folder, const juce::String& name)
-{
     for (const auto scale : { 1.0f, 2.0f })
     {
-        const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, scale);
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) area.getWidth() * scale),
+                           juce::roundToInt ((float) area.getHeight() * scale), true);
+        {
+            juce::Graphics g (image);
+            g.drawImageAt (bar.createComponentSnapshot (bar.getLocalBounds(), true, scale),
+                           juce::roundToInt ((float) -area.getX() * scale), juce::roundToInt ((float) -area.getY() * scale));
+            g.drawImageAt (menuWindow.createComponentSnapshot (menuWindow.getLocalBounds(), true, scale),
+                           juce::roundToInt ((float) (menuArea.getX() - area.getX()) * scale),
+                           juce::roundToInt ((float) (menuArea.getY() - area.getY()) * scale));
+        }
+
         const auto file = folder.getChildFile (name + (scale > 1.0f ? "-2x.png" : ".png"));
         file.deleteFile();
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat png;
 
         if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-        {
-            std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return false;
-        }
 
         std::cout << "wrote " << file.getFullPathName() << "\n";
     }
@@ -119,6 +123,46 @@ int main (int argc, char* argv[])
         std::cerr << "shown: " << bar.getPresetNumberText() << " | " << widgets.labelInfoAmp1->getText() << " | "
                   << widgets.labelInfoAmp2->getText() << " | " << bar.getTempoText() << " | "
                   << (bar.areControlsEnabled() ? "enabled" : "disabled") << "\n";
+
+    if (ok)
+    {
+        bar.beginPresetNameEntry();
+        ok = shoot (bar, folder, "controlbar-entry-open", [&] { return bar.isEditingPresetName(); },
+                    "the preset name's editor did not open");
+        bar.cancelTextEntries();
+    }
+
+    if (ok)
+    {
+        widgets.btnKwMasking->setToggleState (true, juce::dontSendNotification);
+        widgets.btnKwMasking->sendParamChange (ParamChangeKind::discreteChange, true, 1);
+        ok = shoot (bar, folder, "controlbar-name-mask", [&] { return widgets.editPresetName->isCharMaskEnabled(); },
+                    "the name mask did not turn on");
+        widgets.btnKwMasking->setToggleState (false, juce::dontSendNotification);
+        widgets.btnKwMasking->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    }
+
+    if (ok)
+    {
+        // The scene picker's menu, shown without waiting so that it can be drawn while open.
+        juce::PopupMenu menu;
+        auto* target = app->getCommandTarget();
+        buildPopupMenuFromTable (menu, CommandTables::sceneCommands(), target != nullptr ? target->getCommandManager() : nullptr);
+        const auto before = juce::Desktop::getInstance().getNumComponents();
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (widgets.btnScenePicker.get()));
+        runUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > before; }, 3000);
+        runUntil ([] { return false; }, 300);
+        auto* menuWindow = juce::Desktop::getInstance().getNumComponents() > before
+                               ? juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1)
+                               : nullptr;
+        ok = menuWindow != nullptr && writeMenuSnapshots (bar, *menuWindow, folder, "controlbar-scene-menu");
+
+        if (! ok)
+            std::cerr << "the scene menu did not open\n";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        runUntil ([] { return false; }, 200);
+    }
 
     if (ok)
     {

@@ -110,6 +110,7 @@ ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Service
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     updateCpuDisplay (0.0f);
+    showConnectionImages();
     setConnectedDeviceText (true, {});
     updateToolButtons();
     setControlsEnabled (false);

@@ -112,7 +112,8 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 
         case paramKindObjectValue:
-            if (! hasBlock (request.a))
+            // The global settings count their changes too.
+            if (! hasBlock (request.a) && ! isGlobalBlock (request.a))
                 return false;
 
             reply.value = (juce::uint32) getChangeCounter (request.a);

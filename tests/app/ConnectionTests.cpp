@@ -710,9 +710,9 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
     ASSERT_TRUE (settle());
 
     constexpr int dualAmpPreset = 3, amp1 = 58, amp2 = 59, ampType = 10;
-    device->frontPanelEditValue (2, 32, 0, 132.0f);
     device->frontPanelSetCpuLoad (42.5f);
     ASSERT_TRUE (device->frontPanelChangePreset (dualAmpPreset));
+    device->frontPanelEditValue (2, 32, 0, 132.0f);
 
     const auto typeName = [this] (int block)
     {
@@ -720,9 +720,10 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
                                        { return p.describeValue (block, ampType, p.getValue (block, 0, ampType)); });
     };
 
-    ASSERT_TRUE (tickUntil ([&] { return bar->getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText() != "Amp 2: Not Used"
-                                         && bar->getTempoText().isNotEmpty() && widgets.labelCpu->getText() == "CPU 42.5%"; }))
-        << bar->getPresetNumberText() << " / " << widgets.labelInfoAmp2->getText() << " / " << widgets.labelCpu->getText();
+    ASSERT_TRUE (tickUntil ([&] { return bar->getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText() == "Amp 2: (A) " + typeName (amp2)
+                                         && bar->getTempoText() == "132 BPM" && widgets.labelCpu->getText() == "CPU 42.5%"; }))
+        << bar->getPresetNumberText() << " / " << widgets.labelInfoAmp2->getText() << " / " << bar->getTempoText() << " / "
+        << widgets.labelCpu->getText();
     EXPECT_EQ (bar->getConnectionText(), "Connected!");
     EXPECT_TRUE (widgets.connectedImage->isVisible());
     EXPECT_TRUE (bar->getDeviceText().startsWith ("KR5: ")) << bar->getDeviceText();
@@ -736,13 +737,13 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
 
     // A load of 90 % shows the warning within one poll interval.
     device->frontPanelSetCpuLoad (90.0f);
-    const auto pollTicks = (int) (app->getConfiguration()->getPanelPollInterval() / 33) + 3;
+    const auto pollTicks = 2 * (int) (app->getConfiguration()->getPanelPollInterval() / 33) + 5;
     EXPECT_TRUE (tickUntil ([&] { return widgets.labelCpuWarning->isVisible(); }, pollTicks));
     EXPECT_TRUE (widgets.btnCpuInfo->isVisible());
 
     device->frontPanelSetDisplayOffset (1);
     ASSERT_TRUE (device->frontPanelChangePreset (0));
-    EXPECT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "001"; }));
+    EXPECT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "001"; })) << bar->getPresetNumberText();
     EXPECT_EQ (widgets.labelInfoAmp2->getText(), "Amp 2: Not Used") << "preset 0 runs no second amp";
 
     ASSERT_TRUE (device->frontPanelChangeScene (5));

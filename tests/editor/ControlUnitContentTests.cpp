@@ -1,3 +1,4 @@
+#include "commands/Ded3CommandTarget.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/ControlBarHost.h"
@@ -743,5 +744,55 @@ TEST_F (ControlBarTest, TheNameMaskGoesToTheBarsNamesAndTheEditorsLabels)
         widgets.btnKwMasking->setToggleState (state, juce::dontSendNotification);
         widgets.btnKwMasking->sendParamChange (ParamChangeKind::discreteChange, true, state ? 1 : 0);
         EXPECT_TRUE (masked (state)) << state;
+    }
+}
+
+TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
+{
+    // The commands the bar invokes are not built yet: each says "Coming soon." under its name.
+    auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
+    ASSERT_NE (target, nullptr);
+    const auto invokedName = [this] { return prompts.shown.size() == 1 ? prompts.shown[0].prompt.title : juce::String ("-"); };
+    const auto nameOf = [target] (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target->getCommandInfo (id, info);
+        return info.shortName;
+    };
+
+    std::vector<std::pair<QELPaintedButton*, int>> painted {
+        { widgets.btnTuner.get(), 1301 },        { widgets.btnSnapshot.get(), 1000 },   { widgets.btnSave.get(), 1118 },
+        { widgets.btnControllers.get(), 2404 },  { widgets.btnQuickBuild.get(), 2405 }, { widgets.btnBlockInfo.get(), 2512 },
+        { widgets.btnSetup.get(), 2403 },        { widgets.btnPerform.get(), 2514 },    { widgets.btnFootControl.get(), 2406 },
+        { widgets.btnSceneManager.get(), 2407 }, { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
+    };
+
+    for (int scene = 0; scene < 8; ++scene)
+        painted.emplace_back (widgets.btnScene[(size_t) scene].get(), 1109 + scene);
+
+    for (auto [button, id] : painted)
+    {
+        SCOPED_TRACE (id);
+        prompts.shown.clear();
+
+        for (auto kind : { 0, 1, 3, 4, 9, 11 })
+            button->sendParamChange (kind, true, 0);
+
+        EXPECT_TRUE (prompts.shown.empty()) << "other kinds do nothing";
+        button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+        EXPECT_EQ (invokedName(), nameOf (id));
+        EXPECT_TRUE (prompts.shown.empty() || prompts.shown[0].prompt.text == "Coming soon.");
+    }
+
+    const std::pair<QELDrawableButton*, int> drawable[] { { widgets.btnPresetUp.get(), 1123 },
+                                                          { widgets.btnPresetDown.get(), 1124 },
+                                                          { widgets.btnPresetPicker.get(), 1117 } };
+
+    for (auto [button, id] : drawable)
+    {
+        SCOPED_TRACE (id);
+        prompts.shown.clear();
+        bar.buttonClicked (button);
+        EXPECT_EQ (invokedName(), nameOf (id));
     }
 }
