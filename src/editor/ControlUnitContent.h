@@ -307,7 +307,7 @@ public:
     float getCpuLoad() const noexcept { return cpuLoad; }
 
 private:
-    void takeStatus (juce::uint32 now);
+    void takeStatus();
     void poll (juce::uint32 now);
 
     TrackedValue cpuRequest;

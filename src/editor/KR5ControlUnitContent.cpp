@@ -53,7 +53,7 @@ void KR5ControlUnitContent::refresh()
 {
     const auto now = MillisecondClock::getMilliseconds();
 
-    takeStatus (now);
+    takeStatus();
     updatePresetDisplay();
     updateSceneButtons();
     updateToolButtons();
@@ -71,7 +71,7 @@ void KR5ControlUnitContent::refresh()
     pollRequests();
 }
 
-void KR5ControlUnitContent::takeStatus (juce::uint32)
+void KR5ControlUnitContent::takeStatus()
 {
     PresetStatus latest;
 
@@ -96,11 +96,16 @@ void KR5ControlUnitContent::takeStatus (juce::uint32)
     {
         cpuLoad = latest.getCpuLoad();
 
-        if (amp1Cell != -1)
-            devices->getCapabilities().sendBlockQuery (amp1Block);
+        // The block queries go through the manager's own replies, which a running operation
+        // reads as its own: they wait until none runs (the reply is not used).
+        if (devices->getRunningOperations().isEmpty())
+        {
+            if (amp1Cell != -1)
+                devices->getCapabilities().sendBlockQuery (amp1Block);
 
-        if (amp2Cell != -1)
-            devices->getCapabilities().sendBlockQuery (amp2Block);
+            if (amp2Cell != -1)
+                devices->getCapabilities().sendBlockQuery (amp2Block);
+        }
 
         // Asks the device to report the tempo of the new scene; the reply is not used.
         setParameter (ParamEdit { controlBlock, tempoParameter, 0, 0.0f }, false, nullptr);

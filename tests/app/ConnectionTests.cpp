@@ -735,10 +735,25 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
     EXPECT_EQ (bar->getTempoText(), "132 BPM");
     EXPECT_EQ (bar->getTempo(), 132);
 
-    // A load of 90 % shows the warning within one poll interval.
+    // A load of 90 % shows the warning with the answer to the next CPU request (or to the one
+    // already on its way).
+    const auto cpuRequests = [this]
+    {
+        int count = 0;
+
+        for (auto& message : device->getRequestLog())
+        {
+            ParamMessage parsed;
+            count += parseParamMessage (message, parsed) && parsed.kind == paramKindCpuLoad ? 1 : 0;
+        }
+
+        return count;
+    };
+
+    const auto before = cpuRequests();
     device->frontPanelSetCpuLoad (90.0f);
-    const auto pollTicks = 2 * (int) (app->getConfiguration()->getPanelPollInterval() / 33) + 5;
-    EXPECT_TRUE (tickUntil ([&] { return widgets.labelCpuWarning->isVisible(); }, pollTicks));
+    EXPECT_TRUE (tickUntil ([&] { return widgets.labelCpuWarning->isVisible(); }));
+    EXPECT_LE (cpuRequests() - before, 2);
     EXPECT_TRUE (widgets.btnCpuInfo->isVisible());
 
     device->frontPanelSetDisplayOffset (1);
