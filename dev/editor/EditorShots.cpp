@@ -18,6 +18,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
+#include "ShotWriting.h"
 #include "platform/gui/X11Atoms.h"
 #include "widgets/QELPaintedButton.h"
 
@@ -26,46 +27,11 @@
 
 namespace
 {
+using ShotWriting::runUntil;
+using ShotWriting::writeSnapshots;
+
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
 
-/** Runs the message loop until the condition holds; false when it does not within the time. */
-bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
-{
-    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= giveUp)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
-/** Writes NAME.png at the window's scale and NAME-2x.png at twice that. */
-bool writeSnapshots (juce::Component& content, const juce::File& folder, const juce::String& name)
-{
-    for (const auto scale : { 1.0f, 2.0f })
-    {
-        const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
-        const auto file = folder.getChildFile (name + (scale > 1.0f ? "-2x.png" : ".png"));
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-
-        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-        {
-            std::cerr << "cannot write " << file.getFullPathName() << "\n";
-            return false;
-        }
-
-        std::cout << "wrote " << file.getFullPathName() << "\n";
-    }
-
-    return true;
-}
 } // namespace
 
 int main (int argc, char* argv[])

@@ -251,7 +251,7 @@ void MainContentComponent::createPanels()
     // The bubble points at the middle of the top edge: only below it is there room, also in a low window.
     bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
 
-    createChildAs<KR5ControlUnitContent> (*this, controlBar, true);
+    createChildAs<KR5ControlUnitContent> (*this, controlBar, true, this);
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
     createChild (*this, gridPanel, true, editorPanel.get());
     createChild (*this, quickBuildPanel, false);
@@ -297,6 +297,7 @@ void MainContentComponent::connectPanels()
     mainWindow.addChangeListener (controlBar.get());
     mainWindow.addChangeListener (gridPanel.get());
     gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
+    controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
     modifierDialog->addChangeListener (editorPanel.get());
     browserChooser->addChangeListener (manageDialog.get());
@@ -642,6 +643,28 @@ bool MainContentComponent::isManagerVisible() const
 bool MainContentComponent::isPerformPanelVisible() const
 {
     return performCtrlsPanel != nullptr && performCtrlsPanel->isVisible();
+}
+
+bool MainContentComponent::isToolPanelShown (ToolPanel panel) const
+{
+    const auto shows = [] (const juce::Component* component) { return component != nullptr && component->isVisible(); };
+
+    switch (panel)
+    {
+        case ToolPanel::quickBuild: return shows (quickBuildPanel.get());
+        case ToolPanel::performance: return shows (performCtrlsPanel.get());
+        case ToolPanel::footControl: return shows (kwSwitchEditor.get());
+        case ToolPanel::perPresetSwitch: return shows (ppSwitchEditor.get());
+        case ToolPanel::sceneManager: return shows (sceneManagerPanel.get());
+        case ToolPanel::setLists: return shows (songSetListDlg.get());
+    }
+
+    return false;
+}
+
+bool MainContentComponent::isGridShowingBlockInfo() const
+{
+    return gridPanel != nullptr && gridPanel->isBlockInfoShown();
 }
 
 int MainContentComponent::getEditorBlockId() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandContent.h"
+#include "editor/ControlBarHost.h"
 #include "editor/EffectEditorHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -56,6 +57,7 @@ class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
                                    public CommandContent,
                                    public EffectEditorHost,
+                                   public ControlBarHost,
                                    private juce::AsyncUpdater
 {
 public:
@@ -114,6 +116,12 @@ public:
     bool isManagerVisible() const override;
     bool isPerformPanelVisible() const override;
     int getEditorBlockId() const override;
+
+    //==============================================================================
+    // What the control bar reads of the content.
+    bool isToolPanelShown (ToolPanel panel) const override;
+    bool isPollingPanelInFront() const override { return getVisiblePanel() != nullptr; }
+    bool isGridShowingBlockInfo() const override;
     bool getSelectedCell (int& row, int& column) const override;
 
     /** The block editor keeps no library list yet, so no entry is ever selected. */
@@ -173,7 +181,7 @@ public:
 
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
-    EffectEditorContent* getEditorPanel() const noexcept { return editorPanel.get(); }
+    EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
     PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
@@ -185,7 +193,7 @@ public:
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept { return blockLibrarySaveDlg.get(); }
     QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuildPanel.get(); }
     Ded3DeviceEnumerator* getDeviceSearchDialog() const noexcept { return deviceSearchDialog.get(); }
-    AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
+    AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     ZibChangeWindow* getExchangeWindow() const noexcept { return exchangeWindow.get(); }
     KR5KwSwitchEditor* getKwSwitchEditor() const noexcept { return kwSwitchEditor.get(); }
     KwDevicesDlg* getKwDevicesDlg() const noexcept { return kwDevicesDlg.get(); }

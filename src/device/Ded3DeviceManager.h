@@ -98,6 +98,9 @@ public:
     BlockStarters& getBlocks() const noexcept { return *blocks; }
     SwitchStarters& getSwitches() const noexcept { return *switches; }
 
+    /** Whether the product has a second amp block (id 59) that the control bar summarises. */
+    virtual bool hasSecondAmp() const { return false; }
+
     //==============================================================================
     /** The operations of the catalogue. */
     DeviceOperations& getOperations() noexcept { return operations; }

@@ -29,6 +29,9 @@ public:
         identity of cached effect definitions compared. */
     int getFirmwareIdentityGate() const;
 
+    /** The KR5 has a second amp, block 59. */
+    bool hasSecondAmp() const override { return true; }
+
 protected:
     /** A new KR5DeviceManagerThread for the connected device. */
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String& threadName) override;

@@ -1,5 +1,7 @@
 #include "PresetStatus.h"
 
+#include <cstring>
+
 bool PresetStatus::setFromData (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes != size)
@@ -71,4 +73,11 @@ juce::String PresetStatus::readName (size_t offset) const
     }
 
     return name;
+}
+
+float PresetStatus::getCpuLoad() const noexcept
+{
+    float load = 0.0f;
+    std::memcpy (&load, bytes.data() + volatileOffset, sizeof (load));
+    return load;
 }

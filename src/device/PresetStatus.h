@@ -37,6 +37,10 @@ public:
     /** The current scene, 0-based. */
     int getScene() const noexcept { return readInt (8); }
 
+    /** The processor load in percent that the device reports in bytes 12-15 (a float);
+        negative once the preset exceeds the device's limit. */
+    float getCpuLoad() const noexcept;
+
     juce::String getPresetName() const;
 
     /** The name of a scene 0-7; empty for any other number. */

@@ -15,6 +15,9 @@ public:
     /** A hidden popup without a place. */
     AmpInfoPopup();
 
+    /** Takes the connected device's model for the popup's requests. */
+    void updateDeviceInfo();
+
     /** The per-tick poll while shown; services its device requests. */
     void pollDevice() { pollRequests(); }
 

@@ -1,17 +1,20 @@
 #include "ControlUnitContent.h"
 
+#include "AmpInfoPopup.h"
+#include "ControlBarHost.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
+#include "effects/factory/ControlManager.h"
+#include "effects/KR5EffectManager.h"
+#include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "shell/LanguageTextFile.h"
+#include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
 
 namespace
 {
-constexpr juce::uint32 barColour = 0xff1e1e1e;
-constexpr juce::uint32 textColour = 0xffe0e0e0;
-constexpr juce::uint32 dimTextColour = 0xff9a9a9a;
-constexpr juce::uint32 editedColour = 0xffffb347;
-
 namespace Event = DeviceEvent;
 
 /** Start events that disable the bar's controls until their operation ends. */
@@ -38,40 +41,86 @@ constexpr int enablingEvents[] = { Event::operationFailed, Event::initialization
 /** End events after which the next refresh takes the status as new. */
 constexpr int statusResetEvents[] = { Event::pastePresetEnded, Event::swapScenesEnded };
 
-void styleLabel (juce::Label& label, float height, juce::uint32 colour)
+/** The commands whose tooltips the bar's widgets show. */
+enum TooltipCommand
 {
-    label.setFont (juce::Font (height));
-    label.setColour (juce::Label::textColourId, juce::Colour (colour));
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setInterceptsMouseClicks (false, false);
+    noCommand = 0,
+    saveSnapshotCommand = 1000,
+    renamePresetCommand = 1108,
+    savePresetCommand = 1118,
+    presetNumberCommand = 1122,
+    nextPresetCommand = 1123,
+    previousPresetCommand = 1124,
+    tunerCommand = 1301,
+    renameSceneCommand = 2401,
+    sceneNumberCommand = 2402,
+    quickBuildCommand = 2405,
+    blockInformationCommand = 2512
+};
+
+constexpr int maxNameLength = 31, maxPresetDigits = 4, maxSceneChars = 3, maxTempoDigits = 3;
+constexpr int performanceBlock = 201;
+
+void setVisibleIfAny (juce::Component* component, bool shouldBeVisible)
+{
+    if (component != nullptr)
+        component->setVisible (shouldBeVisible);
+}
+
+void setLabelText (QELLabelComponent* label, const juce::String& text)
+{
+    if (label != nullptr)
+        label->setText (text, juce::dontSendNotification);
+}
+
+juce::String textOf (const QELLabelComponent* label)
+{
+    return label != nullptr ? label->getText() : juce::String();
+}
+
+juce::String textOf (const ZibFxReadout* entry)
+{
+    return entry != nullptr ? entry->getValueText() : juce::String();
 }
 } // namespace
 
-ControlUnitContent::ControlUnitContent()
-    : devices (KR5DeviceManager::getInstanceWithoutCreating()),
-      settings (KR5GlobalConfiguration::getInstanceWithoutCreating())
+ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse)
+    : ControlUnitContent (hostToUse, Services { MidiProcessing::getInstanceWithoutCreating(),
+                                                KR5EffectManager::getInstanceWithoutCreating(),
+                                                KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                                                KR5DeviceManager::getInstanceWithoutCreating() })
 {
-    setBounds (designX, designY, designWidth, designHeight);
+}
+
+ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Services& deviceServices)
+    : Z3ComponentComm (deviceServices),
+      host (hostToUse),
+      devices (deviceServices.devices),
+      settings (deviceServices.settings),
+      commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
+      texts (LanguageTextFile::getInstanceWithoutCreating()),
+      skin (KR5SkinManager::getInstanceWithoutCreating())
+{
+    status.clear();
+    readSkin();
+
     setUnscaledBounds (designX, designY, designWidth, designHeight);
+    setBounds (designX, designY, designWidth, designHeight);
+    addChildComponent (bubble);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
-    styleLabel (connectionLabel, 16.0f, dimTextColour);
-    styleLabel (deviceLabel, 16.0f, dimTextColour);
-    styleLabel (presetNumberLabel, 40.0f, textColour);
-    styleLabel (presetNameLabel, 40.0f, textColour);
-    styleLabel (sceneLabel, 20.0f, textColour);
-    styleLabel (editedLabel, 16.0f, editedColour);
-    editedLabel.setText ("EDITED", juce::dontSendNotification);
-    connectionLabel.setText ("Disconnected!", juce::dontSendNotification);
-
-    for (auto* label : { &connectionLabel, &deviceLabel, &presetNumberLabel, &presetNameLabel, &sceneLabel })
-        addAndMakeVisible (label);
-
-    addChildComponent (editedLabel);
+    updateCpuDisplay (0.0f);
+    showConnectionImages();
+    setConnectedDeviceText (true, {});
+    updateToolButtons();
     setControlsEnabled (false);
 }
 
 ControlUnitContent::~ControlUnitContent()
 {
+    if (menuBar != nullptr)
+        menuBar->setModel (nullptr);
+
     menuBar.reset();
 
     if (menuBarModel != nullptr)
@@ -88,13 +137,551 @@ void ControlUnitContent::setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> mode
 
     menuBarModel->rebuildAllMenus();
 
-    if (auto* target = Ded3CommandTarget::getInstanceWithoutCreating())
-        if (auto* commandManager = target->getCommandManager())
+    if (commandTarget != nullptr)
+        if (auto* commandManager = commandTarget->getCommandManager())
             menuBarModel->setApplicationCommandManagerToWatch (commandManager);
 
     menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
     menuBar->setBounds (menuBarModel->getMenuBarBounds());
     addAndMakeVisible (*menuBar);
+}
+
+void ControlUnitContent::setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readFlag)
+{
+    commStateSource = window;
+    readCommStateFlag = std::move (readFlag);
+}
+
+//==============================================================================
+void ControlUnitContent::readSkin()
+{
+    auto* section = skin != nullptr ? skin->getSection ("ControlUnitSkin") : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    for (auto* element : section->getChildWithTagNameIterator ("Widget"))
+        readWidget (*element);
+
+    // The snapshot arrow sits right behind the snapshot button, the save LED inside the save button.
+    if (widgets.labelSnapshotArrow != nullptr && widgets.btnSnapshot != nullptr)
+        widgets.labelSnapshotArrow->toBehind (widgets.btnSnapshot.get());
+
+    if (widgets.ledSave != nullptr && widgets.btnSave != nullptr)
+        widgets.btnSave->addAndMakeVisible (*widgets.ledSave);
+}
+
+juce::String ControlUnitContent::commandTooltip (int commandId) const
+{
+    return commandTarget != nullptr && commandId != noCommand ? buildCommandTooltip (*commandTarget, commandId) : juce::String();
+}
+
+std::unique_ptr<QELLabelComponent> ControlUnitContent::makeLabel (const juce::XmlElement& element, bool visible)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skin, &element, style);
+    auto label = QELLabelComponent::createFromProps (style);
+    label->setName (element.getStringAttribute ("name"));
+
+    if (visible)
+        addAndMakeVisible (*label);
+    else
+        addChildComponent (*label);
+
+    return label;
+}
+
+std::unique_ptr<QELPaintedButton> ControlUnitContent::makePaintedButton (const juce::XmlElement& element, int tooltipCommand,
+                                                                         bool visible)
+{
+    auto button = QELPaintedButton::createFromSkin (skin, &element, false);
+
+    if (button == nullptr)
+        return nullptr;
+
+    button->setName (element.getStringAttribute ("name"));
+
+    if (const auto tooltip = commandTooltip (tooltipCommand); tooltip.isNotEmpty())
+        button->setTooltip (tooltip);
+
+    button->addChangeListener (this);
+
+    if (visible)
+        addAndMakeVisible (*button);
+    else
+        addChildComponent (*button);
+
+    return button;
+}
+
+std::unique_ptr<QELDrawableButton> ControlUnitContent::makeDrawableButton (const juce::XmlElement& element, int tooltipCommand)
+{
+    auto button = QELDrawableButton::createFromSkin (skin, &element, element.getStringAttribute ("name"), this, false);
+
+    if (button == nullptr)
+        return nullptr;
+
+    button->setWantsKeyboardFocus (false);
+
+    if (const auto tooltip = commandTooltip (tooltipCommand); tooltip.isNotEmpty())
+        button->setTooltip (tooltip);
+
+    addAndMakeVisible (*button);
+    return button;
+}
+
+std::unique_ptr<ZibFxReadout> ControlUnitContent::makeEntry (const juce::XmlElement& element, int tooltipCommand,
+                                                             int maxLength, const juce::String& allowedCharacters)
+{
+    auto entry = ZibFxReadout::createFromSkin (skin, &element, element.getStringAttribute ("name"), this);
+
+    if (entry == nullptr)
+        return nullptr;
+
+    if (const auto tooltip = commandTooltip (tooltipCommand); tooltip.isNotEmpty())
+        entry->setTooltip (tooltip);
+
+    entry->setInputRestrictions (maxLength, allowedCharacters);
+    addAndMakeVisible (*entry);
+    return entry;
+}
+
+std::unique_ptr<juce::Drawable> ControlUnitContent::makeImage (const juce::XmlElement& element, bool visible)
+{
+    auto* controls = KR5ControlManager::getInstanceWithoutCreating();
+    auto image = controls != nullptr ? controls->createSkinImage (element) : nullptr;
+
+    if (image == nullptr)
+        return nullptr;
+
+    if (visible)
+        addAndMakeVisible (*image);
+    else
+        addChildComponent (*image);
+
+    return image;
+}
+
+void ControlUnitContent::readWidget (const juce::XmlElement& element)
+{
+    const auto name = element.getStringAttribute ("name");
+    const auto printable = ZibFxReadoutProperties::printableAscii();
+    auto& w = widgets;
+
+    const std::pair<const char*, std::unique_ptr<QELPaintedButton>*> plainButtons[] = {
+        { "btnTap", &w.btnTap },           { "btnControllers", &w.btnControllers }, { "btnSetup", &w.btnSetup },
+        { "btnPerform", &w.btnPerform },   { "btnPerPresetKw", &w.btnPerPresetKw }, { "btnSetlists", &w.btnSetlists },
+        { "btnFootControl", &w.btnFootControl }, { "btnSceneManager", &w.btnSceneManager }
+    };
+
+    for (const auto& [buttonName, slot] : plainButtons)
+    {
+        if (name == buttonName)
+        {
+            *slot = makePaintedButton (element, noCommand, true);
+            return;
+        }
+    }
+
+    const std::pair<const char*, std::unique_ptr<QELLabelComponent>*> plainLabels[] = {
+        { "labelCpu", &w.labelCpu },
+        { "labelConnectedStatus", &w.labelConnectedStatus },
+        { "labelConnectedDevice", &w.labelConnectedDevice },
+        { "labelSceneSelect", &w.labelSceneSelect }
+    };
+
+    for (const auto& [labelName, slot] : plainLabels)
+    {
+        if (name == labelName)
+        {
+            *slot = makeLabel (element, true);
+            return;
+        }
+    }
+
+    if (name == "svgBackground")
+    {
+        auto* controls = KR5ControlManager::getInstanceWithoutCreating();
+        w.background = controls != nullptr ? controls->createSkinImage (element) : nullptr;
+    }
+    else if (name == "labelLogo")
+    {
+        w.labelLogo = makeLabel (element, true);
+        w.labelLogo->notifyOnClick = true;
+        w.labelLogo->addChangeListener (this);
+    }
+    else if (name == "btnLogo")
+        w.btnLogo = makeDrawableButton (element, noCommand);
+    else if (name == "svgConnected")
+        w.connectedImage = makeImage (element, false);
+    else if (name == "svgDisonnected")
+        w.disconnectedImage = makeImage (element, true);
+    else if (name == "svgInfo")
+        w.infoImage = makeImage (element, true);
+    else if (name == "btnTuner")
+        w.btnTuner = makePaintedButton (element, tunerCommand, true);
+    else if (name == "btnSnapshot")
+        w.btnSnapshot = makePaintedButton (element, saveSnapshotCommand, true);
+    else if (name == "btnSave")
+        w.btnSave = makePaintedButton (element, savePresetCommand, true);
+    else if (name == "btnQuickBuild")
+        w.btnQuickBuild = makePaintedButton (element, quickBuildCommand, true);
+    else if (name == "btnBlockInfo")
+        w.btnBlockInfo = makePaintedButton (element, blockInformationCommand, true);
+    else if (name == "btnKwMasking")
+    {
+        w.btnKwMasking = makePaintedButton (element, noCommand, true);
+
+        if (w.btnKwMasking != nullptr)
+            w.btnKwMasking->setClickingTogglesState (true);
+    }
+    else if (name == "btnCpuInfo")
+        w.btnCpuInfo = makePaintedButton (element, noCommand, false);
+    else if (name == "btnPresetUp")
+        w.btnPresetUp = makeDrawableButton (element, nextPresetCommand);
+    else if (name == "btnPresetDown")
+        w.btnPresetDown = makeDrawableButton (element, previousPresetCommand);
+    else if (name == "btnSceneUp")
+        w.btnSceneUp = makeDrawableButton (element, noCommand);
+    else if (name == "btnSceneDown")
+        w.btnSceneDown = makeDrawableButton (element, noCommand);
+    else if (name == "btnPresetPicker")
+        w.btnPresetPicker = makeDrawableButton (element, noCommand);
+    else if (name == "btnScenePicker")
+        w.btnScenePicker = makeDrawableButton (element, noCommand);
+    else if (name == "snapshotBubble")
+        readBubbleStyle (element);
+    else if (name == "labelCpuWarning")
+        w.labelCpuWarning = makeLabel (element, false);
+    else if (name == "labelCpuOverload")
+        w.labelCpuOverload = makeLabel (element, false);
+    else if (name == "labelEdited")
+        w.labelEdited = makeLabel (element, false);
+    else if (name == "labelSnapshotArrow")
+    {
+        w.labelSnapshotArrow = makeLabel (element, true);
+        w.labelSnapshotArrow->setText (juce::String::charToString ((juce::juce_wchar) snapshotArrowCharacter),
+                                       juce::dontSendNotification);
+        w.labelSnapshotArrow->setAlwaysOnTop (true);
+        w.labelSnapshotArrow->notifyOnClick = true;
+        w.labelSnapshotArrow->addChangeListener (this);
+    }
+    else if (name == "labelInfoAmp1" || name == "labelInfoAmp2")
+    {
+        auto& label = name == "labelInfoAmp1" ? w.labelInfoAmp1 : w.labelInfoAmp2;
+        label = makeLabel (element, true);
+        // The amp information popup stays open for clicks on components of this name.
+        label->setName ("AmpInfoPopopLauncher");
+        label->notifyOnClick = true;
+        label->addChangeListener (this);
+    }
+    else if (name == "slotSceneButton")
+        readShapeProperties (&element, w.slotSceneButton);
+    else if (name == "slotSnapshot")
+        readShapeProperties (&element, w.slotSnapshot);
+    else if (name == "slotSave")
+        readShapeProperties (&element, w.slotSave);
+    else if (name == "slotDivider")
+        readShapeProperties (&element, w.slotDivider);
+    else if (name == "fieldPreset")
+        readFieldProperties (&element, w.fieldPreset);
+    else if (name == "fieldScene")
+        readFieldProperties (&element, w.fieldScene);
+    else if (name == "fieldInfo")
+        readFieldProperties (&element, w.fieldInfo);
+    else if (name == "btnScene")
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skin, &element, style);
+        buildSceneButtons (style);
+    }
+    else if (name == "editPresetNumber")
+    {
+        w.editPresetNumber = makeEntry (element, presetNumberCommand, maxPresetDigits, "0123456789");
+
+        if (w.editPresetNumber != nullptr)
+            w.editPresetNumber->enableWheelEditing();
+    }
+    else if (name == "editPresetName")
+        w.editPresetName = makeEntry (element, renamePresetCommand, maxNameLength, printable);
+    else if (name == "editSceneNumber")
+    {
+        w.editSceneNumber = makeEntry (element, sceneNumberCommand, maxSceneChars, "sS012345678");
+
+        if (w.editSceneNumber != nullptr)
+            w.editSceneNumber->enableWheelEditing();
+    }
+    else if (name == "editSceneName")
+        w.editSceneName = makeEntry (element, renameSceneCommand, maxNameLength, printable);
+    else if (name == "editTempo")
+    {
+        w.editTempo = makeEntry (element, noCommand, maxTempoDigits, "0123456789");
+
+        // The inline editor opens on the number without its units.
+        if (w.editTempo != nullptr)
+            w.editTempo->setUnitsInText (true);
+    }
+    else if (name == "fileDropTarget")
+        dropHighlightColour = parseSkinColour (element.getStringAttribute ("color"));
+    else if (name == "ledSave" || name == "ledTempo")
+    {
+        auto led = QELLedComponent::createFromSkin (skin, &element, name);
+
+        if (led == nullptr)
+            return;
+
+        led->setEnabled (false);
+
+        if (name == "ledSave")
+        {
+            led->setInterceptsMouseClicks (false, false);
+            w.ledSave = std::move (led);
+        }
+        else
+        {
+            addAndMakeVisible (*led);
+            w.ledTempo = std::move (led);
+        }
+    }
+    else if (name == "meterCpu")
+    {
+        MeterProperties props;
+        QELMeter::readSkinProps (&element, props);
+        w.meterCpu = QELMeter::createFromProps (props);
+        addAndMakeVisible (*w.meterCpu);
+    }
+}
+
+void ControlUnitContent::readBubbleStyle (const juce::XmlElement& element)
+{
+    auto& style = bubbleStyle;
+
+    if (skin != nullptr && element.hasAttribute ("font"))
+        style.font = skin->getFont (element.getStringAttribute ("font"));
+
+    style.font.setHeight ((float) element.getDoubleAttribute ("fontSize", style.font.getHeight()));
+    style.font.setBold (element.getIntAttribute ("fontBold") != 0);
+    style.textColour = parseSkinColour (element.getStringAttribute ("fontColor"));
+    style.backgroundColour = parseSkinColour (element.getStringAttribute ("backgroundColor"));
+    style.displayTimeMs = element.getIntAttribute ("bubblePopTime");
+}
+
+void ControlUnitContent::buildSceneButtons (const QELPaintedButtonStyle& style)
+{
+    if (! style.valid)
+        return;
+
+    for (int i = 0; i < ControlUnitWidgets::numScenes; ++i)
+    {
+        auto button = QELPaintedButton::createFromProps (style);
+        const auto bounds = style.bounds.translated ((i % 4) * widgets.slotSceneButton.deltaX,
+                                                     (i / 4) * widgets.slotSceneButton.deltaY);
+        button->setBounds (bounds);
+        button->setParamName (juce::String (i + 1));
+        button->setTitle ("Scene " + juce::String (i + 1));
+        button->setWantsKeyboardFocus (false);
+        button->addChangeListener (this);
+        addAndMakeVisible (*button);
+        widgets.btnScene[(size_t) i] = std::move (button);
+    }
+
+    updateSceneButtons();
+}
+
+//==============================================================================
+void ControlUnitContent::paint (juce::Graphics& g)
+{
+    auto& w = widgets;
+
+    if (w.background != nullptr)
+        w.background->draw (g, getAlpha());
+
+    for (auto* field : { &w.fieldPreset, &w.fieldScene, &w.fieldInfo })
+        paintField (g, *field);
+
+    const auto& slot = w.slotSceneButton;
+
+    if (! slot.bounds.isEmpty())
+    {
+        g.setColour (slot.fillColor);
+
+        for (int i = 0; i < ControlUnitWidgets::numScenes; ++i)
+            g.fillRoundedRectangle (slot.bounds.translated ((float) ((i % 4) * slot.deltaX), (float) ((i / 4) * slot.deltaY)),
+                                    slot.radius);
+    }
+
+    for (auto* shape : { &w.slotSnapshot, &w.slotSave, &w.slotDivider })
+        paintShape (g, *shape);
+}
+
+void ControlUnitContent::applyScale (bool apply)
+{
+    applyScaleToComponent (*this, apply);
+
+    for (auto& child : getChildren())
+        if (auto* scalable = dynamic_cast<QELResizableComponent*> (child))
+            applyScaleToChild (*scalable, false);
+
+    if (widgets.ledSave != nullptr)
+        applyScaleToChild (*widgets.ledSave, false);
+}
+
+//==============================================================================
+void ControlUnitContent::setControlsEnabled (bool shouldBeEnabled)
+{
+    auto& w = widgets;
+
+    for (auto* button : w.getToolButtons())
+        if (button != nullptr)
+            button->setEnabled (shouldBeEnabled);
+
+    for (auto& button : w.btnScene)
+        if (button != nullptr)
+            button->setEnabled (shouldBeEnabled);
+
+    for (auto* button : w.getStepButtons())
+        if (button != nullptr)
+            button->setEnabled (shouldBeEnabled);
+
+    for (auto* entry : w.getEntries())
+        if (entry != nullptr)
+            entry->setEnabled (shouldBeEnabled);
+
+    for (auto* label : { w.labelInfoAmp1.get(), w.labelInfoAmp2.get() })
+        if (label != nullptr)
+            label->setEnabled (shouldBeEnabled);
+
+    if (menuBarModel != nullptr)
+        menuBarModel->rebuildAllMenus();
+
+    controlsEnabled = shouldBeEnabled;
+}
+
+void ControlUnitContent::updateToolButtons()
+{
+    using Panel = ControlBarHost::ToolPanel;
+    auto& w = widgets;
+    const auto shown = [this] (Panel panel) { return host != nullptr && host->isToolPanelShown (panel); };
+    const auto editorBlock = host != nullptr ? host->getEditorBlockId() : 0;
+
+    QELPaintedButton* lit = nullptr;
+
+    if (shown (Panel::quickBuild))
+        lit = w.btnQuickBuild.get();
+    else if (shown (Panel::performance))
+        lit = w.btnPerform.get();
+    else if (shown (Panel::footControl))
+        lit = w.btnFootControl.get();
+    else if (shown (Panel::perPresetSwitch))
+        lit = w.btnPerPresetKw.get();
+    else if (shown (Panel::sceneManager))
+        lit = w.btnSceneManager.get();
+    else if (shown (Panel::setLists))
+        lit = w.btnSetlists.get();
+    else if (editorBlock == controlBlock)
+        lit = w.btnControllers.get();
+    else if (editorBlock == globalBlock)
+        lit = w.btnSetup.get();
+    else if (editorBlock == performanceBlock)
+        lit = w.btnPerform.get();
+
+    for (auto* button : { w.btnQuickBuild.get(), w.btnPerform.get(), w.btnFootControl.get(), w.btnPerPresetKw.get(),
+                          w.btnSceneManager.get(), w.btnSetlists.get(), w.btnControllers.get(), w.btnSetup.get() })
+        if (button != nullptr)
+            button->setToggleState (button == lit, juce::dontSendNotification);
+
+    if (w.btnBlockInfo != nullptr)
+        w.btnBlockInfo->setToggleState (host != nullptr && host->isGridShowingBlockInfo(), juce::dontSendNotification);
+}
+
+void ControlUnitContent::showBubble (const juce::String& text, juce::Component* target)
+{
+    if (target == nullptr)
+        return;
+
+    juce::AttributedString attributed;
+    attributed.append (text, bubbleStyle.font, bubbleStyle.textColour);
+    attributed.setJustification (juce::Justification::centred);
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
+    bubble.setAllowedPlacement (juce::BubbleComponent::below | juce::BubbleComponent::above);
+    // The bubble lays the text out in lines of balanced lengths at most 256 wide.
+    bubble.showAt (target, attributed, bubbleStyle.displayTimeMs, true, false);
+}
+
+//==============================================================================
+void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (devices != nullptr && source == devices)
+    {
+        handleDeviceEvent (devices->getEvents().getEventCode());
+        return;
+    }
+
+    if (handleWidgetChange (source))
+        return;
+
+    if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
+        setControlsEnabled (! isCommPaused());
+}
+
+bool ControlUnitContent::isCommPaused() const
+{
+    auto* midi = getServices().midi;
+    return midi != nullptr && midi->isCommPaused();
+}
+
+void ControlUnitContent::handleDeviceEvent (int code)
+{
+    if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
+    {
+        setControlsEnabled (false);
+        return;
+    }
+
+    switch (code)
+    {
+        case Event::queryDeviceVersionEnded:
+            updateDeviceInfo();
+            setControlsEnabled (true);
+            return;
+
+        case Event::queryDeviceNameEnded:
+            setConnectedDeviceText (false, {});
+            return;
+
+        case Event::initializationEnded:
+            secondAmp = devices != nullptr && devices->hasSecondAmp();
+
+            if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
+                popup->updateDeviceInfo();
+
+            break;
+
+        case Event::queryAllParamDefinitionsEnded:
+            if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
+                popup->updateDeviceInfo();
+
+            break;
+
+        case Event::savePresetEnded:
+        {
+            juce::String text;
+
+            if (texts != nullptr && texts->getText (presetSavedTextId, text))
+                showBubble (text, widgets.btnSave.get());
+
+            break;
+        }
+
+        default:
+            break;
+    }
+
+    if (DeviceEventSlot::isEventOneOf (code, statusResetEvents))
+        status.clear();
+
+    if (DeviceEventSlot::isEventOneOf (code, enablingEvents))
+        setControlsEnabled (true);
 }
 
 //==============================================================================
@@ -105,16 +692,26 @@ void ControlUnitContent::setConnected (bool linkUp)
 
     connected = linkUp;
     deviceIdentified = false;
-    showConnectionText();
 
-    if (linkUp)
-        return;
+    if (! linkUp)
+    {
+        cancelOutstandingRequests();
+        versionValid = false;
+        status.clear();
+        status.preset = {};
+        updateCpuDisplay (0.0f);
+        // The tempo belongs to the device that went away.
+        tempo = beatPeriodMs = 0;
+        setEntryText (widgets.editTempo.get(), {});
+        setConnectedDeviceText (true, {});
+        updatePresetDisplay();
+        updateSceneButtons();
+        updateToolButtons();
+        updateAmpInfoLabels();
+        setControlsEnabled (false);
+    }
 
-    versionValid = false;
-    clearStatus();
-    setConnectedDeviceText (true, {});
-    updatePresetDisplay();
-    setControlsEnabled (false);
+    showConnectionImages();
 }
 
 void ControlUnitContent::setDeviceIdentified (bool identified)
@@ -123,25 +720,41 @@ void ControlUnitContent::setDeviceIdentified (bool identified)
         return;
 
     deviceIdentified = identified;
-    showConnectionText();
+    showConnectionImages();
 }
 
-void ControlUnitContent::showConnectionText()
+void ControlUnitContent::showConnectionImages()
 {
+    auto& w = widgets;
+
+    if (w.connectedImage == nullptr || w.disconnectedImage == nullptr)
+        return;
+
+    w.connectedImage->setVisible (connected);
+    w.disconnectedImage->setVisible (! connected);
+
+    // Until the device on the link is identified, the link state says so.
     const auto* text = ! connected ? "Disconnected!" : deviceIdentified ? "Connected!" : "Connected: identifying the device...";
-    connectionLabel.setText (text, juce::dontSendNotification);
-}
-
-void ControlUnitContent::clearStatus()
-{
-    status = {};
-    statusValid = false;
+    setLabelText (w.labelConnectedStatus.get(), text);
 }
 
 void ControlUnitContent::updateDeviceInfo()
 {
     versionValid = devices != nullptr && devices->getIdentity().getVersionInfo (versionInfo, false);
+
+    if (versionValid)
+        setModel (versionInfo.model);
+
     setConnectedDeviceText (false, {});
+    deviceInfoUpdated();
+
+    DeviceSystemInfo system;
+    const auto hasSystem = devices != nullptr && devices->getIdentity().getSystemInfo (system);
+    const auto count = versionValid ? juce::jmax (0, (int) getPresetCountForModel (versionInfo, hasSystem ? &system : nullptr)) : 0;
+    const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
+
+    if (auto* entry = widgets.editPresetNumber.get())
+        entry->setNumericInput (false, false, true, (float) offset, (float) (count + offset - 1));
 }
 
 void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::String& text)
@@ -167,115 +780,19 @@ void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::Stri
         }
     }
 
-    deviceLabel.setText (shown, juce::dontSendNotification);
-}
-
-void ControlUnitContent::updatePresetDisplay()
-{
-    const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
-    const auto scene = statusValid ? status.getScene() : -1;
-
-    presetNumberLabel.setText (statusValid ? juce::String::formatted ("%03d", status.getPresetNumber() + offset)
-                                           : juce::String(),
-                               juce::dontSendNotification);
-    presetNameLabel.setText (statusValid ? status.getPresetName() : juce::String(), juce::dontSendNotification);
-
-    auto sceneText = scene >= 0 ? juce::String::formatted ("S%02d", scene + 1) : juce::String();
-
-    if (scene >= 0 && status.getSceneName (scene).isNotEmpty())
-        sceneText << "  " << status.getSceneName (scene);
-
-    sceneLabel.setText (sceneText, juce::dontSendNotification);
-    editedLabel.setVisible (statusValid && status.isEdited());
-}
-
-void ControlUnitContent::setControlsEnabled (bool shouldBeEnabled)
-{
-    for (auto* label : { &presetNumberLabel, &presetNameLabel, &sceneLabel })
-        label->setEnabled (shouldBeEnabled);
-}
-
-bool ControlUnitContent::copyPresetStatus()
-{
-    PresetStatus latest;
-
-    if (devices == nullptr || ! devices->getRecords().getPresetStatus (latest))
-        return false;
-
-    if (! statusValid || latest != status)
-    {
-        status = latest;
-        statusValid = true;
-        updatePresetDisplay();
-    }
-
-    return true;
+    setLabelText (widgets.labelConnectedDevice.get(), shown);
 }
 
 //==============================================================================
-void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+juce::String ControlUnitContent::getConnectionText() const { return textOf (widgets.labelConnectedStatus.get()); }
+juce::String ControlUnitContent::getDeviceText() const { return textOf (widgets.labelConnectedDevice.get()); }
+juce::String ControlUnitContent::getPresetNumberText() const { return textOf (widgets.editPresetNumber.get()); }
+juce::String ControlUnitContent::getPresetNameText() const { return textOf (widgets.editPresetName.get()); }
+juce::String ControlUnitContent::getSceneText() const { return textOf (widgets.editSceneNumber.get()); }
+juce::String ControlUnitContent::getSceneNameText() const { return textOf (widgets.editSceneName.get()); }
+juce::String ControlUnitContent::getTempoText() const { return textOf (widgets.editTempo.get()); }
+
+bool ControlUnitContent::isEditedShown() const
 {
-    if (devices == nullptr || source != devices)
-        return;
-
-    handleDeviceEvent (devices->getEvents().getEventCode());
-}
-
-void ControlUnitContent::handleDeviceEvent (int code)
-{
-    if (DeviceEventSlot::isEventOneOf (code, disablingEvents))
-    {
-        setControlsEnabled (false);
-        return;
-    }
-
-    if (code == Event::queryDeviceVersionEnded)
-    {
-        updateDeviceInfo();
-        setControlsEnabled (true);
-        return;
-    }
-
-    if (code == Event::queryDeviceNameEnded)
-    {
-        setConnectedDeviceText (false, {});
-        return;
-    }
-
-    if (DeviceEventSlot::isEventOneOf (code, statusResetEvents))
-        clearStatus();
-
-    if (DeviceEventSlot::isEventOneOf (code, enablingEvents))
-        setControlsEnabled (true);
-}
-
-//==============================================================================
-void ControlUnitContent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (barColour));
-}
-
-void ControlUnitContent::resized()
-{
-    connectionLabel.setBounds (24, 26, 200, 24);
-    deviceLabel.setBounds (240, 26, 800, 24);
-
-    if (menuBar != nullptr && menuBarModel != nullptr)
-        menuBar->setBounds (menuBarModel->getMenuBarBounds());
-    presetNumberLabel.setBounds (24, 52, 110, 56);
-    presetNameLabel.setBounds (140, 52, 760, 56);
-    sceneLabel.setBounds (140, 108, 600, 28);
-    editedLabel.setBounds (910, 68, 100, 24);
-}
-
-//==============================================================================
-KR5ControlUnitContent::KR5ControlUnitContent()
-{
-    setMenuBarModel (std::make_unique<KR5MenuBarModel>());
-}
-
-void KR5ControlUnitContent::refresh()
-{
-    copyPresetStatus();
-    pollRequests();
+    return widgets.labelEdited != nullptr && widgets.labelEdited->isVisible();
 }

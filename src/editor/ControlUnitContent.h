@@ -1,36 +1,88 @@
 #pragma once
 
+#include "ControlUnitStatus.h"
+#include "ControlUnitWidgets.h"
 #include "device/gui/Z3ComponentComm.h"
-#include "device/PresetStatus.h"
+#include "effects/params/TrackedValue.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
+class ControlBarHost;
+class Ded3CommandTarget;
 class Ded3DeviceManager;
-class Ded3MenuBarModel;
 class Ded3GlobalConfiguration;
+class Ded3MenuBarModel;
+class LanguageTextFile;
+class SkinManager;
 
 /**
-    The control bar across the top of the main window: the main menu bar, the link state, the
-    connected device and the current preset with its scene and edited state.
+    The control bar across the top of the main window: the main menu bar, the link state and the
+    connected device, the current preset (number, name, edited mark and save LED), the scene (its
+    number, name and eight buttons), the tempo with its beat LED, the CPU load, the two amps and
+    the buttons of the tools.
 
-    It follows the device manager's events, and its refresh copies the preset status on every
-    tick of the main window while the device is connected.
+    Its widgets come from the skin section "ControlUnitSkin"; a widget the skin lacks is simply
+    absent. The bar follows the device manager's operation events (disabling its controls while
+    an operation runs) and the window's paused communication; its refresh, on every tick of the
+    main window while the device is connected, copies the preset status and, in the product's
+    bar, asks the device for what the status does not carry.
 */
 class ControlUnitContent : public juce::Component,
-                           public QELResizableComponent,
+                           public juce::Button::Listener,
                            public juce::ChangeListener,
+                           public QELResizableComponent,
                            public Z3ComponentComm
 {
 public:
     /** The bar's place in the main window's design frame. */
     static constexpr int designX = 0, designY = 0, designWidth = 1280, designHeight = 147;
 
-    ControlUnitContent();
+    /** The device's blocks and parameters the bar reads. */
+    static constexpr int amp1Block = 58, amp2Block = 59, ampTypeParameter = 10, controlBlock = 2, tempoParameter = 32,
+                         globalBlock = 1, displayOffsetParameter = 83, bankSizeParameter = 78;
+
+    /** How long the beat LED stays lit, and the arrow glyph of the snapshot menu. */
+    static constexpr int beatFlashMs = 100, snapshotArrowCharacter = 201;
+
+    /** UI texts of the bar. */
+    static constexpr int presetSavedTextId = 39;
+
+    /** Builds the bar with the program's services (any may be absent) in the given window. */
+    explicit ControlUnitContent (ControlBarHost* hostToUse);
+
+    /** Builds the bar with the given device services. */
+    ControlUnitContent (ControlBarHost* hostToUse, const Services& deviceServices);
+
     ~ControlUnitContent() override;
 
-    /** Applies the link state; acts only on a change. A drop forgets the device and the status. */
+    //==============================================================================
+    /** The per-tick update while the device is connected; it services the bar's device requests
+        too. */
+    virtual void refresh() = 0;
+
+    /** True when the load fraction (0..1) is high enough to warn about; false here. */
+    virtual bool isCpuWarning (float /*loadFraction*/) const { return false; }
+
+    /** True when the load in percent reports an overloaded device; false here. */
+    virtual bool isCpuOverload (float /*loadPercent*/) const { return false; }
+
+    /** Takes the device information from the device manager: the model of the bar's requests,
+        the connected-device text and the range of the preset number entry. */
+    virtual void updateDeviceInfo();
+
+    /** The box that explains the CPU warning or overload. */
+    virtual void showCpuInfo() = 0;
+
+    /** The preset number entry's text: the number plus the display offset, at least 3 digits. */
+    virtual void updatePresetNumberText();
+
+    //==============================================================================
+    /** Applies the link state; acts only on a change. A drop cancels the bar's requests, forgets
+        the device and the status and clears every display. */
     void setConnected (bool linkUp);
     bool isConnected() const noexcept { return connected; }
 
@@ -39,67 +91,182 @@ public:
     void setDeviceIdentified (bool identified);
     bool isDeviceIdentified() const noexcept { return deviceIdentified; }
 
-    /** The per-tick update while the device is connected; it services the bar's device requests
-        too. */
-    virtual void refresh() = 0;
-
-    /** Takes the device information from the device manager and shows the connected device. */
-    void updateDeviceInfo();
-
     /** The connected-device text: the given text, or with useGiven off the device's name,
         model and firmware when the device information is valid (else empty). */
     void setConnectedDeviceText (bool useGiven, const juce::String& text);
 
-    /** Shows the preset number, name, scene and edited state of the status copy. */
+    /** The window that broadcasts paused and resumed communication, and how to read its flag. */
+    void setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readCommStateFlag);
+
+    //==============================================================================
+    /** Shows the preset number, name, scene number and name, edited mark and save LED. */
     void updatePresetDisplay();
 
-    /** Enables or disables the bar's controls. */
+    /** Lights the button of the current scene. */
+    void updateSceneButtons();
+
+    /** The "Amp 1: " and "Amp 2: " texts from the status's amp summary. */
+    void updateAmpInfoLabels();
+
+    /** The CPU label, meter, warning and overload labels and information button for a load in
+        percent. */
+    void updateCpuDisplay (float loadPercent);
+
+    /** Lights the beat LED once per beat period for 100 ms; lit throughout while no tempo is
+        known. */
+    void updateTempoLed();
+
+    /** Lights at most one tool button for the panel in front, and the block information button
+        while the grid shows block information. */
+    void updateToolButtons();
+
+    /** Enables or disables every control the user can operate, and rebuilds the menu bar's
+        menus. */
     void setControlsEnabled (bool shouldBeEnabled);
+    bool areControlsEnabled() const noexcept { return controlsEnabled; }
 
-    /** False while an operation that changes what the bar shows runs. */
-    bool areControlsEnabled() const { return presetNumberLabel.isEnabled(); }
+    /** Shows the bar's bubble with the text next to the component; it goes at the next click or
+        after the skin's display time. */
+    void showBubble (const juce::String& text, juce::Component* target);
 
+    /** While the controls are enabled: the 29 buttons are disabled while one of the five entries
+        is being edited or the amp information popup shows, and enabled otherwise. */
+    void updateEditLock();
+
+    //==============================================================================
+    /** The text entries, for the commands: each opens the entry's inline editor on its text. */
+    void beginPresetNumberEntry();
+    void beginPresetNameEntry();
+    void beginSceneNumberEntry();
+    void beginSceneNameEntry();
+
+    /** Closes every open inline editor of the five entries without applying it. */
+    void cancelTextEntries();
+
+    bool isEditingPresetName() const;
+    bool isEditingPresetNumber() const;
+    bool isEditingSceneNumber() const;
+    bool isEditingSceneName() const;
+
+    /** Opens the menu of the scene picker, the snapshot arrow or the save button and acts on the
+        choice; nothing for another component. */
+    void showPopupMenuFor (juce::Component* component);
+
+    /** True after a first tap, until a second one within 2000 ms sets the tempo. */
+    bool isTapArmed() const noexcept { return tapArmed; }
+
+    //==============================================================================
     /** The texts shown, for the window and for tests. */
-    juce::String getConnectionText() const { return connectionLabel.getText(); }
-    juce::String getDeviceText() const { return deviceLabel.getText(); }
-    juce::String getPresetNumberText() const { return presetNumberLabel.getText(); }
-    juce::String getPresetNameText() const { return presetNameLabel.getText(); }
-    juce::String getSceneText() const { return sceneLabel.getText(); }
-    bool isEditedShown() const { return editedLabel.isVisible(); }
+    juce::String getConnectionText() const;
+    juce::String getDeviceText() const;
+    juce::String getPresetNumberText() const;
+    juce::String getPresetNameText() const;
+    juce::String getSceneText() const;
+    juce::String getSceneNameText() const;
+    juce::String getTempoText() const;
+    bool isEditedShown() const;
+
+    const ControlUnitWidgets& getWidgets() const noexcept { return widgets; }
+    const ControlUnitStatus& getStatus() const noexcept { return status; }
+    juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
+
+    /** The tempo the device reported and its beat period in ms (0 until known). */
+    int getTempo() const noexcept { return tempo; }
+    int getBeatPeriodMs() const noexcept { return beatPeriodMs; }
+
+    /** Whether the bar shows the second amp (the device has one). */
+    bool hasSecondAmp() const noexcept { return secondAmp; }
 
     /** The main menu bar's model and component; nullptr until the product's bar builds them. */
     Ded3MenuBarModel* getMenuBarModel() const noexcept { return menuBarModel.get(); }
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
 
+    //==============================================================================
+    void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button*) override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
-    void resized() override;
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    void applyScale (bool apply) override;
 
 protected:
     /** Takes over the menu bar's model: builds its menus, lets it watch the command target's
         command manager and shows a menu bar for it at the model's rectangle. */
     void setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> model);
 
-    /** Takes a new copy of the device's preset status; true when it is valid. */
-    bool copyPresetStatus();
+    /** Empty hook at the end of updateDeviceInfo(). */
+    virtual void deviceInfoUpdated() {}
 
+    void onParamValueText (const ParamInfo& info) override;
+    void onParamIntegerValue (const ParamInfo& info) override;
+
+    /** The tracked values of the polled items. */
+    struct TrackedItems
+    {
+        TrackedValue amp1Name, amp2Name, tempo, displayOffset, bankSize;
+    };
+
+    ControlBarHost* host = nullptr;
     Ded3DeviceManager* devices = nullptr;
     Ded3GlobalConfiguration* settings = nullptr;
+    Ded3CommandTarget* commandTarget = nullptr;
+    LanguageTextFile* texts = nullptr;
+    SkinManager* skin = nullptr;
 
-    PresetStatus status;
-    bool statusValid = false;
+    ControlUnitWidgets widgets;
+    ControlUnitStatus status;
+    TrackedItems tracked;
 
 private:
-    void handleDeviceEvent (int code);
-    void clearStatus();
-    void showConnectionText();
+    void readSkin();
+    void readWidget (const juce::XmlElement& element);
+    void readBubbleStyle (const juce::XmlElement& element);
+    void buildSceneButtons (const QELPaintedButtonStyle& style);
+    std::unique_ptr<QELLabelComponent> makeLabel (const juce::XmlElement& element, bool visible);
+    std::unique_ptr<QELPaintedButton> makePaintedButton (const juce::XmlElement& element, int tooltipCommand, bool visible);
+    std::unique_ptr<QELDrawableButton> makeDrawableButton (const juce::XmlElement& element, int tooltipCommand);
+    std::unique_ptr<ZibFxReadout> makeEntry (const juce::XmlElement& element, int tooltipCommand, int maxLength,
+                                             const juce::String& allowedCharacters);
+    std::unique_ptr<juce::Drawable> makeImage (const juce::XmlElement& element, bool visible);
+    juce::String commandTooltip (int commandId) const;
 
-    bool connected = false, deviceIdentified = false;
+    void handleDeviceEvent (int code);
+    bool handleWidgetChange (juce::ChangeBroadcaster* source);
+    void handleTextCommitted (ZibFxReadout& entry);
+    void invoke (int commandId);
+    void stepScene (int step);
+    void tapTempo();
+    void applyNameMask (bool masked);
+    void showRecentPresetsMenu();
+    void toggleAmpInfoPopup();
+    void showConnectionImages();
+    void setEntryText (ZibFxReadout* entry, const juce::String& text);
+    bool isCommPaused() const;
+
+    bool connected = false, deviceIdentified = false, controlsEnabled = true, secondAmp = false;
+
     DeviceVersionInfo versionInfo;
     bool versionValid = false;
 
-    juce::Label connectionLabel, deviceLabel, presetNumberLabel, presetNameLabel, sceneLabel, editedLabel;
+    int tempo = 0, beatPeriodMs = 0;
+    juce::uint32 lastBeatTime = 0;
+
+    bool tapArmed = false;
+    juce::uint32 firstTapTime = 0;
+
+    struct BubbleStyle
+    {
+        juce::Font font;
+        juce::Colour textColour { 0xff000000 }, backgroundColour { 0xffffffff };
+        int displayTimeMs = 2000;
+    };
+
+    BubbleStyle bubbleStyle;
+    juce::BubbleMessageComponent bubble;
+
+    juce::Colour dropHighlightColour { 0xffffff00 };
+
+    juce::ChangeBroadcaster* commStateSource = nullptr;
+    std::function<bool()> readCommStateFlag;
 
     // The bar goes before its model.
     std::unique_ptr<Ded3MenuBarModel> menuBarModel;
@@ -108,13 +275,42 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
 };
 
-/** The KR5's control bar. */
+/**
+    The KR5's control bar: the main menu bar, and the polling of what the preset status does not
+    carry: the amp type names, the tempo, the device's display offset and foot-controller bank
+    size, and the CPU load (warning from 85 %, overloaded below 0).
+*/
 class KR5ControlUnitContent final : public ControlUnitContent
 {
 public:
-    /** Builds the bar with the KR5's menu bar. */
-    KR5ControlUnitContent();
+    /** Builds the bar with the KR5's menu bar and the program's services. */
+    explicit KR5ControlUnitContent (ControlBarHost* hostToUse = nullptr);
 
-    /** Copies the preset status and shows it when it changed. */
+    /** Builds the bar with the given device services. */
+    KR5ControlUnitContent (ControlBarHost* hostToUse, const Services& deviceServices);
+
+    ~KR5ControlUnitContent() override;
+
+    /** Copies the preset status, shows it and, once per poll interval, asks the device for the
+        rest. */
     void refresh() override;
+
+    bool isCpuWarning (float loadFraction) const override { return loadFraction >= 0.85f; }
+    bool isCpuOverload (float loadPercent) const override { return loadPercent < 0.0f; }
+
+    /** The information box of the CPU warning or overload; needs the UI text store. */
+    void showCpuInfo() override;
+
+    /** Takes the CPU load reply, then the usual handling. */
+    void handleReply (SysExTransaction* transaction) override;
+
+    float getCpuLoad() const noexcept { return cpuLoad; }
+
+private:
+    void takeStatus();
+    void poll (juce::uint32 now);
+
+    TrackedValue cpuRequest;
+    float cpuLoad = 0.0f;
+    juce::uint32 lastPollTime = 0;
 };

@@ -41,6 +41,7 @@ enum ParamMessageKind
     paramKindResetBlock = 52,
     paramKindConnectCells = 53,
     paramKindMoveBlock = 54,
+    paramKindCpuLoad = 55,        ///< the processor load in percent, a float in the value (negative: over the limit)
     paramKindModifierId = 57,     ///< the modifier attached to a block's parameter (a, b), 0 for none
     paramKindCreateModifier = 58, ///< attaches a modifier to a block's parameter (a, b), answers its id
     paramKindCabName = 75,

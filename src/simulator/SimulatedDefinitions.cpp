@@ -114,6 +114,7 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 67, named (1, 0, { "Type 10", "Type 2", "type 1" }) },
         { 1, 1, 68, named (1, 0, { "Scene", "Channel", "Scene", "Preset" }) },
         { 1, 1, 69, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
+        { 2, 2, 32, unnamed (1, 24.0f, 250.0f, 1, 0, "BPM") },
         { 1, 1, 70, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
         { 1, 1, 73, named (1, 0, { "Input 1", "Input 2", "USB" }) },
         { 1, 1, 74, named (1, 0, { "Output 1", "Output 2", "USB" }) },

@@ -347,6 +347,24 @@ bool SimulatedKR5::frontPanelLinkGlobalBlock (int block, int globalNumber)
     return parameters.linkToGlobalBlock (block, globalNumber);
 }
 
+void SimulatedKR5::frontPanelSetCpuLoad (float percent)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setCpuLoad (percent);
+}
+
+void SimulatedKR5::frontPanelSetDisplayOffset (int offset)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setGlobalSetting (SimulatedParameters::displayOffsetParameter, (float) offset);
+}
+
+void SimulatedKR5::frontPanelSetBankSize (int presetsPerBank)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setGlobalSetting (SimulatedParameters::bankSizeParameter, (float) presetsPerBank);
+}
+
 bool SimulatedKR5::frontPanelPlaceAllShunts()
 {
     const juce::ScopedLock sl (lock);

@@ -33,15 +33,18 @@
       link (kinds 121 and 122), value clears (kind 15), the foot-controller names read whole
       (kind 26) and the
       grid edits insert, delete, reset and connect, the block query (kind 86), which it
-      acknowledges, and the soft reset of an Amp's current channel (kind 176, refused for any
-      other block); any other kind (block moves and swaps among
+      acknowledges, the soft reset of an Amp's current channel (kind 176, refused for any
+      other block), the processor load (kind 55, a float in the value, fixed by
+      frontPanelSetCpuLoad), the tempo (block 2, parameter 32, 24 to 250 beats per minute) and
+      kind 0 on it, which it acknowledges; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the
       foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a
       processor load that drifts from one status to the next. Every preset starts with two inputs
       feeding a signal chain across row 2 that splits, meets again in a shunt and ends in two
-      outputs (SimulatedPreset::makeFactory), and Amp 1 starts linked to global block 5. Block
+      outputs (SimulatedPreset::makeFactory; every fourth preset, 3 first, runs Amp 2 beside the
+      chain's last effect, the others leave Amp 2 out), and Amp 1 starts linked to global block 5. Block
       records carry the block's instance, channel count, values per channel, short name and
       global link;
     - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
@@ -298,6 +301,15 @@ public:
 
     /** Links a block on the grid to a global block 1-8, or unlinks it (0). */
     bool frontPanelLinkGlobalBlock (int block, int globalNumber);
+
+    /** Fixes the processor load the device reports (in the preset status and to kind 55) at a
+        percentage; a negative one reports a preset over the limit. */
+    void frontPanelSetCpuLoad (float percent);
+
+    /** The global settings the device reports with kind 27 at block 1: the number added to the
+        preset numbers it shows (parameter 83) and the foot controller's bank size (78). */
+    void frontPanelSetDisplayOffset (int offset);
+    void frontPanelSetBankSize (int presetsPerBank);
 
     /** Places every shunt 1024-1087 not yet on the grid into the empty cells, in cell order,
         and marks the preset edited; refused when too few cells are empty. */

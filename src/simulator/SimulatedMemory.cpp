@@ -19,8 +19,10 @@ constexpr int gridRows = 6;
 constexpr juce::uint16 input1 = 37, input2 = 38, output1 = 42, output2 = 43, compressor1 = 46, parametricEq1 = 54,
                        amp1 = 58, cab1 = 62, reverb1 = 66, delay1 = 70, chorus1 = 78, drive1 = 118;
 
-// The block beside the chain's last effect, fed with it and mixed back through a shunt.
-constexpr juce::uint16 sideBlock = chorus1;
+// The block beside the chain's last effect, fed with it and mixed back through a shunt: a chorus,
+// or a second amp in the rigs of the fourth chain.
+constexpr juce::uint16 sideBlock = chorus1, dualAmpSideBlock = 59;
+constexpr size_t dualAmpChain = 3;
 
 template <size_t size>
 void copyName (std::array<char, size>& field, const juce::String& text)
@@ -167,7 +169,8 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
         place (chainRow, column, chain[(size_t) column], column == 1 ? std::initializer_list<int> { chainRow, secondInputRow }
                                                                       : std::initializer_list<int> { chainRow });
 
-    place (sideRow, lastColumn, sideBlock, { chainRow });
+    const auto dualAmp = (size_t) juce::jmax (0, presetNumber) % 4 == dualAmpChain;
+    place (sideRow, lastColumn, dualAmp ? dualAmpSideBlock : sideBlock, { chainRow });
     place (chainRow, lastColumn + 1, firstShuntEffectId, { chainRow, sideRow });
     place (chainRow, lastColumn + 2, chain.back(), { chainRow });
     place (sideRow, lastColumn + 2, output2, { chainRow });

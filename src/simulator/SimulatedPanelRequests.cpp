@@ -63,6 +63,16 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
         case paramKindResult: return true;
 
+        case paramKindCpuLoad:
+        {
+            const auto load = getCpuLoad();
+            std::memcpy (&reply.value, &load, sizeof (load));
+            return true;
+        }
+
+        // Kind 0 on the tempo asks the device to report it again; nothing else is asked so.
+        case 0: return request.a == tempoBlock && request.b == tempoParameter;
+
         case paramKindSceneChannel:
         case paramKindSceneBypass:
         case paramKindGlobalLink:
@@ -102,7 +112,8 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 
         case paramKindObjectValue:
-            if (! hasBlock (request.a))
+            // The global settings count their changes too.
+            if (! hasBlock (request.a) && ! isGlobalBlock (request.a))
                 return false;
 
             reply.value = (juce::uint32) getChangeCounter (request.a);
@@ -158,7 +169,7 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
             break;
     }
 
-    const auto keptAsWritten = ! echoNormalised && keepsRecords (request.a);
+    const auto keptAsWritten = ! echoNormalised && keepsRecordAt (request.a, request.b);
 
     if (defined && ! keptAsWritten)
         stored = juce::jlimit (low, high, stored);
@@ -254,7 +265,7 @@ bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDef
 
 float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
 {
-    if (keepsRecords (block))
+    if (keepsRecordAt (block, parameter))
         return getValue (block, channel, parameter);
 
     SimulatedDefinitions::Definition definition;
@@ -277,6 +288,11 @@ bool SimulatedParameters::keepsRecords (int block) noexcept
 {
     constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
     return std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks);
+}
+
+bool SimulatedParameters::keepsRecordAt (int block, int parameter) noexcept
+{
+    return keepsRecords (block) && ! (block == tempoBlock && parameter == tempoParameter);
 }
 
 void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const

@@ -136,7 +136,14 @@ juce::uint32 SimulatedParameters::valueBits (int block, int parameter) const
 
 float SimulatedParameters::getCpuLoad() const noexcept
 {
-    return 20.0f + (float) (statusCount % 16) * 0.25f;
+    return hasFixedCpuLoad ? fixedCpuLoad : 20.0f + (float) (statusCount % 16) * 0.25f;
+}
+
+void SimulatedParameters::setGlobalSetting (int parameter, float value)
+{
+    std::memcpy (&storeFor (globalSettingsBlock)[{ globalSettingsBlock, 0, parameter }], &value, sizeof (value));
+    rawValues.erase ({ globalSettingsBlock, 0, parameter });
+    noteChange (globalSettingsBlock);
 }
 
 //==============================================================================

@@ -232,6 +232,21 @@ public:
         in a row. */
     float getCpuLoad() const noexcept;
 
+    /** Makes the processor load a fixed value in percent (negative: the preset is over the
+        limit), which the preset status and kind 55 report from then on in place of the drift. */
+    void setCpuLoad (float percent) noexcept { fixedCpuLoad = percent; hasFixedCpuLoad = true; }
+
+    /** The global settings the device reports with kind 27: the number it adds to the preset
+        numbers it shows, and the presets in a bank of the foot controller. */
+    static constexpr int displayOffsetParameter = 83, bankSizeParameter = 78;
+
+    /** Sets a global setting (block 1) as the device's own menu does. */
+    void setGlobalSetting (int parameter, float value);
+
+    /** The Control block's tempo in beats per minute: a ranged value, unlike the records the
+        block keeps in its other parameters. */
+    static constexpr int tempoBlock = 2, tempoParameter = 32;
+
     /** A stored value as a float (0 when never set). Values of the global blocks (1, the global
         settings, and 199, the foot-controller layouts) are kept across preset changes; every
         other block's belong to the edit buffer and are stored and loaded with the preset. */
@@ -281,6 +296,9 @@ public:
         in device units (kinds 9, 14 and 16) is stored as written, while on every other block
         it is clamped to the parameter's range. */
     static bool keepsRecords (int block) noexcept;
+
+    /** keepsRecords() for one parameter: the tempo is a ranged value of the Control block. */
+    static bool keepsRecordAt (int block, int parameter) noexcept;
 
     //==============================================================================
     // What the panels' requests read and change.
@@ -368,6 +386,8 @@ private:
     int currentPreset = 0, currentScene = 0;
     bool edited = false;
     int statusCount = 0;
+    float fixedCpuLoad = 0.0f;
+    bool hasFixedCpuLoad = false;
     int selectedCell = 0;
     int blockRecordLength = blockRecordSize;
     juce::int32 nextInsertStatus = 0;

@@ -392,7 +392,7 @@ void QELLabelComponent::setCharMask (bool useMask, int index, float alpha)
     charMaskAlpha = alpha;
 }
 
-void QELLabelComponent::setUseCharMask (bool useMask)
+void QELLabelComponent::setCharMaskEnabled (bool useMask)
 {
     if (useMask == useCharMask)
         return;

@@ -149,7 +149,10 @@ public:
 
     /** Draws the first index characters normally and the rest at the alpha, on a one-line label. */
     void setCharMask (bool useMask, int index, float alpha);
-    void setUseCharMask (bool useMask);
+
+    /** Turns the character mask on or off, keeping its index and alpha; repaints on a change only. */
+    void setCharMaskEnabled (bool useMask);
+    bool isCharMaskEnabled() const noexcept { return useCharMask; }
 
     void setUseDisabledAlpha (bool useAlpha);
     void setDisabledAlpha (float alpha);

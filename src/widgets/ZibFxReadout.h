@@ -161,6 +161,7 @@ public:
     void setMinHorzScale (float newScale);
     void setCharMask (bool useMask, int index, float alpha);
     void setCharMaskEnabled (bool useMask);
+    bool isCharMaskEnabled() const noexcept { return useCharMask; }
     void setIconImage (const juce::Image& image, juce::Rectangle<int> destination);
     void setLabelBounds (juce::Rectangle<int> bounds);
     juce::Rectangle<int> getTextRect() const noexcept { return textRect; }

@@ -702,3 +702,75 @@ TEST_F (ConnectionTest, AnOperationThatFailsGivesTheGridAndTheControlBarBack)
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("Swap Scenes")) << prompts.shown[0].prompt.text;
 }
+
+TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuLoad)
+{
+    auto* bar = window->getContent()->getControlBar();
+    const auto& widgets = bar->getWidgets();
+    ASSERT_TRUE (settle());
+
+    constexpr int dualAmpPreset = 3, amp1 = 58, amp2 = 59, ampType = 10;
+    device->frontPanelSetCpuLoad (42.5f);
+    ASSERT_TRUE (device->frontPanelChangePreset (dualAmpPreset));
+    device->frontPanelEditValue (2, 32, 0, 132.0f);
+
+    const auto typeName = [this] (int block)
+    {
+        return device->readParameters ([block] (const SimulatedParameters& p)
+                                       { return p.describeValue (block, ampType, p.getValue (block, 0, ampType)); });
+    };
+
+    ASSERT_TRUE (tickUntil ([&] { return bar->getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText() == "Amp 2: (A) " + typeName (amp2)
+                                         && bar->getTempoText() == "132 BPM" && widgets.labelCpu->getText() == "CPU 42.5%"; }))
+        << bar->getPresetNumberText() << " / " << widgets.labelInfoAmp2->getText() << " / " << bar->getTempoText() << " / "
+        << widgets.labelCpu->getText();
+    EXPECT_EQ (bar->getConnectionText(), "Connected!");
+    EXPECT_TRUE (widgets.connectedImage->isVisible());
+    EXPECT_TRUE (bar->getDeviceText().startsWith ("KR5: ")) << bar->getDeviceText();
+    EXPECT_TRUE (bar->getDeviceText().contains (" FW: 12.")) << bar->getDeviceText();
+    EXPECT_EQ (bar->getPresetNameText(), "Preset 3");
+    EXPECT_EQ (bar->getSceneText(), "S01");
+    EXPECT_EQ (widgets.labelInfoAmp1->getText(), "Amp 1: (A) " + typeName (amp1));
+    EXPECT_EQ (widgets.labelInfoAmp2->getText(), "Amp 2: (A) " + typeName (amp2));
+    EXPECT_EQ (bar->getTempoText(), "132 BPM");
+    EXPECT_EQ (bar->getTempo(), 132);
+
+    // A load of 90 % shows the warning with the answer to the next CPU request (or to the one
+    // already on its way).
+    const auto cpuRequests = [this]
+    {
+        int count = 0;
+
+        for (auto& message : device->getRequestLog())
+        {
+            ParamMessage parsed;
+            count += parseParamMessage (message, parsed) && parsed.kind == paramKindCpuLoad ? 1 : 0;
+        }
+
+        return count;
+    };
+
+    const auto before = cpuRequests();
+    device->frontPanelSetCpuLoad (90.0f);
+    EXPECT_TRUE (tickUntil ([&] { return widgets.labelCpuWarning->isVisible(); }));
+    EXPECT_LE (cpuRequests() - before, 2);
+    EXPECT_TRUE (widgets.btnCpuInfo->isVisible());
+
+    device->frontPanelSetDisplayOffset (1);
+    ASSERT_TRUE (device->frontPanelChangePreset (0));
+    EXPECT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "001"; })) << bar->getPresetNumberText();
+    EXPECT_EQ (widgets.labelInfoAmp2->getText(), "Amp 2: Not Used") << "preset 0 runs no second amp";
+
+    ASSERT_TRUE (device->frontPanelChangeScene (5));
+    EXPECT_TRUE (tickUntil ([&] { return widgets.btnScene[5]->getToggleState(); }));
+    EXPECT_FALSE (widgets.btnScene[0]->getToggleState());
+
+    device->unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
+    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+    EXPECT_TRUE (widgets.disconnectedImage->isVisible());
+    EXPECT_TRUE (bar->getPresetNumberText().isEmpty());
+    EXPECT_TRUE (bar->getDeviceText().isEmpty());
+    EXPECT_EQ (widgets.labelCpu->getText(), "CPU 0.0%");
+    EXPECT_EQ (widgets.labelInfoAmp1->getText(), "Amp 1: Not Used");
+}

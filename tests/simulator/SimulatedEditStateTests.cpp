@@ -623,3 +623,20 @@ TEST (SimulatedFactoryPresets, EachHoldsASignalChainFromTwoInputsToTwoOutputsJoi
     EXPECT_GE (chains.size(), 3u) << "presets hold different chains";
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().grid == m.getPreset (0).grid; }), true);
 }
+
+TEST (SimulatedFactoryPresets, EveryFourthPresetRunsASecondAmpAndTheOthersLeaveItOut)
+{
+    constexpr juce::uint16 amp1 = 58, amp2 = 59;
+    const SimulatedKR5 device;
+
+    for (int number : { 0, 1, 2, 3, 4, 7, 511 })
+    {
+        SCOPED_TRACE (number);
+        const auto grid = device.readMemory ([number] (const SimulatedMemory& m) { return m.getPreset (number).grid; });
+        const auto holds = [&grid] (juce::uint16 id)
+        { return std::any_of (grid.begin(), grid.end(), [id] (const auto& cell) { return cell.blockId == id; }); };
+
+        EXPECT_TRUE (holds (amp1));
+        EXPECT_EQ (holds (amp2), number % 4 == 3);
+    }
+}

@@ -162,14 +162,51 @@ TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWrit
     ASSERT_EQ (ask (paramKindSetValue, reverb, reverbType, 40.0f).status, 0);
     EXPECT_EQ (parameters.getValue (reverb, 0, reverbType), 23.0f) << "the last of the 24 names";
 
-    // The tempo of the Controllers block and a character of a name are no positions in a range.
+    // The tempo of the Controllers block is written in beats per minute, a character of a name as
+    // its code: neither is a position in a range.
     ASSERT_EQ (ask (paramKindSetValue, controllers, tempo, 123.5f).status, 0);
     EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 123.5f);
     ASSERT_EQ (ask (paramKindSetValue, 199, 2241, 66.0f).status, 0);
     EXPECT_EQ (parameters.getValue (199, 0, 2241), 66.0f);
 
     ASSERT_EQ (ask (paramKindSetNormalizedValue, controllers, tempo, 2.0f).status, 0);
-    EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 10.0f) << "a normalised write is still placed in the range";
+    EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 250.0f) << "a normalised write is still placed in the range (24-250)";
+}
+
+TEST_F (SimulatedValueWriteTest, TheTempoIsReadBackInItsRangeWithItsText)
+{
+    ASSERT_EQ (ask (paramKindSetValue, controllers, tempo, 120.0f).status, 0);
+    const auto reply = ask (paramKindValueWithText, controllers, tempo, 0.0f);
+    ASSERT_EQ (reply.status, 0);
+    EXPECT_FLOAT_EQ (floatOf (reply.value), (120.0f - 24.0f) / (250.0f - 24.0f));
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) reply.data, reply.length), "120 BPM");
+
+    ASSERT_EQ (ask (paramKindSetValue, controllers, tempo, 900.0f).status, 0);
+    EXPECT_EQ (parameters.getValue (controllers, 0, tempo), 250.0f) << "clamped to the range";
+
+    EXPECT_EQ (ask (0, controllers, tempo, 0.0f).status, 0) << "kind 0 on the tempo is acknowledged";
+    EXPECT_NE (ask (0, controllers, tempo + 1, 0.0f).status, 0) << "and refused elsewhere";
+}
+
+TEST_F (SimulatedValueWriteTest, TheCpuLoadAndTheGlobalSettingsComeFromTheFrontPanel)
+{
+    const auto drifting = floatOf (ask (paramKindCpuLoad, 0, 0, 0.0f).value);
+    EXPECT_GE (drifting, 20.0f);
+    EXPECT_LT (drifting, 24.0f);
+
+    for (auto load : { 90.0f, -1.0f, 0.0f })
+    {
+        parameters.setCpuLoad (load);
+        const auto reply = ask (paramKindCpuLoad, 0, 0, 0.0f);
+        EXPECT_EQ (reply.status, 0);
+        EXPECT_EQ (floatOf (reply.value), load);
+        EXPECT_EQ (parameters.getCpuLoad(), load) << "the preset status carries it too";
+    }
+
+    parameters.setGlobalSetting (SimulatedParameters::displayOffsetParameter, 1.0f);
+    parameters.setGlobalSetting (SimulatedParameters::bankSizeParameter, 5.0f);
+    EXPECT_EQ (ask (paramKindRawValue, 1, SimulatedParameters::displayOffsetParameter, 0.0f).value, 1u);
+    EXPECT_EQ (ask (paramKindRawValue, 1, SimulatedParameters::bankSizeParameter, 0.0f).value, 5u);
 }
 
 TEST_F (SimulatedValueWriteTest, TheDriveBlocksTextsCarryTheUnitsOfTheirDefinitions)

@@ -47,14 +47,26 @@ void ObjectSetCnt::setAllSeen() noexcept
         entry->seenCounter = entry->counter;
 }
 
+namespace
+{
+void forget (ObjectSetEntry& entry) noexcept
+{
+    entry.counter = 0;
+    entry.seenCounter = -1;
+    entry.request.pending = false;
+}
+} // namespace
+
+void ObjectSetCnt::resetObject (juce::uint16 objectId) noexcept
+{
+    if (auto* entry = findObject (objectId))
+        forget (*entry);
+}
+
 void ObjectSetCnt::resetAll() noexcept
 {
     for (auto* entry : entries)
-    {
-        entry->counter = 0;
-        entry->seenCounter = -1;
-        entry->request.pending = false;
-    }
+        forget (*entry);
 }
 
 void ObjectSetCnt::clear()

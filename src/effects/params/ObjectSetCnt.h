@@ -52,6 +52,10 @@ public:
         is not watched. */
     bool hasChanged (juce::uint16 objectId) const noexcept;
 
+    /** Forgets what is known of one watched object, as for an object just added: counter 0,
+        not yet seen, no counter request on the way. Nothing for an object that is not watched. */
+    void resetObject (juce::uint16 objectId) noexcept;
+
     /** Records every object's counter as seen. */
     void setAllSeen() noexcept;
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class AmpInfoPopup;
+class EffectEditorContent;
+
+/**
+    What the control bar needs of the window it lives in: which tool panels are in front, the
+    block the block editor shows, the grid's block-information mode and the amp information
+    popup. The main content implements it; tests give a host of their own.
+*/
+class ControlBarHost
+{
+public:
+    virtual ~ControlBarHost() = default;
+
+    /** The panels whose tool button the bar lights while they show. */
+    enum class ToolPanel
+    {
+        quickBuild,
+        performance,
+        footControl,
+        perPresetSwitch,
+        sceneManager,
+        setLists
+    };
+
+    /** True while the panel shows. */
+    virtual bool isToolPanelShown (ToolPanel panel) const = 0;
+
+    /** True while one of the tool panels or dialogs that poll the device themselves is in front
+        of the panels (the bar then asks the device nothing). */
+    virtual bool isPollingPanelInFront() const = 0;
+
+    /** The block the block editor shows; 0 for none. */
+    virtual int getEditorBlockId() const = 0;
+
+    /** True while the grid shows block information. */
+    virtual bool isGridShowingBlockInfo() const = 0;
+
+    /** The amp information popup, or nullptr. */
+    virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
+
+    /** The block editor, whose preset and scene name labels follow the name mask, or nullptr. */
+    virtual EffectEditorContent* getEditorPanel() const = 0;
+};

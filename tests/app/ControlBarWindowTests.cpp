@@ -1,0 +1,61 @@
+#include "SimulatedWindowTest.h"
+#include "commands/Ded3CommandTarget.h"
+#include "editor/ControlUnitContent.h"
+
+namespace
+{
+/** The control bar of the whole program against the simulated KR5, driven by presses and keys
+    through the window's peer. */
+struct ControlBarWindowTest : public SimulatedWindowTest
+{
+    ControlUnitContent& bar() const { return *content->getControlBar(); }
+    const ControlUnitWidgets& widgets() const { return bar().getWidgets(); }
+
+    /** Connects and waits until the bar shows the preset with its controls enabled. */
+    bool connectAndShowThePreset()
+    {
+        return settleAfterConnecting()
+               && tickUntil ([this] { return bar().areControlsEnabled() && bar().getPresetNumberText().isNotEmpty(); });
+    }
+};
+} // namespace
+
+TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+
+    // Scene button 3 invokes "Select Scene 3" (1111), which says it is coming soon.
+    prompts.shown.clear();
+    pressOn (*widgets().btnScene[2]);
+    tickUntil ([this] { return ! prompts.shown.empty(); }, 10);
+    juce::ApplicationCommandInfo info (1111);
+    app->getCommandTarget()->getCommandInfo (1111, info);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, info.shortName);
+
+    // A click opens the preset name's editor; the typed name goes to the device with Enter.
+    pressOn (*widgets().editPresetName);
+    ASSERT_TRUE (bar().isEditingPresetName());
+
+    pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+
+    for (auto character : juce::String ("Stage Lead"))
+        pressKey (juce::KeyPress ((int) character, {}, character));
+
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (bar().isEditingPresetName());
+    EXPECT_TRUE (tickUntil ([this]
+                            {
+                                return device->readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().getName(); })
+                                           .trimEnd()
+                                       == "Stage Lead";
+                            }));
+    EXPECT_TRUE (tickUntil ([this] { return bar().getPresetNameText().trimEnd() == "Stage Lead"; })) << bar().getPresetNameText();
+
+    // Two taps 500 ms apart set 120 beats per minute.
+    pressOn (*widgets().btnTap);
+    clock.advance (500);
+    pressOn (*widgets().btnTap);
+    EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }) == 120.0f; }));
+    EXPECT_TRUE (tickUntil ([this] { return bar().getTempoText() == "120 BPM"; }));
+}
