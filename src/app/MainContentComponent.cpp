@@ -16,6 +16,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
+#include "editor/GridUnitKeys.h"
 #include "exchange/ZibChangeWindow.h"
 #include "files/BlockLibraryManager.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -504,7 +505,7 @@ bool MainContentComponent::stepEditorPage (int step)
 
 bool MainContentComponent::deleteSelectedBlock()
 {
-    return gridPanel != nullptr && gridPanel->deleteSelectedBlock();
+    return gridPanel != nullptr && gridPanel->getKeys().deleteSelectedBlock();
 }
 
 bool MainContentComponent::disconnectSelectedBlock()
@@ -540,7 +541,7 @@ bool MainContentComponent::focusGrid()
     if (gridPanel == nullptr || isToolPanelVisible())
         return false;
 
-    gridPanel->setKeyboardNavigation (true);
+    gridPanel->getKeys().setKeyboardNavigation (true);
     return true;
 }
 

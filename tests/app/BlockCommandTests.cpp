@@ -6,6 +6,7 @@
 #include "device/PresetStarters.h"
 #include "effects/EffectCatalogue.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitKeys.h"
 #include "protocol/BlockTypes.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
@@ -510,10 +511,10 @@ TEST_F (BlockCommandTest, SoftResetUnlinkAllAndTheEditorAndGridCommands)
     auto& grid = *content->getGridPanel();
     target->invokeCommand (CommandTables::preferences);
     target->invokeCommand (CommandTables::focusGrid);
-    EXPECT_FALSE (grid.isKeyboardNavigation());
+    EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
     content->closePanels (true, true);
     target->invokeCommand (CommandTables::focusGrid);
-    EXPECT_TRUE (grid.isKeyboardNavigation());
+    EXPECT_TRUE (grid.getKeys().isKeyboardNavigation());
 
     // Block Information flips the display mode.
     target->invokeCommand (CommandTables::blockInformation);
