@@ -105,6 +105,8 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     if (auto* keys = app.getCommandManager().getKeyMappings())
         addKeyListener (keys);
 
+    app.getCommandManager().addListener (this);
+
     juce::String storedState;
 
     if (auto* settings = app.getConfiguration())
@@ -137,6 +139,7 @@ MainAppWindow::~MainAppWindow()
     if (auto* devices = app.getDeviceManager())
         devices->setWakeUpHandler ({});
 
+    app.getCommandManager().removeListener (this);
     cancelPendingUpdate();
     stopTimer();
     closeUpdateWindows();
@@ -272,6 +275,54 @@ void MainAppWindow::tick()
 
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
         triggerAsyncUpdate();
+
+    scheduleNextTick();
+}
+
+void MainAppWindow::scheduleNextTick()
+{
+    const auto interval = needsLiveTicks() ? tickMilliseconds : idleTickMilliseconds;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
+}
+
+bool MainAppWindow::needsLiveTicks() const
+{
+    auto* devices = app.getDeviceManager();
+
+    if (content == nullptr || devices == nullptr || ! link->isConnected() || devices->isIdentifying()
+        || devices->isOperationActive() || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0
+        || ! link->getQueuedCodes().isEmpty())
+        return true;
+
+    // The editor's polls fall due while it shows a block; the other panels' while they show.
+    if (content->getEditorPanel()->getCurrentBlock() != 0 || content->getLevelingWindow()->isVisible()
+        || content->getBundleImportDlg()->isVisible()
+        || (content->getQuickBuildPanel() != nullptr && content->getQuickBuildPanel()->isVisible()))
+        return true;
+
+    for (auto* panel : content->getRequestPanels())
+        if (! panel->getOutstandingRequests().isEmpty()
+            || (panel != content->getControlBar() && panel != content->getEditorPanel()
+                && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing()))
+            return true;
+
+    constexpr juce::int64 inputSettleMilliseconds = 1000;
+    const auto sinceClick = juce::Time::getCurrentTime()
+                            - juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+
+    return sinceClick.inMilliseconds() < inputSettleMilliseconds
+           || MillisecondClock::elapsedSince (lastCommandTime) < (juce::uint32) inputSettleMilliseconds;
+}
+
+void MainAppWindow::applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&)
+{
+    // A command may start what the next ticks carry on: they come at the short interval.
+    lastCommandTime = MillisecondClock::getMilliseconds();
+
+    if (getTimerInterval() != tickMilliseconds)
+        startTimer (tickMilliseconds);
 }
 
 void MainAppWindow::showBusyOverlay()
