@@ -106,6 +106,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
         addKeyListener (keys);
 
     app.getCommandManager().addListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&pressWatcher);
 
     juce::String storedState;
 
@@ -140,6 +141,7 @@ MainAppWindow::~MainAppWindow()
         devices->setWakeUpHandler ({});
 
     app.getCommandManager().removeListener (this);
+    juce::Desktop::getInstance().removeGlobalMouseListener (&pressWatcher);
     cancelPendingUpdate();
     stopTimer();
     closeUpdateWindows();
@@ -251,7 +253,10 @@ juce::Component* MainAppWindow::getVisiblePanel() const
 //==============================================================================
 void MainAppWindow::timerCallback()
 {
-    tick();
+    // The tick runs from a message of its own, never inside the timer's callback: a message box
+    // or dialog it shows runs a nested loop, in which the framework would hold up every timer
+    // (the windows' repaints among them) for a third of a second.
+    triggerAsyncUpdate();
 }
 
 void MainAppWindow::handleAsyncUpdate()
@@ -308,18 +313,20 @@ bool MainAppWindow::needsLiveTicks() const
                 && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing()))
             return true;
 
-    constexpr juce::int64 inputSettleMilliseconds = 1000;
-    const auto sinceClick = juce::Time::getCurrentTime()
-                            - juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
-
-    return sinceClick.inMilliseconds() < inputSettleMilliseconds
-           || MillisecondClock::elapsedSince (lastCommandTime) < (juce::uint32) inputSettleMilliseconds;
+    constexpr juce::uint32 inputSettleMilliseconds = 1000;
+    return MillisecondClock::elapsedSince (lastInputTime) < inputSettleMilliseconds;
 }
 
 void MainAppWindow::applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&)
 {
-    // A command may start what the next ticks carry on: they come at the short interval.
-    lastCommandTime = MillisecondClock::getMilliseconds();
+    noteInput();
+}
+
+void MainAppWindow::noteInput()
+{
+    // A click or a command may start what the next ticks carry on: they come at the short
+    // interval.
+    lastInputTime = MillisecondClock::getMilliseconds();
 
     if (getTimerInterval() != tickMilliseconds)
         startTimer (tickMilliseconds);

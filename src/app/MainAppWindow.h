@@ -217,7 +217,20 @@ private:
     PlacementConstrainer constrainer { *this };
     int defaultWidth = 0, defaultHeight = 0;
     bool waitCursorShown = false;
-    juce::uint32 lastCommandTime = 0;
+
+    /** Hears every press of the mouse in the program's windows: the tick goes to its short
+        interval at once. */
+    struct PressWatcher final : public juce::MouseListener
+    {
+        explicit PressWatcher (MainAppWindow& windowToUse) : window (windowToUse) {}
+        void mouseDown (const juce::MouseEvent&) override { window.noteInput(); }
+        MainAppWindow& window;
+    };
+
+    void noteInput();
+
+    PressWatcher pressWatcher { *this };
+    juce::uint32 lastInputTime = 0;
     bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
