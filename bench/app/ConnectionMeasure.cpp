@@ -13,7 +13,9 @@
 #include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"
 
-#include <X11/Xlib.h>
+// After the framework: Xlib defines names that the framework uses.
+#include "MeasureEnvironment.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -121,30 +123,6 @@ void printRequests (const juce::Array<juce::MidiMessage>& requests, double wallS
         std::printf ("  %7.1f/s  %s\n", count / wallSeconds, key.toRawUTF8());
 }
 
-/** True when an X display can be opened: JUCE's windows crash without one. */
-bool canOpenDisplay()
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
-
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return false;
-
-    XCloseDisplay (display);
-    return true;
-}
-
-/** A fresh folder, deleted with its contents at the end. */
-struct TemporaryFolder
-{
-    const juce::File folder = juce::File::createTempFile ("kr5-measure");
-
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-};
-
 struct EndOfInitialization final : public juce::ChangeListener
 {
     Ded3DeviceManager& devices;
@@ -213,7 +191,7 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! canOpenDisplay())
+    if (! MeasureEnvironment::canOpenDisplay())
     {
         std::fprintf (stderr, "kr5_connection_measure: no X display could be opened (DISPLAY is \"%s\"); "
                               "run it under xvfb-run.\n",
@@ -232,12 +210,12 @@ int main (int argc, char** argv)
     }
 
     // The simulated KR5's port lock is kept apart, so that a running editor does not stop this one.
-    const TemporaryFolder lockFolder;
+    const MeasureEnvironment::TemporaryFolder lockFolder;
     ::setenv (ExclusivePortLock::lockFolderVariable, lockFolder.folder.getFullPathName().toRawUTF8(), 1);
 
     // The editor starts as on a first run, in a home folder of its own, and leaves the user's
     // settings alone.
-    const TemporaryFolder home;
+    const MeasureEnvironment::TemporaryFolder home;
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
 

@@ -25,7 +25,8 @@
 #include "protocol/ExclusivePortLock.h"
 #include "simulator/SimulatedKR5.h"
 
-#include <X11/Xlib.h>
+// After the framework: Xlib defines names that the framework uses.
+#include "MeasureEnvironment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,29 +44,6 @@ double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
-
-bool canOpenDisplay()
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
-
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return false;
-
-    XCloseDisplay (display);
-    return true;
-}
-
-/** A fresh folder, deleted with its contents at the end. */
-struct TemporaryFolder
-{
-    const juce::File folder = juce::File::createTempFile ("kr5-reaction");
-
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-};
 
 void runMessageLoopFor (double milliseconds)
 {
@@ -230,13 +208,13 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! canOpenDisplay())
+    if (! MeasureEnvironment::canOpenDisplay())
     {
         std::fprintf (stderr, "kr5_reaction_measure: no X display could be opened; run it under xvfb-run.\n");
         return 2;
     }
 
-    const TemporaryFolder home;
+    const MeasureEnvironment::TemporaryFolder home;
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
     ::setenv (ExclusivePortLock::lockFolderVariable, home.folder.getFullPathName().toRawUTF8(), 1);

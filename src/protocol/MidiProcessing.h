@@ -147,8 +147,8 @@ public:
     bool takeReceivedActivity() { return ports.takeReceivedActivity(); }
 
     //==============================================================================
-    /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it every
-        millisecond; with Drive::caller the caller runs it. */
+    /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it whenever
+        it wakes; with Drive::caller the caller runs it. */
     void runPass();
 
     /** Takes what the detached mode sent (for whatever stands in for the device). */
