@@ -10,15 +10,21 @@
 #include "device/KR5DeviceManager.h"
 #include "platform/gui/X11Atoms.h"
 #include "protocol/ExclusivePortLock.h"
+#include "protocol/ParamMessage.h"
+#include "simulator/SimulatedKR5.h"
 
-#include <X11/Xlib.h>
+// After the framework: Xlib defines names that the framework uses.
+#include "MeasureEnvironment.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 extern char** environ;
 
@@ -87,29 +93,35 @@ double printUse (const char* title, const std::map<juce::String, ThreadUse>& bef
     return total;
 }
 
-/** True when an X display can be opened: JUCE's windows crash without one. */
-bool canOpenDisplay()
+/** Prints what the simulated KR5 received, per second: every request by function byte, and
+    parameter messages by kind and block, the most frequent first. */
+void printRequests (const juce::Array<juce::MidiMessage>& requests, double wallSeconds)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
+    std::map<juce::String, int> counts;
 
-    auto* display = XOpenDisplay (nullptr);
+    for (const auto& request : requests)
+    {
+        const auto* bytes = request.getRawData();
+        const auto size = request.getRawDataSize();
+        auto key = "function 0x" + juce::String::toHexString (size > 5 ? bytes[5] : 0).paddedLeft ('0', 2);
 
-    if (display == nullptr)
-        return false;
+        if (ParamMessage message; parseParamMessage (request, message))
+            key << ", kind " << message.kind << ", block " << message.a;
 
-    XCloseDisplay (display);
-    return true;
+        ++counts[key];
+    }
+
+    std::vector<std::pair<int, juce::String>> sorted;
+
+    for (const auto& [key, count] : counts)
+        sorted.emplace_back (count, key);
+
+    std::sort (sorted.rbegin(), sorted.rend());
+    std::printf ("requests the simulated KR5 received: %.1f/s\n", requests.size() / wallSeconds);
+
+    for (const auto& [count, key] : sorted)
+        std::printf ("  %7.1f/s  %s\n", count / wallSeconds, key.toRawUTF8());
 }
-
-/** A fresh folder, deleted with its contents at the end. */
-struct TemporaryFolder
-{
-    const juce::File folder = juce::File::createTempFile ("kr5-measure");
-
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-};
 
 struct EndOfInitialization final : public juce::ChangeListener
 {
@@ -179,7 +191,7 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! canOpenDisplay())
+    if (! MeasureEnvironment::canOpenDisplay())
     {
         std::fprintf (stderr, "kr5_connection_measure: no X display could be opened (DISPLAY is \"%s\"); "
                               "run it under xvfb-run.\n",
@@ -198,8 +210,14 @@ int main (int argc, char** argv)
     }
 
     // The simulated KR5's port lock is kept apart, so that a running editor does not stop this one.
-    const TemporaryFolder lockFolder;
+    const MeasureEnvironment::TemporaryFolder lockFolder;
     ::setenv (ExclusivePortLock::lockFolderVariable, lockFolder.folder.getFullPathName().toRawUTF8(), 1);
+
+    // The editor starts as on a first run, in a home folder of its own, and leaves the user's
+    // settings alone.
+    const MeasureEnvironment::TemporaryFolder home;
+    ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
 
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
@@ -229,15 +247,36 @@ int main (int argc, char** argv)
 
     std::printf ("start-up to the end of \"Initialization\": %.0f ms\n", juce::Time::getMillisecondCounterHiRes() - start);
 
+    // The jobs that follow a first connection (the definitions, the preset and cab names) end
+    // before the idle measurement begins: it starts once no operation has run for two seconds.
+    auto lastBusy = juce::Time::getMillisecondCounterHiRes();
+
+    while (juce::Time::getMillisecondCounterHiRes() - lastBusy < 2000.0
+           && juce::Time::getMillisecondCounterHiRes() - start < 300000.0)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        if (app->getDeviceManager()->isOperationActive())
+            lastBusy = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    std::printf ("start-up to the end of the jobs that follow it: %.0f ms\n", lastBusy - start);
+
     const auto self = (int) getpid();
     const auto editorBefore = threadUse (self);
     const auto bareBefore = threadUse (bareWindow);
+
+    if (auto* device = app->getSimulatedDevice())
+        device->clearRequestLog();
+
     const auto idleStart = juce::Time::getMillisecondCounterHiRes();
     runMessageLoopOnceFor (idleSeconds * 1000);
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - idleStart) / 1000.0;
     const auto editorAfter = threadUse (self);
     const auto bareAfter = threadUse (bareWindow);
     stopBareWindow (bareWindow);
+    const auto requests = app->getSimulatedDevice() != nullptr ? app->getSimulatedDevice()->getRequestLog()
+                                                              : juce::Array<juce::MidiMessage>();
 
     std::printf ("connected and idle for %.1f s, side by side with a bare JUCE window:\n", wall);
     const auto editor = printUse ("the editor (its total without the simulated device):", editorBefore, editorAfter,
@@ -251,6 +290,7 @@ int main (int argc, char** argv)
         std::printf ("; ratio %.2f (goal: at most 1.3)", editor / bare);
 
     std::printf ("\n");
+    printRequests (requests, wall);
 
     app->shutdown();
     app.reset();

@@ -13,7 +13,9 @@
 #include "protocol/ExclusivePortLock.h"
 #include "simulator/SimulatedKR5.h"
 
-#include <X11/Xlib.h>
+// After the framework: Xlib defines names that the framework uses.
+#include "MeasureEnvironment.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,21 +36,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-}
-
-/** True when an X display can be opened: JUCE's windows crash without one. */
-bool canOpenDisplay()
-{
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
-
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return false;
-
-    XCloseDisplay (display);
-    return true;
 }
 
 /** Paints the whole window now, as its first expose would. */
@@ -223,7 +210,7 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! canOpenDisplay())
+    if (! MeasureEnvironment::canOpenDisplay())
     {
         std::fprintf (stderr, "kr5_startup_measure: no X display could be opened (DISPLAY is \"%s\"); "
                               "run it under xvfb-run.\n",

@@ -105,6 +105,9 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     if (auto* keys = app.getCommandManager().getKeyMappings())
         addKeyListener (keys);
 
+    app.getCommandManager().addListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&pressWatcher);
+
     juce::String storedState;
 
     if (auto* settings = app.getConfiguration())
@@ -137,6 +140,8 @@ MainAppWindow::~MainAppWindow()
     if (auto* devices = app.getDeviceManager())
         devices->setWakeUpHandler ({});
 
+    app.getCommandManager().removeListener (this);
+    juce::Desktop::getInstance().removeGlobalMouseListener (&pressWatcher);
     cancelPendingUpdate();
     stopTimer();
     closeUpdateWindows();
@@ -248,7 +253,10 @@ juce::Component* MainAppWindow::getVisiblePanel() const
 //==============================================================================
 void MainAppWindow::timerCallback()
 {
-    tick();
+    // The tick runs from a message of its own, never inside the timer's callback: a message box
+    // or dialog it shows runs a nested loop, in which the framework would hold up every timer
+    // (the windows' repaints among them) for a third of a second.
+    triggerAsyncUpdate();
 }
 
 void MainAppWindow::handleAsyncUpdate()
@@ -272,6 +280,56 @@ void MainAppWindow::tick()
 
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
         triggerAsyncUpdate();
+
+    scheduleNextTick();
+}
+
+void MainAppWindow::scheduleNextTick()
+{
+    const auto interval = needsLiveTicks() ? tickMilliseconds : idleTickMilliseconds;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
+}
+
+bool MainAppWindow::needsLiveTicks() const
+{
+    auto* devices = app.getDeviceManager();
+
+    if (content == nullptr || devices == nullptr || ! link->isConnected() || devices->isIdentifying()
+        || devices->isOperationActive() || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0
+        || ! link->getQueuedCodes().isEmpty())
+        return true;
+
+    // The editor's polls fall due while it shows a block; the other panels' while they show.
+    if (content->getEditorPanel()->getCurrentBlock() != 0 || content->getLevelingWindow()->isVisible()
+        || content->getBundleImportDlg()->isVisible()
+        || (content->getQuickBuildPanel() != nullptr && content->getQuickBuildPanel()->isVisible()))
+        return true;
+
+    for (auto* panel : content->getRequestPanels())
+        if (! panel->getOutstandingRequests().isEmpty()
+            || (panel != content->getControlBar() && panel != content->getEditorPanel()
+                && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing()))
+            return true;
+
+    constexpr juce::uint32 inputSettleMilliseconds = 1000;
+    return MillisecondClock::elapsedSince (lastInputTime) < inputSettleMilliseconds;
+}
+
+void MainAppWindow::applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&)
+{
+    noteInput();
+}
+
+void MainAppWindow::noteInput()
+{
+    // A click or a command may start what the next ticks carry on: they come at the short
+    // interval.
+    lastInputTime = MillisecondClock::getMilliseconds();
+
+    if (getTimerInterval() != tickMilliseconds)
+        startTimer (tickMilliseconds);
 }
 
 void MainAppWindow::showBusyOverlay()

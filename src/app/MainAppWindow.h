@@ -30,14 +30,21 @@ class MainAppWindow final : public juce::DocumentWindow,
                             private juce::Button::Listener,
                             private juce::ChangeListener,
                             private juce::Timer,
-                            private juce::AsyncUpdater
+                            private juce::AsyncUpdater,
+                            private juce::ApplicationCommandManagerListener
 {
 public:
     /** The window's background colour. */
     static constexpr juce::uint32 backgroundColour = 0xffd3d3d3;
 
-    /** The interval of the tick. */
+    /** The interval of the tick while anything is live: an operation or job, a request waiting
+        for its reply, a shown block or dialog whose polls fall due, the link coming up, or the
+        user's last click or command less than a second ago. */
     static constexpr int tickMilliseconds = 33;
+
+    /** The interval of the tick while nothing is live: it only follows the polling thread's
+        status and grid, so that an idle window wakes the program as seldom as it can. */
+    static constexpr int idleTickMilliseconds = 100;
 
     /** The smallest scale of the window: the one at which the knob captions, 11 pixels high at
         scale 1, are 9 pixels high, the least that reads well. */
@@ -50,8 +57,11 @@ public:
     explicit MainAppWindow (Ded3Application& application);
     ~MainAppWindow() override;
 
-    /** One tick: what the timer runs every 33 ms. */
+    /** One tick: what the timer runs every 33 ms, or every 100 ms while nothing is live. */
     void tick();
+
+    /** Whether anything needs the tick's short interval (see tickMilliseconds). */
+    bool needsLiveTicks() const;
 
     /** Whether the program may quit now; on success stores the window state and recent presets. */
     bool canQuit();
@@ -152,6 +162,9 @@ private:
     void timerCallback() override;
     void handleAsyncUpdate() override;
     void buttonClicked (juce::Button* button) override;
+    void applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&) override;
+    void applicationCommandListChanged() override {}
+    void scheduleNextTick();
 
     void showLinkState (bool linkUp, bool linkDropped) override;
     void showDeviceIdentified (bool identified) override;
@@ -204,6 +217,20 @@ private:
     PlacementConstrainer constrainer { *this };
     int defaultWidth = 0, defaultHeight = 0;
     bool waitCursorShown = false;
+
+    /** Hears every press of the mouse in the program's windows: the tick goes to its short
+        interval at once. */
+    struct PressWatcher final : public juce::MouseListener
+    {
+        explicit PressWatcher (MainAppWindow& windowToUse) : window (windowToUse) {}
+        void mouseDown (const juce::MouseEvent&) override { window.noteInput(); }
+        MainAppWindow& window;
+    };
+
+    void noteInput();
+
+    PressWatcher pressWatcher { *this };
+    juce::uint32 lastInputTime = 0;
     bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;

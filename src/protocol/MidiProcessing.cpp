@@ -11,10 +11,6 @@ constexpr juce::uint32 watchdogIntervalMs = 1000;
 constexpr juce::uint32 scanIntervalMs = 2000;
 constexpr int timerIntervalMs = 100;
 
-// With a transaction in flight or waiting the thread passes every millisecond. With nothing to
-// do it sleeps on the clock until the port watchdog is due: a queued transaction, an arriving
-// reply, a purge request and a stop wake it at once.
-constexpr int busyWaitMs = 1;
 } // namespace
 
 MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessing"), drive (driveToUse)
@@ -350,10 +346,10 @@ void MidiProcessing::run()
     {
         runPass();
 
-        if (hasWork())
-            wait (busyWaitMs);
-        else
-            MillisecondClock::waitFor (*this, timeUntilWatchdog());
+        // It sleeps on the clock until the transaction in flight times out or the port watchdog
+        // is due; a queued transaction, an arriving reply, a purge request and a stop wake it.
+        if (const auto wait = timeUntilNextPass(); wait > 0)
+            MillisecondClock::waitFor (*this, wait);
     }
 
     leaveLoop();
@@ -369,10 +365,17 @@ juce::uint32 MidiProcessing::timeUntilWatchdog() const
     return elapsed > watchdogIntervalMs ? 0 : watchdogIntervalMs + 1 - elapsed;
 }
 
-bool MidiProcessing::hasWork() const
+juce::uint32 MidiProcessing::timeUntilNextPass() const
 {
+    const auto untilWatchdog = timeUntilWatchdog();
     const juce::ScopedLock sl (queueLock);
-    return inFlight != nullptr || ! queue.isEmpty() || purgeRequested || ! abandoned.empty();
+
+    // A transaction still queued beside an empty flight, or a purge asked for during the pass,
+    // needs the next pass at once.
+    if (purgeRequested || (inFlight == nullptr && ! queue.isEmpty()))
+        return 0;
+
+    return inFlight != nullptr ? juce::jmin (untilWatchdog, inFlight->getMillisecondsUntilNextCheck()) : untilWatchdog;
 }
 
 void MidiProcessing::leaveLoop()

@@ -18,9 +18,9 @@
     Lock order: pause lock, then queue lock, then a transaction's locks. The queue, the transaction
     in flight and the abandoned transactions are used under the queue lock only, so that an owner
     can take its transaction back at any moment; a request leaves for the port from a copy, outside
-    the lock. While a transaction waits or is in flight the thread waits up to a millisecond
-    between passes; with nothing to do it sleeps on the clock until the port watchdog is due.
-    queueTransaction, requestPurge and every received message wake it.
+    the lock. Between passes the thread sleeps on the clock until the transaction in flight times
+    out or the port watchdog is due; queueTransaction, requestPurge and every received message
+    wake it.
 */
 class MidiProcessing : private juce::Thread, private juce::Timer
 {
@@ -147,8 +147,8 @@ public:
     bool takeReceivedActivity() { return ports.takeReceivedActivity(); }
 
     //==============================================================================
-    /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it every
-        millisecond; with Drive::caller the caller runs it. */
+    /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it whenever
+        it wakes; with Drive::caller the caller runs it. */
     void runPass();
 
     /** Takes what the detached mode sent (for whatever stands in for the device). */
@@ -175,7 +175,7 @@ private:
     void releaseEverything();
     static void letGo (SysExTransaction& transaction);
     void deleteReleasedAbandoned();
-    bool hasWork() const;
+    juce::uint32 timeUntilNextPass() const;
     juce::uint32 timeUntilWatchdog() const;
 
     const Drive drive;

@@ -234,6 +234,21 @@ bool SysExTransaction::hasTimedOut() const
     return sent && MillisecondClock::distance (now, lastActivityTime) > timeoutMs;
 }
 
+juce::uint32 SysExTransaction::getMillisecondsUntilNextCheck() const
+{
+    if (getStoredState() == complete || getExpectedResponses() == 0)
+        return 0;
+
+    const auto now = MillisecondClock::getMilliseconds();
+    const juce::ScopedLock sl (timeLock);
+
+    if (! sent)
+        return 0;
+
+    const auto quiet = MillisecondClock::distance (now, lastActivityTime);
+    return quiet > timeoutMs ? 0 : timeoutMs + 1 - quiet;
+}
+
 bool SysExTransaction::checkInFlight()
 {
     if (getStoredState() == complete)

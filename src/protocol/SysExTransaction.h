@@ -153,6 +153,11 @@ public:
         for longer than its time-out. */
     bool hasTimedOut() const;
 
+    /** How long the transport may wait before the transaction needs its next look: 0 when it
+        expects no replies (it completes at the next look) or its time-out has passed, else the
+        time until hasTimedOut() becomes true. Replies wake the transport earlier. */
+    juce::uint32 getMillisecondsUntilNextCheck() const;
+
     /** One pass of the transport over the transaction in flight: one that expects no replies
         completes, one that has timed out gets the timed-out state. Returns true once the
         transaction has finished (complete or timed out) and can be released. */

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -180,24 +181,24 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
 //==============================================================================
 SimulatedMemory::SimulatedMemory()
 {
-    presets.reserve ((size_t) presetCount);
-
-    for (int i = 0; i < presetCount; ++i)
-        presets.push_back (SimulatedPreset::makeFactory (i));
-
-    editBuffer = presets.front();
+    presets.resize ((size_t) presetCount);
+    editBuffer = getPreset (0);
 }
 
 SimulatedPreset& SimulatedMemory::getPreset (int presetNumber)
 {
-    jassert (juce::isPositiveAndBelow (presetNumber, presetCount));
-    return presets[(size_t) presetNumber];
+    return const_cast<SimulatedPreset&> (std::as_const (*this).getPreset (presetNumber));
 }
 
 const SimulatedPreset& SimulatedMemory::getPreset (int presetNumber) const
 {
     jassert (juce::isPositiveAndBelow (presetNumber, presetCount));
-    return presets[(size_t) presetNumber];
+    auto& preset = presets[(size_t) presetNumber];
+
+    if (! preset.has_value())
+        preset = SimulatedPreset::makeFactory (presetNumber);
+
+    return *preset;
 }
 
 void SimulatedMemory::loadEditBuffer (int presetNumber)

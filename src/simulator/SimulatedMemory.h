@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct SimulatedPreset
 /**
     The simulated KR5's memory: 512 presets and the edit buffer, the cab banks and the block data of
     the blocks in the edit buffer and of the modifiers. It knows nothing of messages; the caller
-    serialises access.
+    serialises access. A stored preset is made from its factory pattern when it is first used.
 
     Cabs are addressed by one number, bank * 1024 + index, for standard and high-resolution cabs
     alike; the banks are Factory 1, Factory 2, User, Legacy and Scratchpad, of which User and
@@ -166,7 +167,8 @@ public:
     void storeBlockData (int blockId, std::vector<juce::uint16> values);
 
 private:
-    std::vector<SimulatedPreset> presets;
+    // Made when first used: 512 presets of 16 kB each would slow the device's start.
+    mutable std::vector<std::optional<SimulatedPreset>> presets;
     SimulatedPreset editBuffer;
     std::map<int, std::vector<juce::uint32>> cabs;
     std::map<int, std::vector<juce::uint16>> blockData;

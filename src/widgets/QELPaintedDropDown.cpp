@@ -45,7 +45,7 @@ QELPaintedDropDown::QELPaintedDropDown()
 
 QELPaintedDropDown::~QELPaintedDropDown()
 {
-    stopTimer();
+    cancelPendingUpdate();
 }
 
 std::unique_ptr<QELPaintedDropDown> QELPaintedDropDown::createFromProps (const LabeledFieldSkin& record)
@@ -402,9 +402,8 @@ void QELPaintedDropDown::showPopup()
         reportChoice (result - 1);
 }
 
-void QELPaintedDropDown::timerCallback()
+void QELPaintedDropDown::handleAsyncUpdate()
 {
-    stopTimer();
     openChooser();
 }
 
@@ -425,7 +424,10 @@ void QELPaintedDropDown::mouseDown (const juce::MouseEvent& event)
         return;
 
     if (valueLabel != nullptr && event.eventComponent == valueLabel.get())
-        startTimer (1); // opens once this press has been handled
+        // Opens once this press has been handled, from a message of its own: the list's nested
+        // loop never runs inside a timer's callback, which would hold up every timer (the
+        // window's repaints among them) until the framework's timer thread gives up waiting.
+        triggerAsyncUpdate();
     else if (caption != nullptr && event.eventComponent == caption.get())
         reportChange (event.getNumberOfClicks() > 1 ? ParamChangeKind::doubleClick : ParamChangeKind::click);
 }

@@ -53,7 +53,7 @@ void readLabeledFieldSkin (const SkinManager* skin, const juce::XmlElement* elem
 class QELPaintedDropDown : public juce::Component,
                            public juce::Label::Listener,
                            public juce::SettableTooltipClient,
-                           private juce::Timer,
+                           private juce::AsyncUpdater,
                            public QELEffectParam_Impl,
                            public QELResizableComponent
 {
@@ -214,7 +214,7 @@ protected:
     void reportChoice (int index);
 
 private:
-    void timerCallback() override;
+    void handleAsyncUpdate() override;
     void reportChange (int kind);
     void chooseByStep (int step);
     juce::String shownTextFor (const DropDownItem& item);
