@@ -130,9 +130,13 @@ TEST_F (StepExecutorTest, APortPairHeldByAnotherProcessPostsEvent2)
     });
 
     dir.getChildFile ("release").create();
-    holder.waitForProcessToFinish (30000);
+    const auto holderFinished = holder.waitForProcessToFinish (30000);
     dir.deleteRecursively();
 
+    // The holder runs this program's own code: a failure or a sanitizer report in it ends it
+    // with a non-zero code, which fails this test too.
+    ASSERT_TRUE (holderFinished);
+    EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
     EXPECT_FALSE (lock.isHeld());
     EXPECT_NE (std::find (events.begin(), events.end(), DeviceEvent::portLockFailed), events.end());
 }
