@@ -1,6 +1,7 @@
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
 #include "editor/ControlUnitContent.h"
+#include "simulator/SimulatedParameters.h"
 
 namespace
 {
@@ -24,14 +25,11 @@ TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
 {
     ASSERT_TRUE (connectAndShowThePreset());
 
-    // Scene button 3 invokes "Select Scene 3" (1111), which says it is coming soon.
-    prompts.shown.clear();
+    // Scene button 3 changes the KR5 to scene 3.
     pressOn (*widgets().btnScene[2]);
-    tickUntil ([this] { return ! prompts.shown.empty(); }, 10);
-    juce::ApplicationCommandInfo info (1111);
-    app->getCommandTarget()->getCommandInfo (1111, info);
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, info.shortName);
+    EXPECT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }) == 2
+                                        && bar().areControlsEnabled(); }))
+        << "the simulated KR5's scene";
 
     // A click opens the preset name's editor; the typed name goes to the device with Enter.
     pressOn (*widgets().editPresetName);

@@ -79,6 +79,13 @@ struct ParameterValuesTest : public SimulatedWindowTest
     }
 
     /** The value requests (kinds 26 and 27) the simulated KR5 received, as (block, parameter). */
+    /** The control bar's own polls (the two amps' types and the tempo), which follow the bar's interval. */
+    static bool isControlBarPoll (const ParamMessage& parsed)
+    {
+        return parsed.kind == paramKindValueWithText
+               && ((parsed.a == 58 && parsed.b == 10) || (parsed.a == 59 && parsed.b == 10) || (parsed.a == 2 && parsed.b == 32));
+    }
+
     std::vector<std::pair<int, int>> valueRequests() const
     {
         std::vector<std::pair<int, int>> found;
@@ -88,7 +95,8 @@ struct ParameterValuesTest : public SimulatedWindowTest
             ParamMessage parsed;
 
             if (parseParamMessage (message, parsed)
-                && (parsed.kind == paramKindValueWithText || parsed.kind == paramKindRawValue))
+                && (parsed.kind == paramKindValueWithText || parsed.kind == paramKindRawValue)
+                && ! isControlBarPoll (parsed))
                 found.push_back ({ (int) parsed.a, (int) parsed.b });
         }
 

@@ -296,21 +296,13 @@ TEST_F (PresetCommandsTest, TheExportsStartTheirDumpOfTheEditBufferOnce)
 
 TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithoutAToolPanel)
 {
-    // Without readouts in the bar the four commands do nothing, and say nothing.
-    for (auto id : { Ids::renamePreset, Ids::changePreset, Ids::renameScene, Ids::changeScene })
-        target->invokeCommand (id);
-
-    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
-
-    auto* bar = content->getControlBar();
-    std::vector<std::unique_ptr<ZibFxReadout>> readouts;
+    // The control bar's own entries, found by the names the commands look for.
+    std::vector<ZibFxReadout*> readouts;
 
     for (auto* name : { "editPresetName", "editPresetNumber", "editSceneName", "editSceneNumber" })
     {
-        readouts.push_back (std::make_unique<ZibFxReadout> (300 + 60 * (int) readouts.size(), 60, 50, 20, name, juce::Image(),
-                                                            nullptr, 12.0f, juce::Colours::white, juce::Justification::centred,
-                                                            juce::Rectangle<int>()));
-        bar->addAndMakeVisible (*readouts.back());
+        readouts.push_back (content->findControlBarReadout (name));
+        ASSERT_NE (readouts.back(), nullptr) << name;
     }
 
     content->getTunerPanel()->setVisible (true);
@@ -341,9 +333,6 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
     target->invokeCommand (Ids::savePreset);
     EXPECT_TRUE (tickUntil ([this] { return ! editedOnDevice(); }, 3000));
     EXPECT_EQ (requestsOfKind (paramKindSavePreset).size(), savesBefore + 1);
-
-    for (auto& readout : readouts)
-        bar->removeChildComponent (readout.get());
 }
 
 TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)

@@ -4,6 +4,7 @@
 #include "editor/ControlBarHost.h"
 #include "editor/ControlUnitContent.h"
 #include "shell/LanguageTextFile.h"
+#include "simulator/SimulatedParameters.h"
 #include "shell/UiTextTables.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorWidgets.h"
@@ -749,7 +750,7 @@ TEST_F (ControlBarTest, TheNameMaskGoesToTheBarsNamesAndTheEditorsLabels)
 
 TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
 {
-    // The commands the bar invokes are not built yet: each says "Coming soon." under its name.
+    // The tool buttons' commands are not built yet: each says "Coming soon." under its name.
     auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
     ASSERT_NE (target, nullptr);
     const auto invokedName = [this] { return prompts.shown.size() == 1 ? prompts.shown[0].prompt.title : juce::String ("-"); };
@@ -759,40 +760,48 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         target->getCommandInfo (id, info);
         return info.shortName;
     };
-
-    std::vector<std::pair<QELPaintedButton*, int>> painted {
-        { widgets.btnTuner.get(), 1301 },        { widgets.btnSnapshot.get(), 1000 },   { widgets.btnSave.get(), 1118 },
-        { widgets.btnControllers.get(), 2404 },  { widgets.btnQuickBuild.get(), 2405 }, { widgets.btnBlockInfo.get(), 2512 },
-        { widgets.btnSetup.get(), 2403 },        { widgets.btnPerform.get(), 2514 },    { widgets.btnFootControl.get(), 2406 },
-        { widgets.btnSceneManager.get(), 2407 }, { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
-    };
-
-    for (int scene = 0; scene < 8; ++scene)
-        painted.emplace_back (widgets.btnScene[(size_t) scene].get(), 1109 + scene);
-
-    for (auto [button, id] : painted)
+    const auto otherKindsDoNothing = [this] (QELPaintedButton& button)
     {
-        SCOPED_TRACE (id);
         prompts.shown.clear();
 
         for (auto kind : { 0, 1, 3, 4, 9, 11 })
-            button->sendParamChange (kind, true, 0);
+            button.sendParamChange (kind, true, 0);
 
-        EXPECT_TRUE (prompts.shown.empty()) << "other kinds do nothing";
+        return prompts.shown.empty() && ! kr5.getOperations().changeScene.isRunning();
+    };
+
+    const std::pair<QELPaintedButton*, int> comingSoon[] {
+        { widgets.btnTuner.get(), 1301 },        { widgets.btnSnapshot.get(), 1000 },     { widgets.btnQuickBuild.get(), 2405 },
+        { widgets.btnPerform.get(), 2514 },      { widgets.btnFootControl.get(), 2406 }, { widgets.btnSceneManager.get(), 2407 },
+        { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
+    };
+
+    for (auto [button, id] : comingSoon)
+    {
+        SCOPED_TRACE (id);
+        EXPECT_TRUE (otherKindsDoNothing (*button));
         button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
         EXPECT_EQ (invokedName(), nameOf (id));
         EXPECT_TRUE (prompts.shown.empty() || prompts.shown[0].prompt.text == "Coming soon.");
     }
 
-    const std::pair<QELDrawableButton*, int> drawable[] { { widgets.btnPresetUp.get(), 1123 },
-                                                          { widgets.btnPresetDown.get(), 1124 },
-                                                          { widgets.btnPresetPicker.get(), 1117 } };
-
-    for (auto [button, id] : drawable)
+    // The scene buttons change the device's scene, through the command target.
+    // (The preset arrows step from the identity the target copies when the device is
+    // identified: the whole-window test clicks them.)
+    struct TargetOnTheFixturesDevice
     {
-        SCOPED_TRACE (id);
-        prompts.shown.clear();
-        bar.buttonClicked (button);
-        EXPECT_EQ (invokedName(), nameOf (id));
+        explicit TargetOnTheFixturesDevice (Ded3CommandTarget& t, Ded3DeviceManager& d) : target (t) { target.setDeviceManager (&d); }
+        ~TargetOnTheFixturesDevice() { target.setDeviceManager (nullptr); }
+        Ded3CommandTarget& target;
+    } onDevice { *target, kr5 };
+
+    for (int scene = 0; scene < 8; ++scene)
+    {
+        SCOPED_TRACE (scene);
+        auto& button = *widgets.btnScene[(size_t) scene];
+        EXPECT_TRUE (otherKindsDoNothing (button));
+        button.sendParamChange (ParamChangeKind::discreteChange, true, 0);
+        ASSERT_TRUE (runUntil ([&] { return ! kr5.getOperations().changeScene.isRunning()
+                                            && device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }) == scene; }));
     }
 }

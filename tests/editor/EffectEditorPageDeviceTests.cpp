@@ -137,7 +137,9 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
     EXPECT_EQ (editor.getPages().getPageButton (1)->getText(), "EQ");
     EXPECT_EQ (editor.getPages().getPageButton (2)->getText(), "Power Amp");
     EXPECT_EQ (editor.getPages().getPageButton (3)->getText(), "Speaker");
-    EXPECT_FALSE (editor.getPages().getPageButton (4)->isVisible());
+    EXPECT_EQ (editor.getPages().getPageButton (4)->getText(), "Input");
+    EXPECT_EQ (editor.getPages().getPageButton (8)->getText(), "Transformer");
+    EXPECT_FALSE (editor.getPages().getPageButton (9)->isVisible());
 
     const auto* page = editor.getPages().getCurrentPage();
     ASSERT_NE (page, nullptr);
