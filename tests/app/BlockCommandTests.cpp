@@ -90,33 +90,35 @@ struct BlockCommandTest : public CommandTargetTest
 } // namespace
 
 //==============================================================================
-TEST_F (BlockCommandTest, PasteGoesInPlaceIntoTheSameTypeElseIntoAFreeInstanceAtTheCell)
+namespace
 {
-    place (0, 6, drive1);
-    const auto copied = countingData (drive1, 100);
-    ASSERT_FALSE (copied.empty());
-    setBlockData (drive1, copied);
-    select (0, 6);
-    perform (CommandTables::copy);
-    ASSERT_EQ (devices->getClipboards().getBlockClipboardType(), BlockType::drive);
+/** A paste, and where it should land: the block at the cell afterwards holds the copied data. */
+struct PasteCase
+{
+    const char* selection;
+    int row, column;
+    int expectedBlock;
+    bool inserts;
+};
+} // namespace
 
-    place (1, 6, reverb1);
-
-    struct Case
+/** Copies Drive 1 (at row 0, column 6, beside a Reverb at row 1) and pastes it at each case's cell. */
+class BlockPasteCommandTest : public BlockCommandTest
+{
+protected:
+    void copyTheDrive()
     {
-        const char* selection;
-        int row, column;
-        int expectedBlock; ///< at the cell afterwards, holding the copied data
-        bool inserts;
-    };
+        place (0, 6, drive1);
+        copied = countingData (drive1, 100);
+        ASSERT_FALSE (copied.empty());
+        setBlockData (drive1, copied);
+        select (0, 6);
+        perform (CommandTables::copy);
+        ASSERT_EQ (devices->getClipboards().getBlockClipboardType(), BlockType::drive);
+        place (1, 6, reverb1);
+    }
 
-    const Case cases[] = {
-        { "the Drive itself", 0, 6, drive1, false },
-        { "a Reverb", 1, 6, drive1 + 1, true },
-        { "an empty cell", 2, 7, drive1 + 2, true },
-    };
-
-    for (const auto& c : cases)
+    void pasteAndCheck (const PasteCase& c)
     {
         SCOPED_TRACE (c.selection);
         setBlockData (drive1, countingData (drive1, 7000));
@@ -135,9 +137,34 @@ TEST_F (BlockCommandTest, PasteGoesInPlaceIntoTheSameTypeElseIntoAFreeInstanceAt
         EXPECT_TRUE (prompts.shown.empty()) << promptTexts().joinIntoString ("\n");
     }
 
-    // The fourth Drive is placed too: none is left for an empty cell.
-    place (3, 7, drive1 + 3);
-    selectCell (4, 7);
+    std::vector<juce::uint16> copied;
+};
+
+TEST_F (BlockPasteCommandTest, PasteGoesInPlaceIntoABlockOfTheSameType)
+{
+    copyTheDrive();
+    pasteAndCheck ({ "the Drive itself", 0, 6, drive1, false });
+}
+
+TEST_F (BlockPasteCommandTest, PasteElsewhereInsertsAFreeInstanceAtTheCell)
+{
+    copyTheDrive();
+    pasteAndCheck ({ "a Reverb", 1, 6, drive1 + 1, true });
+    pasteAndCheck ({ "an empty cell", 2, 7, drive1 + 2, true });
+}
+
+TEST_F (BlockPasteCommandTest, PasteWithEveryInstanceInUseSaysSoAndInsertsNothing)
+{
+    copyTheDrive();
+
+    // The other three Drives go in at once, and the grid is awaited once for all of them.
+    for (int instance = 1; instance < 4; ++instance)
+        ASSERT_TRUE (device->frontPanelInsertBlock (cellOf (1 + instance, 7), drive1 + instance));
+
+    ASSERT_TRUE (tickUntil ([this] { return gridHolds (cellOf (2, 7), drive1 + 1) && gridHolds (cellOf (3, 7), drive1 + 2)
+                                            && gridHolds (cellOf (4, 7), drive1 + 3); }));
+
+    selectCell (5, 7);
     device->clearRequestLog();
     perform (CommandTables::paste);
     ASSERT_EQ (prompts.shown.size(), 1u);
@@ -146,7 +173,7 @@ TEST_F (BlockCommandTest, PasteGoesInPlaceIntoTheSameTypeElseIntoAFreeInstanceAt
     EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
     EXPECT_TRUE (requestsOfKind (paramKindInsertBlock).empty());
     EXPECT_FALSE (devices->getOperations().blockPaste.isRunning());
-    EXPECT_EQ (deviceBlockAt (4, 7), 0);
+    EXPECT_EQ (deviceBlockAt (5, 7), 0);
 }
 
 TEST_F (BlockCommandTest, PasteWithTheEditorOnTheControllersPastesIntoThem)
