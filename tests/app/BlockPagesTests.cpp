@@ -47,13 +47,6 @@ const ParameterNameTable* namesOf (int type)
     return findParameterNameTable (type);
 }
 
-/** The modifier dialog places its page's controls itself, in its own bounds. The sequencer's page
-    is laid out to fit the panel as well, so it is checked like any other. */
-bool isModifierDialogLayout (int layoutId)
-{
-    return layoutId == 13;
-}
-
 /**
     The shipped layout documents as start-up reads them, and the control factory over the built-in
     skin, its page layouts and the definitions the simulated KR5 describes.
@@ -205,9 +198,6 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     const auto built = buildPage (effectId, variant, page, firmware.first, firmware.second);
 
-                    if (isModifierDialogLayout (page.layoutId))
-                        continue;
-
                     for (size_t i = 0; i < built.size(); ++i)
                     {
                         EXPECT_TRUE (pageArea.contains (built[i].bounds))
@@ -312,11 +302,10 @@ TEST_F (BlockPagesTest, EveryParameterOfABlockStandsOnAPageOrInTheCommentThatLea
         auto shown = document.substring (at, next < 0 ? document.length() : next) + comment;
         at = next;
 
-        // The modifier dialog shows the modifier's parameters itself.
         const auto type = EffectLayoutManager::lookupNameId (layouts.getBlockTypeNames(), blockName);
         const auto* table = namesOf (type);
 
-        if (blockName == "Modifier" || table == nullptr)
+        if (table == nullptr)
             continue;
 
         if (blockName == "Amp")
@@ -330,7 +319,7 @@ TEST_F (BlockPagesTest, EveryParameterOfABlockStandsOnAPageOrInTheCommentThatLea
                 << blockName << ": " << entry.name << " is on no page and not named as left off";
     }
 
-    EXPECT_EQ (records, 48) << "every record but the modifier's";
+    EXPECT_EQ (records, 49) << "every record of a block type with parameter names";
 }
 
 TEST_F (BlockPagesTest, EveryAmpTypeReachesTheAmpsEveryPage)
