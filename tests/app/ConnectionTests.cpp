@@ -79,10 +79,11 @@ struct ConnectionTest : public AppTest
         app->shutdown();
     }
 
-    /** Ticks the window on the test clock until the condition holds. */
+    /** Ticks the window on the test clock until the condition holds, each tick once the
+        simulated KR5 has answered what it received. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
-        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window, { device }); }, maximumTicks);
     }
 
     /** Ticks until connecting has done what it starts, the first definitions read among it. */
@@ -642,6 +643,10 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (devices->getOperations().initialization.getEndEvent()); }));
     EXPECT_TRUE (preferences->arePortsUsable());
 
+    // The dialogs are polled once the definitions read that connecting starts has ended: it
+    // holds the polling, and its thousands of requests take as many ticks as the machine's
+    // speed makes them.
+    ASSERT_TRUE (settle());
     auto* import = content->getPanels().getBundleImportDlg();
     auto* linksDialog = content->getPanels().getKwLayoutLinksDlg();
     import->setVisible (true);

@@ -23,6 +23,9 @@ namespace
 */
 struct DeviceSearchAppTest : public AppTest
 {
+    /** Enough ticks for connecting and the first definitions read on a slow machine. */
+    static constexpr int definitionsReadTicks = 20000;
+
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
     SimulatedKR5 standard;
@@ -79,10 +82,11 @@ struct DeviceSearchAppTest : public AppTest
     }
 
     /** Ticks the window on the test clock (and lets the dialog's timer run) until the
-        condition holds. */
+        condition holds, each tick once the simulated devices have answered what they received. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 3000)
     {
-        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window); }, maximumTicks);
+        return TestTicks::tickUntil (condition, [this] { tickWindow (clock, *window, { &standard, stage.get() }); },
+                                     maximumTicks);
     }
 
     /** Ticks until the dialog's search has ended with its rows listed. */
@@ -170,9 +174,11 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     EXPECT_TRUE (commands.getKeyMappings()->containsMapping (Ded3CommandTarget::showAvailableDevices,
                                                              juce::KeyPress ('k', juce::ModifierKeys::commandModifier, 0)));
 
-    // The command waits for the target: the device is identified and its definitions read first.
+    // The command waits for the target: the device is identified and its definitions read first,
+    // thousands of requests that take as many ticks as the machine's speed makes them.
     auto* target = app->getCommandTarget();
-    ASSERT_TRUE (tickUntil ([target] { return target->isCommandActive (Ded3CommandTarget::showAvailableDevices); }));
+    ASSERT_TRUE (tickUntil ([target] { return target->isCommandActive (Ded3CommandTarget::showAvailableDevices); },
+                            definitionsReadTicks));
     ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::showAvailableDevices, false));
     EXPECT_TRUE (dialog->isVisible());
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
