@@ -477,11 +477,6 @@ bool EffectEditorEdits::isModifiersPageShown() const
 void EffectEditorEdits::openModifierEditorFor (QELEffectParam*) {}
 void EffectEditorEdits::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
 void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
-void EffectEditorEdits::learnTapTime (bool) {}
-void EffectEditorEdits::setAllSceneValues (juce::uint16) {}
-void EffectEditorEdits::sendTextParameters (QELEffectParam*) {}
-void EffectEditorEdits::sendDeviceName (QELEffectParam*) {}
-void EffectEditorEdits::sendHarmonyInterval (QELEffectParam*) {}
 void EffectEditorEdits::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
