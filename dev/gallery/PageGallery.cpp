@@ -297,6 +297,7 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageControllersScenes", 2, 0, 6, 0, 7),
         page ("pageTenTap", 158, 0, 6, 0, 1),
         page ("pagePitchHarmony", 110, 2, 6, 0, 0),
+        page ("pageGlobalScales", 1, 0, 6, 0, 6),
     };
 
     for (auto& entry : blockPageEntries())

@@ -76,15 +76,35 @@ public:
         when none matches or there are no names. Undoable. */
     void sendHarmonyInterval (QELEffectParam* control);
 
+    /** The Global block's "Scales" page: "Set All" (0xFFF0) writes the value kept for its
+        field (0xFFF1; 0 without one) to every page control of a note shift (916-1299), in page
+        order; the arrow (0xFFF2) offers "Export..." and "Import..." in a menu at the control.
+        Any other id does nothing. Not undoable. */
+    void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
+
+    /** Saves the texts shown by the page's note shifts to a global-scale file the user names
+        (proposed in the last export folder as "global-scale-NN.glblscale" after the custom
+        scale shown, the extension added when missing), or loads one the user picks and writes
+        its values, by position, to the page's note shifts. Each remembers its folder; a
+        cancelled chooser changes nothing. A file that cannot be written or read is reported in
+        a warning box, and nothing is written to the device. */
+    void exportImportGlobalScale (bool exportScale);
+
+    /** Writes the values as a global-scale file with the connected device's model and firmware:
+        root "Global-Scale" with "version" 1, "deviceId", "deviceMajor" (beta flag included) and
+        "deviceMinor", one "param" with "value" per value; UTF-8, CR LF, wrapped at 60
+        characters, whole or not at all. Returns "Unable to create file." when it cannot be
+        written, else the empty text. */
+    juce::String writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const;
+
     /** The actions other parts of the editor carry out for the edit path: the modifier editor,
-        the parameter context menu, the Global block's scale actions, the block library's match
-        colour and the pseudo-parameters of the Sonofit, Amp, Cab and Graphic EQ blocks. Until they are built these do nothing
+        the parameter context menu, the block library's match colour and the pseudo-parameters
+        of the Sonofit, Amp, Cab and Graphic EQ blocks. Until they are built these do nothing
         and claim nothing: the control keeps the device's value, which the next poll shows
         again. */
     void openModifierEditorFor (QELEffectParam* control);
     void openModifierEditor (juce::uint16 blockId, juce::uint16 paramId, const juce::String& paramName);
     void showParamContextMenu (QELEffectParam* control);
-    void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
     void updateLibraryMatch();
     void onSonofitPseudoParam (QELEffectParam* control);
     void onAmpPseudoParam (QELEffectParam* control);
