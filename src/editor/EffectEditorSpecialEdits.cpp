@@ -11,6 +11,8 @@
 #include "protocol/SysExFunctions.h"
 #include "shell/TextHelpers.h"
 
+#include <cmath>
+
 // The writes of the actions below go out at once, one per parameter, and stay out of the undo
 // history, except the harmony interval, which is an ordinary undoable edit.
 
@@ -99,7 +101,9 @@ void EffectEditorEdits::sendHarmonyInterval (QELEffectParam* control)
 
     const auto block = resolveBlockId (control->getEffectId());
     const auto param = control->getParamId();
-    const auto typed = (juce::int64) std::trunc (control->getFloatValue());
+    // Whole semitones, truncated; a number past the 32-bit range matches no name.
+    const auto number = (double) control->getFloatValue();
+    const auto typed = std::isfinite (number) ? (juce::int64) juce::jlimit (-4.0e9, 4.0e9, std::trunc (number)) : (juce::int64) 0;
     auto* effects = owner.getServices().effects;
     const auto definition = effects != nullptr ? effects->getParamDefinition (block, param) : nullptr;
     const auto names = definition != nullptr ? definition->getValueNames() : juce::StringArray();

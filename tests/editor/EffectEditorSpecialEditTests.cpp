@@ -322,7 +322,8 @@ TEST_F (SpecialEditTest, ATypedHarmonyIntervalIsWrittenAsTheIndexOfItsName)
         float typed;
         int index;
     } cases[] { { 4, 7.0f, 31 }, { 4, 7.9f, 31 }, { 4, -7.9f, 17 }, { 4, 0.0f, 24 },
-                { 4, 30.0f, 48 }, { 4, -30.0f, 0 }, { 4, 24.0f, 48 }, { 5, 7.0f, 0 } };
+                { 4, 30.0f, 48 }, { 4, -30.0f, 0 }, { 4, 24.0f, 48 }, { 4, 1.0e20f, 48 },
+                { 4, -1.0e20f, 0 }, { 5, 7.0f, 0 } };
 
     for (const auto& c : cases)
     {
