@@ -294,6 +294,10 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageCab", 62, 0, 6, 0),
         page ("pageCabDynamic", 62, 0, 6, 0, 1),
         page ("pageSceneMidi", 190, 0, 6, 0),
+        page ("pageControllersScenes", 2, 0, 6, 0, 7),
+        page ("pageTenTap", 158, 0, 6, 0, 1),
+        page ("pagePitchHarmony", 110, 2, 6, 0, 0),
+        page ("pageGlobalScales", 1, 0, 6, 0, 6),
     };
 
     for (auto& entry : blockPageEntries())

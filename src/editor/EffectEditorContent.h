@@ -367,6 +367,11 @@ protected:
     bool controlEdited = false;  ///< set by every edit sent from a page control
     TrackedValue watchValue;     ///< the request of the current block's data
     juce::StringArray channelNames;
+
+    /** The Ten-Tap Delay's tap series: the clock reading of each tap, first tap first, and how
+        many taps it holds (0 to 11). */
+    static constexpr int maxTaps = 11;
+    std::array<juce::uint32, maxTaps> tapTimes {};
     int tapCount = 0;
 
 private:

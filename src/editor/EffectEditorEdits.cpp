@@ -438,7 +438,10 @@ void EffectEditorEdits::onControlSelected (QELEffectParam* control)
 
     const auto block = resolveBlockId (control->getEffectId());
 
-    if (getEffectType (block) == BlockType::global && control->getParamId() > 14909)
+    // A button reports a press twice, as the click that focuses it and as its value change,
+    // which acts (sendControlValue); a control that only clicks acts on the click.
+    if (getEffectType (block) == BlockType::global && control->getParamId() > 14909
+        && dynamic_cast<juce::Button*> (control) == nullptr)
         onGlobalScaleAction (control, control->getParamId());
 }
 
@@ -477,12 +480,6 @@ bool EffectEditorEdits::isModifiersPageShown() const
 void EffectEditorEdits::openModifierEditorFor (QELEffectParam*) {}
 void EffectEditorEdits::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
 void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
-void EffectEditorEdits::learnTapTime (bool) {}
-void EffectEditorEdits::setAllSceneValues (juce::uint16) {}
-void EffectEditorEdits::sendTextParameters (QELEffectParam*) {}
-void EffectEditorEdits::sendDeviceName (QELEffectParam*) {}
-void EffectEditorEdits::sendHarmonyInterval (QELEffectParam*) {}
-void EffectEditorEdits::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
 void EffectEditorEdits::onAmpPseudoParam (QELEffectParam*) {}

@@ -1,6 +1,7 @@
 #include "TextHelpers.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 void makeNumberedNames (int first, int count, const juce::String& prefix, const juce::String& suffix,
@@ -207,4 +208,28 @@ bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalP
     }
 
     return true;
+}
+
+juce::int32 parseLeadingInteger (const juce::String& text)
+{
+    auto c = text.getCharPointer();
+
+    while (juce::CharacterFunctions::isWhitespace (*c))
+        ++c;
+
+    const auto negative = *c == '-';
+
+    if (*c == '-' || *c == '+')
+        ++c;
+
+    // Counted in 64 bits and held at one past the range, so no run of digits can overflow.
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<juce::int32>::max() + 1;
+    juce::int64 magnitude = 0;
+
+    for (; juce::CharacterFunctions::isDigit (*c); ++c)
+        magnitude = juce::jmin (limit, magnitude * 10 + (*c - '0'));
+
+    const auto value = negative ? -magnitude : magnitude;
+    return (juce::int32) juce::jlimit ((juce::int64) std::numeric_limits<juce::int32>::min(),
+                                       (juce::int64) std::numeric_limits<juce::int32>::max(), value);
 }

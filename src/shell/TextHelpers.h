@@ -27,3 +27,8 @@ bool copyToBlankPaddedName (const juce::String& text, juce::uint8* field);
 /** True when the text is not empty and holds only decimal digits, with a leading sign when
     allowSign is set and one decimal point when allowDecimalPoint is set. No digit is required. */
 bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalPoint);
+
+/** The whole number at the start of a text: leading white space, an optional sign, then decimal
+    digits up to the first other character. 0 when there are no digits; a number beyond the
+    32-bit range gives the nearest end of the range. */
+juce::int32 parseLeadingInteger (const juce::String& text);

@@ -129,8 +129,20 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
     return table;
 }
 
-/** Runs of parameters defined alike: the controller sources of the Global block and the
-    dynamic-cabinet types of the four cabs. */
+/** The Pitch Shifter's harmony intervals, named with their sign: "-24" to "+24". */
+juce::StringArray harmonyIntervalNames()
+{
+    juce::StringArray names;
+
+    for (int semitones = -24; semitones <= 24; ++semitones)
+        names.add (semitones > 0 ? "+" + juce::String (semitones) : juce::String (semitones));
+
+    return names;
+}
+
+/** Runs of parameters defined alike: the controller sources and the custom scales' note shifts
+    of the Global block, the scene controllers' values, the Pitch Shifter's harmony intervals,
+    the Ten-Tap Delay's tap times and the dynamic-cabinet types of the four cabs. */
 struct AuthoredRun
 {
     int firstEffectId, lastEffectId, firstParameterId, lastParameterId;
@@ -141,6 +153,10 @@ const std::vector<AuthoredRun>& authoredRuns()
 {
     static const std::vector<AuthoredRun> table {
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
+        { 1, 1, 916, 1299, unnamed (1, -100.0f, 100.0f, 1, 0, "cents") },
+        { 2, 2, 72, 103, unnamed (0, 0.0f, 1.0f, 100, 0, "%") },
+        { 110, 113, 4, 7, named (1, 0, harmonyIntervalNames()) },
+        { 158, 161, 17, 26, unnamed (0, 0.0f, 10.0f, 1, 0, "s") },
         { 62, 65, 85, 88, named (1, 0, { "Off", "Ribbon 121", "Condenser 87", "Dynamic 57", "Dynamic 421" }) },
     };
 

@@ -585,9 +585,19 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
                 return;
             }
 
+            const auto code = data[SysExFrame::payloadPosition];
+
+            if (code == takeDeviceNameCode)
+            {
+                // The editor counts this one as done once sent: no reply.
+                const juce::ScopedLock sl (lock);
+                parameters.takeWrittenDeviceName();
+                return;
+            }
+
             {
                 const juce::ScopedLock sl (lock);
-                parameters.setTunerActive (data[SysExFrame::payloadPosition] != 0);
+                parameters.setTunerActive (code != 0);
             }
 
             replies.push_back (makeResult (function, 0));

@@ -36,8 +36,8 @@
       acknowledges, the soft reset of an Amp's current channel (kind 176, refused for any
       other block), the processor load (kind 55, a float in the value, fixed by
       frontPanelSetCpuLoad), the tempo (block 2, parameter 32, 24 to 250 beats per minute) and
-      kind 0 on it, which it acknowledges; any other kind (block moves and swaps among
-      them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
+      kind 0 on it and on the device name's characters, which it acknowledges; any other kind
+      (block moves and swaps among them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the
       foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a
@@ -47,7 +47,9 @@
       chain's last effect, the others leave Amp 2 out), and Amp 1 starts linked to global block 5. Block
       records carry the block's instance, channel count, values per channel, short name and
       global link;
-    - 0x12 tuner: the tuner goes on or off by the data byte; answered with 0x64, code 0;
+    - 0x12 tuner: the tuner goes on or off by the data byte, 0 or 1, answered with 0x64, code 0;
+      the data byte 27 instead makes the characters written to block 1, parameters 1348-1379,
+      the device name, which kind 26 of 1348 answers from then on, and is not answered;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
@@ -80,6 +82,9 @@
 class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
 public:
+    /** The function 0x12 data byte that makes the written name characters the device name. */
+    static constexpr juce::uint8 takeDeviceNameCode = 27;
+
     /** The model byte it answers with, unless its identity says otherwise. */
     static constexpr juce::uint8 model = DeviceModel::kr5;
 

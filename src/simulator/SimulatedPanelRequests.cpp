@@ -70,8 +70,11 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             return true;
         }
 
-        // Kind 0 on the tempo asks the device to report it again; nothing else is asked so.
-        case 0: return request.a == tempoBlock && request.b == tempoParameter;
+        // Kind 0 on the tempo or a character of the device name asks the device to report it
+        // again; nothing else is asked so.
+        case 0:
+            return (request.a == tempoBlock && request.b == tempoParameter)
+                   || (request.a == 1 && request.b >= deviceNameParameter && request.b < deviceNameParameter + deviceNameLength);
 
         case paramKindSceneChannel:
         case paramKindSceneBypass:

@@ -12,7 +12,7 @@
 namespace
 {
 constexpr int channelCount = SimulatedMemory::channelsPerBlock;
-constexpr int deviceNameBlock = 1, deviceNameParameter = 1348;
+constexpr int deviceNameBlock = 1;
 constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
@@ -867,6 +867,23 @@ void SimulatedParameters::swapScenes (const ParamMessage& request, ParamMessage&
         std::swap (block.second[(size_t) first], block.second[(size_t) second]);
 
     edited = true;
+}
+
+void SimulatedParameters::takeWrittenDeviceName()
+{
+    std::string name;
+
+    for (int i = 0; i < deviceNameLength; ++i)
+    {
+        const auto code = (int) getValue (deviceNameBlock, 0, deviceNameParameter + i);
+
+        if (code <= 0 || code > 0xFF)
+            break;
+
+        name += (char) code;
+    }
+
+    deviceNameBytes = name;
 }
 
 bool SimulatedParameters::answerSwitchName (const ParamMessage& request, ParamMessage& reply) const

@@ -100,6 +100,17 @@ public:
         be text. */
     void setDeviceName (const std::string& bytes) { deviceNameBytes = bytes; }
 
+    /** The characters of the device name the editor writes, one per parameter (block 1), and
+        how many there are. */
+    static constexpr int deviceNameParameter = 1348, deviceNameLength = 32;
+
+    /** Makes the characters written to the name parameters the device name (function 0x12 with
+        code 27): one byte each, up to the first 0 or the first beyond a byte. */
+    void takeWrittenDeviceName();
+
+    /** The raw bytes of the device name. */
+    const std::string& getDeviceName() const noexcept { return deviceNameBytes; }
+
     /** The global setting by which the firmware asks the editor to read its definitions again
         (block 1): 0 until set here or written by the editor, which clears it once it has read
         them. */

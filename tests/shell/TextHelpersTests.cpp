@@ -142,3 +142,34 @@ TEST (IsNumericText, AcceptsDigitsWithOptionalSignAndPoint)
     for (auto& c : cases)
         EXPECT_EQ (isNumericText (c.text, c.allowSign, c.allowDecimalPoint), c.expected) << c.text;
 }
+
+TEST (ParseLeadingInteger, ReadsBlanksSignAndDigitsAndHoldsTheRange)
+{
+    struct Case
+    {
+        const char* text;
+        juce::int32 expected;
+    };
+
+    const Case cases[] = {
+        { "+3", 3 },
+        { "-7 cents", -7 },
+        { "  \t42abc", 42 },
+        { "abc", 0 },
+        { "", 0 },
+        { "-", 0 },
+        { "+-3", 0 },
+        { "- 3", 0 },
+        { "007", 7 },
+        { "12.9", 12 },
+        { "2147483647", 2147483647 },
+        { "2147483648", 2147483647 },
+        { "-2147483648", -2147483647 - 1 },
+        { "-2147483649", -2147483647 - 1 },
+        { "99999999999999999999999999999999999999", 2147483647 },
+        { "-99999999999999999999999999999999999999", -2147483647 - 1 },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (parseLeadingInteger (c.text), c.expected) << c.text;
+}

@@ -120,3 +120,41 @@ TEST (SimulatedDefinitionsTest, TheEditorPagesAndOptionListsFindTheirParameters)
     ASSERT_TRUE (SimulatedDefinitions::find (3, 9, modifier));
     EXPECT_EQ (modifier.valueNames[1], modifier.valueNames[3]);
 }
+
+TEST (SimulatedDefinitionsTest, HarmonyTapTimeSceneValueAndScaleShiftDefinitions)
+{
+    struct Case
+    {
+        int effectId, first, last, kind;
+        float minimum, maximum;
+        const char* firstName;
+        const char* lastName;
+    };
+
+    const Case cases[] {
+        { 110, 4, 7, 1, 0.0f, 48.0f, "-24", "+24" },  // the Pitch Shifter's harmony intervals
+        { 158, 17, 26, 0, 0.0f, 10.0f, nullptr, nullptr }, // the Ten-Tap's tap times, in seconds
+        { 2, 72, 103, 0, 0.0f, 1.0f, nullptr, nullptr },   // the scene controllers' values
+        { 1, 916, 1299, 1, -100.0f, 100.0f, nullptr, nullptr }, // the custom scales' note shifts
+    };
+
+    for (const auto& c : cases)
+    {
+        for (auto param : { c.first, c.last })
+        {
+            SimulatedDefinitions::Definition definition;
+            ASSERT_TRUE (SimulatedDefinitions::find (c.effectId, param, definition)) << c.effectId << "/" << param;
+            EXPECT_EQ (definition.kind, c.kind) << c.effectId << "/" << param;
+            EXPECT_EQ (definition.minimum, c.minimum);
+            EXPECT_EQ (definition.maximum, c.maximum);
+
+            if (c.firstName != nullptr)
+            {
+                EXPECT_EQ (definition.valueNames[0], c.firstName);
+                EXPECT_EQ (definition.valueNames[definition.valueNames.size() - 1], c.lastName);
+                EXPECT_EQ (definition.valueNames[24], "0");
+                EXPECT_EQ (definition.valueNames[31], "+7");
+            }
+        }
+    }
+}

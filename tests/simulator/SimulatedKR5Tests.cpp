@@ -350,3 +350,42 @@ TEST_F (SimulatedKR5Test, RefusingPortsStayListedButDoNotOpenUntilCleared)
     EXPECT_NE (device.openInput (inputId, silent), nullptr);
     EXPECT_NE (device.openOutput (outputId), nullptr);
 }
+
+TEST_F (SimulatedKR5Test, TheNameWrittenToTheGlobalBlockBecomesTheDeviceNameOnCode27)
+{
+    const juce::String name ("Gig Rig");
+
+    for (int i = 0; i < 32; ++i)
+    {
+        const auto code = i < name.length() ? (float) name[i] : 0.0f;
+        juce::uint32 bits = 0;
+        std::memcpy (&bits, &code, sizeof (bits));
+        EXPECT_EQ (exchange ({ paramKindSetValue, 1, 1348 + i, bits })->status, 0);
+    }
+
+    const auto nameOf = [] (const ParamMessage& reply) { return juce::String::fromUTF8 ((const char*) reply.data, reply.length); };
+    EXPECT_EQ (nameOf (*exchange ({ paramKindValueWithText, 1, 1348 })), "KR5") << "written, not yet taken";
+
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ (exchange ({ 0, 1, 1348 + i })->status, 0) << "kind 0 is acknowledged";
+
+    EXPECT_EQ (exchange ({ 0, 1, 1380 })->status, SimulatedParameters::unsupportedStatus) << "past the name";
+    EXPECT_FLOAT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getValue (1, 0, 1348); }), (float) 'G')
+        << "kind 0 changes nothing";
+
+    device.changeParameters ([] (SimulatedParameters& p) { p.setTunerActive (true); });
+    auto rename = request (SysExFunction::tuner, kr5, { 27 });
+    rename->setExpectedResponses (0);
+    engine.queueTransaction (rename.get());
+    waitUntilSentAndAnswered (*rename);
+    EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getDeviceName(); }), "Gig Rig");
+    EXPECT_TRUE (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); })) << "the tuner is left alone";
+    EXPECT_EQ (nameOf (*exchange ({ paramKindValueWithText, 1, 1348 })), "Gig Rig");
+
+    for (juce::uint8 code : { 0, 1 })
+    {
+        auto tuner = request (SysExFunction::tuner, kr5, { code });
+        EXPECT_EQ (run (*tuner), SysExTransaction::complete);
+        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); }), code == 1);
+    }
+}

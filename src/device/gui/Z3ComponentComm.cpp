@@ -222,8 +222,16 @@ SysExTransaction* Z3ComponentComm::sendControlChange (int controller, int value)
     const auto channel = (int) services.settings->getMidiChannel();
     const auto status = channel == 0 ? 0xB0 : (channel <= 16 ? 0xB0 + channel - 1 : 0xBF);
 
+    return sendWithoutReply (juce::MidiMessage (status, controller & 0x7F, value & 0x7F));
+}
+
+SysExTransaction* Z3ComponentComm::sendWithoutReply (const juce::MidiMessage& message)
+{
+    if (services.midi == nullptr)
+        return nullptr;
+
     // Complete once sent: the count is set before the engine can take it.
-    auto* transaction = new SysExTransaction (juce::MidiMessage (status, controller & 0x7F, value & 0x7F));
+    auto* transaction = new SysExTransaction (message);
     transaction->setTimeoutMs (requestTimeoutMs);
     transaction->setExpectedResponses (0);
     outstanding.add (transaction);

@@ -151,6 +151,10 @@ public:
     /** Sends a MIDI control change on the device's MIDI channel; it counts as done once sent. */
     SysExTransaction* sendControlChange (int controller, int value);
 
+    /** Queues a message the device does not answer (3000 ms, no reply expected): it counts as
+        done once sent and is listed as outstanding. Null without a MIDI engine. */
+    SysExTransaction* sendWithoutReply (const juce::MidiMessage& message);
+
     /** Writes a name of up to 10 characters, two per parameter, into five parameters from the
         first (kind 9, neither coalesced nor undoable). */
     void setNameParameters (int effectId, int firstParameterId, const juce::String& text);
