@@ -180,21 +180,21 @@ bool EffectEditorEdits::sendPseudoParameter (QELEffectParam* control, juce::uint
             if (param <= 147)
                 return false;
 
-            onAmpPseudoParam (control);
+            owner.onAmpPseudoParam (control);
             return true;
 
         case BlockType::cabinet:
             if (param <= 106)
                 return false;
 
-            onCabPseudoParam (control);
+            owner.onCabPseudoParam (control);
             return true;
 
         case BlockType::graphicEq:
             if (param <= 20)
                 return false;
 
-            onGraphicEqPseudoParam (control);
+            owner.onGraphicEqPseudoParam (control);
             return true;
 
         case BlockType::irPlayer:
@@ -485,9 +485,6 @@ void EffectEditorEdits::sendHarmonyInterval (QELEffectParam*) {}
 void EffectEditorEdits::onGlobalScaleAction (QELEffectParam*, juce::uint16) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onAmpPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onCabPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onGraphicEqPseudoParam (QELEffectParam*) {}
 
 //==============================================================================
 void EffectEditorEdits::sendPelvoxPosition (QELEffectParam* control, bool reset)

@@ -65,9 +65,6 @@ public:
     void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
     void updateLibraryMatch();
     void onSonofitPseudoParam (QELEffectParam* control);
-    void onAmpPseudoParam (QELEffectParam* control);
-    void onCabPseudoParam (QELEffectParam* control);
-    void onGraphicEqPseudoParam (QELEffectParam* control);
 
 private:
     juce::uint16 resolveBlockId (juce::uint16 blockId) const noexcept;

@@ -305,7 +305,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
             return;
 
         const auto pseudoParam = pickerParamId;
-        closeDropDownPickers (keepState);
+        closeDropDownPickers (true, true, keepState);
         showCabPicker (pseudoParam);
     };
 
