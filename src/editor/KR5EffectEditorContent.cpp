@@ -51,8 +51,13 @@ constexpr CabBankRow cabBankRows[] { { "Factory 1", 1024, "F1." }, { "Factory 2"
                                      { "User 1", 1024, "U." },     { "Legacy", 189, "L." },
                                      { "Scratchpad", 16, "S." } };
 
-constexpr const char* emptyCabName = "<EMPTY>";
 constexpr juce::uint32 emptyCabColour = 0x99000000;
+
+/** Whether a cab list's name is an empty slot: the list's own "<EMPTY>" or the device's "EMPTY". */
+bool isEmptyCabName (const juce::String& trimmedName)
+{
+    return trimmedName == "<EMPTY>" || trimmedName == "EMPTY";
+}
 
 /** The name group whose stored colours mark the cab names. */
 constexpr int cabNameGroup = 11;
@@ -214,7 +219,7 @@ void KR5EffectEditorContent::buildCabBankList (bool factory, bool user, bool leg
         item->nameText = names[i].trim();
         item->value = values[i];
 
-        if (names[i] != emptyCabName)
+        if (! isEmptyCabName (item->nameText))
         {
             if (controlManager != nullptr)
                 controlManager->setCabTypeIcon (*item, kinds[i]);

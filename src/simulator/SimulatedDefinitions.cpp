@@ -46,6 +46,12 @@ SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum
 
 constexpr juce::uint16 modifierAssignable = 1;
 
+SimulatedDefinitions::Definition countedFromOne (SimulatedDefinitions::Definition definition)
+{
+    definition.textOffset = 1;
+    return definition;
+}
+
 const std::vector<AuthoredDefinition>& authoredDefinitions()
 {
     static const std::vector<AuthoredDefinition> table {
@@ -166,7 +172,7 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
         { 62, 65, 85, 88, named (1, 0, { "Off", "Ribbon 121", "Condenser 87", "Dynamic 57", "Dynamic 421" }) },
         { 62, 65, 0, 3, named (1, 0, { "Factory 1", "Factory 2", "User 1", "Legacy", "Scratchpad" }) },
-        { 62, 65, 4, 7, unnamed (1, 0.0f, 1023.0f, 1, 0) },
+        { 62, 65, 4, 7, countedFromOne (unnamed (1, 0.0f, 1023.0f, 1, 0)) },
         { 62, 65, 24, 27, named (1, 0, { "Normal", "Mute", "Solo" }) },
         { 58, 61, 61, 68, unnamed (0, -12.0f, 12.0f, 1, modifierAssignable, "dB") },
         { 50, 53, 0, 9, unnamed (0, -12.0f, 12.0f, 1, modifierAssignable, "dB") },

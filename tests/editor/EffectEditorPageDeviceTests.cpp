@@ -133,7 +133,7 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
 
     ASSERT_NE (editor.getPages().getPageButton (4), nullptr);
     EXPECT_TRUE (editor.getPages().getPageButton (0)->isVisible());
-    EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Preamp");
+    EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Tone") << "the Preamp page, titled so from firmware 2.01";
     EXPECT_EQ (editor.getPages().getPageButton (1)->getText(), "EQ");
     EXPECT_EQ (editor.getPages().getPageButton (2)->getText(), "Power Amp");
     EXPECT_EQ (editor.getPages().getPageButton (3)->getText(), "Speaker");
