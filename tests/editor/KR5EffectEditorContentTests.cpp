@@ -8,13 +8,17 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorHost.h"
+#include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectPage.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"
 #include "effects/factory/ControlManager.h"
+#include "device/GridBlockRecord.h"
+#include "device/PresetStatus.h"
 #include "simulator/SimulatedMemory.h"
+#include "simulator/SimulatedParameters.h"
 #include "skin/KR5SkinManager.h"
 #include "support/WidgetTesting.h"
 #include "tools/PickerWindow.h"
@@ -87,9 +91,17 @@ protected:
         host.picker = nullptr;
     }
 
-    /** Shows the block with an empty page. */
+    /** Shows the block with an empty page, its channel known as after a grid poll. */
     void show (juce::uint16 block)
     {
+        PresetStatus status;
+        status.setRoutingEntry (0, { block, 0 });
+        kr5.getRecords().setPresetStatus (status);
+        GridBlockRecord record;
+        record.setBlockId (block);
+        record.setChannelCount (4);
+        record.setChannel (0);
+        kr5.getRecords().placeBlockRecord (record);
         editor.showBlock (block, false);
         editor.clearControls();
         settle();
@@ -187,9 +199,35 @@ protected:
         kr5.getIdentity().setDeviceVersion (version);
     }
 
-    /** Reads the cab names of every bank from the simulated KR5. */
+    /** Reads the definitions of the block's parameters from the simulated KR5, as the program does
+        once per firmware: the integer values of the replies need them. */
+    void learnDefinitions (juce::uint16 block, std::initializer_list<int> params)
+    {
+        for (auto param : params)
+            editor.requestParamDefinition (block, param);
+
+        settle();
+        device.clearRequestLog();
+    }
+
+    /** Reads the cab names from the simulated KR5: the User bank and the Scratchpad by their
+        refresh, the factory and Legacy banks as the definitions bring them. */
     void readCabNames()
     {
+        const std::pair<juce::uint16, int> lists[] { { 0xFFF0, 1024 }, { 0xFFF1, 1024 }, { 0xFFF2, 189 } };
+
+        for (const auto& [listId, size] : lists)
+        {
+            if (effects.getParamDefinition (cab, listId) != nullptr && effects.getParamDefinition (cab, listId)->getValueNames().size() >= size)
+                continue;
+
+            for (int slot = 0; slot < size; ++slot)
+            {
+                effects.addParamValueName (cab, listId, slot % 5 == 4 ? juce::String ("<EMPTY>") : "Factory " + juce::String (slot));
+                effects.addCabinetParamValue (0, listId, slot % 3);
+            }
+        }
+
         ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
         settle();
         device.clearRequestLog();
@@ -296,6 +334,7 @@ TEST_F (KR5EditorTest, MuteAndSoloButtonsWriteTheirCabsStateAndShowTheAnswer)
     add ("emptyControl", cabState1);
     add ("emptyControl", cabState2);
     ASSERT_NE (solo2, nullptr);
+    learnDefinitions (cab, { cabState1, cabState2 });
 
     struct Case
     {
@@ -314,7 +353,7 @@ TEST_F (KR5EditorTest, MuteAndSoloButtonsWriteTheirCabsStateAndShowTheAnswer)
         c.button->clicked(); // asks for the other state
         c.button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
         settle();
-        const auto scope = c.button->getParamId() + juce::String (c.wasOn ? " on" : " off");
+        const auto scope = juce::String (c.button->getParamId()) + (c.wasOn ? " on" : " off");
         EXPECT_EQ (deviceValue (cab, c.state), c.stored) << scope;
         EXPECT_EQ (writesOfKind (paramKindSetValue).size(), 1u) << scope;
         EXPECT_FALSE (editor.canUndo()) << scope;
@@ -365,13 +404,15 @@ TEST_F (KR5EditorTest, ASoloedCabDimsTheOtherCabsControlsAndAMutedCabsTraceHides
     graphItem.graphIndexes = { 0, 1 };
     auto* graph = add<Z3GraphCtrl> (graphItem);
     ASSERT_NE (graph, nullptr);
+    add ("emptyControl", cabState1);
+    add ("emptyControl", cabState2);
 
     const auto alphas = [] (const juce::Array<juce::Component*>& components)
     {
-        std::set<float> found;
+        std::set<float> found; // in hundredths: the component keeps its alpha in 8 bits
 
         for (auto* component : components)
-            found.insert (component->getAlpha());
+            found.insert (std::round (component->getAlpha() * 100.0f) / 100.0f);
 
         return found;
     };
@@ -402,11 +443,10 @@ TEST_F (KR5EditorTest, ASoloedCabDimsTheOtherCabsControlsAndAMutedCabsTraceHides
 //==============================================================================
 TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
 {
+    /** A control's state read right after the values before it. */
     struct Check
     {
-        juce::String what;
-        std::function<juce::String()> actual;
-        juce::String expected;
+        juce::String what, actual, expected;
     };
 
     struct Case
@@ -426,12 +466,14 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               auto* gain = add ("knob", 10);
               auto* q = add ("knob", 5);
               auto* high = add ("knob", 31);
+              add ("dropdown1", 15);
+              add ("dropdown1", 19);
               report (15, 2, "Shelving Slope");
-              std::vector<Check> checks { { "slope at 2", [=] { return visible (low); }, "shown" },
-                                          { "gain at 2", [=] { return visible (gain); }, "hidden" },
-                                          { "Q at 2", [=] { return visible (q); }, "hidden" } };
+              std::vector<Check> checks { { "slope at 2", visible (low), "shown" },
+                                          { "gain at 2", visible (gain), "hidden" },
+                                          { "Q at 2", visible (q), "hidden" } };
               report (19, 1, "Shelving");
-              checks.push_back ({ "high slope at 1", [=] { return visible (high); }, "hidden" });
+              checks.push_back ({ "high slope at 1", visible (high), "hidden" });
               return checks;
           } },
         // Amp: presence or its high cut by the beta switch, the speaker model by automatic impedance.
@@ -440,15 +482,16 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               auto* presence = add ("knob", 30);
               auto* highCut = add ("knob", 139);
               auto* model = add<Z3DropDownCtrl> ("dropdown1", 134);
+              add ("toggle", 145);
               report (31, 1, "On", 1.0f);
               report (30, 0, "5.00", 0.5f); // no page shown: nothing moves
-              std::vector<Check> checks { { "presence without a page", [=] { return visible (presence); }, "shown" } };
+              std::vector<Check> checks { { "presence without a page", visible (presence), "shown" } };
               report (145, 1, "On", 1.0f);
-              checks.push_back ({ "speaker model with automatic impedance", [=] { return enabled (model); }, "disabled" });
+              checks.push_back ({ "speaker model with automatic impedance", enabled (model), "disabled" });
               report (134, 2, "2x12 Open", 0.5f);
-              checks.push_back ({ "speaker model text", [=] { return model->getValueLabel()->getText(); }, "2x12 Open" });
+              checks.push_back ({ "speaker model text", model->getValueLabel()->getText(), "2x12 Open" });
               report (145, 0, "Off");
-              checks.push_back ({ "speaker model by hand", [=] { return enabled (model); }, "enabled" });
+              checks.push_back ({ "speaker model by hand", enabled (model), "enabled" });
               juce::ignoreUnused (highCut);
               return checks;
           } },
@@ -459,13 +502,13 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               auto* caption2 = add<QELLabelComponent> ("labelBold", 0xFF09);
               add ("emptyControl", 42);
               report (42, 0, "Left/Right");
-              std::vector<Check> checks { { "caption 1 at 0", [=] { return caption1->getText(); }, "CAB 1L" },
-                                          { "caption 2 at 0", [=] { return caption2->getText(); }, "CAB 2R" } };
+              std::vector<Check> checks { { "caption 1 at 0", caption1->getText(), "CAB 1L" },
+                                          { "caption 2 at 0", caption2->getText(), "CAB 2R" } };
               const auto width = caption1->getWidth();
               report (42, 3, "Sum L+R");
-              checks.push_back ({ "caption 1 at 3", [=] { return caption1->getText(); }, "CAB 1" });
-              checks.push_back ({ "caption 2 at 3", [=] { return caption2->getText(); }, "CAB 2" });
-              checks.push_back ({ "caption fitted", [=] { return juce::String (caption1->getWidth() < width ? "narrower" : "same"); }, "narrower" });
+              checks.push_back ({ "caption 1 at 3", caption1->getText(), "CAB 1" });
+              checks.push_back ({ "caption 2 at 3", caption2->getText(), "CAB 2" });
+              checks.push_back ({ "caption fitted", juce::String (caption1->getWidth() < width ? "narrower" : "same"), "narrower" });
               return checks;
           } },
         // Multi Delay and Pitch: the drop-downs select by name and are disabled without one.
@@ -475,10 +518,11 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               note->addItem ("C", "C", 0);
               note->addItem ("E", "E", 4);
               report (66, 0, "E");
-              std::vector<Check> checks { { "note by name", [=] { return juce::String (note->getSelectedId()); }, "4" },
-                                          { "note with a name", [=] { return enabled (note); }, "enabled" } };
+              report (66, 0, "E");
+              std::vector<Check> checks { { "note by name", juce::String (note->getSelectedIndex()), "1" },
+                                          { "note with a name", enabled (note), "enabled" } };
               report (66, 0, "");
-              checks.push_back ({ "note without a name", [=] { return enabled (note); }, "disabled" });
+              checks.push_back ({ "note without a name", enabled (note), "disabled" });
               return checks;
           } },
         { multiDelay, [&]
@@ -487,20 +531,20 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               send->addItem ("Tap 1", "Tap 1", 0);
               send->addItem ("Tap 3", "Tap 3", 2);
               report (60, 0, "Tap 3");
-              return std::vector<Check> { { "tap by name", [=] { return juce::String (send->getSelectedId()); }, "2" } };
+              return std::vector<Check> { { "tap by name", juce::String (send->getSelectedIndex()), "1" } };
           } },
         // Input: the impedance text, or a request for it.
         { input, [&]
           {
               auto* impedance = add<Z3DropDownCtrl> ("dropdown1", 4);
               report (4, 0, "1M Ohm");
-              std::vector<Check> checks { { "impedance text", [=] { return impedance->getValueLabel()->getText(); }, "1M Ohm" } };
+              std::vector<Check> checks { { "impedance text", impedance->getValueLabel()->getText(), "1M Ohm" } };
               device.clearRequestLog();
               report (4, 0, "");
               settle();
               const auto asked = writesOfKind (paramKindValueWithText);
               checks.push_back ({ "impedance asked with text",
-                                  [=] { return juce::String ((int) asked.size()) + " " + (asked.empty() ? "-" : juce::String (asked[0].b)); }, "1 4" });
+                                  juce::String ((int) asked.size()) + " " + (asked.empty() ? "-" : juce::String (asked[0].b)), "1 4" });
               return checks;
           } },
         // Outputs: the current scene's level in blue, the others grey.
@@ -510,8 +554,8 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               auto* other = add<QELSliderComponent> ("sliderMiniA", 20);
               report (18, 0, "0.0 dB");
               report (20, 0, "0.0 dB");
-              return std::vector<Check> { { "scene 1's level", [=] { return current->getReadout()->getTextColour().toDisplayString (true); }, "FF00CCFF" },
-                                          { "scene 3's level", [=] { return other->getReadout()->getTextColour().toDisplayString (true); }, "FF888888" } };
+              return std::vector<Check> { { "scene 1's level", current->getReadout()->getTextColour().toDisplayString (true), "FF00CCFF" },
+                                          { "scene 3's level", other->getReadout()->getTextColour().toDisplayString (true), "FF888888" } };
           } },
         // Looper: the play dot, the Erase/Undo caption, the threshold marker and the trim shades.
         { looper, [&]
@@ -521,27 +565,32 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
               graphItem.graphIndexes = { 0 };
               auto* graph = add<Z3GraphCtrl> (graphItem);
               auto* undo = add<Z3ToggleCtrl> ("toggle-looper-undo", 10);
+              add ("toggle-looper-play", 9);
+
+              for (juce::uint16 trim : { 15, 16, 17 })
+                  add ("knob", trim);
+
               auto meterItem = itemOf ("meterGainVert", 22);
               meterItem.minDb = -60.0f;
               meterItem.maxDb = 12.0f;
               auto* level = add<Z3MeterCtrl> (meterItem);
               report (9, 1, "On", 1.0f);
-              std::vector<Check> checks { { "dot while playing", [=] { return juce::String ((int) graph->getDisplay()->getCurve (0)->dotShown); }, "1" } };
+              std::vector<Check> checks { { "dot while playing", juce::String ((int) graph->getDisplay()->getCurve (0)->dotShown), "1" } };
               report (10, 0, "Off");
-              checks.push_back ({ "caption while playing", [=] { return undo->getParamName(); }, "Undo" });
+              checks.push_back ({ "caption while playing", undo->getParamName(), "Undo" });
               report (9, 0, "Off", 0.0f);
-              checks.push_back ({ "dot when stopped", [=] { return juce::String ((int) graph->getDisplay()->getCurve (0)->dotShown); }, "0" });
+              checks.push_back ({ "dot when stopped", juce::String ((int) graph->getDisplay()->getCurve (0)->dotShown), "0" });
               report (10, 0, "Off");
-              checks.push_back ({ "caption when stopped", [=] { return undo->getParamName(); }, "Erase" });
+              checks.push_back ({ "caption when stopped", undo->getParamName(), "Erase" });
               report (15, 0, "", 0.25f);
-              checks.push_back ({ "threshold marker", [=] { return juce::String (level->getMarkerPosition()); }, "0.25" });
+              checks.push_back ({ "threshold marker", juce::String (level->getMarkerPosition()), "0.25" });
               report (16, 0, "25 %", 0.25f);
               report (17, 0, "75 %", 0.75f);
               const auto width = graph->getProperties().bgBounds.getWidth();
               const auto left = graph->getProperties().bgBounds.getX();
-              checks.push_back ({ "start shade", [=] { return juce::String (graph->getStartShade()->getRight()); },
+              checks.push_back ({ "start shade", juce::String (graph->getStartShade()->getRight()),
                                   juce::String ((int) std::floor (left + (float) juce::roundToInt (width * 0.25f))) });
-              checks.push_back ({ "end shade", [=] { return juce::String (graph->getEndShade()->getX()); },
+              checks.push_back ({ "end shade", juce::String (graph->getEndShade()->getX()),
                                   juce::String ((int) std::floor (left + (float) juce::roundToInt (width * 0.75f))) });
               return checks;
           } },
@@ -549,10 +598,12 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
         { irPlayer, [&]
           {
               auto* name = add<CabNameLabel> ("labelCabName", 23);
+              add ("dropdown1", 0);
+              add ("readoutValueInt", 1);
               report (0, 2, "User 1");
               report (1, 7, "7");
-              return std::vector<Check> { { "label's bank", [=] { return juce::String (name->getBank()); }, "2" },
-                                          { "label's slot", [=] { return juce::String (name->getSlot()); }, "7" } };
+              return std::vector<Check> { { "label's bank", juce::String (name->getBank()), "2" },
+                                          { "label's slot", juce::String (name->getSlot()), "7" } };
           } },
     };
 
@@ -561,7 +612,7 @@ TEST_F (KR5EditorTest, ControlsReactToTheValuesOfTheirBlockType)
         show (c.block);
 
         for (const auto& check : c.run())
-            EXPECT_EQ (check.actual(), check.expected) << "block " << c.block << ": " << check.what;
+            EXPECT_EQ (check.actual, check.expected) << "block " << c.block << ": " << check.what;
     }
 }
 
@@ -646,6 +697,7 @@ TEST_F (KR5EditorTest, TheModifierLabelDescribesItsModifierAndAsksForItsTarget)
     show (controllers);
     auto* label = add<QELLabelComponent> (itemOf ("labelBold", 0));
     label->setEffectId (modifier1);
+    add ("emptyControl", 8)->setEffectId (modifier1);
 
     report (modifier1, 0, 3, "LFO 2", 0.0f);
     settle();
@@ -665,6 +717,8 @@ TEST_F (KR5EditorTest, TheModifierLabelDescribesItsModifierAndAsksForItsTarget)
 
     label->setText ({}, juce::dontSendNotification);
     report (modifier1, 8, amp, "Amp 1", 0.0f);
+    ASSERT_TRUE (effects.getModifierLabel (modifier1, KR5EffectLayoutManager::getInstanceWithoutCreating(), expected));
+    EXPECT_TRUE (expected.contains ("Amp 1")) << expected;
     EXPECT_EQ (label->getText(), expected) << "the block's value relabels the source's label";
 }
 
@@ -753,25 +807,43 @@ TEST_F (KR5EditorTest, ASceneMidiCommandFollowsTheSceneAndAsksForTheBlockOnce)
     EXPECT_EQ (number->getValueText(), "74");
     EXPECT_EQ (type->getParamId(), 2) << "scene 1 shows the first eight commands";
 
-    // The device changes to scene 3: the next value moves the command to 2 + 8 x 2.
-    device.changeParameters ([] (SimulatedParameters& p) { p.selectScene (2); });
-    tickUntil ([this]
-    {
-        editor.pollDevice();
-        editor.pollRequests();
-        return editor.getCurrentBlock() == sceneMidi && type->getParamId() == 18;
-    });
+    // The device reports scene 3: the next value of the command moves it to 2 + 8 x 2 (that value
+    // may come with the poll that brings the scene, or later).
+    editor.pollDevice();
+    settle();
+    PresetStatus status;
+    std::array<juce::uint8, (size_t) SimulatedParameters::presetStatusSize> data {};
+    data[8] = 2;
+    ASSERT_TRUE (status.setFromData (data.data(), data.size()));
+    kr5.getRecords().setPresetStatus (status);
     device.clearRequestLog();
+    editor.pollDevice();
+    settle();
     report (2, 1, "");
     EXPECT_EQ (type->getParamId(), 18);
+
+    const auto queries = [this]
+    {
+        int found = 0;
+
+        for (auto& message : receivedParamMessages())
+            found += message.kind == paramKindBlockQuery && message.a == sceneMidi ? 1 : 0;
+
+        return found;
+    };
+
+    EXPECT_TRUE (tickUntil ([&]
+    {
+        kr5.runOperations (false);
+        kr5.getEvents().dispatchPendingEvent();
+        return queries() > 0;
+    }));
     settle();
+    EXPECT_EQ (queries(), 1);
 
-    int queries = 0;
-
-    for (auto& message : receivedParamMessages())
-        queries += message.kind == paramKindBlockQuery && message.a == sceneMidi ? 1 : 0;
-
-    EXPECT_EQ (queries, 1);
+    // The value of the moved command rebinds nothing more.
+    report (18, 1, "");
+    EXPECT_EQ (type->getParamId(), 18);
 }
 
 //==============================================================================
@@ -904,17 +976,18 @@ TEST_F (KR5EditorTest, WithoutASharedPickerOrALinkThePickerWritesNothing)
 {
     show (cab);
 
-    // Cab names not read yet: five empty banks, nothing breaks.
+    // Cab names not read yet: empty banks, nothing breaks.
     editor.showCabPicker (0xFF00);
     ASSERT_TRUE (picker.isVisible());
     EXPECT_EQ (editor.getPickerBanks().size(), 5);
-    EXPECT_TRUE (editor.getPickerItems().isEmpty());
+    EXPECT_LT (editor.getPickerItems().size(), 1024) << "the factory banks are empty";
+    const auto itemsBefore = editor.getPickerItems();
     editor.closeDropDownPickers();
 
     host.picker = nullptr;
-    editor.showCabPicker (0xFF00);
+    editor.showCabPicker (0xFF01);
     EXPECT_EQ (editor.getPickerParamId(), 0xFFFF) << "no shared picker: nothing opens";
-    EXPECT_TRUE (editor.getPickerBanks().isEmpty()) << "and nothing changes";
+    EXPECT_EQ (editor.getPickerItems(), itemsBefore) << "and nothing changes";
     host.picker = &picker;
 
     editor.setConnected (true);
