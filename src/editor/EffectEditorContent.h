@@ -428,9 +428,6 @@ public:
         controls it shows, hides, enables, dims, retitles or rebinds (KR5EffectEditorReactions.cpp). */
     void onValueDispatched (QELEffectParam* control, const ParamInfo& info) override;
 
-    /** The mute state written by a cab's mute button and the solo state by its solo button. */
-    static constexpr float cabMuted = 1.0f, cabSoloed = 2.0f;
-
 protected:
     /** "Zero All" (0xFFF0) resets the Amp's eight EQ bands, neither coalesced nor undoable. */
     void onAmpPseudoParam (QELEffectParam* control) override;

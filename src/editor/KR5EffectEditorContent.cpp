@@ -32,6 +32,9 @@ constexpr juce::uint16 cabBank = 0, cabSlot = 4, cabNameLabel = 0xFF04, cabNumbe
 /** The Cabinet's picker buttons, its mute and solo buttons (cab 1, cab 2 one more), the IR
     Player's cab parameters and the "Zero All" buttons of the Amp and the Graphic EQ. */
 constexpr juce::uint16 cabPicker = 0xFF00, cabMuteButton = 0xFF0C, cabSoloButton = 0xFF10;
+
+/** The cab state a mute button and a solo button write while on. */
+constexpr float cabMuted = 1.0f, cabSoloed = 2.0f;
 constexpr juce::uint16 irPlayerBank = 0, irPlayerSlot = 1;
 constexpr juce::uint16 zeroAll = 0xFFF0;
 constexpr int firstAmpBand = 61, lastAmpBand = 68, firstGraphicEqBand = 0, lastGraphicEqBand = 9;
