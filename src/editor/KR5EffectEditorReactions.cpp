@@ -277,8 +277,14 @@ void KR5EffectEditorContent::reactToCabinet (const ParamInfo& info)
                 label->setSlot (info.intValue);
         }
 
+        // The picker button shares the readout's id.
+        juce::Array<QELEffectParam*> bound;
+
         if (isSlot)
-            if (auto* readout = dynamic_cast<CabNumReadout*> (dispatch->findControl (block, (juce::uint16) (cabNumberReadout + cab))))
+            dispatch->findControls (block, (juce::uint16) (cabNumberReadout + cab), bound);
+
+        for (auto* control : bound)
+            if (auto* readout = dynamic_cast<CabNumReadout*> (control))
                 readout->setValueText (info.text);
     }
     else if (parameter == cabState || parameter == cabState + 1)

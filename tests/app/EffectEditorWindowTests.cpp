@@ -444,7 +444,15 @@ TEST_F (EditorPageWindowTest, TheCabPickerChoosesAUserCabForCab1AndSoloingCab1Di
     ASSERT_NE (third, nullptr);
     ASSERT_EQ (third->getValue(), 2 * 1024 + 2);
     clock.advance (PickerWindow::choiceGuardMs + 1);
-    pressOn (*third);
+    // The list hears the press before the release, as between the two events of a real click;
+    // the press chooses and closes the picker, its cell with it.
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    juce::Component::SafePointer<juce::Component> cell (third);
+    third->mouseDown (mouseEventIn (*third, left));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    if (cell != nullptr)
+        cell->mouseUp (mouseEventIn (*cell, left));
 
     const auto deviceValue = [this, cab] (int parameter)
     {
@@ -472,7 +480,8 @@ TEST_F (EditorPageWindowTest, TheCabPickerChoosesAUserCabForCab1AndSoloingCab1Di
 
     auto* cab2Name = editor->getDispatch().findControl (cab, 0xFF05);
     ASSERT_NE (cab2Name, nullptr);
-    EXPECT_TRUE (tickUntil ([&] { return KR5ControlManager::asComponent (cab2Name)->getAlpha() == 0.5f; }));
+    // The component keeps its alpha in 8 bits.
+    EXPECT_TRUE (tickUntil ([&] { return std::abs (KR5ControlManager::asComponent (cab2Name)->getAlpha() - 0.5f) < 0.01f; }));
     EXPECT_EQ (KR5ControlManager::asComponent (editor->getDispatch().findControl (cab, 0xFF04))->getAlpha(), 1.0f);
     EXPECT_TRUE (solo1->getAlpha() == 1.0f && dynamic_cast<juce::Button*> (solo1)->getToggleState()) << "cab 1's solo shows on";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
