@@ -1,4 +1,6 @@
-// The block editor's largest built-in page, from showing its block to every initial value pushed:
+// The cab picker of a Cabinet over full banks, from the picker button's action to the picker shown
+// (BM_OpenCabPicker, goal: under 50 ms), and
+// the block editor's largest built-in page, from showing its block to every initial value pushed:
 // the page buttons, the controls made by the control factory and placed, the watchers and the
 // cached value of every control (goal: under 33 ms, one tick of the main window). The page is
 // found among all pages of the built-in layout documents by its number of controls; its block
@@ -6,6 +8,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
@@ -14,6 +17,7 @@
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"
 #include "skin/KR5SkinManager.h"
+#include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 
 #include <KR5Resources.h>
@@ -143,3 +147,75 @@ void BM_ShowLargestPage (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_ShowLargestPage)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** The window of the panel: only the shared picker. */
+struct PickerHost final : public EffectEditorHost
+{
+    PickerWindow* getPickerWindow() const override { return picker.get(); }
+    juce::Component* getVisiblePanel() const override { return nullptr; }
+    bool isPopupPanelVisible() const override { return false; }
+    bool isPerformPanelVisible() const override { return false; }
+    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
+    bool getCommStateFlag() const override { return false; }
+    void showBubbleMessage (const juce::String&, int) override {}
+    void addPendingCode (int) override {}
+    SequencerDialog* getSequencerDialog() const override { return nullptr; }
+
+    std::unique_ptr<PickerWindow> picker = std::make_unique<PickerWindow> (1280, 932, "PickerWindow");
+};
+
+/** The cab picker of the first Cabinet over full banks (3,277 names), from the picker button's
+    action to the picker shown: the bank list built and the picker filled (goal: under 50 ms). */
+void BM_OpenCabPicker (benchmark::State& state)
+{
+    loadServicesOnce();
+    auto& effects = *KR5EffectManager::getInstanceWithoutCreating();
+    auto& devices = *KR5DeviceManager::getInstance();
+
+    // Factory 1, Factory 2, User and Legacy keep their names in lists of the cabinet block; a
+    // second run of the benchmark finds them filled.
+    const std::pair<juce::uint16, int> lists[] { { 0xFFF0, 1024 }, { 0xFFF1, 1024 }, { 0xFFF3, 1024 }, { 0xFFF2, 189 } };
+    static bool filled = false;
+
+    for (const auto& [listId, size] : lists)
+    {
+        if (filled)
+            break;
+
+        for (int slot = 0; slot < size; ++slot)
+        {
+            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, listId,
+                                       slot % 7 == 6 ? juce::String ("EMPTY") : "Cab " + juce::String (listId) + " " + juce::String (slot));
+            effects.addCabinetParamValue (0, listId, slot % 3);
+        }
+    }
+
+    filled = true;
+    juce::Array<std::pair<juce::String, int>> scratch;
+
+    for (int slot = 0; slot < 16; ++slot)
+        scratch.add ({ "Scratch " + juce::String (slot), 0 });
+
+    devices.getCabinets().replaceScratchCabinets (scratch);
+
+    PickerHost host;
+    KR5EffectEditorContent editor { &host };
+    editor.showBlock (Ded3DeviceManager::cabinetBlockId, false);
+
+    for (auto _ : state)
+    {
+        editor.showCabPicker (0xFF00);
+        benchmark::DoNotOptimize (host.picker->getItemCopies().size());
+        state.PauseTiming();
+        editor.closeDropDownPickers();
+        state.ResumeTiming();
+    }
+
+    state.counters["items"] = (double) editor.getPickerItems().size();
+    editor.showBlock (0, false);
+}
+} // namespace
+
+BENCHMARK (BM_OpenCabPicker)->Unit (benchmark::kMillisecond);

@@ -6,11 +6,15 @@
 //
 // editor-amp.png: the first amplifier's Preamp page; editor-amp-eq.png its EQ page;
 // editor-cab.png: the first cabinet's Cabinets page with a user cab and a Finedex cab name;
-// editor-cab-dynamic.png: its Dynamic page. FOLDER defaults to "gallery" in the build folder.
+// editor-cab-dynamic.png: its Dynamic page; pageCabMuteSolo.png: the Cabinets page with cab 1
+// soloed, cab 2 dimmed; cabPicker.png: the shared picker opened on cab 2, whose slot is empty, with
+// the User bank's names, the other empty slot marked. FOLDER defaults to "gallery" in the build
+// folder.
 // Needs a display for the fonts (xvfb-run -a).
 
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorHost.h"
 #include "effects/factory/ControlManager.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectLayoutManager.h"
@@ -18,6 +22,7 @@
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"
 #include "skin/KR5SkinManager.h"
+#include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 
 #include <KR5Resources.h>
@@ -120,7 +125,34 @@ void fillDeviceModel (KR5DeviceManager& devices, EffectManager& effects)
     }
 }
 
-bool writePanel (EffectEditorContent& editor, const juce::File& file)
+/** The window of the panel: only the shared picker. */
+struct PickerHost final : public EffectEditorHost
+{
+    PickerWindow* getPickerWindow() const override { return picker.get(); }
+    juce::Component* getVisiblePanel() const override { return nullptr; }
+    bool isPopupPanelVisible() const override { return false; }
+    bool isPerformPanelVisible() const override { return false; }
+    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
+    bool getCommStateFlag() const override { return false; }
+    void showBubbleMessage (const juce::String&, int) override {}
+    void addPendingCode (int) override {}
+    SequencerDialog* getSequencerDialog() const override { return nullptr; }
+
+    std::unique_ptr<PickerWindow> picker = std::make_unique<PickerWindow> (1280, 932, "PickerWindow");
+};
+
+/** A value of the block as the device reports it, which the page reacts to. */
+void report (EffectEditorContent& editor, juce::uint16 block, juce::uint16 parameter, int intValue, const juce::String& text)
+{
+    ParamInfo info;
+    info.effectId = block;
+    info.parameterId = parameter;
+    info.intValue = intValue;
+    info.text = text;
+    editor.onParamValueText (info);
+}
+
+bool writePanel (juce::Component& editor, const juce::File& file)
 {
     juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     {
@@ -151,7 +183,8 @@ int render (const juce::File& folder)
 
     bool ok = true;
     {
-        KR5EffectEditorContent editor;
+        PickerHost host;
+        KR5EffectEditorContent editor { &host };
         editor.setConnected (true);
         editor.setControlsEnabled (true);
 
@@ -166,6 +199,16 @@ int render (const juce::File& folder)
 
         editor.showBlock (cab, false);
         ok = writePanel (editor, folder.getChildFile ("editor-cab.png")) && ok;
+
+        report (editor, cab, 24, 2, "Solo");
+        report (editor, cab, 25, 0, "Normal");
+        ok = writePanel (editor, folder.getChildFile ("pageCabMuteSolo.png")) && ok;
+
+        report (editor, cab, 24, 0, "Normal");
+        report (editor, cab, 5, 4, "5");
+        editor.showCabPicker (0xFF01);
+        ok = writePanel (*host.picker, folder.getChildFile ("cabPicker.png")) && ok;
+        editor.closeDropDownPickers();
 
         if (editor.getPages().getPageButton (1) != nullptr)
         {

@@ -100,6 +100,7 @@ EffectEditorContent::~EffectEditorContent()
 
     blockIconDrawable.reset();
     closeSceneNameEdits();
+    PickerWindow::clearLists (pickerItems, pickerBanks);
 }
 
 //==============================================================================

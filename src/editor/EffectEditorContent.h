@@ -7,6 +7,7 @@
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 #include "tools/MidiRemotePanel.h"
+#include "tools/picker/PickerItem.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -169,6 +170,13 @@ public:
     virtual void showCabPicker (juce::uint16 pseudoParamId) = 0;
     virtual void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) = 0;
 
+    /** The items and banks the cab picker was last given (the items owned by the panel). */
+    const juce::Array<PickerItem*>& getPickerItems() const noexcept { return pickerItems; }
+    const juce::Array<PickerBank>& getPickerBanks() const noexcept { return pickerBanks; }
+
+    /** The text of a page's button: here the page's name, empty without a page. */
+    virtual juce::String getPageTitle (const EffectPage* page) const;
+
     //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
@@ -275,6 +283,8 @@ protected:
     juce::uint16 pickerBlockId = 0, pickerBankParamId = 0, pickerNumberParamId = 0;
     bool pickerPinned = false;
     juce::String pickerText;
+    juce::Array<PickerItem*> pickerItems; ///< owned; emptied with PickerWindow::clearLists()
+    juce::Array<PickerBank> pickerBanks;
 
     juce::uint32 colorLibraryMatch = 0xffffffff, colorLibraryChange = 0xff808080;
     juce::uint32 performTextColour = 0xff888888, normalTextColour = 0xff888888;
@@ -346,6 +356,12 @@ protected:
         bank and number it was opened for. */
     virtual void onValueDispatched (QELEffectParam* control, const ParamInfo& info);
 
+    /** What a change of a pseudo-parameter control of an Amp, Cab or Graphic EQ page does,
+        handed over by the edit path; nothing here. */
+    virtual void onAmpPseudoParam (QELEffectParam* control);
+    virtual void onCabPseudoParam (QELEffectParam* control);
+    virtual void onGraphicEqPseudoParam (QELEffectParam* control);
+
     /** The linked picker's position, bank x 1024 + number, from the cached values; false when a
         channel or value is unknown. */
     bool getPickerLocation (int& location) const;
@@ -383,7 +399,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
 };
 
-/** The KR5's block editor panel: the block switch and the device's pseudo-parameters. */
+/** The KR5's block editor panel: the block switch, the device's pseudo-parameters, the cab
+    picker and the reactions of the pages to the values that arrive. */
 class KR5EffectEditorContent final : public EffectEditorContent
 {
 public:
@@ -398,11 +415,47 @@ public:
         refresh it asks for the block again. An amplifier is told it is shown on every call. */
     void showBlock (juce::uint16 blockId, bool refresh) override;
 
-    /** The cab picker is not built yet: nothing opens. */
+    /** Opens the shared picker on the cabs for a Cabinet's picker button or name label (0xFF00,
+        0xFF01, 0xFF04, 0xFF05) or the IR Player's: the five banks at the cab's position, the
+        pushpin and search text kept from the last closing. Without a shared picker nothing
+        happens. */
     void showCabPicker (juce::uint16 pseudoParamId) override;
+
+    /** Fills the picker's banks and items with the offered cab banks, in the order Factory 1,
+        Factory 2, User 1, Legacy, Scratchpad: numbered labels, the trimmed names, the kind icons,
+        and empty slots other than the current value marked. */
     void buildCabBankList (bool factory, bool user, bool legacy, bool scratchpad, int currentValue) override;
 
-    /** On a Cabinet page, a cab's bank and slot values reach its name label (0xFF04, 0xFF05)
-        and the slot's text its number readout (0xFF00, 0xFF01). */
+    /** "Tone" for the first page of an Amp from firmware 2.01, else the page's name. */
+    juce::String getPageTitle (const EffectPage* page) const override;
+
+    /** The cab picker link, then what the value changes on the page of the block's type: the
+        controls it shows, hides, enables, dims, retitles or rebinds (KR5EffectEditorReactions.cpp). */
     void onValueDispatched (QELEffectParam* control, const ParamInfo& info) override;
+
+protected:
+    /** "Zero All" (0xFFF0) resets the Amp's eight EQ bands, neither coalesced nor undoable. */
+    void onAmpPseudoParam (QELEffectParam* control) override;
+
+    /** The picker buttons open the cab picker; the mute and solo buttons write their cab's state. */
+    void onCabPseudoParam (QELEffectParam* control) override;
+
+    /** "Zero All" (0xFFF0) resets the Graphic EQ's ten bands, neither coalesced nor undoable. */
+    void onGraphicEqPseudoParam (QELEffectParam* control) override;
+
+private:
+    void resetBands (int first, int last);
+    void reactToGlobal (QELEffectParam* control, const ParamInfo& info);
+    void reactToModifier (QELEffectParam* control, const ParamInfo& info);
+    void reactToParametricEq (const ParamInfo& info);
+    void reactToAmp (QELEffectParam* control, const ParamInfo& info);
+    void reactToCabinet (const ParamInfo& info);
+    void reactToCabState (const ParamInfo& info, int cab);
+    void reactToNamedList (QELEffectParam* control, const ParamInfo& info);
+    void reactToInput (QELEffectParam* control, const ParamInfo& info);
+    void reactToOutput (const ParamInfo& info);
+    void reactToLooper (QELEffectParam* control, const ParamInfo& info);
+    void reactToSceneMidi (QELEffectParam* control, const ParamInfo& info);
+    void reactToIrPlayer (const ParamInfo& info);
+    bool getCachedValue (juce::uint16 paramId, ParamInfo& out) const;
 };

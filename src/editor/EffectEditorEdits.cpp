@@ -180,21 +180,21 @@ bool EffectEditorEdits::sendPseudoParameter (QELEffectParam* control, juce::uint
             if (param <= 147)
                 return false;
 
-            onAmpPseudoParam (control);
+            owner.onAmpPseudoParam (control);
             return true;
 
         case BlockType::cabinet:
             if (param <= 106)
                 return false;
 
-            onCabPseudoParam (control);
+            owner.onCabPseudoParam (control);
             return true;
 
         case BlockType::graphicEq:
             if (param <= 20)
                 return false;
 
-            onGraphicEqPseudoParam (control);
+            owner.onGraphicEqPseudoParam (control);
             return true;
 
         case BlockType::irPlayer:
@@ -482,9 +482,6 @@ void EffectEditorEdits::openModifierEditor (juce::uint16, juce::uint16, const ju
 void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onAmpPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onCabPseudoParam (QELEffectParam*) {}
-void EffectEditorEdits::onGraphicEqPseudoParam (QELEffectParam*) {}
 
 //==============================================================================
 void EffectEditorEdits::sendPelvoxPosition (QELEffectParam* control, bool reset)

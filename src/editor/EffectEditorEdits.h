@@ -107,9 +107,6 @@ public:
     void showParamContextMenu (QELEffectParam* control);
     void updateLibraryMatch();
     void onSonofitPseudoParam (QELEffectParam* control);
-    void onAmpPseudoParam (QELEffectParam* control);
-    void onCabPseudoParam (QELEffectParam* control);
-    void onGraphicEqPseudoParam (QELEffectParam* control);
 
 private:
     juce::uint16 resolveBlockId (juce::uint16 blockId) const noexcept;

@@ -89,6 +89,8 @@ void EffectEditorContent::setConnected (bool linkUp)
 
 void EffectEditorContent::resetAfterDisconnect()
 {
+    // A picker open over the lost device would write its choice to no block.
+    closeDropDownPickers();
     presetStatusValid = false;
     currentBlockId = 0;
     lastPolledBlockId = 0xFFFF;
@@ -305,7 +307,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
             return;
 
         const auto pseudoParam = pickerParamId;
-        closeDropDownPickers (keepState);
+        closeDropDownPickers (true, true, keepState);
         showCabPicker (pseudoParam);
     };
 

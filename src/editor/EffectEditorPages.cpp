@@ -102,11 +102,6 @@ void EffectEditorPages::forgetPage() noexcept
     currentPage = pageState = nullptr;
 }
 
-juce::String EffectEditorPages::getPageTitle (const EffectPage& page) const
-{
-    return page.name;
-}
-
 //==============================================================================
 bool EffectEditorPages::pagePasses (const EffectPage& page, int major, int minor) const
 {
@@ -186,7 +181,7 @@ void EffectEditorPages::updatePageButtons()
             if (! pagePasses (*page, major, minor))
                 continue;
 
-            auto text = getPageTitle (*page);
+            auto text = owner.getPageTitle (page);
 
             if (text.isEmpty())
                 text = "Page " + juce::String (filled + 1);

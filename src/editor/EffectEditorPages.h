@@ -90,9 +90,6 @@ public:
     /** Applies KNOB_CONTRAST (1: 0.5, 2: 0.75, else 1.0) to the knobs' arcs and the meters. */
     void applyKnobContrast();
 
-    /** The text of a page's button: the page's name. */
-    juce::String getPageTitle (const EffectPage& page) const;
-
     /** 1 for knobs and sliders, 2 for drop-downs, 7 for toggles and painted buttons, else 0. */
     static int getPerformKind (QELEffectParam* control);
 

@@ -256,6 +256,15 @@ void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& i
         picker->selectValue (location);
 }
 
+juce::String EffectEditorContent::getPageTitle (const EffectPage* page) const
+{
+    return page != nullptr ? page->name : juce::String();
+}
+
+void EffectEditorContent::onAmpPseudoParam (QELEffectParam*) {}
+void EffectEditorContent::onCabPseudoParam (QELEffectParam*) {}
+void EffectEditorContent::onGraphicEqPseudoParam (QELEffectParam*) {}
+
 bool EffectEditorContent::getPickerLocation (int& location) const
 {
     auto* effects = getServices().effects;

@@ -44,10 +44,16 @@ SimulatedDefinitions::Definition unnamed (int kind, float minimum, float maximum
     return definition;
 }
 
+constexpr juce::uint16 modifierAssignable = 1;
+
+SimulatedDefinitions::Definition countedFromOne (SimulatedDefinitions::Definition definition)
+{
+    definition.textOffset = 1;
+    return definition;
+}
+
 const std::vector<AuthoredDefinition>& authoredDefinitions()
 {
-    constexpr juce::uint16 modifierAssignable = 1;
-
     static const std::vector<AuthoredDefinition> table {
         { 1, 1, 5, named (1, 0, { "Off", "On", "Follow the preset, else stay off" }) },
         { 3, 34, 0, named (1, 0, { "None", "LFO 1", "LFO 2", "Envelope", "Expression 1", "Expression 2" }) },
@@ -124,6 +130,27 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 8661, named (1, 0, { "off", "momentary", "latching" }) },
         { 1, 1, 8662, named (1, 0, { "off", "momentary", "latching" }) },
         { 1, 1, 8663, named (1, 0, { "off", "momentary", "latching" }) },
+        // The Parametric EQ's outer bands, the Amp's presence and speaker, the Cab's inputs,
+        // the Looper's transport and the IR Player's cab.
+        { 54, 57, 15, named (1, 0, { "Peaking", "Shelving", "Shelving Slope", "Low Cut" }) },
+        { 54, 57, 19, named (1, 0, { "Peaking", "Shelving", "Shelving Slope", "High Cut" }) },
+        { 54, 57, 30, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
+        { 54, 57, 31, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
+        { 58, 61, 30, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable) },
+        { 58, 61, 31, named (1, 0, { "Off", "On" }) },
+        { 58, 61, 126, unnamed (0, 0.0f, 1.0f, 1, 0) },
+        { 58, 61, 134, named (1, 0, { "Off", "4x12 Closed", "2x12 Open", "1x12 Open" }) },
+        { 58, 61, 139, unnamed (0, 1000.0f, 20000.0f, 1, modifierAssignable, "Hz") },
+        { 58, 61, 145, named (1, 0, { "Off", "On" }) },
+        { 62, 65, 42, named (1, 0, { "Left/Right", "Left", "Right", "Sum L+R" }) },
+        { 166, 169, 9, named (1, 0, { "Off", "On" }) },
+        { 166, 169, 10, named (1, 0, { "Off", "On" }) },
+        { 166, 169, 15, unnamed (0, 0.0f, 1.0f, 1, 0) },
+        { 166, 169, 16, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
+        { 166, 169, 17, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
+        { 166, 169, 22, unnamed (0, -60.0f, 0.0f, 1, 0, "dB") },
+        { 195, 198, 0, named (1, 0, { "Factory 1", "Factory 2", "User 1", "Legacy", "Scratchpad" }) },
+        { 195, 198, 1, unnamed (1, 0.0f, 1023.0f, 1, 0) },
     };
 
     return table;
@@ -141,8 +168,10 @@ juce::StringArray harmonyIntervalNames()
 }
 
 /** Runs of parameters defined alike: the controller sources and the custom scales' note shifts
-    of the Global block, the scene controllers' values, the Pitch Shifter's harmony intervals,
-    the Ten-Tap Delay's tap times and the dynamic-cabinet types of the four cabs. */
+    of the Global block, the scene controllers' values, the Pitch Shifter's harmony intervals, the
+    Ten-Tap Delay's tap times, the banks, slots, dynamic-cabinet types and states of the four cabs,
+    the EQ bands of the Amp and the Graphic EQ, the Outputs' scene levels and the Scene MIDI
+    commands (type, channel, number, value and the test buttons of the first eight). */
 struct AuthoredRun
 {
     int firstEffectId, lastEffectId, firstParameterId, lastParameterId;
@@ -158,6 +187,16 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 110, 113, 4, 7, named (1, 0, harmonyIntervalNames()) },
         { 158, 161, 17, 26, unnamed (0, 0.0f, 10.0f, 1, 0, "s") },
         { 62, 65, 85, 88, named (1, 0, { "Off", "Ribbon 121", "Condenser 87", "Dynamic 57", "Dynamic 421" }) },
+        { 62, 65, 0, 3, named (1, 0, { "Factory 1", "Factory 2", "User 1", "Legacy", "Scratchpad" }) },
+        { 62, 65, 4, 7, countedFromOne (unnamed (1, 0.0f, 1023.0f, 1, 0)) },
+        { 62, 65, 24, 27, named (1, 0, { "Normal", "Mute", "Solo" }) },
+        { 58, 61, 61, 68, unnamed (0, -12.0f, 12.0f, 1, modifierAssignable, "dB") },
+        { 50, 53, 0, 9, unnamed (0, -12.0f, 12.0f, 1, modifierAssignable, "dB") },
+        { 42, 45, 18, 25, unnamed (0, -80.0f, 20.0f, 1, modifierAssignable, "dB") },
+        { 190, 190, 0, 63, named (1, 0, { "None", "Control Change", "Program Change" }) },
+        { 190, 190, 64, 127, unnamed (1, 1.0f, 16.0f, 1, 0) },
+        { 190, 190, 128, 255, unnamed (1, 0.0f, 127.0f, 1, 0) },
+        { 190, 190, 258, 265, named (1, 0, { "Off", "On" }) },
     };
 
     return table;

@@ -45,6 +45,7 @@ public:
         juce::uint16 flags = 0;
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
         juce::String units;           ///< what the value texts of an unnamed parameter end with ("dB"); none when empty
+        int textOffset = 0;           ///< added to a whole value in its text (the cab slots count from 1)
         bool longForm = false;        ///< sent in the 36-byte form
 
         // How a faulty firmware answers the definition request (a test's replacement).

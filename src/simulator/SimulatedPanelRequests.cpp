@@ -432,7 +432,7 @@ juce::String SimulatedParameters::describeValue (int block, int parameter, float
     constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 13, 14 };
     const auto shown = value * (float) (definition.displayScale != 0 ? definition.displayScale : 1);
     const auto number = std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds)
-                            ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) : 0)
+                            ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) + definition.textOffset : 0)
                             : juce::String (shown, 2);
 
     return definition.units.isEmpty() ? number : number + " " + definition.units;

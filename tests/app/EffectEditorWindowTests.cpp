@@ -2,12 +2,14 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
+#include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3BlockComponent.h"
 #include "controls/Z3MeterCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
@@ -21,6 +23,9 @@
 #include "skin/KR5ImageDepot.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/WidgetTesting.h"
+#include "tools/PickerWindow.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 
@@ -332,7 +337,7 @@ struct EditorPageWindowTest : public EditorWindowTest
             pressOn (*button);
 
             EXPECT_TRUE (showsSlot (slot)) << button->getText().toStdString();
-            EXPECT_EQ (editor->getPages().getCurrentPage()->name, button->getText());
+            EXPECT_EQ (editor->getPageTitle (editor->getPages().getCurrentPage()), button->getText());
         }
     }
 };
@@ -401,5 +406,83 @@ TEST_F (EditorWindowTest, TheHeadersBypassStateFollowsSpace)
     ASSERT_TRUE (tickUntil ([&] { return bypassedOnDevice() == 0 && ! cell->getBlockRecord().isBypassed(); }));
     EXPECT_TRUE (tickUntil ([&] { return icon.getTitle() == "Engaged"; }));
     EXPECT_TRUE (icon.getImage() == images->bgNormal);
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
+TEST_F (EditorPageWindowTest, TheCabPickerChoosesAUserCabForCab1AndSoloingCab1DimsCab2)
+{
+    int row = 0, column = 0;
+    ASSERT_TRUE (findCellOfType (cabinetType, row, column));
+    pressCell (row, column);
+    const auto cab = editor->getCurrentBlock();
+
+    const auto pageControl = [this] (juce::uint16 param) -> QELEffectParam*
+    {
+        for (auto* control : editor->getPageControls())
+            if (control->getParamId() == param && dynamic_cast<juce::Button*> (control) != nullptr)
+                return control;
+
+        return nullptr;
+    };
+
+    auto* pickerButton = KR5ControlManager::asComponent (pageControl (0xFF00));
+    auto* solo1 = KR5ControlManager::asComponent (pageControl (0xFF10));
+    ASSERT_NE (pickerButton, nullptr) << "cab 1's picker button";
+    ASSERT_NE (solo1, nullptr) << "cab 1's solo button";
+
+    // The picker opens on the five banks; the User bank's third cab is chosen.
+    pressOn (*pickerButton);
+    auto* picker = content->getPickerWindow();
+    ASSERT_TRUE (tickUntil ([picker] { return picker->isVisible(); }));
+    ASSERT_EQ (picker->getBanks().size(), 5);
+    EXPECT_EQ (picker->getBanks()[2].name, "User 1");
+
+    ASSERT_NE (picker->getBankDropDown(), nullptr);
+    picker->getBankDropDown()->setSelectedIndex (2);
+    picker->applyFilter();
+    auto* third = picker->getList()->getCell (2);
+    ASSERT_NE (third, nullptr);
+    ASSERT_EQ (third->getValue(), 2 * 1024 + 2);
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    // The list hears the press before the release, as between the two events of a real click;
+    // the press chooses and closes the picker, its cell with it.
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    juce::Component::SafePointer<juce::Component> cell (third);
+    third->mouseDown (mouseEventIn (*third, left));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    if (cell != nullptr)
+        cell->mouseUp (mouseEventIn (*cell, left));
+
+    const auto deviceValue = [this, cab] (int parameter)
+    {
+        return device->readParameters ([=] (const SimulatedParameters& p) { return p.getValue (cab, 0, parameter); });
+    };
+
+    ASSERT_TRUE (tickUntil ([&] { return deviceValue (0) == 2.0f && deviceValue (4) == 2.0f; })) << "bank 2, slot 2 for cab 1";
+
+    CabNameLabel* name = nullptr;
+
+    for (auto* control : editor->getPageControls())
+        if (auto* label = dynamic_cast<CabNameLabel*> (control); label != nullptr && control->getParamId() == 0xFF04)
+            name = label;
+
+    ASSERT_NE (name, nullptr);
+    juce::String cabName;
+    int kind = 0;
+    ASSERT_TRUE (devices->getCabinets().getCabName (2, 2, cabName, kind));
+    EXPECT_TRUE (tickUntil ([&] { return name->getText() == cabName; })) << name->getText() << " / " << cabName;
+
+    // Soloing cab 1 dims cab 2.
+    picker->hidePicker();
+    pressOn (*solo1);
+    ASSERT_TRUE (tickUntil ([&] { return deviceValue (24) == 2.0f; }));
+
+    auto* cab2Name = editor->getDispatch().findControl (cab, 0xFF05);
+    ASSERT_NE (cab2Name, nullptr);
+    // The component keeps its alpha in 8 bits.
+    EXPECT_TRUE (tickUntil ([&] { return std::abs (KR5ControlManager::asComponent (cab2Name)->getAlpha() - 0.5f) < 0.01f; }));
+    EXPECT_EQ (KR5ControlManager::asComponent (editor->getDispatch().findControl (cab, 0xFF04))->getAlpha(), 1.0f);
+    EXPECT_TRUE (solo1->getAlpha() == 1.0f && dynamic_cast<juce::Button*> (solo1)->getToggleState()) << "cab 1's solo shows on";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }

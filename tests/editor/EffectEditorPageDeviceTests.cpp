@@ -133,7 +133,7 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
 
     ASSERT_NE (editor.getPages().getPageButton (4), nullptr);
     EXPECT_TRUE (editor.getPages().getPageButton (0)->isVisible());
-    EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Preamp");
+    EXPECT_EQ (editor.getPages().getPageButton (0)->getText(), "Tone") << "the Preamp page, titled so from firmware 2.01";
     EXPECT_EQ (editor.getPages().getPageButton (1)->getText(), "EQ");
     EXPECT_EQ (editor.getPages().getPageButton (2)->getText(), "Power Amp");
     EXPECT_EQ (editor.getPages().getPageButton (3)->getText(), "Speaker");
@@ -174,6 +174,15 @@ TEST_F (PageDeviceTest, TheFirstAmpShowsItsControlsWhereItsPageLayoutPutsThem)
 
 TEST_F (PageDeviceTest, AControlOfAnotherBlockAsksTheDeviceForThatBlock)
 {
+    // A Cab page whose name label belongs to Cab 1, shown for Cab 2.
+    layouts().clearEditorControls();
+    auto document = XmlReader::parse ("<CONFIG name=\"KR5-Edit\" version=\"1\"><EffectLayouts><EditorControls name=\"Cab\">"
+                                      "<EffectVariants><EffectVariant><Page name=\"Cabinets\" layout=\"LAYOUT_MIXER2\">"
+                                      "<EditorControl type=\"labelCabName\" effectName=\"ID_CAB1\" parameterName=\"CABINET_NAME1\" positionExact=\"136,268\"/>"
+                                      "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
+    ASSERT_NE (document, nullptr);
+    layouts().loadLayouts (*document);
+
     editor.showBlock (cab2, false);
     ASSERT_NE (firstControlOf<CabNameLabel>(), nullptr);
     EXPECT_EQ (firstControlOf<CabNameLabel>()->getEffectId(), cab1);

@@ -244,7 +244,8 @@ TEST_F (PagesTest, TheVariantFollowsTheCachedSelectorAndTheFirmware)
         const auto scope = juce::String::formatted ("selector %d on %d.%d", c.selector, c.major, c.minor);
         ASSERT_NE (editor.getPages().getCurrentVariant(), nullptr) << scope;
         EXPECT_EQ (editor.getPages().getCurrentVariant()->getName(), c.variant) << scope;
-        EXPECT_EQ (buttonTexts(), juce::StringArray (c.variant[0] == 'C' ? "C" : "L")) << scope;
+        EXPECT_EQ (shownPage(), c.variant[0] == 'C' ? "C" : "L") << scope;
+        EXPECT_EQ (buttonTexts(), juce::StringArray ("Tone")) << scope << ": the Amp's first page from 2.01";
         EXPECT_TRUE (editor.getPages().isPageShown());
     }
 }
@@ -252,6 +253,7 @@ TEST_F (PagesTest, TheVariantFollowsTheCachedSelectorAndTheFirmware)
 TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownButtons)
 {
     load ("Amp", variant ("", page ("pageNum=\"0\"") + page ("pageNum=\"1\" name=\"Tone\"") + page ("pageNum=\"3\"")));
+    setVersion (2, 0); // before 2.01 the Amp's first page keeps its own title
     editor.showBlock (amp, false);
 
     EXPECT_EQ (buttonTexts(), juce::StringArray ({ "Page 1", "Tone", "-", "Page 3" }));
@@ -306,7 +308,7 @@ TEST_F (PagesTest, PagesOfOneNumberTakeTheSlotByFirmware)
         editor.showBlock (0, false);
         setVersion (c.major, c.minor);
         editor.showBlock (amp, false);
-        EXPECT_EQ (buttonTexts(), juce::StringArray (c.shown)) << c.major << "." << c.minor;
+        EXPECT_EQ (buttonTexts(), juce::StringArray ("Tone")) << c.major << "." << c.minor << ": the Amp's first page from 2.01";
         EXPECT_EQ (shownPage(), c.shown);
     }
 }
@@ -315,6 +317,7 @@ TEST_F (PagesTest, APageWithAControllingParameterNeedsItsCachedValueInItsList)
 {
     load ("Amp", variant ("", page ("name=\"Main\"") + page ("name=\"Extra\" parameterName=\"DISTORT_BOOST\" value=\"1 2\"")
                                   + page ("name=\"Any\" parameterName=\"DISTORT_BOOST\"")));
+    setVersion (2, 0); // before 2.01 the Amp's first page keeps its own title
 
     struct Case
     {
