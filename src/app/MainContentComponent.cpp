@@ -256,7 +256,7 @@ void MainContentComponent::createPanels()
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
     createChild (*this, gridPanel, true, editorPanel.get());
     createChild (*this, quickBuildPanel, false);
-    createChild (*this, sceneManagerPanel, false);
+    createChild (*this, sceneManagerPanel, false, this);
     createChild (*this, kwSwitchEditor, false);
     createChild (*this, ppSwitchEditor, false);
     createChild (*this, performCtrlsPanel, false);
@@ -459,7 +459,6 @@ bool MainContentComponent::hidePopups (bool includePerformPanel)
     if (sceneManagerPanel->isVisible())
     {
         sceneManagerPanel->hidePanel();
-        sceneManagerPanel->cancelOutstandingRequests();
         anyVisible = true;
     }
 

@@ -3,6 +3,7 @@
 #include "commands/CommandContent.h"
 #include "editor/ControlBarHost.h"
 #include "editor/EffectEditorHost.h"
+#include "tools/SceneManagerHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,6 +59,7 @@ class MainContentComponent final : public juce::Component,
                                    public CommandContent,
                                    public EffectEditorHost,
                                    public ControlBarHost,
+                                   public SceneManagerHost,
                                    private juce::AsyncUpdater
 {
 public:
@@ -106,6 +108,14 @@ public:
     bool toggleBlockInformation() override;
     bool showFixedBlock (int blockId) override;
 
+    /** Shows the scene manager, closing the other panels and clearing the grid's selection
+        first (and emptying the block editor when it shows Setup, Controllers or Performance), or
+        hides it and selects the grid's selected cell again, which brings its block editor back. */
+    bool toggleSceneManager() override;
+
+    /** What the scene manager asks of the window. */
+    int getSelectedGridBlockId() const override;
+    void openModifierEditor (int model, juce::uint16 blockId, juce::uint16 parameterId, const juce::String& title) override;
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const override;
@@ -202,7 +212,7 @@ public:
     KwLayoutLinksDlg* getKwLayoutLinksDlg() const noexcept { return kwLayoutLinksDlg.get(); }
     PPSwitchEditor* getPPSwitchEditor() const noexcept { return ppSwitchEditor.get(); }
     PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept { return performCtrlsPanel.get(); }
-    SceneManagerPanel* getSceneManagerPanel() const noexcept { return sceneManagerPanel.get(); }
+    SceneManagerPanel* getSceneManagerPanel() const noexcept override { return sceneManagerPanel.get(); }
     PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
     PresetCabBundleExport* getBundleExportDlg() const noexcept { return bundleExportDlg.get(); }
     PresetCabBundleImport* getBundleImportDlg() const noexcept { return bundleImportDlg.get(); }

@@ -11,6 +11,7 @@
 #include "effects/CatalogueText.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
+#include "tools/SceneManagerPanel.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
 
@@ -254,6 +255,9 @@ void ControlUnitContent::applyNameMask (bool masked)
     for (auto* entry : { widgets.editPresetName.get(), widgets.editSceneName.get() })
         if (entry != nullptr)
             entry->setCharMaskEnabled (masked);
+
+    if (auto* scenes = host != nullptr ? host->getSceneManagerPanel() : nullptr)
+        scenes->setNameCharMask (masked);
 
     auto* editor = host != nullptr ? host->getEditorPanel() : nullptr;
 
