@@ -349,7 +349,8 @@ TEST_F (SceneManagerWindowTest, ABypassDrivenByAModifierIsRefusedWithTheWarningA
     tick();
     EXPECT_EQ (bypassOnDevice (amp1, 2), 0) << "a secondary click does not toggle";
     EXPECT_TRUE (requestsFor (paramKindSetSceneBypass, amp1).empty());
-    EXPECT_EQ (prompts.shown.size(), shownBefore + 1);
+    ASSERT_EQ (prompts.shown.size(), shownBefore + 1);
+    EXPECT_EQ (prompts.shown.back().prompt.text, "The modifier editor is not available yet.") << "not the bypass warning";
 }
 
 TEST_F (SceneManagerWindowTest, TrackingMovesColumnOneToTheGridsSelectedBlockButNotToAShuntOrAnEmptyCell)
