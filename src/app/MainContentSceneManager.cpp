@@ -1,5 +1,7 @@
 #include "app/MainContentComponent.h"
 
+#include "app/MainContentPanels.h"
+
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "platform/gui/PromptService.h"
@@ -15,8 +17,15 @@ bool isFixedBlock (int blockId)
 }
 } // namespace
 
+SceneManagerPanel* MainContentComponent::getSceneManagerPanel() const noexcept
+{
+    return panels != nullptr ? panels->getSceneManagerPanel() : nullptr;
+}
+
 bool MainContentComponent::toggleSceneManager()
 {
+    auto* sceneManagerPanel = getSceneManagerPanel();
+
     if (sceneManagerPanel == nullptr || gridPanel == nullptr)
         return false;
 
@@ -36,7 +45,7 @@ bool MainContentComponent::toggleSceneManager()
     }
 
     closePanels (true, true);
-    hidePopups (false);
+    panels->hidePopups (false);
     gridPanel->clearSelection();
 
     if (editorPanel != nullptr && isFixedBlock (editorPanel->getCurrentBlock()))
