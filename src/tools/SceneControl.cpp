@@ -9,7 +9,6 @@
 #include "platform/gui/PromptService.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
 #include "skin/SkinManager.h"
 #include "widgets/PopupMenuRunner.h"
@@ -25,16 +24,6 @@ constexpr int bypassModifierWarningId = 118;
 constexpr int firstGridBlockId = 37, lastGridBlockId = 205;
 
 constexpr juce::uint32 allScenesMask = 0xFF;
-
-juce::String uiText (int id)
-{
-    juce::String text;
-
-    if (auto* texts = LanguageTextFile::getInstanceWithoutCreating(); texts == nullptr || ! texts->getText (id, text))
-        text = getNameById (uiTextDefaults, id);
-
-    return text;
-}
 
 juce::String makeNameCharacters()
 {
@@ -409,7 +398,7 @@ void SceneControl::toggleBypass (int column)
 
     if (columnRequests.modifier.value != 0)
     {
-        PromptService::showMessage (PromptService::Icon::info, boxTitle, uiText (bypassModifierWarningId));
+        PromptService::showMessage (PromptService::Icon::info, boxTitle, getUiText (bypassModifierWarningId));
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
+#include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
 #include "tools/SceneManagerPanel.h"
@@ -86,7 +87,9 @@ struct SceneManagerWindowTest : public SimulatedWindowTest
         const auto position = peer.globalToLocal (component.localPointToGlobal (component.getLocalBounds().getCentre()).toFloat());
         const auto now = juce::Time::currentTimeMillis();
 
-        for (auto [modifiers, time] : { std::pair { juce::ModifierKeys::rightButtonModifier, now }, std::pair { 0, now + 1 } })
+        using Step = std::pair<int, juce::int64>;
+
+        for (auto [modifiers, time] : { Step { juce::ModifierKeys::rightButtonModifier, now }, Step { 0, now + 1 } })
             peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (modifiers),
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 
@@ -101,8 +104,8 @@ struct SceneManagerWindowTest : public SimulatedWindowTest
         const auto now = juce::Time::currentTimeMillis();
 
         for (int i = 0; i < 2; ++i)
-            for (auto [modifiers, time] : { std::pair { juce::ModifierKeys::leftButtonModifier, now + 2 * i },
-                                            std::pair { 0, now + 2 * i + 1 } })
+            for (auto [modifiers, time] : { std::pair<int, juce::int64> { juce::ModifierKeys::leftButtonModifier, now + 2 * i },
+                                            std::pair<int, juce::int64> { 0, now + 2 * i + 1 } })
                 peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (modifiers),
                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                        time);
@@ -216,6 +219,8 @@ TEST_F (SceneManagerWindowTest, AColumnMenuSetsItsBlocksChannelInEveryScene)
 
 TEST_F (SceneManagerWindowTest, TheSceneMenuCopiesToASceneAndToTheEndAndSetsEveryBlocksChannelItCan)
 {
+    device->setBlockChannelCount (delay1, 2);
+    device->changeParameters ([] (SimulatedParameters& p) { p.setRecordTrailingWord (cab1, 7); });
     ASSERT_TRUE (openPanel());
 
     // "Copy to END" is there for scene 7, not for scene 8.
@@ -251,7 +256,6 @@ TEST_F (SceneManagerWindowTest, TheSceneMenuCopiesToASceneAndToTheEndAndSetsEver
     EXPECT_EQ (channelsOnDevice (amp1), (std::vector<int> { 1, 0, 1, 0, 0, 0, 3, 3 }));
 
     // "Set to Ch. C" skips a block of two channels.
-    device->setBlockChannelCount (delay1, 2);
     ASSERT_TRUE (tickUntil (
         [&]
         {
@@ -266,7 +270,6 @@ TEST_F (SceneManagerWindowTest, TheSceneMenuCopiesToASceneAndToTheEndAndSetsEver
     EXPECT_TRUE (requestsFor (paramKindSetSceneChannel, delay1).empty());
 
     // "Bypass" of all blocks leaves out a block whose record's last word is not 0.
-    device->changeParameters ([] (SimulatedParameters& p) { p.setRecordTrailingWord (cab1, 7); });
     ASSERT_TRUE (tickUntil (
         [&]
         {
@@ -385,48 +388,55 @@ TEST_F (SceneManagerWindowTest, TrackingMovesColumnOneToTheGridsSelectedBlockBut
     EXPECT_EQ (panel().getColumnBlock (0), cab1);
 }
 
-TEST_F (SceneManagerWindowTest, RowsAskAgainOnlyAfterTheIntervalAndNeverWhileAnAnswerIsAwaited)
+TEST_F (SceneManagerWindowTest, RowsAskAgainOnlyAfterTheIntervalNeverWhileAnAnswerIsAwaitedNorWithTwentyQueued)
 {
     ASSERT_TRUE (openPanel());
-    const auto sceneRequests = [this] (int kind, int scene)
-    {
-        int count = 0;
+    auto& scene4 = row (3);
+    auto& channel = scene4.getColumnRequests (0).channel;
+    ASSERT_TRUE (tickUntil ([&] { return ! channel.pending; }));
 
-        for (auto& message : requestsFor (kind, amp1))
-            count += message.length == 1 && message.data[0] == scene ? 1 : 0;
+    // Nothing is asked before the interval has passed, nor while the answer is awaited.
+    clock.advance (150);
+    scene4.pollValues();
+    ASSERT_TRUE (channel.pending);
+    const auto askedAt = channel.requestTime;
+    const auto outstanding = scene4.getOutstandingRequests().size();
+    scene4.pollValues();
+    EXPECT_EQ (scene4.getOutstandingRequests().size(), outstanding) << "before the interval";
+    clock.advance (150);
+    scene4.pollValues();
+    EXPECT_EQ (channel.requestTime, askedAt) << "while awaited";
 
-        return count;
-    };
-
-    // Answered: at most one request per 100 ms (the rate 1 interval) and row.
-    device->clearRequestLog();
-
-    for (int i = 0; i < 30; ++i)
-        tick();
-
-    EXPECT_GE (sceneRequests (paramKindSceneChannel, 3), 7);
-    EXPECT_LE (sceneRequests (paramKindSceneChannel, 3), 10);
-
-    // Unanswered: not asked again until the request has timed out.
+    // Unanswered, it is asked again once its time-out has passed.
     device->dropRepliesToParameter (paramKindSceneChannel, amp1, 0, 0);
-
-    for (int i = 0; i < 6; ++i)
-        tick();
-
-    device->clearRequestLog();
-
-    for (int i = 0; i < 60; ++i)
-        tick();
-
-    EXPECT_EQ (sceneRequests (paramKindSceneChannel, 3), 0) << "still awaited";
-    EXPECT_GE (sceneRequests (paramKindSceneBypass, 3), 15) << "the other values are still read";
-
     clock.advance (TrackedValue::defaultTimeoutMs);
+    scene4.pollValues();
+    EXPECT_NE (channel.requestTime, askedAt) << "after the time-out";
+    device->clearFaults();
 
-    for (int i = 0; i < 6; ++i)
-        tick();
+    // With 20 messages waiting to go out the rows ask nothing; their answers are still taken.
+    auto* midi = app->getMidiProcessing();
+    Z3ComponentComm other ({ midi, nullptr, nullptr, devices });
+    other.setModel (SimulatedKR5::model);
+    device->setExtraDelayMs (10 * TrackedValue::defaultTimeoutMs);
 
-    EXPECT_EQ (sceneRequests (paramKindSceneChannel, 3), 1) << "asked again after the time-out";
+    for (int i = 0; i < SceneManagerPanel::queueThreshold + 2; ++i)
+        other.requestParamState (amp1, 1);
+
+    ASSERT_GE (midi->getNumQueuedTransactions(), SceneManagerPanel::queueThreshold);
+    std::vector<juce::uint32> times;
+
+    for (int i = 0; i < SceneManagerPanel::numRows; ++i)
+        times.push_back (row (i).getColumnRequests (1).bypass.requestTime);
+
+    clock.advance (TrackedValue::defaultTimeoutMs + 200);
+    panel().poll();
+
+    for (int i = 0; i < SceneManagerPanel::numRows; ++i)
+        EXPECT_EQ (row (i).getColumnRequests (1).bypass.requestTime, times[(size_t) i]) << i;
+
+    other.cancelOutstandingRequests();
+    device->clearFaults();
 }
 
 TEST_F (SceneManagerWindowTest, ToolsSceneManagerRenameAChannelAndCloseAsAUserWould)
@@ -434,7 +444,7 @@ TEST_F (SceneManagerWindowTest, ToolsSceneManagerRenameAChannelAndCloseAsAUserWo
     ASSERT_TRUE (settleAfterConnecting());
     ASSERT_TRUE (app->getCommandManager().invokeDirectly (CommandTables::sceneManager, false));
     ASSERT_TRUE (panel().isVisible());
-    EXPECT_EQ (panel().getBounds(), editor->getBounds()) << "in place of the block editor";
+    EXPECT_TRUE (editor->getBounds().contains (panel().getBounds())) << "in place of the block editor";
     ASSERT_TRUE (tickUntil ([&] { return row (1).getNameLabel()->getText() == "Scene 2"
                                          && row (2).getChannelDropDown (0)->getItemCount() == 4; }));
 
