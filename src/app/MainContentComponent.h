@@ -3,6 +3,7 @@
 #include "commands/CommandContent.h"
 #include "editor/ControlBarHost.h"
 #include "editor/EffectEditorHost.h"
+#include "tools/SceneManagerHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,7 +36,8 @@ class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
                                    public CommandContent,
                                    public EffectEditorHost,
-                                   public ControlBarHost
+                                   public ControlBarHost,
+                                   public SceneManagerHost
 {
 public:
     static constexpr int designWidth = 1280;
@@ -75,6 +77,14 @@ public:
     bool toggleBlockInformation() override;
     bool showFixedBlock (int blockId) override;
 
+    /** Shows the scene manager, closing the other panels and clearing the grid's selection
+        first (and emptying the block editor when it shows Setup, Controllers or Performance), or
+        hides it and selects the grid's selected cell again, which brings its block editor back. */
+    bool toggleSceneManager() override;
+
+    /** What the scene manager asks of the window. */
+    int getSelectedGridBlockId() const override;
+    void openModifierEditor (int model, juce::uint16 blockId, juce::uint16 parameterId, const juce::String& title) override;
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const override;
@@ -139,6 +149,7 @@ public:
     PreferencesDialog* getPreferencesDialog() const noexcept override;
     SequencerDialog* getSequencerDialog() const noexcept override;
     AmpInfoPopup* getAmpInfoPopup() const noexcept override;
+    SceneManagerPanel* getSceneManagerPanel() const noexcept override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -84,7 +84,7 @@ void MainContentPanels::createPanels()
     constexpr auto designWidth = MainContentComponent::designWidth, designHeight = MainContentComponent::designHeight;
 
     createHidden (content, quickBuildPanel);
-    createHidden (content, sceneManagerPanel);
+    createHidden (content, sceneManagerPanel, &content);
     createHidden (content, kwSwitchEditor);
     createHidden (content, ppSwitchEditor);
     createHidden (content, performCtrlsPanel);
@@ -200,7 +200,6 @@ bool MainContentPanels::hidePopups (bool includePerformPanel)
     if (sceneManagerPanel->isVisible())
     {
         sceneManagerPanel->hidePanel();
-        sceneManagerPanel->cancelOutstandingRequests();
         anyVisible = true;
     }
 

@@ -90,6 +90,10 @@ public:
     /** Switches the grid between block information and the normal display. */
     virtual bool toggleBlockInformation() { return false; }
 
+    /** Shows the scene manager when it is hidden, hides it when it shows; false where the
+        content has none. */
+    virtual bool toggleSceneManager() { return false; }
+
     /** Hides the popup panels, clears the grid's selection and has the block editor show the
         fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */
     virtual bool showFixedBlock (int /*blockId*/) { return false; }

@@ -193,6 +193,10 @@ public:
         it again). Nothing while the mode is idle or without a device identity. */
     void showPresetPicker();
 
+    /** "Scene Manager": shows the scene manager, or hides it and gives the grid's selected
+        block back to the block editor; false without a content that has one. */
+    bool toggleSceneManager();
+
     /** Starts dumping the edit buffer into a file: 0 a SysEx file, 3 a snapshot, 4 a template,
         5 a bundle (when the device supports bundles; else the reason is shown). Nothing while
         the dump runs. */

@@ -57,6 +57,12 @@ public:
     int getGlobalNumber() const noexcept { return readInt (globalNumberOffset); }
     void setGlobalNumber (int number) noexcept { writeInt (globalNumberOffset, number); }
 
+    /** The last word of the record, after the global-block number, which the device fills;
+        only whether it is 0 is known to matter (a block with a non-zero word is left out when
+        every block of a scene is bypassed or engaged at once). */
+    int getTrailingWord() const noexcept { return readInt (trailingWordOffset); }
+    void setTrailingWord (int word) noexcept { writeInt (trailingWordOffset, word); }
+
     /** True when every byte is zero. */
     bool isEmpty() const noexcept;
 
@@ -70,7 +76,7 @@ private:
     static constexpr size_t instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64,
                             shortNameLength = 8;
     static constexpr size_t channelOffset = 16, bypassOffset = 20, channelCountOffset = 24,
-                            parameterCountOffset = 28, globalNumberOffset = 72;
+                            parameterCountOffset = 28, globalNumberOffset = 72, trailingWordOffset = 76;
 
     int readInt (size_t offset) const noexcept;
     void writeInt (size_t offset, int value) noexcept;

@@ -47,8 +47,7 @@ public:
         13, before the version is known and for categories the firmware does not have. */
     const KwCategoryTable* getSwitchFunctionTable (int category) const override;
 
-    /** False with "Scene Manager is not available yet.": the editor's scene manager is not
-        built yet. */
+    /** True: every KR5 firmware has the scene reads and writes the scene manager uses. */
     bool supportsSceneManager (juce::String& text) const override;
 
     /** True: "Swap Scenes" runs on every KR5 firmware. */

@@ -4,6 +4,7 @@
 
 class AmpInfoPopup;
 class EffectEditorContent;
+class SceneManagerPanel;
 
 /**
     What the control bar needs of the window it lives in: which tool panels are in front, the
@@ -44,4 +45,7 @@ public:
 
     /** The block editor, whose preset and scene name labels follow the name mask, or nullptr. */
     virtual EffectEditorContent* getEditorPanel() const = 0;
+
+    /** The scene manager panel, whose scene names follow the name mask; nullptr without one. */
+    virtual SceneManagerPanel* getSceneManagerPanel() const { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "device/Ded3DeviceManager.h"
 #include "platform/MillisecondClock.h"
+#include "tools/SceneManagerPanel.h"
 
 // What the control bar's buttons, labels, entries and menus do.
 
@@ -194,6 +195,9 @@ void ControlUnitContent::applyNameMask (bool masked)
     for (auto* entry : { widgets.editPresetName.get(), widgets.editSceneName.get() })
         if (entry != nullptr)
             entry->setCharMaskEnabled (masked);
+
+    if (auto* scenes = host != nullptr ? host->getSceneManagerPanel() : nullptr)
+        scenes->setNameCharMask (masked);
 
     auto* editor = host != nullptr ? host->getEditorPanel() : nullptr;
 

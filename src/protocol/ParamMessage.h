@@ -50,8 +50,10 @@ enum ParamMessageKind
     paramKindResult = 81,             ///< the result of a parameter's action
     paramKindSetNormalizedValue = 82, ///< writes a value as a fraction 0..1 of the parameter's range
     paramKindBlockQuery = 86,         ///< asks the device about a block (a = block id)
-    paramKindSceneChannel = 88,       ///< a block's channel in a scene
-    paramKindSceneBypass = 90,        ///< a block's bypass state in a scene
+    paramKindSetSceneChannel = 87,    ///< sets a block's channel in the scene of the data byte
+    paramKindSceneChannel = 88,       ///< a block's channel in a scene (data: the scene; none: the current one)
+    paramKindSetSceneBypass = 89,     ///< sets a block's bypass state in the scene of the data byte
+    paramKindSceneBypass = 90,        ///< a block's bypass state in a scene (data: the scene; none: the current one)
     paramKindBlockCommandOlder = 114, ///< paramKindBlockCommand on models 16 and 17
     paramKindGlobalLinkOlder = 115,   ///< paramKindGlobalLink on models 16 and 17
     paramKindBlockCommand = 121,      ///< a command to a block on model 18 (global-block link and load)

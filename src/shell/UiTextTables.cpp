@@ -1,5 +1,7 @@
 #include "UiTextTables.h"
 
+#include "LanguageTextFile.h"
+
 const IdTableRow uiTextKeyNames[] = {
     { 0, "PROMPT_BYPASS_MODE_TITLE" },
     { 1, "PROMPT_BYPASS_MODE_MODIFIER" },
@@ -291,3 +293,13 @@ const IdTableRow languageFileNames[] = {
     { 1, "english.laxml" },
     { idTableEnd, nullptr },
 };
+
+juce::String getUiText (int id)
+{
+    juce::String text;
+
+    if (auto* texts = LanguageTextFile::getInstanceWithoutCreating(); texts == nullptr || ! texts->getText (id, text))
+        text = getNameById (uiTextDefaults, id);
+
+    return text;
+}

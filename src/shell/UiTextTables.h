@@ -14,3 +14,7 @@ extern const IdTableRow uiTextDefaults[];
 
 /** The language file of every language id. */
 extern const IdTableRow languageFileNames[];
+
+/** The text of a UI text id as the program shows it: the program's language store's, else the
+    built-in default (also while there is no store). */
+juce::String getUiText (int id);

@@ -63,6 +63,7 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 58, 61, 1, unnamed (0, -80.0f, 20.0f, 1, modifierAssignable, "dB") },
         { 58, 61, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
         { 58, 61, 3, named (12, 0, { "Thru", "Mute FX Out", "Mute Out" }, true) },
+        { 58, 61, 5, unnamed (13, 0.0f, 1.0f, 1, modifierAssignable) }, // Bypass, which scenes and modifiers drive
         { 58, 61, 11, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable, "dB") },
         { 58, 61, SimulatedAmpTypes::typeParameterId,
           named (10, 0, juce::StringArray (SimulatedAmpTypes::names, SimulatedAmpTypes::count)) },

@@ -80,11 +80,14 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindSceneBypass:
         case paramKindGlobalLink:
         {
-            if (! hasBlock (request.a))
+            // A scene byte asks about that scene; without one the current scene is meant.
+            const auto scene = kind != paramKindGlobalLink && request.length > 0 ? (int) request.data[0] : currentScene;
+
+            if (! hasBlock (request.a) || ! juce::isPositiveAndBelow (scene, sceneCount))
                 return false;
 
             // An unlinked block answers -1 to the link query.
-            const auto block = blockState (request.a);
+            const auto block = blockState (request.a, scene);
             const auto link = getGlobalNumber (request.a);
             reply.value =
                 (juce::uint32) (kind == paramKindSceneChannel
@@ -111,6 +114,12 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             std::memcpy (reply.data, trace.data(), (size_t) reply.length);
             return true;
         }
+
+        case paramKindSetSceneChannel:
+        case paramKindSetSceneBypass:
+            return request.length > 0
+                   && (kind == paramKindSetSceneChannel ? setSceneChannel (request.a, (int) request.data[0], request.value)
+                                                        : setSceneBypass (request.a, (int) request.data[0], request.value != 0));
 
         case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 

@@ -17,7 +17,7 @@ constexpr int fixedBlocks[] { 2, 199, 201 };
 constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
 constexpr int instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64, shortNameLength = 8;
-constexpr int globalNumberOffset = 72;
+constexpr int globalNumberOffset = 72, trailingWordOffset = 76;
 constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200;
 
 // The device leaves the factory with Amp 1 linked to global block 5.
@@ -545,6 +545,7 @@ void SimulatedParameters::clearFaults()
     refusedRequests.clear();
     refusedAddresses.clear();
     replacedDefinitions.clear();
+    trailingWords.clear();
     nextInsertStatus = 0;
 }
 
@@ -749,6 +750,27 @@ int SimulatedParameters::getBlockBypassed (int block, int scene) const
     return hasBlock (block) ? blockState (block, scene).bypassed : -1;
 }
 
+bool SimulatedParameters::setSceneChannel (int block, int scene, juce::uint32 channel)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (scene, sceneCount)
+        || channel >= (juce::uint32) juce::jmax (0, getChannelCount (block)))
+        return false;
+
+    blocks[block][(size_t) scene].channel = (juce::int32) channel;
+    noteChange (block);
+    return true;
+}
+
+bool SimulatedParameters::setSceneBypass (int block, int scene, bool bypassed)
+{
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (scene, sceneCount))
+        return false;
+
+    blocks[block][(size_t) scene].bypassed = bypassed ? 1 : 0;
+    noteChange (block);
+    return true;
+}
+
 //==============================================================================
 int SimulatedParameters::getModifier (int block, int parameter) const
 {
@@ -810,6 +832,10 @@ void SimulatedParameters::writeBlockRecord (int id, ParamMessage& reply) const
     std::strncpy (reinterpret_cast<char*> (reply.data + shortNameOffset), SimulatedBlockTypes::getShortName (id),
                   shortNameLength - 1);
     putInt (reply.data, globalNumberOffset, getGlobalNumber (id));
+
+    if (const auto word = trailingWords.find (id); word != trailingWords.end())
+        putInt (reply.data, trailingWordOffset, word->second);
+
     reply.length = blockRecordLength;
 }
 

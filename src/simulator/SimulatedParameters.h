@@ -54,7 +54,9 @@ class SimulatedMemory;
     parameter of an Amp's current channel but its type, and is refused for any other block;
     kind 78 copies every value of one channel of a block onto another of its channels. The
     reply echoes the value (normalised for 82 and the steps and resets, as written otherwise) with its display
-    text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state, 34 and 35 a graph trace's
+    text. Kind 25 gives the normalised value, 88 and 90 a block's channel and bypass state (in the
+    scene of their data byte, else in the current one), 87 and 89 set them in the scene of their
+    data byte, 34 and 35 a graph trace's
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
     link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the
     global block, -1 when unlinked), 123 a block's change counter, which every change of the block
@@ -190,6 +192,12 @@ public:
     int getBlockChannel (int block, int scene) const;
     int getBlockBypassed (int block, int scene) const;
 
+    /** Kinds 87 and 89: a block's channel or bypass state in a scene 0-7, which need not be the
+        current one. Refused for a block not on the grid (nor a fixed block), a scene above 7 and a
+        channel beyond the count its records report. */
+    bool setSceneChannel (int block, int scene, juce::uint32 channel);
+    bool setSceneBypass (int block, int scene, bool bypassed);
+
     //==============================================================================
     /** The modifier ids the device attaches to parameters. */
     static constexpr int firstModifierId = 3, lastModifierId = 34;
@@ -226,8 +234,12 @@ public:
         preset name or a cab slot the firmware refuses). */
     void refuseRequest (int kind, juce::uint32 value) { refusedRequests.insert ({ kind, value }); }
 
+    /** Makes a block's records carry the word in their last four bytes (after the global-block
+        number), which the device otherwise leaves 0, until clearFaults. */
+    void setRecordTrailingWord (int block, int word) { trailingWords[block] = word; }
+
     /** Removes the faults set by failBlockRecord, setChannelCount, setNameStartingHigh,
-        replaceDefinition and refuseRequest. */
+        replaceDefinition, refuseRequest and setRecordTrailingWord. */
     void clearFaults();
 
     /** Makes a block's record report that many channels in place of its type's, until
@@ -403,7 +415,7 @@ private:
     int blockRecordLength = blockRecordSize;
     juce::int32 nextInsertStatus = 0;
     std::set<int> failedBlockRecords;
-    std::map<int, int> channelCounts;
+    std::map<int, int> channelCounts, trailingWords;
     std::set<std::pair<int, juce::uint32>> highNames, refusedRequests;
     std::map<std::pair<int, int>, SimulatedDefinitions::Definition> replacedDefinitions;
     std::map<int, std::array<Block, sceneCount>> blocks; // the state of blocks changed since they were placed

@@ -146,6 +146,7 @@ public:
 
     /** The text shown, at this alpha, while the label's text is empty. */
     void setEmptyText (const juce::String& text, float alpha);
+    const juce::String& getEmptyText() const noexcept { return emptyText; }
 
     /** Draws the first index characters normally and the rest at the alpha, on a one-line label. */
     void setCharMask (bool useMask, int index, float alpha);

@@ -436,6 +436,13 @@ void QELPaintedButton::clicked()
     updateAccessibleTitle();
 }
 
+void QELPaintedButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    // Otherwise the click's kind would replace the secondary press's before the owner reads it.
+    if (! modifiers.isPopupMenu())
+        juce::Button::clicked (modifiers);
+}
+
 void QELPaintedButton::mouseDown (const juce::MouseEvent& event)
 {
     if (isEnabled() && event.mods.isRightButtonDown())

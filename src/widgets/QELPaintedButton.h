@@ -151,6 +151,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void clicked() override;
+
+    /** A release of the secondary button is no click: its press has reported its own kind. */
+    void clicked (const juce::ModifierKeys& modifiers) override;
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
     /** The value text "On" or "Off" (toggleable) or none (plain), then the standard title. */

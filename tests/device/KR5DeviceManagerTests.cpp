@@ -153,8 +153,7 @@ TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
     {
         Query query;
         const char* text;
-    } cases[] { { &DeviceCapabilities::supportsSceneManager, "Scene Manager is not available yet." },
-                { &DeviceCapabilities::supportsPerformanceView, "Performance View is not available yet." },
+    } cases[] { { &DeviceCapabilities::supportsPerformanceView, "Performance View is not available yet." },
                 { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
 
     for (const auto& c : cases)
@@ -163,6 +162,16 @@ TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
         EXPECT_FALSE ((kr5.getCapabilities().*c.query) (text)) << c.text;
         EXPECT_EQ (text, c.text);
     }
+}
+
+TEST_F (KR5GateTest, TheSceneManagerIsOfferedWhereTheGenericManagerRefusesIt)
+{
+    juce::String text;
+    EXPECT_TRUE (kr5.getCapabilities().supportsSceneManager (text));
+    EXPECT_TRUE (text.isEmpty());
+
+    EXPECT_FALSE (devices.getCapabilities().supportsSceneManager (text));
+    EXPECT_EQ (text, "Scene Manager is not supported.");
 }
 
 //==============================================================================

@@ -280,3 +280,56 @@ TEST_F (SimulatedStoreTest, MetersAnswerALevelThatMoves)
     EXPECT_EQ (ask (paramKindNormalizedValue, amp, 3, 0).value, ask (paramKindNormalizedValue, amp, 3, 0).value)
         << "other parameters answer their value";
 }
+
+TEST_F (SimulatedStoreTest, PerSceneWritesChangeOnlyTheirSceneAndPerSceneReadsAnswerIt)
+{
+    ASSERT_TRUE (parameters.selectScene (1));
+    const auto channels = parameters.getChannelCount (amp);
+    ASSERT_GE (channels, 4);
+
+    // Kinds 87 and 89 set the scene of their data byte; the current scene keeps its state.
+    ASSERT_EQ (ask (paramKindSetSceneChannel, amp, 0, 2, { 4 }).status, 0);
+    ASSERT_EQ (ask (paramKindSetSceneBypass, amp, 0, 1, { 4 }).status, 0);
+    EXPECT_EQ (parameters.getBlockChannel (amp, 4), 2);
+    EXPECT_EQ (parameters.getBlockBypassed (amp, 4), 1);
+    EXPECT_EQ (parameters.getBlockChannel (amp), 0);
+    EXPECT_EQ (parameters.getBlockBypassed (amp), 0);
+
+    // Kinds 88 and 90 read the scene of their data byte, the current scene without one.
+    EXPECT_EQ (ask (paramKindSceneChannel, amp, 0, 0, { 4 }).value, 2u);
+    EXPECT_EQ (ask (paramKindSceneBypass, amp, 0, 0, { 4 }).value, 1u);
+    EXPECT_EQ (ask (paramKindSceneChannel, amp, 0, 0).value, 0u);
+    EXPECT_EQ (ask (paramKindSceneBypass, amp, 0, 0).value, 0u);
+
+    // A write to the current scene's number changes the current scene.
+    ASSERT_EQ (ask (paramKindSetSceneChannel, amp, 0, 3, { 1 }).status, 0);
+    EXPECT_EQ (parameters.getBlockChannel (amp), 3);
+}
+
+TEST_F (SimulatedStoreTest, PerSceneWritesOutsideTheBlocksChannelsTheScenesOrTheGridAreRefused)
+{
+    const auto channels = parameters.getChannelCount (amp);
+    constexpr int absent = 100;
+    ASSERT_FALSE (parameters.hasBlock (absent));
+    const struct
+    {
+        int kind, block;
+        juce::uint32 value;
+        std::initializer_list<juce::uint8> data;
+    } refused[] { { paramKindSetSceneChannel, amp, (juce::uint32) channels, { 2 } },
+                  { paramKindSetSceneChannel, amp, 0, { 8 } },
+                  { paramKindSetSceneBypass, amp, 1, { 8 } },
+                  { paramKindSetSceneChannel, amp, 0, {} },
+                  { paramKindSetSceneBypass, absent, 1, { 2 } },
+                  { paramKindSceneChannel, amp, 0, { 8 } },
+                  { paramKindSceneBypass, absent, 0, { 2 } } };
+
+    for (const auto& r : refused)
+        EXPECT_NE (ask (r.kind, r.block, 0, r.value, r.data).status, 0) << r.kind << " " << r.block << " " << r.value;
+
+    for (int scene = 0; scene < SimulatedParameters::sceneCount; ++scene)
+    {
+        EXPECT_EQ (parameters.getBlockChannel (amp, scene), 0) << scene;
+        EXPECT_EQ (parameters.getBlockBypassed (amp, scene), 0) << scene;
+    }
+}

@@ -123,6 +123,7 @@ enum CommandId
     selectSetup = 2403,
     selectControllers = 2404,
     kwEdit = 2406,
+    sceneManager = 2407,
     firstChannelSelect = 2408, ///< 2408-2413 select channel A-F
     firstChannelCopy = 2414,   ///< 2414-2448 copy channel to channel
     lastChannelCopy = 2448,

@@ -1,0 +1,67 @@
+#include "app/MainContentComponent.h"
+
+#include "app/MainContentPanels.h"
+
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "platform/gui/PromptService.h"
+#include "tools/SceneManagerPanel.h"
+
+namespace
+{
+/** The fixed blocks the block editor stops showing when the scene manager opens: Setup,
+    Controllers and Performance. */
+bool isFixedBlock (int blockId)
+{
+    return blockId == 1 || blockId == 2 || blockId == 201;
+}
+} // namespace
+
+SceneManagerPanel* MainContentComponent::getSceneManagerPanel() const noexcept
+{
+    return panels != nullptr ? panels->getSceneManagerPanel() : nullptr;
+}
+
+bool MainContentComponent::toggleSceneManager()
+{
+    auto* sceneManagerPanel = getSceneManagerPanel();
+
+    if (sceneManagerPanel == nullptr || gridPanel == nullptr)
+        return false;
+
+    if (sceneManagerPanel->isVisible())
+    {
+        sceneManagerPanel->hidePanel();
+
+        // Selecting the cell again brings its block editor back.
+        int row = -1, column = -1;
+        const auto selected = gridPanel->getSelectedCell (row, column);
+        gridPanel->clearSelection();
+
+        if (selected && gridPanel->getBlock (row, column) != nullptr)
+            gridPanel->selectCell (row, column);
+
+        return true;
+    }
+
+    closePanels (true, true);
+    panels->hidePopups (false);
+    gridPanel->clearSelection();
+
+    if (editorPanel != nullptr && isFixedBlock (editorPanel->getCurrentBlock()))
+        editorPanel->showBlock (0, false);
+
+    return sceneManagerPanel->showPanel();
+}
+
+int MainContentComponent::getSelectedGridBlockId() const
+{
+    return gridPanel != nullptr ? gridPanel->getSelectedBlockId() : 0;
+}
+
+void MainContentComponent::openModifierEditor (int, juce::uint16, juce::uint16, const juce::String&)
+{
+    // The modifier dialog cannot open for a parameter yet: say so rather than do nothing.
+    PromptService::showMessage (PromptService::Icon::info, SceneManagerPanel::boxTitle,
+                                "The modifier editor is not available yet.");
+}
