@@ -568,6 +568,12 @@ bool MainContentComponent::showFixedBlock (int blockId)
     return true;
 }
 
+bool MainContentComponent::showTuner()
+{
+    tunerPanel->showPanel();
+    return true;
+}
+
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
     if (pickerWindow->isVisible())

@@ -105,6 +105,7 @@ public:
     bool focusGrid() override;
     bool toggleBlockInformation() override;
     bool showFixedBlock (int blockId) override;
+    bool showTuner() override;
 
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */

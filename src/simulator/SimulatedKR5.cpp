@@ -347,6 +347,12 @@ bool SimulatedKR5::frontPanelLinkGlobalBlock (int block, int globalNumber)
     return parameters.linkToGlobalBlock (block, globalNumber);
 }
 
+void SimulatedKR5::frontPanelPlayTunerNote (const SimulatedParameters::TunerReading& reading)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setTunerReading (reading);
+}
+
 void SimulatedKR5::frontPanelSetCpuLoad (float percent)
 {
     const juce::ScopedLock sl (lock);
@@ -585,9 +591,17 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
                 return;
             }
 
+            const auto mode = data[SysExFrame::payloadPosition];
+
+            if (mode != TunerMode::enter && mode != TunerMode::leave)
+            {
+                replies.push_back (makeResult (function, unsupportedCode));
+                return;
+            }
+
             {
                 const juce::ScopedLock sl (lock);
-                parameters.setTunerActive (data[SysExFrame::payloadPosition] != 0);
+                parameters.setTunerActive (mode == TunerMode::enter);
             }
 
             replies.push_back (makeResult (function, 0));
