@@ -1,4 +1,5 @@
 #include "SimulatedWindowTest.h"
+#include "app/MainContentPanels.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "simulator/SimulatedParameters.h"
 #include "tools/TunerContent.h"
@@ -13,7 +14,7 @@ namespace
     presses through the window's peer. */
 struct TunerWindowTest : public SimulatedWindowTest
 {
-    TunerContent& tuner() const { return *content->getTunerPanel(); }
+    TunerContent& tuner() const { return *content->getPanels().getTunerPanel(); }
 
     bool deviceTunerOn() const
     {
