@@ -16,6 +16,11 @@
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedDefinitions.h"
 #include "skin/KR5ImageDepot.h"
+#include "device/KR5DeviceManager.h"
+#include "protocol/ParamMessageCodec.h"
+#include "protocol/SysExTransaction.h"
+#include "tools/TunerContent.h"
+#include "widgets/QELPaintedButton.h"
 
 #include <KR5Resources.h>
 
@@ -283,6 +288,73 @@ std::vector<GalleryEntry> blockPageEntries()
 
     return entries;
 }
+/** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
+class TunerView final : public juce::Component
+{
+public:
+    TunerView (PageServices& services, const juce::String& state)
+    {
+        setSize (1280, 932);
+        services.learnDefinition (TunerContent::globalBlock, TunerContent::offsetsParameter);
+
+        devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
+        DeviceVersionInfo version;
+        version.major = 12;
+        version.model = DeviceModel::kr5;
+        devices->getIdentity().setDeviceVersion (version);
+        devices->getIdentity().setSystemInfo ({}, true);
+
+        tuner = std::make_unique<TunerContent> (TunerContent::Services { { nullptr, &services.effects, &services.settings, devices.get() },
+                                                                         const_cast<SkinManager*> (services.factory.getServices().skin),
+                                                                         &services.factory, &services.layouts });
+        addAndMakeVisible (*tuner);
+        tuner->showPanel();
+
+        struct Reading
+        {
+            float note, frequency, cents, string, offsets;
+        };
+
+        const auto reading = state == "flat"           ? Reading { 2.0f, 242.1f, -17.5f, 1.0f, 0.0f }
+                             : state == "sharpOffsets" ? Reading { 10.0f, 197.9f, 23.0f, 2.0f, 1.0f }
+                                                       : Reading { 7.0f, 329.8f, 0.8f, 0.0f, 0.0f };
+
+        report (TunerContent::tunerBlock, TunerContent::noteParameter, reading.note);
+        report (TunerContent::tunerBlock, TunerContent::frequencyParameter, reading.frequency);
+        report (TunerContent::tunerBlock, TunerContent::centsParameter, reading.cents);
+        report (TunerContent::tunerBlock, TunerContent::stringParameter, reading.string);
+        report (TunerContent::globalBlock, TunerContent::offsetsParameter, reading.offsets);
+
+        if (state == "settings")
+            if (auto* button = tuner->getSettingsButton())
+                button->setToggleState (true, juce::sendNotification);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF26282B)); }
+
+private:
+    /** Hands the page a kind-25 reply of the device, as its poll would. */
+    void report (int block, int parameter, float value)
+    {
+        ParamMessage reply;
+        reply.kind = paramKindNormalizedValue;
+        reply.a = block;
+        reply.b = parameter;
+        std::memcpy (&reply.value, &value, sizeof (value));
+
+        ParamMessageCodec codec;
+        codec.setModel (DeviceModel::kr5);
+        juce::MidiMessage message;
+        codec.buildMessage (message, reply);
+
+        SysExTransaction transaction;
+        transaction.addResponse (message);
+        tuner->handleReply (&transaction);
+    }
+
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<TunerContent> tuner;
+};
 } // namespace
 
 std::vector<GalleryEntry> makePageEntries()
@@ -298,7 +370,13 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageTenTap", 158, 0, 6, 0, 1),
         page ("pagePitchHarmony", 110, 2, 6, 0, 0),
         page ("pageGlobalScales", 1, 0, 6, 0, 6),
+        GalleryEntry { {}, "tunerPage", { "inTune", "flat", "sharpOffsets", "settings" },
+                       [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<TunerView> (servicesFor (skin), state); },
+                       "<Widget/>" },
     };
+
+    entries.back().ownSheet = true;
 
     for (auto& entry : blockPageEntries())
         entries.push_back (std::move (entry));

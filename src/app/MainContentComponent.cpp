@@ -29,6 +29,7 @@
 #include "tools/PickerWindow.h"
 #include "tools/QuickBuildPanel.h"
 #include "tools/SceneManagerPanel.h"
+#include "tools/TunerContent.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/ZibFxReadout.h"
 
@@ -296,6 +297,15 @@ bool MainContentComponent::isPopupPanelVisible() const
 juce::Component* MainContentComponent::getVisiblePanel() const
 {
     return panels != nullptr ? panels->getVisiblePanel() : nullptr;
+}
+
+bool MainContentComponent::showTuner()
+{
+    if (panels == nullptr)
+        return false;
+
+    panels->getTunerPanel()->showPanel();
+    return true;
 }
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)

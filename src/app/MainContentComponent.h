@@ -76,6 +76,7 @@ public:
     bool focusGrid() override;
     bool toggleBlockInformation() override;
     bool showFixedBlock (int blockId) override;
+    bool showTuner() override;
 
     /** Shows the scene manager, closing the other panels and clearing the grid's selection
         first (and emptying the block editor when it shows Setup, Controllers or Performance), or

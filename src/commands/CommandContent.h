@@ -98,6 +98,9 @@ public:
         fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */
     virtual bool showFixedBlock (int /*blockId*/) { return false; }
 
+    /** Shows the tuner page, which puts the device into tuner mode; false without one. */
+    virtual bool showTuner() { return false; }
+
     /** The preferences dialog that "Preferences..." shows, or nullptr. */
     virtual PreferencesDialog* getPreferencesDialog() const = 0;
 

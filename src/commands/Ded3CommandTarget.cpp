@@ -534,6 +534,10 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             toggleSceneManager();
             return true;
 
+        case Ids::tuner:
+            showTuner();
+            return true;
+
         case Ids::preferences:
             if (auto* dialog = content != nullptr ? content->getPreferencesDialog() : nullptr)
                 dialog->showDialog();

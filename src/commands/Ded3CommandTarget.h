@@ -231,6 +231,9 @@ private:
     bool performUndo (bool redo);
     bool performMove (juce::uint32 packedId);
 
+    // The tuner (Ded3CommandTargetTuner.cpp).
+    void showTuner();
+
     // The preset commands (Ded3CommandTargetPresets.cpp).
     void clearPreset();
     void revertPreset();

@@ -445,6 +445,18 @@ void DeviceManagerThread::setGridPollPaused (bool shouldPause)
     notify();
 }
 
+bool DeviceManagerThread::isStatusPollPaused() const
+{
+    const juce::ScopedLock sl (pollLock);
+    return statusPollPaused;
+}
+
+bool DeviceManagerThread::isGridPollPaused() const
+{
+    const juce::ScopedLock sl (pollLock);
+    return gridPollPaused;
+}
+
 //==============================================================================
 int DeviceManagerThread::kindForModel (int kind) const noexcept
 {

@@ -147,6 +147,10 @@ public:
     void setStatusPollPaused (bool shouldPause);
     void setGridPollPaused (bool shouldPause);
 
+    /** Whether each half of the polling job is paused, read under the poll lock. */
+    bool isStatusPollPaused() const;
+    bool isGridPollPaused() const;
+
     //==============================================================================
     // Requests, called on the worker thread only. Each sends one transaction and waits for it.
 

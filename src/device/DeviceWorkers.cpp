@@ -124,6 +124,16 @@ void DeviceWorkers::setGridPollingEnabled (bool shouldPoll)
         pollingThread->setGridPollPaused (! shouldPoll);
 }
 
+bool DeviceWorkers::isStatusPollingEnabled() const
+{
+    return pollingThread == nullptr || ! pollingThread->isStatusPollPaused();
+}
+
+bool DeviceWorkers::isGridPollingEnabled() const
+{
+    return pollingThread == nullptr || ! pollingThread->isGridPollPaused();
+}
+
 bool DeviceWorkers::isModelSyncEnabled() const
 {
     const juce::ScopedLock sl (syncLock);

@@ -80,6 +80,10 @@ public:
     void setStatusPollingEnabled (bool shouldPoll);
     void setGridPollingEnabled (bool shouldPoll);
 
+    /** False while that half of the polling thread's job is paused; true without a thread. */
+    bool isStatusPollingEnabled() const;
+    bool isGridPollingEnabled() const;
+
     /** While enabled, the polling results are copied into the model; disabling it stops the
         polling thread and forgets the status and the grid. */
     bool isModelSyncEnabled() const;

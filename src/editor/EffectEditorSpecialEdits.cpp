@@ -24,9 +24,6 @@ constexpr int nameLength = 32;
 /** The last parameter of the foot controller's layout names; a name never writes past it. */
 constexpr int lastLayoutNameParam = 2231;
 
-/** The function 0x12 code that makes the device take the name written to its name parameters. */
-constexpr juce::uint8 takeDeviceNameCode = 27;
-
 /** The scene controllers: their "Set All" buttons, the value fields beside them and the first of
     each controller's eight scene values. */
 constexpr juce::uint16 firstSetAllButton = 0xFFF0, firstSetAllValue = 0xFFF4;
@@ -89,7 +86,7 @@ void EffectEditorEdits::sendDeviceName (QELEffectParam* control)
         return;
 
     juce::MidiMessage message;
-    buildSysEx (message, SysExFunction::tuner, &takeDeviceNameCode, 1, (juce::uint8) owner.getCodec().getModel());
+    buildSysEx (message, SysExFunction::tuner, &TunerMode::takeDeviceName, 1, (juce::uint8) owner.getCodec().getModel());
     owner.sendWithoutReply (message);
 }
 

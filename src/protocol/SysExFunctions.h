@@ -21,7 +21,7 @@ namespace SysExFunction
     /** Asks for the firmware version; the reply carries the same function. */
     constexpr juce::uint8 version = 0x08;
 
-    /** Switches the tuner on or off (one data byte). */
+    /** Switches the tuner mode by its one data byte (TunerMode). */
     constexpr juce::uint8 tuner = 0x12;
 
     /** Asks for a cab; answered by a cab header, data and end. */
@@ -109,3 +109,17 @@ namespace SysExFunction
     constexpr juce::uint8 function40 = 0x40;
     constexpr juce::uint8 function44 = 0x44;
 } // namespace SysExFunction
+
+/** The data bytes of the tuner message (SysExFunction::tuner). */
+namespace TunerMode
+{
+    /** Puts the device into tuner mode. */
+    constexpr juce::uint8 enter = 0x1E;
+
+    /** Takes the device out of tuner mode. */
+    constexpr juce::uint8 leave = 0x08;
+
+    /** Makes the characters written to the device-name parameters the device's name; the device
+        sends no reply. */
+    constexpr juce::uint8 takeDeviceName = 27;
+} // namespace TunerMode

@@ -128,6 +128,8 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 75, named (1, 0, { "Mono", "Stereo" }) },
         { 1, 1, 83, unnamed (1, 0.0f, 1.0f, 1, 0) },
         { 1, 1, 110, unnamed (1, 0.0f, 31.0f, 1, 0) },
+        { 1, 1, 8, named (1, 0, { "Off", "On" }) },
+        { 1, 1, 8660, named (1, 0, { "Mixed", "Flats", "Sharps" }) },
         { 1, 1, 8661, named (1, 0, { "off", "momentary", "latching" }) },
         { 1, 1, 8662, named (1, 0, { "off", "momentary", "latching" }) },
         { 1, 1, 8663, named (1, 0, { "off", "momentary", "latching" }) },

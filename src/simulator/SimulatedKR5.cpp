@@ -347,6 +347,12 @@ bool SimulatedKR5::frontPanelLinkGlobalBlock (int block, int globalNumber)
     return parameters.linkToGlobalBlock (block, globalNumber);
 }
 
+void SimulatedKR5::frontPanelPlayTunerNote (const SimulatedParameters::TunerReading& reading)
+{
+    const juce::ScopedLock sl (lock);
+    parameters.setTunerReading (reading);
+}
+
 void SimulatedKR5::frontPanelSetCpuLoad (float percent)
 {
     const juce::ScopedLock sl (lock);
@@ -587,7 +593,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
 
             const auto code = data[SysExFrame::payloadPosition];
 
-            if (code == takeDeviceNameCode)
+            if (code == TunerMode::takeDeviceName)
             {
                 // The editor counts this one as done once sent: no reply.
                 const juce::ScopedLock sl (lock);
@@ -595,9 +601,15 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
                 return;
             }
 
+            if (code != TunerMode::enter && code != TunerMode::leave)
+            {
+                replies.push_back (makeResult (function, unsupportedCode));
+                return;
+            }
+
             {
                 const juce::ScopedLock sl (lock);
-                parameters.setTunerActive (code != 0);
+                parameters.setTunerActive (code == TunerMode::enter);
             }
 
             replies.push_back (makeResult (function, 0));

@@ -48,9 +48,12 @@
       chain's last effect, the others leave Amp 2 out), and Amp 1 starts linked to global block 5. Block
       records carry the block's instance, channel count, values per channel, short name and
       global link;
-    - 0x12 tuner: the tuner goes on or off by the data byte, 0 or 1, answered with 0x64, code 0;
+    - 0x12 tuner: data byte 0x1E puts the tuner on, 0x08 off, each answered with 0x64, code 0;
       the data byte 27 instead makes the characters written to block 1, parameters 1348-1379,
-      the device name, which kind 26 of 1348 answers from then on, and is not answered;
+      the device name, which kind 26 of 1348 answers from then on, and is not answered; any
+      other byte is answered with code 1. While the tuner is on, kind 25 on the tuner block (35)
+      parameters 1-4 answers the reading that setTunerReading fixed (note, frequency, cents,
+      string as plain floats); while it is off a non-zero status;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
@@ -83,9 +86,6 @@
 class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
 {
 public:
-    /** The function 0x12 data byte that makes the written name characters the device name. */
-    static constexpr juce::uint8 takeDeviceNameCode = 27;
-
     /** The model byte it answers with, unless its identity says otherwise. */
     static constexpr juce::uint8 model = DeviceModel::kr5;
 
@@ -307,6 +307,10 @@ public:
 
     /** Links a block on the grid to a global block 1-8, or unlinks it (0). */
     bool frontPanelLinkGlobalBlock (int block, int globalNumber);
+
+    /** Plays a note into the tuner: the reading its block answers from now on (a steady A at
+        440 Hz until set). */
+    void frontPanelPlayTunerNote (const SimulatedParameters::TunerReading& reading);
 
     /** Fixes the processor load the device reports (in the preset status and to kind 55) at a
         percentage; a negative one reports a preset over the limit. */

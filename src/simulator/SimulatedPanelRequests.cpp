@@ -21,6 +21,9 @@ bool holdsWholeValues (const SimulatedDefinitions::Definition& definition)
            || std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds);
 }
 
+/** The block of the device's global settings. */
+constexpr int globalBlock = 1;
+
 /** The modes of a global-block command. */
 constexpr int linkMode = 0, loadMode = 1, linkAndLoadMode = 2;
 
@@ -45,6 +48,30 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
     switch (kind)
     {
         case paramKindNormalizedValue:
+            if (request.a == tunerBlock && request.b >= firstTunerReading && request.b <= lastTunerReading)
+            {
+                if (! tunerActive)
+                    return false;
+
+                const float readings[] { tunerReading.note, tunerReading.frequency, tunerReading.cents,
+                                         tunerReading.string };
+                std::memcpy (&reply.value, &readings[request.b - firstTunerReading], sizeof (float));
+                return true;
+            }
+
+            // The tuner page reads the offsets switch and the note-name style as places 0..1 of
+            // their ranges, though the Global block keeps records.
+            if (request.a == globalBlock && (request.b == tunerOffsetsParameter || request.b == tunerNoteNameParameter))
+            {
+                SimulatedDefinitions::Definition definition;
+                const auto value = getValue (request.a, 0, request.b);
+                const auto place = findDefinition (request.a, request.b, definition) && definition.maximum > definition.minimum
+                                       ? (value - definition.minimum) / (definition.maximum - definition.minimum)
+                                       : value;
+                std::memcpy (&reply.value, &place, sizeof (place));
+                return true;
+            }
+
             if (isMeterParameter (request.a, request.b))
             {
                 // A level that swings between 0.05 and 0.95 as the meter is polled.

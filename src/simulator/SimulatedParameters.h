@@ -376,6 +376,25 @@ public:
     bool isTunerActive() const noexcept { return tunerActive; }
     void setTunerActive (bool isActive) noexcept { tunerActive = isActive; }
 
+    /** The tuner block and its readings, parameters 1-4: the note (0 = A, counting up in
+        semitones), the frequency in Hz, the deviation in cents and the string (0 the first). */
+    static constexpr int tunerBlock = 35, firstTunerReading = 1, lastTunerReading = 4;
+
+    /** The Global block's tuner settings the tuner page reads with kind 25, which answers them as
+        places 0..1 of their ranges: the string offsets switch and the note-name style. */
+    static constexpr int tunerOffsetsParameter = 8, tunerNoteNameParameter = 8660;
+
+    /** What the tuner hears: by default a steady A on the fifth string at 440 Hz. */
+    struct TunerReading
+    {
+        float note = 0.0f, frequency = 440.0f, cents = 0.0f, string = 4.0f;
+    };
+
+    /** Kind 25 on a reading answers its value as the float (no fraction of a range) while the
+        tuner is on, and a non-zero status while it is off. */
+    void setTunerReading (const TunerReading& reading) noexcept { tunerReading = reading; }
+    const TunerReading& getTunerReading() const noexcept { return tunerReading; }
+
 private:
     /** A block's state in one scene. */
     struct Block
@@ -442,5 +461,6 @@ private:
     int meterSteps = 0;                                           // kind-25 meter requests answered
     int analyzerFrames = 0;                                       // kind-34 analyzer requests answered
     bool tunerActive = false;
+    TunerReading tunerReading;
     std::string deviceNameBytes { deviceName };
 };

@@ -264,7 +264,7 @@ TEST_F (BlockPagesTest, EveryControlOfTheBlockLayoutNamesAParameterOfItsBlock)
         check (*element, type);
     }
 
-    EXPECT_EQ (records, 49) << "every block type with parameters, and the second and third inputs";
+    EXPECT_EQ (records, 50) << "every block type with parameters, the second and third inputs and the tuner's settings";
     EXPECT_GT (named, 1000);
 }
 

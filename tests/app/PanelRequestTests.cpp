@@ -63,7 +63,7 @@ struct PanelRequestTest : public AppTest
     static SysExTransaction* askSomething (Z3ComponentComm& panel)
     {
         panel.setModel (SimulatedKR5::model);
-        return panel.setTunerActive (false);
+        return panel.setTunerActive (TunerMode::leave);
     }
 
     SimulatedKR5 device;

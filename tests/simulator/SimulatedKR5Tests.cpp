@@ -374,7 +374,7 @@ TEST_F (SimulatedKR5Test, TheNameWrittenToTheGlobalBlockBecomesTheDeviceNameOnCo
         << "kind 0 changes nothing";
 
     device.changeParameters ([] (SimulatedParameters& p) { p.setTunerActive (true); });
-    auto rename = request (SysExFunction::tuner, kr5, { 27 });
+    auto rename = request (SysExFunction::tuner, kr5, { TunerMode::takeDeviceName });
     rename->setExpectedResponses (0);
     engine.queueTransaction (rename.get());
     waitUntilSentAndAnswered (*rename);
@@ -382,10 +382,10 @@ TEST_F (SimulatedKR5Test, TheNameWrittenToTheGlobalBlockBecomesTheDeviceNameOnCo
     EXPECT_TRUE (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); })) << "the tuner is left alone";
     EXPECT_EQ (nameOf (*exchange ({ paramKindValueWithText, 1, 1348 })), "Gig Rig");
 
-    for (juce::uint8 code : { 0, 1 })
+    for (juce::uint8 code : { TunerMode::leave, TunerMode::enter })
     {
         auto tuner = request (SysExFunction::tuner, kr5, { code });
         EXPECT_EQ (run (*tuner), SysExTransaction::complete);
-        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); }), code == 1);
+        EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); }), code == TunerMode::enter);
     }
 }

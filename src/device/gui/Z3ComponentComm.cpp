@@ -206,11 +206,10 @@ SysExTransaction* Z3ComponentComm::requestBlockData (int effectId)
     return transaction;
 }
 
-SysExTransaction* Z3ComponentComm::setTunerActive (bool shouldBeActive)
+SysExTransaction* Z3ComponentComm::setTunerActive (juce::uint8 modeByte)
 {
-    const juce::uint8 state = shouldBeActive ? 1 : 0;
     juce::MidiMessage message;
-    buildSysEx (message, SysExFunction::tuner, &state, 1, (juce::uint8) codec.getModel());
+    buildSysEx (message, SysExFunction::tuner, &modeByte, 1, (juce::uint8) codec.getModel());
     return sendRequest (message);
 }
 

@@ -145,8 +145,9 @@ public:
     /** Asks a block's data (function 0x1F); the replies reach onBlockData(). */
     SysExTransaction* requestBlockData (int effectId);
 
-    /** Switches the tuner on or off (function 0x12 with the one byte). */
-    SysExTransaction* setTunerActive (bool shouldBeActive);
+    /** Switches the tuner mode: function 0x12 with the one mode byte (0x1E enters tuner
+        mode, 0x08 leaves it). */
+    SysExTransaction* setTunerActive (juce::uint8 modeByte);
 
     /** Sends a MIDI control change on the device's MIDI channel; it counts as done once sent. */
     SysExTransaction* sendControlChange (int controller, int value);

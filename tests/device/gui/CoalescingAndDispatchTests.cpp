@@ -339,7 +339,7 @@ TEST_F (CoalescingTest, ANameGoesOutAsPairsOfCharactersInFiveWrites)
 
 TEST_F (CoalescingTest, TheTunerAndBlockDataGoOutAsTheirOwnFunctions)
 {
-    ASSERT_NE (comm.setTunerActive (true), nullptr);
+    ASSERT_NE (comm.setTunerActive (TunerMode::enter), nullptr);
     ASSERT_NE (comm.requestBlockData (42), nullptr);
     ASSERT_TRUE (serviceUntilIdle());
 
@@ -351,7 +351,7 @@ TEST_F (CoalescingTest, TheTunerAndBlockDataGoOutAsTheirOwnFunctions)
     EXPECT_EQ (comm.received[1].a, 42);
     EXPECT_GT (comm.received[1].b, 0) << "the block's values";
 
-    comm.setTunerActive (false);
+    comm.setTunerActive (TunerMode::leave);
     ASSERT_TRUE (serviceUntilIdle());
     EXPECT_FALSE (device.readParameters ([] (const SimulatedParameters& p) { return p.isTunerActive(); }));
 }
