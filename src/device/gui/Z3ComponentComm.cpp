@@ -69,12 +69,15 @@ juce::String readReplyText (const ParamMessage& reply, bool blankHighBytes)
 } // namespace
 
 //==============================================================================
-Z3ComponentComm::Z3ComponentComm()
-    : Z3ComponentComm (Services { MidiProcessing::getInstanceWithoutCreating(),
-                                  KR5EffectManager::getInstanceWithoutCreating(),
-                                  KR5GlobalConfiguration::getInstanceWithoutCreating(),
-                                  KR5DeviceManager::getInstanceWithoutCreating() })
+Z3ComponentComm::Z3ComponentComm() : Z3ComponentComm (getProgramServices())
 {
+}
+
+Z3ComponentComm::Services Z3ComponentComm::getProgramServices()
+{
+    return Services { MidiProcessing::getInstanceWithoutCreating(), KR5EffectManager::getInstanceWithoutCreating(),
+                      KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                      KR5DeviceManager::getInstanceWithoutCreating() };
 }
 
 Z3ComponentComm::Z3ComponentComm (const Services& servicesToUse)

@@ -98,6 +98,9 @@ public:
     /** Takes the program's services from the singleton container (any may be absent). */
     Z3ComponentComm();
 
+    /** The program's services as the singleton container holds them (any may be null). */
+    static Services getProgramServices();
+
     /** Works with the given services. */
     explicit Z3ComponentComm (const Services& servicesToUse);
 
