@@ -301,6 +301,7 @@ void MainContentComponent::connectPanels()
     controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
     modifierDialog->addChangeListener (editorPanel.get());
+    modifierDialog->setPicker (pickerWindow.get());
     browserChooser->addChangeListener (manageDialog.get());
     preferencesDialog->addChangeListener (editorPanel.get());
 

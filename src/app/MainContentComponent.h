@@ -185,7 +185,7 @@ public:
     PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
     PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
     TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
-    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
+    ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
     SequencerDialog* getSequencerDialog() const noexcept override { return sequencerDialog.get(); }
     BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }

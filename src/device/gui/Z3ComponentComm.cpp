@@ -162,6 +162,16 @@ SysExTransaction* Z3ComponentComm::requestParamState (int effectId, int paramete
     return sendParam (paramKindModifierId, effectId, parameterId, 0);
 }
 
+SysExTransaction* Z3ComponentComm::requestAttachModifier (int effectId, int parameterId)
+{
+    return sendParam (paramKindCreateModifier, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestDetachModifier (int modifierId)
+{
+    return sendParam (paramKindDeleteModifier, modifierId, 0, 0);
+}
+
 SysExTransaction* Z3ComponentComm::requestParamDefinition (int effectId, int parameterId)
 {
     return sendParam (paramKindDefinition, effectId, parameterId, 0);

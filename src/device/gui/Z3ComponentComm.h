@@ -135,6 +135,8 @@ public:
     void requestGraphValue (int effectId, int index);                              ///< 34, onGraphValue
     SysExTransaction* requestGraphData (int effectId, int index);                  ///< 35, onGraphData
     SysExTransaction* requestParamState (int effectId, int parameterId);           ///< 57, onParamState
+    SysExTransaction* requestAttachModifier (int effectId, int parameterId);       ///< 58, onParamState
+    SysExTransaction* requestDetachModifier (int modifierId);                      ///< 59 (b = 0)
     SysExTransaction* requestParamDefinition (int effectId, int parameterId);      ///< 28, onParamDefinition
 
     /** A command to a block (kind 114 on models 16 and 17, 121 on model 18) with the command in
