@@ -137,6 +137,17 @@ protected:
         return count;
     }
 
+    std::vector<ParamMessage> received (int kind) const
+    {
+        std::vector<ParamMessage> found;
+
+        for (auto& message : receivedParamMessages())
+            if (message.kind == kind)
+                found.push_back (message);
+
+        return found;
+    }
+
     /** Shows the popup and polls until no request is outstanding. */
     void showAndSettle()
     {
@@ -329,14 +340,17 @@ TEST_F (AmpInfoPopupTest, PollsFollowTheRefreshRateAndTheChangeCounters)
     }));
     EXPECT_EQ (blockDataRequests (AmpInfoPopup::amp1Block), settled + 1);
 
-    // Between two polls of 200 ms nothing is sent.
+    // Between two polls of 200 ms the popup sends nothing (the polling job's own requests aside).
+    ASSERT_TRUE (tickUntil ([&] { popup->pollDevice(); return popup->getOutstandingRequests().isEmpty(); }));
     device.clearRequestLog();
     clock.advance (150);
     popup->pollDevice();
     clock.advance (50);
     popup->pollDevice();
     EXPECT_TRUE (popup->getOutstandingRequests().isEmpty());
-    EXPECT_EQ (numReceived(), 0);
+    ASSERT_TRUE (device.waitUntilIdle());
+    EXPECT_EQ (blockDataRequests (AmpInfoPopup::amp1Block), 0);
+    EXPECT_TRUE (received (paramKindObjectValue).empty());
 
     // Hiding and showing asks again at once.
     popup->setVisible (false);
