@@ -31,23 +31,13 @@ protected:
         parent.setBounds (0, 0, 1280, 932);
         parent.addChildComponent (*popup);
         popup->updateDeviceInfo();
-        startPolling();
+        startPollingJob();
     }
 
     ~AmpInfoPopupTest() override
     {
         popup.reset();
         kr5.getWorkers().signalWorkerThreadsToExit();
-    }
-
-    void startPolling()
-    {
-        DeviceVersionInfo identity;
-        kr5.getIdentity().getVersionInfo (identity, false);
-        auto thread = std::make_unique<KR5DeviceManagerThread> (&engine, &kr5, identity, "PollingThread");
-        auto& poller = *thread;
-        kr5.getWorkers().setPollingThread (std::move (thread));
-        EXPECT_TRUE (poller.startJob (jobPolling, 0));
     }
 
     /** One tick of the main window for the device model and the popup. */
@@ -135,17 +125,6 @@ protected:
         }
 
         return count;
-    }
-
-    std::vector<ParamMessage> received (int kind) const
-    {
-        std::vector<ParamMessage> found;
-
-        for (auto& message : receivedParamMessages())
-            if (message.kind == kind)
-                found.push_back (message);
-
-        return found;
     }
 
     /** Shows the popup and polls until no request is outstanding. */

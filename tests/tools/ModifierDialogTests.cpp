@@ -128,17 +128,6 @@ protected:
         return device.readParameters ([=] (const SimulatedParameters& p) { return p.getValue (block, 0, parameter); });
     }
 
-    std::vector<ParamMessage> received (int kind) const
-    {
-        std::vector<ParamMessage> found;
-
-        for (auto& message : receivedParamMessages())
-            if (message.kind == kind)
-                found.push_back (message);
-
-        return found;
-    }
-
     /** Opens, picks a source and waits until the modifier is attached and the source written. */
     int attachWithSource (int source)
     {
