@@ -21,6 +21,9 @@
 #include "protocol/SysExTransaction.h"
 #include "tools/TunerContent.h"
 #include "widgets/QELPaintedButton.h"
+#include "editor/AmpInfoPopup.h"
+#include "tools/ModifierDialog.h"
+#include "controls/Z3GraphCtrl.h"
 
 #include <KR5Resources.h>
 
@@ -355,6 +358,73 @@ private:
     std::unique_ptr<KR5DeviceManager> devices;
     std::unique_ptr<TunerContent> tuner;
 };
+
+/** The modifier dialog over a stand-in of the main content, without a modifier, and with one
+    attached: its controls enabled and its curve and marker drawn. */
+GalleryEntry modifierDialogEntry()
+{
+    return { {}, "modifierDialog", { "unattached", "attached" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+             {
+                 auto& services = servicesFor (skin);
+
+                 for (int parameter = 0; parameter < 25; ++parameter)
+                     services.learnDefinition (ModifierDialog::firstModifierId, parameter);
+
+                 auto dialog = std::make_unique<ModifierDialog> (Z3ComponentComm::Services { nullptr, &services.effects, &services.settings, &services.devices },
+                                                                 ModifierDialog::Tools { const_cast<SkinManager*> (&skin), &services.layouts, &services.factory });
+                 dialog->openForParameter (0x18, 58, 1, "Edit Modifier: Amp 1 - Drive");
+
+                 if (state == "attached")
+                 {
+                     for (auto* control : dialog->getControls())
+                         KR5ControlManager::asComponent (control)->setEnabled (true);
+
+                     dialog->findControl (ModifierDialog::sourceParam)->showDeviceValue (1, 0, {});
+
+                     if (auto* graph = dynamic_cast<Z3GraphCtrl*> (dialog->getControls()[0]))
+                     {
+                         float points[Z3ComponentComm::graphValueCount];
+
+                         for (int i = 0; i < Z3ComponentComm::graphValueCount; ++i)
+                             points[i] = 0.2f + 0.6f * (float) i / (float) (Z3ComponentComm::graphValueCount - 1);
+
+                         graph->setTraceData (0, points, Z3ComponentComm::graphValueCount);
+                         graph->setTraceDotShown (0, true);
+                         graph->setTraceDotPosition (0, 0.4f);
+                     }
+                 }
+
+                 return dialog;
+             },
+             "<Widget/>" };
+}
+
+/** The amp information popup with both amps on the grid, and with Amp 2 not used. */
+GalleryEntry ampInfoPopupEntry()
+{
+    return { {}, "ampInfoPopup", { "bothAmps", "amp2NotUsed" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+             {
+                 auto popup = std::make_unique<AmpInfoPopup> (Z3ComponentComm::Services {}, const_cast<SkinManager*> (&skin));
+                 const char* amp1[] { "Studio Clean", "British 50W Bright", "Tweed High", "USA Lead" };
+                 const char* amp2[] { "Jazz Clean", "Class-A 30 Boost", "Triple Rect Modern", "USA Rhythm" };
+
+                 for (int k = 0; k < 4; ++k)
+                 {
+                     const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + k));
+                     popup->getChannelLabel (0, k)->setText ("Amp 1: (" + letter + ") " + amp1[k], juce::dontSendNotification);
+                     popup->getChannelLabel (1, k)->setText (state == "bothAmps" ? "Amp 2: (" + letter + ") " + amp2[k]
+                                                                                 : juce::String ("Amp 2: Not Used"),
+                                                             juce::dontSendNotification);
+                 }
+
+                 popup->setTopLeftPosition (0, 0);
+                 popup->setVisible (true);
+                 return popup;
+             },
+             "<Widget/>" };
+}
 } // namespace
 
 std::vector<GalleryEntry> makePageEntries()
@@ -370,6 +440,8 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageTenTap", 158, 0, 6, 0, 1),
         page ("pagePitchHarmony", 110, 2, 6, 0, 0),
         page ("pageGlobalScales", 1, 0, 6, 0, 6),
+        modifierDialogEntry(),
+        ampInfoPopupEntry(),
         GalleryEntry { {}, "tunerPage", { "inTune", "flat", "sharpOffsets", "settings" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<TunerView> (servicesFor (skin), state); },

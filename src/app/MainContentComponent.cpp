@@ -216,6 +216,7 @@ void MainContentComponent::connectPanels()
     controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
     panels->getModifierDialog()->addChangeListener (editorPanel.get());
+    panels->getModifierDialog()->setPicker (panels->getPickerWindow());
     panels->getBrowserChooser()->addChangeListener (panels->getManageDialog());
     panels->getPreferencesDialog()->addChangeListener (editorPanel.get());
 
@@ -326,6 +327,11 @@ PickerWindow* MainContentComponent::getPickerWindow() const noexcept
 PreferencesDialog* MainContentComponent::getPreferencesDialog() const noexcept
 {
     return panels != nullptr ? panels->getPreferencesDialog() : nullptr;
+}
+
+ModifierDialog* MainContentComponent::getModifierDialog() const noexcept
+{
+    return panels != nullptr ? panels->getModifierDialog() : nullptr;
 }
 
 SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept

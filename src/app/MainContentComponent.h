@@ -17,6 +17,7 @@ class MainContentPanels;
 class PickerWindow;
 class PreferencesDialog;
 class QELProgressBar;
+class ModifierDialog;
 class SequencerDialog;
 class UndoManagerClient;
 class Z3BubbleMessage;
@@ -148,6 +149,7 @@ public:
     EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
     PickerWindow* getPickerWindow() const noexcept override;
     PreferencesDialog* getPreferencesDialog() const noexcept override;
+    ModifierDialog* getModifierDialog() const noexcept override;
     SequencerDialog* getSequencerDialog() const noexcept override;
     AmpInfoPopup* getAmpInfoPopup() const noexcept override;
     SceneManagerPanel* getSceneManagerPanel() const noexcept override;

@@ -477,8 +477,6 @@ bool EffectEditorEdits::isModifiersPageShown() const
 //==============================================================================
 // What other parts of the editor do for the edit path (see the header).
 
-void EffectEditorEdits::openModifierEditorFor (QELEffectParam*) {}
-void EffectEditorEdits::openModifierEditor (juce::uint16, juce::uint16, const juce::String&) {}
 void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}

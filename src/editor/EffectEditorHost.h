@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class PickerWindow;
+class ModifierDialog;
 class SequencerDialog;
 
 /**
@@ -49,4 +50,8 @@ public:
     /** The window's step sequencer, which the panel borrows for the Control block's page
         "Sequencer"; nullptr without one. */
     virtual SequencerDialog* getSequencerDialog() const { return nullptr; }
+
+    /** The window's modifier dialog, which edits the modifier of a page control's parameter;
+        nullptr without one. */
+    virtual ModifierDialog* getModifierDialog() const { return nullptr; }
 };

@@ -44,6 +44,7 @@ enum ParamMessageKind
     paramKindCpuLoad = 55,        ///< the processor load in percent, a float in the value (negative: over the limit)
     paramKindModifierId = 57,     ///< the modifier attached to a block's parameter (a, b), 0 for none
     paramKindCreateModifier = 58, ///< attaches a modifier to a block's parameter (a, b), answers its id
+    paramKindDeleteModifier = 59, ///< detaches a modifier (a = its id) from its parameter and frees it
     paramKindCabName = 75,
     paramKindChannelCopy = 78,
     paramKindCopyScene = 79,          ///< copies a scene onto another (data: target, source)

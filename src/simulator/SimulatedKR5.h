@@ -28,7 +28,7 @@
     - 0x01 parameter messages (SimulatedParameters): block records, set value, value with text
       (block 1 answering the device name and the editor-refresh flag among them), raw value, the preset status, bypass, channel, scene, preset change, save, preset and scene
       names, stored preset names (kind 42), cabinet names of every bank slot (kind 75), the
-      current scene (kind 37), modifiers (kinds 57 and 58), parameter definitions and value
+      current scene (kind 37), modifiers (kinds 57, 58 and 59), parameter definitions and value
       names (SimulatedDefinitions), the scene copy and swap (kinds 79 and 149), a block's channel
       and bypass state read (kinds 88 and 90) and set (kinds 87 and 89) in any scene, the global-block
       link (kinds 121 and 122), value clears (kind 15), the foot-controller names read whole

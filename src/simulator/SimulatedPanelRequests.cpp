@@ -72,6 +72,14 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
                 return true;
             }
 
+            if (isModifierAttached (request.a) && request.b == modifierMarkerParameter)
+            {
+                // The modifier's input as its controller moves: a position that wanders 0..1.
+                const auto position = 0.5f + 0.5f * std::sin (0.3f * (float) ++meterSteps);
+                std::memcpy (&reply.value, &position, sizeof (position));
+                return true;
+            }
+
             if (isMeterParameter (request.a, request.b))
             {
                 // A level that swings between 0.05 and 0.95 as the meter is polled.
@@ -126,7 +134,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindGraphChange:
         case paramKindGraphData:
         {
-            if (! hasBlock (request.a) || ! juce::isPositiveAndBelow (request.b, graphTraces))
+            if ((! hasBlock (request.a) && ! isModifierAttached (request.a)) || ! juce::isPositiveAndBelow (request.b, graphTraces))
                 return false;
 
             if (kind == paramKindGraphChange)
@@ -436,6 +444,18 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
             const auto db = -20.0f - 70.0f * (float) i / (float) graphPoints + 40.0f * std::exp (-distance * distance);
             points[(size_t) i] = std::pow (10.0f, db / 10.0f);
         }
+
+        return points;
+    }
+
+    if (isModifierAttached (block))
+    {
+        // The modifier's mapping: its output from Min at the left to Max at the right.
+        const auto low = getNormalisedValue (block, 0, modifierMinParameter);
+        const auto high = getNormalisedValue (block, 0, modifierMaxParameter);
+
+        for (int i = 0; i < graphPoints; ++i)
+            points[(size_t) i] = low + (high - low) * (float) i / (float) (graphPoints - 1);
 
         return points;
     }

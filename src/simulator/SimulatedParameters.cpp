@@ -436,6 +436,10 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
         }
 
+        case paramKindDeleteModifier:
+            refuseUnless (detachModifier (request.a));
+            return;
+
         case paramKindChangePreset:
             refuseUnless (loadPreset ((int) request.value));
             return;
@@ -809,6 +813,23 @@ int SimulatedParameters::attachModifier (int block, int parameter)
     }
 
     return 0;
+}
+
+bool SimulatedParameters::detachModifier (int modifierId)
+{
+    for (auto entry = modifiers.begin(); entry != modifiers.end(); ++entry)
+    {
+        if (entry->second != modifierId)
+            continue;
+
+        const auto block = entry->first.first;
+        modifiers.erase (entry);
+        edited = true;
+        noteChange (block);
+        return true;
+    }
+
+    return false;
 }
 
 juce::String SimulatedParameters::getSceneName (int scene) const

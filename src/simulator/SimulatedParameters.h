@@ -40,8 +40,11 @@ class SimulatedMemory;
 
     Kind 37 answers the current scene. Kind 57 answers the modifier (3-34) attached to a block's
     parameter (a, b), 0 for none; kind 58 attaches the first free one, or answers the one already
-    attached. A modifier attached this way gets block data (read with 0x1F, written with a block
-    data stream) whose value 8 names the block it works on.
+    attached (refused with a status when every modifier is in use); kind 59 detaches the modifier
+    a and frees it. A modifier attached this way gets block data (read with 0x1F, written with a
+    block data stream) whose value 8 names the block it works on, values like a block's, a curve
+    (graph traces 34 and 35) running from its Min to its Max, and a marker (kind 25 of parameter
+    18) that moves along it with every request.
 
     What the editor's panels ask (SimulatedPanelRequests.cpp): a value write stores a value in
     device units in the block's current channel, marks the preset edited and moves the block's
@@ -202,6 +205,9 @@ public:
     /** The modifier ids the device attaches to parameters. */
     static constexpr int firstModifierId = 3, lastModifierId = 34;
 
+    /** A modifier's Min and Max, and the marker of its input. */
+    static constexpr int modifierMinParameter = 1, modifierMaxParameter = 2, modifierMarkerParameter = 18;
+
     /** The index of a modifier's block data that holds the block it works on. */
     static constexpr int modifierTargetIndex = 8;
 
@@ -215,6 +221,10 @@ public:
         of a block on the grid (or a fixed block) and gives its id; the one already attached when there is one; 0 when the block is absent
         or every modifier is in use. A new modifier's block data names the block. */
     int attachModifier (int block, int parameter);
+
+    /** Detaches an attached modifier from its parameter (kind 59), which frees it: kind 57 then
+        answers 0 for that parameter. False, changing nothing, for an id that is not attached. */
+    bool detachModifier (int modifierId);
 
     /** A scene's name in the edit buffer (trailing blanks kept). */
     juce::String getSceneName (int scene) const;

@@ -136,6 +136,18 @@ protected:
         return messages;
     }
 
+    /** The parameter messages of one kind the simulated KR5 received, in order. */
+    std::vector<ParamMessage> received (int kind) const
+    {
+        std::vector<ParamMessage> found;
+
+        for (auto& message : receivedParamMessages())
+            if (message.kind == kind)
+                found.push_back (message);
+
+        return found;
+    }
+
     std::vector<int> receivedKinds() const
     {
         std::vector<int> kinds;
@@ -204,6 +216,17 @@ protected:
                                           return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
                                       });
         return ended && identify.getState() == QelStateMachine::complete;
+    }
+
+    /** Starts the KR5 manager's status polling job, which the clock drives. */
+    void startPollingJob()
+    {
+        DeviceVersionInfo identity;
+        kr5.getIdentity().getVersionInfo (identity, false);
+        auto thread = std::make_unique<KR5DeviceManagerThread> (&engine, &kr5, identity, "PollingThread");
+        auto& poller = *thread;
+        kr5.getWorkers().setPollingThread (std::move (thread));
+        EXPECT_TRUE (poller.startJob (jobPolling, 0));
     }
 
     KR5DeviceManager kr5 { &settings, &engine, &effects };

@@ -69,12 +69,15 @@ juce::String readReplyText (const ParamMessage& reply, bool blankHighBytes)
 } // namespace
 
 //==============================================================================
-Z3ComponentComm::Z3ComponentComm()
-    : Z3ComponentComm (Services { MidiProcessing::getInstanceWithoutCreating(),
-                                  KR5EffectManager::getInstanceWithoutCreating(),
-                                  KR5GlobalConfiguration::getInstanceWithoutCreating(),
-                                  KR5DeviceManager::getInstanceWithoutCreating() })
+Z3ComponentComm::Z3ComponentComm() : Z3ComponentComm (getProgramServices())
 {
+}
+
+Z3ComponentComm::Services Z3ComponentComm::getProgramServices()
+{
+    return Services { MidiProcessing::getInstanceWithoutCreating(), KR5EffectManager::getInstanceWithoutCreating(),
+                      KR5GlobalConfiguration::getInstanceWithoutCreating(),
+                      KR5DeviceManager::getInstanceWithoutCreating() };
 }
 
 Z3ComponentComm::Z3ComponentComm (const Services& servicesToUse)
@@ -157,6 +160,16 @@ SysExTransaction* Z3ComponentComm::requestGraphData (int effectId, int index)
 SysExTransaction* Z3ComponentComm::requestParamState (int effectId, int parameterId)
 {
     return sendParam (paramKindModifierId, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestAttachModifier (int effectId, int parameterId)
+{
+    return sendParam (paramKindCreateModifier, effectId, parameterId, 0);
+}
+
+SysExTransaction* Z3ComponentComm::requestDetachModifier (int modifierId)
+{
+    return sendParam (paramKindDeleteModifier, modifierId, 0, 0);
 }
 
 SysExTransaction* Z3ComponentComm::requestParamDefinition (int effectId, int parameterId)

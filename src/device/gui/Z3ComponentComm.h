@@ -98,6 +98,9 @@ public:
     /** Takes the program's services from the singleton container (any may be absent). */
     Z3ComponentComm();
 
+    /** The program's services as the singleton container holds them (any may be null). */
+    static Services getProgramServices();
+
     /** Works with the given services. */
     explicit Z3ComponentComm (const Services& servicesToUse);
 
@@ -132,6 +135,8 @@ public:
     void requestGraphValue (int effectId, int index);                              ///< 34, onGraphValue
     SysExTransaction* requestGraphData (int effectId, int index);                  ///< 35, onGraphData
     SysExTransaction* requestParamState (int effectId, int parameterId);           ///< 57, onParamState
+    SysExTransaction* requestAttachModifier (int effectId, int parameterId);       ///< 58, onParamState
+    SysExTransaction* requestDetachModifier (int modifierId);                      ///< 59 (b = 0)
     SysExTransaction* requestParamDefinition (int effectId, int parameterId);      ///< 28, onParamDefinition
 
     /** A command to a block (kind 114 on models 16 and 17, 121 on model 18) with the command in
