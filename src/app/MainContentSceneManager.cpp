@@ -4,7 +4,7 @@
 
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
-#include "platform/gui/PromptService.h"
+#include "tools/ModifierDialog.h"
 #include "tools/SceneManagerPanel.h"
 
 namespace
@@ -59,9 +59,8 @@ int MainContentComponent::getSelectedGridBlockId() const
     return gridPanel != nullptr ? gridPanel->getSelectedBlockId() : 0;
 }
 
-void MainContentComponent::openModifierEditor (int, juce::uint16, juce::uint16, const juce::String&)
+void MainContentComponent::openModifierEditor (int model, juce::uint16 blockId, juce::uint16 parameterId, const juce::String& title)
 {
-    // The modifier dialog cannot open for a parameter yet: say so rather than do nothing.
-    PromptService::showMessage (PromptService::Icon::info, SceneManagerPanel::boxTitle,
-                                "The modifier editor is not available yet.");
+    if (auto* dialog = panels != nullptr ? panels->getModifierDialog() : nullptr)
+        dialog->openForParameter (model, blockId, parameterId, title);
 }

@@ -5,6 +5,7 @@
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
+#include "tools/ModifierDialog.h"
 #include "tools/SceneManagerPanel.h"
 
 namespace
@@ -345,15 +346,21 @@ TEST_F (SceneManagerWindowTest, ABypassDrivenByAModifierIsRefusedWithTheWarningA
     EXPECT_TRUE (requestsFor (paramKindBypass, amp1).empty());
     EXPECT_EQ (bypassOnDevice (amp1, 2), 0);
 
-    // The secondary click asks for the modifier editor of the bypass parameter.
+    // The secondary click opens the modifier editor on the bypass parameter.
     EXPECT_TRUE (row (2).getModifierTitle (0).startsWith ("Edit Modifier: Amp 1")) << row (2).getModifierTitle (0);
     const auto shownBefore = prompts.shown.size();
     rightClickOn (button);
     tick();
     EXPECT_EQ (bypassOnDevice (amp1, 2), 0) << "a secondary click does not toggle";
     EXPECT_TRUE (requestsFor (paramKindSetSceneBypass, amp1).empty());
-    ASSERT_EQ (prompts.shown.size(), shownBefore + 1);
-    EXPECT_EQ (prompts.shown.back().prompt.text, "The modifier editor is not available yet.") << "not the bypass warning";
+    EXPECT_EQ (prompts.shown.size(), shownBefore) << "no bypass warning";
+
+    auto* dialog = content->getModifierDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (dialog->getTargetEffectId(), amp1);
+    EXPECT_EQ ((int) dialog->getTargetParameterId(), bypassParameter);
+    EXPECT_EQ (dialog->getTitleLabel()->getText(), row (2).getModifierTitle (0));
 }
 
 TEST_F (SceneManagerWindowTest, TrackingMovesColumnOneToTheGridsSelectedBlockButNotToAShuntOrAnEmptyCell)
