@@ -33,6 +33,8 @@ namespace
 constexpr auto bareWindowOption = "--bare-window";
 constexpr auto simulatedDeviceThread = "Simulated KR5";
 
+constexpr int windowSeconds = 5;
+
 /** What one thread has used so far. */
 struct ThreadUse
 {
@@ -40,20 +42,32 @@ struct ThreadUse
     double wakeUps = 0.0;       // voluntary context switches: each is a sleep the thread woke from
 };
 
+/** The processor time of a thread in seconds: from the scheduler's nanosecond count where the
+    system keeps one, else from its 10 ms accounting steps. */
+double processorSeconds (const juce::File& task)
+{
+    const auto scheduled = juce::StringArray::fromTokens (task.getChildFile ("schedstat").loadFileAsString(), true);
+
+    if (scheduled.size() >= 1 && scheduled[0].containsOnly ("0123456789"))
+        return scheduled[0].getDoubleValue() / 1.0e9;
+
+    const auto ticksPerSecond = (double) sysconf (_SC_CLK_TCK);
+    const auto fields = juce::StringArray::fromTokens (
+        task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
+    return (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / ticksPerSecond;
+}
+
 /** The use of every live thread of a process so far, summed by thread name. */
 std::map<juce::String, ThreadUse> threadUse (int pid)
 {
-    const auto ticksPerSecond = (double) sysconf (_SC_CLK_TCK);
     std::map<juce::String, ThreadUse> use;
     const juce::File tasks ("/proc/" + juce::String (pid) + "/task");
 
     for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
     {
         const auto name = task.getChildFile ("comm").loadFileAsString().trim();
-        const auto fields = juce::StringArray::fromTokens (
-            task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
         auto& entry = use[name];
-        entry.seconds += (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / ticksPerSecond;
+        entry.seconds += processorSeconds (task);
 
         juce::StringArray status;
         status.addLines (task.getChildFile ("status").loadFileAsString());
@@ -146,6 +160,67 @@ void runMessageLoopOnceFor (int milliseconds)
 {
     juce::Timer::callAfterDelay (milliseconds, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     juce::MessageManager::getInstance()->runDispatchLoop();
+}
+
+/** The processor time of a process's threads, less the excluded one. */
+double totalSeconds (const std::map<juce::String, ThreadUse>& use, const juce::String& excluded = {})
+{
+    double total = 0.0;
+
+    for (const auto& [name, entry] : use)
+        if (name != excluded)
+            total += entry.seconds;
+
+    return total;
+}
+
+/** Reads both processes every few seconds while the message loop runs, so that the ratio of
+    each stretch can be told apart from the others: one busy moment of the machine then spoils
+    one stretch, not the whole figure. */
+class StretchRatios final : private juce::Timer
+{
+public:
+    StretchRatios (int editorPid, int barePid) : editor (editorPid), bare (barePid)
+    {
+        read (lastEditor, lastBare);
+        startTimer (windowSeconds * 1000);
+    }
+
+    ~StretchRatios() override { stopTimer(); }
+
+    std::vector<double> ratios;
+
+private:
+    void read (double& editorSeconds, double& bareSeconds) const
+    {
+        editorSeconds = totalSeconds (threadUse (editor), simulatedDeviceThread);
+        bareSeconds = totalSeconds (threadUse (bare));
+    }
+
+    void timerCallback() override
+    {
+        double editorNow = 0.0, bareNow = 0.0;
+        read (editorNow, bareNow);
+
+        if (bareNow > lastBare)
+            ratios.push_back ((editorNow - lastEditor) / (bareNow - lastBare));
+
+        lastEditor = editorNow;
+        lastBare = bareNow;
+    }
+
+    int editor, bare;
+    double lastEditor = 0.0, lastBare = 0.0;
+};
+
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+
+    std::sort (values.begin(), values.end());
+    const auto size = values.size();
+    return size % 2 == 1 ? values[size / 2] : (values[size / 2 - 1] + values[size / 2]) / 2.0;
 }
 
 /** The process of comparison: an empty JUCE window of the editor's size, idle for the given time. */
@@ -270,6 +345,7 @@ int main (int argc, char** argv)
         device->clearRequestLog();
 
     const auto idleStart = juce::Time::getMillisecondCounterHiRes();
+    StretchRatios stretches (self, (int) bareWindow);
     runMessageLoopOnceFor (idleSeconds * 1000);
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - idleStart) / 1000.0;
     const auto editorAfter = threadUse (self);
@@ -290,6 +366,17 @@ int main (int argc, char** argv)
         std::printf ("; ratio %.2f (goal: at most 1.3)", editor / bare);
 
     std::printf ("\n");
+
+    if (! stretches.ratios.empty())
+    {
+        std::printf ("ratio of each %d s stretch:", windowSeconds);
+
+        for (auto ratio : stretches.ratios)
+            std::printf (" %.2f", ratio);
+
+        std::printf ("; median %.2f (goal: at most 1.3)\n", median (stretches.ratios));
+    }
+
     printRequests (requests, wall);
 
     app->shutdown();

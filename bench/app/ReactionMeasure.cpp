@@ -1,7 +1,8 @@
 // Measures how long the editor takes to react to a click, from the press to the first change
 // painted on screen: a block clicked on the grid until the editor shows it, the Amp's Type
-// drop-down until its list shows, a Preferences page clicked until it shows, and a message box
-// until it shows. The window runs connected to the simulated KR5 on its own timers; clicks reach
+// drop-down until its list shows, a Preferences page clicked until it shows, a message box
+// until it shows, and a message box that the window's tick opens (the editor update check's
+// answer) from the command until it shows. The window runs connected to the simulated KR5 on its own timers; clicks reach
 // it through its peer as the display sends them. Needs an X display (run it under xvfb-run on a
 // machine without one).
 
@@ -23,7 +24,9 @@
 #include "platform/gui/PromptService.h"
 #include "platform/gui/X11Atoms.h"
 #include "protocol/ExclusivePortLock.h"
+#include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
+#include "updates/UpdateAddresses.h"
 
 // After the framework: Xlib defines names that the framework uses.
 #include "MeasureEnvironment.h"
@@ -189,6 +192,19 @@ bool listShowing (const juce::Component& mainWindow)
     return false;
 }
 
+/** An address on this machine where nothing listens: a port the system handed out and took back. */
+juce::String closedLoopbackAddress()
+{
+    juce::StreamingSocket socket;
+
+    if (! socket.createListener (0, "127.0.0.1"))
+        return "http://127.0.0.1:9";
+
+    const auto port = socket.getBoundPort();
+    socket.close();
+    return "http://127.0.0.1:" + juce::String (port);
+}
+
 juce::AlertWindow* findAlertWindow()
 {
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
@@ -338,10 +354,33 @@ int main (int argc, char** argv)
         runMessageLoopFor (200);
     }
 
+    // A message box that the tick opens: "Check for Editor Updates..." queues the update check,
+    // the tick runs it, finds no feed (the update server is a closed port on this machine) and
+    // answers "No update available." in a modal box, which is closed from inside its own loop.
+    Figures tickBoxes { "update check to the tick's message box" };
+
+    if (auto* settings = app->getConfiguration(); settings != nullptr && settings->getUserSettings() != nullptr)
+    {
+        settings->getUserSettings()->setValue (UpdateAddresses::serverKey, closedLoopbackAddress());
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            ChangeWatcher watcher ([] { return findAlertWindow() != nullptr; },
+                                   []
+                                   {
+                                       if (auto* alert = findAlertWindow())
+                                           alert->exitModalState (0);
+                                   });
+            tickBoxes.add (watcher.measure ([target] { target->invokeCommand (CommandTables::checkForEditorUpdates); }));
+            runMessageLoopFor (200);
+        }
+    }
+
     blockClicks.print();
     typeList.print();
     pages.print();
     boxes.print();
+    tickBoxes.print();
 
     app->shutdown();
     app.reset();

@@ -3,7 +3,7 @@
 // built-in styles, drawn into one 1100 x 660 image (goal: under 16 ms a frame); and the 8 meters
 // alone, which the editor repaints with every level poll (goal: under 2 ms a frame).
 
-#include "GridSkinArt.h"
+#include "BuiltInSkin.h"
 #include "controls/Z3MeterCtrl.h"
 #include "controls/Z3RotaryKnob.h"
 #include "controls/Z3SliderComponent.h"
@@ -16,7 +16,7 @@ struct DevicePage
 {
     DevicePage()
     {
-        GridSkinArt::loadBuiltInSkin (skin);
+        BuiltInSkin::load (skin);
         auto& section = *skin.getSection ("GenericControls");
         page.setSize (1100, 660);
         meterPage.setSize (1100, 330);

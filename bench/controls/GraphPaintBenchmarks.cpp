@@ -3,7 +3,7 @@
 // points, labels, dividers and the pointer readout. Each run takes new samples for every trace
 // and paints the whole graph into an image of its size. Goal: under 4 ms each.
 
-#include "GridSkinArt.h"
+#include "BuiltInSkin.h"
 #include "controls/Z3GraphCtrl.h"
 #include "skin/KR5SkinManager.h"
 
@@ -20,7 +20,7 @@ std::unique_ptr<Z3GraphCtrl> builtInGraph (const char* name)
     auto& skin = *KR5SkinManager::getInstance();
 
     if (skin.getSection ("GenericControls") == nullptr)
-        GridSkinArt::loadBuiltInSkin (skin);
+        BuiltInSkin::load (skin);
 
     Z3GraphCtrlProperties props;
     readZ3GraphCtrlProperties (&skin, SkinManager::findWidget (*skin.getSection ("GenericControls"), name), props);

@@ -2,6 +2,7 @@
 // skin's styles and icons (engaged, bypassed, shunts and empty cells mixed) and 60 cables between
 // them, drawn into one 1280 x 375 image. Goal: under 8 ms per frame.
 
+#include "BuiltInSkin.h"
 #include "GridSkinArt.h"
 #include "controls/CableComponent.h"
 #include "controls/Z3BlockComponent.h"
@@ -20,7 +21,7 @@ struct GridPage
     GridPage()
     {
         auto& skin = *KR5SkinManager::getInstance();
-        GridSkinArt::loadBuiltInSkin (skin);
+        BuiltInSkin::load (skin);
         GridSkinArt::fillImageDepot (skin, *KR5ImageDepot::getInstance());
 
         BlockStyle empty, block;

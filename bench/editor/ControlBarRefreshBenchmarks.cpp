@@ -10,7 +10,7 @@
 #include "shell/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,18 +21,8 @@ struct Bar
 {
     Bar()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
         auto& skin = *KR5SkinManager::getInstance();
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
 
         std::array<juce::uint8, PresetStatus::size> bytes {};
         const juce::int32 presetNumber = 42, scene = 3;

@@ -22,7 +22,7 @@
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELRotaryKnob.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,18 +126,8 @@ void loadServices()
 {
     static const bool loaded = []
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
         auto& skin = *KR5SkinManager::getInstance();
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
         KR5ControlManager::getInstance()->loadControlStyles (&skin);
         return true;
     }();

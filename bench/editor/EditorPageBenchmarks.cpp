@@ -20,22 +20,11 @@
 #include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
 {
-juce::MemoryBlock readEntry (juce::ZipFile& archive, const juce::String& name)
-{
-    juce::MemoryBlock data;
-
-    if (auto* entry = archive.getEntry (name))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (data);
-
-    return data;
-}
-
 /** The built-in skin, control styles and layouts, read once for the whole run. */
 void loadServicesOnce()
 {
@@ -45,12 +34,9 @@ void loadServicesOnce()
         return;
 
     loaded = true;
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
+    auto archive = BuiltInSkin::openArchive();
     auto& skin = *KR5SkinManager::getInstance();
-    skin.loadSkinXml (readEntry (archive, "__components.xml"), 2.0);
-    skin.loadResources (archive);
+    BuiltInSkin::load (skin);
     KR5ControlManager::getInstance()->loadControlStyles (&skin);
     KR5EffectManager::getInstance();
 
@@ -58,7 +44,7 @@ void loadServicesOnce()
     addLayoutVocabularies (layouts);
 
     for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
-        if (auto document = XmlReader::parse (readEntry (archive, name).toString()))
+        if (auto document = XmlReader::parse (BuiltInSkin::readEntry (*archive, name).toString()))
             layouts.loadLayouts (*document);
 }
 

@@ -17,7 +17,7 @@
 #include "shell/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -29,18 +29,8 @@ struct Panels
 {
     Panels()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
         auto& skin = *KR5SkinManager::getInstance();
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
 
         auto& devices = *KR5DeviceManager::getInstance();
         PresetStatus status;

@@ -11,7 +11,7 @@
 // - GridConnectAcrossTheRow: connectCells() from column 0 to column 13 of a row whose cells
 //   between are empty: twelve shunts found and both operations started (stopped again untimed).
 
-#include "GridSkinArt.h"
+#include "BuiltInSkin.h"
 #include "device/KR5DeviceManager.h"
 #include "controls/GridSliderComponent.h"
 #include "editor/EffectEditorContent.h"
@@ -32,7 +32,7 @@ struct CrowdedGrid
 {
     CrowdedGrid()
     {
-        GridSkinArt::loadBuiltInSkin (*KR5SkinManager::getInstance());
+        BuiltInSkin::load (*KR5SkinManager::getInstance());
         KR5ImageDepot::getInstance();
         auto& devices = *KR5DeviceManager::getInstance();
         devices.getWorkers().setModelSyncEnabled (true);

@@ -11,45 +11,23 @@
 #include "effects/factory/PageLayoutReader.h"
 #include "skin/SkinManager.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
 {
-std::unique_ptr<juce::ZipFile> openArchive()
-{
-    return std::make_unique<juce::ZipFile> (
-        new juce::MemoryInputStream (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize, false), true);
-}
-
-std::unique_ptr<juce::XmlElement> readDocument (juce::ZipFile& archive, const char* name)
-{
-    if (auto* entry = archive.getEntry (name))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            return juce::parseXML (stream->readEntireStreamAsString());
-
-    return nullptr;
-}
-
 /** The built-in skin and layout model, loaded once. */
 struct Fixture
 {
     Fixture()
     {
-        auto archive = openArchive();
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive->getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive->createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (*archive);
+        auto archive = BuiltInSkin::openArchive();
+        BuiltInSkin::load (skin);
 
         addLayoutVocabularies (layouts);
 
         for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
-            if (auto xml = readDocument (*archive, name))
+            if (auto xml = juce::parseXML (BuiltInSkin::readEntry (*archive, name).toString()))
                 layouts.loadLayouts (*xml);
 
         if (auto* root = skin.getSkinXml())

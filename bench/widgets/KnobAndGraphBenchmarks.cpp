@@ -6,27 +6,12 @@
 #include "widgets/QELGraphDisplay.h"
 #include "widgets/QELRotaryKnob.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
 {
 constexpr int knobCount = 30, dragEvents = 1000, traceCount = 4, traceSamples = 512;
-
-void loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    skin.loadSkinXml (document, 2.0);
-    skin.loadResources (archive);
-}
 
 /** The editor pages' large knob, 83 x 136, from the built-in knob drawings, turning over 300 degrees. */
 std::unique_ptr<QELRotaryKnob> makeKnob (const SkinManager& skin)
@@ -64,7 +49,7 @@ juce::MouseEvent eventAt (QELRotaryKnob& knob, juce::Point<float> position)
 void dragKnob (benchmark::State& state)
 {
     SkinManager skin;
-    loadBuiltInSkin (skin);
+    BuiltInSkin::load (skin);
     auto knob = makeKnob (skin);
     NullListener panel;
     knob->addChangeListener (&panel);
@@ -89,7 +74,7 @@ void dragKnob (benchmark::State& state)
 void paintKnobs (benchmark::State& state)
 {
     SkinManager skin;
-    loadBuiltInSkin (skin);
+    BuiltInSkin::load (skin);
     juce::Component page;
     page.setSize (1280, 420);
     std::vector<std::unique_ptr<QELRotaryKnob>> knobs;

@@ -5,7 +5,7 @@
 
 #include "widgets/QelLookAndFeel.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -24,17 +24,7 @@ struct Frame
 {
     Frame()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
         lookAndFeel.setSkin (&skin);
 
         window.setLookAndFeel (&lookAndFeel);

@@ -4,7 +4,7 @@
 
 #include "widgets/RectTextButton.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -16,17 +16,7 @@ struct ButtonRow
 {
     ButtonRow()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
         row.setSize (1280, 200);
 
         for (int i = 0; i < buttonCount; ++i)

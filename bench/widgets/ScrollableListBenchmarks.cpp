@@ -9,7 +9,7 @@
 #include "skin/SkinValues.h"
 #include "widgets/QelScrollableListCtrl.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -21,17 +21,7 @@ struct PickerList
 {
     PickerList()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
         applyStyle (*SkinManager::findWidget (*skin.getSection ("GenericControls"), "scrollableList"));
         makeItems (items, true);
         makeItems (plainItems, false);

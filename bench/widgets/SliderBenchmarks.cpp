@@ -6,27 +6,12 @@
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
 {
 constexpr int faderCount = 16, barCount = 20, dragEvents = 1000;
-
-void loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    skin.loadSkinXml (document, 2.0);
-    skin.loadResources (archive);
-}
 
 /** A vertical fader of the built-in fader images, 73 x 320, its thumb travelling y 28 to 205. */
 std::unique_ptr<QELSliderComponent> makeFader (const SkinManager& skin)
@@ -66,7 +51,7 @@ juce::MouseEvent eventOnThumb (QELSliderComponent& fader, float y)
 void dragFader (benchmark::State& state)
 {
     SkinManager skin;
-    loadBuiltInSkin (skin);
+    BuiltInSkin::load (skin);
     auto fader = makeFader (skin);
     NullListener panel;
     fader->addChangeListener (&panel);
@@ -91,7 +76,7 @@ struct MixerPage
 {
     MixerPage()
     {
-        loadBuiltInSkin (skin);
+        BuiltInSkin::load (skin);
         page.setSize (1280, 640);
 
         for (int i = 0; i < faderCount; ++i)

@@ -6,7 +6,7 @@
 #include "widgets/QELPaintedButton.h"
 #include "widgets/ZibFxReadout.h"
 
-#include <KR5Resources.h>
+#include "BuiltInSkin.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -18,17 +18,7 @@ struct WidgetPage
 {
     WidgetPage()
     {
-        juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                            (size_t) KR5Resources::resources_zipSize, false),
-                               true);
-        juce::MemoryBlock document;
-
-        if (auto* entry = archive.getEntry ("__components.xml"))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                stream->readIntoMemoryBlock (document);
-
-        skin.loadSkinXml (document, 2.0);
-        skin.loadResources (archive);
+        BuiltInSkin::load (skin);
         auto* section = skin.getSection ("GenericControls");
 
         page.setSize (1280, 640);

@@ -71,8 +71,9 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     const auto skinXml = archive.readEntry (skinFileName);
     auto error = skin->loadSkinXml (skinXml, requiredEngineVersion);
 
+    // The images and drawables are decoded when first shown, or in steps after the window shows.
     if (error.isEmpty())
-        error = skin->loadResources (archive.getZipFile());
+        error = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse);
 
     if (error.isEmpty())
         return true;
@@ -85,8 +86,14 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
 std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceArchive& archive,
                                                                        const juce::String& fileName)
 {
+    return readLayoutDocument (archive.readEntry (fileName), fileName);
+}
+
+std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (const juce::MemoryBlock& data,
+                                                                       const juce::String& fileName)
+{
     juce::String error;
-    auto document = LayoutDocuments::read (archive, fileName, error);
+    auto document = LayoutDocuments::read (data, error);
 
     if (document == nullptr)
         PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),

@@ -56,6 +56,9 @@ public:
         program and device. Shows the reason and returns nullptr when it was not. */
     std::unique_ptr<juce::XmlElement> readLayoutDocument (ResourceArchive& archive, const juce::String& fileName);
 
+    /** readLayoutDocument() of a document's bytes, read from the archive entry of that name. */
+    std::unique_ptr<juce::XmlElement> readLayoutDocument (const juce::MemoryBlock& data, const juce::String& fileName);
+
     /** Makes a command target the first target of the command manager, registers its commands
         with their default keys and gives it the command manager (taken back from the previous
         target). */

@@ -46,7 +46,12 @@ juce::String check (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> read (ResourceArchive& archive, const juce::String& fileName, juce::String& error)
 {
-    auto document = XmlReader::parse (archive.readEntry (fileName));
+    return read (archive.readEntry (fileName), error);
+}
+
+std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& data, juce::String& error)
+{
+    auto document = XmlReader::parse (data);
     error = document != nullptr ? check (*document) : juce::String();
 
     if (document == nullptr || error.isNotEmpty())
@@ -58,7 +63,11 @@ std::unique_ptr<juce::XmlElement> read (ResourceArchive& archive, const juce::St
 void load (EffectLayoutManager& layouts, const Reader& readDocument)
 {
     addLayoutVocabularies (layouts);
+    readDocuments (layouts, readDocument);
+}
 
+void readDocuments (EffectLayoutManager& layouts, const Reader& readDocument)
+{
     for (auto* fileName : fileNames)
         if (auto document = readDocument (fileName))
             layouts.loadLayouts (*document);

@@ -27,10 +27,16 @@ juce::String check (const juce::XmlElement& root);
     in error (empty for an entry that is missing or not XML). */
 std::unique_ptr<juce::XmlElement> read (ResourceArchive& archive, const juce::String& fileName, juce::String& error);
 
+/** Parses and checks the bytes of a document, as read() does an entry's. */
+std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& data, juce::String& error);
+
 /** Reads one document by its file name, or gives null for a document to skip. */
 using Reader = std::function<std::unique_ptr<juce::XmlElement> (const juce::String& fileName)>;
 
 /** Appends the layout vocabularies to the manager's name lists, then reads every document with
     the reader, in order, into the manager. */
 void load (EffectLayoutManager& layouts, const Reader& readDocument);
+
+/** Reads every document with the reader, in order, into a manager that has its vocabularies. */
+void readDocuments (EffectLayoutManager& layouts, const Reader& readDocument);
 } // namespace LayoutDocuments

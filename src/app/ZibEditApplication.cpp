@@ -6,6 +6,7 @@
 #include "StartupTables.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectLayoutManager.h"
+#include "effects/LayoutVocabularies.h"
 #include "effects/factory/ControlManager.h"
 #include "platform/gui/PromptService.h"
 #include "files/BlockLibraryManager.h"
@@ -17,6 +18,7 @@
 #include "skin/KR5SkinManager.h"
 
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -34,6 +36,7 @@ ZibEditApplication::ZibEditApplication (KR5SingletonContainer::Listener* lifecyc
 
 ZibEditApplication::~ZibEditApplication()
 {
+    deferredStartUp.reset();
     mainWindow.reset();
     setTooltipsEnabled (false);
 }
@@ -121,6 +124,9 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow> (*this);
 
+    deferredStartUp = std::make_unique<DeferredStartUp> (getSkinManager(), getEffectLayoutManager());
+    deferredStartUp->start();
+
     // What loading the settings found is told once the window is there.
     noticeReporter.showWaitingNotices();
 
@@ -207,16 +213,34 @@ void ZibEditApplication::prepareBlockLibrary()
 
 void ZibEditApplication::loadLayoutDocuments (ResourceArchive& archive)
 {
-    if (auto* layouts = getEffectLayoutManager())
-        LayoutDocuments::load (*layouts, [this, &archive] (const juce::String& fileName)
-                               {
-                                   return readLayoutDocument (archive, fileName);
-                               });
+    auto* layouts = getEffectLayoutManager();
+
+    if (layouts == nullptr)
+        return;
+
+    addLayoutVocabularies (*layouts);
+
+    // The archive may not outlive the start-up: the documents' bytes are taken now, and reading
+    // them waits for the first lookup or the deferred start-up's step.
+    auto documents = std::make_shared<std::map<juce::String, juce::MemoryBlock>>();
+
+    for (auto* fileName : LayoutDocuments::fileNames)
+        (*documents)[fileName] = archive.readEntry (fileName);
+
+    layouts->deferDocuments ([this, layouts, documents]
+                             {
+                                 LayoutDocuments::readDocuments (*layouts, [this, documents] (const juce::String& fileName)
+                                                                 {
+                                                                     return readLayoutDocument ((*documents)[fileName],
+                                                                                                fileName);
+                                                                 });
+                             });
 }
 
 void ZibEditApplication::shutdown()
 {
     instanceNotifier.stopListening();
+    deferredStartUp.reset();
     mainWindow.reset();
 
     // The device manager's workers may wait on a request in flight: they are told to exit, the

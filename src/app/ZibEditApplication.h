@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ded3Application.h"
+#include "DeferredStartUp.h"
 #include "InstanceNotifier.h"
 #include "KR5SingletonContainer.h"
 
@@ -42,8 +43,15 @@ public:
 
     /** Runs the start-up from the given resource archive; once the main window shows, the
         notices posted while starting (those of the settings) are shown. Returns false when the
-        resources could not be loaded, in which case no main window exists. */
+        resources could not be loaded, in which case no main window exists.
+
+        What the first frame does not need is loaded after the window shows, in steps of the
+        message loop (DeferredStartUp): the layout documents and the skin's images and drawables
+        that are not shown yet. Whatever needs one of them earlier loads it on the spot. */
     bool startUp (ResourceArchive& archive);
+
+    /** The steps left by the last startUp(), or nullptr before one. */
+    DeferredStartUp* getDeferredStartUp() const noexcept { return deferredStartUp.get(); }
 
     /** The block types the device offers, grouped by type; nullptr without a device manager. */
     std::unique_ptr<juce::PopupMenu> buildInsertBlockMenu() override;
@@ -75,6 +83,7 @@ private:
     void loadLayoutDocuments (ResourceArchive& archive);
     void disconnectSimulatedDevice();
 
+    std::unique_ptr<DeferredStartUp> deferredStartUp;
     std::unique_ptr<MainAppWindow> mainWindow;
     KR5SingletonContainer services;
     InstanceNotifier instanceNotifier;

@@ -72,11 +72,11 @@ const juce::Drawable* findCompositeDrawable (const SkinManager& skin, const juce
     return name.isNotEmpty() ? dynamic_cast<juce::DrawableComposite*> (skin.getDrawable (name, false)) : nullptr;
 }
 
-/** An image of the skin's cache; none for a name the skin does not have (the skin's own lookup
-    would give its stand-in image). */
-juce::Image findImage (const juce::String& name)
+/** An image of the skin; none for a name the skin does not have (the skin's getImage() would
+    give its stand-in image). */
+juce::Image findImage (const SkinManager& skin, const juce::String& name)
 {
-    return name.isNotEmpty() ? juce::ImageCache::getFromHashCode (SkinManager::getImageKey (name)) : juce::Image();
+    return name.isNotEmpty() ? skin.findImage (name) : juce::Image();
 }
 } // namespace
 
@@ -194,14 +194,22 @@ void GridUnitContent::readBlockIcons (const juce::XmlElement& icons)
         }
         else if (child->hasTagName ("BlockIcon") && imageDepot != nullptr)
         {
-            // The drawables stay the skin's; the record only points at them.
+            // The drawables stay the skin's; the record only points at them. The pictures are
+            // read when the depot first hands the record out: most blocks are not shown at start.
             auto images = std::make_unique<Z3BLOCK_IMAGES>();
             images->name = name;
-            images->iconMenu = findImage (child->getStringAttribute ("iconMenu"));
-            images->bgNormal = findImage (child->getStringAttribute ("bgNormal"));
-            images->bgBypassed = findImage (child->getStringAttribute ("bgBypasssed"));
-            images->svgNormal = const_cast<juce::Drawable*> (findCompositeDrawable (*skin, child->getStringAttribute ("svgNormal")));
-            images->svgBypassed = const_cast<juce::Drawable*> (findCompositeDrawable (*skin, child->getStringAttribute ("svgBypassed")));
+            images->pictureReader = [skinManager = skin, iconMenu = child->getStringAttribute ("iconMenu"),
+                                     bgNormal = child->getStringAttribute ("bgNormal"),
+                                     bgBypassed = child->getStringAttribute ("bgBypasssed"),
+                                     svgNormal = child->getStringAttribute ("svgNormal"),
+                                     svgBypassed = child->getStringAttribute ("svgBypassed")] (BLOCK_IMAGES& record)
+            {
+                record.iconMenu = findImage (*skinManager, iconMenu);
+                record.bgNormal = findImage (*skinManager, bgNormal);
+                record.bgBypassed = findImage (*skinManager, bgBypassed);
+                record.svgNormal = const_cast<juce::Drawable*> (findCompositeDrawable (*skinManager, svgNormal));
+                record.svgBypassed = const_cast<juce::Drawable*> (findCompositeDrawable (*skinManager, svgBypassed));
+            };
             imageDepot->addBlockImages (std::move (images));
         }
     }
@@ -222,7 +230,7 @@ void GridUnitContent::readCursors (const juce::XmlElement& cursors)
     for (auto* element : cursors.getChildWithTagNameIterator ("Cursor"))
     {
         const auto name = element->getStringAttribute ("name");
-        const auto image = findImage (element->getStringAttribute ("image"));
+        const auto image = findImage (*skin, element->getStringAttribute ("image"));
 
         if (! image.isValid())
             continue;

@@ -35,6 +35,9 @@ int addCoordinates (juce::int64 a, juce::int64 b)
 
 EffectLayoutManager::~EffectLayoutManager()
 {
+    // Documents never read are dropped unread: the product layer that reads them is gone.
+    pendingReader = nullptr;
+
     // The page layouts go first, then the editors with everything they hold.
     clearPageLayouts();
     clearEditorControls();
@@ -61,6 +64,8 @@ juce::String EffectLayoutManager::lookupIdName (int blockType) const
 //==============================================================================
 EditorControls* EffectLayoutManager::getEditorControls (int blockType) const
 {
+    readPendingDocuments();
+
     for (auto* record : editorControls)
         if (record->getType() == blockType)
             return record;
@@ -79,6 +84,8 @@ EditorControls* EffectLayoutManager::getEditorControls (int blockType) const
 
 bool EffectLayoutManager::addEditorControls (std::unique_ptr<EditorControls>& record)
 {
+    readPendingDocuments();
+
     if (record == nullptr)
         return false;
 
@@ -92,6 +99,7 @@ bool EffectLayoutManager::addEditorControls (std::unique_ptr<EditorControls>& re
 
 void EffectLayoutManager::clearEditorControls()
 {
+    readPendingDocuments();
     editorControls.clear();
 }
 
@@ -149,6 +157,8 @@ void EffectLayoutManager::clearPageLayouts()
 //==============================================================================
 bool EffectLayoutManager::isModifierAssignable (int blockType, juce::uint16 parameterId) const
 {
+    readPendingDocuments();
+
     for (auto& entry : modifierAssignables)
         if (entry.blockType == blockType && entry.parameterId == parameterId)
             return true;
@@ -163,8 +173,29 @@ void EffectLayoutManager::addModifierAssignable (int blockType, juce::uint16 par
 }
 
 //==============================================================================
+void EffectLayoutManager::deferDocuments (std::function<void()> reader)
+{
+    readPendingDocuments();
+    pendingReader = std::move (reader);
+}
+
+bool EffectLayoutManager::readPendingDocuments() const
+{
+    if (pendingReader == nullptr)
+        return false;
+
+    // Taken out first: the reader's own lookups must not run it again.
+    const auto reader = std::move (pendingReader);
+    pendingReader = nullptr;
+    reader();
+    return true;
+}
+
+//==============================================================================
 bool EffectLayoutManager::loadLayouts (const juce::XmlElement& root)
 {
+    readPendingDocuments();
+
     if (auto* layouts = findChild (root, "EffectLayouts"))
     {
         forEachChild (*layouts, "EditorControls", [this] (const juce::XmlElement& element)

@@ -3,6 +3,7 @@
 #include "effects/EditorControls.h"
 #include "effects/PageLayout.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,17 @@ public:
     */
     bool loadLayouts (const juce::XmlElement& root);
 
+    /** Leaves the reading of the layout documents for later: the reader runs once, at the first
+        lookup or change of the editor records or modifier assignments, or at
+        readPendingDocuments(), whichever comes first. So what needs them finds them read. */
+    void deferDocuments (std::function<void()> reader);
+
+    /** Runs the reader that deferDocuments() left, if one waits. Returns true when one ran. */
+    bool readPendingDocuments() const;
+
+    /** Whether a reader left by deferDocuments() still waits. */
+    bool hasPendingDocuments() const noexcept { return pendingReader != nullptr; }
+
 protected:
     EffectLayoutManager() = default;
 
@@ -153,6 +165,7 @@ private:
     std::vector<ModifierAssignable> modifierAssignables;
     juce::OwnedArray<EditorControls> editorControls;
     juce::OwnedArray<PageLayout> pageLayouts;
+    mutable std::function<void()> pendingReader; // run by the first need, behind const lookups too
 
     JUCE_DECLARE_NON_COPYABLE (EffectLayoutManager)
 };

@@ -12,10 +12,23 @@ bool ImageDepot::addBlockImages (std::unique_ptr<Z3BLOCK_IMAGES> record)
 Z3BLOCK_IMAGES* ImageDepot::findEffectImage (int effectId) const
 {
     for (auto* record : blockImages)
+    {
         if (record->hasEffectId (effectId))
+        {
+            record->readPictures();
             return record;
+        }
+    }
 
     return nullptr;
+}
+
+const juce::OwnedArray<Z3BLOCK_IMAGES>& ImageDepot::getBlockImages() const
+{
+    for (auto* record : blockImages)
+        record->readPictures();
+
+    return blockImages;
 }
 
 Z3BLOCK_IMAGES* ImageDepot::findBlockTypeImage (int blockType) const

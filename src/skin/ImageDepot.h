@@ -22,7 +22,8 @@ public:
     /** Appends a record; false, and nothing added, for nullptr. */
     bool addBlockImages (std::unique_ptr<Z3BLOCK_IMAGES> record);
 
-    /** The first record (in skin order) holding the effect id, compared as 16 bits. */
+    /** The first record (in skin order) holding the effect id, compared as 16 bits, with its
+        pictures read (BLOCK_IMAGES::readPictures). */
     Z3BLOCK_IMAGES* findEffectImage (int effectId) const;
 
     /** The record of a block type: the one of the type's first effect id in the catalogue's
@@ -40,7 +41,8 @@ public:
     /** Deletes every colour-filter menu item; no popup menu may be showing them. */
     void clearObjects() { colourItems.clear(); }
 
-    const juce::OwnedArray<Z3BLOCK_IMAGES>& getBlockImages() const noexcept { return blockImages; }
+    /** Every record, in skin order, with its pictures read. */
+    const juce::OwnedArray<Z3BLOCK_IMAGES>& getBlockImages() const;
 
     //==============================================================================
     enum class GridCursor

@@ -60,29 +60,39 @@ juce::String SkinManager::checkDocument (std::unique_ptr<juce::XmlElement> parse
     return {};
 }
 
-juce::String SkinManager::loadResources (juce::ZipFile& archive)
+juce::String SkinManager::loadResources (juce::ZipFile& archive, Decoding decoding)
 {
     problems.clear();
 
     if (archive.getNumEntries() == 0)
         return notValidSkin;
 
-    decodeEntries (archive);
+    decodeEntries (archive, decoding);
     return {};
 }
 
-void SkinManager::decodeEntries (juce::ZipFile& archive)
+bool SkinManager::decodePendingEntries (int maxEntries)
 {
+    for (int i = 0; i < maxEntries && ! pendingEntries.empty(); ++i)
+        decodePending (pendingEntries.begin());
+
+    return ! pendingEntries.empty();
+}
+
+void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding)
+{
+    pendingEntries.clear();
+
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
         std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
 
         if (stream != nullptr)
-            decodeEntry (archive.getEntry (i)->filename, *stream);
+            decodeEntry (archive.getEntry (i)->filename, *stream, decoding);
     }
 }
 
-void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stream)
+void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stream, Decoding decoding)
 {
     const auto isDrawing = name.endsWithIgnoreCase (".svg");
     const auto isTypeface = name.endsWithIgnoreCase (".stf");
@@ -105,15 +115,58 @@ void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stre
         return;
     }
 
-    if (isImage)
+    if ((isImage || isDrawing) && decoding == Decoding::onFirstUse)
+    {
+        const auto key = getImageKey (name);
+
+        if (isImage)
+            pendingEntries[key] = { name, std::move (data), true }; // a later entry replaces it, as in the cache
+        else
+            pendingEntries.emplace (key, PendingEntry { name, std::move (data), false }); // the first one is found
+    }
+    else if (isImage)
+    {
         decodeImage (name, data);
+    }
     else if (isDrawing)
+    {
         decodeDrawing (name, data);
+    }
     else
+    {
         decodeTypeface (name, data, isTypeface);
+    }
 }
 
-void SkinManager::decodeImage (const juce::String& name, const juce::MemoryBlock& data)
+void SkinManager::decodePending (std::map<juce::int64, PendingEntry>::iterator entry) const
+{
+    // Taken out first: the decoding may not find it waiting again.
+    const auto pending = std::move (entry->second);
+    pendingEntries.erase (entry);
+
+    if (pending.isImage)
+        decodeImage (pending.name, pending.data);
+    else
+        decodeDrawing (pending.name, pending.data);
+}
+
+void SkinManager::decodePendingImage (juce::int64 hashCode) const
+{
+    const auto entry = pendingEntries.find (hashCode);
+
+    if (entry != pendingEntries.end() && entry->second.isImage)
+        decodePending (entry);
+}
+
+void SkinManager::decodePendingDrawing (const juce::String& name) const
+{
+    const auto entry = pendingEntries.find (getImageKey (name));
+
+    if (entry != pendingEntries.end() && ! entry->second.isImage && entry->second.name == name)
+        decodePending (entry);
+}
+
+void SkinManager::decodeImage (const juce::String& name, const juce::MemoryBlock& data) const
 {
     const auto image = ImageLoader::load (data);
 
@@ -127,7 +180,7 @@ void SkinManager::decodeImage (const juce::String& name, const juce::MemoryBlock
     juce::ImageCache::addImageToCache (image, getImageKey (name));
 }
 
-void SkinManager::decodeDrawing (const juce::String& name, const juce::MemoryBlock& data)
+void SkinManager::decodeDrawing (const juce::String& name, const juce::MemoryBlock& data) const
 {
     const auto svg = XmlReader::parse (data);
     auto drawable = svg != nullptr ? createDrawableFromSvg (*svg) : nullptr;
@@ -183,6 +236,7 @@ juce::XmlElement* SkinManager::findWidget (const juce::XmlElement& section, cons
 
 juce::Drawable* SkinManager::getDrawable (const juce::String& fileName, bool createCopy) const
 {
+    decodePendingDrawing (fileName);
     auto* drawable = drawables[drawableNames.indexOf (fileName)];
 
     if (createCopy && drawable != nullptr)
@@ -211,12 +265,22 @@ juce::Font SkinManager::getFont (const juce::String& fileName, float height) con
 
 juce::Image SkinManager::getCachedImage (juce::int64 hashCode) const
 {
+    decodePendingImage (hashCode);
     const auto image = juce::ImageCache::getFromHashCode (hashCode);
 
     if (image.isValid())
         return image;
 
-    return juce::ImageCache::getFromHashCode (getImageKey (fallbackImageName));
+    const auto fallbackKey = getImageKey (fallbackImageName);
+    decodePendingImage (fallbackKey);
+    return juce::ImageCache::getFromHashCode (fallbackKey);
+}
+
+juce::Image SkinManager::findImage (const juce::String& fileName) const
+{
+    const auto key = getImageKey (fileName);
+    decodePendingImage (key);
+    return juce::ImageCache::getFromHashCode (key);
 }
 
 //==============================================================================
@@ -248,7 +312,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
     if (archive.getNumEntries() == 0)
         return juce::Result::fail (notValidSkin);
 
-    decodeEntries (archive);
+    decodeEntries (archive, Decoding::now);
     return juce::Result::ok();
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <map>
+
 /**
     The skin: one XML document (root "SKIN") and the resources of its zip archive.
 
@@ -10,6 +12,11 @@
     entry name, ".svg" entries become drawables, ".stf" entries custom typefaces and ".ttf" /
     ".otf" entries system typefaces. Lookups then run on the message thread for the life of
     the program.
+
+    At start-up the images and drawables can wait (Decoding::onFirstUse): their bytes are kept,
+    and each is decoded by the first lookup that needs it, or by decodePendingEntries(), which
+    the program calls in small steps once its window shows. Either way a lookup gives what an
+    immediate decoding would have given.
 
     It is also a juce::FileBasedDocument, so a skin file with its archive beside it can be
     loaded from disk; saving is not supported.
@@ -29,13 +36,28 @@ public:
         Returns an empty text on success, else the failure text. */
     juce::String loadSkinXml (const juce::MemoryBlock& xmlData, double expectedEngineVersion);
 
-    /** Decodes every entry of the archive into images, drawables and typefaces. An entry that
-        does not decode is left out and noted in getProblems(); the others still load.
+    /** When loadResources() decodes the images and drawables. */
+    enum class Decoding
+    {
+        now,       ///< every entry before loadResources() returns
+        onFirstUse ///< typefaces now; images and drawables at their first lookup or decodePendingEntries()
+    };
+
+    /** Decodes every entry of the archive into images, drawables and typefaces (or, with
+        Decoding::onFirstUse, keeps the bytes of the images and drawables for later). An entry
+        that does not decode is left out and noted in getProblems(); the others still load.
         Returns an empty text on success, else the failure text. */
-    juce::String loadResources (juce::ZipFile& archive);
+    juce::String loadResources (juce::ZipFile& archive, Decoding decoding = Decoding::now);
+
+    /** Decodes up to maxEntries of the images and drawables that still wait for their first
+        use. Returns true while some still wait. */
+    bool decodePendingEntries (int maxEntries);
+
+    /** The number of images and drawables that still wait for their first use. */
+    int getNumPendingEntries() const noexcept { return (int) pendingEntries.size(); }
 
     /** The entries that the last loadResources() or loadDocument() left out, one text each:
-        the entry's name and why. */
+        the entry's name and why. An entry that waits for its first use is in it once decoded. */
     const juce::StringArray& getProblems() const noexcept { return problems; }
 
     /** The largest archive entry that is decoded, in bytes. */
@@ -78,6 +100,9 @@ public:
     /** getCachedImage() of the key of this entry name. */
     juce::Image getImage (const juce::String& fileName) const { return getCachedImage (getImageKey (fileName)); }
 
+    /** The image of this entry name, or an invalid image when the skin has none (no fallback). */
+    juce::Image findImage (const juce::String& fileName) const;
+
     //==============================================================================
     juce::String getDocumentTitle() override;
     juce::Result loadDocument (const juce::File& file) override;
@@ -87,10 +112,21 @@ public:
 
 private:
     juce::String checkDocument (std::unique_ptr<juce::XmlElement> parsed);
-    void decodeEntries (juce::ZipFile& archive);
-    void decodeEntry (const juce::String& name, juce::InputStream& stream);
-    void decodeImage (const juce::String& name, const juce::MemoryBlock& data);
-    void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data);
+    /** An image or drawable whose bytes wait for their first use. */
+    struct PendingEntry
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+        bool isImage = false;
+    };
+
+    void decodeEntries (juce::ZipFile& archive, Decoding decoding);
+    void decodeEntry (const juce::String& name, juce::InputStream& stream, Decoding decoding);
+    void decodePending (std::map<juce::int64, PendingEntry>::iterator entry) const;
+    void decodePendingImage (juce::int64 hashCode) const;
+    void decodePendingDrawing (const juce::String& name) const;
+    void decodeImage (const juce::String& name, const juce::MemoryBlock& data) const;
+    void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data) const;
     void decodeTypeface (const juce::String& name, const juce::MemoryBlock& data, bool isSerialised);
 
     std::unique_ptr<juce::XmlElement> skinXml;
@@ -99,12 +135,14 @@ private:
     double foundEngineVersion = 0.0;
     bool skinLoaded = false;
 
-    juce::StringArray drawableNames;
-    juce::OwnedArray<juce::Drawable> drawables;
-    juce::Array<juce::Image> images;
+    // A lookup may decode an entry that waits for its first use: these fill in behind const lookups.
+    mutable juce::StringArray drawableNames;
+    mutable juce::OwnedArray<juce::Drawable> drawables;
+    mutable juce::Array<juce::Image> images;
+    mutable std::map<juce::int64, PendingEntry> pendingEntries; // by the hash of the entry name
     juce::StringArray typefaceNames;
     juce::Array<juce::Typeface::Ptr> typefaces;
-    juce::StringArray problems;
+    mutable juce::StringArray problems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)
 };

@@ -1,9 +1,11 @@
 #include "AppTestFixture.h"
+#include "app/DeferredStartUp.h"
 #include "app/MainAppWindow.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5SkinManager.h"
 #include "support/JuceXmlBreakers.h"
 
 #include <cstdlib>
@@ -214,15 +216,44 @@ TEST_F (AppTest, ABadLayoutFileIsSkippedAndTheOthersStillLoad)
     });
 
     ASSERT_TRUE (app->startUp (archive.get()));
+    auto* layouts = app->getEffectLayoutManager();
+    EXPECT_TRUE (layouts->hasPendingDocuments()) << "the documents are read after the window shows";
+    EXPECT_TRUE (prompts.shown.empty());
+
+    EXPECT_EQ (layouts->getEditorControls (reverbType), nullptr) << "the first lookup reads them";
     EXPECT_EQ (prompts.texts(),
                juce::StringArray ("There was an error while trying to load the effect layouts: __block_layout.xml: "
                                   "Invalid application version."));
-    auto* layouts = app->getEffectLayoutManager();
-    EXPECT_EQ (layouts->getEditorControls (reverbType), nullptr);
     ASSERT_NE (layouts->getEditorControls (ampType), nullptr);
     EXPECT_EQ (layouts->getEditorControls (ampType)->getNumVariants(), 2) << "one from each Amp file";
     EXPECT_EQ (variantName (layouts->selectVariantForEffect (amp1, 8, 5, 10)), "Triple Rect Vintage");
     EXPECT_NE (app->getMainWindow(), nullptr);
+    app->shutdown();
+}
+
+TEST_F (AppTest, WhatTheFirstFrameDoesNotNeedIsLoadedInStepsOnceTheWindowShows)
+{
+    ASSERT_TRUE (app->startUp (*builtInArchive()));
+    auto* skin = app->getSkinManager();
+    auto* layouts = app->getEffectLayoutManager();
+    auto* steps = app->getDeferredStartUp();
+    ASSERT_NE (steps, nullptr);
+    EXPECT_TRUE (layouts->hasPendingDocuments());
+    const auto waiting = skin->getNumPendingEntries();
+    EXPECT_GT (waiting, 0) << "images and drawings the window does not show yet wait";
+
+    int count = 0;
+
+    while (steps->runStep())
+        ++count;
+
+    EXPECT_EQ (count + 1, 1 + (waiting + DeferredStartUp::skinEntriesPerStep - 1) / DeferredStartUp::skinEntriesPerStep)
+        << "the layouts in one step, then the skin a few entries at a time";
+    EXPECT_FALSE (layouts->hasPendingDocuments());
+    EXPECT_EQ (skin->getNumPendingEntries(), 0);
+    EXPECT_TRUE (skin->getProblems().isEmpty()) << skin->getProblems().joinIntoString ("\n");
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_EQ (variantName (layouts->selectVariantForEffect (amp1, 8, 5, 10)), "Triple Rect Vintage");
     app->shutdown();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 constexpr int ampType = 10, firstInputType = 42, thirdInputType = 43, outputType = 46;
@@ -169,4 +171,54 @@ TEST_F (LayoutManagerTest, RemembersModifierAssignablePairs)
     EXPECT_FALSE (layouts.isModifierAssignable (ampType, 4));
     EXPECT_FALSE (layouts.isModifierAssignable (outputType, 3));
     EXPECT_TRUE (layouts.isModifierAssignable (outputType, 4));
+}
+
+TEST_F (LayoutManagerTest, DeferredDocumentsAreReadOnceByWhatFirstNeedsThem)
+{
+    int reads = 0;
+    const auto deferAmpRecord = [this, &reads]
+    {
+        layouts.deferDocuments ([this, &reads]
+                                {
+                                    ++reads;
+                                    addRecord (ampType, "Amp");
+                                    layouts.addModifierAssignable (ampType, 7);
+                                });
+    };
+
+    using Need = std::function<void()>;
+    const std::pair<const char*, Need> needs[] = {
+        { "a record's lookup", [this] { EXPECT_NE (layouts.getEditorControls (ampType), nullptr); } },
+        { "a variant's lookup", [this] { EXPECT_NE (layouts.findVariantForEffectByName (amp1Id, "Main"), nullptr); } },
+        { "a modifier's lookup", [this] { EXPECT_TRUE (layouts.isModifierAssignable (ampType, 7)); } },
+        { "an added record", [this] { addRecord (outputType, "Output"); } },
+        { "a read document", [this] { layouts.loadLayouts (juce::XmlElement ("CONFIG")); } },
+        { "the explicit read", [this] { EXPECT_TRUE (layouts.readPendingDocuments()); } },
+    };
+
+    for (const auto& [name, need] : needs)
+    {
+        SCOPED_TRACE (name);
+        layouts.clearEditorControls();
+        reads = 0;
+        deferAmpRecord();
+        EXPECT_TRUE (layouts.hasPendingDocuments());
+        EXPECT_EQ (reads, 0) << "nothing is read before it is needed";
+
+        need();
+        EXPECT_EQ (reads, 1);
+        EXPECT_FALSE (layouts.hasPendingDocuments());
+        EXPECT_NE (layouts.getEditorControls (ampType), nullptr) << "what the documents give is there";
+        EXPECT_FALSE (layouts.readPendingDocuments()) << "and it is read only once";
+        EXPECT_EQ (reads, 1);
+    }
+}
+
+TEST_F (LayoutManagerTest, ClearingAfterDeferredDocumentsClearsWhatTheyGive)
+{
+    layouts.deferDocuments ([this] { addRecord (ampType, "Amp"); });
+    layouts.clearEditorControls();
+
+    EXPECT_FALSE (layouts.hasPendingDocuments());
+    EXPECT_EQ (layouts.getEditorControls (ampType), nullptr) << "read first, then cleared, as if read at once";
 }

@@ -269,6 +269,58 @@ TEST (SkinManager, AnEntryThatDoesNotDecodeIsLeftOutAndReportedWhileTheRestLoads
     }
 }
 
+TEST (SkinManager, EntriesLeftForTheirFirstUseGiveWhatDecodingAtOnceGives)
+{
+    using FaultyResources::PngFault;
+
+    auto builtIn = BuiltInResources::openArchive();
+    SkinTestArchive builder;
+    builder.add ("png/deferred-wide.png", SkinTestArchive::makePng (7, 2, juce::Colours::red))
+        .add ("png/deferred-corrupt.png", FaultyResources::makePng (PngFault::corruptIdat))
+        .add ("svg/deferred-arrow.svg", SkinTestArchive::makeSvg())
+        .add ("svg/deferred-broken.svg", juce::String ("no drawing here"))
+        .add ("missing_image_release.png", SkinTestArchive::makePng (3, 3, juce::Colours::magenta))
+        .add ("_missing_font.stf", BuiltInResources::readEntry (*builtIn, "_missing_font.stf"));
+    auto archive = builder.open();
+
+    SkinManager now;
+    ASSERT_EQ (now.loadResources (*archive, SkinManager::Decoding::now), juce::String());
+    EXPECT_EQ (now.getNumPendingEntries(), 0);
+
+    SkinManager later;
+    ASSERT_EQ (later.loadResources (*archive, SkinManager::Decoding::onFirstUse), juce::String());
+    EXPECT_EQ (later.getNumPendingEntries(), 5) << "every image and drawing waits";
+    EXPECT_TRUE (later.getProblems().isEmpty()) << "nothing is decoded yet";
+    EXPECT_NE (later.getTypeface ("_missing_font.stf"), nullptr) << "typefaces are read at once";
+
+    const auto image = later.getImage ("png/deferred-wide.png");
+    EXPECT_EQ (image.getWidth(), 7);
+    EXPECT_EQ (image.getPixelAt (3, 1), juce::Colours::red);
+    EXPECT_EQ (later.getNumPendingEntries(), 4) << "only what was looked up is decoded";
+    EXPECT_NE (later.getDrawable ("svg/deferred-arrow.svg", false), nullptr);
+    EXPECT_EQ (later.getDrawable ("svg/deferred-broken.svg", false), nullptr);
+    EXPECT_EQ (later.getProblems(), juce::StringArray ("svg/deferred-broken.svg: not a readable SVG drawing, left out"));
+    EXPECT_FALSE (later.findImage ("png/absent.png").isValid()) << "no stand-in where none is asked for";
+    EXPECT_EQ (later.getImage ("png/deferred-corrupt.png").getWidth(), 3) << "the fallback stands in once decoded";
+    EXPECT_EQ (later.getNumPendingEntries(), 0);
+    const auto sorted = [] (juce::StringArray texts)
+    {
+        texts.sort (false);
+        return texts;
+    };
+    EXPECT_EQ (sorted (later.getProblems()), sorted (now.getProblems())) << "the same entries are left out";
+
+    SkinManager stepped;
+    ASSERT_EQ (stepped.loadResources (*archive, SkinManager::Decoding::onFirstUse), juce::String());
+    EXPECT_TRUE (stepped.decodePendingEntries (2));
+    EXPECT_EQ (stepped.getNumPendingEntries(), 3);
+    EXPECT_FALSE (stepped.decodePendingEntries (10));
+    EXPECT_EQ (stepped.getNumPendingEntries(), 0);
+    EXPECT_EQ (sorted (stepped.getProblems()), sorted (now.getProblems()));
+    EXPECT_EQ (stepped.getImage ("png/deferred-wide.png").getWidth(), 7);
+    EXPECT_NE (stepped.getDrawable ("svg/deferred-arrow.svg", false), nullptr);
+}
+
 TEST (SkinManager, SavingIsRefusedAndWritesNothing)
 {
     const auto file = juce::File::createTempFile (".xml");
