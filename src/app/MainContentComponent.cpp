@@ -17,6 +17,7 @@
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitKeys.h"
+#include "effects/factory/ControlManager.h"
 #include "exchange/ZibChangeWindow.h"
 #include "files/BlockLibraryManager.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -301,6 +302,7 @@ void MainContentComponent::connectPanels()
     controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
     modifierDialog->addChangeListener (editorPanel.get());
+    sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
     browserChooser->addChangeListener (manageDialog.get());
     preferencesDialog->addChangeListener (editorPanel.get());
 
@@ -435,10 +437,6 @@ juce::Component* MainContentComponent::getVisiblePanel() const
                          static_cast<juce::Component*> (deviceSearchDialog.get()),
                          static_cast<juce::Component*> (songSetListDlg.get()) })
     {
-        // The sequencer embedded in the block editor's page is part of that page, not in front.
-        if (panel == sequencerDialog.get() && sequencerDialog->getMode() == SequencerDialog::embeddedMode)
-            continue;
-
         if (panel->isVisible())
             return panel;
     }

@@ -115,6 +115,14 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 68, named (1, 0, { "Scene", "Channel", "Scene", "Preset" }) },
         { 1, 1, 69, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
         { 2, 2, 32, unnamed (1, 24.0f, 250.0f, 1, 0, "BPM") },
+
+        // The step sequencer of the Control block; its steps are a run below.
+        { 2, 2, 34, unnamed (0, 0.05f, 20.0f, 1, modifierAssignable, "Hz") },
+        { 2, 2, 35, named (1, 0, { "None", "1/4", "1/8", "1/16", "1/4 Dot", "1/8 Triplet" }) },
+        { 2, 2, 36, unnamed (1, 1.0f, 32.0f, 1, 0) },
+        { 2, 2, 37, named (1, 0, { "Off", "On" }) },
+        { 2, 2, 111, unnamed (0, 0.0f, 1000.0f, 1, modifierAssignable, "ms") },
+        { 2, 2, 127, unnamed (13, 0.0f, 1.0f, 1, 0) },
         { 1, 1, 70, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
         { 1, 1, 73, named (1, 0, { "Input 1", "Input 2", "USB" }) },
         { 1, 1, 74, named (1, 0, { "Output 1", "Output 2", "USB" }) },
@@ -129,8 +137,9 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
     return table;
 }
 
-/** Runs of parameters defined alike: the controller sources of the Global block and the
-    dynamic-cabinet types of the four cabs. */
+/** Runs of parameters defined alike: the controller sources of the Global block, the
+    dynamic-cabinet types of the four cabs and the 32 steps of the sequencer (0 to 1, shown in
+    percent). */
 struct AuthoredRun
 {
     int firstEffectId, lastEffectId, firstParameterId, lastParameterId;
@@ -139,9 +148,12 @@ struct AuthoredRun
 
 const std::vector<AuthoredRun>& authoredRuns()
 {
+    constexpr juce::uint16 modifierAssignable = 1;
+
     static const std::vector<AuthoredRun> table {
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
         { 62, 65, 85, 88, named (1, 0, { "Off", "Ribbon 121", "Condenser 87", "Dynamic 57", "Dynamic 421" }) },
+        { 2, 2, 38, 69, unnamed (0, 0.0f, 1.0f, 100, modifierAssignable, "%") },
     };
 
     return table;
