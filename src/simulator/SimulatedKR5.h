@@ -38,7 +38,7 @@
       frontPanelSetCpuLoad), the tempo (block 2, parameter 32, 24 to 250 beats per minute) and
       kind 0 on it, which it acknowledges, the step sequencer's ranged values (block 2,
       parameters 34-69, 111 and 127), while every request of the editor-only ids 0xFFF8-0xFFFA
-      of block 2 is refused with a non-zero status; any other kind (block moves and swaps among
+      of block 2 (0x3FF8-0x3FFA in the message's 14 bits) is refused with a non-zero status; any other kind (block moves and swaps among
       them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the

@@ -262,8 +262,9 @@ public:
     void refuseRequestAt (int kind, int block, int parameter) { refusedAddresses.insert ({ kind, block, parameter }); }
 
     /** The Control block's ids that only the editor knows (the sequencer's Set All, its value
-        and its grid highlight): every request of them is refused. */
-    static constexpr int firstEditorOnlyParameter = 0xFFF8, lastEditorOnlyParameter = 0xFFFA;
+        and its grid highlight, 0xFFF8-0xFFFA), as they arrive in the 14 bits a parameter message
+        carries: every request of them is refused. */
+    static constexpr int firstEditorOnlyParameter = 0xFFF8 & 0x3FFF, lastEditorOnlyParameter = 0xFFFA & 0x3FFF;
 
     /** True for a parameter that only the editor knows, which the device refuses. */
     static bool isEditorOnly (int block, int parameter) noexcept

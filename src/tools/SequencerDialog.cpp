@@ -32,6 +32,7 @@ SequencerDialog::SequencerDialog (const SkinManager* skin)
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
     setVisible (false);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     layoutFromSkin (skin);
 }
 
@@ -186,12 +187,8 @@ void SequencerDialog::restoreEditorValues()
         readout != nullptr && effects->getParamInfo (blockId, setAllValueParam, getBlockChannel(), stored))
         readout->showDeviceValue (0, 0, juce::String (juce::roundToInt (stored.value * 100.0f)));
 
-    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findControl (gridHighlightParam));
-        dropDown != nullptr && effects->getParamInfo (controlBlockId, gridHighlightParam, 0, stored))
-    {
-        dropDown->selectItemById (stored.intValue, false);
-        applyGridHighlight (dropDown, false);
-    }
+    if (effects->getParamInfo (controlBlockId, gridHighlightParam, 0, stored))
+        highlightEveryNthStep (stored.intValue);
 }
 
 void SequencerDialog::clearControls()
@@ -375,7 +372,7 @@ void SequencerDialog::onParamValueText (const ParamInfo& info)
     }
 
     if (info.effectId == controlBlockId && info.parameterId == stagesParam)
-        dimSteps (info.intValue);
+        dimStepsBeyond (info.intValue);
 }
 
 void SequencerDialog::onParamState (int replyBlockId, int paramId, juce::uint32 state)
@@ -390,7 +387,7 @@ void SequencerDialog::onParamState (int replyBlockId, int paramId, juce::uint32 
     }
 }
 
-void SequencerDialog::dimSteps (int stages)
+void SequencerDialog::dimStepsBeyond (int stages)
 {
     for (int i = 0; i < numSteps; ++i)
     {

@@ -122,9 +122,18 @@ public:
         each an undo step of its own. */
     void setAllSteps();
 
-    /** Highlights steps 1, N + 1, 2N + 1 ... for the N chosen in the drop-down, none for 0 or
-        with reset (which also selects 0); N is kept in the parameter store. */
+    /** highlightEveryNthStep() with the N the user chose in the "Grid Highlight" drop-down, or
+        0 with reset; nothing for another kind of control. */
     void applyGridHighlight (QELEffectParam* control, bool reset);
+
+    /** Highlights steps 1, N + 1, 2N + 1 ... (none for 0), shows N in the "Grid Highlight"
+        drop-down and keeps it in the parameter store; a step whose colour stays is not
+        repainted. */
+    void highlightEveryNthStep (int every);
+
+    /** Dims the steps beyond the stage count (to 168/255), shows the others fully; a step whose
+        opacity stays is left alone. The reply of the stage count calls it. */
+    void dimStepsBeyond (int stages);
 
     /** Opens the modifier editor for the control's parameter, titled "Edit Modifier: <block> -
         <parameter>" (each part only when known). */
@@ -161,7 +170,6 @@ private:
     void writeValue (QELEffectParam& control);
     void writeTypedValue (QELEffectParam& control);
     void storeSetAllValue (float value);
-    void dimSteps (int stages);
     void pollValues();
     void pollModifierStates (juce::uint32 now);
     int getBlockChannel() const;

@@ -153,13 +153,14 @@ void SequencerDialog::setAllSteps()
 
 void SequencerDialog::applyGridHighlight (QELEffectParam* control, bool reset)
 {
-    auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control);
+    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
+        highlightEveryNthStep (reset ? 0 : dropDown->getSelectedId());
+}
 
-    if (dropDown == nullptr)
-        return;
-
-    const auto every = reset ? 0 : dropDown->getSelectedId();
-    dropDown->selectItemById (every, false);
+void SequencerDialog::highlightEveryNthStep (int every)
+{
+    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findControl (gridHighlightParam)))
+        dropDown->selectItemById (every, false);
 
     if (auto* effects = getServices().effects)
     {

@@ -47,11 +47,18 @@ const ParameterNameTable* namesOf (int type)
     return findParameterNameTable (type);
 }
 
-/** The modifier dialog places its page's controls itself, in its own bounds. The sequencer's page
-    is laid out to fit the panel as well, so it is checked like any other. */
+/** The modifier dialog places its page's controls itself, in its own bounds. */
 bool isModifierDialogLayout (int layoutId)
 {
     return layoutId == 13;
+}
+
+/** The sequencer dialog's page fills the dialog's content area (1202 x 447), not the block
+    editor's; the others fit the editor's page area. */
+juce::Rectangle<int> areaOfLayout (int layoutId)
+{
+    constexpr int sequencerDialogLayout = 14;
+    return layoutId == sequencerDialogLayout ? juce::Rectangle<int> (0, 0, 1202, 447) : pageArea;
 }
 
 /**
@@ -210,7 +217,7 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     for (size_t i = 0; i < built.size(); ++i)
                     {
-                        EXPECT_TRUE (pageArea.contains (built[i].bounds))
+                        EXPECT_TRUE (areaOfLayout (page.layoutId).contains (built[i].bounds))
                             << built[i].description << " at " << built[i].bounds.toString() << " leaves the page";
 
                         for (size_t j = i + 1; j < built.size(); ++j)

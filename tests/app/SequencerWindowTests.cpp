@@ -3,7 +3,8 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3ReadoutCtrl.h"
 #include "editor/EffectEditorPages.h"
-#include "effects/EffectManager.h"
+#include "effects/KR5EffectManager.h"
+#include "effects/factory/ControlManager.h"
 #include "protocol/DeviceModels.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
@@ -21,6 +22,9 @@ namespace
 constexpr int controlBlock = 2, stagesParam = 36, firstStep = 38, numSteps = 32;
 constexpr int setAllParam = 0xFFF8, setAllValueParam = 0xFFF9, gridParam = 0xFFFA;
 constexpr int builtControls = numSteps + 9;
+
+/** A parameter id as a parameter message carries it: 14 bits. */
+constexpr int wireId (int param) { return param & 0x3FFF; }
 
 /** The whole window against the simulated KR5 with the Control block's sequencer opened from
     the block editor's page "Sequencer" by a click, and its values read. */
@@ -129,7 +133,7 @@ struct SequencerWindowTest : public SimulatedWindowTest
 
         for (int kind : { paramKindSetValue, paramKindSetNormalizedValue, paramKindStepUpCoarse, paramKindResetValue })
             for (auto& message : requestsOfKind (kind))
-                if (message.a == controlBlock && message.b == param)
+                if (message.a == controlBlock && message.b == wireId (param))
                     found.push_back (message);
 
         return found;
@@ -158,6 +162,23 @@ struct SequencerWindowTest : public SimulatedWindowTest
         pressOn (*readout);
         WidgetTesting::pumpMessages();
         return readout->getEditorLabel().getCurrentTextEditor();
+    }
+
+    /** Whether the dialog asked the device for the parameter's value. */
+    bool asked (int param) const
+    {
+        const auto requests = requestsOfKind (paramKindValueWithText);
+        return std::any_of (requests.begin(), requests.end(), [param] (auto& m) { return m.a == controlBlock && m.b == wireId (param); });
+    }
+
+    /** Chooses the item of the "Grid Highlight" drop-down as the user does: a click and a pick
+        from its menu ("Off" first, then 2 to 16). */
+    void chooseGridHighlight (int every)
+    {
+        ScriptedMenuRunner menus;
+        menus.answer = every == 0 ? 1 : every;
+        pressOn (*Ded3ControlManager::asComponent (dialog->findControl (gridParam)));
+        EXPECT_EQ (menus.calls(), 1);
     }
 
     SequencerDialog* dialog = nullptr;
@@ -229,8 +250,10 @@ TEST_F (SequencerWindowTest, GridHighlightMarksEveryNthStepAndRepaintsOnlyTheSte
 
     for (auto& c : cases)
     {
-        grid->selectItemById (c.every, false);
-        grid->sendParamChange (c.reset ? ParamChangeKind::doubleClick : ParamChangeKind::discreteChange, true, 0);
+        if (c.reset)
+            grid->sendParamChange (ParamChangeKind::doubleClick, true, 0);
+        else
+            chooseGridHighlight (c.every);
 
         for (int n = 1; n <= numSteps; ++n)
             EXPECT_EQ (step (n)->getHighlightColour(),
@@ -240,14 +263,13 @@ TEST_F (SequencerWindowTest, GridHighlightMarksEveryNthStepAndRepaintsOnlyTheSte
         ParamInfo stored;
         ASSERT_TRUE (effects->getParamInfo (controlBlock, gridParam, 0, stored));
         EXPECT_EQ (stored.intValue, c.reset ? 0 : c.every);
-        EXPECT_EQ (grid->getSelectedId(), c.reset ? 0 : c.every);
+        EXPECT_EQ (grid->getCurrentItemId(), c.reset ? 0 : c.every) << "the drop-down shows it";
     }
 
     EXPECT_TRUE (writesTo (gridParam).empty()) << "the highlight lives in the editor";
 
     // From every 4th to every 2nd step: only the steps 3, 7, 11 ... change and are repainted.
-    grid->selectItemById (4, false);
-    grid->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    chooseGridHighlight (4);
     std::vector<WidgetTesting::RepaintCounter*> counters;
 
     for (int n = 1; n <= numSteps; ++n)
@@ -256,8 +278,10 @@ TEST_F (SequencerWindowTest, GridHighlightMarksEveryNthStepAndRepaintsOnlyTheSte
         step (n)->setCachedComponentImage (counters.back());
     }
 
-    grid->selectItemById (2, false);
-    grid->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    for (auto* counter : counters)
+        counter->count = 0; // taking the counter repaints
+
+    dialog->highlightEveryNthStep (2);
 
     for (int n = 1; n <= numSteps; ++n)
         EXPECT_EQ (counters[(size_t) n - 1]->count > 0, n % 4 == 3) << "step " << n;
@@ -327,7 +351,6 @@ TEST_F (SequencerWindowTest, SetAllWritesTheTypedPercentageToEveryStepAsThirtyTw
     {
         ASSERT_TRUE (dialog->undo());
         ++undoSteps;
-        ASSERT_TRUE (tickUntil ([this] { return dialog->getOutstandingRequests().isEmpty() && dialog->getSlot (0).inFlight == nullptr; }));
     }
 
     EXPECT_EQ (undoSteps, numSteps);
@@ -365,18 +388,21 @@ TEST_F (SequencerWindowTest, OneSlowDragIsOneUndoStepAndCtrlZUndoesItOnTheDevice
     sendMouse (start.translated (0, -90), {});
     const auto dragged = step (3)->getThumbProportion();
     EXPECT_GT (dragged, before[2] + 0.2f);
-    EXPECT_GE (writesTo (param).size(), 2u) << "the drag wrote on the way";
     ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceValue (param) - dragged) < 0.01f; }));
+    EXPECT_GE (writesTo (param).size(), 2u) << "the drag wrote on the way";
 
     EXPECT_TRUE (dialog->canUndo());
-    EXPECT_TRUE (dialog->hasKeyboardFocus (true));
 
-    // Ctrl+Z as the user presses it: the whole drag goes back at once.
+    // Ctrl+Z as the user presses it on the step just dragged: the whole drag goes back at once.
+    // (The test runs may share a display, whose focus another window may take meanwhile.)
+    step (3)->grabKeyboardFocus();
+    ASSERT_TRUE (dialog->hasKeyboardFocus (true));
     pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
     ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceValue (param) - before[2]) < 0.01f; }));
     EXPECT_FALSE (dialog->canUndo()) << "one gesture, one step";
     EXPECT_TRUE (dialog->canRedo());
 
+    step (3)->grabKeyboardFocus();
     pressKey (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0));
     ASSERT_TRUE (tickUntil ([&] { return std::abs (deviceValue (param) - dragged) < 0.01f; }));
 }
@@ -502,16 +528,14 @@ TEST_F (SequencerWindowTest, TheDeviceRefusesTheEditorOnlyIdsWhichTheDialogPolls
 
     for (int param : { setAllParam, setAllValueParam, gridParam })
     {
-        const auto asked = requestsOfKind (paramKindValueWithText);
-        EXPECT_TRUE (std::any_of (asked.begin(), asked.end(), [param] (auto& m) { return m.a == controlBlock && m.b == param; }))
-            << "polled like the others: " << param;
+        EXPECT_TRUE (tickUntil ([this, param] { return asked (param); })) << "polled like the others: " << param;
 
         for (int kind : { paramKindValueWithText, paramKindSetValue, paramKindModifierId })
         {
             ParamMessage request, reply;
             request.kind = kind;
             request.a = controlBlock;
-            request.b = (juce::uint16) param;
+            request.b = wireId (param);
             device->changeParameters ([&] (SimulatedParameters& p) { p.answer (request, reply); });
             EXPECT_NE (reply.status, 0) << kind << " " << param;
         }

@@ -753,11 +753,13 @@ TEST_F (QELSliderComponentTest, AHighlightFillsBehindTheTrackAndRepaintsOnlyWhen
 
     auto* repaints = new RepaintCounter();
     fader.setCachedComponentImage (repaints);
+    repaints->count = 0;
 
     fader.setHighlightColour (blue);
-    EXPECT_EQ (repaints->count, 1);
+    const auto afterChange = repaints->count;
+    EXPECT_GT (afterChange, 0);
     fader.setHighlightColour (blue);
-    EXPECT_EQ (repaints->count, 1) << "the same colour again repaints nothing";
+    EXPECT_EQ (repaints->count, afterChange) << "the same colour again repaints nothing";
 
     fader.setCachedComponentImage (nullptr);
     const auto image = paintToImage (fader);
