@@ -12,6 +12,7 @@
 #include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitMenus.h"
 #include "platform/gui/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
 
@@ -69,7 +70,7 @@ int main (int argc, char** argv)
 
     auto* target = app->getCommandTarget();
     auto* content = app->getMainWindow()->getContent();
-    auto& model = *content->getControlBar()->getMenuBarModel();
+    auto& model = *content->getControlBar()->getMenus().getMenuBarModel();
     juce::Array<juce::CommandID> ids;
     target->getAllCommands (ids);
 

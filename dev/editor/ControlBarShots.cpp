@@ -16,6 +16,8 @@
 #include "commands/menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitEntries.h"
 #include "ShotWriting.h"
 #include "platform/gui/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
@@ -112,24 +114,24 @@ int main (int argc, char* argv[])
     device.frontPanelChangePreset (dualAmpPreset);
     const auto fullPreset = [&]
     {
-        return bar.getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText().contains ("(A) ")
-               && widgets.labelInfoAmp1->getText().contains ("(A) ") && bar.getTempoText().isNotEmpty()
+        return bar.getDisplay().getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText().contains ("(A) ")
+               && widgets.labelInfoAmp1->getText().contains ("(A) ") && bar.getDisplay().getTempoText().isNotEmpty()
                && bar.areControlsEnabled();
     };
 
     auto ok = shoot (bar, folder, "controlbar-connected", fullPreset, "the bar did not show preset 3 with both amps");
 
     if (! ok)
-        std::cerr << "shown: " << bar.getPresetNumberText() << " | " << widgets.labelInfoAmp1->getText() << " | "
-                  << widgets.labelInfoAmp2->getText() << " | " << bar.getTempoText() << " | "
+        std::cerr << "shown: " << bar.getDisplay().getPresetNumberText() << " | " << widgets.labelInfoAmp1->getText() << " | "
+                  << widgets.labelInfoAmp2->getText() << " | " << bar.getDisplay().getTempoText() << " | "
                   << (bar.areControlsEnabled() ? "enabled" : "disabled") << "\n";
 
     if (ok)
     {
-        bar.beginPresetNameEntry();
-        ok = shoot (bar, folder, "controlbar-entry-open", [&] { return bar.isEditingPresetName(); },
+        bar.getTextEntries().beginPresetNameEntry();
+        ok = shoot (bar, folder, "controlbar-entry-open", [&] { return bar.getTextEntries().isEditingPresetName(); },
                     "the preset name's editor did not open");
-        bar.cancelTextEntries();
+        bar.getTextEntries().cancelTextEntries();
     }
 
     if (ok)
@@ -181,7 +183,7 @@ int main (int argc, char* argv[])
     if (ok)
     {
         device.unplug();
-        ok = shoot (bar, folder, "controlbar-disconnected", [&] { return bar.getConnectionText() == "Disconnected!"; },
+        ok = shoot (bar, folder, "controlbar-disconnected", [&] { return bar.getDisplay().getConnectionText() == "Disconnected!"; },
                     "the bar did not show the dropped link");
     }
 

@@ -1,7 +1,9 @@
 #include "MainAppWindow.h"
 
 #include "Ded3Application.h"
+#include "FirmwareUtilityRunner.h"
 #include "MainContentComponent.h"
+#include "MainContentPanels.h"
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
@@ -173,7 +175,7 @@ void MainAppWindow::handOverPanels()
             dialog->removeChangeListener (target);
 
     if (content != nullptr)
-        content->getDeviceSearchDialog()->addChangeListener (target);
+        content->getPanels().getDeviceSearchDialog()->addChangeListener (target);
 
     target->setContent (content);
 }
@@ -267,7 +269,7 @@ void MainAppWindow::handleAsyncUpdate()
 void MainAppWindow::tick()
 {
     serviceUpdateCheck();
-    const auto utilityRunning = content != nullptr && content->isFirmwareUtilityRunning();
+    const auto utilityRunning = content != nullptr && content->getUtilityRunner().isFirmwareUtilityRunning();
 
     link->followLinkState();
     link->runEngine();
@@ -302,12 +304,12 @@ bool MainAppWindow::needsLiveTicks() const
         return true;
 
     // The editor's polls fall due while it shows a block; the other panels' while they show.
-    if (content->getEditorPanel()->getCurrentBlock() != 0 || content->getLevelingWindow()->isVisible()
-        || content->getBundleImportDlg()->isVisible()
-        || (content->getQuickBuildPanel() != nullptr && content->getQuickBuildPanel()->isVisible()))
+    if (content->getEditorPanel()->getCurrentBlock() != 0 || content->getPanels().getLevelingWindow()->isVisible()
+        || content->getPanels().getBundleImportDlg()->isVisible()
+        || (content->getPanels().getQuickBuildPanel() != nullptr && content->getPanels().getQuickBuildPanel()->isVisible()))
         return true;
 
-    for (auto* panel : content->getRequestPanels())
+    for (auto* panel : content->getPanels().getRequestPanels())
         if (! panel->getOutstandingRequests().isEmpty()
             || (panel != content->getControlBar() && panel != content->getEditorPanel()
                 && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing()))
@@ -373,23 +375,24 @@ void MainAppWindow::servicePanels()
     // reply, time-out or cancellation is handled and nothing waits on a dead link.
     if (! link->isConnected())
     {
-        for (auto* panel : content->getRequestPanels())
+        for (auto* panel : content->getPanels().getRequestPanels())
             panel->pollRequests();
 
         return;
     }
 
+    auto& panels = content->getPanels();
     content->getControlBar()->refresh();
     content->getGridPanel()->refreshFromDevice();
     content->getEditorPanel()->pollDevice();
-    content->getTunerPanel()->poll();
-    content->getModifierDialog()->pollParameters();
+    panels.getTunerPanel()->poll();
+    panels.getModifierDialog()->pollParameters();
     content->getSequencerDialog()->poll();
     refreshQuickBuildPanel();
     content->getAmpInfoPopup()->pollDevice();
-    content->getKwSwitchEditor()->pollParameters();
-    content->getKwDevicesDlg()->pollParameters();
-    content->getKwConfigDlg()->pollParameters();
+    panels.getKwSwitchEditor()->pollParameters();
+    panels.getKwDevicesDlg()->pollParameters();
+    panels.getKwConfigDlg()->pollParameters();
 
     const auto interval = app.getConfiguration() != nullptr ? app.getConfiguration()->getParamPollInterval() : 0u;
     const auto pollOnInterval = [interval] (auto& dialog)
@@ -401,23 +404,23 @@ void MainAppWindow::servicePanels()
         dialog.setLastPollTime (MillisecondClock::getMilliseconds());
     };
 
-    pollOnInterval (*content->getKwCsMidiDlg());
-    content->getKwCsMidiDlg()->pollRequests();
-    pollOnInterval (*content->getKwLayoutLinksDlg());
-    content->getKwLayoutLinksDlg()->pollRequests();
+    pollOnInterval (*panels.getKwCsMidiDlg());
+    panels.getKwCsMidiDlg()->pollRequests();
+    pollOnInterval (*panels.getKwLayoutLinksDlg());
+    panels.getKwLayoutLinksDlg()->pollRequests();
 
-    content->getPPSwitchEditor()->poll();
-    content->getPerformCtrlsPanel()->pollParameters();
-    content->getSceneManagerPanel()->poll();
-    content->getLevelingWindow()->getPanel().pollParameters();
-    content->getManageDialog()->updateFromMainTimer();
+    panels.getPPSwitchEditor()->poll();
+    panels.getPerformCtrlsPanel()->pollParameters();
+    panels.getSceneManagerPanel()->poll();
+    panels.getLevelingWindow()->getPanel().pollParameters();
+    panels.getManageDialog()->updateFromMainTimer();
     refreshBundleImportLabel();
-    content->getSongSetListDlg()->poll();
+    panels.getSongSetListDlg()->poll();
 }
 
 void MainAppWindow::refreshBundleImportLabel()
 {
-    auto* dialog = content->getBundleImportDlg();
+    auto* dialog = content->getPanels().getBundleImportDlg();
     auto* settings = app.getConfiguration();
 
     if (settings == nullptr || ! dialog->isVisible())
@@ -436,7 +439,7 @@ void MainAppWindow::refreshBundleImportLabel()
 
 void MainAppWindow::refreshQuickBuildPanel()
 {
-    auto* panel = content->getQuickBuildPanel();
+    auto* panel = content->getPanels().getQuickBuildPanel();
     auto* settings = app.getConfiguration();
 
     if (panel == nullptr || settings == nullptr || ! panel->isVisible())
@@ -491,7 +494,7 @@ void MainAppWindow::setCommSuspended (bool isSuspended)
 bool MainAppWindow::confirmDeviceSearch()
 {
     auto* midi = app.getMidiProcessing();
-    auto* dialog = content != nullptr ? content->getDeviceSearchDialog() : nullptr;
+    auto* dialog = content != nullptr ? content->getPanels().getDeviceSearchDialog() : nullptr;
 
     if (midi == nullptr || dialog == nullptr)
         return false;
@@ -520,7 +523,7 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     if (linkDropped)
     {
         content->closePanels (false, false);
-        content->hidePopups (true);
+        content->getPanels().hidePopups (true);
     }
 
     if (auto* grid = content->getGridPanel())
@@ -549,16 +552,16 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
     if (! linkUp)
     {
-        if (auto* overlay = content->getPausedOverlay())
+        if (auto* overlay = content->getPanels().getPausedOverlay())
             overlay->connectionChanged (false);
 
-        if (auto* manager = content->getManageDialog(); manager != nullptr && manager->isVisible())
+        if (auto* manager = content->getPanels().getManageDialog(); manager != nullptr && manager->isVisible())
             manager->tryClose();
 
         content->getAmpInfoPopup()->setVisible (false);
     }
 
-    if (auto* exchange = content->getExchangeWindow())
+    if (auto* exchange = content->getPanels().getExchangeWindow())
     {
         if (exchange->isOpenForDevice() && ! linkUp)
         {
@@ -570,8 +573,8 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     }
 
     // A transfer in progress is never cut short; otherwise the utility ends with the link.
-    if (auto* utility = content->getFirmwareUtility(); utility != nullptr && ! linkUp && ! utility->isTransferring())
-        content->endFirmwareUtility();
+    if (auto* utility = content->getUtilityRunner().getFirmwareUtility(); utility != nullptr && ! linkUp && ! utility->isTransferring())
+        content->getUtilityRunner().endFirmwareUtility();
 }
 
 void MainAppWindow::showDeviceIdentified (bool identified)
@@ -583,14 +586,14 @@ void MainAppWindow::showDeviceIdentified (bool identified)
 
 bool MainAppWindow::isPausedOverlayVisible() const
 {
-    auto* overlay = content != nullptr ? content->getPausedOverlay() : nullptr;
+    auto* overlay = content != nullptr ? content->getPanels().getPausedOverlay() : nullptr;
     return overlay != nullptr && overlay->isVisible();
 }
 
 void MainAppWindow::showPaused (bool paused)
 {
     if (content != nullptr)
-        if (auto* overlay = content->getPausedOverlay())
+        if (auto* overlay = content->getPanels().getPausedOverlay())
             overlay->setOverlayVisible (paused);
 
     if (auto* pauseButton = app.getLookAndFeel().getPauseButton())
@@ -631,10 +634,10 @@ bool MainAppWindow::canQuit()
 {
     if (content != nullptr)
     {
-        if (auto* switchEditor = content->getKwSwitchEditor(); switchEditor->isVisible())
+        if (auto* switchEditor = content->getPanels().getKwSwitchEditor(); switchEditor->isVisible())
             switchEditor->hidePanel();
 
-        if (auto* manager = content->getManageDialog(); manager != nullptr && manager->isVisible())
+        if (auto* manager = content->getPanels().getManageDialog(); manager != nullptr && manager->isVisible())
         {
             juce::String text;
 
@@ -661,10 +664,10 @@ bool MainAppWindow::canQuit()
     {
         content->closePanels (true, true);
 
-        if (auto* exchange = content->getExchangeWindow(); exchange != nullptr && exchange->isVisible())
+        if (auto* exchange = content->getPanels().getExchangeWindow(); exchange != nullptr && exchange->isVisible())
             exchange->closeButtonPressed();
 
-        if (auto* leveling = content->getLevelingWindow(); leveling->isVisible())
+        if (auto* leveling = content->getPanels().getLevelingWindow(); leveling->isVisible())
             leveling->closeButtonPressed();
 
         content->getEditorPanel()->closeDropDownPickers();

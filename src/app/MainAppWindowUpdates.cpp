@@ -4,6 +4,7 @@
 #include "MainAppWindow.h"
 
 #include "Ded3Application.h"
+#include "FirmwareUtilityRunner.h"
 #include "MainContentComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "platform/ExternalLauncher.h"
@@ -263,7 +264,7 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
                 && content != nullptr)
             {
                 firmwareUtilityRequested = true;
-                content->openFirmwareUtility (juce::String());
+                content->getUtilityRunner().openFirmwareUtility (juce::String());
             }
             break;
 
@@ -288,7 +289,7 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
 void MainAppWindow::finishFirmwareJob()
 {
     if (link->getCurrentCode() != LinkSupervisor::firmwareUpdateCheck || ! firmwareUtilityRequested
-        || (content != nullptr && content->isFirmwareUtilityAskedFor()))
+        || (content != nullptr && content->getUtilityRunner().isFirmwareUtilityAskedFor()))
         return;
 
     firmwareUtilityRequested = false;

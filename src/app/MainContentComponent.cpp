@@ -1,80 +1,40 @@
 #include "MainContentComponent.h"
 
 #include "Ded3Application.h"
+#include "FirmwareUtilityRunner.h"
 #include "MainAppWindow.h"
-#include "PausedCommContent.h"
-#include "ResourceArchive.h"
+#include "MainContentPanels.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
 #include "device/KR5DeviceManager.h"
-#include "editor/AmpInfoPopup.h"
-#include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorPages.h"
+#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitKeys.h"
-#include "effects/factory/ControlManager.h"
-#include "exchange/ZibChangeWindow.h"
-#include "files/BlockLibraryManager.h"
-#include "footcontroller/KwConfigDlg.h"
-#include "footcontroller/KwCsMidiDlg.h"
-#include "footcontroller/KwDevicesDlg.h"
-#include "footcontroller/KwLayoutLinksDlg.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "manager/BrowserChooserDlg.h"
-#include "manager/PresetCabBundleExport.h"
-#include "manager/PresetCabBundleImport.h"
 #include "manager/ZibManageDialog.h"
-#include "protocol/MidiProcessing.h"
 #include "setlists/SongSetListDlg.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 #include "tools/ModifierDialog.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "tools/PickerWindow.h"
-#include "tools/PresetLevelingWindow.h"
 #include "tools/QuickBuildPanel.h"
 #include "tools/SceneManagerPanel.h"
-#include "tools/SequencerDialog.h"
-#include "tools/TunerContent.h"
-#include "updates/KR5BackupDialog.h"
-#include "updates/KR5Device.h"
-#include "updates/VandrelBotDialog.h"
-#include "updates/VandrelBotLookAndFeel.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/ZibFxReadout.h"
-#include "widgets/UndoManagerClient.h"
-
-#include <utility>
 
 namespace
 {
 constexpr float bubbleLayoutWidth = 640.0f;
-constexpr int pausedLargeTextId = 96;
-constexpr int pausedSmallTextId = 97;
-
-constexpr auto utilitySkinFileName = "__components.xml";
-constexpr double utilitySkinEngineVersion = 2.0;
-constexpr auto utilityTitle = "Vandrel-Bot";
-constexpr juce::uint32 utilityBackgroundColour = 0xffd3d3d3;
-
-juce::String uiText (LanguageTextFile* texts, int id)
-{
-    juce::String text;
-
-    if (texts != nullptr)
-        texts->getText (id, text);
-
-    return text;
-}
 
 /** Creates a panel of the concrete class into its slot and adds it on top: a visible one shown,
     a hidden one without showing it. */
@@ -101,13 +61,6 @@ void createChild (juce::Component& parent, std::unique_ptr<Panel>& slot, bool vi
     createChildAs<Panel> (parent, slot, visible, std::forward<Args> (args)...);
 }
 
-/** Hides a panel and lets it stop wanting the keyboard focus. */
-void hideWithoutFocus (juce::Component& panel)
-{
-    panel.setWantsKeyboardFocus (false);
-    panel.setVisible (false);
-}
-
 /** A copy of a skin drawing, or nullptr when the skin has none of that name. */
 std::unique_ptr<juce::Drawable> copyDrawable (const SkinManager& skin, const juce::String& name)
 {
@@ -116,23 +69,20 @@ std::unique_ptr<juce::Drawable> copyDrawable (const SkinManager& skin, const juc
 } // namespace
 
 MainContentComponent::MainContentComponent (MainAppWindow& window)
-    : mainWindow (window),
-      utilityArchiveSource ([] { return ResourceArchive::openBuiltInUtility(); })
+    : mainWindow (window)
 {
     loadSkinSettings();
     createPanels();
+    utilityRunner = std::make_unique<FirmwareUtilityRunner> (*this);
     connectPanels();
     setBounds (getX(), getY(), designWidth, designHeight);
 }
 
 MainContentComponent::~MainContentComponent()
 {
-    cancelPendingUpdate();
-    disconnectPanels();
-
     // A utility still running is ended and deleted before the panels go.
-    if (endFirmwareUtility())
-        firmwareUtility.reset();
+    utilityRunner.reset();
+    disconnectPanels();
 }
 
 //==============================================================================
@@ -243,11 +193,6 @@ void MainContentComponent::readCabPickerIcons (const juce::XmlElement& section)
 //==============================================================================
 void MainContentComponent::createPanels()
 {
-    auto* app = Ded3Application::getApp();
-    auto* skin = KR5SkinManager::getInstanceWithoutCreating();
-    auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
-    auto* settings = app != nullptr ? app->getConfiguration() : nullptr;
-
     createChild (*this, bubbleMessage, false);
     bubbleMessage->setLayoutWidth (bubbleLayoutWidth);
     // The bubble points at the middle of the top edge: only below it is there room, also in a low window.
@@ -256,42 +201,10 @@ void MainContentComponent::createPanels()
     createChildAs<KR5ControlUnitContent> (*this, controlBar, true, this);
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
     createChild (*this, gridPanel, true, editorPanel.get());
-    createChild (*this, quickBuildPanel, false);
-    createChild (*this, sceneManagerPanel, false);
-    createChild (*this, kwSwitchEditor, false);
-    createChild (*this, ppSwitchEditor, false);
-    createChild (*this, performCtrlsPanel, false);
-    createChild (*this, ampInfoPopup, false);
-    createChild (*this, preferencesDialog, false);
-    createChild (*this, tunerPanel, false);
-    createChild (*this, manageDialog, false);
-    createChild (*this, browserChooser, false, texts, settings, skin);
-
-    createChild (*this, pausedOverlay, false, skin, uiText (texts, pausedLargeTextId), uiText (texts, pausedSmallTextId));
-    pausedOverlay->setBounds (pausedOverlay->getBackgroundBounds());
-
-    if (app != nullptr)
-        pausedOverlay->setCommandManager (&app->getCommandManager());
-
-    createChild (*this, sequencerDialog, false);
-    createChild (*this, blockLibrarySaveDlg, false, skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);
-    createChild (*this, deviceSearchDialog, false, skin);
-    createChild (*this, kwDevicesDlg, false);
-    createChild (*this, kwConfigDlg, false);
-    createChild (*this, kwCsMidiDlg, false);
-    createChild (*this, kwLayoutLinksDlg, false);
-    createChild (*this, bundleExportDlg, false);
-    createChild (*this, bundleImportDlg, false);
-    createChild (*this, songSetListDlg, false);
-    createChild (*this, modifierDialog, false);
-    createChild (*this, pickerWindow, false, designWidth, designHeight, "PickerWindow");
+    panels = std::make_unique<MainContentPanels> (*this);
 
     createChild (*this, progressBar, false);
     layoutProgressBar (getScaleFactor());
-
-    // Top-level windows of their own, shown by their commands.
-    exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
-    levelingWindow = std::make_unique<PresetLevelingWindow>();
 }
 
 void MainContentComponent::connectPanels()
@@ -301,10 +214,9 @@ void MainContentComponent::connectPanels()
     gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
-    modifierDialog->addChangeListener (editorPanel.get());
-    sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
-    browserChooser->addChangeListener (manageDialog.get());
-    preferencesDialog->addChangeListener (editorPanel.get());
+    panels->getModifierDialog()->addChangeListener (editorPanel.get());
+    panels->getBrowserChooser()->addChangeListener (panels->getManageDialog());
+    panels->getPreferencesDialog()->addChangeListener (editorPanel.get());
 
     auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
 
@@ -312,8 +224,8 @@ void MainContentComponent::connectPanels()
         return;
 
     auto* app = Ded3Application::getApp();
-    deviceListeners = { editorPanel.get(), controlBar.get(), gridPanel.get(), preferencesDialog.get(),
-                        manageDialog.get() };
+    deviceListeners = { editorPanel.get(), controlBar.get(), gridPanel.get(), panels->getPreferencesDialog(),
+                        panels->getManageDialog() };
 
     if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
         deviceListeners.add (commandTarget);
@@ -331,9 +243,9 @@ void MainContentComponent::disconnectPanels()
             devices->removeChangeListener (listener);
 
     deviceListeners.clear();
-    preferencesDialog->removeChangeListener (editorPanel.get());
-    browserChooser->removeChangeListener (manageDialog.get());
-    modifierDialog->removeChangeListener (editorPanel.get());
+    panels->getPreferencesDialog()->removeChangeListener (editorPanel.get());
+    panels->getBrowserChooser()->removeChangeListener (panels->getManageDialog());
+    panels->getModifierDialog()->removeChangeListener (editorPanel.get());
     mainWindow.removeChangeListener (editorPanel.get());
     mainWindow.removeChangeListener (gridPanel.get());
     mainWindow.removeChangeListener (controlBar.get());
@@ -363,32 +275,10 @@ void MainContentComponent::resized()
 
     for (auto* panel : { static_cast<QELResizableComponent*> (controlBar.get()),
                          static_cast<QELResizableComponent*> (editorPanel.get()),
-                         static_cast<QELResizableComponent*> (gridPanel.get()),
-                         static_cast<QELResizableComponent*> (quickBuildPanel.get()),
-                         static_cast<QELResizableComponent*> (sceneManagerPanel.get()),
-                         static_cast<QELResizableComponent*> (kwSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (ppSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (performCtrlsPanel.get()),
-                         static_cast<QELResizableComponent*> (ampInfoPopup.get()),
-                         static_cast<QELResizableComponent*> (preferencesDialog.get()),
-                         static_cast<QELResizableComponent*> (tunerPanel.get()),
-                         static_cast<QELResizableComponent*> (manageDialog.get()),
-                         static_cast<QELResizableComponent*> (browserChooser.get()),
-                         static_cast<QELResizableComponent*> (pausedOverlay.get()),
-                         static_cast<QELResizableComponent*> (sequencerDialog.get()),
-                         static_cast<QELResizableComponent*> (blockLibrarySaveDlg.get()),
-                         static_cast<QELResizableComponent*> (deviceSearchDialog.get()),
-                         static_cast<QELResizableComponent*> (kwDevicesDlg.get()),
-                         static_cast<QELResizableComponent*> (kwConfigDlg.get()),
-                         static_cast<QELResizableComponent*> (kwCsMidiDlg.get()),
-                         static_cast<QELResizableComponent*> (kwLayoutLinksDlg.get()),
-                         static_cast<QELResizableComponent*> (bundleExportDlg.get()),
-                         static_cast<QELResizableComponent*> (bundleImportDlg.get()),
-                         static_cast<QELResizableComponent*> (songSetListDlg.get()),
-                         static_cast<QELResizableComponent*> (modifierDialog.get()),
-                         static_cast<QELResizableComponent*> (pickerWindow.get()) })
+                         static_cast<QELResizableComponent*> (gridPanel.get()) })
         panel->setScale (scale, true);
 
+    panels->setScale (scale);
     layoutProgressBar (scale);
 }
 
@@ -400,12 +290,42 @@ void MainContentComponent::layoutProgressBar (double scale)
 //==============================================================================
 bool MainContentComponent::isPopupPanelVisible() const
 {
-    for (auto* panel : { static_cast<juce::Component*> (quickBuildPanel.get()), static_cast<juce::Component*> (kwSwitchEditor.get()),
-                         static_cast<juce::Component*> (sceneManagerPanel.get()) })
-        if (panel != nullptr && panel->isVisible())
-            return true;
+    return panels != nullptr && panels->isPopupPanelVisible();
+}
 
-    return false;
+juce::Component* MainContentComponent::getVisiblePanel() const
+{
+    return panels != nullptr ? panels->getVisiblePanel() : nullptr;
+}
+
+bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
+{
+    return panels->closePanels (includePreferences, includeDeviceSearch);
+}
+
+UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
+{
+    return panels != nullptr ? panels->getFocusedUndoClient() : nullptr;
+}
+
+PickerWindow* MainContentComponent::getPickerWindow() const noexcept
+{
+    return panels != nullptr ? panels->getPickerWindow() : nullptr;
+}
+
+PreferencesDialog* MainContentComponent::getPreferencesDialog() const noexcept
+{
+    return panels != nullptr ? panels->getPreferencesDialog() : nullptr;
+}
+
+SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept
+{
+    return panels != nullptr ? panels->getSequencerDialog() : nullptr;
+}
+
+AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
+{
+    return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
 }
 
 juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const
@@ -416,79 +336,6 @@ juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const
 bool MainContentComponent::getCommStateFlag() const
 {
     return mainWindow.getLinkSupervisor().getCommStateFlag();
-}
-
-juce::Component* MainContentComponent::getVisiblePanel() const
-{
-    for (auto* panel : { static_cast<juce::Component*> (pickerWindow.get()),
-                         static_cast<juce::Component*> (preferencesDialog.get()),
-                         static_cast<juce::Component*> (tunerPanel.get()),
-                         static_cast<juce::Component*> (modifierDialog.get()),
-                         static_cast<juce::Component*> (sequencerDialog.get()),
-                         static_cast<juce::Component*> (manageDialog.get()),
-                         static_cast<juce::Component*> (browserChooser.get()),
-                         static_cast<juce::Component*> (blockLibrarySaveDlg.get()),
-                         static_cast<juce::Component*> (kwDevicesDlg.get()),
-                         static_cast<juce::Component*> (kwConfigDlg.get()),
-                         static_cast<juce::Component*> (kwCsMidiDlg.get()),
-                         static_cast<juce::Component*> (kwLayoutLinksDlg.get()),
-                         static_cast<juce::Component*> (bundleExportDlg.get()),
-                         static_cast<juce::Component*> (bundleImportDlg.get()),
-                         static_cast<juce::Component*> (deviceSearchDialog.get()),
-                         static_cast<juce::Component*> (songSetListDlg.get()) })
-    {
-        if (panel->isVisible())
-            return panel;
-    }
-
-    return nullptr;
-}
-
-bool MainContentComponent::hidePopups (bool includePerformPanel)
-{
-    bool anyVisible = false;
-
-    if (quickBuildPanel->isVisible())
-    {
-        hideWithoutFocus (*quickBuildPanel);
-        anyVisible = true;
-    }
-
-    if (sceneManagerPanel->isVisible())
-    {
-        sceneManagerPanel->hidePanel();
-        sceneManagerPanel->cancelOutstandingRequests();
-        anyVisible = true;
-    }
-
-    if (kwSwitchEditor->isVisible())
-    {
-        kwSwitchEditor->hidePanel();
-        anyVisible = true;
-    }
-
-    if (ppSwitchEditor->isVisible())
-    {
-        ppSwitchEditor->hideEditor();
-        ppSwitchEditor->cancelOutstandingRequests();
-        anyVisible = true;
-    }
-
-    if (includePerformPanel && performCtrlsPanel->isVisible())
-    {
-        performCtrlsPanel->hidePanel();
-        anyVisible = true;
-    }
-
-    return anyVisible;
-}
-
-juce::Array<Z3ComponentComm*> MainContentComponent::getRequestPanels() const
-{
-    return { controlBar.get(),        editorPanel.get(),       tunerPanel.get(),        modifierDialog.get(),
-             sequencerDialog.get(),   ampInfoPopup.get(),      kwSwitchEditor.get(),    kwDevicesDlg.get(),
-             kwConfigDlg.get(),       kwCsMidiDlg.get(),       kwLayoutLinksDlg.get(),  ppSwitchEditor.get(),
-             performCtrlsPanel.get(), sceneManagerPanel.get(), manageDialog.get(),      songSetListDlg.get() };
 }
 
 bool MainContentComponent::insertBlockAtSelection (int blockId)
@@ -557,7 +404,7 @@ bool MainContentComponent::showFixedBlock (int blockId)
     if (gridPanel == nullptr || editorPanel == nullptr)
         return false;
 
-    hidePopups (false);
+    panels->hidePopups (false);
     gridPanel->clearSelection();
 
     if (editorPanel->getCurrentBlock() != blockId)
@@ -566,96 +413,31 @@ bool MainContentComponent::showFixedBlock (int blockId)
     return true;
 }
 
-bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
-{
-    if (pickerWindow->isVisible())
-        pickerWindow->hidePicker();
-
-    if (includePreferences && preferencesDialog->isVisible())
-        preferencesDialog->hideDialog();
-
-    if (tunerPanel->isVisible())
-        tunerPanel->hidePanel();
-
-    if (modifierDialog->isVisible())
-    {
-        hideWithoutFocus (*modifierDialog);
-        modifierDialog->clearControls();
-        modifierDialog->requestUpdate (ModifierDialog::closed);
-    }
-
-    if (sequencerDialog->isVisible())
-    {
-        hideWithoutFocus (*sequencerDialog);
-        sequencerDialog->clearControls();
-    }
-
-    if (bundleExportDlg->isVisible())
-        hideWithoutFocus (*bundleExportDlg);
-
-    if (bundleImportDlg->isVisible())
-        hideWithoutFocus (*bundleImportDlg);
-
-    if (songSetListDlg->isVisible())
-        songSetListDlg->hidePanel();
-
-    const auto managerClosed = ! manageDialog->isVisible() || manageDialog->tryClose();
-
-    if (browserChooser->isVisible())
-        browserChooser->finish (true);
-
-    if (blockLibrarySaveDlg->isVisible())
-    {
-        hideWithoutFocus (*blockLibrarySaveDlg);
-        blockLibrarySaveDlg->setListener (nullptr);
-    }
-
-    if (kwDevicesDlg->isVisible())
-    {
-        hideWithoutFocus (*kwDevicesDlg);
-        kwDevicesDlg->clearControls();
-    }
-
-    if (kwConfigDlg->isVisible())
-    {
-        hideWithoutFocus (*kwConfigDlg);
-        kwConfigDlg->clearControls();
-    }
-
-    if (kwCsMidiDlg->isVisible())
-        kwCsMidiDlg->setVisible (false);
-
-    if (kwLayoutLinksDlg->isVisible())
-        kwLayoutLinksDlg->setVisible (false);
-
-    if (includeDeviceSearch && deviceSearchDialog->isVisible())
-        deviceSearchDialog->close (true);
-
-    return managerClosed;
-}
-
 bool MainContentComponent::isManagerVisible() const
 {
-    return manageDialog != nullptr && manageDialog->isVisible();
+    return panels != nullptr && panels->getManageDialog()->isVisible();
 }
 
 bool MainContentComponent::isPerformPanelVisible() const
 {
-    return performCtrlsPanel != nullptr && performCtrlsPanel->isVisible();
+    return panels != nullptr && panels->getPerformCtrlsPanel()->isVisible();
 }
 
 bool MainContentComponent::isToolPanelShown (ToolPanel panel) const
 {
     const auto shows = [] (const juce::Component* component) { return component != nullptr && component->isVisible(); };
 
+    if (panels == nullptr)
+        return false;
+
     switch (panel)
     {
-        case ToolPanel::quickBuild: return shows (quickBuildPanel.get());
-        case ToolPanel::performance: return shows (performCtrlsPanel.get());
-        case ToolPanel::footControl: return shows (kwSwitchEditor.get());
-        case ToolPanel::perPresetSwitch: return shows (ppSwitchEditor.get());
-        case ToolPanel::sceneManager: return shows (sceneManagerPanel.get());
-        case ToolPanel::setLists: return shows (songSetListDlg.get());
+        case ToolPanel::quickBuild: return shows (panels->getQuickBuildPanel());
+        case ToolPanel::performance: return shows (panels->getPerformCtrlsPanel());
+        case ToolPanel::footControl: return shows (panels->getKwSwitchEditor());
+        case ToolPanel::perPresetSwitch: return shows (panels->getPPSwitchEditor());
+        case ToolPanel::sceneManager: return shows (panels->getSceneManagerPanel());
+        case ToolPanel::setLists: return shows (panels->getSongSetListDlg());
     }
 
     return false;
@@ -678,20 +460,20 @@ bool MainContentComponent::getSelectedCell (int& row, int& column) const
 
 DeviceSearchControls* MainContentComponent::getDeviceSearch() const
 {
-    return deviceSearchDialog.get();
+    return panels != nullptr ? panels->getDeviceSearchDialog() : nullptr;
 }
 
 ListPicker* MainContentComponent::getListPicker() const
 {
-    return pickerWindow.get();
+    return getPickerWindow();
 }
 
 bool MainContentComponent::showManager (ManagerListener& listener, int tab)
 {
-    if (manageDialog == nullptr)
+    if (panels == nullptr)
         return false;
 
-    manageDialog->setTab (&listener, tab);
+    panels->getManageDialog()->setTab (&listener, tab);
     return true;
 }
 
@@ -714,36 +496,6 @@ ZibFxReadout* MainContentComponent::findControlBarReadout (const juce::String& n
     return controlBar != nullptr ? search (*controlBar) : nullptr;
 }
 
-UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
-{
-    for (auto* panel : { static_cast<juce::Component*> (editorPanel.get()),
-                         static_cast<juce::Component*> (sequencerDialog.get()),
-                         static_cast<juce::Component*> (modifierDialog.get()),
-                         static_cast<juce::Component*> (kwDevicesDlg.get()),
-                         static_cast<juce::Component*> (kwConfigDlg.get()),
-                         static_cast<juce::Component*> (kwCsMidiDlg.get()),
-                         static_cast<juce::Component*> (pickerWindow.get()),
-                         static_cast<juce::Component*> (preferencesDialog.get()),
-                         static_cast<juce::Component*> (tunerPanel.get()),
-                         static_cast<juce::Component*> (manageDialog.get()),
-                         static_cast<juce::Component*> (browserChooser.get()),
-                         static_cast<juce::Component*> (blockLibrarySaveDlg.get()),
-                         static_cast<juce::Component*> (kwLayoutLinksDlg.get()),
-                         static_cast<juce::Component*> (bundleExportDlg.get()),
-                         static_cast<juce::Component*> (bundleImportDlg.get()),
-                         static_cast<juce::Component*> (levelingWindow.get()),
-                         static_cast<juce::Component*> (songSetListDlg.get()) })
-    {
-        if (! panel->isVisible() || ! panel->isShowing() || ! panel->hasKeyboardFocus (true))
-            continue;
-
-        if (auto* client = dynamic_cast<UndoManagerClient*> (panel))
-            return client;
-    }
-
-    return nullptr;
-}
-
 void MainContentComponent::addPendingCode (int code)
 {
     static_assert (EffectEditorHost::queryAllParamDefinitionsCode == LinkSupervisor::queryAllParamDefinitions);
@@ -762,90 +514,4 @@ void MainContentComponent::showBubbleMessage (const juce::String& text, int disp
     bubbleMessage->createLayout (attributedText);
     bubbleMessage->setPosition (juce::Rectangle<int> (getX() + getWidth() / 2, 0, 1, 1));
     bubbleMessage->showMessage (displayMilliseconds < 0 ? bubbleDisplayMilliseconds : displayMilliseconds);
-}
-
-//==============================================================================
-void MainContentComponent::openFirmwareUtility (const juce::String& filePath)
-{
-    if (firmwareUtility != nullptr)
-        return;
-
-    pendingUtilityFile = filePath;
-    triggerAsyncUpdate();
-}
-
-bool MainContentComponent::endFirmwareUtility()
-{
-    if (firmwareUtility == nullptr)
-        return false;
-
-    if (auto* dialog = firmwareUtility->findParentComponentOfClass<juce::DialogWindow>())
-        dialog->exitModalState (0);
-
-    return true;
-}
-
-void MainContentComponent::handleAsyncUpdate()
-{
-    KR5Device driver;
-    SkinManager utilitySkin;
-
-    juce::String inputName, outputName;
-
-    if (auto* midi = MidiProcessing::getInstanceWithoutCreating())
-    {
-        midi->getInputPortName (true, inputName);
-        midi->getOutputPortName (true, outputName);
-    }
-
-    auto archive = utilityArchiveSource != nullptr ? utilityArchiveSource() : nullptr;
-
-    if (archive == nullptr || archive->getZipFile().getNumEntries() == 0)
-        return; // not a valid skin: the utility is skipped without a word
-
-    auto error = utilitySkin.loadSkinXml (archive->readEntry (utilitySkinFileName), utilitySkinEngineVersion);
-
-    if (error.isEmpty())
-        error = utilitySkin.loadResources (archive->getZipFile());
-
-    if (error.isNotEmpty())
-        return;
-
-    auto utilityLook = std::make_unique<VandrelBotLookAndFeel> (utilitySkin);
-    utilityLook->loadPopupMenuSkin();
-    utilityLook->loadMenuBarSkin();
-    utilityLook->loadAlertWindowSkin();
-    utilityLook->loadTitlebarSkin();
-
-    driver.setBackupPanel (std::make_unique<KR5BackupDialog> (utilitySkin));
-    driver.loadSkin (utilitySkin);
-    firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin);
-
-    firmwareUtility->setLookAndFeel (utilityLook.get());
-    firmwareUtility->addDriver (driver);
-    firmwareUtility->disablePortSelection();
-    firmwareUtility->initVersionText();
-    firmwareUtility->selectServedDevice (inputName, outputName);
-
-    if (pendingUtilityFile.isNotEmpty())
-        firmwareUtility->loadSendFile (std::exchange (pendingUtilityFile, {}));
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = utilityTitle;
-    options.dialogBackgroundColour = juce::Colour (utilityBackgroundColour);
-    options.content.setNonOwned (firmwareUtility.get());
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-
-    // The message loop, timers included, keeps running while the utility shows. The content may
-    // be deleted meanwhile (the program quits): its destructor then deletes the utility.
-    juce::Component::SafePointer<MainContentComponent> self (this);
-    options.runModal();
-
-    if (self == nullptr)
-        return;
-
-    firmwareUtility->setLookAndFeel (nullptr);
-    firmwareUtility.reset();
 }

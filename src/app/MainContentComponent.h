@@ -6,49 +6,27 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 class AmpInfoPopup;
-class BlockLibrarySaveDlg;
-class BrowserChooserDlg;
 class ControlUnitContent;
-class Ded3DeviceEnumerator;
 class EffectEditorContent;
+class FirmwareUtilityRunner;
 class GridUnitContent;
-class KR5KwSwitchEditor;
-class KR5ZibManageDialog;
-class KwConfigDlg;
-class KwCsMidiDlg;
-class KwDevicesDlg;
-class KwLayoutLinksDlg;
 class MainAppWindow;
-class ModifierDialog;
-class PausedCommContent;
-class PerformCtrlsPanel;
+class MainContentPanels;
 class PickerWindow;
-class PPSwitchEditor;
 class PreferencesDialog;
-class PresetCabBundleExport;
-class PresetCabBundleImport;
-class PresetLevelingWindow;
 class QELProgressBar;
-class QuickBuildPanel;
-class ResourceArchive;
-class SceneManagerPanel;
 class SequencerDialog;
-class SongSetListDlg;
-class TunerContent;
 class UndoManagerClient;
-class VandrelBotDialog;
 class Z3BubbleMessage;
 class Z3ComponentComm;
-class ZibChangeWindow;
 
 /**
-    The main window's content: it builds every panel, tool window and dialog of the editor once,
-    lays them out in the 1280 x 932 design frame and scales them as a whole, shows timed notices
-    and the progress bar of device operations, opens and closes the dialogs, and runs the
-    firmware and backup utility as a modal dialog.
+    The main window's content: it builds the control bar, the grid and the block editor, lays
+    them out in the 1280 x 932 design frame and scales them as a whole, shows timed notices and
+    the progress bar of device operations. It owns its services, reached through accessors: the
+    tool panels, popups and dialogs (`getPanels()`, `MainContentPanels`) and the firmware and
+    backup utility's modal run (`getUtilityRunner()`, `FirmwareUtilityRunner`).
 
     The panels are created in a fixed order, which is also their z-order (a later one lies
     above an earlier one). At start-up only the control bar, the grid and the block editor show.
@@ -57,8 +35,7 @@ class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
                                    public CommandContent,
                                    public EffectEditorHost,
-                                   public ControlBarHost,
-                                   private juce::AsyncUpdater
+                                   public ControlBarHost
 {
 public:
     static constexpr int designWidth = 1280;
@@ -83,14 +60,6 @@ public:
     bool isPopupPanelVisible() const override;
     juce::ChangeBroadcaster* getWindowBroadcaster() const override;
     bool getCommStateFlag() const override;
-
-    /** Hides the popup panels (quick build, scene manager, the two switch editors and, when
-        asked, the performance controls); true when one was visible. */
-    bool hidePopups (bool includePerformPanel);
-
-    /** The sixteen panels that talk to the device, in the order in which the tick services
-        their requests while the link is down. */
-    juce::Array<Z3ComponentComm*> getRequestPanels() const;
 
     /** Closes every open dialog, the preferences and the device search only when asked.
         False only when the preset and cab manager refuses to close; the others close anyway. */
@@ -145,27 +114,11 @@ public:
     void addPendingCode (int code) override;
 
     //==============================================================================
-    /** Asks for the firmware utility to run, from the message loop, with the given file ready to
-        send (empty: none). Ignored while the utility runs; a later call before the run replaces
-        the file. */
-    void openFirmwareUtility (const juce::String& filePath);
+    /** The tool panels, popups and dialogs. */
+    MainContentPanels& getPanels() const noexcept { return *panels; }
 
-    /** True while the firmware utility runs. */
-    bool isFirmwareUtilityRunning() const noexcept { return firmwareUtility != nullptr; }
-
-    /** True from a request for the utility until it has closed or was skipped. */
-    bool isFirmwareUtilityAskedFor() const noexcept { return isUpdatePending() || isFirmwareUtilityRunning(); }
-
-    /** The running utility's window, or nullptr. */
-    VandrelBotDialog* getFirmwareUtility() const noexcept { return firmwareUtility.get(); }
-
-    /** Ends the utility's modal run with result 0; false when it does not run. */
-    bool endFirmwareUtility();
-
-    /** Where the utility's resource archive comes from; the one built into the program unless
-        replaced. */
-    using ArchiveSource = std::function<std::unique_ptr<ResourceArchive>()>;
-    void setUtilityArchiveSource (ArchiveSource source) { utilityArchiveSource = std::move (source); }
+    /** The firmware and backup utility's modal run. */
+    FirmwareUtilityRunner& getUtilityRunner() const noexcept { return *utilityRunner; }
 
     //==============================================================================
     /** The device manager's listeners that the content registered, in registration order. */
@@ -182,31 +135,10 @@ public:
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
     EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
-    PickerWindow* getPickerWindow() const noexcept override { return pickerWindow.get(); }
-    PreferencesDialog* getPreferencesDialog() const noexcept override { return preferencesDialog.get(); }
-    TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
-    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
-    PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
-    SequencerDialog* getSequencerDialog() const noexcept override { return sequencerDialog.get(); }
-    BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
-    KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept { return blockLibrarySaveDlg.get(); }
-    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuildPanel.get(); }
-    Ded3DeviceEnumerator* getDeviceSearchDialog() const noexcept { return deviceSearchDialog.get(); }
-    AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
-    ZibChangeWindow* getExchangeWindow() const noexcept { return exchangeWindow.get(); }
-    KR5KwSwitchEditor* getKwSwitchEditor() const noexcept { return kwSwitchEditor.get(); }
-    KwDevicesDlg* getKwDevicesDlg() const noexcept { return kwDevicesDlg.get(); }
-    KwConfigDlg* getKwConfigDlg() const noexcept { return kwConfigDlg.get(); }
-    KwCsMidiDlg* getKwCsMidiDlg() const noexcept { return kwCsMidiDlg.get(); }
-    KwLayoutLinksDlg* getKwLayoutLinksDlg() const noexcept { return kwLayoutLinksDlg.get(); }
-    PPSwitchEditor* getPPSwitchEditor() const noexcept { return ppSwitchEditor.get(); }
-    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept { return performCtrlsPanel.get(); }
-    SceneManagerPanel* getSceneManagerPanel() const noexcept { return sceneManagerPanel.get(); }
-    PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
-    PresetCabBundleExport* getBundleExportDlg() const noexcept { return bundleExportDlg.get(); }
-    PresetCabBundleImport* getBundleImportDlg() const noexcept { return bundleImportDlg.get(); }
-    SongSetListDlg* getSongSetListDlg() const noexcept { return songSetListDlg.get(); }
+    PickerWindow* getPickerWindow() const noexcept override;
+    PreferencesDialog* getPreferencesDialog() const noexcept override;
+    SequencerDialog* getSequencerDialog() const noexcept override;
+    AmpInfoPopup* getAmpInfoPopup() const noexcept override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -221,7 +153,6 @@ private:
     void connectPanels();
     void disconnectPanels();
     void layoutProgressBar (double scale);
-    void handleAsyncUpdate() override;
 
     MainAppWindow& mainWindow;
 
@@ -232,43 +163,16 @@ private:
     int bubbleDisplayMilliseconds = 2000;
 
     juce::Rectangle<int> progressBarRect { progressBarX, progressBarY, progressBarWidth, progressBarHeight };
-    juce::String pendingUtilityFile;
-    ArchiveSource utilityArchiveSource;
 
-    // Members go in reverse: the panels first (the reverse of this order), then the bubble and
-    // the progress bar.
+    // Members go in reverse: the utility runner, the panels, the editor, grid and control bar (the
+    // reverse of this order), then the bubble and the progress bar.
     std::unique_ptr<QELProgressBar> progressBar;
     std::unique_ptr<Z3BubbleMessage> bubbleMessage;
     std::unique_ptr<ControlUnitContent> controlBar;
     std::unique_ptr<GridUnitContent> gridPanel;
     std::unique_ptr<EffectEditorContent> editorPanel;
-    std::unique_ptr<PickerWindow> pickerWindow;
-    std::unique_ptr<PreferencesDialog> preferencesDialog;
-    std::unique_ptr<TunerContent> tunerPanel;
-    std::unique_ptr<ModifierDialog> modifierDialog;
-    std::unique_ptr<PausedCommContent> pausedOverlay;
-    std::unique_ptr<SequencerDialog> sequencerDialog;
-    std::unique_ptr<BrowserChooserDlg> browserChooser;
-    std::unique_ptr<KR5ZibManageDialog> manageDialog;
-    std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
-    std::unique_ptr<QuickBuildPanel> quickBuildPanel;
-    std::unique_ptr<Ded3DeviceEnumerator> deviceSearchDialog;
-    std::unique_ptr<AmpInfoPopup> ampInfoPopup;
-    std::unique_ptr<ZibChangeWindow> exchangeWindow;
-    std::unique_ptr<KR5KwSwitchEditor> kwSwitchEditor;
-    std::unique_ptr<KwDevicesDlg> kwDevicesDlg;
-    std::unique_ptr<KwConfigDlg> kwConfigDlg;
-    std::unique_ptr<KwCsMidiDlg> kwCsMidiDlg;
-    std::unique_ptr<KwLayoutLinksDlg> kwLayoutLinksDlg;
-    std::unique_ptr<PPSwitchEditor> ppSwitchEditor;
-    std::unique_ptr<PerformCtrlsPanel> performCtrlsPanel;
-    std::unique_ptr<SceneManagerPanel> sceneManagerPanel;
-    std::unique_ptr<PresetLevelingWindow> levelingWindow;
-    std::unique_ptr<PresetCabBundleExport> bundleExportDlg;
-    std::unique_ptr<PresetCabBundleImport> bundleImportDlg;
-    std::unique_ptr<SongSetListDlg> songSetListDlg;
-
-    std::unique_ptr<VandrelBotDialog> firmwareUtility;
+    std::unique_ptr<MainContentPanels> panels;
+    std::unique_ptr<FirmwareUtilityRunner> utilityRunner;
 
     juce::Array<juce::ChangeListener*> deviceListeners;
 

@@ -1,18 +1,14 @@
 #include "ControlUnitContent.h"
 
+#include "ControlUnitEntries.h"
+#include "ControlUnitMenus.h"
 #include "AmpInfoPopup.h"
 #include "ControlBarHost.h"
 #include "EffectEditorContent.h"
 #include "EffectEditorWidgets.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/menus/CommandTables.h"
-#include "commands/RecentPresetMenu.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/CatalogueText.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "widgets/PopupMenuRunner.h"
-#include "widgets/TablePopupMenus.h"
 
 // What the control bar's buttons, labels, entries and menus do.
 
@@ -30,7 +26,6 @@ enum BarCommand
     tuner = 1301,
     showSnapshotFolder = 1900,
     clearSnapshotList = 1901,
-    loadSnapshot = 2003,
     about = 2301,
     setup = 2403,
     controllers = 2404,
@@ -40,24 +35,11 @@ enum BarCommand
     blockInformation = 2512,
     perPresetSwitches = 2513,
     performanceControls = 2514,
-    recentPreset = 2545,
-    clearRecentPresets = 2546,
     setLists = 2547
 };
 
 constexpr juce::uint32 tapWindowMs = 2000;
 constexpr int maxTempo = 65535;
-
-bool isEditing (const ZibFxReadout* entry)
-{
-    return entry != nullptr && entry->isEditing();
-}
-
-void beginEntry (ZibFxReadout* entry)
-{
-    if (entry != nullptr)
-        entry->showTextEditor();
-}
 } // namespace
 
 //==============================================================================
@@ -113,7 +95,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
     if (kind == ParamChangeKind::contextMenu)
     {
         if (source == w.btnSave.get())
-            showPopupMenuFor (w.btnSave.get());
+            getMenus().showPopupMenuFor (w.btnSave.get());
 
         return true;
     }
@@ -121,7 +103,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
     if (kind == ParamChangeKind::click)
     {
         if (source == w.labelSnapshotArrow.get())
-            showPopupMenuFor (w.labelSnapshotArrow.get());
+            getMenus().showPopupMenuFor (w.labelSnapshotArrow.get());
         else if (source == w.labelInfoAmp1.get() || source == w.labelInfoAmp2.get())
             toggleAmpInfoPopup();
         else if (source == w.labelLogo.get())
@@ -132,7 +114,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
 
     if (kind == ParamChangeKind::typedValue)
         if (auto* entry = dynamic_cast<ZibFxReadout*> (source))
-            handleTextCommitted (*entry);
+            getTextEntries().handleTextCommitted (*entry);
 
     return true;
 }
@@ -153,11 +135,11 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
     else if (button == w.btnSceneDown.get())
         stepScene (-1);
     else if (button == w.btnScenePicker.get())
-        showPopupMenuFor (button);
+        getMenus().showPopupMenuFor (button);
     else if (button == w.btnPresetPicker.get())
     {
         if (juce::ModifierKeys::currentModifiers.isCtrlDown())
-            showRecentPresetsMenu();
+            getMenus().showRecentPresetsMenu();
         else
             invoke (showPresetList);
     }
@@ -169,48 +151,6 @@ void ControlUnitContent::invoke (int commandId)
 {
     if (commandTarget != nullptr)
         commandTarget->invokeCommand (commandId);
-}
-
-//==============================================================================
-void ControlUnitContent::handleTextCommitted (ZibFxReadout& entry)
-{
-    auto& w = widgets;
-    const auto text = entry.getEnteredText();
-
-    if (&entry == w.editTempo.get())
-    {
-        // A kind-9 write of the tempo in beats per minute, neither coalesced nor undoable.
-        setParameter (ParamEdit { controlBlock, tempoParameter, paramKindSetValue, (float) text.getIntValue() }, false, nullptr);
-        return;
-    }
-
-    if (devices == nullptr)
-        return;
-
-    auto& presets = devices->getPresets();
-
-    if (&entry == w.editPresetNumber.get())
-    {
-        const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
-        presets.startChangePreset (juce::jmax (0, text.getIntValue() - offset), true);
-    }
-    else if (&entry == w.editPresetName.get())
-    {
-        presets.startSetPresetName (text);
-    }
-    else if (&entry == w.editSceneNumber.get())
-    {
-        int scene = 0;
-
-        if (parseInstanceNumber (text, scene))
-            presets.startChangeScene (scene);
-        else
-            updatePresetDisplay();
-    }
-    else if (&entry == w.editSceneName.get())
-    {
-        presets.startSetSceneName (status.preset.getScene(), text);
-    }
 }
 
 //==============================================================================
@@ -275,102 +215,3 @@ void ControlUnitContent::toggleAmpInfoPopup()
     if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
         popup->setVisible (! popup->isVisible());
 }
-
-//==============================================================================
-void ControlUnitContent::showPopupMenuFor (juce::Component* component)
-{
-    auto& w = widgets;
-    auto* commandManager = commandTarget != nullptr ? commandTarget->getCommandManager() : nullptr;
-
-    if (component == nullptr)
-        return;
-
-    const MenuTableEntry* table = nullptr;
-
-    if (component == w.btnScenePicker.get())
-        table = CommandTables::sceneCommands();
-    else if (component == w.labelSnapshotArrow.get())
-        table = CommandTables::snapshotsCommands();
-    else if (component == w.btnSave.get())
-        table = CommandTables::controlBarSaveMenu();
-
-    if (table == nullptr)
-        return;
-
-    juce::PopupMenu menu;
-    buildPopupMenuFromTable (menu, table, commandManager);
-    juce::Component::SafePointer<ControlUnitContent> alive (this);
-    const auto chosen = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (component));
-
-    if (alive == nullptr)
-        return;
-
-    // A snapshot of the list answers its index in the high 16 bits.
-    if (component == w.labelSnapshotArrow.get() && (chosen & 0xFFFF) == loadSnapshot && commandTarget != nullptr)
-        commandTarget->loadSnapshot (chosen >> 16);
-
-    if (component == w.btnScenePicker.get() && w.btnScenePicker != nullptr)
-        w.btnScenePicker->refreshEnabledState();
-}
-
-void ControlUnitContent::showRecentPresetsMenu()
-{
-    if (devices == nullptr || devices->getNames().getRecentPresets().getPresets().isEmpty())
-        return;
-
-    juce::PopupMenu menu;
-    RecentPresetMenu::addItems (menu, devices);
-    juce::Component::SafePointer<ControlUnitContent> alive (this);
-    const auto chosen = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (widgets.btnPresetPicker.get()));
-
-    if (alive == nullptr)
-        return;
-
-    if ((chosen & 0xFFFF) == recentPreset)
-        devices->getPresets().startChangePreset (chosen >> 16, true);
-    else if ((chosen & 0xFFFF) == clearRecentPresets)
-        devices->getNames().clearRecentPresets();
-}
-
-//==============================================================================
-void ControlUnitContent::updateEditLock()
-{
-    if (! controlsEnabled)
-        return;
-
-    auto& w = widgets;
-    auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr;
-    auto locked = popup != nullptr && popup->isVisible();
-
-    for (auto* entry : w.getEntries())
-        locked = locked || isEditing (entry);
-
-    for (auto* button : w.getToolButtons())
-        if (button != nullptr)
-            button->setEnabled (! locked);
-
-    for (auto& button : w.btnScene)
-        if (button != nullptr)
-            button->setEnabled (! locked);
-
-    for (auto* button : w.getStepButtons())
-        if (button != nullptr)
-            button->setEnabled (! locked);
-}
-
-void ControlUnitContent::beginPresetNumberEntry() { beginEntry (widgets.editPresetNumber.get()); }
-void ControlUnitContent::beginPresetNameEntry() { beginEntry (widgets.editPresetName.get()); }
-void ControlUnitContent::beginSceneNumberEntry() { beginEntry (widgets.editSceneNumber.get()); }
-void ControlUnitContent::beginSceneNameEntry() { beginEntry (widgets.editSceneName.get()); }
-
-void ControlUnitContent::cancelTextEntries()
-{
-    for (auto* entry : widgets.getEntries())
-        if (isEditing (entry))
-            entry->hideTextEditor();
-}
-
-bool ControlUnitContent::isEditingPresetName() const { return isEditing (widgets.editPresetName.get()); }
-bool ControlUnitContent::isEditingPresetNumber() const { return isEditing (widgets.editPresetNumber.get()); }
-bool ControlUnitContent::isEditingSceneNumber() const { return isEditing (widgets.editSceneNumber.get()); }
-bool ControlUnitContent::isEditingSceneName() const { return isEditing (widgets.editSceneName.get()); }

@@ -2,8 +2,10 @@
 
 #include "AmpInfoPopup.h"
 #include "ControlBarHost.h"
+#include "ControlUnitDisplay.h"
+#include "ControlUnitEntries.h"
+#include "ControlUnitMenus.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectManager.h"
@@ -59,7 +61,6 @@ enum TooltipCommand
 };
 
 constexpr int maxNameLength = 31, maxPresetDigits = 4, maxSceneChars = 3, maxTempoDigits = 3;
-constexpr int performanceBlock = 201;
 
 void setVisibleIfAny (juce::Component* component, bool shouldBeVisible)
 {
@@ -71,16 +72,6 @@ void setLabelText (QELLabelComponent* label, const juce::String& text)
 {
     if (label != nullptr)
         label->setText (text, juce::dontSendNotification);
-}
-
-juce::String textOf (const QELLabelComponent* label)
-{
-    return label != nullptr ? label->getText() : juce::String();
-}
-
-juce::String textOf (const ZibFxReadout* entry)
-{
-    return entry != nullptr ? entry->getValueText() : juce::String();
 }
 } // namespace
 
@@ -99,7 +90,10 @@ ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Service
       settings (deviceServices.settings),
       commandTarget (Ded3CommandTarget::getInstanceWithoutCreating()),
       texts (LanguageTextFile::getInstanceWithoutCreating()),
-      skin (KR5SkinManager::getInstanceWithoutCreating())
+      skin (KR5SkinManager::getInstanceWithoutCreating()),
+      display (std::make_unique<ControlUnitDisplay> (*this)),
+      entries (std::make_unique<ControlUnitEntries> (*this)),
+      menus (std::make_unique<ControlUnitMenus> (*this))
 {
     status.clear();
     readSkin();
@@ -109,41 +103,17 @@ ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Service
     addChildComponent (bubble);
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
-    updateCpuDisplay (0.0f);
+    display->updateCpuDisplay (0.0f);
     showConnectionImages();
     setConnectedDeviceText (true, {});
-    updateToolButtons();
+    display->updateToolButtons();
     setControlsEnabled (false);
 }
 
 ControlUnitContent::~ControlUnitContent()
 {
-    if (menuBar != nullptr)
-        menuBar->setModel (nullptr);
-
-    menuBar.reset();
-
-    if (menuBarModel != nullptr)
-        menuBarModel->setApplicationCommandManagerToWatch (nullptr);
-}
-
-void ControlUnitContent::setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> model)
-{
-    menuBar.reset();
-    menuBarModel = std::move (model);
-
-    if (menuBarModel == nullptr)
-        return;
-
-    menuBarModel->rebuildAllMenus();
-
-    if (commandTarget != nullptr)
-        if (auto* commandManager = commandTarget->getCommandManager())
-            menuBarModel->setApplicationCommandManagerToWatch (commandManager);
-
-    menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
-    menuBar->setBounds (menuBarModel->getMenuBarBounds());
-    addAndMakeVisible (*menuBar);
+    // The menu bar goes before the bar's children.
+    menus.reset();
 }
 
 void ControlUnitContent::setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readFlag)
@@ -485,7 +455,7 @@ void ControlUnitContent::buildSceneButtons (const QELPaintedButtonStyle& style)
         widgets.btnScene[(size_t) i] = std::move (button);
     }
 
-    updateSceneButtons();
+    display->updateSceneButtons();
 }
 
 //==============================================================================
@@ -551,47 +521,8 @@ void ControlUnitContent::setControlsEnabled (bool shouldBeEnabled)
         if (label != nullptr)
             label->setEnabled (shouldBeEnabled);
 
-    if (menuBarModel != nullptr)
-        menuBarModel->rebuildAllMenus();
-
+    menus->rebuildMenus();
     controlsEnabled = shouldBeEnabled;
-}
-
-void ControlUnitContent::updateToolButtons()
-{
-    using Panel = ControlBarHost::ToolPanel;
-    auto& w = widgets;
-    const auto shown = [this] (Panel panel) { return host != nullptr && host->isToolPanelShown (panel); };
-    const auto editorBlock = host != nullptr ? host->getEditorBlockId() : 0;
-
-    QELPaintedButton* lit = nullptr;
-
-    if (shown (Panel::quickBuild))
-        lit = w.btnQuickBuild.get();
-    else if (shown (Panel::performance))
-        lit = w.btnPerform.get();
-    else if (shown (Panel::footControl))
-        lit = w.btnFootControl.get();
-    else if (shown (Panel::perPresetSwitch))
-        lit = w.btnPerPresetKw.get();
-    else if (shown (Panel::sceneManager))
-        lit = w.btnSceneManager.get();
-    else if (shown (Panel::setLists))
-        lit = w.btnSetlists.get();
-    else if (editorBlock == controlBlock)
-        lit = w.btnControllers.get();
-    else if (editorBlock == globalBlock)
-        lit = w.btnSetup.get();
-    else if (editorBlock == performanceBlock)
-        lit = w.btnPerform.get();
-
-    for (auto* button : { w.btnQuickBuild.get(), w.btnPerform.get(), w.btnFootControl.get(), w.btnPerPresetKw.get(),
-                          w.btnSceneManager.get(), w.btnSetlists.get(), w.btnControllers.get(), w.btnSetup.get() })
-        if (button != nullptr)
-            button->setToggleState (button == lit, juce::dontSendNotification);
-
-    if (w.btnBlockInfo != nullptr)
-        w.btnBlockInfo->setToggleState (host != nullptr && host->isGridShowingBlockInfo(), juce::dontSendNotification);
 }
 
 void ControlUnitContent::showBubble (const juce::String& text, juce::Component* target)
@@ -699,15 +630,15 @@ void ControlUnitContent::setConnected (bool linkUp)
         versionValid = false;
         status.clear();
         status.preset = {};
-        updateCpuDisplay (0.0f);
+        display->updateCpuDisplay (0.0f);
         // The tempo belongs to the device that went away.
         tempo = beatPeriodMs = 0;
-        setEntryText (widgets.editTempo.get(), {});
+        ControlUnitDisplay::setEntryText (widgets.editTempo.get(), {});
         setConnectedDeviceText (true, {});
-        updatePresetDisplay();
-        updateSceneButtons();
-        updateToolButtons();
-        updateAmpInfoLabels();
+        display->updatePresetDisplay();
+        display->updateSceneButtons();
+        display->updateToolButtons();
+        display->updateAmpInfoLabels();
         setControlsEnabled (false);
     }
 
@@ -781,18 +712,4 @@ void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::Stri
     }
 
     setLabelText (widgets.labelConnectedDevice.get(), shown);
-}
-
-//==============================================================================
-juce::String ControlUnitContent::getConnectionText() const { return textOf (widgets.labelConnectedStatus.get()); }
-juce::String ControlUnitContent::getDeviceText() const { return textOf (widgets.labelConnectedDevice.get()); }
-juce::String ControlUnitContent::getPresetNumberText() const { return textOf (widgets.editPresetNumber.get()); }
-juce::String ControlUnitContent::getPresetNameText() const { return textOf (widgets.editPresetName.get()); }
-juce::String ControlUnitContent::getSceneText() const { return textOf (widgets.editSceneNumber.get()); }
-juce::String ControlUnitContent::getSceneNameText() const { return textOf (widgets.editSceneName.get()); }
-juce::String ControlUnitContent::getTempoText() const { return textOf (widgets.editTempo.get()); }
-
-bool ControlUnitContent::isEditedShown() const
-{
-    return widgets.labelEdited != nullptr && widgets.labelEdited->isVisible();
 }

@@ -12,10 +12,12 @@
 #include <functional>
 
 class ControlBarHost;
+class ControlUnitDisplay;
+class ControlUnitEntries;
+class ControlUnitMenus;
 class Ded3CommandTarget;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
-class Ded3MenuBarModel;
 class LanguageTextFile;
 class SkinManager;
 
@@ -77,9 +79,6 @@ public:
     /** The box that explains the CPU warning or overload. */
     virtual void showCpuInfo() = 0;
 
-    /** The preset number entry's text: the number plus the display offset, at least 3 digits. */
-    virtual void updatePresetNumberText();
-
     //==============================================================================
     /** Applies the link state; acts only on a change. A drop cancels the bar's requests, forgets
         the device and the status and clears every display. */
@@ -99,26 +98,18 @@ public:
     void setCommStateSource (juce::ChangeBroadcaster* window, std::function<bool()> readCommStateFlag);
 
     //==============================================================================
-    /** Shows the preset number, name, scene number and name, edited mark and save LED. */
-    void updatePresetDisplay();
+    /** What the bar shows: the preset, the scenes, the amps, the CPU load, the tempo LED, the
+        tool buttons and the texts shown. */
+    ControlUnitDisplay& getDisplay() noexcept { return *display; }
+    const ControlUnitDisplay& getDisplay() const noexcept { return *display; }
 
-    /** Lights the button of the current scene. */
-    void updateSceneButtons();
+    /** The five text entries (preset number and name, scene number and name, tempo). */
+    ControlUnitEntries& getTextEntries() noexcept { return *entries; }
+    const ControlUnitEntries& getTextEntries() const noexcept { return *entries; }
 
-    /** The "Amp 1: " and "Amp 2: " texts from the status's amp summary. */
-    void updateAmpInfoLabels();
-
-    /** The CPU label, meter, warning and overload labels and information button for a load in
-        percent. */
-    void updateCpuDisplay (float loadPercent);
-
-    /** Lights the beat LED once per beat period for 100 ms; lit throughout while no tempo is
-        known. */
-    void updateTempoLed();
-
-    /** Lights at most one tool button for the panel in front, and the block information button
-        while the grid shows block information. */
-    void updateToolButtons();
+    /** The main menu bar and the bar's popup menus. */
+    ControlUnitMenus& getMenus() noexcept { return *menus; }
+    const ControlUnitMenus& getMenus() const noexcept { return *menus; }
 
     /** Enables or disables every control the user can operate, and rebuilds the menu bar's
         menus. */
@@ -129,43 +120,10 @@ public:
         after the skin's display time. */
     void showBubble (const juce::String& text, juce::Component* target);
 
-    /** While the controls are enabled: the 29 buttons are disabled while one of the five entries
-        is being edited or the amp information popup shows, and enabled otherwise. */
-    void updateEditLock();
-
-    //==============================================================================
-    /** The text entries, for the commands: each opens the entry's inline editor on its text. */
-    void beginPresetNumberEntry();
-    void beginPresetNameEntry();
-    void beginSceneNumberEntry();
-    void beginSceneNameEntry();
-
-    /** Closes every open inline editor of the five entries without applying it. */
-    void cancelTextEntries();
-
-    bool isEditingPresetName() const;
-    bool isEditingPresetNumber() const;
-    bool isEditingSceneNumber() const;
-    bool isEditingSceneName() const;
-
-    /** Opens the menu of the scene picker, the snapshot arrow or the save button and acts on the
-        choice; nothing for another component. */
-    void showPopupMenuFor (juce::Component* component);
-
     /** True after a first tap, until a second one within 2000 ms sets the tempo. */
     bool isTapArmed() const noexcept { return tapArmed; }
 
     //==============================================================================
-    /** The texts shown, for the window and for tests. */
-    juce::String getConnectionText() const;
-    juce::String getDeviceText() const;
-    juce::String getPresetNumberText() const;
-    juce::String getPresetNameText() const;
-    juce::String getSceneText() const;
-    juce::String getSceneNameText() const;
-    juce::String getTempoText() const;
-    bool isEditedShown() const;
-
     const ControlUnitWidgets& getWidgets() const noexcept { return widgets; }
     const ControlUnitStatus& getStatus() const noexcept { return status; }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
@@ -177,10 +135,6 @@ public:
     /** Whether the bar shows the second amp (the device has one). */
     bool hasSecondAmp() const noexcept { return secondAmp; }
 
-    /** The main menu bar's model and component; nullptr until the product's bar builds them. */
-    Ded3MenuBarModel* getMenuBarModel() const noexcept { return menuBarModel.get(); }
-    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
-
     //==============================================================================
     void buttonClicked (juce::Button* button) override;
     void buttonStateChanged (juce::Button*) override {}
@@ -189,10 +143,6 @@ public:
     void applyScale (bool apply) override;
 
 protected:
-    /** Takes over the menu bar's model: builds its menus, lets it watch the command target's
-        command manager and shows a menu bar for it at the model's rectangle. */
-    void setMenuBarModel (std::unique_ptr<Ded3MenuBarModel> model);
-
     /** Empty hook at the end of updateDeviceInfo(). */
     virtual void deviceInfoUpdated() {}
 
@@ -231,15 +181,12 @@ private:
 
     void handleDeviceEvent (int code);
     bool handleWidgetChange (juce::ChangeBroadcaster* source);
-    void handleTextCommitted (ZibFxReadout& entry);
     void invoke (int commandId);
     void stepScene (int step);
     void tapTempo();
     void applyNameMask (bool masked);
-    void showRecentPresetsMenu();
     void toggleAmpInfoPopup();
     void showConnectionImages();
-    void setEntryText (ZibFxReadout* entry, const juce::String& text);
     bool isCommPaused() const;
 
     bool connected = false, deviceIdentified = false, controlsEnabled = true, secondAmp = false;
@@ -268,9 +215,13 @@ private:
     juce::ChangeBroadcaster* commStateSource = nullptr;
     std::function<bool()> readCommStateFlag;
 
-    // The bar goes before its model.
-    std::unique_ptr<Ded3MenuBarModel> menuBarModel;
-    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    std::unique_ptr<ControlUnitDisplay> display;
+    std::unique_ptr<ControlUnitEntries> entries;
+    std::unique_ptr<ControlUnitMenus> menus;
+
+    friend class ControlUnitDisplay;
+    friend class ControlUnitEntries;
+    friend class ControlUnitMenus;
 
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
 };

@@ -1,16 +1,17 @@
-#include "ControlUnitContent.h"
+#include "ControlUnitDisplay.h"
 
-#include "device/Ded3DeviceManager.h"
-#include "effects/EffectInstanceRecord.h"
-#include "effects/EffectManager.h"
+#include "ControlBarHost.h"
+#include "ControlUnitContent.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
 
-// What the control bar shows of the device: the preset and scene, the amps, the CPU load and the
-// tempo, and the replies of its requests.
+// What the control bar shows of the device: the preset and scene, the amps, the CPU load, the
+// tempo and the tool panel in front.
 
 namespace
 {
+constexpr int performanceBlock = 201;
+
 juce::String ampSummary (int cell, int channel, const juce::String& name)
 {
     if (cell < 0)
@@ -18,23 +19,40 @@ juce::String ampSummary (int cell, int channel, const juce::String& name)
 
     return juce::String::formatted ("(%c) ", (char) ('A' + channel)) + name;
 }
+
+juce::String textOf (const QELLabelComponent* label)
+{
+    return label != nullptr ? label->getText() : juce::String();
+}
+
+juce::String textOf (const ZibFxReadout* entry)
+{
+    return entry != nullptr ? entry->getValueText() : juce::String();
+}
 } // namespace
 
-void ControlUnitContent::setEntryText (ZibFxReadout* entry, const juce::String& text)
+ControlUnitDisplay::ControlUnitDisplay (ControlUnitContent& barToShow) : bar (barToShow)
+{
+}
+
+void ControlUnitDisplay::setEntryText (ZibFxReadout* entry, const juce::String& text)
 {
     if (entry != nullptr)
         entry->setValueText (text);
 }
 
-void ControlUnitContent::updatePresetNumberText()
+void ControlUnitDisplay::updatePresetNumberText()
 {
-    const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
-    setEntryText (widgets.editPresetNumber.get(),
+    const auto& status = bar.status;
+    const auto offset = bar.settings != nullptr ? (int) bar.settings->getPresetNumberOffset() : 0;
+    setEntryText (bar.widgets.editPresetNumber.get(),
                   status.valid ? juce::String::formatted ("%03d", status.preset.getPresetNumber() + offset) : juce::String());
 }
 
-void ControlUnitContent::updatePresetDisplay()
+void ControlUnitDisplay::updatePresetDisplay()
 {
+    const auto& status = bar.status;
+    auto& widgets = bar.widgets;
     const auto valid = status.valid;
     const auto scene = valid ? status.preset.getScene() : -1;
     const auto edited = valid && status.preset.isEdited();
@@ -51,33 +69,35 @@ void ControlUnitContent::updatePresetDisplay()
         widgets.ledSave->setEnabled (edited);
 }
 
-void ControlUnitContent::updateSceneButtons()
+void ControlUnitDisplay::updateSceneButtons()
 {
-    const auto scene = status.valid ? status.preset.getScene() : -1;
+    const auto scene = bar.status.valid ? bar.status.preset.getScene() : -1;
 
     for (int i = 0; i < ControlUnitWidgets::numScenes; ++i)
-        if (auto* button = widgets.btnScene[(size_t) i].get())
+        if (auto* button = bar.widgets.btnScene[(size_t) i].get())
             button->setToggleState (i == scene, juce::dontSendNotification);
 }
 
-void ControlUnitContent::updateAmpInfoLabels()
+void ControlUnitDisplay::updateAmpInfoLabels()
 {
-    if (auto* label = widgets.labelInfoAmp1.get())
+    const auto& status = bar.status;
+
+    if (auto* label = bar.widgets.labelInfoAmp1.get())
         label->setText ("Amp 1: " + ampSummary (status.amp1Cell, status.amp1Channel, status.amp1Name),
                         juce::dontSendNotification);
 
-    if (auto* label = widgets.labelInfoAmp2.get())
-        label->setText (secondAmp ? "Amp 2: " + ampSummary (status.amp2Cell, status.amp2Channel, status.amp2Name)
-                                  : juce::String(),
+    if (auto* label = bar.widgets.labelInfoAmp2.get())
+        label->setText (bar.secondAmp ? "Amp 2: " + ampSummary (status.amp2Cell, status.amp2Channel, status.amp2Name)
+                                      : juce::String(),
                         juce::dontSendNotification);
 }
 
-void ControlUnitContent::updateCpuDisplay (float loadPercent)
+void ControlUnitDisplay::updateCpuDisplay (float loadPercent)
 {
-    const auto overload = isCpuOverload (loadPercent);
-    const auto warning = ! overload && isCpuWarning (loadPercent / 100.0f);
+    const auto overload = bar.isCpuOverload (loadPercent);
+    const auto warning = ! overload && bar.isCpuWarning (loadPercent / 100.0f);
     const auto normal = ! overload && ! warning;
-    auto& w = widgets;
+    auto& w = bar.widgets;
 
     if (w.labelCpu != nullptr)
         w.labelCpu->setText (overload ? juce::String ("CPU 100%") : juce::String::formatted ("CPU %.1f%%", (double) loadPercent),
@@ -99,13 +119,13 @@ void ControlUnitContent::updateCpuDisplay (float loadPercent)
         w.labelCpuOverload->setVisible (overload);
 }
 
-void ControlUnitContent::updateTempoLed()
+void ControlUnitDisplay::updateTempoLed()
 {
     const auto now = MillisecondClock::getMilliseconds();
-    const auto elapsed = std::abs ((juce::int64) (juce::int32) (now - lastBeatTime));
-    auto* led = widgets.ledTempo.get();
+    const auto elapsed = std::abs ((juce::int64) (juce::int32) (now - bar.lastBeatTime));
+    auto* led = bar.widgets.ledTempo.get();
 
-    if (beatPeriodMs == 0)
+    if (bar.beatPeriodMs == 0)
     {
         if (led != nullptr)
             led->setEnabled (true);
@@ -113,78 +133,67 @@ void ControlUnitContent::updateTempoLed()
         return;
     }
 
-    if (elapsed >= beatPeriodMs)
+    if (elapsed >= bar.beatPeriodMs)
     {
-        lastBeatTime = now;
+        bar.lastBeatTime = now;
 
         if (led != nullptr)
             led->setEnabled (true);
     }
-    else if (elapsed >= beatFlashMs && led != nullptr)
+    else if (elapsed >= ControlUnitContent::beatFlashMs && led != nullptr)
     {
         led->setEnabled (false);
     }
 }
 
-//==============================================================================
-void ControlUnitContent::onParamValueText (const ParamInfo& info)
+void ControlUnitDisplay::updateToolButtons()
 {
-    const auto block = (int) info.effectId, parameter = (int) info.parameterId;
+    using Panel = ControlBarHost::ToolPanel;
+    auto& w = bar.widgets;
+    auto* host = bar.host;
+    const auto shown = [host] (Panel panel) { return host != nullptr && host->isToolPanelShown (panel); };
+    const auto editorBlock = host != nullptr ? host->getEditorBlockId() : 0;
 
-    if ((block == amp1Block || block == amp2Block) && parameter == ampTypeParameter)
-    {
-        auto& item = block == amp1Block ? tracked.amp1Name : tracked.amp2Name;
-        item.takeValue (info.intValue);
-        (block == amp1Block ? status.amp1Name : status.amp2Name) = info.text;
-        return;
-    }
+    QELPaintedButton* lit = nullptr;
 
-    if (block == controlBlock && parameter == tempoParameter)
-    {
-        tracked.tempo.takeValue (info.intValue);
-        setEntryText (widgets.editTempo.get(), info.text.toUpperCase());
+    if (shown (Panel::quickBuild))
+        lit = w.btnQuickBuild.get();
+    else if (shown (Panel::performance))
+        lit = w.btnPerform.get();
+    else if (shown (Panel::footControl))
+        lit = w.btnFootControl.get();
+    else if (shown (Panel::perPresetSwitch))
+        lit = w.btnPerPresetKw.get();
+    else if (shown (Panel::sceneManager))
+        lit = w.btnSceneManager.get();
+    else if (shown (Panel::setLists))
+        lit = w.btnSetlists.get();
+    else if (editorBlock == ControlUnitContent::controlBlock)
+        lit = w.btnControllers.get();
+    else if (editorBlock == ControlUnitContent::globalBlock)
+        lit = w.btnSetup.get();
+    else if (editorBlock == performanceBlock)
+        lit = w.btnPerform.get();
 
-        if (info.intValue != tempo)
-        {
-            tempo = info.intValue;
+    for (auto* button : { w.btnQuickBuild.get(), w.btnPerform.get(), w.btnFootControl.get(), w.btnPerPresetKw.get(),
+                          w.btnSceneManager.get(), w.btnSetlists.get(), w.btnControllers.get(), w.btnSetup.get() })
+        if (button != nullptr)
+            button->setToggleState (button == lit, juce::dontSendNotification);
 
-            if (tempo != 0)
-                beatPeriodMs = 60000 / tempo;
-        }
-
-        return;
-    }
-
-    auto* effects = getServices().effects;
-
-    if (effects == nullptr)
-        return;
-
-    int channel = 0;
-
-    if (devices == nullptr || ! devices->getRecords().getBlockChannel (block, channel))
-        channel = 0;
-
-    effects->storeParamInfo (channel, info);
+    if (w.btnBlockInfo != nullptr)
+        w.btnBlockInfo->setToggleState (host != nullptr && host->isGridShowingBlockInfo(), juce::dontSendNotification);
 }
 
-void ControlUnitContent::onParamIntegerValue (const ParamInfo& info)
+//==============================================================================
+juce::String ControlUnitDisplay::getConnectionText() const { return textOf (bar.widgets.labelConnectedStatus.get()); }
+juce::String ControlUnitDisplay::getDeviceText() const { return textOf (bar.widgets.labelConnectedDevice.get()); }
+juce::String ControlUnitDisplay::getPresetNumberText() const { return textOf (bar.widgets.editPresetNumber.get()); }
+juce::String ControlUnitDisplay::getPresetNameText() const { return textOf (bar.widgets.editPresetName.get()); }
+juce::String ControlUnitDisplay::getSceneText() const { return textOf (bar.widgets.editSceneNumber.get()); }
+juce::String ControlUnitDisplay::getSceneNameText() const { return textOf (bar.widgets.editSceneName.get()); }
+juce::String ControlUnitDisplay::getTempoText() const { return textOf (bar.widgets.editTempo.get()); }
+
+bool ControlUnitDisplay::isEditedShown() const
 {
-    if (info.effectId != globalBlock)
-        return;
-
-    if (info.parameterId == displayOffsetParameter)
-    {
-        tracked.displayOffset.takeValue (info.intValue);
-
-        if (settings != nullptr)
-            settings->setPresetNumberOffset ((juce::uint16) (info.intValue & 0xFFFF));
-    }
-    else if (info.parameterId == bankSizeParameter)
-    {
-        tracked.bankSize.takeValue (info.intValue);
-
-        if (settings != nullptr)
-            settings->setPresetsPerBank ((juce::uint16) (info.intValue & 0xFFFF));
-    }
+    return bar.widgets.labelEdited != nullptr && bar.widgets.labelEdited->isVisible();
 }

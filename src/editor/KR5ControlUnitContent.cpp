@@ -1,6 +1,9 @@
 #include "ControlUnitContent.h"
 
 #include "ControlBarHost.h"
+#include "ControlUnitDisplay.h"
+#include "ControlUnitEntries.h"
+#include "ControlUnitMenus.h"
 #include "commands/KR5MenuBarModel.h"
 #include "device/Ded3DeviceManager.h"
 #include "platform/gui/PromptService.h"
@@ -27,7 +30,7 @@ constexpr int functionPosition = 5, kindLowPosition = 6, kindHighPosition = 7, s
 
 KR5ControlUnitContent::KR5ControlUnitContent (ControlBarHost* hostToUse) : ControlUnitContent (hostToUse)
 {
-    setMenuBarModel (std::make_unique<KR5MenuBarModel>());
+    getMenus().setMenuBarModel (std::make_unique<KR5MenuBarModel>());
 
     for (auto object : { amp1Block, amp2Block, controlBlock, globalBlock })
         getWatchedObjects().addObject ((juce::uint16) object);
@@ -36,7 +39,7 @@ KR5ControlUnitContent::KR5ControlUnitContent (ControlBarHost* hostToUse) : Contr
 KR5ControlUnitContent::KR5ControlUnitContent (ControlBarHost* hostToUse, const Services& deviceServices)
     : ControlUnitContent (hostToUse, deviceServices)
 {
-    setMenuBarModel (std::make_unique<KR5MenuBarModel>());
+    getMenus().setMenuBarModel (std::make_unique<KR5MenuBarModel>());
 
     for (auto object : { amp1Block, amp2Block, controlBlock, globalBlock })
         getWatchedObjects().addObject ((juce::uint16) object);
@@ -44,7 +47,7 @@ KR5ControlUnitContent::KR5ControlUnitContent (ControlBarHost* hostToUse, const S
 
 KR5ControlUnitContent::~KR5ControlUnitContent()
 {
-    if (auto* bar = getMenuBar())
+    if (auto* bar = getMenus().getMenuBar())
         bar->setModel (nullptr);
 }
 
@@ -54,13 +57,14 @@ void KR5ControlUnitContent::refresh()
     const auto now = MillisecondClock::getMilliseconds();
 
     takeStatus();
-    updatePresetDisplay();
-    updateSceneButtons();
-    updateToolButtons();
-    updateCpuDisplay (cpuLoad);
-    updateTempoLed();
-    updateAmpInfoLabels();
-    updateEditLock();
+    auto& shown = getDisplay();
+    shown.updatePresetDisplay();
+    shown.updateSceneButtons();
+    shown.updateToolButtons();
+    shown.updateCpuDisplay (cpuLoad);
+    shown.updateTempoLed();
+    shown.updateAmpInfoLabels();
+    getTextEntries().updateEditLock();
 
     const auto interval = settings != nullptr ? settings->getPanelPollInterval() : 0u;
     const auto panelInFront = host != nullptr && host->isPollingPanelInFront();

@@ -5,6 +5,7 @@
 #include "commands/KR5MenuBarModel.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitMenus.h"
 #include "editor/GridUnitContent.h"
 
 /** The test layout's Amp 1 in the chain row, and a Compressor that is not on the grid. */
@@ -83,7 +84,7 @@ struct CommandTargetTest : public SimulatedWindowTest
 
     KR5MenuBarModel& menuBar() const
     {
-        return dynamic_cast<KR5MenuBarModel&> (*content->getControlBar()->getMenuBarModel());
+        return dynamic_cast<KR5MenuBarModel&> (*content->getControlBar()->getMenus().getMenuBarModel());
     }
 
     bool dispatchEvent (int code)

@@ -1,6 +1,7 @@
 #include "CommandTargetTest.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
@@ -8,6 +9,8 @@
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitMenus.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
@@ -142,7 +145,7 @@ TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
     ASSERT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getBlockBypassed (amp1); }) == 1; }));
     ASSERT_TRUE (tickUntil ([this] { return target->isReady() && devices->getRunningOperations().isEmpty(); }));
 
-    content->getManageDialog()->setVisible (true);
+    content->getPanels().getManageDialog()->setVisible (true);
     ASSERT_TRUE (press (ctrlB)) << "with the manager shown the library save is gated off";
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "Show / Hide");
@@ -484,7 +487,7 @@ TEST_F (CommandTargetTest, UnbuiltCommandsSayComingSoonAndBuiltOnesAct)
 //==============================================================================
 TEST_F (CommandTargetTest, TheMenuBarShowsFiveMenusAtTheSkinsRectangle)
 {
-    auto* bar = content->getControlBar()->getMenuBar();
+    auto* bar = content->getControlBar()->getMenus().getMenuBar();
     ASSERT_NE (bar, nullptr);
     EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (0, 0, 1280, 24));
     EXPECT_TRUE (bar->isVisible());
@@ -549,7 +552,7 @@ TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
     prompts.queueAnswer (0);
     menuBar().menuItemSelected (items[0].id, 0);
     ASSERT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }) == 3; }, 3000));
-    ASSERT_TRUE (tickUntil ([this] { return content->getControlBar()->getPresetNumberText().contains ("3"); }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { return content->getControlBar()->getDisplay().getPresetNumberText().contains ("3"); }, 3000));
 
     // Plain items of other menus, or unknown menus, do nothing.
     prompts.shown.clear();

@@ -1,7 +1,9 @@
 #include "AppTestFixture.h"
 #include "WindowTick.h"
 #include "app/MainAppWindow.h"
+#include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "app/PausedCommContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
@@ -9,6 +11,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
@@ -192,19 +195,19 @@ TEST_F (ConnectionTest, TheControlBarShowsTheDeviceUnidentifiedUntilARetryIdenti
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }, 3000));
     EXPECT_TRUE (window->getLinkSupervisor().isConnected());
-    EXPECT_EQ (bar->getConnectionText(), "Connected: identifying the device...");
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Connected: identifying the device...");
 
     device->clearFaults();
-    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }, 300));
-    EXPECT_EQ (bar->getConnectionText(), "Connected!");
-    EXPECT_TRUE (bar->getDeviceText().contains ("FW: ")) << bar->getDeviceText();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDisplay().getPresetNumberText().isNotEmpty(); }, 300));
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Connected!");
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().contains ("FW: ")) << bar->getDisplay().getDeviceText();
     EXPECT_EQ (prompts.shown.size(), 1u);
 }
 
 TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
 {
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (initializationStarted()); }));
-    auto* exchange = window->getContent()->getExchangeWindow();
+    auto* exchange = window->getContent()->getPanels().getExchangeWindow();
     exchange->setVisible (true);
     tickUntil ([] { return false; }, 2);
     EXPECT_TRUE (exchange->isOpenForDevice());
@@ -232,24 +235,24 @@ TEST_F (ConnectionTest, TheControlBarAndEditorFollowTheLinkAndThePreset)
 {
     auto* bar = window->getContent()->getControlBar();
     auto* editor = window->getContent()->getEditorPanel();
-    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Disconnected!");
     ASSERT_TRUE (settle());
 
-    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText().isNotEmpty(); }));
-    EXPECT_EQ (bar->getConnectionText(), "Connected!");
-    EXPECT_TRUE (bar->getDeviceText().contains ("FW: ")) << bar->getDeviceText();
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDisplay().getPresetNumberText().isNotEmpty(); }));
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Connected!");
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().contains ("FW: ")) << bar->getDisplay().getDeviceText();
     EXPECT_TRUE (editor->isConnected());
 
     ASSERT_TRUE (device->frontPanelChangePreset (12));
-    ASSERT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "012"; }));
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDisplay().getPresetNumberText() == "012"; }));
     ASSERT_TRUE (device->frontPanelChangeScene (2));
-    ASSERT_TRUE (tickUntil ([bar] { return bar->getSceneText().startsWith ("S03"); }));
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDisplay().getSceneText().startsWith ("S03"); }));
 
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
-    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
-    EXPECT_TRUE (bar->getPresetNumberText().isEmpty());
-    EXPECT_TRUE (bar->getDeviceText().isEmpty());
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Disconnected!");
+    EXPECT_TRUE (bar->getDisplay().getPresetNumberText().isEmpty());
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().isEmpty());
     EXPECT_FALSE (editor->isConnected());
     EXPECT_EQ (editor->getCurrentBlock(), 0);
 }
@@ -459,7 +462,7 @@ TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
     ASSERT_TRUE (settle());
 
     auto* grid = window->getContent()->getGridPanel();
-    auto* palette = window->getContent()->getQuickBuildPanel();
+    auto* palette = window->getContent()->getPanels().getQuickBuildPanel();
     ASSERT_TRUE (tickUntil ([grid] { return grid->hasStatusCopy(); }));
     palette->populateBlocks();
 
@@ -494,7 +497,7 @@ TEST_F (ConnectionTest, ThePauseCommandPausesAndAClickOnTheOverlayResumes)
     ASSERT_TRUE (commands.invokeDirectly (Ded3CommandTarget::pauseCommunications, false));
     ASSERT_TRUE (tickUntil ([this] { return app->getMidiProcessing()->isCommPaused(); }));
 
-    auto* overlay = window->getContent()->getPausedOverlay();
+    auto* overlay = window->getContent()->getPanels().getPausedOverlay();
     ASSERT_TRUE (overlay->isVisible());
     EXPECT_TRUE (app->getLookAndFeel().getPauseButton()->getToggleState());
     EXPECT_TRUE (window->getLinkSupervisor().getCommStateFlag());
@@ -597,7 +600,7 @@ TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
 
         void timerCallback() override
         {
-            auto* utility = content.getFirmwareUtility();
+            auto* utility = content.getUtilityRunner().getFirmwareUtility();
 
             if (utility == nullptr)
                 return;
@@ -612,20 +615,20 @@ TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
 
             // A utility that outlives the drop by far is ended here, so that the test ends.
             if (++ticksAfterUnplug > 500)
-                content.endFirmwareUtility();
+                content.getUtilityRunner().endFirmwareUtility();
 
             test.clock.advance (MainAppWindow::tickMilliseconds);
             test.window->tick();
         }
     } unplugger { *this, *content };
 
-    content->openFirmwareUtility ({});
+    content->getUtilityRunner().openFirmwareUtility ({});
 
-    for (int i = 0; i < 2000 && ! (unplugger.unplugged && ! content->isFirmwareUtilityRunning()); ++i)
+    for (int i = 0; i < 2000 && ! (unplugger.unplugged && ! content->getUtilityRunner().isFirmwareUtilityRunning()); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     ASSERT_TRUE (unplugger.unplugged) << "the utility ran";
-    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+    EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
     EXPECT_LE (unplugger.ticksAfterUnplug, 500) << "the drop ended it";
     EXPECT_EQ (unplugger.inputName, "KR5 In (simulated)");
     EXPECT_EQ (unplugger.outputName, "KR5 Out (simulated)");
@@ -639,8 +642,8 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (devices->getOperations().initialization.getEndEvent()); }));
     EXPECT_TRUE (preferences->arePortsUsable());
 
-    auto* import = content->getBundleImportDlg();
-    auto* linksDialog = content->getKwLayoutLinksDlg();
+    auto* import = content->getPanels().getBundleImportDlg();
+    auto* linksDialog = content->getPanels().getKwLayoutLinksDlg();
     import->setVisible (true);
     linksDialog->setVisible (true);
     ASSERT_TRUE (tickUntil ([import] { return import->getSelectionLabel().getText() == "LOCATIONS SELECTED: 0"; }));
@@ -720,19 +723,19 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
                                        { return p.describeValue (block, ampType, p.getValue (block, 0, ampType)); });
     };
 
-    ASSERT_TRUE (tickUntil ([&] { return bar->getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText() == "Amp 2: (A) " + typeName (amp2)
-                                         && bar->getTempoText() == "132 BPM" && widgets.labelCpu->getText() == "CPU 42.5%"; }))
-        << bar->getPresetNumberText() << " / " << widgets.labelInfoAmp2->getText() << " / " << bar->getTempoText() << " / "
+    ASSERT_TRUE (tickUntil ([&] { return bar->getDisplay().getPresetNumberText() == "003" && widgets.labelInfoAmp2->getText() == "Amp 2: (A) " + typeName (amp2)
+                                         && bar->getDisplay().getTempoText() == "132 BPM" && widgets.labelCpu->getText() == "CPU 42.5%"; }))
+        << bar->getDisplay().getPresetNumberText() << " / " << widgets.labelInfoAmp2->getText() << " / " << bar->getDisplay().getTempoText() << " / "
         << widgets.labelCpu->getText();
-    EXPECT_EQ (bar->getConnectionText(), "Connected!");
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Connected!");
     EXPECT_TRUE (widgets.connectedImage->isVisible());
-    EXPECT_TRUE (bar->getDeviceText().startsWith ("KR5: ")) << bar->getDeviceText();
-    EXPECT_TRUE (bar->getDeviceText().contains (" FW: 12.")) << bar->getDeviceText();
-    EXPECT_EQ (bar->getPresetNameText(), "Preset 3");
-    EXPECT_EQ (bar->getSceneText(), "S01");
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().startsWith ("KR5: ")) << bar->getDisplay().getDeviceText();
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().contains (" FW: 12.")) << bar->getDisplay().getDeviceText();
+    EXPECT_EQ (bar->getDisplay().getPresetNameText(), "Preset 3");
+    EXPECT_EQ (bar->getDisplay().getSceneText(), "S01");
     EXPECT_EQ (widgets.labelInfoAmp1->getText(), "Amp 1: (A) " + typeName (amp1));
     EXPECT_EQ (widgets.labelInfoAmp2->getText(), "Amp 2: (A) " + typeName (amp2));
-    EXPECT_EQ (bar->getTempoText(), "132 BPM");
+    EXPECT_EQ (bar->getDisplay().getTempoText(), "132 BPM");
     EXPECT_EQ (bar->getTempo(), 132);
 
     // A load of 90 % shows the warning with the answer to the next CPU request (or to the one
@@ -758,7 +761,7 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
 
     device->frontPanelSetDisplayOffset (1);
     ASSERT_TRUE (device->frontPanelChangePreset (0));
-    EXPECT_TRUE (tickUntil ([bar] { return bar->getPresetNumberText() == "001"; })) << bar->getPresetNumberText();
+    EXPECT_TRUE (tickUntil ([bar] { return bar->getDisplay().getPresetNumberText() == "001"; })) << bar->getDisplay().getPresetNumberText();
     EXPECT_EQ (widgets.labelInfoAmp2->getText(), "Amp 2: Not Used") << "preset 0 runs no second amp";
 
     ASSERT_TRUE (device->frontPanelChangeScene (5));
@@ -767,10 +770,10 @@ TEST_F (ConnectionTest, TheControlBarShowsTheSimulatedKR5sPresetAmpsTempoAndCpuL
 
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
-    EXPECT_EQ (bar->getConnectionText(), "Disconnected!");
+    EXPECT_EQ (bar->getDisplay().getConnectionText(), "Disconnected!");
     EXPECT_TRUE (widgets.disconnectedImage->isVisible());
-    EXPECT_TRUE (bar->getPresetNumberText().isEmpty());
-    EXPECT_TRUE (bar->getDeviceText().isEmpty());
+    EXPECT_TRUE (bar->getDisplay().getPresetNumberText().isEmpty());
+    EXPECT_TRUE (bar->getDisplay().getDeviceText().isEmpty());
     EXPECT_EQ (widgets.labelCpu->getText(), "CPU 0.0%");
     EXPECT_EQ (widgets.labelInfoAmp1->getText(), "Amp 1: Not Used");
 }

@@ -1,6 +1,8 @@
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitEntries.h"
 #include "simulator/SimulatedParameters.h"
 
 namespace
@@ -16,7 +18,7 @@ struct ControlBarWindowTest : public SimulatedWindowTest
     bool connectAndShowThePreset()
     {
         return settleAfterConnecting()
-               && tickUntil ([this] { return bar().areControlsEnabled() && bar().getPresetNumberText().isNotEmpty(); });
+               && tickUntil ([this] { return bar().areControlsEnabled() && bar().getDisplay().getPresetNumberText().isNotEmpty(); });
     }
 };
 } // namespace
@@ -33,7 +35,7 @@ TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
 
     // A click opens the preset name's editor; the typed name goes to the device with Enter.
     pressOn (*widgets().editPresetName);
-    ASSERT_TRUE (bar().isEditingPresetName());
+    ASSERT_TRUE (bar().getTextEntries().isEditingPresetName());
 
     pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
 
@@ -41,19 +43,19 @@ TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
         pressKey (juce::KeyPress ((int) character, {}, character));
 
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_FALSE (bar().isEditingPresetName());
+    EXPECT_FALSE (bar().getTextEntries().isEditingPresetName());
     EXPECT_TRUE (tickUntil ([this]
                             {
                                 return device->readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().getName(); })
                                            .trimEnd()
                                        == "Stage Lead";
                             }));
-    EXPECT_TRUE (tickUntil ([this] { return bar().getPresetNameText().trimEnd() == "Stage Lead"; })) << bar().getPresetNameText();
+    EXPECT_TRUE (tickUntil ([this] { return bar().getDisplay().getPresetNameText().trimEnd() == "Stage Lead"; })) << bar().getDisplay().getPresetNameText();
 
     // Two taps 500 ms apart set 120 beats per minute.
     pressOn (*widgets().btnTap);
     clock.advance (500);
     pressOn (*widgets().btnTap);
     EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }) == 120.0f; }));
-    EXPECT_TRUE (tickUntil ([this] { return bar().getTempoText() == "120 BPM"; }));
+    EXPECT_TRUE (tickUntil ([this] { return bar().getDisplay().getTempoText() == "120 BPM"; }));
 }

@@ -2,9 +2,11 @@
 #include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -56,7 +58,7 @@ struct DeviceSearchAppTest : public AppTest
         ASSERT_TRUE (app->startUp (*archive));
         window = app->getMainWindow();
         settings = app->getConfiguration();
-        dialog = window->getContent()->getDeviceSearchDialog();
+        dialog = window->getContent()->getPanels().getDeviceSearchDialog();
     }
 
     void TearDown() override
@@ -145,8 +147,8 @@ TEST_F (DeviceSearchAppTest, ConnectingWritesThePairAndTheEditorConnectsToThatDe
     EXPECT_TRUE (settings->getDeviceChanged());
 
     auto* bar = window->getContent()->getControlBar();
-    ASSERT_TRUE (tickUntil ([bar] { return bar->getDeviceText().contains ("FW: 12.05"); })) << bar->getDeviceText();
-    EXPECT_EQ (bar->getDeviceText(), "Stage Rig: KR5 FW: 12.05");
+    ASSERT_TRUE (tickUntil ([bar] { return bar->getDisplay().getDeviceText().contains ("FW: 12.05"); })) << bar->getDisplay().getDeviceText();
+    EXPECT_EQ (bar->getDisplay().getDeviceText(), "Stage Rig: KR5 FW: 12.05");
     EXPECT_FALSE (settings->getUseChosenPortIndexes()) << "the indexes are used once";
 
     juce::String inputName;

@@ -1,6 +1,8 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
+#include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "app/PausedCommContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
@@ -62,14 +64,14 @@ struct MainContentTest : public AppTest
     std::vector<juce::Component*> childPanels() const
     {
         return { content->getBubbleMessage(), content->getControlBar(), content->getEditorPanel(),
-                 content->getGridPanel(), content->getQuickBuildPanel(), content->getSceneManagerPanel(),
-                 content->getKwSwitchEditor(), content->getPPSwitchEditor(), content->getPerformCtrlsPanel(),
-                 content->getAmpInfoPopup(), content->getPreferencesDialog(), content->getTunerPanel(),
-                 content->getManageDialog(), content->getBrowserChooser(), content->getPausedOverlay(),
-                 content->getSequencerDialog(), content->getBlockLibrarySaveDlg(), content->getDeviceSearchDialog(),
-                 content->getKwDevicesDlg(), content->getKwConfigDlg(), content->getKwCsMidiDlg(),
-                 content->getKwLayoutLinksDlg(), content->getBundleExportDlg(), content->getBundleImportDlg(),
-                 content->getSongSetListDlg(), content->getModifierDialog(), content->getPickerWindow(),
+                 content->getGridPanel(), content->getPanels().getQuickBuildPanel(), content->getPanels().getSceneManagerPanel(),
+                 content->getPanels().getKwSwitchEditor(), content->getPanels().getPPSwitchEditor(), content->getPanels().getPerformCtrlsPanel(),
+                 content->getAmpInfoPopup(), content->getPreferencesDialog(), content->getPanels().getTunerPanel(),
+                 content->getPanels().getManageDialog(), content->getPanels().getBrowserChooser(), content->getPanels().getPausedOverlay(),
+                 content->getSequencerDialog(), content->getPanels().getBlockLibrarySaveDlg(), content->getPanels().getDeviceSearchDialog(),
+                 content->getPanels().getKwDevicesDlg(), content->getPanels().getKwConfigDlg(), content->getPanels().getKwCsMidiDlg(),
+                 content->getPanels().getKwLayoutLinksDlg(), content->getPanels().getBundleExportDlg(), content->getPanels().getBundleImportDlg(),
+                 content->getPanels().getSongSetListDlg(), content->getPanels().getModifierDialog(), content->getPickerWindow(),
                  content->getProgressBar() };
     }
 
@@ -87,7 +89,7 @@ struct MainContentTest : public AppTest
     {
         for (auto* panel : childPanels())
             if (panel != content->getBubbleMessage() && panel != content->getProgressBar()
-                && panel != content->getPausedOverlay())
+                && panel != content->getPanels().getPausedOverlay())
                 panel->setVisible (true);
     }
 };
@@ -122,7 +124,7 @@ struct UtilityWatcher final : private juce::Timer
 
     void timerCallback() override
     {
-        auto* utility = content.getFirmwareUtility();
+        auto* utility = content.getUtilityRunner().getFirmwareUtility();
 
         if (utility == nullptr || utility == lastSeen)
             return;
@@ -134,7 +136,7 @@ struct UtilityWatcher final : private juce::Timer
             onRun (*utility);
 
         if (endsRuns)
-            content.endFirmwareUtility();
+            content.getUtilityRunner().endFirmwareUtility();
     }
 };
 
@@ -190,13 +192,13 @@ TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEvery
     }
 
     // The two tool windows are windows of their own.
-    ASSERT_NE (content->getExchangeWindow(), nullptr);
-    ASSERT_NE (content->getLevelingWindow(), nullptr);
-    EXPECT_EQ (content->getExchangeWindow()->getParentComponent(), nullptr);
-    EXPECT_EQ (content->getLevelingWindow()->getParentComponent(), nullptr);
-    EXPECT_FALSE (content->getLevelingWindow()->isVisible());
+    ASSERT_NE (content->getPanels().getExchangeWindow(), nullptr);
+    ASSERT_NE (content->getPanels().getLevelingWindow(), nullptr);
+    EXPECT_EQ (content->getPanels().getExchangeWindow()->getParentComponent(), nullptr);
+    EXPECT_EQ (content->getPanels().getLevelingWindow()->getParentComponent(), nullptr);
+    EXPECT_FALSE (content->getPanels().getLevelingWindow()->isVisible());
     EXPECT_EQ (content->getVisiblePanel(), nullptr);
-    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+    EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
 }
 
 TEST_F (MainContentTest, TwiceTheDefaultWidthScalesEveryPanelAndPlacesTheProgressBar)
@@ -210,9 +212,9 @@ TEST_F (MainContentTest, TwiceTheDefaultWidthScalesEveryPanelAndPlacesTheProgres
     EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (320, 1816, 1920, 40));
     EXPECT_TRUE (content->getProgressBar()->getTransform().isIdentity());
 
-    EXPECT_EQ (content->getKwSwitchEditor()->getBounds(), juce::Rectangle<int> (0, 147, 1280, 789))
+    EXPECT_EQ (content->getPanels().getKwSwitchEditor()->getBounds(), juce::Rectangle<int> (0, 147, 1280, 789))
         << "panels keep their design rectangles";
-    EXPECT_EQ (content->getSceneManagerPanel()->getBounds(), juce::Rectangle<int> (0, 522, 1280, 410));
+    EXPECT_EQ (content->getPanels().getSceneManagerPanel()->getBounds(), juce::Rectangle<int> (0, 522, 1280, 410));
 }
 
 TEST_F (MainContentTest, AtTheDefaultWidthTheProgressBarHasItsDesignRectangle)
@@ -229,41 +231,41 @@ TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAs
 {
     showEveryPanel();
     NoLibraryListener opener;
-    content->getBlockLibrarySaveDlg()->setListener (&opener);
+    content->getPanels().getBlockLibrarySaveDlg()->setListener (&opener);
 
     EXPECT_TRUE (content->closePanels (false, false));
 
     EXPECT_TRUE (content->getPreferencesDialog()->isVisible());
-    EXPECT_TRUE (content->getDeviceSearchDialog()->isVisible());
+    EXPECT_TRUE (content->getPanels().getDeviceSearchDialog()->isVisible());
     EXPECT_EQ (content->getVisiblePanel(), content->getPreferencesDialog());
 
     for (auto* panel : { static_cast<juce::Component*> (content->getPickerWindow()),
-                         static_cast<juce::Component*> (content->getTunerPanel()),
-                         static_cast<juce::Component*> (content->getModifierDialog()),
+                         static_cast<juce::Component*> (content->getPanels().getTunerPanel()),
+                         static_cast<juce::Component*> (content->getPanels().getModifierDialog()),
                          static_cast<juce::Component*> (content->getSequencerDialog()),
-                         static_cast<juce::Component*> (content->getBundleExportDlg()),
-                         static_cast<juce::Component*> (content->getBundleImportDlg()),
-                         static_cast<juce::Component*> (content->getSongSetListDlg()),
-                         static_cast<juce::Component*> (content->getManageDialog()),
-                         static_cast<juce::Component*> (content->getBrowserChooser()),
-                         static_cast<juce::Component*> (content->getBlockLibrarySaveDlg()),
-                         static_cast<juce::Component*> (content->getKwDevicesDlg()),
-                         static_cast<juce::Component*> (content->getKwConfigDlg()),
-                         static_cast<juce::Component*> (content->getKwCsMidiDlg()),
-                         static_cast<juce::Component*> (content->getKwLayoutLinksDlg()) })
+                         static_cast<juce::Component*> (content->getPanels().getBundleExportDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getBundleImportDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getSongSetListDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getManageDialog()),
+                         static_cast<juce::Component*> (content->getPanels().getBrowserChooser()),
+                         static_cast<juce::Component*> (content->getPanels().getBlockLibrarySaveDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getKwDevicesDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getKwConfigDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getKwCsMidiDlg()),
+                         static_cast<juce::Component*> (content->getPanels().getKwLayoutLinksDlg()) })
         EXPECT_FALSE (panel->isVisible()) << content->getIndexOfChildComponent (panel);
 
-    EXPECT_EQ (content->getBlockLibrarySaveDlg()->getListener(), nullptr);
-    EXPECT_EQ (content->getBrowserChooser()->getResult(), BrowserChooserDlg::cancelled);
-    EXPECT_EQ (content->getModifierDialog()->getUpdateReason(), ModifierDialog::closed);
+    EXPECT_EQ (content->getPanels().getBlockLibrarySaveDlg()->getListener(), nullptr);
+    EXPECT_EQ (content->getPanels().getBrowserChooser()->getResult(), BrowserChooserDlg::cancelled);
+    EXPECT_EQ (content->getPanels().getModifierDialog()->getUpdateReason(), ModifierDialog::closed);
 
     // The popups are left to hidePopups.
-    EXPECT_TRUE (content->getQuickBuildPanel()->isVisible());
+    EXPECT_TRUE (content->getPanels().getQuickBuildPanel()->isVisible());
 
     EXPECT_TRUE (content->closePanels (true, true));
     EXPECT_FALSE (content->getPreferencesDialog()->isVisible());
-    EXPECT_FALSE (content->getDeviceSearchDialog()->isVisible());
-    EXPECT_EQ (content->getDeviceSearchDialog()->getResult(), DeviceEnumerator::cancelled);
+    EXPECT_FALSE (content->getPanels().getDeviceSearchDialog()->isVisible());
+    EXPECT_EQ (content->getPanels().getDeviceSearchDialog()->getResult(), DeviceEnumerator::cancelled);
     EXPECT_EQ (content->getVisiblePanel(), nullptr);
 }
 
@@ -271,45 +273,45 @@ TEST_F (MainContentTest, TheVisiblePanelIsTheFirstOfTheSixteenInTheirOrder)
 {
     EXPECT_EQ (content->getVisiblePanel(), nullptr);
 
-    content->getSongSetListDlg()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getSongSetListDlg());
-    content->getDeviceSearchDialog()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getDeviceSearchDialog());
-    content->getKwConfigDlg()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getKwConfigDlg());
+    content->getPanels().getSongSetListDlg()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getSongSetListDlg());
+    content->getPanels().getDeviceSearchDialog()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getDeviceSearchDialog());
+    content->getPanels().getKwConfigDlg()->setVisible (true);
+    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getKwConfigDlg());
     content->getPickerWindow()->setVisible (true);
     EXPECT_EQ (content->getVisiblePanel(), content->getPickerWindow());
 
     content->closePanels (true, true);
-    content->getPerformCtrlsPanel()->setVisible (true);
-    content->getQuickBuildPanel()->setVisible (true);
+    content->getPanels().getPerformCtrlsPanel()->setVisible (true);
+    content->getPanels().getQuickBuildPanel()->setVisible (true);
     EXPECT_EQ (content->getVisiblePanel(), nullptr) << "the popups are not among them";
 }
 
 TEST_F (MainContentTest, HidingThePopupsLeavesThePerformancePanelUnlessAsked)
 {
-    EXPECT_FALSE (content->hidePopups (true)) << "none was visible";
+    EXPECT_FALSE (content->getPanels().hidePopups (true)) << "none was visible";
 
-    for (auto* popup : { static_cast<juce::Component*> (content->getQuickBuildPanel()),
-                         static_cast<juce::Component*> (content->getSceneManagerPanel()),
-                         static_cast<juce::Component*> (content->getKwSwitchEditor()),
-                         static_cast<juce::Component*> (content->getPPSwitchEditor()),
-                         static_cast<juce::Component*> (content->getPerformCtrlsPanel()) })
+    for (auto* popup : { static_cast<juce::Component*> (content->getPanels().getQuickBuildPanel()),
+                         static_cast<juce::Component*> (content->getPanels().getSceneManagerPanel()),
+                         static_cast<juce::Component*> (content->getPanels().getKwSwitchEditor()),
+                         static_cast<juce::Component*> (content->getPanels().getPPSwitchEditor()),
+                         static_cast<juce::Component*> (content->getPanels().getPerformCtrlsPanel()) })
     {
         popup->setWantsKeyboardFocus (true);
         popup->setVisible (true);
     }
 
-    EXPECT_TRUE (content->hidePopups (false));
-    EXPECT_FALSE (content->getQuickBuildPanel()->isVisible());
-    EXPECT_FALSE (content->getQuickBuildPanel()->getWantsKeyboardFocus());
-    EXPECT_FALSE (content->getSceneManagerPanel()->isVisible());
-    EXPECT_FALSE (content->getKwSwitchEditor()->isVisible());
-    EXPECT_FALSE (content->getPPSwitchEditor()->isVisible());
-    EXPECT_TRUE (content->getPerformCtrlsPanel()->isVisible());
+    EXPECT_TRUE (content->getPanels().hidePopups (false));
+    EXPECT_FALSE (content->getPanels().getQuickBuildPanel()->isVisible());
+    EXPECT_FALSE (content->getPanels().getQuickBuildPanel()->getWantsKeyboardFocus());
+    EXPECT_FALSE (content->getPanels().getSceneManagerPanel()->isVisible());
+    EXPECT_FALSE (content->getPanels().getKwSwitchEditor()->isVisible());
+    EXPECT_FALSE (content->getPanels().getPPSwitchEditor()->isVisible());
+    EXPECT_TRUE (content->getPanels().getPerformCtrlsPanel()->isVisible());
 
-    EXPECT_TRUE (content->hidePopups (true));
-    EXPECT_FALSE (content->getPerformCtrlsPanel()->isVisible());
+    EXPECT_TRUE (content->getPanels().hidePopups (true));
+    EXPECT_FALSE (content->getPanels().getPerformCtrlsPanel()->isVisible());
 }
 
 TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsTheFocus)
@@ -334,7 +336,7 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
     EXPECT_EQ (content->getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
 
     // A listed panel with the focus but without an undo history is passed over.
-    auto* tuner = content->getTunerPanel();
+    auto* tuner = content->getPanels().getTunerPanel();
     tuner->setVisible (true);
     tuner->setWantsKeyboardFocus (true);
     tuner->grabKeyboardFocus();
@@ -356,7 +358,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     auto* devices = app->getDeviceManager();
     const juce::Array<juce::ChangeListener*> expected {
         content->getEditorPanel(),  content->getControlBar(),  content->getGridPanel(),
-        content->getPreferencesDialog(), content->getManageDialog(), app->getCommandTarget(),
+        content->getPreferencesDialog(), content->getPanels().getManageDialog(), app->getCommandTarget(),
         &window->getDeviceEventListener()
     };
     EXPECT_EQ (content->getDeviceEventListeners(), expected);
@@ -406,15 +408,15 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
 TEST_F (MainContentTest, TheManagerFollowsItsScanDialogAndTheDevice)
 {
     auto* devices = app->getDeviceManager();
-    auto* manager = content->getManageDialog();
+    auto* manager = content->getPanels().getManageDialog();
     manager->setVisible (true);
 
     devices->getEvents().postEvent (DeviceEvent::refreshCabinetNamesStarted, 1, 1);
     devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (manager->areControlsEnabled());
 
-    content->getBrowserChooser()->setVisible (true);
-    content->getBrowserChooser()->finish (false);
+    content->getPanels().getBrowserChooser()->setVisible (true);
+    content->getPanels().getBrowserChooser()->finish (false);
     EXPECT_TRUE (dispatchUntil ([manager] { return manager->areControlsEnabled(); })) << "a finished scan";
 }
 
@@ -533,12 +535,12 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
                                 version = utility.getVersionText();
 
                                 // A request while it runs is dropped.
-                                content->openFirmwareUtility (third.getFullPathName());
+                                content->getUtilityRunner().openFirmwareUtility (third.getFullPathName());
                             });
 
-    content->openFirmwareUtility (first.getFullPathName());
-    content->openFirmwareUtility (second.getFullPathName());
-    ASSERT_TRUE (dispatchUntil ([&] { return watcher.runsSeen == 1 && ! content->isFirmwareUtilityRunning(); }));
+    content->getUtilityRunner().openFirmwareUtility (first.getFullPathName());
+    content->getUtilityRunner().openFirmwareUtility (second.getFullPathName());
+    ASSERT_TRUE (dispatchUntil ([&] { return watcher.runsSeen == 1 && ! content->getUtilityRunner().isFirmwareUtilityRunning(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     EXPECT_EQ (watcher.runsSeen, 1);
@@ -552,7 +554,7 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
     EXPECT_TRUE (portSelectionOff);
     EXPECT_EQ (model, "KR5");
     EXPECT_TRUE (version.contains ("3.0.24"));
-    EXPECT_FALSE (content->isFirmwareUtilityRunning());
+    EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
 }
 
 TEST_F (MainContentTest, AnArchiveWithoutEntriesOrAValidSkinSkipsTheUtilitySilently)
@@ -563,12 +565,12 @@ TEST_F (MainContentTest, AnArchiveWithoutEntriesOrAValidSkinSkipsTheUtilitySilen
 
     for (const auto* zip : { &emptyZip, &wrongEngineZip })
     {
-        content->setUtilityArchiveSource ([zip] { return std::make_unique<ResourceArchive> (zip->getData(), zip->getSize()); });
-        content->openFirmwareUtility ({});
+        content->getUtilityRunner().setUtilityArchiveSource ([zip] { return std::make_unique<ResourceArchive> (zip->getData(), zip->getSize()); });
+        content->getUtilityRunner().openFirmwareUtility ({});
         juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
 
         EXPECT_EQ (watcher.runsSeen, 0);
-        EXPECT_FALSE (content->isFirmwareUtilityRunning());
+        EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
     }
 
     EXPECT_TRUE (prompts.shown.empty());

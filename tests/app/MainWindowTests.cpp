@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
@@ -168,7 +169,7 @@ TEST_F (AppTest, WithoutItsSkinSectionTheBubbleIsBlackOnWhiteForTwoSeconds)
 
 TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
 {
-    auto* manager = window->getContent()->getManageDialog();
+    auto* manager = window->getContent()->getPanels().getManageDialog();
     manager->setVisible (true);
 
     EXPECT_FALSE (window->canQuit());
@@ -249,9 +250,9 @@ TEST_F (AppTest, TheWindowStartsInsideTheDisplayWhereverItWasStored)
 TEST_F (MainWindowTest, QuitHidesTheSwitchEditorEvenWhenRefusedAndClosesTheToolWindows)
 {
     auto* content = window->getContent();
-    auto* switchEditor = content->getKwSwitchEditor();
-    auto* leveling = content->getLevelingWindow();
-    auto* manager = content->getManageDialog();
+    auto* switchEditor = content->getPanels().getKwSwitchEditor();
+    auto* leveling = content->getPanels().getLevelingWindow();
+    auto* manager = content->getPanels().getManageDialog();
 
     switchEditor->setVisible (true);
     manager->setVisible (true);
@@ -260,13 +261,13 @@ TEST_F (MainWindowTest, QuitHidesTheSwitchEditorEvenWhenRefusedAndClosesTheToolW
 
     manager->setVisible (false);
     leveling->setVisible (true);
-    content->getTunerPanel()->setVisible (true);
-    content->getDeviceSearchDialog()->setVisible (true);
+    content->getPanels().getTunerPanel()->setVisible (true);
+    content->getPanels().getDeviceSearchDialog()->setVisible (true);
 
     EXPECT_TRUE (window->canQuit());
     EXPECT_FALSE (leveling->isVisible());
-    EXPECT_FALSE (content->getTunerPanel()->isVisible());
-    EXPECT_FALSE (content->getDeviceSearchDialog()->isVisible());
+    EXPECT_FALSE (content->getPanels().getTunerPanel()->isVisible());
+    EXPECT_FALSE (content->getPanels().getDeviceSearchDialog()->isVisible());
 }
 
 TEST_F (MainWindowTest, TheWindowQueuesDeferredJobsAndSwitchesTooltips)

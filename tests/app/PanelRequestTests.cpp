@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
@@ -84,14 +85,14 @@ PresetStatus editedStatus()
 TEST_F (PanelRequestTest, WhileTheLinkIsDownTheTickOnlyFinishesThePanelsRequestsInTheirOrder)
 {
     const juce::Array<Z3ComponentComm*> expected {
-        content->getControlBar(),      content->getEditorPanel(),       content->getTunerPanel(),
-        content->getModifierDialog(),  content->getSequencerDialog(),   content->getAmpInfoPopup(),
-        content->getKwSwitchEditor(),  content->getKwDevicesDlg(),      content->getKwConfigDlg(),
-        content->getKwCsMidiDlg(),     content->getKwLayoutLinksDlg(),  content->getPPSwitchEditor(),
-        content->getPerformCtrlsPanel(), content->getSceneManagerPanel(), content->getManageDialog(),
-        content->getSongSetListDlg()
+        content->getControlBar(),      content->getEditorPanel(),       content->getPanels().getTunerPanel(),
+        content->getPanels().getModifierDialog(),  content->getSequencerDialog(),   content->getAmpInfoPopup(),
+        content->getPanels().getKwSwitchEditor(),  content->getPanels().getKwDevicesDlg(),      content->getPanels().getKwConfigDlg(),
+        content->getPanels().getKwCsMidiDlg(),     content->getPanels().getKwLayoutLinksDlg(),  content->getPanels().getPPSwitchEditor(),
+        content->getPanels().getPerformCtrlsPanel(), content->getPanels().getSceneManagerPanel(), content->getPanels().getManageDialog(),
+        content->getPanels().getSongSetListDlg()
     };
-    const auto panels = content->getRequestPanels();
+    const auto panels = content->getPanels().getRequestPanels();
     ASSERT_EQ (panels, expected);
 
     ASSERT_TRUE (midi->openPortsByName ("KR5", "KR5", false));
@@ -109,7 +110,7 @@ TEST_F (PanelRequestTest, WhileTheLinkIsDownTheTickOnlyFinishesThePanelsRequests
 
     midi->closePorts();
     window->getLinkSupervisor().updatePollIntervals (false);
-    auto* footSwitchMidi = content->getKwCsMidiDlg();
+    auto* footSwitchMidi = content->getPanels().getKwCsMidiDlg();
     footSwitchMidi->setVisible (true); // polled on its interval while the link is up
     const auto logged = device.getRequestLog().size();
 
@@ -133,8 +134,8 @@ TEST_F (PanelRequestTest, HidingThePopupsCancelsTheSceneManagersAndThePerPresetS
     ASSERT_TRUE (midi->openPortsByName ("KR5", "KR5", false));
     device.dropRepliesToFunction (SysExFunction::tuner);
 
-    auto* scenes = content->getSceneManagerPanel();
-    auto* switches = content->getPPSwitchEditor();
+    auto* scenes = content->getPanels().getSceneManagerPanel();
+    auto* switches = content->getPanels().getPPSwitchEditor();
     auto* editor = content->getEditorPanel();
     scenes->setVisible (true);
     switches->setVisible (true);
@@ -149,7 +150,7 @@ TEST_F (PanelRequestTest, HidingThePopupsCancelsTheSceneManagersAndThePerPresetS
     auto* switchRequest = askSomething (*switches);
     auto* editorRequest = askSomething (*editor);
 
-    EXPECT_TRUE (content->hidePopups (false));
+    EXPECT_TRUE (content->getPanels().hidePopups (false));
     EXPECT_FALSE (scenes->isVisible());
     EXPECT_FALSE (switches->isVisible());
     EXPECT_FALSE (inFlight->isCancelRequested());
@@ -157,7 +158,7 @@ TEST_F (PanelRequestTest, HidingThePopupsCancelsTheSceneManagersAndThePerPresetS
     EXPECT_TRUE (switchRequest->isCancelRequested());
     EXPECT_FALSE (editorRequest->isCancelRequested()) << "the other panels keep theirs";
 
-    EXPECT_FALSE (content->hidePopups (false));
+    EXPECT_FALSE (content->getPanels().hidePopups (false));
 }
 
 TEST_F (PanelRequestTest, ChangingAnEditedPresetAsksThroughThePromptService)

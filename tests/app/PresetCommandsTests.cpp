@@ -1,8 +1,11 @@
+#include "app/MainContentPanels.h"
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
 #include "commands/menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitMenus.h"
 #include "manager/ZibManageDialog.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
@@ -64,7 +67,7 @@ struct PresetCommandsTest : public SimulatedWindowTest
     }
 
     PickerWindow& picker() { return *content->getPickerWindow(); }
-    ZibManageDialog& manager() { return *content->getManageDialog(); }
+    ZibManageDialog& manager() { return *content->getPanels().getManageDialog(); }
 
     int currentOnDevice() const { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }); }
     bool editedOnDevice() const { return readDevice ([] (const SimulatedParameters& p) { return p.isEdited(); }); }
@@ -167,7 +170,7 @@ struct PresetCommandsTest : public SimulatedWindowTest
 
     juce::String itemNumber (int index) { return picker().getItemCopies()[index]->numberText; }
 
-    KR5MenuBarModel& menuBar() { return *dynamic_cast<KR5MenuBarModel*> (content->getControlBar()->getMenuBarModel()); }
+    KR5MenuBarModel& menuBar() { return *dynamic_cast<KR5MenuBarModel*> (content->getControlBar()->getMenus().getMenuBarModel()); }
 };
 
 //==============================================================================
@@ -305,7 +308,7 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
         ASSERT_NE (readouts.back(), nullptr) << name;
     }
 
-    content->getTunerPanel()->setVisible (true);
+    content->getPanels().getTunerPanel()->setVisible (true);
     target->invokeCommand (Ids::renamePreset);
     EXPECT_FALSE (readouts[0]->isEditing()) << "the tuner is shown";
     content->closePanels (true, true);
@@ -586,8 +589,8 @@ TEST_F (PresetCommandsTest, KeysAndTheMenuReachTheCommandsAndTheBarFollows)
     goToPreset (40);
     pressKey (juce::KeyPress (juce::KeyPress::pageUpKey, juce::ModifierKeys::commandModifier, 0));
     EXPECT_TRUE (tickUntil ([this] { return currentOnDevice() == 41; }, 3000));
-    EXPECT_TRUE (tickUntil ([this] { return content->getControlBar()->getPresetNumberText().contains ("41"); }, 3000))
-        << content->getControlBar()->getPresetNumberText();
+    EXPECT_TRUE (tickUntil ([this] { return content->getControlBar()->getDisplay().getPresetNumberText().contains ("41"); }, 3000))
+        << content->getControlBar()->getDisplay().getPresetNumberText();
     ASSERT_TRUE (waitUntilIdle());
 
     // Preset > Revert Preset from the menu bar.
@@ -606,7 +609,7 @@ TEST_F (PresetCommandsTest, KeysAndTheMenuReachTheCommandsAndTheBarFollows)
     chosen.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     ASSERT_TRUE (app->getCommandManager().invoke (chosen, false));
     EXPECT_TRUE (tickUntil ([this] { return ! editedOnDevice(); }, 3000));
-    EXPECT_TRUE (tickUntil ([this] { return ! content->getControlBar()->isEditedShown(); }, 3000));
+    EXPECT_TRUE (tickUntil ([this] { return ! content->getControlBar()->getDisplay().isEditedShown(); }, 3000));
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
+#include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
@@ -322,12 +323,12 @@ TEST_F (UpdatePromptTest, TheFirmwareCheckStaysCurrentUntilTheUtilityHasClosed)
         {
             auto* content = window.getContent();
 
-            if (closed || content->getFirmwareUtility() == nullptr)
+            if (closed || content->getUtilityRunner().getFirmwareUtility() == nullptr)
                 return;
 
             window.tick();
             codeWhileRunning = window.getLinkSupervisor().getCurrentCode();
-            closed = content->endFirmwareUtility();
+            closed = content->getUtilityRunner().endFirmwareUtility();
         }
     };
 
@@ -342,7 +343,7 @@ TEST_F (UpdatePromptTest, TheFirmwareCheckStaysCurrentUntilTheUtilityHasClosed)
     EXPECT_EQ (currentCode(), LinkSupervisor::firmwareUpdateCheck) << "asked for, not started yet";
 
     UtilityCloser closer (*window);
-    ASSERT_TRUE (dispatchUntil ([&] { return closer.closed && ! window->getContent()->isFirmwareUtilityRunning(); }));
+    ASSERT_TRUE (dispatchUntil ([&] { return closer.closed && ! window->getContent()->getUtilityRunner().isFirmwareUtilityRunning(); }));
     EXPECT_EQ (closer.codeWhileRunning, LinkSupervisor::firmwareUpdateCheck) << "current while the utility runs";
 
     window->tick();

@@ -3,6 +3,8 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/ControlBarHost.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitEntries.h"
 #include "shell/LanguageTextFile.h"
 #include "simulator/SimulatedParameters.h"
 #include "shell/UiTextTables.h"
@@ -158,11 +160,11 @@ TEST_F (ControlBarTest, ThePresetDisplayFollowsTheStatusAndTheDisplayOffset)
         setStatus (makeStatus (c.preset, c.scene, c.edited, 10.0f));
         bar.refresh();
 
-        EXPECT_EQ (bar.getPresetNumberText(), c.numberText);
-        EXPECT_EQ (bar.getSceneText(), c.sceneText);
-        EXPECT_EQ (bar.getPresetNameText(), "Clean Rig");
-        EXPECT_EQ (bar.getSceneNameText(), "Verse");
-        EXPECT_EQ (bar.isEditedShown(), c.edited);
+        EXPECT_EQ (bar.getDisplay().getPresetNumberText(), c.numberText);
+        EXPECT_EQ (bar.getDisplay().getSceneText(), c.sceneText);
+        EXPECT_EQ (bar.getDisplay().getPresetNameText(), "Clean Rig");
+        EXPECT_EQ (bar.getDisplay().getSceneNameText(), "Verse");
+        EXPECT_EQ (bar.getDisplay().isEditedShown(), c.edited);
         EXPECT_EQ (widgets.ledSave->isEnabled(), c.edited) << "the save LED is lit exactly while edited";
 
         for (int i = 0; i < 8; ++i)
@@ -172,11 +174,11 @@ TEST_F (ControlBarTest, ThePresetDisplayFollowsTheStatusAndTheDisplayOffset)
     kr5.getRecords().invalidateStatus (true);
     bar.refresh();
 
-    EXPECT_TRUE (bar.getPresetNumberText().isEmpty());
-    EXPECT_TRUE (bar.getPresetNameText().isEmpty());
-    EXPECT_TRUE (bar.getSceneText().isEmpty());
-    EXPECT_TRUE (bar.getSceneNameText().isEmpty());
-    EXPECT_FALSE (bar.isEditedShown());
+    EXPECT_TRUE (bar.getDisplay().getPresetNumberText().isEmpty());
+    EXPECT_TRUE (bar.getDisplay().getPresetNameText().isEmpty());
+    EXPECT_TRUE (bar.getDisplay().getSceneText().isEmpty());
+    EXPECT_TRUE (bar.getDisplay().getSceneNameText().isEmpty());
+    EXPECT_FALSE (bar.getDisplay().isEditedShown());
     EXPECT_FALSE (widgets.ledSave->isEnabled());
     EXPECT_FALSE (bar.getStatus().valid);
 }
@@ -227,7 +229,7 @@ TEST_F (ControlBarTest, TheCpuDisplayShowsTheNormalWarningAndOverloadStates)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        bar.updateCpuDisplay (c.load);
+        bar.getDisplay().updateCpuDisplay (c.load);
         EXPECT_EQ (widgets.labelCpu->getText(), c.text);
         EXPECT_EQ (widgets.meterCpu->isVisible(), c.meter);
         EXPECT_EQ (widgets.labelCpuWarning->isVisible(), c.warning);
@@ -265,10 +267,10 @@ TEST_F (ControlBarTest, TheCpuBoxExplainsAnOverloadOrAWarningFromTheLoadTheDevic
 
 TEST_F (ControlBarTest, TheBeatLedFlashesOncePerBeatForAHundredMilliseconds)
 {
-    bar.updateTempoLed();
+    bar.getDisplay().updateTempoLed();
     EXPECT_TRUE (widgets.ledTempo->isEnabled()) << "lit while no tempo is known";
     clock.advance (1000);
-    bar.updateTempoLed();
+    bar.getDisplay().updateTempoLed();
     EXPECT_TRUE (widgets.ledTempo->isEnabled());
 
     // The reply's integer value comes from the tempo's definition, read as at connection.
@@ -284,12 +286,12 @@ TEST_F (ControlBarTest, TheBeatLedFlashesOncePerBeatForAHundredMilliseconds)
     setStatus (makeStatus (2, 0, false, 10.0f));
     ASSERT_TRUE (refreshUntil ([&] { return bar.getTempo() == 120; }));
     EXPECT_EQ (bar.getBeatPeriodMs(), 500);
-    EXPECT_EQ (bar.getTempoText(), "120 BPM");
+    EXPECT_EQ (bar.getDisplay().getTempoText(), "120 BPM");
 
     // The LED lights on the first 33 ms tick at or after each 500 ms and goes off on the first
     // tick 100 ms or more after that.
     clock.advance (600);
-    bar.updateTempoLed();
+    bar.getDisplay().updateTempoLed();
     ASSERT_TRUE (widgets.ledTempo->isEnabled());
     std::vector<std::pair<int, bool>> changes;
     bool lit = true;
@@ -297,7 +299,7 @@ TEST_F (ControlBarTest, TheBeatLedFlashesOncePerBeatForAHundredMilliseconds)
     for (int tick = 1; tick <= 32; ++tick)
     {
         clock.advance (33);
-        bar.updateTempoLed();
+        bar.getDisplay().updateTempoLed();
 
         if (widgets.ledTempo->isEnabled() != lit)
         {
@@ -386,7 +388,7 @@ TEST_F (ControlBarTest, ASceneChangeAsksForTheAmpsAndTheTempoAgain)
     post (DeviceEvent::initializationEnded);
     setStatus (makeStatus (6, 0, false, 10.0f, { { amp1Cell, 58 } }));
     bar.refresh();
-    ASSERT_TRUE (refreshUntil ([&] { return bar.getStatus().amp1Name.isNotEmpty() && bar.getTempoText().isNotEmpty(); }));
+    ASSERT_TRUE (refreshUntil ([&] { return bar.getStatus().amp1Name.isNotEmpty() && bar.getDisplay().getTempoText().isNotEmpty(); }));
 
     auto& watched = bar.getWatchedObjects();
     watched.setCounter (58, 7);
@@ -442,7 +444,7 @@ TEST_F (ControlBarTest, TheToolButtonsFollowThePanelInFrontAndTheEditorsBlock)
 {
     using Panel = ControlBarHost::ToolPanel;
     host.shownPanels = { Panel::quickBuild, Panel::sceneManager };
-    bar.updateToolButtons();
+    bar.getDisplay().updateToolButtons();
 
     for (auto* button : widgets.getToolButtons())
         EXPECT_EQ (button->getToggleState(), button == widgets.btnQuickBuild.get()) << button->getName();
@@ -450,7 +452,7 @@ TEST_F (ControlBarTest, TheToolButtonsFollowThePanelInFrontAndTheEditorsBlock)
     host.shownPanels.clear();
     host.editorBlock = ControlUnitContent::controlBlock;
     host.blockInfo = true;
-    bar.updateToolButtons();
+    bar.getDisplay().updateToolButtons();
 
     for (auto* button : widgets.getToolButtons())
         EXPECT_EQ (button->getToggleState(), button == widgets.btnControllers.get() || button == widgets.btnBlockInfo.get())
@@ -463,17 +465,17 @@ TEST_F (ControlBarTest, ADroppedLinkClearsTheBar)
     setStatus (makeStatus (6, 0, false, 90.0f, { { amp1Cell, 58 } }));
     bar.refresh();
     bar.setDeviceIdentified (true);
-    ASSERT_EQ (bar.getConnectionText(), "Connected!");
+    ASSERT_EQ (bar.getDisplay().getConnectionText(), "Connected!");
     ASSERT_TRUE (widgets.labelCpuWarning->isVisible());
 
     bar.setConnected (false);
-    EXPECT_EQ (bar.getConnectionText(), "Disconnected!");
-    EXPECT_TRUE (bar.getDeviceText().isEmpty());
-    EXPECT_TRUE (bar.getPresetNumberText().isEmpty());
+    EXPECT_EQ (bar.getDisplay().getConnectionText(), "Disconnected!");
+    EXPECT_TRUE (bar.getDisplay().getDeviceText().isEmpty());
+    EXPECT_TRUE (bar.getDisplay().getPresetNumberText().isEmpty());
     EXPECT_EQ (widgets.labelCpu->getText(), "CPU 0.0%");
     EXPECT_FALSE (widgets.labelCpuWarning->isVisible());
     EXPECT_EQ (widgets.labelInfoAmp1->getText(), "Amp 1: Not Used");
-    EXPECT_TRUE (bar.getTempoText().isEmpty());
+    EXPECT_TRUE (bar.getDisplay().getTempoText().isEmpty());
     EXPECT_EQ (bar.getTempo(), 0);
     EXPECT_FALSE (bar.areControlsEnabled());
     EXPECT_TRUE (widgets.disconnectedImage->isVisible());
@@ -573,7 +575,7 @@ TEST_F (ControlBarTest, CommittedEntriesChangeTheKR5)
         EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }), c.scene);
     }
 
-    EXPECT_EQ (bar.getSceneText(), "S02") << "the shown text comes back";
+    EXPECT_EQ (bar.getDisplay().getSceneText(), "S02") << "the shown text comes back";
 
     struct PresetCase
     {
@@ -644,17 +646,17 @@ TEST_F (ControlBarTest, AnOpenEntryLocksTheButtonsUntilItCloses)
         bar.refresh();
         EXPECT_TRUE (allButtons (false));
         EXPECT_TRUE (entry->isEnabled()) << "the entries stay";
-        bar.cancelTextEntries();
+        bar.getTextEntries().cancelTextEntries();
         EXPECT_FALSE (entry->isEditing());
         bar.refresh();
         EXPECT_TRUE (allButtons (true));
     }
 
-    EXPECT_FALSE (bar.isEditingPresetName());
-    bar.beginPresetNameEntry();
-    EXPECT_TRUE (bar.isEditingPresetName());
+    EXPECT_FALSE (bar.getTextEntries().isEditingPresetName());
+    bar.getTextEntries().beginPresetNameEntry();
+    EXPECT_TRUE (bar.getTextEntries().isEditingPresetName());
     post (DeviceEvent::changeSceneStarted);
-    bar.cancelTextEntries();
+    bar.getTextEntries().cancelTextEntries();
     bar.refresh();
     EXPECT_TRUE (allButtons (false)) << "the lock does nothing while the controls are disabled";
     window->clearContentComponent();

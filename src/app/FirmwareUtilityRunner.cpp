@@ -1,0 +1,121 @@
+#include "FirmwareUtilityRunner.h"
+
+#include "MainContentComponent.h"
+#include "ResourceArchive.h"
+#include "protocol/MidiProcessing.h"
+#include "skin/SkinManager.h"
+#include "updates/KR5BackupDialog.h"
+#include "updates/KR5Device.h"
+#include "updates/VandrelBotDialog.h"
+#include "updates/VandrelBotLookAndFeel.h"
+
+#include <utility>
+
+namespace
+{
+constexpr auto utilitySkinFileName = "__components.xml";
+constexpr double utilitySkinEngineVersion = 2.0;
+constexpr auto utilityTitle = "Vandrel-Bot";
+constexpr juce::uint32 utilityBackgroundColour = 0xffd3d3d3;
+} // namespace
+
+FirmwareUtilityRunner::FirmwareUtilityRunner (MainContentComponent& contentToServe)
+    : content (contentToServe),
+      utilityArchiveSource ([] { return ResourceArchive::openBuiltInUtility(); })
+{
+}
+
+FirmwareUtilityRunner::~FirmwareUtilityRunner()
+{
+    cancelPendingUpdate();
+
+    // A utility still running is ended and deleted.
+    if (endFirmwareUtility())
+        firmwareUtility.reset();
+}
+
+void FirmwareUtilityRunner::openFirmwareUtility (const juce::String& filePath)
+{
+    if (firmwareUtility != nullptr)
+        return;
+
+    pendingUtilityFile = filePath;
+    triggerAsyncUpdate();
+}
+
+bool FirmwareUtilityRunner::endFirmwareUtility()
+{
+    if (firmwareUtility == nullptr)
+        return false;
+
+    if (auto* dialog = firmwareUtility->findParentComponentOfClass<juce::DialogWindow>())
+        dialog->exitModalState (0);
+
+    return true;
+}
+
+void FirmwareUtilityRunner::handleAsyncUpdate()
+{
+    KR5Device driver;
+    SkinManager utilitySkin;
+
+    juce::String inputName, outputName;
+
+    if (auto* midi = MidiProcessing::getInstanceWithoutCreating())
+    {
+        midi->getInputPortName (true, inputName);
+        midi->getOutputPortName (true, outputName);
+    }
+
+    auto archive = utilityArchiveSource != nullptr ? utilityArchiveSource() : nullptr;
+
+    if (archive == nullptr || archive->getZipFile().getNumEntries() == 0)
+        return; // not a valid skin: the utility is skipped without a word
+
+    auto error = utilitySkin.loadSkinXml (archive->readEntry (utilitySkinFileName), utilitySkinEngineVersion);
+
+    if (error.isEmpty())
+        error = utilitySkin.loadResources (archive->getZipFile());
+
+    if (error.isNotEmpty())
+        return;
+
+    auto utilityLook = std::make_unique<VandrelBotLookAndFeel> (utilitySkin);
+    utilityLook->loadPopupMenuSkin();
+    utilityLook->loadMenuBarSkin();
+    utilityLook->loadAlertWindowSkin();
+    utilityLook->loadTitlebarSkin();
+
+    driver.setBackupPanel (std::make_unique<KR5BackupDialog> (utilitySkin));
+    driver.loadSkin (utilitySkin);
+    firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin);
+
+    firmwareUtility->setLookAndFeel (utilityLook.get());
+    firmwareUtility->addDriver (driver);
+    firmwareUtility->disablePortSelection();
+    firmwareUtility->initVersionText();
+    firmwareUtility->selectServedDevice (inputName, outputName);
+
+    if (pendingUtilityFile.isNotEmpty())
+        firmwareUtility->loadSendFile (std::exchange (pendingUtilityFile, {}));
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = utilityTitle;
+    options.dialogBackgroundColour = juce::Colour (utilityBackgroundColour);
+    options.content.setNonOwned (firmwareUtility.get());
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+
+    // The message loop, timers included, keeps running while the utility shows. The content may
+    // be deleted meanwhile (the program quits): it deletes this runner, whose destructor then
+    // deletes the utility.
+    juce::Component::SafePointer<MainContentComponent> self (&content);
+    options.runModal();
+
+    if (self == nullptr)
+        return;
+
+    firmwareUtility->setLookAndFeel (nullptr);
+    firmwareUtility.reset();
+}
