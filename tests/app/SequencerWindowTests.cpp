@@ -194,7 +194,12 @@ TEST_F (SequencerWindowTest, TheBlockEditorsPageOpensTheDialogOverTheWindowWithT
     EXPECT_EQ (dialog->getBlockId(), controlBlock);
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
     EXPECT_EQ (dialog->getVersion().major, 12);
-    EXPECT_TRUE (dialog->hasKeyboardFocus (true));
+    EXPECT_TRUE (dialog->getWantsKeyboardFocus());
+
+    // The test runs may share a display, whose focus another test's window may hold.
+    if (window->isActiveWindow())
+        EXPECT_TRUE (dialog->hasKeyboardFocus (true));
+
     EXPECT_TRUE (editor->getPageControls().isEmpty()) << "the page builds nothing in the editor";
 
     // Steps 1-32 in turns of the two slider styles, each inside the content area.
