@@ -24,6 +24,8 @@
 #include "editor/AmpInfoPopup.h"
 #include "tools/ModifierDialog.h"
 #include "controls/Z3GraphCtrl.h"
+#include "tools/SequencerDialog.h"
+#include "widgets/QELSliderComponent.h"
 
 #include <KR5Resources.h>
 
@@ -232,6 +234,54 @@ GalleryEntry page (const juce::String& name, int effectId, int selectorValue, in
              },
              "<Widget/>" };
 }
+
+/** The sequencer dialog over the window's background with the Control block's page "Sequencer":
+    the steps rising and falling, 8 stages (steps 9-32 dimmed) and every 4th step highlighted. */
+class SequencerView final : public juce::Component
+{
+public:
+    SequencerView (PageServices& services, const SkinManager& skin) : dialog (&skin)
+    {
+        setSize (1280, 932);
+        constexpr int controlBlock = 2;
+        const auto* variant = services.layouts.selectVariantForEffect (controlBlock, 0, 12, 0);
+        const EffectPage* page = nullptr;
+
+        for (int i = 0; variant != nullptr && i < variant->getNumPages(); ++i)
+            if (variant->getPage (i)->name == "Sequencer")
+                page = variant->getPage (i);
+
+        if (page == nullptr)
+            return;
+
+        for (auto* item : page->pageControls)
+            services.learnDefinition (controlBlock, item->parameterId.value_or (0));
+
+        dialog.setControlManager (&services.factory, nullptr);
+        dialog.setFirmware (12, 0);
+        dialog.buildControls (page, services.layouts.findPageLayout (page->layoutId));
+        dialog.setVisible (true);
+        addAndMakeVisible (dialog);
+
+        for (int n = 0; n < SequencerDialog::numSteps; ++n)
+        {
+            const auto level = 0.5f + 0.4f * std::sin ((float) n * 0.7f);
+            const auto percent = juce::String (juce::roundToInt (level * 100.0f)) + " %";
+
+            if (auto* slider = dynamic_cast<QELSliderComponent*> (dialog.findControl ((juce::uint16) (SequencerDialog::firstStepParam + n))))
+                slider->setDisplayedValue (level, percent);
+        }
+
+        dialog.dimStepsBeyond (8);
+
+        dialog.highlightEveryNthStep (4);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff26282b)); }
+
+private:
+    SequencerDialog dialog;
+};
 
 /** A state name made of the variant's and the page's names: letters and digits only. */
 juce::String stateName (const EffectVariant& variant, const EffectPage& page)
@@ -442,6 +492,10 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageGlobalScales", 1, 0, 6, 0, 6),
         modifierDialogEntry(),
         ampInfoPopupEntry(),
+        { {}, "sequencerDialog", { "default" },
+          [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+          { return std::make_unique<SequencerView> (servicesFor (skin), skin); },
+          "<Widget/>" },
         GalleryEntry { {}, "tunerPage", { "inTune", "flat", "sharpOffsets", "settings" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<TunerView> (servicesFor (skin), state); },

@@ -8,6 +8,7 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "effects/factory/ControlManager.h"
 #include "exchange/ZibChangeWindow.h"
 #include "files/BlockLibraryManager.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -112,6 +113,11 @@ void MainContentPanels::createPanels()
     createHidden (content, songSetListDlg);
     createHidden (content, modifierDialog);
     createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
+    sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
+    sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
+    {
+        modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
+    });
 
     // Top-level windows of their own, shown by their commands.
     exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
@@ -176,10 +182,6 @@ juce::Component* MainContentPanels::getVisiblePanel() const
                          static_cast<juce::Component*> (deviceSearchDialog.get()),
                          static_cast<juce::Component*> (songSetListDlg.get()) })
     {
-        // The sequencer embedded in the block editor's page is part of that page, not in front.
-        if (panel == sequencerDialog.get() && sequencerDialog->getMode() == SequencerDialog::embeddedMode)
-            continue;
-
         if (panel->isVisible())
             return panel;
     }

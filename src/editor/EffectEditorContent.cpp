@@ -25,7 +25,6 @@
 #include "skin/SkinValues.h"
 #include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"
-#include "tools/SequencerDialog.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELRotaryKnob.h"
@@ -384,11 +383,6 @@ void EffectEditorContent::clearControls()
 
     if (widgets.valueBubble != nullptr)
         widgets.valueBubble->setVisible (false);
-
-    // A sequencer borrowed for its page goes back.
-    if (auto* sequencer = host != nullptr ? host->getSequencerDialog() : nullptr;
-        sequencer != nullptr && sequencer->getMode() == SequencerDialog::embeddedMode)
-        sequencer->setVisible (false);
 
     // The MIDI/remote panel is kept for the next time its page is built.
     if (auto* embeddedPanel = pages->getEmbeddedPanel())

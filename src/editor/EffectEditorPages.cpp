@@ -350,20 +350,11 @@ void EffectEditorPages::buildPageControls()
 
     if (layout != nullptr)
     {
-        auto* sequencer = owner.host != nullptr ? owner.host->getSequencerDialog() : nullptr;
-
+        // The Control block's sequencer is edited in its own dialog over the window.
         if (owner.currentBlockId == controlBlockId && currentPage->name == "Sequencer")
         {
-            if (sequencer != nullptr)
-            {
-                int major = 0, minor = 0;
-                owner.getFirmware (major, minor);
-                sequencer->setFirmware (major, minor);
-                sequencer->setMode (SequencerDialog::embeddedMode);
-                sequencer->setVisible (true);
-                sequencer->toFront (false);
-                sequencer->buildControls (currentPage, layout);
-            }
+            if (auto* sequencer = owner.host != nullptr ? owner.host->getSequencerDialog() : nullptr)
+                sequencer->open (controlBlockId, currentPage, layout);
         }
         else
         {

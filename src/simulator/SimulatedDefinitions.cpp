@@ -125,6 +125,14 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 68, named (1, 0, { "Scene", "Channel", "Scene", "Preset" }) },
         { 1, 1, 69, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
         { 2, 2, 32, unnamed (1, 24.0f, 250.0f, 1, 0, "BPM") },
+
+        // The step sequencer of the Control block; its steps are a run below.
+        { 2, 2, 34, unnamed (0, 0.05f, 20.0f, 1, modifierAssignable, "Hz") },
+        { 2, 2, 35, named (1, 0, { "None", "1/4", "1/8", "1/16", "1/4 Dot", "1/8 Triplet" }) },
+        { 2, 2, 36, unnamed (1, 1.0f, 32.0f, 1, 0) },
+        { 2, 2, 37, named (1, 0, { "Off", "On" }) },
+        { 2, 2, 111, unnamed (0, 0.0f, 1000.0f, 1, modifierAssignable, "ms") },
+        { 2, 2, 127, unnamed (13, 0.0f, 1.0f, 1, 0) },
         { 1, 1, 70, named (1, 0, { "Off", "Tuner", "Tap Tempo" }) },
         { 1, 1, 73, named (1, 0, { "Input 1", "Input 2", "USB" }) },
         { 1, 1, 74, named (1, 0, { "Output 1", "Output 2", "USB" }) },
@@ -177,7 +185,8 @@ juce::StringArray harmonyIntervalNames()
     of the Global block, the scene controllers' values, the Pitch Shifter's harmony intervals, the
     Ten-Tap Delay's tap times, the banks, slots, dynamic-cabinet types and states of the four cabs,
     the EQ bands of the Amp and the Graphic EQ, the Outputs' scene levels and the Scene MIDI
-    commands (type, channel, number, value and the test buttons of the first eight). */
+    commands (type, channel, number, value and the test buttons of the first eight), and the 32
+    steps of the sequencer (0 to 1, shown in percent). */
 struct AuthoredRun
 {
     int firstEffectId, lastEffectId, firstParameterId, lastParameterId;
@@ -186,6 +195,8 @@ struct AuthoredRun
 
 const std::vector<AuthoredRun>& authoredRuns()
 {
+    constexpr juce::uint16 modifierAssignable = 1;
+
     static const std::vector<AuthoredRun> table {
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
         { 1, 1, 916, 1299, unnamed (1, -100.0f, 100.0f, 1, 0, "cents") },
@@ -203,6 +214,7 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 190, 190, 64, 127, unnamed (1, 1.0f, 16.0f, 1, 0) },
         { 190, 190, 128, 255, unnamed (1, 0.0f, 127.0f, 1, 0) },
         { 190, 190, 258, 265, named (1, 0, { "Off", "On" }) },
+        { 2, 2, 38, 69, unnamed (0, 0.0f, 1.0f, 100, modifierAssignable, "%") },
     };
 
     return table;

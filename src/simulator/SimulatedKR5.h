@@ -37,8 +37,11 @@
       acknowledges, the soft reset of an Amp's current channel (kind 176, refused for any
       other block), the processor load (kind 55, a float in the value, fixed by
       frontPanelSetCpuLoad), the tempo (block 2, parameter 32, 24 to 250 beats per minute) and
-      kind 0 on it and on the device name's characters, which it acknowledges; any other kind
-      (block moves and swaps among them) is answered with a non-zero status, as is a delete of an empty cell. The preset's
+      kind 0 on it and on the device name's characters, which it acknowledges, the step
+      sequencer's ranged values (block 2, parameters 34-69, 111 and 127), while every request of
+      the editor-only ids 0xFFF8-0xFFFA of block 2 (0x3FF8-0x3FFA in the message's 14 bits) is
+      refused with a non-zero status; any other kind (block moves and swaps among them) is
+      answered with a non-zero status, as is a delete of an empty cell. The preset's
       name, scene names, grid and values live in the edit buffer in memory, which a preset change
       loads from the stored preset and a save stores (the global settings, block 1, and the
       foot-controller layouts, block 199, stay across preset changes); bytes 12-15 of every preset status carry a

@@ -339,7 +339,13 @@ bool SimulatedParameters::keepsRecords (int block) noexcept
 
 bool SimulatedParameters::keepsRecordAt (int block, int parameter) noexcept
 {
-    return keepsRecords (block) && ! (block == tempoBlock && parameter == tempoParameter);
+    constexpr int firstSequencerParameter = 34, lastStepParameter = 69, dampingParameter = 111, stepParameter = 127;
+    const auto ranged = block == tempoBlock
+                        && (parameter == tempoParameter
+                            || (parameter >= firstSequencerParameter && parameter <= lastStepParameter)
+                            || parameter == dampingParameter || parameter == stepParameter);
+
+    return keepsRecords (block) && ! ranged;
 }
 
 void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const

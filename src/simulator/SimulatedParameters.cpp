@@ -340,7 +340,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
     };
 
     if (refusedRequests.count ({ request.kind, request.value }) != 0
-        || refusedAddresses.count ({ request.kind, request.a, request.b }) != 0)
+        || refusedAddresses.count ({ request.kind, request.a, request.b }) != 0 || isEditorOnly (request.a, request.b))
     {
         reply.status = unsupportedStatus;
         return;

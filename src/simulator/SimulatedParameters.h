@@ -294,6 +294,17 @@ public:
         clearFaults. */
     void refuseRequestAt (int kind, int block, int parameter) { refusedAddresses.insert ({ kind, block, parameter }); }
 
+    /** The Control block's ids that only the editor knows (the sequencer's Set All, its value
+        and its grid highlight, 0xFFF8-0xFFFA), as they arrive in the 14 bits a parameter message
+        carries: every request of them is refused. */
+    static constexpr int firstEditorOnlyParameter = 0xFFF8 & 0x3FFF, lastEditorOnlyParameter = 0xFFFA & 0x3FFF;
+
+    /** True for a parameter that only the editor knows, which the device refuses. */
+    static bool isEditorOnly (int block, int parameter) noexcept
+    {
+        return block == tempoBlock && parameter >= firstEditorOnlyParameter && parameter <= lastEditorOnlyParameter;
+    }
+
     /** True for the blocks whose values stay when the preset changes. */
     static bool isGlobalBlock (int block) noexcept;
 
@@ -330,7 +341,8 @@ public:
         it is clamped to the parameter's range. */
     static bool keepsRecords (int block) noexcept;
 
-    /** keepsRecords() for one parameter: the tempo is a ranged value of the Control block. */
+    /** keepsRecords() for one parameter: the tempo and the step sequencer (Rate, Tempo, Stages,
+        Run, the 32 steps, Damping Time and Step) are ranged values of the Control block. */
     static bool keepsRecordAt (int block, int parameter) noexcept;
 
     //==============================================================================

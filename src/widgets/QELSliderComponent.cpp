@@ -480,8 +480,23 @@ std::unique_ptr<juce::AccessibilityHandler> QELSliderComponent::createAccessibil
 }
 
 //==============================================================================
+void QELSliderComponent::setHighlightColour (juce::Colour colour)
+{
+    if (colour == highlightColour)
+        return;
+
+    highlightColour = colour;
+    repaint();
+}
+
 void QELSliderComponent::paint (juce::Graphics& g)
 {
+    if (! highlightColour.isTransparent())
+    {
+        g.setColour (highlightColour);
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    }
+
     const juce::Drawable* track = background.get();
     auto trackArea = backgroundRect;
 

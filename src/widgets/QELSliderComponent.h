@@ -64,6 +64,11 @@ public:
     void setLabelColour (juce::Colour colour);
     void setLabelBackgroundColour (juce::Colour colour);
 
+    /** The colour filled behind the whole slider, which marks it among others (transparent, the
+        default, marks nothing); repaints only when it changes. */
+    void setHighlightColour (juce::Colour colour);
+    juce::Colour getHighlightColour() const noexcept { return highlightColour; }
+
     /** The indicator: mode (0-5, see paint()), area, corner radius, colour, alpha while disabled
         and the centre proportion of the centre-out modes. */
     void setIndicatorStyle (int mode, juce::Rectangle<float> rect, float radius, juce::Colour colour,
@@ -206,6 +211,7 @@ private:
     juce::Colour captionColour { 0xffffffff };
     float captionFontSize = 12.0f;
     juce::Colour captionBackground;
+    juce::Colour highlightColour;
     int indicatorMode = 0;
     juce::Rectangle<float> indicatorRect;
     float indicatorRadius = 1.0f;

@@ -47,6 +47,14 @@ const ParameterNameTable* namesOf (int type)
     return findParameterNameTable (type);
 }
 
+/** The sequencer dialog's page fills the dialog's content area (1202 x 447), not the block
+    editor's; the others fit the editor's page area. */
+juce::Rectangle<int> areaOfLayout (int layoutId)
+{
+    constexpr int sequencerDialogLayout = 14;
+    return layoutId == sequencerDialogLayout ? juce::Rectangle<int> (0, 0, 1202, 447) : pageArea;
+}
+
 /**
     The shipped layout documents as start-up reads them, and the control factory over the built-in
     skin, its page layouts and the definitions the simulated KR5 describes.
@@ -200,7 +208,7 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     for (size_t i = 0; i < built.size(); ++i)
                     {
-                        EXPECT_TRUE (pageArea.contains (built[i].bounds))
+                        EXPECT_TRUE (areaOfLayout (page.layoutId).contains (built[i].bounds))
                             << built[i].description << " at " << built[i].bounds.toString() << " leaves the page";
 
                         for (size_t j = i + 1; j < built.size(); ++j)

@@ -521,8 +521,8 @@ TEST_F (PagesTest, TheSequencerAndTheMidiRemotePanelTakeOverTheirPages)
                                             rows (knob ("Rate", "CONTROLLERS_SEQFREQ")))));
     editor.showBlock (controllers, false);
     EXPECT_TRUE (editor.getPageControls().isEmpty());
-    EXPECT_TRUE (sequencer.isVisible());
-    EXPECT_EQ (sequencer.getMode(), SequencerDialog::embeddedMode);
+    EXPECT_TRUE (sequencer.isVisible()) << "the dialog opens over the window";
+    EXPECT_EQ (sequencer.getBlockId(), controllers);
     EXPECT_EQ (sequencer.getControls().size(), 1);
 
     load ("Global", variant ("", page ("name=\"MIDI/Remote\" layout=\"LAYOUT_MIXER0\"",
@@ -530,7 +530,8 @@ TEST_F (PagesTest, TheSequencerAndTheMidiRemotePanelTakeOverTheirPages)
     load ("Amp", threePages);
 
     editor.showBlock (global, false);
-    EXPECT_FALSE (sequencer.isVisible()) << "the borrowed sequencer goes back";
+    EXPECT_TRUE (sequencer.isVisible()) << "the dialog stays until the user closes it";
+    EXPECT_TRUE (sequencer.close());
     EXPECT_EQ (editor.getPageControls().size(), 1);
     auto* panel = editor.getPages().getEmbeddedPanel();
     ASSERT_NE (panel, nullptr);

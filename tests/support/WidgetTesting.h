@@ -153,6 +153,19 @@ inline int maxAlpha (const juce::Image& image, juce::Rectangle<int> area)
 }
 
 //==============================================================================
+/** Counts the repaints a component asks for, without a display: give one to the component with
+    setCachedComponentImage() (which owns it; the component must be visible). While it is set,
+    the component paints nothing. */
+struct RepaintCounter final : public juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count > 0; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
+    void releaseResources() override {}
+
+    int count = 0;
+};
+
 /** Handles every message posted so far, and those that their handlers post, without waiting
     for time to pass: a marker message goes behind them and the loop runs until it arrives.
     A test that expects nothing to have happened asserts after this. */

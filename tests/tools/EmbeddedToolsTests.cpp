@@ -103,7 +103,6 @@ TEST_F (SequencerBuildTest, ThePagesControlsAreBuiltInOrderAndMovedIntoTheConten
 
     dialog.setControlManager (&factory, nullptr);
     dialog.setFirmware (6, 0);
-    dialog.setMode (SequencerDialog::embeddedMode);
     dialog.buildControls (nullptr, &layout);
     EXPECT_TRUE (dialog.getControls().isEmpty());
     dialog.buildControls (&page, nullptr);
@@ -124,15 +123,14 @@ TEST_F (SequencerBuildTest, ThePagesControlsAreBuiltInOrderAndMovedIntoTheConten
         EXPECT_EQ (component->getPosition(),
                    Ded3ControlManager::asComponent (alone.get())->getPosition() + juce::Point<int> (38, 257));
         EXPECT_EQ (component->getExplicitFocusOrder(), i + 1);
-        EXPECT_FALSE (component->isEnabled()) << "the dialog writes no edits yet";
+        EXPECT_TRUE (component->isEnabled());
     }
-
-    EXPECT_EQ (dialog.getMode(), SequencerDialog::embeddedMode);
 
     // Building again replaces the controls.
     dialog.setFirmware (7, 0);
     dialog.buildControls (&page, &layout);
     EXPECT_EQ (dialog.getControls().size(), 3);
-    EXPECT_EQ (dialog.getNumChildComponents(), 3);
+    const auto frameParts = (dialog.getTitleLabel() != nullptr ? 1 : 0) + (dialog.getCloseButton() != nullptr ? 1 : 0);
+    EXPECT_EQ (dialog.getNumChildComponents(), 3 + frameParts);
 }
 } // namespace

@@ -741,3 +741,28 @@ TEST_F (QELSliderComponentTest, TheFaderImagesAreDrawingsOfTheFaderStylesSizes)
             << c.fileName;
     }
 }
+
+TEST_F (QELSliderComponentTest, AHighlightFillsBehindTheTrackAndRepaintsOnlyWhenItChanges)
+{
+    QELSliderComponent fader;
+    fader.init ({}, { 0, 0, 40, 100 }, {}, {}, {}, {});
+    fader.setBackgroundImage (solidImage (20, 20, red), { 10, 10, 20, 80 });
+    fader.setVisible (true);
+    EXPECT_TRUE (fader.getHighlightColour().isTransparent()) << "nothing is marked at first";
+    EXPECT_TRUE (isNear (pixelAt (paintToImage (fader), 2, 50), juce::Colours::transparentBlack));
+
+    auto* repaints = new RepaintCounter();
+    fader.setCachedComponentImage (repaints);
+    repaints->count = 0;
+
+    fader.setHighlightColour (blue);
+    const auto afterChange = repaints->count;
+    EXPECT_GT (afterChange, 0);
+    fader.setHighlightColour (blue);
+    EXPECT_EQ (repaints->count, afterChange) << "the same colour again repaints nothing";
+
+    fader.setCachedComponentImage (nullptr);
+    const auto image = paintToImage (fader);
+    EXPECT_TRUE (isNear (pixelAt (image, 2, 50), blue)) << "around the track";
+    EXPECT_TRUE (isNear (pixelAt (image, 20, 50), red)) << "the track over the highlight";
+}

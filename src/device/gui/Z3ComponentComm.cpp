@@ -355,7 +355,8 @@ void Z3ComponentComm::performParameterEdit (juce::UndoManager* undoManager, cons
     record.timeStamp = MillisecondClock::getMilliseconds();
 
     const auto joinsStep = lastEdit.edit.isSameTarget (edit)
-                           && MillisecondClock::distance (record.timeStamp, lastEdit.timeStamp) < undoJoinWindowMs;
+                           && (editGestureOpen
+                               || MillisecondClock::distance (record.timeStamp, lastEdit.timeStamp) < undoJoinWindowMs);
 
     if (! joinsStep)
         undoManager->beginNewTransaction();

@@ -178,8 +178,13 @@ public:
 
     /** Turns the edit into an undoable action on the undo manager: it joins the current step
         when it is an edit of the same parameter and kind made through this mix-in less than
-        100 ms after the previous one; the window slides with every edit. */
+        100 ms after the previous one, or at any distance while an edit gesture is open; the
+        window slides with every edit. */
     void performParameterEdit (juce::UndoManager* undoManager, const ParamEdit& edit, bool coalesce);
+
+    /** Opens or closes an edit gesture: while a mouse button is held on a control, the edits of
+        its parameter join one undo step however slowly they come. */
+    void setEditGestureOpen (bool isOpen) noexcept { editGestureOpen = isOpen; }
 
     /** The performance control assignment: a run of kind-9 writes (nothing for an index above 9). */
     virtual void writeIndexedRecord (const PerformControlRecord& record);
@@ -260,6 +265,7 @@ private:
     int lastGraphIndex = 0;
     BlockSetCnt watchedObjects;
     ParameterAction::Record lastEdit;
+    bool editGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE (Z3ComponentComm)
 };
