@@ -49,7 +49,7 @@ function (kr5_add_tests name)
     endif()
 
     # Disabled tests are helpers that other tests start in a child process; they are not listed.
-    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${KR5_TEST_TIMEOUT})
 endfunction()
 
 # Records a target that must never link the user-interface modules.
