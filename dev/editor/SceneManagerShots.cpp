@@ -49,15 +49,11 @@ int main (int argc, char* argv[])
 {
     prepareX11WindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI framework;
-    const juce::File folder (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
-                                      : juce::File (KR5_SHOTS_DEFAULT_FOLDER));
-    folder.createDirectory();
-
-    auto app = std::make_unique<ZibEditApplication>();
-    app->connectSimulatedDevice();
+    const auto folder = ShotWriting::outputFolder (argc, argv);
     auto archive = ResourceArchive::openBuiltIn();
+    auto app = ShotWriting::startOnSimulator (*archive);
 
-    if (! app->startUp (*archive))
+    if (app == nullptr)
         return 1;
 
     auto* devices = app->getDeviceManager();

@@ -1,7 +1,11 @@
 #pragma once
 
-// What the main window's shot programs share: running the message loop until the program shows
-// what is to be drawn, and writing a component's picture at one and two times its size.
+// What the main window's shot programs share: starting the program on the simulated KR5, running
+// the message loop until it shows what is to be drawn, and writing a component's picture at one
+// and two times its size.
+
+#include "app/ResourceArchive.h"
+#include "app/ZibEditApplication.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,6 +14,25 @@
 
 namespace ShotWriting
 {
+/** The folder the pictures go to: the first argument, taken from the working folder, else the
+    build's gallery folder; created. */
+inline juce::File outputFolder (int argc, char* argv[])
+{
+    const juce::File folder (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                      : juce::File (KR5_SHOTS_DEFAULT_FOLDER));
+    folder.createDirectory();
+    return folder;
+}
+
+/** The program connected to the simulated KR5 and started from the resources, as a user starts
+    it; nullptr when start-up fails. The archive must outlive the program. */
+inline std::unique_ptr<ZibEditApplication> startOnSimulator (ResourceArchive& archive)
+{
+    auto app = std::make_unique<ZibEditApplication>();
+    app->connectSimulatedDevice();
+    return app->startUp (archive) ? std::move (app) : nullptr;
+}
+
 /** Runs the message loop until the condition holds; false when it does not within the time. */
 inline bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
 {

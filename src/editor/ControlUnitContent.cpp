@@ -62,12 +62,6 @@ enum TooltipCommand
 
 constexpr int maxNameLength = 31, maxPresetDigits = 4, maxSceneChars = 3, maxTempoDigits = 3;
 
-void setVisibleIfAny (juce::Component* component, bool shouldBeVisible)
-{
-    if (component != nullptr)
-        component->setVisible (shouldBeVisible);
-}
-
 void setLabelText (QELLabelComponent* label, const juce::String& text)
 {
     if (label != nullptr)

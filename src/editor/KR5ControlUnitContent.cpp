@@ -188,11 +188,11 @@ void KR5ControlUnitContent::handleReply (SysExTransaction* transaction)
         if (size >= shortestCpuReply && bytes[0] == 0xF0 && bytes[functionPosition] == 1
             && (bytes[kindLowPosition] | (bytes[kindHighPosition] << 7)) == paramKindCpuLoad)
         {
-            ParamMessage reply;
+            ParamMessage cpuReply;
 
-            if (parseParamMessage (response, reply) && reply.status == 0)
+            if (parseParamMessage (response, cpuReply) && cpuReply.status == 0)
             {
-                std::memcpy (&cpuLoad, &reply.value, sizeof (cpuLoad));
+                std::memcpy (&cpuLoad, &cpuReply.value, sizeof (cpuLoad));
                 cpuRequest.pending = false;
             }
         }

@@ -195,8 +195,6 @@ struct AuthoredRun
 
 const std::vector<AuthoredRun>& authoredRuns()
 {
-    constexpr juce::uint16 modifierAssignable = 1;
-
     static const std::vector<AuthoredRun> table {
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
         { 1, 1, 916, 1299, unnamed (1, -100.0f, 100.0f, 1, 0, "cents") },

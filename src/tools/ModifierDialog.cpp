@@ -149,9 +149,9 @@ void ModifierDialog::openForParameter (int model, juce::uint16 targetEffect, juc
         if (auto* effects = getServices().effects)
             if (auto definition = effects->getParamDefinition (firstModifierId, channelParam))
             {
-                auto properties = definition->getProperties();
-                properties.maximum = (float) record.getChannelCount();
-                definition->setProperties (properties);
+                auto channelRange = definition->getProperties();
+                channelRange.maximum = (float) record.getChannelCount();
+                definition->setProperties (channelRange);
             }
 
     setVisible (true);
@@ -423,8 +423,8 @@ void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             auto* effects = getServices().effects;
 
             if (auto definition = effects != nullptr ? effects->getParamDefinition (firstModifierId, parameter) : nullptr)
-                if (const auto scale = definition->getProperties().further1; scale != 0)
-                    value /= (float) scale;
+                if (const auto displayScale = definition->getProperties().further1; displayScale != 0)
+                    value /= (float) displayScale;
 
             edit.kind = paramKindSetValue;
             edit.value = value;
