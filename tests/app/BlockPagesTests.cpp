@@ -47,11 +47,16 @@ const ParameterNameTable* namesOf (int type)
     return findParameterNameTable (type);
 }
 
-/** The sequencer dialog's page fills the dialog's content area (1202 x 447), not the block
-    editor's; the others fit the editor's page area. */
+/** The modifier and sequencer dialogs' pages fill their dialog's content area (758 x 497 under
+    the modifier dialog's title, 1202 x 447), not the block editor's; the others fit the editor's
+    page area. */
 juce::Rectangle<int> areaOfLayout (int layoutId)
 {
-    constexpr int sequencerDialogLayout = 14;
+    constexpr int modifierDialogLayout = 13, sequencerDialogLayout = 14;
+
+    if (layoutId == modifierDialogLayout)
+        return { 0, 0, 758, 497 };
+
     return layoutId == sequencerDialogLayout ? juce::Rectangle<int> (0, 0, 1202, 447) : pageArea;
 }
 

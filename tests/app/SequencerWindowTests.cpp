@@ -198,7 +198,9 @@ TEST_F (SequencerWindowTest, TheBlockEditorsPageOpensTheDialogOverTheWindowWithT
 
     // The test runs may share a display, whose focus another test's window may hold.
     if (window->isActiveWindow())
+    {
         EXPECT_TRUE (dialog->hasKeyboardFocus (true));
+    }
 
     EXPECT_TRUE (editor->getPageControls().isEmpty()) << "the page builds nothing in the editor";
 
@@ -475,8 +477,12 @@ TEST_F (SequencerWindowTest, AStepsContextMenuOffersThePerformanceCommandsAndThe
     step5->sendParamChange (ParamChangeKind::contextMenu, true, 0);
 
     for (auto& entry : menus.lastMenu())
+    {
         if (entry.id == SequencerDialog::editModifierItemId)
+        {
             EXPECT_FALSE (entry.enabled);
+        }
+    }
 }
 
 TEST_F (SequencerWindowTest, EscapeClosesUnlessAValueIsBeingTypedAndAClickOutsideDoesNot)

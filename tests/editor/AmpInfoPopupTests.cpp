@@ -143,8 +143,12 @@ protected:
         devices.getRecords().setPresetStatus (status);
 
         for (int cell = 0; cell < Ded3DeviceManager::numGridCells; ++cell)
+        {
             if (auto record = kr5.getRecords().getGridRecord (cell); ! record.isEmpty())
+            {
                 EXPECT_TRUE (devices.getRecords().placeBlockRecord (record));
+            }
+        }
 
         auto generic = std::make_unique<AmpInfoPopup> (Z3ComponentComm::Services { &engine, &effects, &settings, &devices }, &skin);
         parent.addChildComponent (*generic);

@@ -772,10 +772,10 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         return prompts.shown.empty() && ! kr5.getOperations().changeScene.isRunning();
     };
 
+    // Tuner and Scene Manager open their panels in the window, where the window tests press them.
     const std::pair<QELPaintedButton*, int> comingSoon[] {
-        { widgets.btnTuner.get(), 1301 },        { widgets.btnSnapshot.get(), 1000 },     { widgets.btnQuickBuild.get(), 2405 },
-        { widgets.btnPerform.get(), 2514 },      { widgets.btnFootControl.get(), 2406 }, { widgets.btnSceneManager.get(), 2407 },
-        { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
+        { widgets.btnSnapshot.get(), 1000 },     { widgets.btnQuickBuild.get(), 2405 }, { widgets.btnPerform.get(), 2514 },
+        { widgets.btnFootControl.get(), 2406 }, { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
     };
 
     for (auto [button, id] : comingSoon)

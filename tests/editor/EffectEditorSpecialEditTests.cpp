@@ -272,10 +272,10 @@ public:
     void showCabPicker (juce::uint16) override {}
     void buildCabBankList (bool, bool, bool, bool, int) override {}
 
-    void setParameter (const ParamEdit& edit, bool coalesce, juce::UndoManager* undoManager) override
+    void setParameter (const ParamEdit& edit, bool coalesce, juce::UndoManager* undo) override
     {
         handed.push_back (edit);
-        EffectEditorContent::setParameter (edit, coalesce, undoManager);
+        EffectEditorContent::setParameter (edit, coalesce, undo);
     }
 
     std::vector<ParamEdit> handed;

@@ -902,7 +902,9 @@ TEST_F (KR5EditorTest, TheCabPickerListsTheFiveBanksWithNumberedIconedNames)
             emptyMarked += item->highlightSet ? 1 : 0;
 
             if (item->highlightSet)
+            {
                 EXPECT_EQ (item->highlightColour.getARGB(), 0x99000000u);
+            }
         }
         else
         {

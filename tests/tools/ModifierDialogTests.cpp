@@ -407,7 +407,7 @@ TEST_F (ModifierDialogTest, TheGraphReadsItsCurveOnlyWhenItsChangeNumberMoves)
 
     // A linked graph stores the change number in all four traces.
     graph->setSharedKey (true);
-    dialog.setParameter ({ id, ModifierDialog::maxParam, paramKindSetNormalizedValue, 0.5f }, false, nullptr);
+    dialog.setParameter ({ (juce::uint16) id, ModifierDialog::maxParam, paramKindSetNormalizedValue, 0.5f }, false, nullptr);
     ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
     device.clearRequestLog();
     dialog.pollGraphTraces (true);

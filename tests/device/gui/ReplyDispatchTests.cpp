@@ -304,7 +304,7 @@ TEST_F (MixInReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
         { "with text, type 0", 26, 0, 0.0f, 10.0f, 0.5f, 0 },
     };
 
-    int parameter = 10;
+    int parameter = 30; // past the parameters the simulated KR5 defines for this block
 
     for (const auto& c : cases)
     {
@@ -339,7 +339,8 @@ TEST_F (MixInReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTyp
 {
     const auto block = getFirstEffectIdOfType (10);
     ASSERT_GT (block, 0);
-    defineParameter (block, 134, 1, 0.0f, 10.0f);
+    constexpr juce::uint16 parameter = 150; // one the simulated KR5 does not define
+    defineParameter (block, parameter, 1, 0.0f, 10.0f);
 
     for (const auto model : { 16, 17, 18 })
     {
@@ -348,11 +349,11 @@ TEST_F (MixInReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTyp
             comm.received.clear();
             ASSERT_TRUE (device.frontPanelInsertBlock (60, block) || device.readParameters ([=] (const SimulatedParameters& p) { return p.hasBlock (block); }));
             // A value with text is the stored one's place in its range, here 0 to 10.
-            ASSERT_TRUE (device.frontPanelEditValue (block, 134, 0, 10.0f * value));
+            ASSERT_TRUE (device.frontPanelEditValue (block, parameter, 0, 10.0f * value));
 
             // The request goes out for the simulated KR5; the reply is read as the model's.
             comm.setModel (SimulatedKR5::model);
-            auto* request = comm.requestParamValueText (block, 134);
+            auto* request = comm.requestParamValueText (block, parameter);
             ASSERT_TRUE (waitUntilEnded (request));
             comm.setModel (model);
             ASSERT_TRUE (serviceUntilIdle());
