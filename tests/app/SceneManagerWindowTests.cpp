@@ -81,22 +81,6 @@ struct SceneManagerWindowTest : public SimulatedWindowTest
         return found;
     }
 
-    /** A secondary-button press and release in the middle of a component, through the peer. */
-    void rightClickOn (juce::Component& component)
-    {
-        auto& peer = *window->getPeer();
-        const auto position = peer.globalToLocal (component.localPointToGlobal (component.getLocalBounds().getCentre()).toFloat());
-        const auto now = juce::Time::currentTimeMillis();
-
-        using Step = std::pair<int, juce::int64>;
-
-        for (auto [modifiers, time] : { Step { juce::ModifierKeys::rightButtonModifier, now }, Step { 0, now + 1 } })
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (modifiers),
-                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
     /** Two presses in quick succession in the middle of a component, through the peer. */
     void doubleClickOn (juce::Component& component)
     {

@@ -109,6 +109,22 @@ struct SimulatedWindowTest : public AppTest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
+    /** A secondary-button press and release in the middle of a component, through the peer. */
+    void rightClickOn (juce::Component& component)
+    {
+        auto& peer = *window->getPeer();
+        const auto position = peer.globalToLocal (component.localPointToGlobal (component.getLocalBounds().getCentre()).toFloat());
+        const auto now = juce::Time::currentTimeMillis();
+
+        using Step = std::pair<int, juce::int64>;
+
+        for (auto [modifiers, time] : { Step { juce::ModifierKeys::rightButtonModifier, now }, Step { 0, now + 1 } })
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (modifiers),
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
     /** A key pressed in the window, as the display would send it to its peer. */
     void pressKey (const juce::KeyPress& key)
     {
