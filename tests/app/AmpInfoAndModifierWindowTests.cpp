@@ -182,7 +182,8 @@ TEST_F (ToolWindowTest, ASecondaryClickOnAnAmpKnobOpensItsModifierWhereASourceAt
                             }, 200));
 
     // Escape closes it; the modifier stays on the device.
-    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    // Straight to the dialog: the tests may share a display whose focus another window holds.
+    dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (dialog->isVisible());
     tick();
     EXPECT_EQ (modifierOnDevice (first.getParamId()), modifier);

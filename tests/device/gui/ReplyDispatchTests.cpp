@@ -339,7 +339,7 @@ TEST_F (MixInReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTyp
 {
     const auto block = getFirstEffectIdOfType (10);
     ASSERT_GT (block, 0);
-    constexpr juce::uint16 parameter = 150; // one the simulated KR5 does not define
+    constexpr juce::uint16 parameter = 134;
     defineParameter (block, parameter, 1, 0.0f, 10.0f);
 
     for (const auto model : { 16, 17, 18 })
@@ -348,8 +348,8 @@ TEST_F (MixInReplyTest, ModelsSixteenAndSeventeenTruncateOneParameterOfEffectTyp
         {
             comm.received.clear();
             ASSERT_TRUE (device.frontPanelInsertBlock (60, block) || device.readParameters ([=] (const SimulatedParameters& p) { return p.hasBlock (block); }));
-            // A value with text is the stored one's place in its range, here 0 to 10.
-            ASSERT_TRUE (device.frontPanelEditValue (block, parameter, 0, 10.0f * value));
+            // A value with text is the stored one's place in its range, here the four names 0 to 3.
+            ASSERT_TRUE (device.frontPanelEditValue (block, parameter, 0, 3.0f * value));
 
             // The request goes out for the simulated KR5; the reply is read as the model's.
             comm.setModel (SimulatedKR5::model);
