@@ -102,6 +102,9 @@ protected:
     {
         return tickUntil ([&]
                           {
+                              // The clock moves only once the device has answered what was sent,
+                              // so that no request times out for want of real time.
+                              device.waitUntilIdle();
                               clock.advance (40);
                               juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                               dialog.pollParameters();
