@@ -32,7 +32,8 @@ endfunction()
 # kr5_add_tests (<name> [GUI] [LIBS <targets>...])
 # Builds every .cpp in the calling folder into the GoogleTest executable <name> and
 # registers each test with CTest. A GUI test program gets the scripted prompt service and a
-# display prepared for windows; any other links only the core JUCE modules. Every test process
+# display prepared for windows, and each of its tests runs on a virtual X display of its own
+# (scripts/own-display.sh); any other links only the core JUCE modules. Every test process
 # keeps its port locks in a folder of its own (tests/support/TestMain.cpp), so tests run in
 # parallel with each other and beside the program.
 function (kr5_add_tests name)
@@ -43,6 +44,8 @@ function (kr5_add_tests name)
 
     if (ARG_GUI)
         target_link_libraries (${name} PRIVATE kr5_test_support_gui ${ARG_LIBS})
+        # CTest and test discovery start the program through this launcher.
+        set_target_properties (${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display.sh")
     else()
         target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
         kr5_declare_core_only (${name})

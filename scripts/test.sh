@@ -29,13 +29,6 @@ build_dir="${KR5_BUILD_DIR:-$root/build}"
 bash "$root/scripts/build.sh"
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-run_ctest=(ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@")
 
-# Window tests need a display; without one the whole run goes inside a virtual X server.
-# "-noreset" keeps the server from resetting whenever its last client leaves: test processes come
-# and go in parallel, and one connecting during a reset would be cut off with SIGPIPE.
-if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "${run_ctest[@]}"
-else
-    "${run_ctest[@]}"
-fi
+# Each window test starts on a virtual X display of its own (scripts/own-display.sh).
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"

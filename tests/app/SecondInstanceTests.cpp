@@ -57,8 +57,10 @@ TEST (SecondInstance, UnderAnotherHomeIsRefusedWithAReasonAndAnErrorCode)
                                       } };
     ASSERT_TRUE (waitUntil ([&socket] { return socket.exists(); }, 20000)) << "the first instance never listened";
 
+    // A display that cannot exist, a socket path in this test's folder: with DISPLAY unset or
+    // empty JUCE tries display :0, which may be another test's virtual display or a desktop.
     juce::ChildProcess second;
-    ASSERT_TRUE (second.start (juce::StringArray { "/usr/bin/env", "-u", "DISPLAY",
+    ASSERT_TRUE (second.start (juce::StringArray { "/usr/bin/env", "DISPLAY=" + otherHome.getChildFile ("no-display").getFullPathName(),
                                                    "HOME=" + otherHome.getFullPathName(), program },
                                juce::ChildProcess::wantStdErr));
     const auto finished = second.waitForProcessToFinish (20000);
