@@ -10,12 +10,12 @@ set (KR5_FLOORS
     shell
     protocol
     simulator
+    skin/text
+    effects
     files/dsp
     files/cabs
     files/presets
     files
-    skin/text
-    effects
     device
     platform/gui
     skin

@@ -6,7 +6,7 @@
 #include "device/KR5DeviceManager.h"
 #include "effects/BlockNames.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/params/EffectIdList.h"
+#include "effects/EffectIdList.h"
 #include "files/BlockLibraryManager.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/ShuntIds.h"

@@ -6,7 +6,7 @@
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/params/EffectIdList.h"
+#include "effects/EffectIdList.h"
 #include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
 #include "protocol/BlockTypes.h"

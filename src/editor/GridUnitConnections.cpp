@@ -3,7 +3,7 @@
 #include "editor/GridUnitContent.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/params/EffectIdList.h"
+#include "effects/EffectIdList.h"
 #include "platform/gui/PromptService.h"
 
 namespace

@@ -1,7 +1,9 @@
 // The block catalogues of the other device models of the same generation, used to translate their
 // presets, block-library files and foot-controller layouts. Names and instance counts are the models' own;
 // the other columns and the ids of the types only these models have are our own values, following the
-// rules of the connected model's catalogue.
+// rules of the connected model's catalogue. Model 16's Controllers have 48 parameters more than the KR5's,
+// and the Drive of models 20 and 21 has the variant selector of the merged drive types at 46: the
+// parameter index tables of the preset translation number them so.
 
 #include "effects/OtherModelCatalogues.h"
 
@@ -16,7 +18,7 @@ namespace
 const BlockTypeInfo model16BlockTypes[] = {
     { 0, 1, 1, 0, -1, -1, -1, -1, -1, "NULL" },
     { 1, 1, 1, 14909, -1, -1, -1, -1, -1, "Global" },
-    { 2, 1, 4, 130, -1, -1, -1, -1, -1, "Controllers" },
+    { 2, 1, 4, 178, -1, -1, -1, -1, -1, "Controllers" },
     { 3, 32, 1, 25, 0, -1, -1, -1, -1, "Modifier" },
     { 4, 1, 1, 7, -1, -1, -1, -1, -1, "Tuner" },
     { 5, 1, 1, 2, -1, -1, -1, -1, -1, "IR Capture" },
@@ -201,7 +203,7 @@ const BlockTypeInfo model20BlockTypes[] = {
     { 22, 4, 4, 22, 0, 9, 14, 6, 10, "Tremolo / Panner" },
     { 23, 2, 4, 114, 0, 41, 44, 38, 42, "Pitch Shifter" },
     { 24, 4, 4, 37, 0, 6, 8, -1, -1, "Filter" },
-    { 25, 4, 4, 44, 0, 5, 7, 4, -1, "Drive" },
+    { 25, 4, 4, 47, 0, 5, 7, 4, -1, "Drive" },
     { 26, 4, 4, 12, 6, -1, 5, -1, -1, "Enhancer" },
     { 27, 0, 0, 0, -1, -1, -1, -1, -1, "" },
     { 28, 0, 4, 23, -1, 15, 16, -1, -1, "Mixer" },
@@ -279,7 +281,7 @@ const BlockTypeInfo model21BlockTypes[] = {
     { 22, 1, 4, 22, 0, 9, 14, 6, 10, "Tremolo / Panner" },
     { 23, 0, 4, 114, 0, 41, 44, 38, 42, "Pitch Shifter" },
     { 24, 1, 4, 37, 0, 6, 8, -1, -1, "Filter" },
-    { 25, 2, 4, 44, 0, 5, 7, 4, -1, "Drive" },
+    { 25, 2, 4, 47, 0, 5, 7, 4, -1, "Drive" },
     { 26, 1, 4, 12, 6, -1, 5, -1, -1, "Enhancer" },
     { 27, 0, 0, 0, -1, -1, -1, -1, -1, "" },
     { 28, 0, 4, 23, -1, 15, 16, -1, -1, "Mixer" },

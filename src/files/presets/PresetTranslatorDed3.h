@@ -2,6 +2,8 @@
 
 #include "files/presets/PresetTranslator.h"
 
+class EffectIdList;
+
 /**
     The preset translator of the third generation: to the earlier models' images it adds those of
     models 16, 17, 18, 20 and 21. The application's service container builds one, which the device
@@ -30,6 +32,23 @@ public:
         0xFF bytes, of the requested model. Other models as the earlier generation's translator
         does. */
     bool initImage (juce::uint8 model) override;
+
+    /**
+        Carries one channel of one block from a source model and parameter-set version to a target
+        model and version: each of the sourceCount source values goes to its index in the
+        target's numbering, then the values whose meaning changed are converted by block type
+        (type selectors, tapers, cabinet numbers, modifier links, switch functions, performance
+        slots). The block type is the effect id's in the model-16 catalogue; an unknown id copies
+        the values where the index maps and converts nothing.
+
+        destination must be zero-filled and hold destinationSize words; nothing is read or written
+        outside either array. A modifier naming a block that the grid, when given, does not hold
+        is cleared. Nothing happens without a source or destination; nothing is allocated.
+    */
+    static void translateBlockParams (int targetModel, int sourceModel, int targetVersion, int sourceVersion,
+                                      juce::uint16 effectId, int sourceCount, const juce::uint16* source,
+                                      juce::uint16* destination, int destinationSize,
+                                      const EffectIdList* grid = nullptr);
 
 private:
     bool translateThirdGen (juce::uint8 source, juce::uint8 target);

@@ -1,4 +1,4 @@
-#include "effects/params/EffectIdList.h"
+#include "effects/EffectIdList.h"
 
 #include <gtest/gtest.h>
 
