@@ -343,7 +343,7 @@ TEST (PresetBlanks, ABlankKr5PresetWritesAsAFullPreset)
 }
 
 //==============================================================================
-TEST (ThirdGenerationTranslation, OnlyCopiesForNow)
+TEST (ThirdGenerationTranslation, CopiesWithinAModelAndRefusesTheSmallModelsAcross)
 {
     struct Case
     {
@@ -359,12 +359,15 @@ TEST (ThirdGenerationTranslation, OnlyCopiesForNow)
         { Model::jd7, Model::jd7, true, 0, Model::jd7 },
         { Model::pl6, Model::jd7, true, 0, Model::pl6 },
         { Model::jd7, Model::pl6, true, 0, Model::jd7 },
-        { Model::zibFx3, Model::kr5, false, 4, 0 },
-        { Model::kr2, Model::kr5, false, 4, 0 },
-        { Model::kr5, Model::kr2, false, 4, 0 },
-        { Model::kr5, Model::zibFx3, false, 4, 0 },
+        // Too short for a whole image: false, with no status.
+        { Model::zibFx3, Model::kr5, false, 0, 0 },
+        { Model::kr2, Model::kr5, false, 0, 0 },
+        { Model::kr5, Model::kr2, false, 0, 0 },
+        { Model::kr5, Model::zibFx3, false, 0, 0 },
         { Model::kr5, Model::jd7, false, 4, 0 },
         { Model::jd7, Model::kr5, false, 4, 0 },
+        { Model::pl6, Model::zibFx3, false, 4, 0 },
+        { Model::jd7, Model::kr2, false, 4, 0 },
         { Model::zibFx2, Model::kr5, false, 4, 0 },
         { Model::zibFx2, Model::zibFx2Xl, true, 0, Model::zibFx2Xl },
         { Model::kr5, Model::zibFx2, false, 4, 0 },
@@ -389,24 +392,39 @@ TEST (ThirdGenerationTranslation, OnlyCopiesForNow)
     }
 }
 
-TEST (ThirdGenerationTranslation, ARefusalLeavesTheLastOutputAlone)
+TEST (ThirdGenerationTranslation, ARefusalLeavesTheLastOutputAloneAndABadImageZeroFillsIt)
 {
     PresetTranslatorDed3 translator ({});
     const auto words = patternWords (8192);
     readImage (translator, Model::kr5, words);
     ASSERT_TRUE (translator.translate (Model::kr5));
 
-    EXPECT_FALSE (translator.translate (Model::kr2));
+    EXPECT_FALSE (translator.translate (Model::jd7));
+    EXPECT_EQ (translator.getStatus(), 4);
     EXPECT_EQ (translator.getOutputModel(), Model::kr5);
     EXPECT_EQ (translator.getOutputImage(), imageOfWords (words));
+
+    // The pattern is no image with a correct CRC.
+    translator.reset();
+    readImage (translator, Model::kr5, words);
+    EXPECT_FALSE (translator.translate (Model::kr2));
+    EXPECT_EQ (translator.getStatus(), 0);
+    EXPECT_EQ (translator.getOutputImage(), juce::MemoryBlock (16384, true));
 }
 
-TEST (ThirdGenerationTranslation, ListsNoGridBlocksYet)
+TEST (ThirdGenerationTranslation, ListsTheGridOnlyOfAWholeImage)
 {
     PresetTranslatorDed3 translator ({});
-    ASSERT_TRUE (translator.initImage (Model::kr5));
     juce::Array<juce::int32> cells { 7 };
 
+    for (auto model : { Model::kr5, Model::zibFx3, Model::kr2, Model::jd7, Model::pl6 })
+    {
+        ASSERT_TRUE (translator.initImage (model));
+        EXPECT_TRUE (translator.listGridBlocks (cells)) << (int) model << ": a model of the generation";
+        EXPECT_EQ (cells, juce::Array<juce::int32> { 7 }) << (int) model << ": a blank image has no correct CRC";
+    }
+
+    ASSERT_TRUE (translator.initImage (Model::zibFx2));
     EXPECT_FALSE (translator.listGridBlocks (cells));
     EXPECT_EQ (cells, juce::Array<juce::int32> { 7 });
 }
