@@ -423,7 +423,7 @@ TEST_F (StarterTest, PresetsOfOtherModelsAreTranslatedOrRefused)
 
     const Case cases[] {
         { "the connected model", ofModel (model17, SimulatedKR5::model), true, true, 0 },
-        { "model 17, which the translator cannot translate yet", model17, true, false, DeviceModel::kr2 },
+        { "a blank model-17 image, whose CRC is not right", model17, true, false, DeviceModel::kr2 },
         { "model 17 without a translator", model17, false, true, 0 },
         { "model 3", ofModel (model17, DeviceModel::zibFx2), true, false, 0 },
         { "model 20", ofModel (model17, DeviceModel::jd7), true, false, 0 },
