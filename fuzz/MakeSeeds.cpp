@@ -14,6 +14,7 @@
 #include "files/presets/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/SamplePresetBody.h"
+#include "files/presets/ThirdGenPresetBuilder.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ParamMessageCodec.h"
@@ -519,6 +520,30 @@ juce::MemoryBlock presetInput (int modelChoice, const juce::MemoryBlock& file)
     return input;
 }
 
+/** A third-generation preset image as preset SysEx of its model. */
+juce::MemoryBlock zibFx3Written (const ThirdGenPresetBuilder& preset)
+{
+    const auto image = preset.image();
+    const auto model = (juce::uint8) preset.model;
+    std::vector<juce::uint16> words (image.getSize() / 2);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = readImageWord (image, (int) i);
+
+    Messages messages (1);
+    buildPresetHeader (messages.back(), model, { 0, 9, (juce::uint16) words.size() });
+
+    for (size_t first = 0; first < words.size(); first += 1024)
+    {
+        messages.emplace_back();
+        buildPresetDataMessage (messages.back(), model, (int) juce::jmin ((size_t) 1024, words.size() - first), words.data() + first);
+    }
+
+    messages.emplace_back();
+    buildPresetEndMessage (messages.back(), model, xorChecksum16 (words.data(), words.size()));
+    return join (messages);
+}
+
 /** A model-3 image whose body is packed behind its 34 header words, as preset SysEx. */
 juce::MemoryBlock packedModel3Preset()
 {
@@ -552,7 +577,7 @@ juce::MemoryBlock packedModel3Preset()
 
 void writePresetSeeds (const juce::File& corpus, SimulatedDevice& device)
 {
-    enum { model3Input = 0, model6Input = 1, kr5Input = 2 };
+    enum { model3Input = 0, model6Input = 1, kr5Input = 2, model16Input = 3, model17Input = 4 };
 
     PresetTranslatorDed3 translator ({});
     const SeedFolder presets (corpus, "preset_sysex");
@@ -573,6 +598,24 @@ void writePresetSeeds (const juce::File& corpus, SimulatedDevice& device)
     SysExTransaction presetRequest;
     buildPresetRequest (presetRequest, PresetLocation::fromPresetNumber (130));
     presets.add ("kr5-from-the-simulator.syx", presetInput (kr5Input, join (device.ask (presetRequest.getRequest()))));
+
+    // A Zib-Fx III preset with blocks and records, and what the translator makes of it for the KR2
+    // and the KR5.
+    ThirdGenPresetBuilder zibFx3Preset (DeviceModel::zibFx3, 300);
+    zibFx3Preset.place (1, 0, 37, 1);
+    zibFx3Preset.place (1, 1, 58, 2);
+    zibFx3Preset.place (1, 2, 62, 2);
+    zibFx3Preset.place (1, 3, 48, 2);
+    zibFx3Preset.place (4, 13, 70, 2);
+    zibFx3Preset.place (1, 13, 42, 1);
+    zibFx3Preset.records = { { 58, std::vector<std::vector<juce::uint16>> (4, std::vector<juce::uint16> (147, 50)) },
+                             { 62, std::vector<std::vector<juce::uint16>> (4, std::vector<juce::uint16> (106, 7)) },
+                             { 3, { std::vector<juce::uint16> (25, 8) } },
+                             { 70, std::vector<std::vector<juce::uint16>> (4, std::vector<juce::uint16> (91, 3)) } };
+    translator.readPresetSysEx (zibFx3Written (zibFx3Preset), DeviceModel::zibFx3);
+    presets.add ("zib-fx-3-preset.syx", presetInput (model16Input, writtenPreset (translator, DeviceModel::zibFx3)));
+    presets.add ("kr2-from-zib-fx-3.syx", presetInput (model17Input, writtenPreset (translator, DeviceModel::kr2)));
+    presets.add ("kr5-from-zib-fx-3.syx", presetInput (kr5Input, writtenPreset (translator, DeviceModel::kr5)));
 
     const SeedFolder huffman (corpus, "huffman_decode");
     const auto addPacked = [&huffman] (const juce::String& name, const std::vector<juce::uint8>& bytes)

@@ -1,19 +1,33 @@
-// Reading preset SysEx into a preset image (PresetTranslator::readPresetSysEx) for model 3, 6 or 18,
-// chosen by the first input byte, then the image's name and its translations: to the same model and
-// to the models it converts to or is refused for. Beyond the sanitizers it checks that a failure
-// always says why, and that every image that reads, or that a translation makes, is written as
-// SysEx that reads back to the same image and location.
+// Reading preset SysEx into a preset image (PresetTranslator::readPresetSysEx) for model 3, 6, 18, 16
+// or 17, chosen by the first input byte, then the image's name and its translations: to the same model
+// and to the models it converts to or is refused for. Images of models 16, 17 and 18 are translated to
+// the other two a second time with their CRC made right, so that the translation reads the body.
+// Beyond the sanitizers it checks that a failure always says why (a refusal has a status and keeps the
+// output; an image that is no whole image of its model gives a zero-filled output of the target's size),
+// and that every image that reads, or that a translation makes, is written as SysEx that reads back
+// to the same image and location, the translated ones with a correct CRC.
 
 #include "FuzzSupport.h"
 
 #include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/DeviceInfo.h"
+#include "protocol/PayloadLayout.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
+#include "protocol/TransferCodec.h"
 
 namespace
 {
 using FuzzSupport::require;
 
-constexpr juce::uint8 models[] = { DeviceModel::zibFx2, DeviceModel::zibFx2Xl, DeviceModel::kr5 };
+constexpr juce::uint8 models[] = { DeviceModel::zibFx2, DeviceModel::zibFx2Xl, DeviceModel::kr5, DeviceModel::zibFx3,
+                                   DeviceModel::kr2 };
+
+bool isLargeThirdGenerationModel (juce::uint8 model)
+{
+    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5;
+}
 
 /** The models each input model is translated to: itself, the one it converts to, and one that it
     is refused for. */
@@ -23,7 +37,66 @@ std::vector<juce::uint8> targetsFor (juce::uint8 model)
     {
         case DeviceModel::zibFx2: return { DeviceModel::zibFx2, DeviceModel::zibFx2Xl, DeviceModel::wq3 };
         case DeviceModel::zibFx2Xl: return { DeviceModel::zibFx2Xl, DeviceModel::zibFx2, DeviceModel::zibFx2XlPlus, DeviceModel::kr5 };
-        default: return { DeviceModel::kr5, DeviceModel::kr2, DeviceModel::jd7 };
+        default: return { model, DeviceModel::zibFx3, DeviceModel::kr2, DeviceModel::kr5, DeviceModel::jd7 };
+    }
+}
+
+/** The image as a preset file of the model: header, data messages and end. */
+juce::MemoryBlock presetFileOf (const juce::MemoryBlock& image, juce::uint8 model)
+{
+    std::vector<juce::uint16> words (image.getSize() / 2);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) (static_cast<const juce::uint8*> (image.getData())[2 * i]
+                                   | (static_cast<const juce::uint8*> (image.getData())[2 * i + 1] << 8));
+
+    juce::MemoryBlock file;
+    juce::MidiMessage message;
+    auto append = [&] { file.append (message.getRawData(), (size_t) message.getRawDataSize()); };
+
+    buildPresetHeader (message, model, { 0, 0, (juce::uint16) words.size() });
+    append();
+    const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::presetData, model),
+                                                       TransferCodec::septetsPerWord16);
+
+    for (int first = 0; first < (int) words.size(); first += capacity)
+    {
+        buildPresetDataMessage (message, model, juce::jmin (capacity, (int) words.size() - first), words.data() + first);
+        append();
+    }
+
+    buildPresetEndMessage (message, model, xorChecksum16 (words.data(), words.size()));
+    append();
+    return file;
+}
+
+/** Translates the image, as read, to every target and checks what each gives. */
+void translateToEveryTarget (const juce::MemoryBlock& file, juce::uint8 model)
+{
+    for (auto target : targetsFor (model))
+    {
+        PresetTranslatorDed3 translator ({});
+        require (translator.readPresetSysEx (file, model), "an image that read once reads again");
+        const auto previousOutput = translator.getOutputImage();
+
+        if (translator.translate (target))
+        {
+            if (target != model)
+                require (hasValidImageCrc (translator.getOutputImage(), *findThirdGenLayout (target))
+                             && translator.getOutputImage().getSize() == findThirdGenLayout (target)->imageSize,
+                         "a translated image is whole and has a correct CRC");
+
+            writeAndReadBack (translator);
+        }
+        else if (translator.getStatus() != 0)
+        {
+            require (FuzzSupport::sameBytes (translator.getOutputImage(), previousOutput), "a refused translation keeps the output image");
+        }
+        else
+        {
+            require (FuzzSupport::sameBytes (translator.getOutputImage(), juce::MemoryBlock (findThirdGenLayout (target)->imageSize, true)),
+                     "an image that is no whole image of its model gives a zero-filled output");
+        }
     }
 }
 
@@ -48,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const auto model = models[data[0] % 3];
+    const auto model = models[data[0] % std::size (models)];
     const auto block = FuzzSupport::toBlock (data + 1, size - 1);
     PresetTranslatorDed3 translator ({});
 
@@ -63,14 +136,31 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
              "an image holds no more words than its header can announce");
     require (translator.getPresetName().isNotEmpty(), "every image has a name");
 
-    for (auto target : targetsFor (model))
+    if (! isLargeThirdGenerationModel (model))
     {
-        const auto previousOutput = translator.getOutputImage();
+        for (auto target : targetsFor (model))
+        {
+            const auto previousOutput = translator.getOutputImage();
 
-        if (translator.translate (target))
-            writeAndReadBack (translator);
-        else
-            require (FuzzSupport::sameBytes (translator.getOutputImage(), previousOutput), "a refused translation keeps the output image");
+            if (translator.translate (target))
+                writeAndReadBack (translator);
+            else
+                require (FuzzSupport::sameBytes (translator.getOutputImage(), previousOutput), "a refused translation keeps the output image");
+        }
+
+        return 0;
+    }
+
+    translateToEveryTarget (block, model);
+
+    // The same image with its CRC made right, so that the translation reads its body.
+    auto image = translator.getInputImage();
+    const auto* layout = findThirdGenLayout (model);
+
+    if (image.getSize() >= layout->imageSize)
+    {
+        writeImageWord (image, ThirdGenImage::crcWord, computeImageCrc (image, layout->imageSize));
+        translateToEveryTarget (presetFileOf (image, model), model);
     }
 
     return 0;

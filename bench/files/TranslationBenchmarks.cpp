@@ -2,11 +2,19 @@
 // index table, four channels each, converted as a preset translation converts them (the
 // destination sized by the largest index the source's parameters map to). Prints the time per
 // block channel and the heap allocations per run.
+//
+// Then whole presets: 512 Zib-Fx III presets of a full grid of 30 blocks with four channels each,
+// translated to the KR5 with the log in a temporary folder; the time of all 512 and of one, and
+// the shares of unpacking, block records and repacking, each timed on its own through the same
+// functions the translation calls, the rest (the grid, the log, copying) being the difference.
 
 #include "AllocationCounter.h"
 #include "effects/OtherModelCatalogues.h"
 #include "files/presets/ParamTranslationTables.h"
+#include "files/presets/HuffmanCodec.h"
+#include "files/presets/PresetFileHelpers.h"
 #include "files/presets/PresetTranslatorDed3.h"
+#include "files/presets/ThirdGenPresetBuilder.h"
 #include "protocol/DeviceModels.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +102,141 @@ void convertEveryBlockType (benchmark::State& state)
 }
 
 BENCHMARK (convertEveryBlockType)->Unit (benchmark::kMicrosecond);
+
+//==============================================================================
+constexpr int presetCount = 512;
+
+/** The 30 blocks of every preset, along the rows of the grid. */
+const juce::uint16 presetBlocks[] = { 37, 42, 58, 59, 62, 63, 46, 47, 50, 54, 66, 67, 70, 71, 74,
+                                      78, 82, 90, 94, 110, 114, 118, 119, 122, 146, 102, 106, 86, 126, 138 };
+
+std::vector<juce::MemoryBlock> makePresetFiles()
+{
+    std::vector<juce::MemoryBlock> files;
+    juce::Random random (11);
+
+    for (int p = 0; p < presetCount; ++p)
+    {
+        ThirdGenPresetBuilder preset (DeviceModel::zibFx3, 300);
+        preset.name = "Preset " + juce::String (p);
+
+        for (int b = 0; b < (int) std::size (presetBlocks); ++b)
+        {
+            const auto id = presetBlocks[b];
+            preset.place (b % 6, b / 6 + 1, id, (juce::uint16) (1 << (b % 6)));
+            PresetRecord record { id, std::vector<std::vector<juce::uint16>> (4, std::vector<juce::uint16> (
+                                          (size_t) model16Catalogue.getParamCount (model16Catalogue.getEffectType (id)))) };
+
+            for (auto& channel : record.channels)
+                for (auto& value : channel)
+                    value = (juce::uint16) random.nextInt (128);
+
+            preset.records.push_back (record);
+        }
+
+        files.push_back (PresetFileMessages (DeviceModel::zibFx3, wordsOfImage (preset.image())).file());
+    }
+
+    return files;
+}
+
+const std::vector<juce::MemoryBlock>& presetFiles()
+{
+    static const auto files = makePresetFiles();
+    return files;
+}
+
+void translatePresets (benchmark::State& state)
+{
+    const juce::TemporaryFile logFolder;
+    logFolder.getFile().createDirectory();
+    PresetTranslatorDed3 translator (logFolder.getFile().getFullPathName());
+    bool allTranslated = true;
+
+    for (auto _ : state)
+    {
+        for (const auto& file : presetFiles())
+        {
+            state.PauseTiming();
+            translator.readPresetSysEx (file, DeviceModel::zibFx3);
+            state.ResumeTiming();
+            allTranslated = translator.translate (DeviceModel::kr5) && allTranslated;
+        }
+    }
+
+    logFolder.getFile().deleteRecursively();
+
+    if (! allTranslated)
+        state.SkipWithError ("a preset was not translated");
+
+    state.counters["ms_per_512"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::OneK::kIs1000);
+    state.counters["per_preset"] = benchmark::Counter ((double) state.iterations() * presetCount,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (translatePresets)->Unit (benchmark::kMillisecond);
+
+/** The shares of one translation: each part timed on its own through the functions the
+    translation calls, over all 512 presets. */
+void translationShares (benchmark::State& state)
+{
+    std::vector<juce::MemoryBlock> images;
+    std::vector<std::vector<juce::uint16>> outputBodies;
+
+    for (const auto& file : presetFiles())
+    {
+        PresetTranslatorDed3 translator ({});
+        translator.readPresetSysEx (file, DeviceModel::zibFx3);
+        images.push_back (translator.getInputImage());
+        translator.translate (DeviceModel::kr5);
+        outputBodies.push_back (unpackedBodyOf (translator.getOutputImage(), DeviceModel::kr5));
+    }
+
+    double unpack = 0, records = 0, repack = 0, total = 0;
+    std::vector<juce::uint16> body, destination (4096);
+
+    for (auto _ : state)
+    {
+        for (size_t p = 0; p < images.size(); ++p)
+        {
+            const auto start = juce::Time::getHighResolutionTicks();
+            unpackThirdGenBody (images[p], *findThirdGenLayout (DeviceModel::zibFx3), body);
+            const auto unpacked = juce::Time::getHighResolutionTicks();
+
+            for (const auto& record : recordsOf (body, DeviceModel::zibFx3))
+                for (int k = 0; k < record.channels; ++k)
+                    PresetTranslatorDed3::translateBlockParams (DeviceModel::kr5, DeviceModel::zibFx3, 299, 300, record.effectId,
+                                                                record.count, record.values.data() + (size_t) (k * record.count),
+                                                                destination.data(), (int) destination.size());
+
+            const auto converted = juce::Time::getHighResolutionTicks();
+            const auto& out = outputBodies[p];
+            std::vector<juce::uint8> packed (HuffmanCodec::maxPackedSize (out.size() * 2));
+            huffmanEncode (reinterpret_cast<const juce::uint8*> (out.data()), out.size() * 2, packed.data());
+            computeImageCrc (images[p], 16384);
+            const auto repacked = juce::Time::getHighResolutionTicks();
+
+            PresetTranslatorDed3 translator ({});
+            translator.readPresetSysEx (presetFiles()[p], DeviceModel::zibFx3);
+            const auto before = juce::Time::getHighResolutionTicks();
+            translator.translate (DeviceModel::kr5);
+            const auto after = juce::Time::getHighResolutionTicks();
+
+            unpack += (double) (unpacked - start);
+            records += (double) (converted - unpacked);
+            repack += (double) (repacked - converted);
+            total += (double) (after - before);
+        }
+    }
+
+    state.counters["unpack_share"] = unpack / total;
+    state.counters["records_share"] = records / total;
+    state.counters["repack_share"] = repack / total;
+    state.counters["grid_log_rest_share"] = juce::jmax (0.0, 1.0 - (unpack + records + repack) / total);
+}
+
+BENCHMARK (translationShares)->Unit (benchmark::kMillisecond)->Iterations (2);
 } // namespace
 
 BENCHMARK_MAIN();

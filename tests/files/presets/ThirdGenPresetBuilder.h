@@ -4,8 +4,6 @@
 #include "files/presets/ThirdGenImage.h"
 #include "protocol/SysExChecksums.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
 /** One block record of a third-generation preset body: the effect id, 20 header words, and the
@@ -19,7 +17,7 @@ struct PresetRecord
 
 /**
     A third-generation preset made in a test from a grid and block records, packed and given a
-    correct CRC as the models' own writers do.
+    correct CRC as the models' own writers do. The body must pack into the model's image.
 */
 struct ThirdGenPresetBuilder
 {
@@ -90,7 +88,7 @@ struct ThirdGenPresetBuilder
 
         std::vector<juce::uint8> packed (HuffmanCodec::maxPackedSize (bytes.size()));
         const auto packedLength = huffmanEncode (bytes.data(), bytes.size(), packed.data());
-        EXPECT_LE (packedLength, layout->imageSize - ThirdGenImage::packedOffset) << "the test's body must fit its image";
+        jassert (packedLength <= layout->imageSize - ThirdGenImage::packedOffset); // the body must fit its image
         image.copyFrom (packed.data(), (int) ThirdGenImage::packedOffset,
                         juce::jmin (packedLength, layout->imageSize - ThirdGenImage::packedOffset));
 
