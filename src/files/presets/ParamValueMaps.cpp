@@ -169,7 +169,22 @@ constexpr std::array<juce::int16, length> makeList (Entry entry)
 // The per-preset switch function lists: family 0 for a switch without companion, family 1 with
 // one. Where one family has no function (0) the other names the Controllers block (2).
 
-const juce::uint16 model16Family0[] = {
+template <std::size_t length>
+using FunctionList = std::array<juce::uint16, length>;
+
+/** The second family of a function list: the first with its 0 and 2 entries swapped. */
+template <std::size_t length>
+constexpr FunctionList<length> secondFamilyOf (const FunctionList<length>& first)
+{
+    FunctionList<length> second {};
+
+    for (std::size_t i = 0; i < length; ++i)
+        second[i] = first[i] == 0 ? juce::uint16 (2) : (first[i] == 2 ? juce::uint16 (0) : first[i]);
+
+    return second;
+}
+
+constexpr FunctionList<102> model16Family0 { {
     58, 59, 62, 63, 78, 79, 46, 47,
     66, 67, 70, 71, 74, 75, 82, 83, 86, 87,
     90, 91, 94, 95, 98, 99, 102, 103, 106, 107,
@@ -182,42 +197,18 @@ const juce::uint16 model16Family0[] = {
     92, 93, 96, 97, 100, 101, 104, 105, 2, 108,
     112, 113,
     202, 203,
-};
+} };
 
-const juce::uint16 model16Family1[] = {
-    58, 59, 62, 63, 78, 79, 46, 47,
-    66, 67, 70, 71, 74, 75, 82, 83, 86, 87,
-    90, 91, 94, 95, 98, 99, 102, 103, 106, 107,
-    110, 111, 114, 115, 118, 119, 122, 123, 126, 127,
-    130, 131, 138, 139, 142, 143, 146, 147, 150, 154,
-    155, 158, 159, 162, 163, 166, 178, 179, 191, 192,
-    195, 196, 48, 49, 50, 51, 52, 53, 54, 55,
-    56, 57, 60, 61, 64, 65, 68, 69, 2, 2,
-    72, 73, 76, 77, 80, 81, 84, 85, 88, 89,
-    92, 93, 96, 97, 100, 101, 104, 105, 0, 108,
-    112, 113,
-    202, 203,
-};
-
-const juce::uint16 model17Family0[] = {
+constexpr FunctionList<63> model17Family0 { {
     58, 62, 78, 79, 46, 47, 66, 70, 71, 74,
     82, 83, 86, 87, 90, 91, 94, 95, 98, 99,
     102, 103, 106, 107, 110, 114, 115, 116, 117, 118,
     119, 122, 123, 126, 127, 130, 138, 146, 147, 150,
     154, 158, 162, 163, 166, 178, 191, 192, 50, 51,
     54, 55, 0, 0, 2, 128, 129, 182, 183, 186, 187, 190, 37,
-};
+} };
 
-const juce::uint16 model17Family1[] = {
-    58, 62, 78, 79, 46, 47, 66, 70, 71, 74,
-    82, 83, 86, 87, 90, 91, 94, 95, 98, 99,
-    102, 103, 106, 107, 110, 114, 115, 116, 117, 118,
-    119, 122, 123, 126, 127, 130, 138, 146, 147, 150,
-    154, 158, 162, 163, 166, 178, 191, 192, 50, 51,
-    54, 55, 2, 2, 0, 128, 129, 182, 183, 186, 187, 190, 37,
-};
-
-const juce::uint16 model18Family0[] = {
+constexpr FunctionList<84> model18Family0 { {
     58, 59, 62, 63, 78, 79, 46, 47,
     66, 67, 70, 71, 74, 75, 82, 83, 86, 87,
     90, 91, 94, 95, 98, 99, 102, 103, 106, 107,
@@ -228,24 +219,11 @@ const juce::uint16 model18Family0[] = {
     60, 61, 64, 65, 68, 69, 72, 73, 76, 77,
     80, 81, 84, 85, 2,
     88,
-};
+} };
 
-const juce::uint16 model18Family1[] = {
-    58, 59, 62, 63, 78, 79, 46, 47,
-    66, 67, 70, 71, 74, 75, 82, 83, 86, 87,
-    90, 91, 94, 95, 98, 99, 102, 103, 106, 107,
-    110, 114, 115, 118, 119, 120, 122, 123, 126, 127,
-    130, 138, 139, 142, 143, 146, 147, 148, 149, 150,
-    154, 155, 158, 159, 162, 163, 166, 178, 191, 192,
-    50, 51, 52, 53, 54, 55, 56, 57, 2, 2,
-    60, 61, 64, 65, 68, 69, 72, 73, 76, 77,
-    80, 81, 84, 85, 0,
-    88,
-};
-
-static_assert (std::size (model16Family0) == 102 && std::size (model16Family1) == 102);
-static_assert (std::size (model17Family0) == 63 && std::size (model17Family1) == 63);
-static_assert (std::size (model18Family0) == 84 && std::size (model18Family1) == 84);
+constexpr auto model16Family1 = secondFamilyOf (model16Family0);
+constexpr auto model17Family1 = secondFamilyOf (model17Family0);
+constexpr auto model18Family1 = secondFamilyOf (model18Family0);
 } // namespace
 
 const std::array<juce::int16, cabinetListALength> cabinetListA = makeList<cabinetListALength> (makeListAEntry);
@@ -318,11 +296,11 @@ PresetKwFunctionList getPresetKwFunctionList (int model, int family, const Firmw
     switch (model)
     {
         case DeviceModel::zibFx3:
-            return { family == 0 ? model16Family0 : model16Family1, firmware.isAtLeast (20, 0) ? 102 : 100 };
+            return { (family == 0 ? model16Family0 : model16Family1).data(), firmware.isAtLeast (20, 0) ? 102 : 100 };
         case DeviceModel::kr2:
-            return { family == 0 ? model17Family0 : model17Family1, 63 };
+            return { (family == 0 ? model17Family0 : model17Family1).data(), 63 };
         case DeviceModel::kr5:
-            return { family == 0 ? model18Family0 : model18Family1, firmware.isAtLeast (8, 2) ? 84 : 83 };
+            return { (family == 0 ? model18Family0 : model18Family1).data(), firmware.isAtLeast (8, 2) ? 84 : 83 };
         default:
             return {};
     }
