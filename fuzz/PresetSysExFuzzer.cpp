@@ -41,6 +41,20 @@ std::vector<juce::uint8> targetsFor (juce::uint8 model)
     }
 }
 
+/** Writes the output image and reads it back as the input of a second translator. */
+void writeAndReadBack (PresetTranslatorDed3& translator)
+{
+    juce::MemoryBlock written;
+    require (translator.buildPresetSysEx (written), "an output image is written");
+
+    PresetTranslatorDed3 reader ({});
+    require (reader.readPresetSysEx (written, translator.getOutputModel()) && reader.getStatus() == 0,
+             "what the program writes reads back without a failure");
+    require (FuzzSupport::sameBytes (reader.getInputImage(), translator.getOutputImage()),
+             "what the program writes reads back to the same image");
+    require (reader.getLocation (0) == translator.getLocation (0) && reader.getLocation (1) == translator.getLocation (1),
+             "what the program writes reads back to the same location");
+}
 /** The image as a preset file of the model: header, data messages and end. */
 juce::MemoryBlock presetFileOf (const juce::MemoryBlock& image, juce::uint8 model)
 {
@@ -100,20 +114,6 @@ void translateToEveryTarget (const juce::MemoryBlock& file, juce::uint8 model)
     }
 }
 
-/** Writes the output image and reads it back as the input of a second translator. */
-void writeAndReadBack (PresetTranslatorDed3& translator)
-{
-    juce::MemoryBlock written;
-    require (translator.buildPresetSysEx (written), "an output image is written");
-
-    PresetTranslatorDed3 reader ({});
-    require (reader.readPresetSysEx (written, translator.getOutputModel()) && reader.getStatus() == 0,
-             "what the program writes reads back without a failure");
-    require (FuzzSupport::sameBytes (reader.getInputImage(), translator.getOutputImage()),
-             "what the program writes reads back to the same image");
-    require (reader.getLocation (0) == translator.getLocation (0) && reader.getLocation (1) == translator.getLocation (1),
-             "what the program writes reads back to the same location");
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

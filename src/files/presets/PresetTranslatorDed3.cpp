@@ -26,11 +26,7 @@ int reservedParameterWords (int model) noexcept
 
 PresetTranslatorDed3::PresetTranslatorDed3 (const juce::String& workFolderPath) : workFolder (workFolderPath) {}
 
-PresetTranslatorDed3::~PresetTranslatorDed3()
-{
-    logger.reset();
-    grid.clear();
-}
+PresetTranslatorDed3::~PresetTranslatorDed3() = default;
 
 bool PresetTranslatorDed3::translate (juce::uint8 model)
 {
