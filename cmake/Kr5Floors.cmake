@@ -16,6 +16,7 @@ set (KR5_FLOORS
     files
     skin/text
     effects
+    files/blocklib
     device
     platform/gui
     skin

@@ -3,7 +3,7 @@
 #include "commands/menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "device/PresetStatus.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "BlockJobFixture.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "support/TestFolder.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "support/GridOnlyWindow.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
