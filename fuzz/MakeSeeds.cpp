@@ -7,6 +7,7 @@
 
 #include "device/PresetStatus.h"
 #include "effects/GridCells.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrScrambler.h"
@@ -693,6 +694,44 @@ void writeConverterSeeds (const juce::File& corpus)
 }
 
 //==============================================================================
+void writeBlockFileSeeds (const juce::File& corpus)
+{
+    const SeedFolder blocks (corpus, "block_file");
+
+    juce::Array<juce::int32> values;
+
+    for (int i = 0; i < 300; ++i)
+        values.add (i * 7);
+
+    juce::MemoryBlock blockData, modifierData;
+    buildBlockDataStream (58, values, blockData);
+    values.resize (104);
+    buildBlockDataStream (3, values, modifierData);
+
+    BlockLibraryEntry whole (10);
+    whole.setName ("Big Lead");
+    whole.setDeviceVersion (DeviceModel::kr5, 12, 5);
+    whole.addDataBlock (blockData, false);
+    whole.addRecord (21, modifierData);
+    blocks.add ("whole-block.blk", whole.createImage());
+
+    BlockLibraryEntry channel (25);
+    channel.setName ("Fuzz (channel B)");
+    channel.setDeviceVersion (DeviceModel::kr5, 0x43, 2);
+    channel.setChannel (true, 1);
+    channel.addDataBlock (blockData, false);
+    blocks.add ("one-channel.blk", channel.createImage());
+
+    BlockLibraryEntry older (12);
+    older.setName ("Hall");
+    older.setDeviceVersion (DeviceModel::tz6, 5, 1);
+    older.addDataBlock (blockData, false);
+    older.addRecord (4, modifierData);
+    blocks.add ("version-1.blk", older.createImageVersion1());
+
+    blocks.add ("empty-entry.blk", BlockLibraryEntry().createImage());
+}
+
 void writeColourSeeds (const juce::File& corpus)
 {
     const SeedFolder colours (corpus, "colour_file");
@@ -921,6 +960,7 @@ int main (int argc, char** argv)
     }
 
     writeConverterSeeds (corpus);
+    writeBlockFileSeeds (corpus);
     writeColourSeeds (corpus);
     writeSettingsSeeds (corpus);
     writeLanguageSeeds (corpus);
