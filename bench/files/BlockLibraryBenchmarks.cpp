@@ -13,10 +13,18 @@ namespace
 constexpr int fileCount = 2000;
 constexpr size_t dataSize = 4000;
 
+/** A temporary folder, deleted with its contents at the end of the run. */
+struct ScratchFolder
+{
+    ~ScratchFolder() { file.deleteRecursively(); }
+
+    const juce::File file = juce::File::createTempFile ("blocks");
+};
+
 /** The folder of block files, written once for the whole run. */
 const juce::File& libraryFolder()
 {
-    static const juce::TemporaryFile folder;
+    static const ScratchFolder folder;
     static const bool written = []
     {
         juce::Random random (75);
@@ -30,7 +38,7 @@ const juce::File& libraryFolder()
             random.fillBitsRandomly (data.getData(), data.getSize());
             entry.addDataBlock (data, false);
 
-            const auto file = folder.getFile().getChildFile (juce::String (i % 10)).getChildFile ("entry" + juce::String (i) + ".blk");
+            const auto file = folder.file.getChildFile (juce::String (i % 10)).getChildFile ("entry" + juce::String (i) + ".blk");
             entry.writeFile (file.getFullPathName());
 
             if (i % 100 == 99)
@@ -41,7 +49,7 @@ const juce::File& libraryFolder()
     }();
 
     juce::ignoreUnused (written);
-    return folder.getFile();
+    return folder.file;
 }
 
 void libraryLoad (benchmark::State& state)

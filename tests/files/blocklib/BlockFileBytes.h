@@ -21,9 +21,9 @@ public:
         return bytes.int32 (effectType);
     }
 
-    BlockFileBytes& int16 (int value) { out.writeShort ((short) value); return *this; }
-    BlockFileBytes& int32 (int value) { out.writeInt (value); return *this; }
-    BlockFileBytes& byte (int value) { out.writeByte ((char) value); return *this; }
+    BlockFileBytes& int16 (int value) { return little (value, 2); }
+    BlockFileBytes& int32 (int value) { return little (value, 4); }
+    BlockFileBytes& byte (int value) { return little (value, 1); }
 
     /** A count and the text's bytes (ISO 8859-1). */
     BlockFileBytes& text (const juce::String& text)
@@ -40,12 +40,12 @@ public:
     BlockFileBytes& block (const juce::MemoryBlock& bytes)
     {
         int32 ((int) bytes.getSize());
-        out.write (bytes.getData(), bytes.getSize());
+        out.append (bytes.getData(), bytes.getSize());
         return *this;
     }
 
     /** The bytes so far, without a checksum. */
-    juce::MemoryBlock body() const { return out.getMemoryBlock(); }
+    juce::MemoryBlock body() const { return out; }
 
     /** The bytes with the checksum byte appended. */
     juce::MemoryBlock withChecksum() const { return appendChecksum (body()); }
@@ -67,5 +67,16 @@ public:
     }
 
 private:
-    juce::MemoryOutputStream out;
+    BlockFileBytes& little (int value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+        {
+            const auto byteValue = (char) ((juce::uint32) value >> (8 * i));
+            out.append (&byteValue, 1);
+        }
+
+        return *this;
+    }
+
+    juce::MemoryBlock out;
 };

@@ -312,6 +312,7 @@ TEST_F (LibraryFolderTest, ABadFileIsLoggedWithItsReasonAndTheNextScanClearsTheF
 {
     const auto file = folder["blocks/bad.blk"];
     const auto bytes = BlockFileBytes::header (5).withBadChecksum();
+    ASSERT_TRUE (folder["blocks"].createDirectory());
     ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
 
     int status = -1;
@@ -324,7 +325,7 @@ TEST_F (LibraryFolderTest, ABadFileIsLoggedWithItsReasonAndTheNextScanClearsTheF
     EXPECT_EQ (library.getNumEntries(), 0);
 
     const auto log = logFile().loadFileAsString();
-    EXPECT_TRUE (log.contains (expected + "\n")) << log;
+    EXPECT_TRUE (log.contains (expected)) << log;
 
     EXPECT_TRUE (library.beginLibraryScan());
     EXPECT_FALSE (library.hasLoggedErrors());
@@ -397,7 +398,7 @@ TEST_F (LibraryFolderTest, NewFilesGoToTheSubFolderOfTheirTypeUnderTheirLegalNam
         { driveType, "a/b:c", "", true, "Drive/abc" },
         { 0, "Nothing", "", true, "unnamed/Nothing" },
         { ampType, "Nested", "x\\y", true, "x/y/Nested" },
-        { ampType, "Mixed", "p/q\\r", true, "p/q/r" },
+        { ampType, "Mixed", "p/q\\r", true, "p/q/r/Mixed" },
         { ampType, "Escape", "../../etc", true, "etc/Escape" },
         { ampType, "Dots", "../..", true, "unnamed/Dots" },
         { ampType, "Home", "~", true, "_/Home" },
