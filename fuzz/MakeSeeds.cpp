@@ -708,24 +708,24 @@ void writeBlockFileSeeds (const juce::File& corpus)
     values.resize (104);
     buildBlockDataStream (3, values, modifierData);
 
-    BlockLibraryEntry whole (10);
-    whole.setName ("Big Lead");
-    whole.setDeviceVersion (DeviceModel::kr5, 12, 5);
-    whole.addDataBlock (blockData, false);
+    const auto entryOf = [&blockData] (int type, const char* name, juce::uint8 model, juce::uint8 major, juce::uint8 minor)
+    {
+        BlockLibraryEntry entry (type);
+        entry.setName (name);
+        entry.setDeviceVersion (model, major, minor);
+        entry.addDataBlock (blockData, false);
+        return entry;
+    };
+
+    auto whole = entryOf (10, "Big Lead", DeviceModel::kr5, 12, 5);
     whole.addRecord (21, modifierData);
     blocks.add ("whole-block.blk", whole.createImage());
 
-    BlockLibraryEntry channel (25);
-    channel.setName ("Fuzz (channel B)");
-    channel.setDeviceVersion (DeviceModel::kr5, 0x43, 2);
+    auto channel = entryOf (25, "Fuzz (channel B)", DeviceModel::kr5, 0x43, 2);
     channel.setChannel (true, 1);
-    channel.addDataBlock (blockData, false);
     blocks.add ("one-channel.blk", channel.createImage());
 
-    BlockLibraryEntry older (12);
-    older.setName ("Hall");
-    older.setDeviceVersion (DeviceModel::tz6, 5, 1);
-    older.addDataBlock (blockData, false);
+    auto older = entryOf (12, "Hall", DeviceModel::tz6, 5, 1);
     older.addRecord (4, modifierData);
     blocks.add ("version-1.blk", older.createImageVersion1());
 
