@@ -16,6 +16,7 @@ set (KR5_FLOORS
     files/cabs
     files/presets
     files
+    files/blocklib
     device
     platform/gui
     skin

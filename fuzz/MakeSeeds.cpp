@@ -7,6 +7,7 @@
 
 #include "device/PresetStatus.h"
 #include "effects/GridCells.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrScrambler.h"
@@ -736,6 +737,44 @@ void writeConverterSeeds (const juce::File& corpus)
 }
 
 //==============================================================================
+void writeBlockFileSeeds (const juce::File& corpus)
+{
+    const SeedFolder blocks (corpus, "block_file");
+
+    juce::Array<juce::int32> values;
+
+    for (int i = 0; i < 300; ++i)
+        values.add (i * 7);
+
+    juce::MemoryBlock blockData, modifierData;
+    buildBlockDataStream (58, values, blockData);
+    values.resize (104);
+    buildBlockDataStream (3, values, modifierData);
+
+    const auto entryOf = [&blockData] (int type, const char* name, juce::uint8 model, juce::uint8 major, juce::uint8 minor)
+    {
+        BlockLibraryEntry entry (type);
+        entry.setName (name);
+        entry.setDeviceVersion (model, major, minor);
+        entry.addDataBlock (blockData, false);
+        return entry;
+    };
+
+    auto whole = entryOf (10, "Big Lead", DeviceModel::kr5, 12, 5);
+    whole.addRecord (21, modifierData);
+    blocks.add ("whole-block.blk", whole.createImage());
+
+    auto channel = entryOf (25, "Fuzz (channel B)", DeviceModel::kr5, 0x43, 2);
+    channel.setChannel (true, 1);
+    blocks.add ("one-channel.blk", channel.createImage());
+
+    auto older = entryOf (12, "Hall", DeviceModel::tz6, 5, 1);
+    older.addRecord (4, modifierData);
+    blocks.add ("version-1.blk", older.createImageVersion1());
+
+    blocks.add ("empty-entry.blk", BlockLibraryEntry().createImage());
+}
+
 void writeColourSeeds (const juce::File& corpus)
 {
     const SeedFolder colours (corpus, "colour_file");
@@ -964,6 +1003,7 @@ int main (int argc, char** argv)
     }
 
     writeConverterSeeds (corpus);
+    writeBlockFileSeeds (corpus);
     writeColourSeeds (corpus);
     writeSettingsSeeds (corpus);
     writeLanguageSeeds (corpus);

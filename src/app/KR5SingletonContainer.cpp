@@ -7,7 +7,7 @@
 #include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/ExclusivePortLock.h"

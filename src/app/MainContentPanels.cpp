@@ -10,7 +10,7 @@
 #include "editor/EffectEditorContent.h"
 #include "effects/factory/ControlManager.h"
 #include "exchange/ZibChangeWindow.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "footcontroller/KwConfigDlg.h"
 #include "footcontroller/KwCsMidiDlg.h"
 #include "footcontroller/KwDevicesDlg.h"

@@ -9,7 +9,7 @@
 #include "effects/LayoutVocabularies.h"
 #include "effects/factory/ControlManager.h"
 #include "platform/gui/PromptService.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
@@ -202,11 +202,8 @@ void ZibEditApplication::prepareBlockLibrary()
 
     library->setConfiguration (getConfiguration());
 
-    for (auto* model = supportedDeviceTable; model->modelId != -1; ++model)
-        library->addModel (*model);
-
-    for (auto* model = blockLibraryModelTable; model->modelId != -1; ++model)
-        library->addModel (*model);
+    library->addModelVersionRows (supportedDeviceTable);
+    library->addModelVersionRows (blockLibraryModelTable);
 
     library->setLibraryDirectory();
 }

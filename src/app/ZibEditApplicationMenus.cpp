@@ -7,7 +7,7 @@
 #include "effects/BlockNames.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectIdList.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/ShuntIds.h"
 #include "skin/KR5ImageDepot.h"
@@ -250,12 +250,13 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
             if (entry == nullptr)
                 continue;
 
-            juce::PopupMenu::Item item (entry->name);
-            item.itemID = (entry->index << 16) + CommandTables::insertFromLibrary;
+            juce::PopupMenu::Item item (entry->getName());
+            item.itemID = (entry->getIndex() << 16) + CommandTables::insertFromLibrary;
             item.isEnabled = recallEnabled && typeUsable;
+            int channel = 0;
 
             if (images != nullptr)
-                if (auto* icon = entry->oneChannel ? images->getChannelLibraryIcon() : images->getWholeBlockLibraryIcon())
+                if (auto* icon = entry->getChannel (channel) ? images->getChannelLibraryIcon() : images->getWholeBlockLibraryIcon())
                     item.image = icon->createCopy();
 
             entries.addItem (std::move (item));

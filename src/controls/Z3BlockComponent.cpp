@@ -5,7 +5,7 @@
 #include "controls/BlockCommands.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/BlockTypes.h"
 #include "skin/KR5ImageDepot.h"
@@ -451,7 +451,7 @@ void Z3BlockComponent::filesDropped (const juce::StringArray& files, int, int)
             const auto* entry = libraryManager->findEntryByIndex (index);
 
             // The grid never holds the Controllers block, so a library entry of it selects it.
-            if (entry != nullptr && entry->effectType == BlockType::controllers)
+            if (entry != nullptr && entry->getEffectType() == BlockType::controllers)
             {
                 const auto controllersId = getFirstEffectIdOfType (BlockType::controllers);
 

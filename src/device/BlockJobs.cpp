@@ -5,7 +5,7 @@
 #include "Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockTypes.h"
 
 namespace
@@ -178,8 +178,8 @@ bool BlockJobs::copyBlock (BlockLibraryEntry* entry, int effectId)
     if (entry == nullptr || type == BlockType::shunt)
         return false;
 
-    entry->effectType = type;
-    entry->effectId = id;
+    entry->setEffectType (type);
+    entry->setEffectId (id);
     thread.setStatusText ("Copying block: " + effectNameOf (id));
 
     GridBlockRecord record;
@@ -193,9 +193,7 @@ bool BlockJobs::copyBlock (BlockLibraryEntry* entry, int effectId)
 
     if (dataRead)
     {
-        entry->clearDataBlocks (true);
-        entry->dataBlocks.push_back (replies);
-        entry->modified = true;
+        entry->setDataBlock (replies, true);
     }
 
     return copyModifiers (*entry, id, record.getParameterCount()) && dataRead;

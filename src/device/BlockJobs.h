@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/BlockLibraryEntry.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 
 #include <juce_core/juce_core.h>
 

@@ -16,10 +16,11 @@ juce::String effectNameOf (int effectId)
     return name;
 }
 
-/** The values of a stored block data sequence; false when it does not parse. */
-bool readStoredValues (const juce::MemoryBlock* stored, BlockData& data)
+/** The values of an entry's block data sequence; false without one or when it does not parse. */
+bool readStoredValues (const BlockLibraryEntry& entry, BlockData& data)
 {
-    return stored != nullptr && parseBlockDataMessages (*stored, data);
+    juce::MemoryBlock stored;
+    return entry.getFirstDataBlock (stored) && parseBlockDataMessages (stored, data);
 }
 } // namespace
 
@@ -39,15 +40,14 @@ bool BlockJobs::pasteBlock (int argument)
         // A sequence that is no block data would be refused by the device message by message, or, for
         // one without values, taken as a write of nothing: it is not sent.
         BlockData stored;
-        const auto* data = entry->getFirstDataBlock();
+        juce::MemoryBlock stream;
 
-        if (! readStoredValues (data, stored))
+        if (! readStoredValues (*entry, stored) || ! entry->getFirstDataBlock (stream))
         {
             complete = false;
             continue;
         }
 
-        auto stream = *data;
         retargetBlockDataStream (target, stream);
 
         const auto sent = thread.runMultiMessageTransfer (stream);
@@ -62,8 +62,7 @@ bool BlockJobs::pasteBlock (int argument)
 bool BlockJobs::copyChannelToAllJob (int argument)
 {
     BlockLibraryEntry entry;
-    entry.oneChannel = true;
-    entry.channel = argument >> 16;
+    entry.setChannel (true, argument >> 16);
     return copyBlock (&entry, argument & 0xFFFF) && pasteChannel (entry, argument, -1);
 }
 
@@ -73,18 +72,20 @@ bool BlockJobs::pasteChannel (const BlockLibraryEntry& entry, int argument, int 
     BlockData source, current;
     GridBlockRecord record;
 
-    if (! readStoredValues (entry.getFirstDataBlock(), source) || ! thread.requestBlockData (target, current, nullptr)
+    if (! readStoredValues (entry, source) || ! thread.requestBlockData (target, current, nullptr)
         || ! thread.requestBlockRecord (target, record))
         return false;
 
     const auto channels = record.getChannelCount();
     const auto perChannel = record.getParameterCount();
     const auto sliceLength = channels > 0 ? source.values.size() / channels : perChannel;
-    const auto sliceStart = (juce::int64) entry.channel * sliceLength;
+    int sourceChannel = 0;
+    entry.getChannel (sourceChannel);
+    const auto sliceStart = (juce::int64) sourceChannel * sliceLength;
 
     // The entry's channel must lie wholly inside its data: a copy of a block with more channels
     // than the target has would otherwise be read past its end.
-    if (sliceLength <= 0 || entry.channel < 0 || sliceStart + sliceLength > source.values.size())
+    if (sliceLength <= 0 || sourceChannel < 0 || sliceStart + sliceLength > source.values.size())
         return false;
 
     const auto* slice = source.values.begin() + sliceStart;
@@ -129,8 +130,10 @@ bool BlockJobs::assignModifiers (const BlockLibraryEntry& entry, int effectId)
 {
     bool complete = true;
 
-    for (const auto& record : entry.records)
+    for (int i = 0; i < entry.getNumRecords(); ++i)
     {
+        const auto& record = *entry.getRecord (i);
+
         if (thread.threadShouldExit())
             return false;
 

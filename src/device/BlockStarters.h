@@ -5,7 +5,7 @@
 #include <juce_core/juce_core.h>
 
 class Ded3DeviceManager;
-struct BlockLibraryEntry;
+class BlockLibraryEntry;
 
 /**
     The starters of the operations on blocks and channels: delete, insert, move, swap, connect,

@@ -666,8 +666,7 @@ void Ded3DeviceManager::collectJobResults (PresetStateMachine& operation, int co
 
         case Step::channelCopyToClipboard:
             worker.getJobData().getFirstBlockEntry (clipboards->channelClipboard);
-            clipboards->channelClipboard.oneChannel = true;
-            clipboards->channelClipboard.channel = operation.channelArg;
+            clipboards->channelClipboard.setChannel (true, operation.channelArg);
             break;
 
         case Step::kwCopyLayout:

@@ -8,8 +8,10 @@ juce::String DeviceClipboards::getChannelClipboardName() const
         return {};
 
     juce::String name;
-    getEffectName (channelClipboard.effectId, name);
-    return name + juce::String::formatted ("-%c", (char) ('A' + channelClipboard.channel));
+    int channel = 0;
+    channelClipboard.getChannel (channel);
+    getEffectName (channelClipboard.getEffectId(), name);
+    return name + juce::String::formatted ("-%c", (char) ('A' + channel));
 }
 
 void DeviceClipboards::copyBlockLibraryEntries (juce::OwnedArray<BlockLibraryEntry>& out) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KwLayout.h"
-#include "files/BlockLibraryEntry.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 #include "files/BundleMap.h"
 
 #include <juce_core/juce_core.h>
@@ -20,10 +20,10 @@ public:
     DeviceClipboards() = default;
 
     /** The block and channel clipboards; an effect type of 0 means empty. */
-    bool hasBlockClipboard() const noexcept { return blockClipboard.effectType != 0; }
-    int getBlockClipboardType() const noexcept { return blockClipboard.effectType; }
-    bool hasChannelClipboard() const noexcept { return channelClipboard.effectType != 0; }
-    int getChannelClipboardType() const noexcept { return channelClipboard.effectType; }
+    bool hasBlockClipboard() const noexcept { return blockClipboard.getEffectType() != 0; }
+    int getBlockClipboardType() const noexcept { return blockClipboard.getEffectType(); }
+    bool hasChannelClipboard() const noexcept { return channelClipboard.getEffectType() != 0; }
+    int getChannelClipboardType() const noexcept { return channelClipboard.getEffectType(); }
     const BlockLibraryEntry& getBlockClipboard() const noexcept { return blockClipboard; }
     const BlockLibraryEntry& getChannelClipboard() const noexcept { return channelClipboard; }
 

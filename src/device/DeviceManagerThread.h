@@ -9,7 +9,7 @@
 #include "PresetStatus.h"
 #include "SwitchJobs.h"
 #include "WorkerJobData.h"
-#include "files/BlockLibraryEntry.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ParamMessageCodec.h"

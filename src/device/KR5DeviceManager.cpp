@@ -4,7 +4,7 @@
 #include "KR5DeviceCapabilities.h"
 #include "KR5DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/KR5GlobalConfiguration.h"
 

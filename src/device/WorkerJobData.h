@@ -2,7 +2,7 @@
 
 #include "KwLayout.h"
 #include "PresetStateMachine.h"
-#include "files/BlockLibraryEntry.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 
 #include <juce_core/juce_core.h>
 

@@ -15,7 +15,7 @@
 #include "effects/factory/PageLayoutReader.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"

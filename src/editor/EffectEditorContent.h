@@ -106,7 +106,8 @@ public:
         definitions of its model and firmware (dropped when they belong to another firmware), then
         either a pending read of the definitions from the device, when they are missing, were read
         by another version of this program or the device flags them as stale, or the reads of
-        preset and cabinet names at start-up that the settings ask for. */
+        preset and cabinet names at start-up that the settings ask for; last, a block library that
+        knew another model or firmware takes the device's and is read again ("Library Load"). */
     void applyDeviceVersion();
 
     /** Makes the block current (0: none) and, with refresh, has the device report it again. */
@@ -251,6 +252,10 @@ protected:
     /** True when the definitions, the user cabinet names and this program's version of them are
         at hand and the device does not ask for them to be read again. */
     bool hasCurrentDefinitions() const;
+
+    /** Gives the block library the device's model and firmware and starts "Library Load" when
+        it knew another one. */
+    void reloadLibraryForDevice (const DeviceVersionInfo& version);
 
     //==============================================================================
     EffectEditorHost* host = nullptr;

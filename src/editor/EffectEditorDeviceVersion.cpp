@@ -4,6 +4,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 
@@ -52,21 +53,35 @@ void EffectEditorContent::applyDeviceVersion()
     {
         if (host != nullptr)
             host->addPendingCode (EffectEditorHost::queryAllParamDefinitionsCode);
+    }
+    else if (settings != nullptr)
+    {
+        auto& operations = deviceManager->getOperations();
+        const auto mayStart = [&isLinkUp] (const PresetStateMachine& operation) { return ! operation.isRunning() && isLinkUp(); };
 
-        return;
+        if (settings->getReadPresetsAtStartup() && mayStart (operations.refreshPresetNames))
+            deviceManager->getNames().startRefreshPresetNames();
+
+        if (settings->getReadCabsAtStartup() && mayStart (operations.refreshCabinetNames))
+            deviceManager->getCabinets().startRefreshCabNames (false);
     }
 
-    if (settings == nullptr)
+    reloadLibraryForDevice (version);
+}
+
+void EffectEditorContent::reloadLibraryForDevice (const DeviceVersionInfo& version)
+{
+    // The library's entries were tested and converted for the device it last knew.
+    const auto model = (juce::uint16) version.model;
+    const auto major = (juce::uint8) version.major, minor = (juce::uint8) version.minor;
+
+    if (blockLibrary == nullptr || blockLibrary->isConnectedDevice (model, major, minor))
         return;
 
-    auto& operations = deviceManager->getOperations();
-    const auto mayStart = [&isLinkUp] (const PresetStateMachine& operation) { return ! operation.isRunning() && isLinkUp(); };
+    blockLibrary->setConnectedDevice (model, major, minor);
 
-    if (settings->getReadPresetsAtStartup() && mayStart (operations.refreshPresetNames))
-        deviceManager->getNames().startRefreshPresetNames();
-
-    if (settings->getReadCabsAtStartup() && mayStart (operations.refreshCabinetNames))
-        deviceManager->getCabinets().startRefreshCabNames (false);
+    if (! deviceManager->getOperations().libraryLoad.isRunning())
+        deviceManager->getBlocks().startLibraryLoad();
 }
 
 bool EffectEditorContent::hasCurrentDefinitions() const

@@ -13,7 +13,7 @@
 #include "controls/Z3MeterCtrl.h"
 #include "controls/Z3RotaryKnob.h"
 #include "device/KR5DeviceManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"

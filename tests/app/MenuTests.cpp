@@ -3,7 +3,7 @@
 #include "commands/menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "device/PresetStatus.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 
 namespace
 {
@@ -192,19 +192,17 @@ TEST_F (MenuTest, LibraryMenuListsEntriesByTypeNameAndEntryName)
     auto* library = app->getBlockLibraryManager();
     ASSERT_NE (library, nullptr);
 
-    const auto add = [library] (int type, const char* name, juce::uint8 idByte)
+    const auto add = [library] (int type, const char* name)
     {
-        auto entry = std::make_unique<BlockLibraryEntry>();
-        entry->effectType = type;
-        entry->name = name;
-        entry->id[0] = idByte;
-        return library->insertEntry (std::move (entry));
+        auto entry = std::make_unique<BlockLibraryEntry> (type);
+        entry->setName (name);
+        return library->insertEntry (std::move (entry), false, false);
     };
 
-    const auto reverbB = add (12, "Plate B", 1);
-    add (10, "Crunch", 2);
-    const auto reverbA = add (12, "Hall A", 3);
-    add (1, "Global stuff", 4); // types 0-6 are never listed
+    const auto reverbB = add (12, "Plate B");
+    add (10, "Crunch");
+    const auto reverbA = add (12, "Hall A");
+    add (1, "Global stuff"); // types 0-6 are never listed
     devices->getRecords().setBlockAvailable (66, true); // Reverb 1 is free for a recall
 
     const auto menu = app->buildLibraryMenu();
@@ -232,10 +230,9 @@ TEST_F (MenuTest, InsertAndLibraryItemsAreGreyedWithoutASelectedCellOnALink)
         devices->getRecords().setBlockAvailable (id, true);
 
     auto* library = app->getBlockLibraryManager();
-    auto entry = std::make_unique<BlockLibraryEntry>();
-    entry->effectType = 12;
-    entry->name = "Hall A";
-    library->insertEntry (std::move (entry));
+    auto entry = std::make_unique<BlockLibraryEntry> (12);
+    entry->setName ("Hall A");
+    library->insertEntry (std::move (entry), false, false);
     devices->getRecords().setBlockAvailable (66, true);
 
     int listed = 0;

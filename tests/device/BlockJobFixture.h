@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceTestFixture.h"
+#include "files/blocklib/BlockLibraryEntry.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/SysExFunctions.h"
 #include "simulator/SimulatedDefinitions.h"
@@ -24,6 +25,14 @@ inline juce::MemoryBlock blockStream (int blockId, const juce::Array<juce::int32
     juce::MemoryBlock stream;
     buildBlockDataStream ((juce::uint16) blockId, values, stream);
     return stream;
+}
+
+/** An entry's first data block; empty without one. */
+inline juce::MemoryBlock firstDataOf (const BlockLibraryEntry& entry)
+{
+    juce::MemoryBlock data;
+    entry.getFirstDataBlock (data);
+    return data;
 }
 
 /** The values of a stored message sequence (empty when it does not parse). */
@@ -65,6 +74,13 @@ protected:
         for (int i = 0; i < timeOuts; ++i)
             timeOutRequest (firstDropped + i);
 
+        return finishOperation (operation);
+    }
+
+    /** Ticks until the started operation has ended and its events reached the listeners; true
+        when it completed. */
+    bool finishOperation (const PresetStateMachine& operation)
+    {
         // The multi-message sender that carries the pastes' streams ticks on the message thread.
         EXPECT_TRUE (tickUntil ([&]
                                 {

@@ -1,5 +1,5 @@
 #include "BlockJobFixture.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "support/TestFolder.h"
 
 #include <atomic>
@@ -162,8 +162,8 @@ TEST_F (BlockJobTest, ReadingAnEmptyLibraryFolderLeavesNoEntriesNoLinksAndCounts
     settings.setBlocksFolder (folder["blocks"]);
     KR5BlockLibraryManager library;
     library.setConfiguration (&settings);
-    library.insertEntry (std::make_unique<BlockLibraryEntry>());
-    library.insertEntry (std::make_unique<BlockLibraryEntry>());
+    library.insertEntry (std::make_unique<BlockLibraryEntry>(), false, false);
+    library.insertEntry (std::make_unique<BlockLibraryEntry>(), false, false);
     library.setLinkedEntry (amp, -1, 2);
 
     EXPECT_FALSE (runOperation (ops.libraryLoad)) << "without a library";
@@ -173,7 +173,7 @@ TEST_F (BlockJobTest, ReadingAnEmptyLibraryFolderLeavesNoEntriesNoLinksAndCounts
     EXPECT_TRUE (runOperation (ops.libraryLoad));
     EXPECT_EQ (library.getNumEntries(), 0);
     EXPECT_EQ (library.findLinkedEntry (amp, -1), -1);
-    EXPECT_EQ (library.insertEntry (std::make_unique<BlockLibraryEntry>()), 1);
+    EXPECT_EQ (library.insertEntry (std::make_unique<BlockLibraryEntry>(), false, false), 1);
     EXPECT_EQ (numReceived(), 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F (BlockJobTest, TheLibraryStatusTurnsItsSpinnerWithEachFileAndTellsOfFiles
     for (int i = 1; i < 6; ++i)
     {
         EXPECT_TRUE (library.statuses[i].startsWith (juce::String ("Reading Library: ") + spinner[i - 1] + "  ")) << library.statuses[i];
-        EXPECT_TRUE (library.statuses[i].endsWith (".blk: Block files cannot be read by this version")) << library.statuses[i];
+        EXPECT_TRUE (library.statuses[i].endsWith (".blk: Not a valid block file (bad checksum)")) << library.statuses[i];
     }
 
     EXPECT_EQ (library.getNumEntries(), 0);
@@ -213,23 +213,22 @@ TEST_F (BlockJobTest, CopyingAShuntHoldsAnEntryButReadsNothingAndLeavesTheClipbo
 {
     ASSERT_TRUE (runOperation (ops.blockCopy, block (42)));
     const auto before = devices.getClipboards().getBlockClipboard();
-    ASSERT_EQ (before.effectId, 42);
+    ASSERT_EQ (before.getEffectId(), 42);
     device.clearRequestLog();
 
     DeviceEventRecorder events (devices);
     EXPECT_FALSE (runOperation (ops.blockCopy, block (1030)));
     EXPECT_TRUE (failureReported (events));
     EXPECT_EQ (numReceived(), 0);
-    EXPECT_EQ (devices.getClipboards().getBlockClipboard().effectId, 42);
-    EXPECT_EQ (*devices.getClipboards().getBlockClipboard().getFirstDataBlock(), *before.getFirstDataBlock());
+    EXPECT_EQ (devices.getClipboards().getBlockClipboard().getEffectId(), 42);
+    EXPECT_EQ (firstDataOf (devices.getClipboards().getBlockClipboard()), firstDataOf (before));
 
     auto worker = makeWorker();
     EXPECT_FALSE (runJob (*worker, jobCopyBlocks, 1030));
-    BlockLibraryEntry held;
-    held.effectType = -1;
+    BlockLibraryEntry held (-1);
     worker->getJobData().getFirstBlockEntry (held);
-    EXPECT_EQ (held.effectType, 0) << "an empty entry is held";
-    EXPECT_TRUE (held.dataBlocks.empty());
+    EXPECT_EQ (held.getEffectType(), 0) << "an empty entry is held";
+    EXPECT_EQ (held.getNumDataBlocks(), 0);
     EXPECT_EQ (numReceived(), 0);
 }
 
@@ -242,11 +241,11 @@ TEST_F (BlockJobTest, ABlockWhoseRecordReportsNoParametersHasItsDataReadAndNoMod
 
     ASSERT_TRUE (runOperation (ops.blockCopy, block (amp)));
     const auto& copied = devices.getClipboards().getBlockClipboard();
-    EXPECT_EQ (copied.effectId, amp);
-    EXPECT_EQ (copied.effectType, ampType);
-    ASSERT_NE (copied.getFirstDataBlock(), nullptr);
-    EXPECT_EQ (valuesIn (*copied.getFirstDataBlock()), deviceValues (amp));
-    EXPECT_TRUE (copied.records.empty());
+    EXPECT_EQ (copied.getEffectId(), amp);
+    EXPECT_EQ (copied.getEffectType(), ampType);
+    ASSERT_EQ (copied.getNumDataBlocks(), 1);
+    EXPECT_EQ (valuesIn (firstDataOf (copied)), deviceValues (amp));
+    EXPECT_EQ (copied.getNumRecords(), 0);
     EXPECT_TRUE (requestsOfKind (paramKindModifierId).empty());
 }
 
@@ -260,11 +259,11 @@ TEST_F (BlockJobTest, AModifierOfAParameterThatCanCarryOneBecomesAKeyedRecordOfI
 
     ASSERT_TRUE (runOperation (ops.blockCopy, block (amp)));
     const auto& copied = devices.getClipboards().getBlockClipboard();
-    EXPECT_EQ (valuesIn (*copied.getFirstDataBlock()), deviceValues (amp));
-    ASSERT_EQ (copied.records.size(), 1u);
-    EXPECT_EQ (copied.records[0].key, 12);
-    EXPECT_EQ (valuesIn (copied.records[0].data), deviceValues (modifier));
-    EXPECT_EQ (valuesIn (copied.records[0].data)[SimulatedParameters::modifierTargetIndex], amp);
+    EXPECT_EQ (valuesIn (firstDataOf (copied)), deviceValues (amp));
+    ASSERT_EQ (copied.getNumRecords(), 1);
+    EXPECT_EQ (copied.getRecord (0)->key, 12);
+    EXPECT_EQ (valuesIn (copied.getRecord (0)->data), deviceValues (modifier));
+    EXPECT_EQ (valuesIn (copied.getRecord (0)->data)[SimulatedParameters::modifierTargetIndex], amp);
 
     const auto asked = requestsOfKind (paramKindModifierId);
     ASSERT_EQ (asked.size(), 1u) << "only the parameter that can carry a modifier is asked";
@@ -275,7 +274,7 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
 {
     place (20, amp);
     ASSERT_TRUE (runOperation (ops.blockCopy, block (42)));
-    const auto before = *devices.getClipboards().getBlockClipboard().getFirstDataBlock();
+    const auto before = firstDataOf (devices.getClipboards().getBlockClipboard());
 
     const struct
     {
@@ -296,8 +295,8 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
         DeviceEventRecorder events (devices);
         EXPECT_FALSE (runOperationTimingOut (ops.blockCopy, block (amp), c.firstDropped, c.timeOuts));
         EXPECT_TRUE (failureReported (events));
-        EXPECT_EQ (devices.getClipboards().getBlockClipboard().effectId, 42);
-        EXPECT_EQ (*devices.getClipboards().getBlockClipboard().getFirstDataBlock(), before);
+        EXPECT_EQ (devices.getClipboards().getBlockClipboard().getEffectId(), 42);
+        EXPECT_EQ (firstDataOf (devices.getClipboards().getBlockClipboard()), before);
 
         // What the worker held: the type and the id, no data.
         c.fault();
@@ -306,9 +305,9 @@ TEST_F (BlockJobTest, ACopyThatCouldNotReadItsBlockLeavesTheClipboardAsItWas)
         EXPECT_FALSE (runJob (*worker, jobCopyBlocks, amp, c.firstDropped, c.timeOuts));
         BlockLibraryEntry held;
         worker->getJobData().getFirstBlockEntry (held);
-        EXPECT_EQ (held.effectType, ampType);
-        EXPECT_EQ (held.effectId, amp);
-        EXPECT_TRUE (held.dataBlocks.empty());
+        EXPECT_EQ (held.getEffectType(), ampType);
+        EXPECT_EQ (held.getEffectId(), amp);
+        EXPECT_EQ (held.getNumDataBlocks(), 0);
         device.clearFaults();
     }
 }
@@ -326,9 +325,9 @@ TEST_F (BlockJobTest, CopyingAllBlocksTakesTheGridInCellOrderThenTheFixedBlocks)
 
     for (auto* entry : entries)
     {
-        ids.push_back (entry->effectId);
-        ASSERT_NE (entry->getFirstDataBlock(), nullptr) << entry->effectId;
-        EXPECT_EQ (valuesIn (*entry->getFirstDataBlock()), deviceValues (entry->effectId)) << entry->effectId;
+        ids.push_back (entry->getEffectId());
+        ASSERT_EQ (entry->getNumDataBlocks(), 1) << entry->getEffectId();
+        EXPECT_EQ (valuesIn (firstDataOf (*entry)), deviceValues (entry->getEffectId())) << entry->getEffectId();
     }
 
     EXPECT_EQ (ids, (std::vector<int> { 3, 10, 42, amp, 2, 201 }));
@@ -374,9 +373,9 @@ TEST_F (BlockJobTest, AModifierWhoseDataCannotBeReadFailsTheCopy)
 
     BlockLibraryEntry held;
     worker->getJobData().getFirstBlockEntry (held);
-    ASSERT_NE (held.getFirstDataBlock(), nullptr) << "the block's own data arrived";
-    EXPECT_EQ (valuesIn (*held.getFirstDataBlock()), deviceValues (amp));
-    EXPECT_TRUE (held.records.empty());
+    ASSERT_EQ (held.getNumDataBlocks(), 1) << "the block's own data arrived";
+    EXPECT_EQ (valuesIn (firstDataOf (held)), deviceValues (amp));
+    EXPECT_EQ (held.getNumRecords(), 0);
 }
 
 TEST_F (BlockJobTest, ASceneNameIsWrittenWhateverTheDeviceAnswers)

@@ -26,10 +26,9 @@ protected:
         whose target (value 8) is the block. */
     static BlockLibraryEntry makeEntry (int blockId, const juce::Array<juce::int32>& values, std::initializer_list<int> modifierKeys = {})
     {
-        BlockLibraryEntry entry;
-        entry.effectType = getEffectType ((juce::uint16) blockId);
-        entry.effectId = (juce::uint16) blockId;
-        entry.dataBlocks.push_back (blockStream (blockId, values));
+        BlockLibraryEntry entry (getEffectType ((juce::uint16) blockId));
+        entry.setEffectId ((juce::uint16) blockId);
+        entry.addDataBlock (blockStream (blockId, values), false);
 
         for (auto key : modifierKeys)
         {
@@ -56,8 +55,9 @@ protected:
                                        operation.blockId = blockId;
                                        operation.channelArg = channel;
                                    }));
-        ASSERT_TRUE (devices.getClipboards().getChannelClipboard().oneChannel);
-        ASSERT_EQ (devices.getClipboards().getChannelClipboard().channel, channel);
+        int copied = -1;
+        ASSERT_TRUE (devices.getClipboards().getChannelClipboard().getChannel (copied));
+        ASSERT_EQ (copied, channel);
         device.clearRequestLog();
     }
 
@@ -143,7 +143,9 @@ TEST_F (BlockPasteTest, APasteThatCannotReadWhatItNeedsSendsNothing)
     copyChannel (gate, 1);
     const auto goodEntry = devices.getClipboards().getChannelClipboard();
     auto garbled = goodEntry;
-    garbled.dataBlocks.front().removeSection (10, 5);
+    auto garbledData = firstDataOf (goodEntry);
+    garbledData.removeSection (10, 5);
+    garbled.setDataBlock (garbledData, false);
 
     const struct
     {
@@ -185,10 +187,9 @@ TEST_F (BlockPasteTest, ASequenceNotStartingWithAHeaderIsPastedUnchanged)
 {
     juce::MidiMessage end;
     buildBlockDataEnd (end);
-    BlockLibraryEntry entry;
-    entry.effectType = 10;
-    entry.effectId = amp;
-    entry.dataBlocks.push_back (juce::MemoryBlock (end.getRawData(), (size_t) end.getRawDataSize()));
+    BlockLibraryEntry entry (10);
+    entry.setEffectId (amp);
+    entry.addDataBlock (juce::MemoryBlock (end.getRawData(), (size_t) end.getRawDataSize()), false);
     const auto before = deviceValues (secondAmp);
 
     EXPECT_FALSE (pasteBlock (entry, secondAmp)) << "the device refuses an end without a header";
@@ -227,7 +228,7 @@ TEST_F (BlockPasteTest, AModifierNoneIsAttachedToIsCreatedAndWrittenForTheTarget
     EXPECT_EQ (headerOf (streams[5]).count, 104);
     EXPECT_EQ (receivedFunctionsOfStreams(), (std::vector<int> { 0x74, 0x75, 0x75, 0x75, 0x76, 0x74, 0x75, 0x76 }));
 
-    auto expected = valuesIn (entry.records[0].data);
+    auto expected = valuesIn (entry.getRecord (0)->data);
     expected.set (SimulatedParameters::modifierTargetIndex, secondAmp);
     EXPECT_EQ (deviceValues (modifier), expected);
 }

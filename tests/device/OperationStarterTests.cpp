@@ -65,9 +65,8 @@ ParamEdit batchTarget()
 
 TEST_F (StarterTest, EveryStarterStoresItsArgumentsAfterTheStartAndIsRefusedWhileItRuns)
 {
-    BlockLibraryEntry entry;
-    entry.effectType = 7;
-    entry.effectId = 46;
+    BlockLibraryEntry entry (7);
+    entry.setEffectId (46);
     KwSwitchRecord switchRecord;
     switchRecord.perPresetOverride = 3;
     KwLayoutArray layouts;

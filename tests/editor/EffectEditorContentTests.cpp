@@ -7,7 +7,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"

@@ -2,7 +2,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
-#include "files/BlockLibraryManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "support/GridOnlyWindow.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
@@ -288,25 +288,26 @@ TEST_F (GridCellDropTest, TheDragCursorFollowsTheTargetAndSwitchesWithCtrlAtOnce
 //==============================================================================
 namespace
 {
-/** A library that reads every file as an entry of one effect type. */
-struct OneTypeLibrary final : public BlockLibraryManager
+/** A KR5 library that takes block files of the KR5 from firmware 3.00 on. */
+struct KR5Library
 {
-    explicit OneTypeLibrary (int type) : effectType (type) {}
-
-    std::unique_ptr<BlockLibraryEntry> readBlockFile (const juce::File&, juce::String&) const override
+    KR5Library()
     {
-        auto entry = std::make_unique<BlockLibraryEntry>();
-        entry->effectType = effectType;
-        return entry;
+        const ModelRecord rows[] { { 18, 3, 0, 0 }, { -1, 0, 0, 0 } };
+        library.addModelVersionRows (rows);
     }
 
-    const int effectType;
+    KR5BlockLibraryManager library;
 };
 
-/** The program's library, which cannot read block files yet. */
-struct PlainLibrary final : public BlockLibraryManager
+/** Writes a block file of the KR5 at 3.04 holding an entry of the effect type. */
+void writeBlockFile (const juce::File& file, int effectType)
 {
-};
+    BlockLibraryEntry entry (effectType);
+    entry.setName ("Dropped");
+    entry.setDeviceVersion (18, 3, 4);
+    ASSERT_TRUE (entry.writeFile (file.getFullPathName()));
+}
 } // namespace
 
 TEST_F (GridCellDropTest, OneFileIsTakenOnlyWhileConnected)
@@ -329,7 +330,8 @@ TEST_F (GridCellDropTest, OneFileIsTakenOnlyWhileConnected)
 TEST_F (GridCellDropTest, AFileTheLibraryCannotImportShowsItsStatusAndInsertsNothing)
 {
     ScriptedPromptService prompts;
-    PlainLibrary library;
+    KR5Library kr5;
+    auto& library = kr5.library;
     Ded3CommandTarget commands;
     auto cell = makeCell (1, 1, 0);
     cell->setServices (&devices, &commands, &library);
@@ -344,7 +346,7 @@ TEST_F (GridCellDropTest, AFileTheLibraryCannotImportShowsItsStatusAndInsertsNot
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_FALSE (prompts.shown[0].modal) << "the box does not wait";
     EXPECT_EQ (prompts.shown[0].prompt.title, "Block Libary Insert");
-    EXPECT_EQ (prompts.shown[0].prompt.text, path + ": Block files cannot be read by this version");
+    EXPECT_EQ (prompts.shown[0].prompt.text, path + ": Not a valid block file (bad checksum)");
     EXPECT_EQ (library.getNumEntries(), 0);
     EXPECT_TRUE (listener.calls.isEmpty()) << "nothing is selected";
     EXPECT_FALSE (cell->isDragOver());
@@ -353,7 +355,6 @@ TEST_F (GridCellDropTest, AFileTheLibraryCannotImportShowsItsStatusAndInsertsNot
 TEST_F (GridCellDropTest, AnImportedEntrySelectsItsCellOrTheControllersBlockBeforeTheInsert)
 {
     const juce::TemporaryFile file (".blk");
-    ASSERT_TRUE (file.getFile().replaceWithText ("block"));
     const auto path = file.getFile().getFullPathName();
 
     struct Case
@@ -365,7 +366,9 @@ TEST_F (GridCellDropTest, AnImportedEntrySelectsItsCellOrTheControllersBlockBefo
     for (const auto& c : { Case { 2, "select block 2 now" }, Case { 12, "select 4,7 now" } })
     {
         ScriptedPromptService prompts;
-        OneTypeLibrary library (c.effectType);
+        writeBlockFile (file.getFile(), c.effectType);
+        KR5Library kr5;
+        auto& library = kr5.library;
         Ded3CommandTarget commands;
         listener.calls.clear();
         auto cell = makeCell (4, 7, 0);
