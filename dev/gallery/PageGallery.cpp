@@ -342,6 +342,18 @@ std::vector<GalleryEntry> blockPageEntries()
 
     return entries;
 }
+/** A KR5 device model that knows a connected KR5 of firmware 12.00 and runs no jobs. */
+std::unique_ptr<KR5DeviceManager> makeFirmware12Device (PageServices& services)
+{
+    auto devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
+    DeviceVersionInfo version;
+    version.major = 12;
+    version.model = DeviceModel::kr5;
+    devices->getIdentity().setDeviceVersion (version);
+    devices->getIdentity().setSystemInfo ({}, true);
+    return devices;
+}
+
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
 class TunerView final : public juce::Component
 {
@@ -351,12 +363,7 @@ public:
         setSize (1280, 932);
         services.learnDefinition (TunerContent::globalBlock, TunerContent::offsetsParameter);
 
-        devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
-        DeviceVersionInfo version;
-        version.major = 12;
-        version.model = DeviceModel::kr5;
-        devices->getIdentity().setDeviceVersion (version);
-        devices->getIdentity().setSystemInfo ({}, true);
+        devices = makeFirmware12Device (services);
 
         tuner = std::make_unique<TunerContent> (TunerContent::Services { { nullptr, &services.effects, &services.settings, devices.get() },
                                                                          const_cast<SkinManager*> (services.factory.getServices().skin),
@@ -431,12 +438,7 @@ public:
             for (int i = 0; i < 512; ++i)
                 services.effects.addParamValueName (globalBlock, 0xFFFF, presetNames[i % juce::numElementsInArray (presetNames)]);
 
-        devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
-        DeviceVersionInfo version;
-        version.major = 12;
-        version.model = DeviceModel::kr5;
-        devices->getIdentity().setDeviceVersion (version);
-        devices->getIdentity().setSystemInfo ({}, true);
+        devices = makeFirmware12Device (services);
         devices->getRecords().rebuildEffectsPool();
 
         factory = std::make_unique<KR5ControlManager> (Ded3ControlManager::Services { services.factory.getServices().skin, &services.effects,

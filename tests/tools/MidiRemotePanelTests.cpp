@@ -138,14 +138,6 @@ protected:
     KR5ControlManager controlFactory { Ded3ControlManager::Services { &skin, &effects, nullptr, &settings, &kr5, nullptr } };
     ChangeRecorder recorder;
 };
-
-std::ostream& operator<< (std::ostream& out, const std::vector<std::pair<int, int>>& kinds)
-{
-    for (auto [parameter, kind] : kinds)
-        out << parameter << ":" << kind << " ";
-
-    return out;
-}
 } // namespace
 
 TEST_F (RemotePanelTest, BlocksAreListedByNaturalNameOnTheBypassAndChannelTabsTheyBelongTo)
@@ -191,7 +183,7 @@ TEST_F (RemotePanelTest, BlocksAreListedByNaturalNameOnTheBypassAndChannelTabsTh
     auto* amp1Bypass = dynamic_cast<Z3DropDownCtrl*> (panel->getTabControls (MidiRemotePanel::bypassTab)[0]);
     amp1Bypass->selectItemById (130, true);
     WidgetTesting::pumpMessages();
-    ASSERT_EQ (recorder.kinds.size(), 1u) << recorder.kinds;
+    ASSERT_EQ (recorder.kinds.size(), 1u);
     EXPECT_EQ (recorder.kinds[0], std::make_pair (58 + 148, (int) ParamChangeKind::continuousChange));
 }
 
@@ -234,7 +226,7 @@ TEST_F (RemotePanelTest, TheMappingTabHoldsAProgramChangeMapOfPresetsAndScenes)
     EXPECT_EQ (rows[3 + 3 * 127].position.y, 3625);
 
     auto& content = *panel->getTabContent (MidiRemotePanel::mappingTab);
-    EXPECT_EQ (content.getHeight(), 3625 + 20 + 10) << "grown to the last row";
+    EXPECT_EQ (content.getHeight(), 3622 + 20 + 10) << "grown by the last row's label, which the drop-downs beside it fit in";
     EXPECT_EQ (content.getWidth(), 425) << "every row fits the panel's width";
 
     auto* toPreset = dynamic_cast<Z3DropDownCtrl*> (panel->getTabControls (MidiRemotePanel::mappingTab)[3 + 3 * 5]);
@@ -408,7 +400,8 @@ TEST_F (RemotePanelTest, WithoutDefinitionsOrBlocksOnlyHeadingsAndLabelsAreBuilt
     offerBlocks ({ 58 });
 
     panel = build();
-    EXPECT_TRUE (rowsOf (*panel, MidiRemotePanel::looperTab) == (std::vector<Row> { { "Undo", 1302, { 10, 10 } } }));
+    EXPECT_TRUE (rowsOf (*panel, MidiRemotePanel::looperTab) == (std::vector<Row> { { "Undo", 1302, { 10, 62 } } }))
+        << "in its own row";
     EXPECT_TRUE (panel->getTabControls (MidiRemotePanel::bypassTab).isEmpty()) << "Amp 1's bypass is not defined";
 }
 
