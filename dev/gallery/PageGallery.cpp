@@ -22,6 +22,7 @@
 #include "tools/TunerContent.h"
 #include "widgets/QELPaintedButton.h"
 #include "editor/AmpInfoPopup.h"
+#include "tools/MidiRemotePanel.h"
 #include "tools/ModifierDialog.h"
 #include "controls/Z3GraphCtrl.h"
 #include "tools/SequencerDialog.h"
@@ -341,6 +342,18 @@ std::vector<GalleryEntry> blockPageEntries()
 
     return entries;
 }
+/** A KR5 device model that knows a connected KR5 of firmware 12.00 and runs no jobs. */
+std::unique_ptr<KR5DeviceManager> makeFirmware12Device (PageServices& services)
+{
+    auto devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
+    DeviceVersionInfo version;
+    version.major = 12;
+    version.model = DeviceModel::kr5;
+    devices->getIdentity().setDeviceVersion (version);
+    devices->getIdentity().setSystemInfo ({}, true);
+    return devices;
+}
+
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
 class TunerView final : public juce::Component
 {
@@ -350,12 +363,7 @@ public:
         setSize (1280, 932);
         services.learnDefinition (TunerContent::globalBlock, TunerContent::offsetsParameter);
 
-        devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
-        DeviceVersionInfo version;
-        version.major = 12;
-        version.model = DeviceModel::kr5;
-        devices->getIdentity().setDeviceVersion (version);
-        devices->getIdentity().setSystemInfo ({}, true);
+        devices = makeFirmware12Device (services);
 
         tuner = std::make_unique<TunerContent> (TunerContent::Services { { nullptr, &services.effects, &services.settings, devices.get() },
                                                                          const_cast<SkinManager*> (services.factory.getServices().skin),
@@ -407,6 +415,77 @@ private:
 
     std::unique_ptr<KR5DeviceManager> devices;
     std::unique_ptr<TunerContent> tuner;
+};
+
+/** The Global block's page "MIDI/Remote" with the MIDI/remote panel beside it, over a KR5 of
+    firmware 12.00 that offers its standard blocks and names 512 presets, the tab of the state in
+    front and a few assignments made. */
+class RemotePageView final : public juce::Component
+{
+public:
+    static constexpr int globalBlock = 1, remotePage = 5;
+
+    RemotePageView (PageServices& services, const juce::String& state)
+    {
+        setSize (PageView::width, PageView::height);
+
+        for (auto [first, last] : { std::pair { 94, 106 }, { 108, 111 }, { 129, 132 }, { 148, 915 }, { 1300, 1347 },
+                                    { 7127, 7128 }, { 8306, 8306 }, { 14908, 14908 } })
+            for (int parameter = first; parameter <= last; ++parameter)
+                services.learnDefinition (globalBlock, parameter);
+
+        if (services.effects.getParamDefinition (globalBlock, 0xFFFF) == nullptr)
+            for (int i = 0; i < 512; ++i)
+                services.effects.addParamValueName (globalBlock, 0xFFFF, presetNames[i % juce::numElementsInArray (presetNames)]);
+
+        devices = makeFirmware12Device (services);
+        devices->getRecords().rebuildEffectsPool();
+
+        factory = std::make_unique<KR5ControlManager> (Ded3ControlManager::Services { services.factory.getServices().skin, &services.effects,
+                                                                                      &services.layouts, &services.settings, devices.get(), &services.depot });
+        factory->loadControlStyles (services.factory.getServices().skin);
+
+        page = std::make_unique<PageView> (services, globalBlock, 0, 12, 0, remotePage);
+        addAndMakeVisible (*page);
+
+        panel = std::make_unique<MidiRemotePanel> (nullptr, nullptr, MidiRemotePanel::Services { factory.get(), devices.get() });
+        panel->setTopLeftPosition (830, 30);
+        addAndMakeVisible (*panel);
+        panel->setCurrentTabIndex (juce::jmax (0, MidiRemotePanel::getTabNames().indexOf (state)));
+        showValues();
+    }
+
+private:
+    /** What a device could hold: every drop-down on an item of its own, the sliders spread. */
+    void showValues()
+    {
+        for (int tab = 0; tab < MidiRemotePanel::numTabs; ++tab)
+        {
+            int shown = 0;
+
+            for (auto* control : panel->getTabControls (tab))
+            {
+                if (auto* dropDown = dynamic_cast<QELPaintedDropDown*> (control); dropDown != nullptr && dropDown->getItemCount() > 0)
+                {
+                    const auto index = (++shown * 5) % dropDown->getItemCount();
+                    dropDown->showDeviceValue ((juce::uint16) dropDown->getItem (index)->id, 0, {});
+                }
+                else if (control->getParamId() != QELEffectParam::noParam)
+                {
+                    const auto percent = (++shown * 13) % 101;
+                    control->showDeviceValue ((juce::uint16) percent, 0, juce::String (percent) + " %");
+                }
+            }
+        }
+    }
+
+    static constexpr const char* presetNames[] { "Clean Machine", "Edge of Breakup", "Lead Stack", "Ambient Swells",
+                                                 "Funk Rhythm", "Brit Crunch", "Country Twang", "Doom Fuzz" };
+
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<KR5ControlManager> factory;
+    std::unique_ptr<PageView> page;
+    std::unique_ptr<MidiRemotePanel> panel;
 };
 
 /** The modifier dialog over a stand-in of the main content, without a modifier, and with one
@@ -490,6 +569,10 @@ std::vector<GalleryEntry> makePageEntries()
         page ("pageTenTap", 158, 0, 6, 0, 1),
         page ("pagePitchHarmony", 110, 2, 6, 0, 0),
         page ("pageGlobalScales", 1, 0, 6, 0, 6),
+        GalleryEntry { {}, "pageGlobalRemote", MidiRemotePanel::getTabNames(),
+                       [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<RemotePageView> (servicesFor (skin), state); },
+                       "<Widget/>" },
         modifierDialogEntry(),
         ampInfoPopupEntry(),
         { {}, "sequencerDialog", { "default" },

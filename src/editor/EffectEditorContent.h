@@ -321,7 +321,8 @@ public:
         asked for the next pass. */
     void pollPageControls();
 
-    /** Forgets every watched block's counter, so that the next poll asks every control again. */
+    /** Forgets the page poll's time and every watched block's counter, so that the next tick asks
+        every control again (the MIDI/remote panel's new tab among them). */
     void remoteTabChanged();
     void tabChanged() override { remoteTabChanged(); }
 

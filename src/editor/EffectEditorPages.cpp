@@ -366,7 +366,10 @@ void EffectEditorPages::buildPageControls()
             {
                 if (embeddedPanel == nullptr)
                 {
-                    embeddedPanel = std::make_unique<MidiRemotePanel> (&owner);
+                    auto* picker = owner.host != nullptr ? owner.host->getPickerWindow() : nullptr;
+                    embeddedPanel = std::make_unique<MidiRemotePanel> (picker, &owner,
+                                                                        MidiRemotePanel::Services { owner.controlManager,
+                                                                                                    owner.deviceManager });
                     embeddedPanel->addListener (&owner);
                 }
 

@@ -490,10 +490,22 @@ void EffectEditorContent::resetWatchList()
 
     for (auto* control : watcherControls)
         watchBlockOf (control);
+
+    // The MIDI/remote panel's controls, polled with the page's (all of them on the Global block).
+    if (auto* remote = pages->getEmbeddedPanel(); remote != nullptr && remote->isVisible())
+    {
+        juce::Array<QELEffectParam*> tabControls;
+        remote->getCurrentTabControls (tabControls);
+
+        for (auto* control : tabControls)
+            watchBlockOf (control);
+    }
 }
 
 void EffectEditorContent::remoteTabChanged()
 {
+    // The next tick asks every control of the new tab for its value.
+    pageControlPollTime = 0;
     getWatchedObjects().resetAll();
 }
 

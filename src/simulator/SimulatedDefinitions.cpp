@@ -140,6 +140,7 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 1, 1, 83, unnamed (1, 0.0f, 1.0f, 1, 0) },
         { 1, 1, 110, unnamed (1, 0.0f, 31.0f, 1, 0) },
         { 1, 1, 8, named (1, 0, { "Off", "On" }) },
+        { 1, 1, 111, named (1, 0, { "Off", "Custom" }) },
         { 1, 1, 8660, named (1, 0, { "Mixed", "Flats", "Sharps" }) },
         { 1, 1, 8661, named (1, 0, { "off", "momentary", "latching" }) },
         { 1, 1, 8662, named (1, 0, { "off", "momentary", "latching" }) },
@@ -181,6 +182,29 @@ juce::StringArray harmonyIntervalNames()
     return names;
 }
 
+/** The controllers a remote function of the Global block can listen to: the 128 CCs, no
+    controller, the three pedals and the pedals and switches of two foot controllers. */
+juce::StringArray remoteSourceNames()
+{
+    juce::StringArray names;
+
+    for (int cc = 0; cc <= 127; ++cc)
+        names.add ("CC #" + juce::String (cc));
+
+    names.addArray ({ "None", "Pedal 1", "Pedal 2", "Pedal 3" });
+
+    for (auto* unit : { "KW 1", "KW 2" })
+    {
+        for (int i = 1; i <= 4; ++i)
+            names.add (juce::String (unit) + " Pedal " + juce::String (i));
+
+        for (int i = 1; i <= 4; ++i)
+            names.add (juce::String (unit) + " Sw " + juce::String (i));
+    }
+
+    return names;
+}
+
 /** Runs of parameters defined alike: the controller sources and the custom scales' note shifts
     of the Global block, the scene controllers' values, the Pitch Shifter's harmony intervals, the
     Ten-Tap Delay's tap times, the banks, slots, dynamic-cabinet types and states of the four cabs,
@@ -197,6 +221,22 @@ const std::vector<AuthoredRun>& authoredRuns()
 {
     static const std::vector<AuthoredRun> table {
         { 1, 1, 148, 659, unnamed (1, 0.0f, 147.0f, 1, 0) },
+
+        // The remote functions: the controllers that run them (named here, a number list below
+        // for the blocks' bypass and channel, the looper and the external controls), the
+        // program-change map (a preset number 0-511 and a scene, 0 keeping the saved one) and
+        // the external controls' initial values.
+        { 1, 1, 94, 106, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 108, 109, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 129, 130, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 7127, 7128, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 8306, 8306, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 14908, 14908, named (1, 0, remoteSourceNames()) },
+        { 1, 1, 131, 132, unnamed (1, 0.0f, 511.0f, 1, 0) },
+        { 1, 1, 660, 787, unnamed (1, 0.0f, 511.0f, 1, 0) },
+        { 1, 1, 788, 915, unnamed (1, 0.0f, 8.0f, 1, 0) },
+        { 1, 1, 1300, 1331, unnamed (1, 0.0f, 147.0f, 1, 0) },
+        { 1, 1, 1332, 1347, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
         { 1, 1, 916, 1299, unnamed (1, -100.0f, 100.0f, 1, 0, "cents") },
         { 2, 2, 72, 103, unnamed (0, 0.0f, 1.0f, 100, 0, "%") },
         { 110, 113, 4, 7, named (1, 0, harmonyIntervalNames()) },

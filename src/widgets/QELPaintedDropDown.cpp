@@ -317,6 +317,43 @@ void QELPaintedDropDown::setValueInputRestrictions (int maxLength, const juce::S
         valueLabel->setInputRestrictions (maxLength, allowedCharacters);
 }
 
+void QELPaintedDropDown::setDirectEntry (int maxLength, const juce::String& allowedCharacters)
+{
+    directEntryLength = juce::jmax (0, maxLength);
+    directEntryCharacters = allowedCharacters;
+    setValueInputRestrictions (directEntryLength, directEntryCharacters);
+}
+
+bool QELPaintedDropDown::startDirectEntry (juce::juce_wchar character)
+{
+    if (directEntryLength == 0 || isFreeValueMode() || valueLabel == nullptr || ! isEditEnabled() || character == 0
+        || ! directEntryCharacters.containsChar (character))
+        return false;
+
+    valueLabel->showEditor();
+
+    if (auto* editor = valueLabel->getCurrentTextEditor())
+    {
+        editor->setText (juce::String::charToString (character), false);
+        editor->moveCaretToEnd();
+    }
+
+    return true;
+}
+
+void QELPaintedDropDown::chooseTypedId (const juce::String& text)
+{
+    const auto typed = text.trim();
+    const auto valid = typed.isNotEmpty() && typed.length() <= directEntryLength && typed.containsOnly (directEntryCharacters);
+    const auto index = valid ? findIndexById (typed.getIntValue()) : -1;
+
+    // The label shows the shown item again until the device answers the choice.
+    setSelectedIndex (selectedIndex);
+
+    if (index >= 0)
+        reportChoice (index);
+}
+
 void QELPaintedDropDown::setValueLabelText (const juce::String& text)
 {
     if (valueLabel != nullptr)
@@ -480,6 +517,9 @@ bool QELPaintedDropDown::keyPressed (const juce::KeyPress& key)
         return false;
     }
 
+    if (! key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown() && startDirectEntry (key.getTextCharacter()))
+        return true;
+
     if ((code == 'M' || code == 'm') && ! key.getModifiers().isCtrlDown() && isModifierAssignable())
     {
         reportChange (ParamChangeKind::openModifier);
@@ -506,7 +546,10 @@ void QELPaintedDropDown::labelTextChanged (juce::Label* label)
     if (label != valueLabel.get())
         return;
 
-    setFreeText (label->getText(), true);
+    if (directEntryLength > 0 && ! isFreeValueMode())
+        chooseTypedId (label->getText());
+    else
+        setFreeText (label->getText(), true);
 }
 
 void QELPaintedDropDown::setTooltip (const juce::String& newTooltip)

@@ -166,6 +166,14 @@ public:
     /** Limits the value label's editor; a length of 0 lifts the limit. */
     void setValueInputRestrictions (int maxLength, const juce::String& allowedCharacters);
 
+    /** List mode: the value label also takes a typed item id, of at most maxLength of the
+        allowed characters; one of those keys pressed while the drop-down has the keyboard focus
+        opens it. Return applies the text: the item of that id becomes the chosen one, reported
+        as kind 4, and a text that is no item's id chooses nothing. A length of 0 turns typing
+        off. */
+    void setDirectEntry (int maxLength, const juce::String& allowedCharacters);
+    bool acceptsDirectEntry() const noexcept { return directEntryLength > 0; }
+
     /** Shows a text directly, without notification. */
     void setValueLabelText (const juce::String& text);
 
@@ -220,6 +228,8 @@ private:
     juce::String shownTextFor (const DropDownItem& item);
     void listenTo (QELLabelComponent& label);
     int findIndexById (int id) const;
+    bool startDirectEntry (juce::juce_wchar character);
+    void chooseTypedId (const juce::String& text);
     static int numberOf (const juce::String& text);
 
     int freeValueMode = 0;
@@ -231,6 +241,8 @@ private:
     int chosenIndex = -1;
     bool showText = true;
     int freeValue = -1;
+    int directEntryLength = 0;
+    juce::String directEntryCharacters;
     juce::String freeText;
     FieldProperties fieldLook, fieldLookDisabled;
     std::unique_ptr<QELLabelComponent> caption;

@@ -82,7 +82,14 @@ TEST_F (DefinitionJobTest, TheParameterFilterReadsOnlyTheListedIdsOfThreeTypes)
     EXPECT_TRUE (worker->shouldReadParam (56, 972));
     EXPECT_FALSE (worker->shouldReadParam (57, 1333));
 
-    for (const auto& [type, count] : { std::pair (1, 224), std::pair (56, 8), std::pair (57, 50) })
+    // The remote assignments of the MIDI/remote panel: 148-915 and 1300-1347.
+    for (const auto parameter : { 148, 915, 1300, 1347 })
+        EXPECT_TRUE (worker->shouldReadParam (1, parameter)) << parameter;
+
+    for (const auto parameter : { 147, 916, 1299, 1348 })
+        EXPECT_FALSE (worker->shouldReadParam (1, parameter)) << parameter;
+
+    for (const auto& [type, count] : { std::pair (1, 224 + 768 + 48), std::pair (56, 8), std::pair (57, 50) })
     {
         int admitted = 0;
 

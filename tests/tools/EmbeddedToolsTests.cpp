@@ -21,7 +21,7 @@ struct TabRecorder final : public MidiRemotePanel::Listener
 
 TEST (MidiRemotePanelTest, SixTabsOfAFixedSizeTellTheirListenersOfATabChange)
 {
-    auto panel = std::make_unique<MidiRemotePanel> (nullptr);
+    auto panel = std::make_unique<MidiRemotePanel> (nullptr, nullptr, MidiRemotePanel::Services {});
     EXPECT_EQ (panel->getTabNames(), juce::StringArray ({ "Bypass", "Channel", "External", "Looper", "Other", "Mapping" }));
     EXPECT_EQ (panel->getNumTabs(), 6);
     EXPECT_EQ (panel->getTabbedButtonBar().getTabNames(), panel->getTabNames());
@@ -35,7 +35,7 @@ TEST (MidiRemotePanelTest, SixTabsOfAFixedSizeTellTheirListenersOfATabChange)
     EXPECT_EQ (first.calls, 1);
     EXPECT_EQ (second.calls, 1);
 
-    // No controls yet: every search finds nothing.
+    // Without a control factory no control is built: every search finds nothing.
     juce::Array<QELEffectParam*> controls;
     panel->getCurrentTabControls (controls);
     EXPECT_TRUE (controls.isEmpty());

@@ -431,6 +431,58 @@ TEST_F (QELPaintedDropDownTest, FreeValueModeStepsWithTheArrowKeys)
     EXPECT_EQ (recorder->kinds, (std::vector<int> { 5, 7 })) << "coarse steps up and down";
 }
 
+TEST_F (QELPaintedDropDownTest, DirectEntryChoosesTheItemOfATypedIdAndNothingElse)
+{
+    auto* label = dropDown->getValueLabel();
+    const auto type = [&] (const juce::String& keys) -> juce::String
+    {
+        if (! dropDown->keyPressed (juce::KeyPress (keys[0], {}, keys[0])))
+            return "<not opened>";
+
+        auto* editor = label->getCurrentTextEditor();
+
+        if (editor == nullptr)
+            return "<no editor>";
+
+        editor->insertTextAtCaret (keys.substring (1));
+        const auto kept = editor->getText();
+        label->hideEditor (false);
+        return kept;
+    };
+
+    EXPECT_EQ (type ("12"), "<not opened>") << "off by default";
+    EXPECT_FALSE (label->isBeingEdited());
+
+    dropDown->setDirectEntry (2, "0123456789");
+    EXPECT_TRUE (dropDown->acceptsDirectEntry());
+
+    EXPECT_EQ (type ("12"), "12");
+    EXPECT_EQ (recorder->kinds, std::vector<int> { choice });
+    EXPECT_EQ (dropDown->getSelectedId(), 12);
+    EXPECT_EQ (shownText(), "Crunch") << "the shown item waits for the device";
+
+    struct Case
+    {
+        const char* keys;
+        const char* kept;
+    };
+
+    for (auto c : { Case { "999", "99" }, Case { "1x", "1" }, Case { "7", "7" } })
+    {
+        EXPECT_EQ (type (c.keys), c.kept) << c.keys;
+        EXPECT_EQ (recorder->kinds.size(), 1u) << c.keys << ": no item of that id, nothing chosen";
+        EXPECT_EQ (shownText(), "Crunch") << c.keys;
+    }
+
+    EXPECT_EQ (type ("a"), "<not opened>") << "a key outside the set";
+    EXPECT_EQ (type ("14"), "14");
+    EXPECT_EQ (recorder->kinds.size(), 2u);
+    EXPECT_EQ (dropDown->getSelectedId(), 14);
+
+    dropDown->setDirectEntry (0, {});
+    EXPECT_EQ (type ("13"), "<not opened>");
+}
+
 TEST_F (QELPaintedDropDownTest, ADisabledTextReplacesTheItemWhileDisabled)
 {
     juce::Component parent;

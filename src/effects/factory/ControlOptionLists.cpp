@@ -19,6 +19,7 @@ enum class ListKind
     notes,       ///< note names from the tonic of parameter 107
     positional,  ///< the definition's value names, ids from its minimum
     fixed,       ///< names and ids written out
+    presets,     ///< the device's preset names, ids and numbers from 0
     empty        ///< no items
 };
 
@@ -99,6 +100,7 @@ Rule findRule (const Inputs& in_, Ded3ControlManager::OptionList& list, const Pa
             if (p == 110) { addNumbered (list, 1, 32, 0); return fixedRule(); }
             if (in (p, 148, 659) || in (p, 1300, 1331)) { addSources (list); return fixedRule (false); }
             if (in (p, 788, 915)) { add (list, "As Saved", 0); addNumbered (list, 1, 8, 1); return fixedRule (false); }
+            if (p == 131 || p == 132 || in (p, 660, 787)) return { ListKind::presets, false };
             if (in (p, 3616, 3618) || in (p, 7024, 7047) || in (p, 8717, 8719)) return { ListKind::numbers, true };
             if (in (p, 8661, 8663)) return deviceOrderRule();
             return sortedRule();
@@ -298,12 +300,23 @@ bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 param
                 add (built, valueNames[i], (int) (properties->minimum + (float) i));
             break;
 
+        case ListKind::presets:
+        {
+            available.devices->getNames().getPresetNames (built.names, false);
+
+            for (int i = 0; i < built.names.size(); ++i)
+                built.ids.add (i);
+
+            makeNumberedNames (0, built.names.size(), {}, {}, built.texts);
+            break;
+        }
+
         case ListKind::fixed:
         case ListKind::empty:
             break;
     }
 
-    if (rule.kind != ListKind::sorted)
+    if (rule.kind != ListKind::sorted && rule.kind != ListKind::presets)
         makeNumberedNames (1, built.names.size(), {}, "  ", built.texts);
 
     if (rule.displayCase)
