@@ -21,7 +21,7 @@ namespace
 constexpr juce::uint32 panelColour = 0xff2a2a2a;
 constexpr int defaultWidth = 580, defaultHeight = 500;
 
-LevelingPanel::Services getProgramServices()
+LevelingPanel::Services getProgramPanelServices()
 {
     LevelingPanel::Services services;
     services.comm = Z3ComponentComm::getProgramServices();
@@ -39,7 +39,7 @@ bool isDue (juce::uint32 now, juce::uint32 last, juce::uint32 interval) noexcept
 } // namespace
 
 //==============================================================================
-LevelingPanel::LevelingPanel() : LevelingPanel (getProgramServices()) {}
+LevelingPanel::LevelingPanel() : LevelingPanel (getProgramPanelServices()) {}
 
 LevelingPanel::LevelingPanel (const Services& servicesToUse)
     : Z3ComponentComm (servicesToUse.comm),
@@ -363,7 +363,7 @@ PresetLevelingWindow::PanelComponent::PanelComponent (const LevelingPanel::Servi
 }
 
 PresetLevelingWindow::PresetLevelingWindow()
-    : PresetLevelingWindow (getProgramServices(), Z3ComponentComm::getProgramServices().settings)
+    : PresetLevelingWindow (getProgramPanelServices(), Z3ComponentComm::getProgramServices().settings)
 {
 }
 

@@ -32,9 +32,11 @@ PresetGridRecords* getProgramRecords()
 }
 } // namespace
 
-QuickBuildPanel::QuickBuildPanel()
-    : records (getProgramRecords()),
-      skin (KR5SkinManager::getInstanceWithoutCreating())
+QuickBuildPanel::QuickBuildPanel() : QuickBuildPanel (getProgramRecords(), KR5SkinManager::getInstanceWithoutCreating()) {}
+
+QuickBuildPanel::QuickBuildPanel (PresetGridRecords* recordsToUse, SkinManager* skinToUse)
+    : records (recordsToUse),
+      skin (skinToUse)
 {
     readSkin();
     setBounds (designX, designY, designWidth, designHeight);

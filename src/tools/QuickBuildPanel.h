@@ -34,6 +34,9 @@ public:
 
     /** Builds the panel, hidden, on the program's skin and device manager (either may be absent). */
     QuickBuildPanel();
+
+    /** Builds the panel, hidden, on the given grid records and skin (either may be null). */
+    QuickBuildPanel (PresetGridRecords* records, SkinManager* skin);
     ~QuickBuildPanel() override;
 
     /** Lists the blocks the connected device offers, in palette order. */

@@ -95,7 +95,7 @@ protected:
     LevelingPanel& panel() { return window.getPanel(); }
 
     /** The kinds of the panel's requests still waiting to be sent or answered. */
-    std::multiset<int> waitingKinds() const
+    std::multiset<int> waitingKinds()
     {
         std::multiset<int> kinds;
 
