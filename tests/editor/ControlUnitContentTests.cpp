@@ -1,4 +1,3 @@
-#include "commands/CommandContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceTestFixture.h"
@@ -12,6 +11,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorWidgets.h"
 #include "support/ScriptedMenuRunner.h"
+#include "support/RecordingCommandContent.h"
 #include "support/ScriptedPromptService.h"
 
 #include <cstring>
@@ -782,37 +782,7 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         Ded3CommandTarget& target;
     } onDevice { *target, kr5 };
 
-    /** A window content without panels that records what the commands ask of it. */
-    struct RecordingContent final : public CommandContent
-    {
-        bool isToolPanelVisible() const override { return false; }
-        bool isManagerVisible() const override { return false; }
-        bool isPerformPanelVisible() const override { return false; }
-        int getEditorBlockId() const override { return 0; }
-        bool getSelectedCell (int&, int&) const override { return false; }
-        bool hasLibraryEntrySelected() const override { return false; }
-        BrowserState getBrowserState() const override { return {}; }
-        UndoManagerClient* getFocusedUndoClient() const override { return nullptr; }
-        bool closePanels (bool, bool) override { return true; }
-        bool insertBlockAtSelection (int) override { return false; }
-        PreferencesDialog* getPreferencesDialog() const override { return nullptr; }
-        DeviceSearchControls* getDeviceSearch() const override { return nullptr; }
-
-        bool hasTogglePanel (TogglePanel panel) const override
-        {
-            asked.push_back (panel);
-            return false;
-        }
-
-        bool showSetLists (int, const DeviceVersionInfo&) override
-        {
-            ++setListsShown;
-            return true;
-        }
-
-        mutable std::vector<TogglePanel> asked;
-        int setListsShown = 0;
-    } recording;
+    RecordingCommandContent recording;
 
     struct ContentOfTheTarget
     {
@@ -831,15 +801,15 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
     {
         SCOPED_TRACE ((int) panel);
         EXPECT_TRUE (otherKindsDoNothing (*button));
-        recording.asked.clear();
+        recording.askedPanels.clear();
         button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
-        EXPECT_EQ (recording.asked, std::vector<Panel> { panel });
+        EXPECT_EQ (recording.askedPanels, std::vector<Panel> { panel });
         EXPECT_TRUE (prompts.shown.empty());
     }
 
     EXPECT_TRUE (otherKindsDoNothing (*widgets.btnSetlists));
     widgets.btnSetlists->sendParamChange (ParamChangeKind::discreteChange, true, 0);
-    EXPECT_EQ (recording.setListsShown, 1) << "the identified KR5 has set lists";
+    EXPECT_EQ (recording.setListsShown.size(), 1u) << "the identified KR5 has set lists";
     EXPECT_TRUE (prompts.shown.empty());
 
     EXPECT_TRUE (otherKindsDoNothing (*widgets.btnSnapshot));
