@@ -15,6 +15,7 @@
 #include "tools/QuickBuildPanel.h"
 #include "tools/SceneManagerPanel.h"
 #include "tools/TunerContent.h"
+#include "widgets/QELLabelComponent.h"
 
 namespace
 {
@@ -44,6 +45,31 @@ struct ToolPanelCommandTest : public CommandTargetTest
     {
         int row = -1, column = -1;
         return content->getGridPanel()->getSelectedCell (row, column);
+    }
+
+    /** A drag with the left button from the middle of one component of the window to the
+        middle of another, through the window's peer. */
+    void dragThroughPeer (juce::Component& from, juce::Component& to)
+    {
+        auto& peer = *window->getPeer();
+        const auto start = peer.globalToLocal (from.localPointToGlobal (from.getLocalBounds().getCentre()).toFloat());
+        const auto end = peer.globalToLocal (to.localPointToGlobal (to.getLocalBounds().getCentre()).toFloat());
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        auto time = juce::Time::currentTimeMillis();
+        const auto send = [&peer, &time] (juce::Point<float> at, juce::ModifierKeys modifiers)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        };
+
+        send (start, left);
+
+        for (int step = 1; step <= 10; ++step)
+            send (start + (end - start) * ((float) step / 10.0f), left);
+
+        send (end, juce::ModifierKeys());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
     bool deviceTunerOn() const
@@ -222,4 +248,37 @@ TEST_F (ToolPanelCommandTest, TheUtilityTheNamManagerAndTheLevellingWindowOpen)
     EXPECT_FALSE (leveling->isVisible());
 
     EXPECT_TRUE (prompts.shown.empty()) << "none of them is coming soon";
+}
+
+TEST_F (ToolPanelCommandTest, QDragABlockOntoTheGridAndQAgain)
+{
+    pressKey (juce::KeyPress ('q'));
+    auto* palette = panels().getQuickBuildPanel();
+    ASSERT_TRUE (palette->isVisible());
+    ASSERT_NE (palette->getTitleLabel(), nullptr);
+    EXPECT_TRUE (palette->getTitleLabel()->isShowing());
+
+    Z3BlockComponent* button = nullptr;
+
+    for (int i = 0; i < QuickBuildPanel::numButtons && button == nullptr; ++i)
+        if (palette->getBlockButton (i)->getBlockId() == compressor1)
+            button = palette->getBlockButton (i);
+
+    ASSERT_NE (button, nullptr);
+    ASSERT_TRUE (button->isEnabled());
+
+    constexpr int row = 0, column = 10;
+    auto* cell = content->getGridPanel()->getBlock (row, column);
+    ASSERT_EQ (cell->getBlockId(), 0);
+
+    dragThroughPeer (*button, *cell);
+    ASSERT_TRUE (tickUntil ([this] { return gridHolds (cellOf (row, column), compressor1); })) << "inserted in the device";
+    EXPECT_TRUE (tickUntil ([button] { return ! button->isEnabled(); }, 4)) << "within 100 ms";
+
+    ASSERT_TRUE (device->frontPanelRemoveBlock (cellOf (row, column)));
+    ASSERT_TRUE (tickUntil ([this] { return ! gridHolds (cellOf (row, column), compressor1); }));
+    EXPECT_TRUE (tickUntil ([button] { return button->isEnabled(); }, 4));
+
+    pressKey (juce::KeyPress ('q'));
+    EXPECT_FALSE (palette->isVisible());
 }
