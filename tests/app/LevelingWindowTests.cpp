@@ -125,7 +125,7 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     // A turn of Amp 1's level reaches the device as a normalised write and marks the preset edited.
     auto* knob = control<QELRotaryKnob> (amp1, ampLevel);
     const auto before = requestsOfKind (paramKindSetNormalizedValue).size();
-    dragInLeveling (*knob, knob->getPointerRect().getCentre(), { 0.0f, -40.0f });
+    dragInLeveling (*knob, knob->getPointerRect().getCentre(), { 40.0f, -40.0f });
     const auto writes = requestsOfKind (paramKindSetNormalizedValue);
     ASSERT_GT (writes.size(), before);
     EXPECT_EQ (writes.back().a, amp1);

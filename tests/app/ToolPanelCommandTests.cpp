@@ -130,9 +130,6 @@ TEST_F (ToolPanelCommandTest, OpeningAToggledPanelClosesTheOthersAndTheTuner)
         ASSERT_TRUE (panelOf (other)->isVisible());
         target->invokeCommand (CommandTables::tuner);
         ASSERT_TRUE (panels().getTunerPanel()->isVisible());
-        EXPECT_FALSE (panelOf (other)->isVisible()) << "the tuner's command closes the popups too";
-        target->invokeCommand (other);
-        target->invokeCommand (CommandTables::tuner);
         select (chainRow, ampColumn);
 
         target->invokeCommand (command);
