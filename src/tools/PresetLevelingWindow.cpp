@@ -393,7 +393,7 @@ void PresetLevelingWindow::restorePlace()
     if (stored.isNotEmpty())
         restoreWindowStateFromString (stored);
 
-    setContentComponentSize (content.getWidth(), content.getHeight());
+    setContentComponentSize (content.panel.getWidth(), content.panel.getHeight());
 
     // A place stored on another screen setup must not hide the window.
     const auto& displays = juce::Desktop::getInstance().getDisplays();
