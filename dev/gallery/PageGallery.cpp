@@ -19,7 +19,10 @@
 #include "device/KR5DeviceManager.h"
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/SysExTransaction.h"
+#include "tools/PresetLevelingWindow.h"
+#include "tools/QuickBuildPanel.h"
 #include "tools/TunerContent.h"
+#include "widgets/QELLedComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "editor/AmpInfoPopup.h"
 #include "tools/MidiRemotePanel.h"
@@ -354,6 +357,27 @@ std::unique_ptr<KR5DeviceManager> makeFirmware12Device (PageServices& services)
     return devices;
 }
 
+/** Hands a panel a reply of the device to one of its requests, as its poll would. */
+void reportReply (Z3ComponentComm& panel, int kind, int block, int parameter, float value, const juce::String& text = {})
+{
+    ParamMessage reply;
+    reply.kind = kind;
+    reply.a = block;
+    reply.b = parameter;
+    std::memcpy (&reply.value, &value, sizeof (value));
+    reply.length = juce::jmin ((int) text.getNumBytesAsUTF8(), ParamMessage::maxDataLength);
+    std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
+
+    ParamMessageCodec codec;
+    codec.setModel (DeviceModel::kr5);
+    juce::MidiMessage message;
+    codec.buildMessage (message, reply);
+
+    SysExTransaction transaction;
+    transaction.addResponse (message);
+    panel.handleReply (&transaction);
+}
+
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
 class TunerView final : public juce::Component
 {
@@ -395,23 +419,7 @@ public:
 
 private:
     /** Hands the page a kind-25 reply of the device, as its poll would. */
-    void report (int block, int parameter, float value)
-    {
-        ParamMessage reply;
-        reply.kind = paramKindNormalizedValue;
-        reply.a = block;
-        reply.b = parameter;
-        std::memcpy (&reply.value, &value, sizeof (value));
-
-        ParamMessageCodec codec;
-        codec.setModel (DeviceModel::kr5);
-        juce::MidiMessage message;
-        codec.buildMessage (message, reply);
-
-        SysExTransaction transaction;
-        transaction.addResponse (message);
-        tuner->handleReply (&transaction);
-    }
+    void report (int block, int parameter, float value) { reportReply (*tuner, paramKindNormalizedValue, block, parameter, value); }
 
     std::unique_ptr<KR5DeviceManager> devices;
     std::unique_ptr<TunerContent> tuner;
@@ -486,6 +494,86 @@ private:
     std::unique_ptr<KR5ControlManager> factory;
     std::unique_ptr<PageView> page;
     std::unique_ptr<MidiRemotePanel> panel;
+};
+
+/** A KR5 of firmware 12.00 whose grid holds Amp 1 and both outputs, for the tool panels. */
+std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
+{
+    auto devices = makeFirmware12Device (services);
+    PresetStatus status;
+    int column = 0;
+
+    for (int block : { 37, 58, 62, 70, 42, 43 })
+        status.setRoutingEntry (2 + 6 * column++, { (juce::uint16) block, 0 });
+
+    devices->getRecords().setPresetStatus (status);
+    return devices;
+}
+
+/** The preset levelling page of a connected KR5 with its levels and meters read, the Save LED
+    lit ("edited") or dark ("saved"). */
+class LevelingView final : public juce::Component
+{
+public:
+    LevelingView (PageServices& services, const juce::String& state)
+    {
+        for (auto [block, parameter] : { std::pair { 58, 1 }, { 59, 1 }, { 42, 12 }, { 43, 12 } })
+            services.learnDefinition (block, parameter);
+
+        devices = makeConnectedKr5 (services);
+        panel = std::make_unique<LevelingPanel> (LevelingPanel::Services { { nullptr, &services.effects, &services.settings, devices.get() },
+                                                                           const_cast<SkinManager*> (services.factory.getServices().skin),
+                                                                           &services.factory, &services.layouts, nullptr });
+        setSize (panel->getWidth(), panel->getHeight());
+        addAndMakeVisible (*panel);
+        panel->setModel (DeviceModel::kr5);
+        panel->buildPage();
+
+        reportReply (*panel, paramKindValueWithText, 58, 1, 0.62f, "6.2");
+        reportReply (*panel, paramKindValueWithText, 42, 12, 0.5f, "0.0 dB");
+        reportReply (*panel, paramKindValueWithText, 43, 12, 0.4f, "-3.5 dB");
+
+        const std::tuple<int, int, float> meters[] = { { 42, 16, 0.5f }, { 42, 17, 0.42f }, { 43, 16, 0.08f }, { 43, 17, 0.1f } };
+
+        for (auto [block, parameter, level] : meters)
+            reportReply (*panel, paramKindNormalizedValue, block, parameter, level);
+
+        // Amp 2 is not on the grid, as its poll finds.
+        if (auto* amp2 = Ded3ControlManager::asComponent (panel->findControl (59, 1)))
+            amp2->setEnabled (false);
+
+        if (auto* led = panel->getSaveLed())
+            led->setEnabled (state == "edited");
+    }
+
+private:
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<LevelingPanel> panel;
+};
+
+/** The Quick Build palette of a KR5 that offers every block it has, Amp 1, Cab 1, Delay 1 and
+    both outputs on the grid (their buttons disabled). */
+class QuickBuildView final : public juce::Component
+{
+public:
+    explicit QuickBuildView (PageServices& services)
+    {
+        devices = makeConnectedKr5 (services);
+
+        for (int id = 37; id <= Ded3DeviceManager::highestBlockId; ++id)
+            devices->getRecords().setBlockAvailable (id, isEffectInstanceAvailable ((juce::uint16) id));
+
+        palette = std::make_unique<QuickBuildPanel> (&devices->getRecords(),
+                                                     const_cast<SkinManager*> (services.factory.getServices().skin));
+        palette->setTopLeftPosition (0, 0);
+        setSize (palette->getWidth(), palette->getHeight());
+        addAndMakeVisible (*palette);
+        palette->populateBlocks();
+    }
+
+private:
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<QuickBuildPanel> palette;
 };
 
 /** The modifier dialog over a stand-in of the main content, without a modifier, and with one
@@ -582,6 +670,14 @@ std::vector<GalleryEntry> makePageEntries()
         GalleryEntry { {}, "tunerPage", { "inTune", "flat", "sharpOffsets", "settings" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<TunerView> (servicesFor (skin), state); },
+                       "<Widget/>" },
+        GalleryEntry { {}, "levelingPanel", { "edited", "saved" },
+                       [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<LevelingView> (servicesFor (skin), state); },
+                       "<Widget/>" },
+        GalleryEntry { {}, "quickBuildPanel", { "fullPalette" },
+                       [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<QuickBuildView> (servicesFor (skin)); },
                        "<Widget/>" },
     };
 

@@ -79,10 +79,19 @@ public:
     bool showFixedBlock (int blockId) override;
     bool showTuner() override;
 
-    /** Shows the scene manager, closing the other panels and clearing the grid's selection
-        first (and emptying the block editor when it shows Setup, Controllers or Performance), or
-        hides it and selects the grid's selected cell again, which brings its block editor back. */
-    bool toggleSceneManager() override;
+    /** What the tool panel commands ask of the content (MainContentToolPanels.cpp). */
+    bool hasTogglePanel (TogglePanel panel) const override;
+    bool isTogglePanelVisible (TogglePanel panel) const override;
+    void hideTogglePanel (TogglePanel panel) override;
+    bool showTogglePanel (TogglePanel panel) override;
+    bool hidePopups (bool includePerformPanel) override;
+    void clearGridSelection() override;
+    bool clickGridCell (int row, int column) override;
+    bool showSetLists (int model, const DeviceVersionInfo& version) override;
+    bool toggleLevelingWindow (int model) override;
+    bool showExchangeWindow (const juce::Array<int>& models, const DeviceVersionInfo& identity,
+                             int presetNumberOffset) override;
+    bool openFirmwareUtility (const juce::String& filePath) override;
 
     /** What the scene manager asks of the window. */
     int getSelectedGridBlockId() const override;
@@ -167,6 +176,7 @@ private:
     void connectPanels();
     void disconnectPanels();
     void layoutProgressBar (double scale);
+    juce::Component* findTogglePanel (TogglePanel panel) const;
 
     MainAppWindow& mainWindow;
 

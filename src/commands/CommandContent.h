@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/DeviceInfo.h"
+
 #include <juce_core/juce_core.h>
 
 class DeviceSearchControls;
@@ -90,9 +92,59 @@ public:
     /** Switches the grid between block information and the normal display. */
     virtual bool toggleBlockInformation() { return false; }
 
-    /** Shows the scene manager when it is hidden, hides it when it shows; false where the
-        content has none. */
-    virtual bool toggleSceneManager() { return false; }
+    //==============================================================================
+    // What the tool panel commands ask of the content.
+
+    /** The panels that the Tools commands show and hide again. */
+    enum class TogglePanel
+    {
+        quickBuild,
+        switchEditor,
+        sceneManager,
+        perPresetSwitchEditor,
+        performanceControls
+    };
+
+    /** True when the content has the grid and the panel. */
+    virtual bool hasTogglePanel (TogglePanel /*panel*/) const { return false; }
+    virtual bool isTogglePanelVisible (TogglePanel /*panel*/) const { return false; }
+
+    /** Hides the panel with its own hide operation. */
+    virtual void hideTogglePanel (TogglePanel /*panel*/) {}
+
+    /** Prepares and shows the panel (the scene manager after the block editor stops showing
+        Setup, Controllers or Performance); false when it did not show. */
+    virtual bool showTogglePanel (TogglePanel /*panel*/) { return false; }
+
+    /** Hides the popup panels (quick build, scene manager, the switch editors and, when asked,
+        the performance controls); true when one was visible. */
+    virtual bool hidePopups (bool /*includePerformPanel*/) { return false; }
+
+    /** Clears the grid's selection. */
+    virtual void clearGridSelection() {}
+
+    /** Switches the block of the grid cell on with notification, as a click does, so that the
+        block editor shows it again; false when the cell holds no block. */
+    virtual bool clickGridCell (int /*row*/, int /*column*/) { return false; }
+
+    /** Shows the set-list dialog for the device model and version; false without one. */
+    virtual bool showSetLists (int /*model*/, const DeviceVersionInfo& /*version*/) { return false; }
+
+    /** Shows the preset levelling window for the device model when it is hidden, closes it as its
+        close button does when it shows; false without one. */
+    virtual bool toggleLevelingWindow (int /*model*/) { return false; }
+
+    /** Gives the exchange window the device models it offers, the device identity and the
+        preset-number offset, and shows it; false without one. */
+    virtual bool showExchangeWindow (const juce::Array<int>& /*models*/, const DeviceVersionInfo& /*identity*/,
+                                     int /*presetNumberOffset*/)
+    {
+        return false;
+    }
+
+    /** Opens the firmware and backup utility with the file ready to send (none for an empty
+        path), unless it is open; false without one. */
+    virtual bool openFirmwareUtility (const juce::String& /*filePath*/) { return false; }
 
     /** Hides the popup panels, clears the grid's selection and has the block editor show the
         fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */

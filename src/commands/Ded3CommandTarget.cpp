@@ -468,7 +468,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     int commandId = 0, argument = 0;
     unpackCommandId (info.commandID, commandId, argument);
 
-    if (performWindowCommand (commandId) || performBlockCommand (commandId, argument))
+    if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
@@ -528,14 +528,6 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
         case Ids::showAvailableDevices:
             showDeviceSearch();
-            return true;
-
-        case Ids::sceneManager:
-            toggleSceneManager();
-            return true;
-
-        case Ids::tuner:
-            showTuner();
             return true;
 
         case Ids::preferences:
@@ -780,6 +772,11 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
 
         case Event::refreshPresetNamesEnded:
             refreshPresetNamesEnded();
+            break;
+
+        case Event::operationFailed:
+            // A name refresh that failed opens nothing later.
+            exchangePending = false;
             break;
 
         default:

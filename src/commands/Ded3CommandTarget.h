@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandContent.h"
 #include "commands/menus/CommandTables.h"
 #include "controls/BlockCommands.h"
 #include "ManagerListener.h"
@@ -12,7 +13,6 @@
 
 #include <optional>
 
-class CommandContent;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
 class GridBlockRecord;
@@ -193,9 +193,29 @@ public:
         it again). Nothing while the mode is idle or without a device identity. */
     void showPresetPicker();
 
-    /** "Scene Manager": shows the scene manager, or hides it and gives the grid's selected
-        block back to the block editor; false without a content that has one. */
+    //==============================================================================
+    // The tool panel and window commands (Ded3CommandTargetPanels.cpp). A toggle shows its
+    // panel after closing the other panels and popups and clearing the grid's selection (not
+    // for the performance controls), or hides it and gives the grid's selected block back to
+    // the block editor; each returns false without a content that has the grid and the panel.
+
+    bool toggleQuickBuild();
+    bool toggleSwitchEditor();
     bool toggleSceneManager();
+    bool togglePerPresetSwitchEditor();
+    bool togglePerformanceControls();
+
+    /** "KW Sets/Songs": with a firmware that supports them, shows the set-list dialog (closing
+        a tool panel first) and reads the preset names its sections need when some are missing;
+        otherwise shows the reason, when there is one. */
+    void toggleSetLists();
+
+    /** "Zib-Change": opens the exchange window once every preset name is known, reading the
+        names first when some are missing. Nothing without a device identity. */
+    void showExchangeWindow();
+
+    /** True while the exchange window waits for the preset names. */
+    bool isExchangeWindowPending() const noexcept { return exchangePending; }
 
     /** Starts dumping the edit buffer into a file: 0 a SysEx file, 3 a snapshot, 4 a template,
         5 a bundle (when the device supports bundles; else the reason is shown). Nothing while
@@ -233,6 +253,12 @@ private:
 
     // The tuner (Ded3CommandTargetTuner.cpp).
     void showTuner();
+
+    bool togglePanel (CommandContent::TogglePanel panel);
+    bool performPanelCommand (int commandId);
+    bool arePresetNamesComplete() const;
+    void openExchangeWindow();
+    int getDeviceModel() const;
 
     // The preset commands (Ded3CommandTargetPresets.cpp).
     void clearPreset();
@@ -308,6 +334,7 @@ private:
     bool ready = true;
     int managerRequestPending = 0;
     PickerMode pickerMode = pickerIdle;
+    bool exchangePending = false;
     DeviceVersionInfo identity;
     bool identityValid = false;
 

@@ -328,6 +328,7 @@ void Ded3CommandTarget::refreshPresetNamesEnded()
         return;
     }
 
-    // The preset-list export and the exchange window that wait for the names follow here, in
-    // that order.
+    // The preset-list export that waits for the names follows here, before the exchange window.
+    if (exchangePending)
+        openExchangeWindow();
 }

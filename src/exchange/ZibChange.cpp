@@ -25,6 +25,12 @@ void ZibChange::applySkin (SkinManager* skin)
     storeUnscaledBoundsIfEmpty (bounds);
 }
 
+void ZibChange::open (const DeviceVersionInfo& version, juce::uint16 presetNumberOffset)
+{
+    deviceVersion = version;
+    presetOffset = presetNumberOffset;
+}
+
 void ZibChange::deactivate()
 {
     setActive (false);

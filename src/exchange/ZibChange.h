@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ZibChangeSearchState.h"
+#include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 
 class SkinManager;
@@ -35,6 +36,13 @@ public:
     /** The device model ids the product menu offers; filled before the dialog opens. */
     void setProductList (const juce::Array<int>& modelIds) { search.productList = modelIds; }
 
+    /** Takes the connected device's version record and the number its presets are counted
+        from, before the window that holds the dialog shows it. */
+    void open (const DeviceVersionInfo& version, juce::uint16 presetNumberOffset);
+
+    const DeviceVersionInfo& getDeviceVersion() const noexcept { return deviceVersion; }
+    juce::uint16 getPresetNumberOffset() const noexcept { return presetOffset; }
+
     const ZibChangeSearchState& getSearchState() const noexcept { return search; }
 
     bool keyPressed (const juce::KeyPress& key) override;
@@ -44,6 +52,8 @@ private:
     void applySkin (SkinManager* skin);
 
     ZibChangeSearchState search;
+    DeviceVersionInfo deviceVersion;
+    juce::uint16 presetOffset = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZibChange)
 };

@@ -7,7 +7,18 @@ KwSwitchEditor::KwSwitchEditor()
     setVisible (false);
 }
 
+void KwSwitchEditor::showPanel()
+{
+    setVisible (true);
+    toFront (false);
+    setWantsKeyboardFocus (true);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
 void KwSwitchEditor::hidePanel()
 {
+    setWantsKeyboardFocus (false);
     setVisible (false);
 }

@@ -20,6 +20,9 @@ public:
     /** The panel at its place, hidden. */
     KwSwitchEditor();
 
+    /** Shows the editor and gives it the keyboard focus. */
+    virtual void showPanel();
+
     /** Hides the editor. */
     virtual void hidePanel();
 

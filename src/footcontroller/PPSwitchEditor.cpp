@@ -7,7 +7,18 @@ PPSwitchEditor::PPSwitchEditor()
     setVisible (false);
 }
 
+void PPSwitchEditor::showEditor()
+{
+    setVisible (true);
+    toFront (false);
+    setWantsKeyboardFocus (true);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
 void PPSwitchEditor::hideEditor()
 {
+    setWantsKeyboardFocus (false);
     setVisible (false);
 }

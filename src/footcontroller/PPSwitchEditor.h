@@ -20,6 +20,9 @@ public:
     /** The panel at its place, hidden. */
     PPSwitchEditor();
 
+    /** Shows the editor and gives it the keyboard focus. */
+    void showEditor();
+
     /** Hides the editor. */
     void hideEditor();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/gui/Z3ComponentComm.h"
+#include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,8 +16,15 @@ public:
     /** The dialog over the whole 1280 x 932 design frame, hidden. */
     SongSetListDlg();
 
-    /** Hides the dialog. */
+    /** Shows the dialog for the device model and version: it pauses the device manager's grid
+        poll while it shows and takes the keyboard focus. */
+    void showPanel (int model, const DeviceVersionInfo& version);
+
+    /** Hides the dialog and resumes the grid poll (on every path that hides it). */
     void hidePanel();
+
+    /** The device's version copied when the dialog was shown. */
+    const DeviceVersionInfo& getDeviceVersion() const noexcept { return deviceVersion; }
 
     /** The per-tick step; services its device requests. */
     void poll() { pollRequests(); }
@@ -24,5 +32,7 @@ public:
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
 private:
+    DeviceVersionInfo deviceVersion;
+
     JUCE_DECLARE_NON_COPYABLE (SongSetListDlg)
 };

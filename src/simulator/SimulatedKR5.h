@@ -56,7 +56,10 @@
       the device name, which kind 26 of 1348 answers from then on, and is not answered; any
       other byte is answered with code 1. While the tuner is on, kind 25 on the tuner block (35)
       parameters 1-4 answers the reading that setTunerReading fixed (note, frequency, cents,
-      string as plain floats); while it is off a non-zero status;
+      string as plain floats); while it is off a non-zero status. Kind 25 on the block meters
+      (the amp's gain and tone monitors, the looper's level, the outputs' left and right meters,
+      parameters 16 and 17) answers a level that moves with every request; an output that is not
+      on the grid answers a non-zero status;
     - raw MIDI messages (control changes): logged, never answered;
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with

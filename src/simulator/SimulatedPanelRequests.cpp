@@ -82,6 +82,10 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
 
             if (isMeterParameter (request.a, request.b))
             {
+                // An output meters only what reaches it: off the grid it has nothing to report.
+                if (isOutputMeter (request.a, request.b) && ! hasBlock (request.a))
+                    return false;
+
                 // A level that swings between 0.05 and 0.95 as the meter is polled.
                 const auto level = 0.5f + 0.45f * std::sin (0.9f * (float) ++meterSteps + (float) request.b);
                 std::memcpy (&reply.value, &level, sizeof (level));
@@ -407,7 +411,16 @@ bool SimulatedParameters::isMeterParameter (int block, int parameter)
         return false;
 
     return (row->type == BlockType::amplifier && (parameter == gainMonitor || parameter == toneMonitor))
-           || (row->type == BlockType::looper && parameter == looperLevel);
+           || (row->type == BlockType::looper && parameter == looperLevel) || isOutputMeter (block, parameter);
+}
+
+bool SimulatedParameters::isOutputMeter (int block, int parameter)
+{
+    constexpr int leftMeter = 16, rightMeter = 17;
+    const auto* row = SimulatedBlockTypes::findByEffectId (block);
+
+    return row != nullptr && row->type >= BlockType::output1 && row->type <= BlockType::output4
+           && (parameter == leftMeter || parameter == rightMeter);
 }
 
 //==============================================================================

@@ -376,8 +376,12 @@ public:
     void storeGlobalBlockValue (int number, int parameter, float value);
 
     /** True for the level meters of the blocks (the amplifier's gain and tone monitors, the
-        looper's level): kind 25 on them answers a level that moves with every request. */
+        looper's level, the outputs' left and right meters): kind 25 on them answers a level that
+        moves with every request; an output that is not on the grid answers a non-zero status. */
     static bool isMeterParameter (int block, int parameter);
+
+    /** True for the left and right meters (parameters 16 and 17) of an output block. */
+    static bool isOutputMeter (int block, int parameter);
 
     //==============================================================================
     // Reading values back (SimulatedPanelRequests.cpp): kind 26 answers a stored value as its

@@ -3,11 +3,9 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3GraphCtrl.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/EditorControls.h"
 #include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectPage.h"
-#include "effects/EffectVariant.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/factory/ControlManager.h"
 #include "platform/MillisecondClock.h"
@@ -16,6 +14,7 @@
 #include "protocol/SysExTransaction.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
+#include "tools/LayoutPageControls.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELRotaryKnob.h"
@@ -182,26 +181,12 @@ void ModifierDialog::buildPage()
     const auto major = version.major & ~0x40;
     const auto minor = version.minor;
 
-    auto* record = tools.layouts != nullptr ? tools.layouts->getEditorControls (modifierBlockType) : nullptr;
-    auto* variant = record != nullptr ? record->getVariant (0) : nullptr;
+    const auto* page = LayoutPageControls::findPage (tools.layouts, modifierBlockType, {}, major, minor);
 
-    if (variant == nullptr || tools.controls == nullptr)
+    if (page == nullptr || tools.controls == nullptr)
         return;
 
-    juce::Array<EffectPage*> pages;
-    variant->getPagesByNumber (0, pages);
-    EffectPage* page = nullptr;
-
-    for (auto* candidate : pages)
-    {
-        if (candidate->appliesToFirmware (major, minor))
-        {
-            page = candidate;
-            break;
-        }
-    }
-
-    auto* layout = page != nullptr ? tools.layouts->findPageLayout (page->layoutId) : nullptr;
+    auto* layout = tools.layouts->findPageLayout (page->layoutId);
 
     if (layout == nullptr)
         return;

@@ -4,6 +4,7 @@
 #include "effects/EffectCatalogue.h"
 #include "protocol/BlockTypes.h"
 #include "skin/KR5SkinManager.h"
+#include "widgets/QELLabelComponent.h"
 
 namespace
 {
@@ -31,9 +32,11 @@ PresetGridRecords* getProgramRecords()
 }
 } // namespace
 
-QuickBuildPanel::QuickBuildPanel()
-    : records (getProgramRecords()),
-      skin (KR5SkinManager::getInstanceWithoutCreating())
+QuickBuildPanel::QuickBuildPanel() : QuickBuildPanel (getProgramRecords(), KR5SkinManager::getInstanceWithoutCreating()) {}
+
+QuickBuildPanel::QuickBuildPanel (PresetGridRecords* recordsToUse, SkinManager* skinToUse)
+    : records (recordsToUse),
+      skin (skinToUse)
 {
     readSkin();
     setBounds (designX, designY, designWidth, designHeight);
@@ -52,6 +55,27 @@ void QuickBuildPanel::readSkin()
 
     geometry.read (section);
     readBlockStyle (*skin, SkinManager::findWidget (*section, "blockProperty"), buttonStyle);
+    titleLabel = createLabel (SkinManager::findWidget (*section, "labelTitle"));
+    descriptionLabel = createLabel (SkinManager::findWidget (*section, "labelDescription"));
+}
+
+std::unique_ptr<QELLabelComponent> QuickBuildPanel::createLabel (const juce::XmlElement* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skin, widget, style);
+    auto label = QELLabelComponent::createFromProps (style);
+
+    if (label != nullptr)
+    {
+        label->fitWidthToText();
+        label->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*label);
+    }
+
+    return label;
 }
 
 void QuickBuildPanel::createButtons()
@@ -116,13 +140,17 @@ void QuickBuildPanel::populateBlocks()
         auto& button = *buttons[(size_t) index];
 
         // A button past the end of the list is emptied, so that no block of an earlier device
-        // stays on offer.
+        // stays on offer (and inserts a block the device does not have).
         if (index < blockList.size())
             fillButton (button, blockList[index].id);
         else
             button.clearBlock();
 
         updateAvailability (button);
+
+        // The palette shows every block as the instance number of its type; a button whose
+        // display changed renews its global-block badge and repaints.
+        button.setDisplayMode (instanceNumberDisplayMode);
     }
 
     setVisible (true);

@@ -10,6 +10,7 @@
 #include <array>
 
 class PresetGridRecords;
+class QELLabelComponent;
 class SkinManager;
 
 /**
@@ -33,6 +34,9 @@ public:
 
     /** Builds the panel, hidden, on the program's skin and device manager (either may be absent). */
     QuickBuildPanel();
+
+    /** Builds the panel, hidden, on the given grid records and skin (either may be null). */
+    QuickBuildPanel (PresetGridRecords* records, SkinManager* skin);
     ~QuickBuildPanel() override;
 
     /** Lists the blocks the connected device offers, in palette order. */
@@ -40,7 +44,8 @@ public:
     const SortedBlockList& getBlockList() const noexcept { return blockList; }
 
     /** Rebuilds the list, gives every button its block (emptying the buttons past the end of the
-        list), shows the panel and takes the keyboard focus. */
+        list, so that no block of an earlier device stays on offer), sets the palette's display
+        of every button, shows the panel and takes the keyboard focus. */
     void populateBlocks();
 
     /** Hides the panel and gives up the keyboard focus. */
@@ -49,14 +54,19 @@ public:
     /** The button at an index 0-107 (row by row); null outside. */
     Z3BlockComponent* getBlockButton (int index) const;
 
+    /** The title ("Quick Build") and description labels from the skin, each as wide as its
+        text; nullptr where the skin has none. */
+    QELLabelComponent* getTitleLabel() const noexcept { return titleLabel.get(); }
+    QELLabelComponent* getDescriptionLabel() const noexcept { return descriptionLabel.get(); }
+
     /** The bounds of the button at (row, column); false outside the palette. */
     bool getCellBounds (int row, int column, juce::Rectangle<int>& bounds) const;
 
-    /** The time of the last availability refresh, in milliseconds. */
     /** Enables the buttons whose block is not on the grid and disables the others; a button
         whose state changed, or whose refresh is forced, renews its title and repaints. */
     void refreshAvailability();
 
+    /** The time of the last availability refresh, in milliseconds. */
     juce::uint32 getLastRefreshTime() const noexcept { return lastRefreshTime; }
     void setLastRefreshTime (juce::uint32 time) noexcept { lastRefreshTime = time; }
 
@@ -65,6 +75,7 @@ public:
 
 private:
     void readSkin();
+    std::unique_ptr<QELLabelComponent> createLabel (const juce::XmlElement* widget);
     void createButtons();
     void fillButton (Z3BlockComponent& button, juce::uint16 blockId);
     void updateAvailability (Z3BlockComponent& button);
@@ -76,6 +87,7 @@ private:
     BlockStyle buttonStyle;
     BlockGridGeometry geometry;
     std::array<std::unique_ptr<Z3BlockComponent>, numButtons> buttons;
+    std::unique_ptr<QELLabelComponent> titleLabel, descriptionLabel;
     juce::uint32 lastRefreshTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE (QuickBuildPanel)

@@ -1,28 +1,22 @@
 #include "tools/TunerContent.h"
 
 #include "controls/DropDownCtrl.h"
-#include "controls/Z3ToggleCtrl.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceCapabilities.h"
 #include "device/KR5DeviceManager.h"
-#include "effects/EditorControls.h"
 #include "effects/EffectInstanceRecord.h"
-#include "effects/EffectManager.h"
-#include "effects/EffectPage.h"
-#include "effects/EffectVariant.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/factory/ControlManager.h"
 #include "platform/MillisecondClock.h"
-#include "protocol/ParamMessage.h"
 #include "protocol/SysExFunctions.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
+#include "tools/LayoutPageControls.h"
 #include "widgets/QELControlField.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
-#include "widgets/QELRotaryKnob.h"
 
 #include <cmath>
 
@@ -296,7 +290,7 @@ void TunerContent::hidePanel()
 
 void TunerContent::requestClose()
 {
-    for (auto* control : settingsControls)
+    for (auto* control : settingsControls.getControls())
         if (control->isTextEntryActive())
             return;
 
@@ -351,7 +345,7 @@ void TunerContent::pollSettings (juce::uint32 now)
 
     auto& watched = getWatchedObjects();
 
-    for (auto* control : settingsControls)
+    for (auto* control : settingsControls.getControls())
     {
         if (control->getParamId() == QELEffectParam::noParam || ! watched.isParamSettled (control))
             continue;
@@ -586,166 +580,47 @@ void TunerContent::setSettingsShown (bool shouldShow)
 
 void TunerContent::buildSettingsControls()
 {
-    deleteSettingsControls();
+    settingsControls.clear();
     getWatchedObjects().clear();
 
-    auto* editorControls = layoutManager != nullptr ? layoutManager->getEditorControls (settingsBlockType) : nullptr;
-    auto* variant = editorControls != nullptr ? editorControls->getVariant (0) : nullptr;
-
-    if (variant == nullptr || controlFactory == nullptr || settingsField == nullptr)
-        return;
-
     DeviceVersionInfo version;
-    auto* devices = getDeviceManager();
 
-    if (devices != nullptr)
+    if (auto* devices = getDeviceManager())
         devices->getIdentity().getVersionInfo (version, true);
 
-    juce::Array<EffectPage*> pages;
-    variant->getPagesByNumber (0, pages);
-    EffectPage* page = nullptr;
+    const auto* page = LayoutPageControls::findPage (layoutManager, settingsBlockType, {}, version.major, version.minor);
 
-    for (auto* candidate : pages)
-    {
-        if (candidate->appliesToFirmware (version.major, version.minor))
-        {
-            page = candidate;
-            break;
-        }
-    }
-
-    if (page == nullptr)
+    if (page == nullptr || controlFactory == nullptr || settingsField == nullptr)
         return;
 
-    const auto* pageLayout = layoutManager->findPageLayout (page->layoutId);
     const auto effectId = page->effectId != 0 ? (int) page->effectId : tunerBlock;
-    int focusOrder = 0;
-
-    const auto addControls = [&] (const juce::OwnedArray<EditorControl>& items, bool alternateGrid)
-    {
-        for (auto* item : items)
-        {
-            if (! item->appliesToFirmware (version.major, version.minor))
-                continue;
-
-            auto control = controlFactory->createControl (effectId, *item, pageLayout, alternateGrid, nullptr);
-
-            if (control == nullptr)
-                continue;
-
-            getWatchedObjects().addObjectOf (control.get());
-            control->addChangeListener (this);
-
-            if (auto* resizable = dynamic_cast<QELResizableComponent*> (control.get()))
-                resizable->setScale (getScale(), false);
-
-            auto* component = Ded3ControlManager::asComponent (control.get());
-            settingsControls.add (control.release());
-
-            if (component != nullptr)
-            {
-                component->setExplicitFocusOrder (++focusOrder);
-                settingsField->addAndMakeVisible (*component);
-            }
-        }
-    };
-
-    addControls (page->pageControls, false);
-    addControls (page->parameterRowControls, false);
-    addControls (page->mixerRowControls, true);
+    settingsControls.build (*page, effectId, version.major, version.minor, *controlFactory, *layoutManager,
+                            getWatchedObjects(), { settingsField.get(), {}, getScale() });
 }
 
 void TunerContent::deleteSettingsControls()
 {
-    for (auto* control : settingsControls)
-    {
-        control->removeChangeListener (this);
-
-        if (auto* component = Ded3ControlManager::asComponent (control))
-            if (auto* parent = component->getParentComponent())
-                parent->removeChildComponent (component);
-    }
-
     settingsControls.clear();
 }
 
 //==============================================================================
 void TunerContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    for (auto* control : settingsControls)
-    {
-        if (static_cast<juce::ChangeBroadcaster*> (control) == source)
-        {
-            sendSettingsChange (*control);
-            return;
-        }
-    }
-}
+    auto* control = settingsControls.findSender (source);
 
-void TunerContent::sendSettingsChange (QELEffectParam& control)
-{
-    const auto changeKind = control.getChangeKind();
-    const auto block = control.getEffectId();
-    const auto parameter = control.getParamId();
-
-    if (parameter == QELEffectParam::noParam)
+    if (control == nullptr)
         return;
 
-    if (parameter == 0)
+    // A new source (parameter 0) changes which objects the other settings follow.
+    if (control->getParamId() == 0)
         getWatchedObjects().resetAll();
 
-    const auto write = [&] (int kind, float value, bool coalesce)
-    { setParameter ({ block, parameter, kind, value }, coalesce, nullptr); };
-
-    switch (changeKind)
-    {
-        case ParamChangeKind::discreteChange:
-        case ParamChangeKind::continuousChange:
-        {
-            const auto sent = control.getSentValue();
-            write (sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue, sent.value, true);
-            break;
-        }
-
-        case ParamChangeKind::stepUpCoarse:   write (paramKindStepUpCoarse, 0.0f, true); break;
-        case ParamChangeKind::stepUpFine:     write (paramKindStepUpFine, 0.0f, true); break;
-        case ParamChangeKind::stepDownCoarse: write (paramKindStepDownCoarse, 0.0f, true); break;
-        case ParamChangeKind::stepDownFine:   write (paramKindStepDownFine, 0.0f, true); break;
-        case ParamChangeKind::doubleClick:    write (paramKindResetValue, 0.0f, false); break;
-
-        case ParamChangeKind::typedValue:
-        {
-            auto* effects = getServices().effects;
-            const auto definition = effects != nullptr ? effects->getParamDefinition (block, parameter) : nullptr;
-            const auto displayScale = definition != nullptr ? definition->getProperties().further1 : 0;
-            const auto value = control.getFloatValue();
-            write (paramKindSetValue, displayScale != 0 ? value / (float) displayScale : value, false);
-            break;
-        }
-
-        default:
-            break;
-    }
+    if (const auto write = LayoutPageControls::makeWrite (*control, getServices().effects))
+        setParameter (write->edit, write->coalesce, nullptr);
 }
 
 void TunerContent::updateSettingsControl (const ParamInfo& info)
 {
-    for (auto* control : settingsControls)
-    {
-        if (control->getParamId() != info.parameterId || control->getEffectId() != info.effectId)
-            continue;
-
-        control->valueRequest.takeValue (info.intValue);
-        control->valueRequest.complete (info.text);
-        control->setValueText (info.text);
-
-        if (auto* knob = dynamic_cast<QELRotaryKnob*> (control))
-            knob->setDisplayedValue (info.value, info.text);
-        else if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
-            dropDown->selectItemById (info.intValue, false);
-        else if (auto* toggle = dynamic_cast<Z3ToggleCtrl*> (control))
-            toggle->showDeviceValue ((juce::uint16) (info.intValue & 0xFFFF), 0, info.text);
-        else
-            control->showDeviceValue ((juce::uint16) (info.intValue & 0xFFFF), 0, info.text);
-    }
+    if (auto* control = settingsControls.find (info.effectId, info.parameterId))
+        LayoutPageControls::showReply (*control, info);
 }

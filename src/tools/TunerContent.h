@@ -4,6 +4,7 @@
 #include "effects/params/TrackedValue.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
+#include "tools/LayoutPageControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -147,7 +148,7 @@ public:
     QELDrawableButton* getCloseButton() const noexcept { return closeButton.get(); }
     QELPaintedButton* getSettingsButton() const noexcept { return settingsButton.get(); }
     QELControlField* getSettingsField() const noexcept { return settingsField.get(); }
-    const juce::OwnedArray<QELEffectParam>& getSettingsControls() const noexcept { return settingsControls; }
+    const juce::OwnedArray<QELEffectParam>& getSettingsControls() const noexcept { return settingsControls.getControls(); }
 
     /** The clock time of the last pass over the settings controls. */
     juce::uint32 getLastSettingsPollTime() const noexcept { return lastSettingsPoll; }
@@ -191,7 +192,6 @@ private:
     void setSettingsShown (bool shouldShow);
     void buildSettingsControls();
     void deleteSettingsControls();
-    void sendSettingsChange (QELEffectParam& control);
     void updateSettingsControl (const ParamInfo& info);
     void showNoteName();
     void paintScale (juce::Graphics& g) const;
@@ -216,7 +216,7 @@ private:
     juce::uint16 tunerModeBytes = 0;
     juce::uint32 lastSettingsPoll = 0;
 
-    juce::OwnedArray<QELEffectParam> settingsControls;
+    LayoutPageControls settingsControls { *this };
 
     std::unique_ptr<QELLabelComponent> titleLabel, noteLabel, stringLabel, frequencyLabel, centsLabel, offsetsLabel;
     std::unique_ptr<QELDrawableButton> closeButton;

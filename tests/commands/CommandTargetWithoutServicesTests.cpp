@@ -48,10 +48,18 @@ TEST (CommandTargetWithoutServices, DescribesAndPerformsWithoutCrashing)
     EXPECT_TRUE (target.invokeCommand (CommandTables::refreshAfterNewFirmware));
     EXPECT_TRUE (prompts.shown.empty());
 
-    EXPECT_TRUE (target.invokeCommand (packCommandId (1300, 0x7FFF)));
+    EXPECT_TRUE (target.invokeCommand (packCommandId (1000, 0x7FFF)));
     ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Vandrel-Bot...");
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Save Snapshot");
     EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+
+    // The Tools commands are built: without a window content they do nothing.
+    prompts.shown.clear();
+
+    for (auto id : { 1300, 1301, 1310, 1315, 2405, 2406, 2407, 2513, 2514, 2515, 2547 })
+        EXPECT_TRUE (target.invokeCommand (id)) << id;
+
+    EXPECT_TRUE (prompts.shown.empty());
 
     EXPECT_FALSE (target.insertBlock (58)) << "no main window";
     EXPECT_FALSE (target.requestSelectEffect (46)) << "no grid holds it";

@@ -11,6 +11,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorWidgets.h"
 #include "support/ScriptedMenuRunner.h"
+#include "support/RecordingCommandContent.h"
 #include "support/ScriptedPromptService.h"
 
 #include <cstring>
@@ -752,7 +753,9 @@ TEST_F (ControlBarTest, TheNameMaskGoesToTheBarsNamesAndTheEditorsLabels)
 
 TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
 {
-    // The tool buttons' commands are not built yet: each says "Coming soon." under its name.
+    // The tool buttons reach their commands: the panel toggles and the set lists ask the
+    // window's content for their panels, the snapshot's command is not built yet and says
+    // "Coming soon." under its name.
     auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
     ASSERT_NE (target, nullptr);
     const auto invokedName = [this] { return prompts.shown.size() == 1 ? prompts.shown[0].prompt.title : juce::String ("-"); };
@@ -772,30 +775,52 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         return prompts.shown.empty() && ! kr5.getOperations().changeScene.isRunning();
     };
 
-    // Tuner and Scene Manager open their panels in the window, where the window tests press them.
-    const std::pair<QELPaintedButton*, int> comingSoon[] {
-        { widgets.btnSnapshot.get(), 1000 },     { widgets.btnQuickBuild.get(), 2405 }, { widgets.btnPerform.get(), 2514 },
-        { widgets.btnFootControl.get(), 2406 }, { widgets.btnPerPresetKw.get(), 2513 }, { widgets.btnSetlists.get(), 2547 }
-    };
-
-    for (auto [button, id] : comingSoon)
-    {
-        SCOPED_TRACE (id);
-        EXPECT_TRUE (otherKindsDoNothing (*button));
-        button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
-        EXPECT_EQ (invokedName(), nameOf (id));
-        EXPECT_TRUE (prompts.shown.empty() || prompts.shown[0].prompt.text == "Coming soon.");
-    }
-
-    // The scene buttons change the device's scene, through the command target.
-    // (The preset arrows step from the identity the target copies when the device is
-    // identified: the whole-window test clicks them.)
     struct TargetOnTheFixturesDevice
     {
         explicit TargetOnTheFixturesDevice (Ded3CommandTarget& t, Ded3DeviceManager& d) : target (t) { target.setDeviceManager (&d); }
         ~TargetOnTheFixturesDevice() { target.setDeviceManager (nullptr); }
         Ded3CommandTarget& target;
     } onDevice { *target, kr5 };
+
+    RecordingCommandContent recording;
+
+    struct ContentOfTheTarget
+    {
+        ContentOfTheTarget (Ded3CommandTarget& t, CommandContent& c) : target (t) { target.setContent (&c); }
+        ~ContentOfTheTarget() { target.setContent (nullptr); }
+        Ded3CommandTarget& target;
+    } withContent { *target, recording };
+
+    using Panel = CommandContent::TogglePanel;
+    const std::pair<QELPaintedButton*, Panel> toggles[] {
+        { widgets.btnQuickBuild.get(), Panel::quickBuild },   { widgets.btnPerform.get(), Panel::performanceControls },
+        { widgets.btnFootControl.get(), Panel::switchEditor }, { widgets.btnPerPresetKw.get(), Panel::perPresetSwitchEditor }
+    };
+
+    for (auto [button, panel] : toggles)
+    {
+        SCOPED_TRACE ((int) panel);
+        EXPECT_TRUE (otherKindsDoNothing (*button));
+        recording.askedPanels.clear();
+        button->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+        EXPECT_EQ (recording.askedPanels, std::vector<Panel> { panel });
+        EXPECT_TRUE (prompts.shown.empty());
+    }
+
+    EXPECT_TRUE (otherKindsDoNothing (*widgets.btnSetlists));
+    widgets.btnSetlists->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    EXPECT_EQ (recording.setListsShown.size(), 1u) << "the identified KR5 has set lists";
+    EXPECT_TRUE (prompts.shown.empty());
+
+    EXPECT_TRUE (otherKindsDoNothing (*widgets.btnSnapshot));
+    widgets.btnSnapshot->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    EXPECT_EQ (invokedName(), nameOf (1000));
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+
+    // The scene buttons change the device's scene, through the command target.
+    // (The preset arrows step from the identity the target copies when the device is
+    // identified: the whole-window test clicks them.)
 
     for (int scene = 0; scene < 8; ++scene)
     {

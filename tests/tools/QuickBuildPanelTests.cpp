@@ -1,5 +1,6 @@
 #include "support/PanelServices.h"
 #include "tools/QuickBuildPanel.h"
+#include "widgets/QELLabelComponent.h"
 
 namespace
 {
@@ -127,4 +128,49 @@ TEST_F (QuickBuildTest, ShowingAgainOffersWhatTheDeviceOffersNow)
 
     panel.hidePanel();
     EXPECT_FALSE (panel.isVisible());
+}
+
+TEST_F (QuickBuildTest, TheTitleAndDescriptionStandAtTheSkinsPlacesAsWideAsTheirTexts)
+{
+    struct Expected
+    {
+        QELLabelComponent* label;
+        const char* text;
+        juce::Point<int> position;
+    };
+
+    for (const auto& expected : { Expected { panel.getTitleLabel(), "Quick Build", { 20, 16 } },
+                                  Expected { panel.getDescriptionLabel(),
+                                             "Drag and drop blocks from below to the grid above to design presets.",
+                                             { 20, 40 } } })
+    {
+        ASSERT_NE (expected.label, nullptr) << expected.text;
+        EXPECT_EQ (expected.label->getText(), expected.text);
+        EXPECT_EQ (expected.label->getPosition(), expected.position) << expected.text;
+        EXPECT_EQ (expected.label->getParentComponent(), &panel);
+
+        const auto textWidth = expected.label->getFont().getStringWidthFloat (juce::String (expected.text) + "   ");
+        EXPECT_NEAR ((float) expected.label->getWidth(), textWidth, 1.0f) << expected.text;
+    }
+
+    EXPECT_LT (panel.getTitleLabel()->getRight(), panel.getDescriptionLabel()->getRight());
+}
+
+TEST_F (QuickBuildTest, WithFortyBlocksOfferedTheFirstFortyButtonsCarryThemAndShowInstanceNumbers)
+{
+    std::vector<int> offered;
+
+    for (int id = 37; id < 37 + 40; ++id)
+        offered.push_back (id);
+
+    for (auto id : offered)
+        devices.getRecords().setBlockAvailable (id, true);
+
+    panel.getBlockButton (3)->setDisplayMode (0);
+    panel.populateBlocks();
+
+    for (int index = 0; index < QuickBuildPanel::numButtons; ++index)
+        EXPECT_EQ (panel.getBlockButton (index)->getBlockId() != 0, index < 40) << index;
+
+    EXPECT_EQ (panel.getBlockButton (3)->getDisplayMode(), 1) << "the palette's display is set again on every filling";
 }

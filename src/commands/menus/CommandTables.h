@@ -53,6 +53,7 @@ enum CommandId
     presetList = 1304,
     userCabsList = 1305,
     factoryCabsList = 1306,
+    zibChange = 1310,
     showAvailableDevices = 1312,
     presetAndScenesList = 1314,
     manageNamProfiles = 1315,
@@ -122,6 +123,7 @@ enum CommandId
     changeScene = 2402,        ///< the control bar's scene name clicked
     selectSetup = 2403,
     selectControllers = 2404,
+    quickBuild = 2405,
     kwEdit = 2406,
     sceneManager = 2407,
     firstChannelSelect = 2408, ///< 2408-2413 select channel A-F
@@ -139,6 +141,7 @@ enum CommandId
     blockInformation = 2512,
     kwPerPreset = 2513,
     performanceControls = 2514,
+    presetLeveling = 2515,
     firstPerformControl = 2516, ///< 2516-2525 per-preset, 2526-2535 global performance controls
     lastPerformControl = 2535,
     closePanels = 2536, ///< not in a table: closes the tool panels
@@ -148,6 +151,7 @@ enum CommandId
     unlinkAllGlobalBlocks = 2544,
     recentPreset = 2545, ///< a recent-preset menu item: the preset in the high 16 bits
     clearRecentPresets = 2546,
+    kwSetsSongs = 2547,
     blockLibraryLog = 2548,
     presetTranslationLog = 2549,
     softResetAmpChannel = 2550

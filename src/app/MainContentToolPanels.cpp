@@ -1,0 +1,203 @@
+#include "app/MainContentComponent.h"
+
+#include "app/FirmwareUtilityRunner.h"
+#include "app/MainContentPanels.h"
+#include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "exchange/ZibChangeWindow.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/PPSwitchEditor.h"
+#include "setlists/SongSetListDlg.h"
+#include "tools/PerformCtrlsPanel.h"
+#include "tools/PresetLevelingWindow.h"
+#include "tools/QuickBuildPanel.h"
+#include "tools/SceneManagerPanel.h"
+
+namespace
+{
+/** The fixed blocks the block editor stops showing when the scene manager opens: Setup,
+    Controllers and Performance. */
+bool isFixedBlock (int blockId)
+{
+    return blockId == 1 || blockId == 2 || blockId == 201;
+}
+} // namespace
+
+juce::Component* MainContentComponent::findTogglePanel (TogglePanel panel) const
+{
+    if (panels == nullptr)
+        return nullptr;
+
+    switch (panel)
+    {
+        case TogglePanel::quickBuild:            return panels->getQuickBuildPanel();
+        case TogglePanel::switchEditor:          return panels->getKwSwitchEditor();
+        case TogglePanel::sceneManager:          return panels->getSceneManagerPanel();
+        case TogglePanel::perPresetSwitchEditor: return panels->getPPSwitchEditor();
+        case TogglePanel::performanceControls:   return panels->getPerformCtrlsPanel();
+        default:                                 return nullptr;
+    }
+}
+
+bool MainContentComponent::hasTogglePanel (TogglePanel panel) const
+{
+    return gridPanel != nullptr && findTogglePanel (panel) != nullptr;
+}
+
+bool MainContentComponent::isTogglePanelVisible (TogglePanel panel) const
+{
+    auto* component = findTogglePanel (panel);
+    return component != nullptr && component->isVisible();
+}
+
+void MainContentComponent::hideTogglePanel (TogglePanel panel)
+{
+    if (! hasTogglePanel (panel))
+        return;
+
+    switch (panel)
+    {
+        case TogglePanel::quickBuild:
+            panels->getQuickBuildPanel()->hidePanel();
+            break;
+
+        case TogglePanel::switchEditor:
+            panels->getKwSwitchEditor()->hidePanel();
+            break;
+
+        case TogglePanel::sceneManager:
+            panels->getSceneManagerPanel()->hidePanel();
+            break;
+
+        case TogglePanel::perPresetSwitchEditor:
+            panels->getPPSwitchEditor()->hideEditor();
+            panels->getPPSwitchEditor()->cancelOutstandingRequests();
+            break;
+
+        case TogglePanel::performanceControls:
+            panels->getPerformCtrlsPanel()->hidePanel();
+            break;
+
+        default:
+            break;
+    }
+}
+
+bool MainContentComponent::showTogglePanel (TogglePanel panel)
+{
+    if (! hasTogglePanel (panel))
+        return false;
+
+    switch (panel)
+    {
+        case TogglePanel::quickBuild:
+            panels->getQuickBuildPanel()->populateBlocks();
+            return true;
+
+        case TogglePanel::switchEditor:
+            panels->getKwSwitchEditor()->showPanel();
+            return true;
+
+        case TogglePanel::sceneManager:
+            if (editorPanel != nullptr && isFixedBlock (editorPanel->getCurrentBlock()))
+                editorPanel->showBlock (0, false);
+
+            return panels->getSceneManagerPanel()->showPanel();
+
+        case TogglePanel::perPresetSwitchEditor:
+            panels->getPPSwitchEditor()->showEditor();
+            return true;
+
+        case TogglePanel::performanceControls:
+        {
+            // The panel's own show operation comes with its tiles; until then it shows as it is.
+            auto& performPanel = *panels->getPerformCtrlsPanel();
+            performPanel.setVisible (true);
+            performPanel.toFront (false);
+            performPanel.setWantsKeyboardFocus (true);
+
+            if (performPanel.isShowing())
+                performPanel.grabKeyboardFocus();
+
+            return true;
+        }
+
+        default:
+            return false;
+    }
+}
+
+bool MainContentComponent::hidePopups (bool includePerformPanel)
+{
+    return panels != nullptr && panels->hidePopups (includePerformPanel);
+}
+
+void MainContentComponent::clearGridSelection()
+{
+    if (gridPanel != nullptr)
+        gridPanel->clearSelection();
+}
+
+bool MainContentComponent::clickGridCell (int row, int column)
+{
+    auto* block = gridPanel != nullptr ? gridPanel->getBlock (row, column) : nullptr;
+
+    // A cell whose block left the grid meanwhile is not selected again.
+    if (block == nullptr || block->getBlockId() == 0)
+        return false;
+
+    gridPanel->selectCell (row, column);
+    return true;
+}
+
+bool MainContentComponent::showSetLists (int model, const DeviceVersionInfo& version)
+{
+    auto* dialog = panels != nullptr ? panels->getSongSetListDlg() : nullptr;
+
+    if (dialog == nullptr)
+        return false;
+
+    dialog->showPanel (model, version);
+    return true;
+}
+
+bool MainContentComponent::toggleLevelingWindow (int model)
+{
+    auto* window = panels != nullptr ? panels->getLevelingWindow() : nullptr;
+
+    if (window == nullptr)
+        return false;
+
+    if (window->isVisible())
+        window->closeButtonPressed();
+    else
+        window->showWindow (model);
+
+    return true;
+}
+
+bool MainContentComponent::showExchangeWindow (const juce::Array<int>& models, const DeviceVersionInfo& identity,
+                                               int presetNumberOffset)
+{
+    auto* window = panels != nullptr ? panels->getExchangeWindow() : nullptr;
+
+    if (window == nullptr)
+        return false;
+
+    auto& dialog = window->getDialog();
+    dialog.setProductList (models);
+    dialog.open (identity, (juce::uint16) presetNumberOffset);
+    dialog.setActive (true);
+    window->setVisible (true);
+    window->toFront (true);
+    return true;
+}
+
+bool MainContentComponent::openFirmwareUtility (const juce::String& filePath)
+{
+    if (utilityRunner == nullptr)
+        return false;
+
+    utilityRunner->openFirmwareUtility (filePath);
+    return true;
+}

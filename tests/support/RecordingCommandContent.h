@@ -1,0 +1,38 @@
+#pragma once
+
+#include "commands/CommandContent.h"
+
+#include <vector>
+
+/** A window content without panels that records what the commands ask of it. */
+struct RecordingCommandContent final : public CommandContent
+{
+    bool isToolPanelVisible() const override { return false; }
+    bool isManagerVisible() const override { return false; }
+    bool isPerformPanelVisible() const override { return false; }
+    int getEditorBlockId() const override { return 0; }
+    bool getSelectedCell (int&, int&) const override { return false; }
+    bool hasLibraryEntrySelected() const override { return false; }
+    BrowserState getBrowserState() const override { return {}; }
+    UndoManagerClient* getFocusedUndoClient() const override { return nullptr; }
+    bool closePanels (bool, bool) override { return true; }
+    bool insertBlockAtSelection (int) override { return false; }
+    PreferencesDialog* getPreferencesDialog() const override { return nullptr; }
+    DeviceSearchControls* getDeviceSearch() const override { return nullptr; }
+
+    /** Records the panel; the content has none. */
+    bool hasTogglePanel (TogglePanel panel) const override
+    {
+        askedPanels.push_back (panel);
+        return false;
+    }
+
+    bool showSetLists (int model, const DeviceVersionInfo& version) override
+    {
+        setListsShown.push_back ({ model, version });
+        return true;
+    }
+
+    mutable std::vector<TogglePanel> askedPanels;
+    std::vector<std::pair<int, DeviceVersionInfo>> setListsShown;
+};
