@@ -79,6 +79,9 @@ public:
     bool showFixedBlock (int blockId) override;
     bool showTuner() override;
 
+    /** Hands the performance slot command to the block editor (the control it was last given). */
+    bool assignPerformControl (int slot, bool global) override;
+
     /** Shows the scene manager, closing the other panels and clearing the grid's selection
         first (and emptying the block editor when it shows Setup, Controllers or Performance), or
         hides it and selects the grid's selected cell again, which brings its block editor back. */
