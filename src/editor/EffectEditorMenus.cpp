@@ -125,7 +125,10 @@ juce::PopupMenu EffectEditorMenus::buildParamContextMenu (int numChannels, bool 
     if (modifiable)
     {
         menu.addSeparator();
-        menu.addItem (juce::PopupMenu::Item ("Edit Modifier...").setID (editModifierItem).setShortcutKeyDescription ("M"));
+        juce::PopupMenu::Item item ("Edit Modifier...");
+        item.itemID = editModifierItem;
+        item.shortcutKeyDescription = "M";
+        menu.addItem (std::move (item));
     }
 
     return menu;

@@ -9,6 +9,7 @@
 #include "effects/factory/ControlManager.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
+#include "tools/ModifierDialog.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "widgets/QELLabelComponent.h"
 

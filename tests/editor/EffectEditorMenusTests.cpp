@@ -254,8 +254,12 @@ TEST_F (EditorMenusTest, TheContextMenuOffersTheChannelsOfTheBlockAndTheModifier
     const auto menu = EffectEditorMenus::buildParamContextMenu (4, true);
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
         if (it.getItem().itemID == EffectEditorMenus::editModifierItem)
+        {
             EXPECT_EQ (it.getItem().shortcutKeyDescription, "M");
+        }
+    }
 
     EXPECT_FALSE (modifierDialog.isVisible()) << "a dismissed menu does nothing";
     EXPECT_EQ (editor.getMenus().getBatchSetter(), nullptr);
@@ -523,12 +527,14 @@ TEST_F (EditorMenusTest, OnlyAnAmpOnFirmware902OrLaterOffersTheSoftReset)
         editor.showBlock (c.block, false);
         editor.getMenus().showHeaderMenu (arrow);
 
-        const auto ids = idsOf (menus.lastMenu());
-        const auto offered = std::find (ids.begin(), ids.end(), 2550) != ids.end();
-        EXPECT_EQ (offered, c.offered) << c.block << " on " << c.major << "." << c.minor;
+        const auto& shown = menus.lastMenu();
+        const auto softReset = std::find_if (shown.begin(), shown.end(), [] (auto& entry) { return entry.id == 2550; });
+        EXPECT_EQ (softReset != shown.end(), c.offered) << c.block << " on " << c.major << "." << c.minor;
 
-        if (offered)
-            EXPECT_EQ (std::get<1> (itemsOf (menus.lastMenu()).at (ids.size() - 1)), "Soft Reset Amp Channel");
+        if (softReset != shown.end())
+        {
+            EXPECT_EQ (softReset->text, "Soft Reset Amp Channel");
+        }
     }
 }
 
@@ -596,9 +602,13 @@ TEST_F (EditorMenusTest, ControlsAreAssignedToAPerformanceSlotByTheirClass)
         EXPECT_EQ (assigned, c.kind != 0) << c.type << " " << c.param;
 
         if (c.kind == 0)
+        {
             EXPECT_TRUE (writes().empty()) << c.type << ": a refused assignment writes nothing";
+        }
         else
+        {
             EXPECT_EQ ((int) slotValue (false, 4), c.kind) << c.type;
+        }
     }
 }
 
