@@ -490,6 +490,7 @@ TEST_F (EditorMenusTest, TheChannelMenuFollowsTheBlocksChannelsAndNamesTheClipbo
 {
     auto* arrow = editor.getWidgets().labelChannelArrow.get();
     ASSERT_NE (arrow, nullptr);
+    setFirmware (9, 1); // before the amp's soft reset
 
     const auto fourChannels = concat ({ range (2408, 2411), { 2509, 2510 }, { 2414, 2415, 2416, 2420, 2421, 2422, 2426, 2427, 2428, 2432, 2433, 2434 },
                                         { 2511, 1214, 1215 }, range (2490, 2493), { 1208 } });
@@ -585,7 +586,7 @@ TEST_F (EditorMenusTest, ControlsAreAssignedToAPerformanceSlotByTheirClass)
                          { "slider", amp, ampBass, 1 },
                          { "dropdown1", reverb, reverbType, 2 },
                          { "toggle", amp, 20, 7 },
-                         { "btnRectangle", amp, 21, 7 },
+                         { "btnBypass", amp, 21, 7 },
                          { "readoutCtrl", amp, 22, 0 },
                          { "knob", tenTap, 46, 0 },
                          { "knob", amp, 0xFFF0, 0 } };
