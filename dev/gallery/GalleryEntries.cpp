@@ -7,6 +7,7 @@
 
 #include "controls/CabNumReadout.h"
 #include "controls/PelvoxControl.h"
+#include "editor/EffectEditorMenus.h"
 #include "manager/menu/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
 #include "skin/SkinValues.h"
@@ -1356,6 +1357,16 @@ std::vector<GalleryEntry> lookAndFeelParts()
                              return popupMenu (skinLookAndFeel(), { header, row ("Save Preset", "shortcut: 'S'"), saveAs,
                                                                     revert, separator, tooltips, recent, refresh });
                          }),
+        // The block editor's menus as it builds them: the channel menu of an amp with six
+        // channels and a channel on the clipboard, and the Shift menu of a four-channel block.
+        GalleryEntry { {}, "editorChannelMenu", { "sixChannels" },
+                       [] (const SkinManager&, const juce::XmlElement&, const juce::String&)
+                       { return popupMenu (skinLookAndFeel(), rowsOf (EffectEditorMenus::buildChannelMenu (6, true, "Amp 1-B", nullptr))); },
+                       "<Widget/>" },
+        GalleryEntry { {}, "editorParamMenu", { "fourChannels" },
+                       [] (const SkinManager&, const juce::XmlElement&, const juce::String&)
+                       { return popupMenuWithSubmenu (skinLookAndFeel(), EffectEditorMenus::buildParamContextMenu (4, true)); },
+                       "<Widget/>" },
         lookAndFeelPart ("MenuBarSkin", { "normal", "open", "disabled" },
                          [] (const juce::String& state)
                          {

@@ -156,6 +156,78 @@ std::unique_ptr<juce::Component> popupMenu (QelLookAndFeel& lookAndFeel, std::ve
     return std::make_unique<PopupMenuPreview> (lookAndFeel, std::move (rows));
 }
 
+std::vector<MenuRow> rowsOf (const juce::PopupMenu& menu)
+{
+    std::vector<MenuRow> rows;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        MenuRow row;
+        row.text = item.text;
+        row.shortcut = item.shortcutKeyDescription;
+        row.separator = item.isSeparator;
+        row.header = item.isSectionHeader;
+        row.ticked = item.isTicked;
+        row.subMenu = item.subMenu != nullptr;
+        row.enabled = item.isEnabled;
+        rows.push_back (row);
+    }
+
+    return rows;
+}
+
+std::unique_ptr<juce::Component> popupMenuWithSubmenu (QelLookAndFeel& lookAndFeel, const juce::PopupMenu& menu)
+{
+    /** The menu and its open submenu side by side. */
+    struct Preview final : public juce::Component
+    {
+        std::unique_ptr<juce::Component> main, open;
+    };
+
+    auto rows = rowsOf (menu);
+    const juce::PopupMenu* submenu = nullptr;
+    int submenuRow = -1;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next() && submenu == nullptr;)
+    {
+        ++submenuRow;
+        submenu = it.getItem().subMenu.get();
+    }
+
+    auto preview = std::make_unique<Preview>();
+
+    if (submenu != nullptr)
+    {
+        rows[(size_t) submenuRow].highlighted = true;
+        preview->open = popupMenu (lookAndFeel, rowsOf (*submenu));
+    }
+
+    preview->main = popupMenu (lookAndFeel, rows);
+    preview->addAndMakeVisible (*preview->main);
+    preview->setSize (preview->main->getWidth(), preview->main->getHeight());
+
+    if (preview->open != nullptr)
+    {
+        // The submenu opens level with its row, beside the menu.
+        const auto border = lookAndFeel.getPopupMenuBorderSize();
+        int y = border;
+
+        for (int i = 0; i < submenuRow; ++i)
+        {
+            int w = 0, h = 0;
+            lookAndFeel.getIdealPopupMenuItemSize (rows[(size_t) i].text, rows[(size_t) i].separator, -1, w, h);
+            y += h;
+        }
+
+        preview->open->setTopLeftPosition (preview->main->getRight(), y - border);
+        preview->addAndMakeVisible (*preview->open);
+        preview->setSize (preview->open->getRight(), juce::jmax (preview->main->getBottom(), preview->open->getBottom()));
+    }
+
+    return preview;
+}
+
 std::unique_ptr<juce::Component> menuBar (QelLookAndFeel& lookAndFeel, std::unique_ptr<juce::MenuBarModel> model,
                                           int width, int height, int openIndex, bool enabled)
 {

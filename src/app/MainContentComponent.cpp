@@ -12,6 +12,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorMenus.h"
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
@@ -245,6 +246,7 @@ void MainContentComponent::disconnectPanels()
             devices->removeChangeListener (listener);
 
     deviceListeners.clear();
+    editorPanel->getMenus().releaseBatchSetter(); // before the picker it may hold goes
     panels->getPreferencesDialog()->removeChangeListener (editorPanel.get());
     panels->getBrowserChooser()->removeChangeListener (panels->getManageDialog());
     panels->getModifierDialog()->removeChangeListener (editorPanel.get());
@@ -307,6 +309,11 @@ bool MainContentComponent::showTuner()
 
     panels->getTunerPanel()->showPanel();
     return true;
+}
+
+bool MainContentComponent::assignPerformControl (int slot, bool global)
+{
+    return editorPanel != nullptr && editorPanel->getMenus().assignPerformControl (slot, global, 0, -1, -1);
 }
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)

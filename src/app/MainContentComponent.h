@@ -93,6 +93,9 @@ public:
                              int presetNumberOffset) override;
     bool openFirmwareUtility (const juce::String& filePath) override;
 
+    /** Hands the performance slot command to the block editor (the control it was last given). */
+    bool assignPerformControl (int slot, bool global) override;
+
     /** What the scene manager asks of the window. */
     int getSelectedGridBlockId() const override;
     void openModifierEditor (int model, juce::uint16 blockId, juce::uint16 parameterId, const juce::String& title) override;

@@ -153,6 +153,11 @@ public:
     /** Shows the tuner page, which puts the device into tuner mode; false without one. */
     virtual bool showTuner() { return false; }
 
+    /** Has the block editor assign the control it was last given (the sequencer's focused one
+        while that shows) to performance slot 0-9, global or the preset's; false when nothing
+        was assigned. */
+    virtual bool assignPerformControl (int /*slot*/, bool /*global*/) { return false; }
+
     /** The preferences dialog that "Preferences..." shows, or nullptr. */
     virtual PreferencesDialog* getPreferencesDialog() const = 0;
 

@@ -46,6 +46,7 @@ constexpr int readyAgainEvents[] = { Event::operationFailed, Event::queryDeviceV
 constexpr int controllersBlock = 2;
 constexpr int firstInsertableBlock = 37, lastInsertableBlock = 205;
 constexpr int numRows = 6, numColumns = 14;
+constexpr int numPerformSlots = 10; ///< per group: the preset's, then the global ones
 
 /** The commands that stay active while communication is paused. */
 constexpr int pausedCommands[] = { Ids::fullScreen, Ids::normalSize, Ids::pauseCommunications };
@@ -476,6 +477,16 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
     if (isIn (commandId, Ids::firstAllScenesChannel, Ids::firstAllScenesChannel + 5))
         return setChannel (commandId - Ids::firstAllScenesChannel, true);
+
+    if (isIn (commandId, Ids::firstPerformControl, Ids::lastPerformControl))
+    {
+        const auto offset = commandId - Ids::firstPerformControl;
+
+        if (content != nullptr)
+            content->assignPerformControl (offset % numPerformSlots, offset >= numPerformSlots);
+
+        return true;
+    }
 
     switch (commandId)
     {

@@ -4,6 +4,7 @@
 #include "EffectEditorEdits.h"
 #include "EffectEditorGraphs.h"
 #include "EffectEditorHost.h"
+#include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
@@ -70,7 +71,8 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       pages (std::make_unique<EffectEditorPages> (*this)),
       edits (std::make_unique<EffectEditorEdits> (*this)),
       dispatch (std::make_unique<EffectEditorDispatch> (*this)),
-      graphs (std::make_unique<EffectEditorGraphs> (*this))
+      graphs (std::make_unique<EffectEditorGraphs> (*this)),
+      menus (std::make_unique<EffectEditorMenus> (*this))
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
@@ -415,9 +417,9 @@ void EffectEditorContent::mouseUp (const juce::MouseEvent& event)
     knobMouseUpTime = dynamic_cast<QELRotaryKnob*> (event.eventComponent) != nullptr ? MillisecondClock::getMilliseconds() : 0;
 }
 
-void EffectEditorContent::mouseDrag (const juce::MouseEvent&)
+void EffectEditorContent::mouseDrag (const juce::MouseEvent& event)
 {
-    // The drag to the performance panel comes with the perform assignment.
+    menus->startPerformDrag (event);
 }
 
 void EffectEditorContent::showValueBubble (bool show, juce::Component* component)

@@ -23,6 +23,7 @@ class EffectEditorDispatch;
 class EffectEditorEdits;
 class EffectEditorGraphs;
 class EffectEditorHost;
+class EffectEditorMenus;
 class EffectEditorPages;
 class EffectLayoutManager;
 class GlobalBlockCtrl;
@@ -215,6 +216,9 @@ public:
     /** The graphs of the page (owned). */
     EffectEditorGraphs& getGraphs() noexcept { return *graphs; }
 
+    /** The context, header and performance menus (owned). */
+    EffectEditorMenus& getMenus() noexcept { return *menus; }
+
     /** Starts the polls and the watch list afresh after a page build. */
     void resetWatchList();
 
@@ -310,6 +314,7 @@ protected:
     std::unique_ptr<EffectEditorEdits> edits;
     std::unique_ptr<EffectEditorDispatch> dispatch;
     std::unique_ptr<EffectEditorGraphs> graphs;
+    std::unique_ptr<EffectEditorMenus> menus;
 
     //==============================================================================
     // The values: the replies that bring them, the page's poll, the graphs, the watch list and
@@ -401,6 +406,7 @@ private:
     friend class EffectEditorEdits;
     friend class EffectEditorDispatch;
     friend class EffectEditorGraphs;
+    friend class EffectEditorMenus;
 
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
 };

@@ -1,6 +1,7 @@
 #include "EffectEditorEdits.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 
 #include "controls/PelvoxControl.h"
@@ -111,7 +112,7 @@ bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source
             break;
 
         case ParamChangeKind::contextMenu:
-            showParamContextMenu (control);
+            owner.getMenus().showParamContextMenu (control);
             break;
 
         default:
@@ -477,7 +478,6 @@ bool EffectEditorEdits::isModifiersPageShown() const
 //==============================================================================
 // What other parts of the editor do for the edit path (see the header).
 
-void EffectEditorEdits::showParamContextMenu (QELEffectParam*) {}
 void EffectEditorEdits::updateLibraryMatch() {}
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
 

@@ -97,14 +97,20 @@ public:
         written, else the empty text. */
     juce::String writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const;
 
-    /** The actions other parts of the editor carry out for the edit path: the modifier editor,
-        the parameter context menu, the block library's match colour and the pseudo-parameters
-        of the Sonofit, Amp, Cab and Graphic EQ blocks. Until they are built these do nothing
-        and claim nothing: the control keeps the device's value, which the next poll shows
-        again. */
+    /** Opens the modifier editor for a control whose editing is on and whose parameter can
+        carry a modifier; any other control: nothing. */
     void openModifierEditorFor (QELEffectParam* control);
+
+    /** Opens the window's modifier dialog (nothing without one, or for block 0) for the
+        parameter, titled "Edit Modifier: <block> - <parameter>" with each part only when known:
+        the block's name, and the parameter's name as one line (its label when the name is
+        empty). */
     void openModifierEditor (juce::uint16 blockId, juce::uint16 paramId, const juce::String& paramName);
-    void showParamContextMenu (QELEffectParam* control);
+
+    /** The actions other parts of the editor carry out for the edit path: the block library's
+        match colour and the pseudo-parameters of the Sonofit. Until they are built these do
+        nothing and claim nothing: the control keeps the device's value, which the next poll
+        shows again. */
     void updateLibraryMatch();
     void onSonofitPseudoParam (QELEffectParam* control);
 

@@ -1,6 +1,7 @@
 #include "EffectEditorContent.h"
 #include "EffectEditorEdits.h"
 #include "EffectEditorGraphs.h"
+#include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
@@ -161,8 +162,15 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
     };
 
     for (auto* arrow : { widgets.labelBlockArrow.get(), widgets.labelChannelArrow.get(), widgets.labelBlockLibArrow.get() })
+    {
         if (arrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (arrow))
-            return true; // the header menus come with the editor's menus
+        {
+            if (kindOf (arrow) == ParamChangeKind::click)
+                menus->showHeaderMenu (arrow);
+
+            return true;
+        }
+    }
 
     for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {

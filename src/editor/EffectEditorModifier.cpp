@@ -11,7 +11,7 @@
 
 void EffectEditorEdits::openModifierEditorFor (QELEffectParam* control)
 {
-    if (control == nullptr || ! control->isModifierAssignable())
+    if (control == nullptr || ! control->isEditEnabled() || ! control->isModifierAssignable())
         return;
 
     openModifierEditor (resolveBlockId (control->getEffectId()), control->getParamId(), control->getParamName());

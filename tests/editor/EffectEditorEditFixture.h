@@ -6,6 +6,7 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
+#include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
@@ -37,6 +38,27 @@ struct TypedControl final : public juce::Component,
     void refreshDisplay() override {}
 
     float typed = 0.0f;
+};
+
+/** The window of the panel: the shared picker, the modifier dialog, the sequencer and the
+    performance panel's state as the test sets them (none and hidden by default). */
+struct EditorTestHost final : public EffectEditorHost
+{
+    PickerWindow* getPickerWindow() const override { return picker; }
+    juce::Component* getVisiblePanel() const override { return nullptr; }
+    bool isPopupPanelVisible() const override { return false; }
+    bool isPerformPanelVisible() const override { return performPanelVisible; }
+    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
+    bool getCommStateFlag() const override { return false; }
+    void addPendingCode (int) override {}
+    void showBubbleMessage (const juce::String&, int) override {}
+    SequencerDialog* getSequencerDialog() const override { return sequencer; }
+    ModifierDialog* getModifierDialog() const override { return modifierDialog; }
+
+    PickerWindow* picker = nullptr;
+    ModifierDialog* modifierDialog = nullptr;
+    SequencerDialog* sequencer = nullptr;
+    bool performPanelVisible = false;
 };
 
 /** The block editor panel on the KR5 device manager of the fixture, talking to the simulated KR5
@@ -158,7 +180,8 @@ protected:
     }
 
     ScriptedPromptService prompts;
-    KR5EffectEditorContent editor { nullptr, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
+    EditorTestHost host;
+    KR5EffectEditorContent editor { &host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
 };
 
 struct Expected

@@ -387,6 +387,8 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId,
     control->setParamName (item.name);
     control->setModifierAssignable (modifierAssignable);
     control->setModifierParamId (modifierParamId);
+    // The owning panel decides what a right click does (the modifier editor or a menu).
+    control->disableRightClickModifier();
 
     control->hasControllingParam = item.controlling.parameterId.has_value();
     control->controllingParamId = item.controlling.parameterId.value_or (0);
