@@ -2,6 +2,7 @@
 
 #include "Ded3Application.h"
 #include "FirmwareUtilityRunner.h"
+#include "PerformLibraryLink.h"
 #include "MainAppWindow.h"
 #include "MainContentPanels.h"
 #include "WindowPlacement.h"

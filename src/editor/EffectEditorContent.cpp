@@ -9,6 +9,9 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/ParamValueBubble.h"
+#include "controls/PelvoxControl.h"
+#include "controls/Z3PaintedButton.h"
+#include "controls/Z3ToggleCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
@@ -28,6 +31,7 @@
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELRotaryKnob.h"
+#include "widgets/QELSliderComponent.h"
 
 namespace
 {
@@ -415,9 +419,85 @@ void EffectEditorContent::mouseUp (const juce::MouseEvent& event)
     knobMouseUpTime = dynamic_cast<QELRotaryKnob*> (event.eventComponent) != nullptr ? MillisecondClock::getMilliseconds() : 0;
 }
 
-void EffectEditorContent::mouseDrag (const juce::MouseEvent&)
+void EffectEditorContent::mouseDrag (const juce::MouseEvent& event)
 {
-    // The drag to the performance panel comes with the perform assignment.
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+
+    if (! isEnabled() || ! event.mouseWasDraggedSinceMouseDown() || host == nullptr || ! host->isPerformPanelVisible()
+        || container == nullptr || container->isDragAndDropActive())
+        return;
+
+    // The page's direct child the drag began on: a control whose input is off while the
+    // performance panel is open.
+    auto* component = event.originalComponent;
+
+    while (component != nullptr && component->getParentComponent() != this)
+        component = component->getParentComponent();
+
+    auto* control = dynamic_cast<QELEffectParam*> (component);
+
+    if (component == nullptr || control == nullptr || control->isEditEnabled())
+        return;
+
+    container->startDragging ("EFFECT_TO_PERFORM", component, juce::ScaledImage(), false);
+}
+
+bool EffectEditorContent::assignPerformControl (int slot, bool global, int, int blockId, int paramId)
+{
+    QELEffectParam* source = nullptr;
+
+    if (! isVisible())
+        return false;
+
+    if (blockId == -1 || paramId == -1)
+        source = lastTouchedControl;
+    else
+    {
+        juce::Array<QELEffectParam*> found;
+        dispatch->findControls ((juce::uint16) blockId, (juce::uint16) paramId, found);
+
+        for (auto* candidate : found)
+            if (dynamic_cast<PelvoxControl*> (candidate) == nullptr)
+            {
+                source = candidate;
+                break;
+            }
+    }
+
+    if (source == nullptr)
+        return false;
+
+    int kind = PerformControlRecord::none;
+
+    if (dynamic_cast<Z3ToggleCtrl*> (source) != nullptr || dynamic_cast<Z3PaintedButton*> (source) != nullptr)
+        kind = PerformControlRecord::toggle;
+    else if (dynamic_cast<Z3DropDownCtrl*> (source) != nullptr)
+        kind = PerformControlRecord::dropDown;
+    else if (dynamic_cast<QELRotaryKnob*> (source) != nullptr || dynamic_cast<QELSliderComponent*> (source) != nullptr)
+        kind = PerformControlRecord::knobOrSlider;
+
+    constexpr int tenTapTapsParam = 46;
+    const auto block = source->getEffectId();
+    const auto param = source->getParamId();
+
+    if (kind == PerformControlRecord::none || (getEffectType (block) == BlockType::tenTapDelay && param == tenTapTapsParam)
+        || param >= getParamCount (block))
+        return false;
+
+    constexpr int labelLimit = 15;
+    PerformControlRecord record;
+    record.index = slot;
+    record.global = global;
+    record.controlType = kind;
+    record.effectId = block;
+    record.parameterId = param;
+    record.parameterLabel = source->getParamName().replaceCharacters ("\r\n", "  ").substring (0, labelLimit);
+
+    if (auto* devices = getServices().devices)
+        record.blockLabel = devices->getRecords().getBlockLabel (block).substring (0, labelLimit);
+
+    writeIndexedRecord (record);
+    return true;
 }
 
 void EffectEditorContent::showValueBubble (bool show, juce::Component* component)

@@ -186,6 +186,13 @@ public:
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
+
+    /** Writes a performance slot (0-9, global or the preset's) for the page's first control
+        bound to the block and parameter (the last touched control for -1, -1): a knob or fader
+        as type 1, a drop-down as 2, a toggle or painted button as 7, labelled with the block's
+        and the parameter's names cut to 15 characters. False when there is no such control,
+        it is of another kind, or the parameter is beyond its block type's. */
+    bool assignPerformControl (int slot, bool global, int ignored, int blockId, int paramId);
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
     //==============================================================================

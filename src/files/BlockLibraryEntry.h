@@ -30,12 +30,23 @@ struct BlockLibraryEntry
     int effectType = 0;
     juce::uint16 effectId = 0;
     juce::uint16 index = 0;  ///< the library's number of the entry; 0 until the library takes it
+    juce::uint8 headerModel = 0;   ///< the model byte of the entry's file header
+    juce::uint8 headerVersion = 0; ///< the version byte of the entry's file header
     bool oneChannel = false; ///< true when the entry holds one channel of a block
     int channel = 0;         ///< the channel a one-channel entry holds
     juce::String name;
     std::vector<juce::MemoryBlock> dataBlocks; ///< the first holds the block's stored message sequence
     std::vector<KeyedRecord> records;          ///< one per parameter that carries a modifier
     bool modified = false;                     ///< changed since it was read or stored
+
+    /** A new random id. */
+    static Id makeNewId()
+    {
+        Id newId {};
+        const juce::Uuid uuid;
+        std::copy (uuid.getRawData(), uuid.getRawData() + newId.size(), newId.begin());
+        return newId;
+    }
 
     /** Appends a record under the key. */
     void addRecord (juce::uint16 key, const juce::MemoryBlock& bytes) { records.push_back ({ key, bytes }); }
@@ -47,6 +58,15 @@ struct BlockLibraryEntry
 
         if (setModified)
             modified = true;
+    }
+
+    /** Takes another entry's data blocks and records in place of its own, and marks itself
+        modified; its id, index, name and type stay. */
+    void copyDataFrom (const BlockLibraryEntry& other)
+    {
+        dataBlocks = other.dataBlocks;
+        records = other.records;
+        modified = true;
     }
 
     /** The block's stored message sequence: the first data block, or nullptr without one. */

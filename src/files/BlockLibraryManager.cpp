@@ -85,6 +85,24 @@ const BlockLibraryEntry* BlockLibraryManager::findEntryByIndex (juce::uint16 ind
     return nullptr;
 }
 
+BlockLibraryEntry* BlockLibraryManager::findEntryByName (int effectType, const juce::String& name) const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& entry : entries)
+        if (entry->effectType == effectType && entry->name == name)
+            return entry.get();
+
+    return nullptr;
+}
+
+void BlockLibraryManager::stampHeader (BlockLibraryEntry& entry) const
+{
+    const auto first = modelVersionTable.isEmpty() ? ModelRecord() : modelVersionTable.getFirst();
+    entry.headerModel = (juce::uint8) juce::jmax (0, first.modelId);
+    entry.headerVersion = (juce::uint8) first.majorVersion;
+}
+
 bool BlockLibraryManager::getEntriesOfType (int effectType, juce::Array<BlockLibraryEntry::Id>& ids) const
 {
     const juce::ScopedLock sl (lock);

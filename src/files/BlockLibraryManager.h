@@ -53,6 +53,17 @@ public:
     /** The entry with the index, or nullptr. */
     const BlockLibraryEntry* findEntryByIndex (juce::uint16 index) const;
 
+    /** The first entry of the effect type whose name is the given one (compared exactly), or
+        nullptr. The entry stays the library's; callers change it on the message thread. */
+    BlockLibraryEntry* findEntryByName (int effectType, const juce::String& name) const;
+
+    /** True when no entry of the effect type has the name. */
+    bool isNameFree (int effectType, const juce::String& name) const { return findEntryByName (effectType, name) == nullptr; }
+
+    /** Gives a new entry the library's file header bytes: the model id and major firmware
+        version of the first accepted model (0 and 0 without one). */
+    void stampHeader (BlockLibraryEntry& entry) const;
+
     /** Appends the ids of the entries of an effect type, sorted by name. True when there is one. */
     bool getEntriesOfType (int effectType, juce::Array<BlockLibraryEntry::Id>& ids) const;
 
