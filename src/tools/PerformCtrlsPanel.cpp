@@ -51,20 +51,20 @@ bool isDue (juce::uint32 now, juce::uint32 stamp, juce::uint32 interval)
 } // namespace
 
 PerformCtrlsPanel::PerformCtrlsPanel (PerformPanelHost* hostToUse)
-    : PerformCtrlsPanel (hostToUse, programServices(), programTools(), KR5BlockLibraryManager::getInstanceWithoutCreating(),
-                         Ded3CommandTarget::getInstanceWithoutCreating())
+    : PerformCtrlsPanel (hostToUse, programServices(), programTools(), KR5SkinManager::getInstanceWithoutCreating(),
+                         KR5BlockLibraryManager::getInstanceWithoutCreating(), Ded3CommandTarget::getInstanceWithoutCreating())
 {
 }
 
 PerformCtrlsPanel::PerformCtrlsPanel (PerformPanelHost* hostToUse, const Services& servicesToUse,
-                                      const PerformCtrl::Tools& toolsToUse, BlockLibraryManager* libraryToUse,
-                                      Ded3CommandTarget* commandTargetToUse)
+                                      const PerformCtrl::Tools& toolsToUse, const SkinManager* skin,
+                                      BlockLibraryManager* libraryToUse, Ded3CommandTarget* commandTargetToUse)
     : Z3ComponentComm (servicesToUse), host (hostToUse), tools (toolsToUse), library (libraryToUse),
       commandTarget (commandTargetToUse)
 {
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
-    layoutFromSkin();
+    layoutFromSkin (skin);
 
     getWatchedObjects().addObject (presetBlock);
     getWatchedObjects().addObject (globalBlock);
@@ -84,10 +84,8 @@ PerformCtrlsPanel::~PerformCtrlsPanel()
 }
 
 //==============================================================================
-void PerformCtrlsPanel::layoutFromSkin()
+void PerformCtrlsPanel::layoutFromSkin (const SkinManager* skin)
 {
-    auto* skin = KR5SkinManager::getInstanceWithoutCreating();
-
     if (skin != nullptr)
     {
         if (auto* bubbleSection = skin->getSection ("ParamValueBubble"))

@@ -60,7 +60,7 @@ public:
 
     /** The panel on the given services (tests). */
     PerformCtrlsPanel (PerformPanelHost* hostToUse, const Services& servicesToUse, const PerformCtrl::Tools& tools,
-                       BlockLibraryManager* libraryToUse, Ded3CommandTarget* commandTargetToUse);
+                       const SkinManager* skin, BlockLibraryManager* libraryToUse, Ded3CommandTarget* commandTargetToUse);
 
     ~PerformCtrlsPanel() override;
 
@@ -133,7 +133,7 @@ protected:
     void onBlockData (juce::uint16 id, const BlockData& data, const juce::MemoryBlock& replyBytes) override;
 
 private:
-    void layoutFromSkin();
+    void layoutFromSkin (const SkinManager* skin);
     void readWidget (const SkinManager& skin, const juce::String& name, const juce::XmlElement& element);
     void createControls (bool global, int x, int y, int xSpacing, int ySpacing);
     void forEachTile (const std::function<void (PerformCtrl&)>& action) const;
