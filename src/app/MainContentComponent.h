@@ -99,6 +99,9 @@ public:
     void closeLibraryNameDialog() override;
     void focusLibraryNameEditor() override;
 
+    /** Command 2514: hides the performance controls, or closes the other panels and shows them. */
+    bool togglePerformPanel() override;
+
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const override;
 

@@ -5,6 +5,7 @@
 
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/EffectEditorContent.h"
+#include "tools/PerformCtrlsPanel.h"
 
 bool MainContentComponent::assignPerformControl (int slot, bool global, int effectId, int parameterId)
 {
@@ -34,4 +35,24 @@ void MainContentComponent::focusLibraryNameEditor()
 {
     if (auto* dialog = panels != nullptr ? panels->getBlockLibrarySaveDlg() : nullptr)
         dialog->focusNameEditor();
+}
+
+bool MainContentComponent::togglePerformPanel()
+{
+    auto* panel = panels != nullptr ? panels->getPerformCtrlsPanel() : nullptr;
+
+    if (panel == nullptr)
+        return false;
+
+    if (panel->isVisible())
+    {
+        panel->hidePanel();
+        return true;
+    }
+
+    if (! closePanels (true, false))
+        return false;
+
+    panels->hidePopups (true);
+    return panel->showPanel();
 }

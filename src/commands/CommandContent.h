@@ -94,6 +94,10 @@ public:
         content has none. */
     virtual bool toggleSceneManager() { return false; }
 
+    /** Shows the performance controls when they are hidden, hides them when they show; false
+        where the content has none. */
+    virtual bool togglePerformPanel() { return false; }
+
     /** Hides the popup panels, clears the grid's selection and has the block editor show the
         fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */
     virtual bool showFixedBlock (int /*blockId*/) { return false; }

@@ -534,6 +534,11 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
             toggleSceneManager();
             return true;
 
+        case Ids::performanceControls:
+            if (content != nullptr)
+                content->togglePerformPanel();
+            return true;
+
         case Ids::tuner:
             showTuner();
             return true;
