@@ -10,8 +10,6 @@
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/ParamValueBubble.h"
 #include "controls/PelvoxControl.h"
-#include "controls/Z3PaintedButton.h"
-#include "controls/Z3ToggleCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"
@@ -31,7 +29,6 @@
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELRotaryKnob.h"
-#include "widgets/QELSliderComponent.h"
 
 namespace
 {
@@ -467,14 +464,7 @@ bool EffectEditorContent::assignPerformControl (int slot, bool global, int, int 
     if (source == nullptr)
         return false;
 
-    int kind = PerformControlRecord::none;
-
-    if (dynamic_cast<Z3ToggleCtrl*> (source) != nullptr || dynamic_cast<Z3PaintedButton*> (source) != nullptr)
-        kind = PerformControlRecord::toggle;
-    else if (dynamic_cast<Z3DropDownCtrl*> (source) != nullptr)
-        kind = PerformControlRecord::dropDown;
-    else if (dynamic_cast<QELRotaryKnob*> (source) != nullptr || dynamic_cast<QELSliderComponent*> (source) != nullptr)
-        kind = PerformControlRecord::knobOrSlider;
+    const auto kind = EffectEditorPages::getPerformKind (source);
 
     constexpr int tenTapTapsParam = 46;
     const auto block = source->getEffectId();

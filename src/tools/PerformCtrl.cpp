@@ -556,9 +556,21 @@ bool PerformCtrl::isLabel (const juce::Component* component) const noexcept
     return component != nullptr && (component == label1.get() || component == label2.get());
 }
 
+bool PerformCtrl::isOwnMouseEvent (const juce::MouseEvent& event) const noexcept
+{
+    // The tile and its labels act as the button; the bound control handles its own mouse.
+    return event.eventComponent == this || isLabel (event.eventComponent);
+}
+
+void PerformCtrl::mouseDown (const juce::MouseEvent& event)
+{
+    if (isOwnMouseEvent (event))
+        juce::Button::mouseDown (event);
+}
+
 void PerformCtrl::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isOwnMouseEvent (event))
         juce::Button::mouseDrag (event);
 
     if (dragging || ! isEnabled() || ! isShowing() || ! event.mouseWasDraggedSinceMouseDown()
@@ -587,7 +599,7 @@ void PerformCtrl::updateDragMode()
 
 void PerformCtrl::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isOwnMouseEvent (event))
         juce::Button::mouseUp (event);
 
     if (dragging)

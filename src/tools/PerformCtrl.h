@@ -183,6 +183,7 @@ public:
 
     //==============================================================================
     void paintButton (juce::Graphics& g, bool shouldDrawAsHighlighted, bool shouldDrawAsDown) override;
+    void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
@@ -227,6 +228,7 @@ private:
     void sendEdit (QELEffectParam& source);
     PerformControlRecord getSlotRecord() const;
     bool isLabel (const juce::Component* component) const noexcept;
+    bool isOwnMouseEvent (const juce::MouseEvent& event) const noexcept;
     std::unique_ptr<QELLabelComponent> makeLabel (const LabelStyle& labelStyle);
 
     Tools tools;

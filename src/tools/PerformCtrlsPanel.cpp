@@ -178,7 +178,7 @@ void PerformCtrlsPanel::readWidget (const SkinManager& skin, const juce::String&
         createControls (false, x, y, xSpacing, ySpacing);
         createControls (true, x, y, xSpacing, ySpacing);
     }
-    else if (std::find (std::begin (buttonNames), std::end (buttonNames), name) != std::end (buttonNames))
+    else if (std::any_of (std::begin (buttonNames), std::end (buttonNames), [&name] (const char* known) { return name == known; }))
     {
         QELPaintedButtonStyle style;
         QELPaintedButton::readSkinProps (&skin, &element, style);
