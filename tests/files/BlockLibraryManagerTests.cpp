@@ -112,6 +112,51 @@ TEST_F (LibraryFolderTest, AResetEmptiesTheLibraryAndNumbersFromOneAgainWhileCle
     EXPECT_EQ (library.insertEntry (makeEntry (10, "D")), 1);
 }
 
+TEST_F (LibraryFolderTest, NamesAreLookedUpPerTypeAndANewEntryTakesTheHeaderOfTheFirstModel)
+{
+    library.insertEntry (makeEntry (58, "Live"));
+    library.insertEntry (makeEntry (10, "Solo"));
+
+    ASSERT_NE (library.findEntryByName (58, "Live"), nullptr);
+    EXPECT_EQ (library.findEntryByName (58, "Live")->index, 1);
+    EXPECT_EQ (library.findEntryByName (58, "live"), nullptr) << "names compare exactly";
+    EXPECT_EQ (library.findEntryByName (58, "Solo"), nullptr) << "another type";
+    EXPECT_FALSE (library.isNameFree (58, "Live"));
+    EXPECT_TRUE (library.isNameFree (58, "Solo"));
+
+    BlockLibraryEntry entry;
+    library.stampHeader (entry);
+    EXPECT_EQ (entry.headerModel, 0) << "no model yet";
+
+    library.addModel ({ 18, 12, 0, 0 });
+    library.addModel ({ 17, 9, 0, 0 });
+    library.stampHeader (entry);
+    EXPECT_EQ (entry.headerModel, 18);
+    EXPECT_EQ (entry.headerVersion, 12);
+}
+
+TEST (BlockLibraryEntry, CopyingDataKeepsTheEntrysIdentityAndMarksItModified)
+{
+    BlockLibraryEntry stored, fresh;
+    stored.id = BlockLibraryEntry::makeNewId();
+    stored.index = 4;
+    stored.name = "Live";
+    stored.dataBlocks.push_back (juce::MemoryBlock ("old", 3));
+    fresh.id = BlockLibraryEntry::makeNewId();
+    fresh.dataBlocks.push_back (juce::MemoryBlock ("new", 3));
+    fresh.addRecord (7, juce::MemoryBlock ("m", 1));
+    EXPECT_NE (stored.id, fresh.id) << "new ids differ";
+
+    const auto id = stored.id;
+    stored.copyDataFrom (fresh);
+    EXPECT_EQ (*stored.getFirstDataBlock(), juce::MemoryBlock ("new", 3));
+    ASSERT_EQ (stored.records.size(), 1u);
+    EXPECT_EQ (stored.id, id);
+    EXPECT_EQ (stored.index, 4);
+    EXPECT_EQ (stored.name, "Live");
+    EXPECT_TRUE (stored.modified);
+}
+
 TEST_F (LibraryFolderTest, LinksOfAChannelReplaceTheWholeBlocksLinkAndClearingRemovesAll)
 {
     library.setLinkedEntry (58, -1, 4);
