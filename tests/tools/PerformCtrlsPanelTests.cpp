@@ -15,10 +15,20 @@
 #include "tools/PerformCtrlsPanel.h"
 #include "tools/PerformPanelHost.h"
 #include "widgets/QELRotaryKnob.h"
+#include "widgets/ZibFxReadout.h"
 
 namespace
 {
 constexpr int amp1 = 58, ampDrive = 1, ampType = 0, crossover1 = 142, synth1 = 130;
+
+/** A control whose typed value the test sets. */
+struct TypedControl final : public QELEffectParam_Impl
+{
+    explicit TypedControl (float typed) : typedValue (typed) {}
+    float getFloatValue() const override { return typedValue; }
+    void refreshDisplay() override {}
+    float typedValue;
+};
 
 /** The window side of the panel: records what the panel asks of it. */
 struct FakeHost final : public PerformPanelHost
@@ -302,8 +312,8 @@ TEST_F (PerformCtrlsPanelTest, EditsOfTheBoundControlBecomeWritesByTheirChangeKi
         { "Synth fine step up by whole values", "knobPerform", synth1, 3, 6, 0.0f, 10, 0.0f, true },
         { "Synth fine step down by whole values", "knobPerform", synth1, 32, 8, 0.0f, 11, 0.0f, true },
         { "reset", "knobPerform", amp1, ampDrive, 9, 0.0f, 15, 0.0f, false },
-        { "Crossover frequency typed", "knobPerform", crossover1, 7, 10, 10.0f, 82, 0.6f, false },
-        { "typed without a definition", "knobPerform", amp1, ampDrive, 10, 4.5f, 9, 4.5f, false },
+        { "Crossover frequency typed", "typed", crossover1, 7, 10, 10.0f, 82, 0.6f, false },
+        { "typed without a definition", "typed", amp1, ampDrive, 10, 4.5f, 9, 4.5f, false },
         { "knob moved", "knobPerform", amp1, ampDrive, 4, 0.0f, 82, -1.0f, true },
         { "toggle on another parameter", "togglePerform", amp1, ampDrive, 2, 0.0f, 82, -1.0f, true },
         { "unknown kind", "knobPerform", amp1, ampDrive, 1, 0.0f, -1, 0.0f, true },
@@ -311,15 +321,24 @@ TEST_F (PerformCtrlsPanelTest, EditsOfTheBoundControlBecomeWritesByTheirChangeKi
 
     for (const auto& c : cases)
     {
-        Z3EditorControl item;
-        item.controlType = KR5EffectLayoutManager::findControlType (c.controlType);
-        item.effectId = (juce::uint16) c.effectId;
-        item.parameterId = (juce::uint16) c.parameterId;
-        auto control = controlFactory.createControl (c.effectId, item, nullptr, false, nullptr);
-        ASSERT_NE (control, nullptr) << c.what;
+        std::unique_ptr<QELEffectParam> control;
 
-        if (auto* knob = dynamic_cast<QELRotaryKnob*> (control.get()); knob != nullptr && c.changeKind == 10)
-            knob->setDisplayedValue (0.5f, juce::String (c.typed));
+        if (juce::String (c.controlType) == "typed")
+        {
+            control = std::make_unique<TypedControl> (c.typed);
+            control->setEffectId ((juce::uint16) c.effectId);
+            control->setParamId ((juce::uint16) c.parameterId);
+        }
+        else
+        {
+            Z3EditorControl item;
+            item.controlType = KR5EffectLayoutManager::findControlType (c.controlType);
+            item.effectId = (juce::uint16) c.effectId;
+            item.parameterId = (juce::uint16) c.parameterId;
+            control = controlFactory.createControl (c.effectId, item, nullptr, false, nullptr);
+        }
+
+        ASSERT_NE (control, nullptr) << c.what;
 
         const auto write = panel->getTile (false, 0)->convertEdit (*control, c.changeKind);
 
@@ -545,7 +564,9 @@ TEST_F (PerformCtrlsPanelTest, TheLibraryMenuListsThePerformanceEntriesByName)
     juce::StringArray texts;
     juce::Array<int> ids;
 
-    for (juce::PopupMenu::MenuItemIterator it (panel->buildLibraryMenu(), true); it.next();)
+    const auto menu = panel->buildLibraryMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
         if (! it.getItem().isSeparator && it.getItem().subMenu == nullptr)
         {
             texts.add (it.getItem().text);
@@ -563,17 +584,17 @@ TEST_F (PerformCtrlsPanelTest, TheValueBubbleStaysAwayJustAfterAKnobIsReleased)
     ASSERT_NE (knob, nullptr);
     auto* bubble = panel->getValueBubble();
     ASSERT_NE (bubble, nullptr);
+    auto* readout = dynamic_cast<QELRotaryKnob*> (knob)->getReadout();
+    ASSERT_NE (readout, nullptr);
+    readout->setVisible (true);
 
-    const auto event = [&] { return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                                      knob, knob, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false); };
-
-    panel->mouseUp (event());
+    panel->mouseUp (WidgetTesting::mouseEventIn (*knob));
     clock.advance (5);
-    panel->mouseEnter (event());
+    panel->mouseEnter (WidgetTesting::mouseEventIn (*knob));
     EXPECT_FALSE (bubble->isChangePending()) << "within 10 ms";
 
     clock.advance (20);
-    panel->mouseEnter (event());
+    panel->mouseEnter (WidgetTesting::mouseEventIn (*knob));
     EXPECT_TRUE (bubble->isShowPending());
 }
 
