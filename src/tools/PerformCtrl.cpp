@@ -410,7 +410,7 @@ void PerformCtrl::resetLabels()
     writeIndexedRecord (record);
 }
 
-void PerformCtrl::writeLabel (int blockId, int firstParameterId, const juce::String& text)
+void PerformCtrl::writeLabel (int blockId, int firstParameterId, const juce::String& labelText)
 {
     for (int c = 0; c < labelLength; ++c)
     {
@@ -418,7 +418,7 @@ void PerformCtrl::writeLabel (int blockId, int firstParameterId, const juce::Str
         edit.effectId = (juce::uint16) blockId;
         edit.parameterId = (juce::uint16) (firstParameterId + c);
         edit.kind = paramKindSetValue;
-        edit.value = c < text.length() ? (float) text[c] : 0.0f;
+        edit.value = c < labelText.length() ? (float) labelText[c] : 0.0f;
         setParameter (edit, false, nullptr);
     }
 }
@@ -516,9 +516,9 @@ PerformCtrl::EditWrite PerformCtrl::convertEdit (const QELEffectParam& source, i
             }
             else
             {
-                const auto scale = definition != nullptr ? (float) definition->getProperties().further1 : 0.0f;
+                const auto displayScale = definition != nullptr ? (float) definition->getProperties().further1 : 0.0f;
                 write.kind = paramKindSetValue;
-                write.value = scale != 0.0f ? typed / scale : typed;
+                write.value = displayScale != 0.0f ? typed / displayScale : typed;
             }
 
             return write;
@@ -592,9 +592,9 @@ void PerformCtrl::updateDragMode()
     dragMode = juce::ModifierKeys::currentModifiers.isCtrlDown() ? moveDrag : swapDrag;
 
     if (tools.imageDepot != nullptr)
-        if (auto* cursor = tools.imageDepot->getGridCursor (dragMode == moveDrag ? ImageDepot::GridCursor::move
-                                                                                 : ImageDepot::GridCursor::swap))
-            setMouseCursor (*cursor);
+        if (auto* gridCursor = tools.imageDepot->getGridCursor (dragMode == moveDrag ? ImageDepot::GridCursor::move
+                                                                                     : ImageDepot::GridCursor::swap))
+            setMouseCursor (*gridCursor);
 }
 
 void PerformCtrl::mouseUp (const juce::MouseEvent& event)

@@ -66,7 +66,7 @@ public:
         virtual void assignFromControl (int slotIndex, bool global, QELEffectParam* control) = 0;
 
         /** A value of the bound control arrived. */
-        virtual void showParamValue (const ParamInfo& reply) = 0;
+        virtual void showParamValue (const ParamInfo& valueReply) = 0;
 
         /** The slot is about to be written; its old target's change counter is to be read anew. */
         virtual void resetRequestSlot (int effectId) = 0;
@@ -151,7 +151,7 @@ public:
     void resetLabels();
 
     /** Writes a label: 16 character parameters from the first, 0 past the end of the text. */
-    void writeLabel (int blockId, int firstParameterId, const juce::String& text);
+    void writeLabel (int blockId, int firstParameterId, const juce::String& labelText);
 
     /** The target effect of the bound control; 0 while there is none. */
     int getTargetEffectId() const noexcept;

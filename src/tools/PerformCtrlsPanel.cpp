@@ -16,6 +16,7 @@
 #include "shell/LanguageTextFile.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
 #include "tools/PerformPanelHost.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaintedButton.h"
@@ -597,10 +598,10 @@ void PerformCtrlsPanel::assignFromControl (int slotIndex, bool global, QELEffect
                                     control != nullptr ? control->getParamId() : -1);
 }
 
-void PerformCtrlsPanel::showParamValue (const ParamInfo& reply)
+void PerformCtrlsPanel::showParamValue (const ParamInfo& valueReply)
 {
-    if (valueBubble != nullptr && valueBubble->effectId == reply.effectId && valueBubble->paramId == reply.parameterId)
-        valueBubble->setValueText (reply.text);
+    if (valueBubble != nullptr && valueBubble->effectId == valueReply.effectId && valueBubble->paramId == valueReply.parameterId)
+        valueBubble->setValueText (valueReply.text);
 }
 
 void PerformCtrlsPanel::resetRequestSlot (int effectId)

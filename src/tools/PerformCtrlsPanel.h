@@ -115,7 +115,7 @@ public:
 
     //==============================================================================
     void assignFromControl (int slotIndex, bool global, QELEffectParam* control) override;
-    void showParamValue (const ParamInfo& reply) override;
+    void showParamValue (const ParamInfo& valueReply) override;
     void resetRequestSlot (int effectId) override;
     void stopWatchingEffect (int effectId, int parameterId) override;
     void watchEffect (int effectId, int parameterId) override;
