@@ -74,6 +74,7 @@ protected:
         window.addToDesktop (0);
         window.setVisible (true);
         EXPECT_TRUE (panel->showPanel());
+        writer.setModel (SimulatedKR5::model);
         device.clearRequestLog();
     }
 
@@ -151,7 +152,12 @@ protected:
         record.blockLabel = label1;
         record.parameterLabel = label2;
         writer.writeIndexedRecord (record);
-        ASSERT_TRUE (tickUntil ([&] { writer.pollRequests(); return writer.getOutstandingRequests().isEmpty() && ! writer.getSlot (0).inFlight; }));
+        ASSERT_TRUE (tickUntil ([&]
+        {
+            device.waitUntilIdle();
+            writer.pollRequests();
+            return writer.getOutstandingRequests().isEmpty();
+        }));
         auto* tile = panel->getTile (global, slot);
         tile->refreshDefinition();
         ASSERT_TRUE (settle());
@@ -346,7 +352,9 @@ TEST_F (PerformCtrlsPanelTest, EditsOfTheBoundControlBecomeWritesByTheirChangeKi
         EXPECT_EQ (write.coalesce, c.coalesce) << c.what;
 
         if (c.value >= 0.0f)
+        {
             EXPECT_NEAR (write.value, c.value, 1.0e-5f) << c.what;
+        }
     }
 }
 
@@ -465,8 +473,8 @@ TEST_F (PerformCtrlsPanelTest, PasteNeedsASelectionAndAClipboardAndCopyOfAnEmpty
     EXPECT_EQ (slotOnDevice (true, 7).effectId, amp1);
     EXPECT_EQ (slotOnDevice (true, 7).parameterLabel, "Drive");
 
+    ASSERT_TRUE (pollUntil ([&] { return panel->getTile (true, 7)->getBoundControl() != nullptr; })) << "read back";
     panel->buttonClicked ("btnCopy");
-    ASSERT_TRUE (settle());
     EXPECT_TRUE (panel->hasClipboard()) << "slot 7 holds the pasted control now";
 
     panel->getTile (false, 8)->setToggleState (true, juce::sendNotificationSync);
