@@ -342,6 +342,27 @@ std::vector<GalleryEntry> blockPageEntries()
 
     return entries;
 }
+/** Hands a component a parameter reply of the device, as its poll would. */
+void reportReply (Z3ComponentComm& comm, int kind, int block, int parameter, juce::uint32 value, const juce::String& text = {})
+{
+    ParamMessage reply;
+    reply.kind = kind;
+    reply.a = block;
+    reply.b = parameter;
+    reply.value = value;
+    reply.length = juce::jmin ((int) text.getNumBytesAsUTF8(), ParamMessage::maxDataLength);
+    std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
+
+    ParamMessageCodec codec;
+    codec.setModel (DeviceModel::kr5);
+    juce::MidiMessage message;
+    codec.buildMessage (message, reply);
+
+    SysExTransaction transaction;
+    transaction.addResponse (message);
+    comm.handleReply (&transaction);
+}
+
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
 class TunerView final : public juce::Component
 {
@@ -390,20 +411,9 @@ private:
     /** Hands the page a kind-25 reply of the device, as its poll would. */
     void report (int block, int parameter, float value)
     {
-        ParamMessage reply;
-        reply.kind = paramKindNormalizedValue;
-        reply.a = block;
-        reply.b = parameter;
-        std::memcpy (&reply.value, &value, sizeof (value));
-
-        ParamMessageCodec codec;
-        codec.setModel (DeviceModel::kr5);
-        juce::MidiMessage message;
-        codec.buildMessage (message, reply);
-
-        SysExTransaction transaction;
-        transaction.addResponse (message);
-        tuner->handleReply (&transaction);
+        juce::uint32 bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        reportReply (*tuner, paramKindNormalizedValue, block, parameter, bits);
     }
 
     std::unique_ptr<KR5DeviceManager> devices;
@@ -475,27 +485,6 @@ GalleryEntry ampInfoPopupEntry()
                  return popup;
              },
              "<Widget/>" };
-}
-
-/** Hands a component a parameter reply of the device, as its poll would. */
-void reportReply (Z3ComponentComm& comm, int kind, int block, int parameter, juce::uint32 value, const juce::String& text = {})
-{
-    ParamMessage reply;
-    reply.kind = kind;
-    reply.a = block;
-    reply.b = parameter;
-    reply.value = value;
-    reply.length = juce::jmin ((int) text.getNumBytesAsUTF8(), ParamMessage::maxDataLength);
-    std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
-
-    ParamMessageCodec codec;
-    codec.setModel (DeviceModel::kr5);
-    juce::MidiMessage message;
-    codec.buildMessage (message, reply);
-
-    SysExTransaction transaction;
-    transaction.addResponse (message);
-    comm.handleReply (&transaction);
 }
 
 /** A performance slot as the device reports it: type, Amp 1's parameter and the two labels. */
