@@ -29,6 +29,7 @@
 #include "tools/ModifierDialog.h"
 #include "controls/Z3GraphCtrl.h"
 #include "tools/SequencerDialog.h"
+#include "tools/PerformCtrlsPanel.h"
 #include "widgets/QELSliderComponent.h"
 
 #include <KR5Resources.h>
@@ -357,14 +358,15 @@ std::unique_ptr<KR5DeviceManager> makeFirmware12Device (PageServices& services)
     return devices;
 }
 
-/** Hands a panel a reply of the device to one of its requests, as its poll would. */
-void reportReply (Z3ComponentComm& panel, int kind, int block, int parameter, float value, const juce::String& text = {})
+/** Hands a panel a reply of the device to one of its requests, as its poll would; the value is
+    the reply's 32 value bits. */
+void reportReply (Z3ComponentComm& panel, int kind, int block, int parameter, juce::uint32 value, const juce::String& text = {})
 {
     ParamMessage reply;
     reply.kind = kind;
     reply.a = block;
     reply.b = parameter;
-    std::memcpy (&reply.value, &value, sizeof (value));
+    reply.value = value;
     reply.length = juce::jmin ((int) text.getNumBytesAsUTF8(), ParamMessage::maxDataLength);
     std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
 
@@ -376,6 +378,14 @@ void reportReply (Z3ComponentComm& panel, int kind, int block, int parameter, fl
     SysExTransaction transaction;
     transaction.addResponse (message);
     panel.handleReply (&transaction);
+}
+
+/** Hands a panel a reply whose value is a floating-point number, as its poll would. */
+void reportFloatReply (Z3ComponentComm& panel, int kind, int block, int parameter, float value, const juce::String& text = {})
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    reportReply (panel, kind, block, parameter, bits, text);
 }
 
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
@@ -419,7 +429,7 @@ public:
 
 private:
     /** Hands the page a kind-25 reply of the device, as its poll would. */
-    void report (int block, int parameter, float value) { reportReply (*tuner, paramKindNormalizedValue, block, parameter, value); }
+    void report (int block, int parameter, float value) { reportFloatReply (*tuner, paramKindNormalizedValue, block, parameter, value); }
 
     std::unique_ptr<KR5DeviceManager> devices;
     std::unique_ptr<TunerContent> tuner;
@@ -529,14 +539,14 @@ public:
         panel->setModel (DeviceModel::kr5);
         panel->buildPage();
 
-        reportReply (*panel, paramKindValueWithText, 58, 1, 0.62f, "6.2");
-        reportReply (*panel, paramKindValueWithText, 42, 12, 0.5f, "0.0 dB");
-        reportReply (*panel, paramKindValueWithText, 43, 12, 0.4f, "-3.5 dB");
+        reportFloatReply (*panel, paramKindValueWithText, 58, 1, 0.62f, "6.2");
+        reportFloatReply (*panel, paramKindValueWithText, 42, 12, 0.5f, "0.0 dB");
+        reportFloatReply (*panel, paramKindValueWithText, 43, 12, 0.4f, "-3.5 dB");
 
         const std::tuple<int, int, float> meters[] = { { 42, 16, 0.5f }, { 42, 17, 0.42f }, { 43, 16, 0.08f }, { 43, 17, 0.1f } };
 
         for (auto [block, parameter, level] : meters)
-            reportReply (*panel, paramKindNormalizedValue, block, parameter, level);
+            reportFloatReply (*panel, paramKindNormalizedValue, block, parameter, level);
 
         // Amp 2 is not on the grid, as its poll finds.
         if (auto* amp2 = Ded3ControlManager::asComponent (panel->findControl (59, 1)))
@@ -642,6 +652,85 @@ GalleryEntry ampInfoPopupEntry()
              },
              "<Widget/>" };
 }
+
+/** A performance slot as the device reports it: type, Amp 1's parameter and the two labels. */
+void reportSlot (PerformCtrl& tile, int type, int parameter, const juce::String& label1, const juce::String& label2)
+{
+    const auto global = tile.isGlobal();
+    const auto slot = tile.getSlotIndex();
+    const auto block = global ? 1 : 201;
+    reportReply (tile, paramKindRawValue, block, (global ? 8309 : 0) + slot, (juce::uint32) type);
+    reportReply (tile, paramKindRawValue, block, (global ? 8319 : 10) + slot, 58);
+    reportReply (tile, paramKindRawValue, block, (global ? 8329 : 20) + slot, (juce::uint32) parameter);
+    reportReply (tile, paramKindValueWithText, block, (global ? 8339 : 30) + 16 * slot, 0, label1);
+    reportReply (tile, paramKindValueWithText, block, (global ? 8499 : 190) + 16 * slot, 0, label2);
+    reportReply (tile, paramKindValueWithText, 58, parameter, 0, type == PerformControlRecord::knobOrSlider ? "6.50" : "On");
+}
+
+Z3ComponentComm::Services performServices (PageServices& services)
+{
+    return { nullptr, &services.effects, &services.settings, &services.devices };
+}
+
+PerformCtrl::Tools performTools (PageServices& services)
+{
+    return { &services.factory, &services.layouts, &services.depot };
+}
+
+/** The states of a performance tile: empty, with each kind of control, selected and under a drag. */
+GalleryEntry performCtrlEntry()
+{
+    return { {}, "performCtrl", { "empty", "knob", "dropDown", "toggle", "selected", "dragOver" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+             {
+                 auto& services = servicesFor (skin);
+                 services.learnDefinition (58, 0);
+                 services.learnDefinition (58, 1);
+                 auto tile = std::make_unique<PerformCtrl> (performServices (services), performTools (services));
+                 PerformCtrlStyle style;
+                 readPerformCtrlStyle (&skin, skin.getSection ("PerformCtrl"), style);
+                 tile->applyStyle (style);
+                 tile->setSlot (0, false);
+
+                 if (state == "dropDown")
+                     reportSlot (*tile, PerformControlRecord::dropDown, 0, "Amp 1", "Type");
+                 else if (state == "toggle")
+                     reportSlot (*tile, PerformControlRecord::toggle, 1, "Amp 1", "Bright");
+                 else if (state != "empty")
+                     reportSlot (*tile, PerformControlRecord::knobOrSlider, 1, "Amp 1", "Drive");
+
+                 if (state == "selected")
+                     tile->setToggleState (true, juce::dontSendNotification);
+                 else if (state == "dragOver")
+                     tile->itemDragEnter ({ PerformCtrl::effectDragDescription, nullptr, {} });
+
+                 return tile;
+             },
+             "<Widget/>" };
+}
+
+/** The Perform view with a few slots of each group assigned and one selected. */
+GalleryEntry performCtrlsPanelEntry()
+{
+    return { {}, "performCtrlsPanel", { "full" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+             {
+                 auto& services = servicesFor (skin);
+                 services.learnDefinition (58, 0);
+                 services.learnDefinition (58, 1);
+                 auto panel = std::make_unique<PerformCtrlsPanel> (nullptr, performServices (services), performTools (services),
+                                                                   &skin, nullptr, nullptr);
+                 reportSlot (*panel->getTile (false, 0), PerformControlRecord::knobOrSlider, 1, "Amp 1", "Drive");
+                 reportSlot (*panel->getTile (false, 1), PerformControlRecord::dropDown, 0, "Amp 1", "Type");
+                 reportSlot (*panel->getTile (false, 6), PerformControlRecord::toggle, 1, "Amp 1", "Bright");
+                 reportSlot (*panel->getTile (true, 2), PerformControlRecord::knobOrSlider, 1, "Amp 1", "Master");
+                 panel->getTile (false, 1)->setToggleState (true, juce::dontSendNotification);
+                 panel->setTopLeftPosition (0, 0);
+                 panel->setVisible (true);
+                 return panel;
+             },
+             "<Widget/>" };
+}
 } // namespace
 
 std::vector<GalleryEntry> makePageEntries()
@@ -663,6 +752,8 @@ std::vector<GalleryEntry> makePageEntries()
                        "<Widget/>" },
         modifierDialogEntry(),
         ampInfoPopupEntry(),
+        performCtrlEntry(),
+        performCtrlsPanelEntry(),
         { {}, "sequencerDialog", { "default" },
           [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
           { return std::make_unique<SequencerView> (servicesFor (skin), skin); },

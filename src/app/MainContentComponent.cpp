@@ -2,6 +2,7 @@
 
 #include "Ded3Application.h"
 #include "FirmwareUtilityRunner.h"
+#include "PerformLibraryLink.h"
 #include "MainAppWindow.h"
 #include "MainContentPanels.h"
 #include "WindowPlacement.h"
@@ -313,7 +314,7 @@ bool MainContentComponent::showTuner()
 
 bool MainContentComponent::assignPerformControl (int slot, bool global)
 {
-    return editorPanel != nullptr && editorPanel->getMenus().assignPerformControl (slot, global, 0, -1, -1);
+    return assignPerformControl (slot, global, -1, -1);
 }
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)

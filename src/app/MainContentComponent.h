@@ -3,6 +3,7 @@
 #include "commands/CommandContent.h"
 #include "editor/ControlBarHost.h"
 #include "editor/EffectEditorHost.h"
+#include "tools/PerformPanelHost.h"
 #include "tools/SceneManagerHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +11,7 @@
 class AmpInfoPopup;
 class ControlUnitContent;
 class EffectEditorContent;
+struct PerformLibraryLink;
 class FirmwareUtilityRunner;
 class GridUnitContent;
 class MainAppWindow;
@@ -38,7 +40,8 @@ class MainContentComponent final : public juce::Component,
                                    public CommandContent,
                                    public EffectEditorHost,
                                    public ControlBarHost,
-                                   public SceneManagerHost
+                                   public SceneManagerHost,
+                                   public PerformPanelHost
 {
 public:
     static constexpr int designWidth = 1280;
@@ -99,6 +102,14 @@ public:
     /** What the scene manager asks of the window. */
     int getSelectedGridBlockId() const override;
     void openModifierEditor (int model, juce::uint16 blockId, juce::uint16 parameterId, const juce::String& title) override;
+
+    //==============================================================================
+    // What the performance controls panel asks of the window.
+    bool assignPerformControl (int slot, bool global, int effectId, int parameterId) override;
+    bool isOverlayShown() const override { return getVisiblePanel() != nullptr; }
+    void openLibraryNameDialog (int mode, const juce::String& name) override;
+    void closeLibraryNameDialog() override;
+    void focusLibraryNameEditor() override;
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const override;
@@ -199,6 +210,7 @@ private:
     std::unique_ptr<GridUnitContent> gridPanel;
     std::unique_ptr<EffectEditorContent> editorPanel;
     std::unique_ptr<MainContentPanels> panels;
+    std::unique_ptr<PerformLibraryLink> performLibraryLink; ///< the name dialog's answers for the performance panel
     std::unique_ptr<FirmwareUtilityRunner> utilityRunner;
 
     juce::Array<juce::ChangeListener*> deviceListeners;

@@ -88,7 +88,7 @@ void MainContentPanels::createPanels()
     createHidden (content, sceneManagerPanel, &content);
     createHidden (content, kwSwitchEditor);
     createHidden (content, ppSwitchEditor);
-    createHidden (content, performCtrlsPanel);
+    createHidden (content, performCtrlsPanel, &content);
     createHidden (content, ampInfoPopup);
     createHidden (content, preferencesDialog);
     createHidden (content, tunerPanel);

@@ -109,18 +109,7 @@ bool MainContentComponent::showTogglePanel (TogglePanel panel)
             return true;
 
         case TogglePanel::performanceControls:
-        {
-            // The panel's own show operation comes with its tiles; until then it shows as it is.
-            auto& performPanel = *panels->getPerformCtrlsPanel();
-            performPanel.setVisible (true);
-            performPanel.toFront (false);
-            performPanel.setWantsKeyboardFocus (true);
-
-            if (performPanel.isShowing())
-                performPanel.grabKeyboardFocus();
-
-            return true;
-        }
+            return panels->getPerformCtrlsPanel()->showPanel();
 
         default:
             return false;

@@ -108,6 +108,13 @@ bool Ded3DeviceManager::isDeviceConnected() const
     return midi != nullptr && midi->isConnected();
 }
 
+bool Ded3DeviceManager::acceptsRawLevels() const
+{
+    constexpr int lastGainFirmware = 10;
+    DeviceVersionInfo version;
+    return isDeviceConnected() && identity->getVersionInfo (version, true) && version.major > lastGainFirmware;
+}
+
 bool Ded3DeviceManager::isCommunicationPaused() const
 {
     return midi != nullptr && midi->isCommPaused();

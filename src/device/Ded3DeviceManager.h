@@ -101,6 +101,10 @@ public:
     /** Whether the product has a second amp block (id 59) that the control bar summarises. */
     virtual bool hasSecondAmp() const { return false; }
 
+    /** True while a device is connected whose firmware major (beta bit cleared) is above 10:
+        such firmware takes a level parameter's value as it is, not as a linear gain. */
+    bool acceptsRawLevels() const;
+
     //==============================================================================
     /** The operations of the catalogue. */
     DeviceOperations& getOperations() noexcept { return operations; }

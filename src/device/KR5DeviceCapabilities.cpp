@@ -67,14 +67,9 @@ bool KR5DeviceCapabilities::getFeatureParams6 (int& first, int& second, int& thi
 bool KR5DeviceCapabilities::supportsLayoutViewLinks (juce::String&) const { return true; }
 bool KR5DeviceCapabilities::supportsSceneSwap (juce::String&) const { return true; }
 bool KR5DeviceCapabilities::supportsSceneManager (juce::String&) const { return true; }
+bool KR5DeviceCapabilities::supportsPerformanceView (juce::String&) const { return true; }
 
 // The editor's panels for these are not built yet: the KR5 offers them, the editor does not.
-
-bool KR5DeviceCapabilities::supportsPerformanceView (juce::String& text) const
-{
-    text = "Performance View is not available yet.";
-    return false;
-}
 
 bool KR5DeviceCapabilities::supportsPresetCabBundle (juce::String& text) const
 {

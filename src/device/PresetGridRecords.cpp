@@ -319,3 +319,23 @@ void PresetGridRecords::rebuildEffectsPool()
     effectsPool.clear();
     effectsPool.addStandardBlocks (firmware, extraBlocks);
 }
+
+juce::String PresetGridRecords::getBlockLabel (int blockId) const
+{
+    constexpr int firstInputOutput = 37, lastInputOutput = 45;
+    juce::String name;
+    GridBlockRecord record;
+
+    if ((blockId < firstInputOutput || blockId > lastInputOutput) && getGridBlock (blockId, record))
+    {
+        name = record.getShortName();
+
+        if (getMaxInstances (getEffectType ((juce::uint16) blockId)) >= 2)
+            name << " " << (record.getInstanceIndex() + 1);
+
+        return name;
+    }
+
+    getEffectName ((juce::uint16) blockId, name);
+    return name;
+}

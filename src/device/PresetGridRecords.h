@@ -84,6 +84,11 @@ public:
         of the block's cell (false when it has none). */
     bool getGridBlock (int blockId, GridBlockRecord& out) const;
 
+    /** The name a block goes by in labels: the effect-name table's for the inputs and outputs
+        (37-45) and for a block not on the grid; otherwise its record's short name, followed by
+        its instance number when its type has two or more instances. */
+    juce::String getBlockLabel (int blockId) const;
+
     /** The block's current channel: 0 for id 1 and shunts, else from its grid record. False while
         the status is not valid or when the block is not on the grid. */
     bool getBlockChannel (int blockId, int& channel) const;

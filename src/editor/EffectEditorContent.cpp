@@ -10,6 +10,7 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/ParamValueBubble.h"
+#include "controls/PelvoxControl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/factory/ControlManager.h"

@@ -188,6 +188,7 @@ public:
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
+
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
     //==============================================================================

@@ -4,14 +4,10 @@
 #include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
-#include "controls/CabNumReadout.h"
+#include "controls/ControlValueDisplay.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/ParamValueBubble.h"
 #include "controls/PelvoxControl.h"
-#include "controls/Z3MeterCtrl.h"
-#include "controls/Z3PaintedButton.h"
-#include "controls/Z3ReadoutCtrl.h"
-#include "controls/Z3ToggleCtrl.h"
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
 #include "effects/factory/ControlManager.h"
@@ -20,7 +16,6 @@
 #include "tools/PickerWindow.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELRotaryKnob.h"
-#include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 
 namespace
@@ -43,53 +38,6 @@ void addMatch (QELEffectParam* control, juce::uint16 effectId, juce::uint16 para
     }
 }
 
-/** Pushes the value into the control by every class it belongs to. */
-void pushByClass (QELEffectParam* control, const ParamInfo& info)
-{
-    const auto& text = info.text;
-
-    if (auto* knob = dynamic_cast<QELRotaryKnob*> (control))
-        knob->setDisplayedValue (info.value, text);
-
-    if (auto* slider = dynamic_cast<QELSliderComponent*> (control))
-        slider->setDisplayedValue (info.value, text);
-
-    if (auto* bar = dynamic_cast<QELSliderBar*> (control))
-    {
-        auto* thumb = bar->getSlider();
-
-        if (thumb != nullptr && (thumb->getThumbBeingDragged() >= 0 || thumb->isMouseButtonDown()))
-            bar->setValueText (text);
-        else
-            bar->setDisplayValue (juce::jlimit (0.0f, 1.0f, info.value), text);
-
-        bar->repaint();
-    }
-
-    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
-        dropDown->selectItemById (info.intValue, false);
-
-    if (auto* meter = dynamic_cast<Z3MeterCtrl*> (control))
-        meter->setMeterValue (info.value, {});
-
-    if (auto* toggle = dynamic_cast<Z3ToggleCtrl*> (control))
-        toggle->showDeviceValue ((juce::uint16) (info.intValue & 0xFFFF), 0, text);
-
-    if (auto* cabNumber = dynamic_cast<CabNumReadout*> (control))
-        cabNumber->setValueText (text);
-
-    if (auto* painted = dynamic_cast<Z3PaintedButton*> (control))
-        painted->setToggleState (info.value != 0.0f, juce::dontSendNotification);
-
-    if (auto* drawable = dynamic_cast<QELDrawableButton*> (control))
-        drawable->setToggleState (info.intValue != 0, juce::dontSendNotification);
-
-    if (auto* readout = dynamic_cast<Z3ReadoutCtrl*> (control))
-        readout->showDeviceValue (0, 0, text);
-
-    if (auto* pelvox = dynamic_cast<PelvoxControl*> (control); pelvox != nullptr && ! pelvox->isDragging())
-        pelvox->setParamValue (info.parameterId, info.value);
-}
 } // namespace
 
 //==============================================================================
@@ -144,7 +92,7 @@ void EffectEditorDispatch::dispatchParamValue (QELEffectParam* control, const Pa
         target->valueRequest.complete (info.text);
         target->setUnits (findUnitInText (info.text));
 
-        pushByClass (target, info);
+        showParamValueInControl (target, info);
 
         if (owner.widgets.valueBubble != nullptr && owner.widgets.valueBubble->paramId == info.parameterId)
             owner.widgets.valueBubble->setValueText (info.text);

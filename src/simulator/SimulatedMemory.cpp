@@ -267,15 +267,17 @@ std::vector<juce::uint16> SimulatedMemory::getBlockData (int blockId) const
 
     // A block's data holds the values of its four channels one after the other, k to a channel:
     // value p of channel c at c x k + p, as parameter messages stored them (0 when never set).
+    // The performance block has its one channel only.
     const auto parameters = SimulatedBlockTypes::getParameterCount (blockId);
     const auto perChannel = parameters > 0 ? parameters : defaultBlockValueCount / channelsPerBlock;
-    std::vector<juce::uint16> values ((size_t) (channelsPerBlock * perChannel));
+    const auto channels = blockId == performanceBlock ? 1 : channelsPerBlock;
+    std::vector<juce::uint16> values ((size_t) (channels * perChannel));
 
     for (const auto& [key, bits] : editBuffer.values)
     {
         const auto [block, channel, parameter] = key;
 
-        if (block != blockId || ! juce::isPositiveAndBelow (channel, channelsPerBlock)
+        if (block != blockId || ! juce::isPositiveAndBelow (channel, channels)
             || ! juce::isPositiveAndBelow (parameter, perChannel))
             continue;
 
@@ -290,5 +292,18 @@ std::vector<juce::uint16> SimulatedMemory::getBlockData (int blockId) const
 
 void SimulatedMemory::storeBlockData (int blockId, std::vector<juce::uint16> values)
 {
-    blockData[blockId] = std::move (values);
+    if (blockId != performanceBlock)
+    {
+        blockData[blockId] = std::move (values);
+        return;
+    }
+
+    // The performance slots are parameters of the preset: a paste writes them in channel 0.
+    const auto count = juce::jmin ((int) values.size(), SimulatedBlockTypes::getParameterCount (blockId));
+
+    for (int parameter = 0; parameter < count; ++parameter)
+    {
+        const auto value = (float) values[(size_t) parameter];
+        std::memcpy (&editBuffer.values[{ blockId, 0, parameter }], &value, sizeof (value));
+    }
 }

@@ -122,6 +122,10 @@ public:
     static constexpr int channelsPerBlock = 4;
     static constexpr int defaultBlockValueCount = 256;
 
+    /** The preset's performance slots: its block data is its one channel of 351 values, and a
+        stream of it sets those values in the edit buffer. */
+    static constexpr int performanceBlock = 201;
+
     /** The memory as the device leaves the factory. */
     SimulatedMemory();
 

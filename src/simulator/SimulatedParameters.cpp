@@ -18,7 +18,7 @@ constexpr int gridRows = 6;
 constexpr int cpuLoadOffset = 12;
 constexpr int instanceIndexOffset = 8, informationFlagOffset = 32, shortNameOffset = 64, shortNameLength = 8;
 constexpr int globalNumberOffset = 72, trailingWordOffset = 76;
-constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200;
+constexpr int globalSettingsBlock = 1, footControllerBlock = 199, presetSwitchBlock = 200, performanceBlock = 201;
 
 // The device leaves the factory with Amp 1 linked to global block 5.
 constexpr int startingLinkedBlock = 58, startingGlobalBlock = 5;
@@ -36,6 +36,10 @@ constexpr NameRange switchNames[] {
     { footControllerBlock, 1944, 9, 32 },   // the layouts
     { presetSwitchBlock, 432, 24, 11 },     // the tap halves of the per-preset switches
     { presetSwitchBlock, 696, 24, 11 },     // their hold halves
+    { performanceBlock, 30, 10, 16 },       // the labels 1 of the preset's performance slots
+    { performanceBlock, 190, 10, 16 },      // their labels 2
+    { globalSettingsBlock, 8339, 10, 16 },  // the labels 1 of the global performance slots
+    { globalSettingsBlock, 8499, 10, 16 },  // their labels 2
 };
 
 void putInt (juce::uint8* data, int offset, juce::int32 value)

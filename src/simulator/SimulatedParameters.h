@@ -67,8 +67,9 @@ class SimulatedMemory;
 
     Scenes: kind 79 (data [d, s]) copies scene s onto scene d, kind 149 (data [y, x]) trades
     scenes y and x; a scene is its name and the blocks' channels and bypass states in it. The
-    foot-controller names (blocks 199 and 200, one character per parameter) are read whole with
-    kind 26 on their first parameter.
+    foot-controller names (blocks 199 and 200, one character per parameter) and the labels of the
+    performance slots (block 201 from parameters 30 and 190, block 1 from 8339 and 8499, 16
+    characters each) are read whole with kind 26 on their first parameter.
 
     It answers one parameter request or front-panel action at a time; the caller serialises calls.
 */

@@ -153,8 +153,7 @@ TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
     {
         Query query;
         const char* text;
-    } cases[] { { &DeviceCapabilities::supportsPerformanceView, "Performance View is not available yet." },
-                { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
+    } cases[] { { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
 
     for (const auto& c : cases)
     {
@@ -172,6 +171,16 @@ TEST_F (KR5GateTest, TheSceneManagerIsOfferedWhereTheGenericManagerRefusesIt)
 
     EXPECT_FALSE (devices.getCapabilities().supportsSceneManager (text));
     EXPECT_EQ (text, "Scene Manager is not supported.");
+}
+
+TEST_F (KR5GateTest, ThePerformViewIsOfferedWhereTheGenericManagerRefusesIt)
+{
+    juce::String text;
+    EXPECT_TRUE (kr5.getCapabilities().supportsPerformanceView (text));
+    EXPECT_TRUE (text.isEmpty());
+
+    EXPECT_FALSE (devices.getCapabilities().supportsPerformanceView (text));
+    EXPECT_EQ (text, "Performance View is not supported by this firmware.");
 }
 
 //==============================================================================

@@ -123,6 +123,47 @@ TEST_F (SimulatedStoreTest, RawValuesClearsAndWholeNames)
     EXPECT_NE (textOf (ask (paramKindValueWithText, 199, 2241 + 11 * 13 + 1, 0)), "oost") << "not a first character";
 }
 
+TEST_F (SimulatedStoreTest, PerformanceLabelsAreReadWholeFromTheirFirstParameter)
+{
+    const juce::String label ("Amp 1 Drive");
+    const struct
+    {
+        int block, first;
+    } labels[] { { 201, 30 + 16 * 9 }, { 201, 190 }, { 1, 8339 + 16 * 4 }, { 1, 8499 + 16 * 9 } };
+
+    for (const auto& l : labels)
+    {
+        for (int i = 0; i < label.length(); ++i)
+            ASSERT_EQ (ask (paramKindSetValue, l.block, l.first + i, bitsOf ((float) label[i])).status, 0);
+
+        EXPECT_EQ (textOf (ask (paramKindValueWithText, l.block, l.first, 0)), label) << l.block << " " << l.first;
+    }
+
+    // A full label has no 0 after it: all sixteen characters are its text.
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ (ask (paramKindSetValue, 201, 190 + 16 + i, bitsOf ((float) ('a' + i))).status, 0);
+
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 201, 190 + 16, 0)), "abcdefghijklmnop");
+}
+
+TEST_F (SimulatedStoreTest, ThePerformanceBlocksDataIsItsOneChannelOf351Values)
+{
+    ASSERT_EQ (ask (paramKindSetValue, 201, 10, bitsOf (58.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 201, 350, bitsOf (7.0f)).status, 0);
+    auto values = memory.getBlockData (201);
+    ASSERT_EQ (values.size(), 351u);
+    EXPECT_EQ (values[10], 58);
+    EXPECT_EQ (values[350], 7);
+
+    // A paste of the block's data sets the slots in the preset.
+    values[0] = 1;
+    values[10] = 62;
+    memory.storeBlockData (201, values);
+    EXPECT_EQ (parameters.getValue (201, 0, 0), 1.0f);
+    EXPECT_EQ (parameters.getValue (201, 0, 10), 62.0f);
+    EXPECT_EQ (memory.getBlockData (201), values);
+}
+
 TEST_F (SimulatedStoreTest, ValuesBelongToThePresetExceptTheGlobalOnes)
 {
     ASSERT_EQ (ask (paramKindSetValue, 2, 72, bitsOf (0.5f)).status, 0);

@@ -69,6 +69,11 @@ void ObjectSetCnt::resetAll() noexcept
         forget (*entry);
 }
 
+void ObjectSetCnt::removeObject (juce::uint16 objectId)
+{
+    entries.removeObject (findObject (objectId));
+}
+
 void ObjectSetCnt::clear()
 {
     entries.clear();

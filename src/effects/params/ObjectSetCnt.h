@@ -62,6 +62,9 @@ public:
     /** Forgets every counter and counter request. */
     void resetAll() noexcept;
 
+    /** Stops watching one object; nothing for an object that is not watched. */
+    void removeObject (juce::uint16 objectId);
+
     /** Stops watching every object. */
     void clear();
 
