@@ -199,7 +199,7 @@ TEST_F (BlockCommandTest, CutCopiesThenDeletesButNotWhileACopyRuns)
     select (0, 6);
     perform (CommandTables::cut);
     EXPECT_EQ (devices->getClipboards().getBlockClipboardType(), BlockType::drive);
-    EXPECT_EQ (devices->getClipboards().getBlockClipboard().effectId, drive1);
+    EXPECT_EQ (devices->getClipboards().getBlockClipboard().getEffectId(), drive1);
     EXPECT_EQ (deviceBlockAt (0, 6), 0);
 
     // A copy of another block held running: the cut would delete Cab 1 uncopied, so it does nothing.
@@ -214,7 +214,7 @@ TEST_F (BlockCommandTest, CutCopiesThenDeletesButNotWhileACopyRuns)
     device->setReplyLatencyMs (0);
     ASSERT_TRUE (settle());
     EXPECT_EQ (deviceBlockAt (chainRow, ampColumn + 1), cab1);
-    EXPECT_EQ (devices->getClipboards().getBlockClipboard().effectId, amp1) << "the copy that ran";
+    EXPECT_EQ (devices->getClipboards().getBlockClipboard().getEffectId(), amp1) << "the copy that ran";
     EXPECT_TRUE (requestsOfKind (paramKindDeleteBlock).empty());
 }
 
