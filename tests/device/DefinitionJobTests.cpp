@@ -275,7 +275,7 @@ TEST_F (DefinitionJobTest, AllDefinitionsFillTheEffectManagerTypeByType)
     }
 
     EXPECT_EQ (reverbDefinitions, 0) << "a type whose record read failed asks no definitions";
-    EXPECT_EQ (globalDefinitions, 224);
+    EXPECT_EQ (globalDefinitions, 224 + 768 + 48) << "the remote assignments included";
     EXPECT_EQ (footDefinitions, 8);
 
     EXPECT_EQ (namesOf (46, 12).size(), 4) << "named values of a kind-10 parameter";

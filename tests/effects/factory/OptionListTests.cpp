@@ -1,5 +1,6 @@
 #include "FactoryTestFixture.h"
 
+#include "device/KR5DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
 
 namespace
@@ -203,6 +204,32 @@ TEST_F (OptionListTest, FixedAndRangeRowsOfTheTable)
     ASSERT_TRUE (build (pitch, 76));
     EXPECT_EQ (list.names, juce::StringArray ("Major", "Minor", "Dorian"));
     EXPECT_EQ (list.ids, ids (3, 5));
+}
+
+TEST_F (OptionListTest, PresetNumbersListTheDevicesPresetNamesFromZero)
+{
+    // The preset names the device manager caches, one of them blank.
+    KR5DeviceManager withNames (&settings, nullptr, &effects);
+    KR5ControlManager presetFactory { { nullptr, &effects, nullptr, &settings, &withNames, nullptr } };
+
+    for (auto* name : { "Clean", "", "lead tone" })
+        effects.addParamValueName (1, 0xFFFF, name);
+
+    for (const int parameter : { 131, 132, 660, 787 })
+    {
+        list = {};
+        ASSERT_TRUE (presetFactory.getOptionList (1, (juce::uint16) parameter, list)) << parameter;
+        EXPECT_EQ (list.names, juce::StringArray ("Clean", "<EMPTY>", "lead tone")) << "as the device names them";
+        EXPECT_EQ (list.ids, ids (0, 2));
+        EXPECT_EQ (list.texts, juce::StringArray ("0", "1", "2"));
+    }
+
+    list = {};
+    ASSERT_TRUE (presetFactory.getOptionList (1, 788, list));
+    EXPECT_EQ (list.names[0], "As Saved") << "the scenes follow the presets";
+
+    ASSERT_TRUE (build (1, 700));
+    EXPECT_TRUE (list.names.isEmpty()) << "a device model without names lists none";
 }
 
 TEST_F (OptionListTest, DeviceOrderListsCountFromZero)
