@@ -137,8 +137,12 @@ TEST_F (ToolPanelCommandTest, OpeningAToggledPanelClosesTheOthersAndTheTuner)
         EXPECT_FALSE (panels().getTunerPanel()->isVisible());
 
         for (auto each : toggles)
+        {
             if (each != command)
+            {
                 EXPECT_FALSE (panelOf (each)->isVisible()) << each;
+            }
+        }
 
         EXPECT_EQ (gridSelected(), command == CommandTables::performanceControls) << "only the performance controls keep it";
 
