@@ -122,7 +122,8 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedRenamedAndSwappedOn
     auto* tile = panel().getTile (false, 0);
     dragOnto (*pageKnob, *tile);
 
-    ASSERT_TRUE (tickUntil ([tile] { return tile->getBoundControl() != nullptr; }, 2000)) << "the slot was written and read back";
+    ASSERT_TRUE (tickUntil ([tile, param] { return tile->getBoundControl() != nullptr && tile->getBoundControl()->getParamId() == param; }, 2000))
+        << "the slot was written and read back";
     EXPECT_EQ ((int) deviceValue (201, 0), 1) << "a knob";
     EXPECT_EQ ((int) deviceValue (201, 10), amp1);
     EXPECT_EQ ((int) deviceValue (201, 20), param);
