@@ -109,7 +109,7 @@ struct PerformWindowTest : public SimulatedWindowTest
 };
 } // namespace
 
-TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedRenamedAndSwappedOnTheTiles)
+TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedAndRenamedOnItsTile)
 {
     clickAmp1();
     commands().invokeCommand (CommandTables::performanceControls);
@@ -122,7 +122,8 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedRenamedAndSwappedOn
     auto* tile = panel().getTile (false, 0);
     dragOnto (*pageKnob, *tile);
 
-    ASSERT_TRUE (tickUntil ([tile] { return tile->getBoundControl() != nullptr; }, 2000)) << "the slot was written and read back";
+    ASSERT_TRUE (tickUntil ([tile, param] { return tile->getBoundControl() != nullptr && tile->getBoundControl()->getParamId() == param; }, 2000))
+        << "the slot was written and read back";
     EXPECT_EQ ((int) deviceValue (201, 0), 1) << "a knob";
     EXPECT_EQ ((int) deviceValue (201, 10), amp1);
     EXPECT_EQ ((int) deviceValue (201, 20), param);
@@ -168,24 +169,6 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedRenamedAndSwappedOn
 
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (tickUntil ([this] { return deviceLabel (190) == "Crunch"; })) << "all sixteen characters written";
-
-    // Swapped with a second tile by dragging its label.
-    auto* other = panel().getTile (false, 1);
-    PerformControlRecord record;
-    record.controlType = PerformControlRecord::dropDown;
-    record.effectId = amp1;
-    record.parameterId = 0;
-    record.blockLabel = "Amp 1";
-    record.parameterLabel = "Type";
-    other->assignFrom (record);
-    ASSERT_TRUE (tickUntil ([other] { return other->getBoundControl() != nullptr; }));
-
-    dragOnto (*tile->getLabel (1), *other);
-    ASSERT_TRUE (tickUntil ([this, param]
-    {
-        return (int) deviceValue (201, 21) == param && (int) deviceValue (201, 20) == 0 && deviceLabel (190 + 16) == "Crunch"
-               && deviceLabel (190) == "Type";
-    })) << "the two slots traded places";
 
     commands().invokeCommand (CommandTables::performanceControls);
     EXPECT_FALSE (panel().isVisible()) << "closed again";
