@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr juce::uint16 amp1 = 58, reverb1 = 66;
+constexpr juce::uint16 amp1 = 58, reverb1 = 66, ampDrive = 1; ///< the drive, "Gain" on the Amp's page
 constexpr int performBlock = 201;
 
 /** The whole window against the simulated KR5 on a preset with Amp 1 and Reverb 1, Amp 1's
@@ -44,12 +44,12 @@ struct EditorMenusWindowTest : public SimulatedWindowTest
                && devices->getRunningOperations().isEmpty();
     }
 
-    /** The Amp page's "Drive" knob, when it shows. */
+    /** The Amp page's drive knob, when it shows. */
     juce::Component* driveKnob() const
     {
         for (auto* control : editor->getPageControls())
             if (auto* component = KR5ControlManager::asComponent (control);
-                control->getEffectId() == amp1 && control->getParamName() == "Drive" && component->isShowing()
+                control->getEffectId() == amp1 && control->getParamId() == ampDrive && component->isShowing()
                 && dynamic_cast<Z3RotaryKnob*> (component) != nullptr)
                 return component;
 
@@ -91,10 +91,14 @@ TEST_F (EditorMenusWindowTest, ShiftAndARightClickOnDriveShowsItsMenu)
     auto& drive = *driveKnob();
     const auto shift = ModifierKeys::shiftModifier;
 
-    // Held Shift while pressing and releasing the secondary button, then let go of it away.
+    // Shift held (the keyboard's state, which the display reports apart from the mouse) while
+    // pressing and releasing the secondary button, then let go of it away.
+    ModifierKeys::currentModifiers = ModifierKeys (shift);
     send (drive, { { shift | ModifierKeys::rightButtonModifier, {} }, { shift, {} } });
-    ASSERT_TRUE (tickUntil ([this] { return menus.calls() == 1; }, 20));
+    const auto shown = tickUntil ([this] { return menus.calls() == 1; }, 20);
+    ModifierKeys::currentModifiers = ModifierKeys();
     send (drive, { { 0, { 0.0f, -300.0f } } });
+    ASSERT_TRUE (shown);
 
     juce::StringArray texts;
 
@@ -180,7 +184,7 @@ TEST_F (EditorMenusWindowTest, ASlotCommandAssignsTheKnobTouchedLast)
     ASSERT_TRUE (tickUntil ([&] { return slotValue (2) == 1 && editor->getOutstandingRequests().isEmpty(); }, 200));
     EXPECT_EQ (slotValue (12), amp1);
     EXPECT_EQ (slotValue (22), param->getParamId());
-    EXPECT_EQ (slotValue (190 + 2 * 16), 'D');
+    EXPECT_EQ (slotValue (190 + 2 * 16), (int) param->getParamName()[0]) << "the knob's name";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 
@@ -200,7 +204,7 @@ TEST_F (EditorMenusWindowTest, WhileThePerformancePanelShowsDraggingAKnobStartsT
     EXPECT_TRUE (content->isDragAndDropActive());
     EXPECT_EQ (content->getCurrentDragDescription().toString(), EffectEditorMenus::performDragDescription);
     send (drive, { { 0, { 30.0f, 0.0f } }, { 0, { 0.0f, -300.0f } } });
-    EXPECT_FALSE (content->isDragAndDropActive());
+    EXPECT_TRUE (tickUntil ([this] { return ! content->isDragAndDropActive(); }, 30)) << "the release ends the drag";
 
     // With the panel hidden the knob is edited again and a drag turns it.
     panel->hidePanel();
