@@ -168,7 +168,7 @@ void copyBlockWithModifiers (benchmark::State& state)
         rig.device.clearRequestLog();
         state.ResumeTiming();
 
-        if (! rig.run (copy, source) || rig.manager.getClipboards().getBlockClipboard().records.size() != std::size (modifiedParameters))
+        if (! rig.run (copy, source) || rig.manager.getClipboards().getBlockClipboard().getNumRecords() != (int) std::size (modifiedParameters))
         {
             state.SkipWithError ("the copy did not complete with both modifiers");
             return;

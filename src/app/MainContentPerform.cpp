@@ -5,6 +5,7 @@
 
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorMenus.h"
 #include "tools/PerformCtrlsPanel.h"
 
 bool MainContentComponent::assignPerformControl (int slot, bool global, int effectId, int parameterId)

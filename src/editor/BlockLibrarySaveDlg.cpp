@@ -58,7 +58,7 @@ void BlockLibrarySaveDlg::open (Listener* newListener, int newMode, const BlockL
 
     if (! zeroId && shown.isEmpty() && library != nullptr)
         if (const auto* entry = library->findEntryById (entryId))
-            shown = entry->name;
+            shown = entry->getName();
 
     editBox.setText (shown, false);
     setVisible (true);

@@ -100,6 +100,9 @@ TEST_F (ToolPanelCommandTest, QuickBuildClosesAgainAndGivesTheSelectedBlockBackT
     EXPECT_TRUE (panels().getQuickBuildPanel()->isVisible());
     EXPECT_FALSE (gridSelected()) << "the grid's selection is cleared";
 
+    // The block picked on the grid while the palette shows is the one the editor gets back.
+    pressOn (*content->getGridPanel()->getBlock (chainRow, ampColumn));
+    ASSERT_TRUE (panels().getQuickBuildPanel()->isVisible());
     pressKey (juce::KeyPress ('q'));
     EXPECT_FALSE (panels().getQuickBuildPanel()->isVisible());
     int row = -1, column = -1;

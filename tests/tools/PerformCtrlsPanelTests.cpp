@@ -11,6 +11,7 @@
 #include "skin/SkinManager.h"
 #include "support/BuiltInResources.h"
 #include "support/ScriptedPromptService.h"
+#include "support/TestFolder.h"
 #include "support/WidgetTesting.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "tools/PerformPanelHost.h"
@@ -65,6 +66,8 @@ protected:
         readPageLayouts (skin, *skin.getSkinXml(), layouts);
         EXPECT_TRUE (identifyKr5());
         settings.setGlobalRefreshRate (1);
+        settings.setBlocksFolder (folder["blocks"]);
+        library.setConfiguration (&settings);
 
         panel = std::make_unique<PerformCtrlsPanel> (&host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
                                                      PerformCtrl::Tools { &controlFactory, &layouts, nullptr }, &skin,
@@ -168,6 +171,7 @@ protected:
     SkinManager skin;
     KR5EffectLayoutManager layouts;
     KR5ControlManager controlFactory { Ded3ControlManager::Services { &skin, &effects, &layouts, &settings, &kr5, nullptr } };
+    TestFolder folder;
     KR5BlockLibraryManager library;
     ScriptedPromptService prompts;
     FakeHost host;
@@ -533,10 +537,21 @@ TEST_F (PerformCtrlsPanelTest, SavingThePresetSetMakesANamedEntryOfTypeFiftyEigh
     EXPECT_EQ (panel->getPendingEntry(), nullptr);
     auto* saved = library.findEntryByName (PerformCtrlsPanel::libraryType, "Live Set");
     ASSERT_NE (saved, nullptr);
-    EXPECT_EQ (saved->effectType, 58);
-    ASSERT_NE (saved->getFirstDataBlock(), nullptr);
-    EXPECT_EQ (library.findLinkedEntry (201, -1), saved->index);
-    const auto firstData = *saved->getFirstDataBlock();
+    EXPECT_EQ (saved->getEffectType(), 58);
+    EXPECT_EQ (library.findLinkedEntry (201, -1), saved->getIndex());
+    juce::MemoryBlock firstData, data;
+    ASSERT_TRUE (saved->getFirstDataBlock (firstData));
+    EXPECT_FALSE (saved->isModified()) << "written to its file";
+
+    // The file in the library folder reads back as the entry.
+    const juce::File file (saved->getFile());
+    ASSERT_TRUE (file.isAChildOf (folder["blocks"])) << saved->getFile();
+    BlockLibraryEntry fromFile;
+    EXPECT_EQ (fromFile.readFile (file.getFullPathName()), 0);
+    EXPECT_EQ (fromFile.getName(), "Live Set");
+    EXPECT_EQ (fromFile.getEffectType(), 58);
+    ASSERT_TRUE (fromFile.getFirstDataBlock (data));
+    EXPECT_EQ (data, firstData);
 
     // The same name again, after the set changed: Cancel keeps the dialog, OK replaces the data.
     assign (false, 0, PerformControlRecord::dropDown, amp1, ampType, "Amp 1", "Type");
@@ -546,13 +561,21 @@ TEST_F (PerformCtrlsPanelTest, SavingThePresetSetMakesANamedEntryOfTypeFiftyEigh
     panel->libraryNameAccepted ("Live Set");
     EXPECT_EQ (host.refocused, 2);
     EXPECT_EQ (host.closed, 1) << "the dialog stays";
-    EXPECT_EQ (*saved->getFirstDataBlock(), firstData);
+    ASSERT_TRUE (saved->getFirstDataBlock (data));
+    EXPECT_EQ (data, firstData);
 
     prompts.queueAnswer (0);
     panel->libraryNameAccepted ("Live Set");
     EXPECT_EQ (host.closed, 2);
     EXPECT_EQ (library.getNumEntries(), 1);
-    EXPECT_NE (*saved->getFirstDataBlock(), firstData) << "the stored entry took the new data";
+    ASSERT_TRUE (saved->getFirstDataBlock (data));
+    EXPECT_NE (data, firstData) << "the stored entry took the new data";
+    EXPECT_EQ (saved->getFile(), file.getFullPathName()) << "and kept its file";
+    BlockLibraryEntry rewritten;
+    EXPECT_EQ (rewritten.readFile (file.getFullPathName()), 0);
+    juce::MemoryBlock rewrittenData;
+    ASSERT_TRUE (rewritten.getFirstDataBlock (rewrittenData));
+    EXPECT_EQ (rewrittenData, data) << "which was written again";
 
     panel->libraryDialogCancelled();
     EXPECT_EQ (panel->getPendingEntry(), nullptr);
@@ -562,11 +585,9 @@ TEST_F (PerformCtrlsPanelTest, TheLibraryMenuListsThePerformanceEntriesByName)
 {
     for (auto* name : { "Zeta", "Alpha" })
     {
-        auto entry = std::make_unique<BlockLibraryEntry>();
-        entry->effectType = PerformCtrlsPanel::libraryType;
-        entry->name = name;
-        entry->id = BlockLibraryEntry::makeNewId();
-        library.insertEntry (std::move (entry));
+        auto entry = std::make_unique<BlockLibraryEntry> (PerformCtrlsPanel::libraryType);
+        entry->setName (name);
+        library.insertEntry (std::move (entry), false, false);
     }
 
     juce::StringArray texts;
