@@ -1,5 +1,6 @@
 #include "CommandTargetTest.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/BlockStarters.h"
@@ -10,6 +11,7 @@
 #include "protocol/BlockTypes.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
+#include "tools/PerformCtrlsPanel.h"
 
 namespace
 {
@@ -520,11 +522,14 @@ TEST_F (BlockCommandTest, SoftResetUnlinkAllAndTheEditorAndGridCommands)
     perform (CommandTables::unlinkAllGlobalBlocks);
     EXPECT_EQ (globalOfAmp(), 0);
 
-    // Select Effect with the performance block reaches the performance controls' command.
+    // Select Effect with the performance block toggles the performance controls.
     prompts.shown.clear();
+    auto& performPanel = *content->getPanels().getPerformCtrlsPanel();
     target->invokeCommand (packCommandId (CommandTables::selectEffect, 201));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Performance Controls") << "its panel toggle is not built yet";
+    EXPECT_TRUE (performPanel.isVisible());
+    target->invokeCommand (packCommandId (CommandTables::selectEffect, 201));
+    EXPECT_FALSE (performPanel.isVisible());
+    EXPECT_TRUE (prompts.shown.empty());
 
     // Select Effect with Controllers: the grid lets go and the editor shows block 2.
     target->invokeCommand (CommandTables::selectControllers);

@@ -50,6 +50,10 @@ const ParameterNameTable* namesOf (int type)
 /** The modifier and sequencer dialogs' pages fill their dialog's content area (758 x 497 under
     the modifier dialog's title, 1202 x 447), not the block editor's; the others fit the editor's
     page area. */
+/** Where a page of the levelling window's variant may place controls: its 580-pixel-wide panel
+    shows them 28 pixels down, above the Save button's slot at 444. */
+const juce::Rectangle<int> levelingPageArea { 0, 0, 580, 444 - 28 };
+
 juce::Rectangle<int> areaOfLayout (int layoutId)
 {
     constexpr int modifierDialogLayout = 13, sequencerDialogLayout = 14;
@@ -213,7 +217,8 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     for (size_t i = 0; i < built.size(); ++i)
                     {
-                        EXPECT_TRUE (areaOfLayout (page.layoutId).contains (built[i].bounds))
+                        const auto area = variant.getName() == "LevelingPanel" ? levelingPageArea : areaOfLayout (page.layoutId);
+                        EXPECT_TRUE (area.contains (built[i].bounds))
                             << built[i].description << " at " << built[i].bounds.toString() << " leaves the page";
 
                         for (size_t j = i + 1; j < built.size(); ++j)

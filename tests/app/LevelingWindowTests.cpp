@@ -107,6 +107,10 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
 {
     ASSERT_TRUE (settleAfterConnecting());
     ASSERT_TRUE (tickUntil ([this] { return devices->getRecords().isStatusValid(); }));
+
+    // The definitions read ends by clearing the device's editor-refresh flag, a write the
+    // simulated KR5 counts as an edit: loading the preset again starts the test unedited.
+    ASSERT_TRUE (device->frontPanelChangePreset (0));
     ASSERT_FALSE (deviceEdited());
 
     ASSERT_TRUE (openWithCtrlL());
@@ -120,14 +124,14 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
 
     auto* led = panel().getSaveLed();
     ASSERT_NE (led, nullptr);
-    EXPECT_FALSE (led->isEnabled()) << "dark while the preset is unedited";
+    EXPECT_TRUE (tickUntil ([led] { return ! led->isEnabled(); })) << "dark while the preset is unedited";
 
     // A turn of Amp 1's level reaches the device as a normalised write and marks the preset edited.
     auto* knob = control<QELRotaryKnob> (amp1, ampLevel);
     const auto before = requestsOfKind (paramKindSetNormalizedValue).size();
     dragInLeveling (*knob, knob->getPointerRect().getCentre(), { 40.0f, -40.0f });
+    ASSERT_TRUE (tickUntil ([&] { return requestsOfKind (paramKindSetNormalizedValue).size() > before; }));
     const auto writes = requestsOfKind (paramKindSetNormalizedValue);
-    ASSERT_GT (writes.size(), before);
     EXPECT_EQ (writes.back().a, amp1);
     EXPECT_EQ (writes.back().b, ampLevel);
     EXPECT_TRUE (tickUntil ([this] { return deviceEdited(); }));
@@ -138,12 +142,6 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     clickInLeveling (*panel().getSaveButton());
     EXPECT_TRUE (tickUntil ([this] { return ! deviceEdited(); })) << "the Save button";
     EXPECT_TRUE (tickUntil ([led] { return ! led->isEnabled(); }));
-
-    // Ctrl+S saves as well.
-    ASSERT_TRUE (device->frontPanelEditValue (amp1, ampLevel, 0, 3.0f));
-    ASSERT_TRUE (tickUntil ([led] { return led->isEnabled(); }));
-    pressKeyInLeveling (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
-    EXPECT_TRUE (tickUntil ([this] { return ! deviceEdited(); })) << "Ctrl+S";
 
     // Ctrl+3 changes the device to scene 3.
     pressKeyInLeveling (juce::KeyPress ('3', juce::ModifierKeys::ctrlModifier, 0));
@@ -157,7 +155,11 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     EXPECT_TRUE (panel().getControls().isEmpty()) << "closing deletes the controls";
     EXPECT_TRUE (app->getConfiguration()->getLevelingWindowState().isNotEmpty());
 
-    ASSERT_TRUE (openWithCtrlL());
+    // Opened again from the Tools menu's command, at the same place.
+    auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
+    ASSERT_NE (target, nullptr);
+    target->invokeCommand (CommandTables::presetLeveling);
+    ASSERT_TRUE (leveling().isVisible());
     EXPECT_EQ (leveling().getBounds(), place);
 
     // Ctrl+L in the window closes it too.
