@@ -50,9 +50,9 @@ const ParameterNameTable* namesOf (int type)
 /** The modifier and sequencer dialogs' pages fill their dialog's content area (758 x 497 under
     the modifier dialog's title, 1202 x 447), not the block editor's; the others fit the editor's
     page area. */
-/** Where a page of the levelling window's variant may place controls: its 580-pixel-wide panel
-    shows them 28 pixels down, above the Save button's slot at 444. */
-const juce::Rectangle<int> levelingPageArea { 0, 0, 580, 444 - 28 };
+/** Where a page of the levelling window's variant may place controls: its 580 x 500 panel shows
+    them 28 pixels down. */
+const juce::Rectangle<int> levelingPageArea { 0, 0, 580, 500 - 28 };
 
 juce::Rectangle<int> areaOfLayout (int layoutId)
 {
