@@ -157,6 +157,13 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
     window.showWindow (SimulatedKR5::model);
     ASSERT_TRUE (settle());
 
+    // The panel polls only while it is on the screen, which a loaded display may take a moment for.
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                return panel().isShowing();
+                            }));
+
     struct Row
     {
         int queued;
@@ -165,6 +172,18 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
 
     for (const auto& row : { Row { 0, true, true }, Row { 49, true, true }, Row { 50, false, true }, Row { 60, false, true } })
     {
+        // Each row starts from a panel whose requests are all answered and a queue that is empty.
+        ASSERT_TRUE (pollUntil ([&]
+                                {
+                                    panel().pollRequests();
+                                    return panel().getOutstandingRequests().isEmpty() && engine.getNumQueuedTransactions() == 0;
+                                }));
+
+        // Every poll falls due (values, states and meters) before the queue fills, so that the
+        // held request below cannot time out before the poll looks at the queue.
+        panel().resetValuePollTime();
+        clock.advance (10000);
+
         // One request whose reply never comes holds the others in the queue.
         Z3ComponentComm filler ({ &engine, &effects, &settings, &kr5 });
 
@@ -178,10 +197,6 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
             ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == row.queued; })) << row.queued;
         }
 
-        // Every poll falls due (values, states and meters), well before the held request's
-        // time-out could let the queue move on.
-        panel().resetValuePollTime();
-        clock.advance (2000);
         panel().pollParameters();
         const auto kinds = waitingKinds();
 
