@@ -32,6 +32,7 @@ set (KR5_FLOORS
     tools
     editor
     footcontroller
+    manager/browser
     manager
     setlists
     exchange
