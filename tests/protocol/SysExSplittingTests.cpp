@@ -266,6 +266,8 @@ TEST (SysExSplitting, ABundleUnpacksIntoItsPresetThenEachCabOrNothing)
             EXPECT_EQ (toBytes (*blocks[(int) i]), c.blocks[i]) << c.what << ", block " << i;
 
         if (! c.blocks.empty())
+        {
             EXPECT_TRUE (lead[0] == 0x11 && lead[1] == 0x22) << c.what;
+        }
     }
 }
