@@ -20,7 +20,7 @@
 #include "editor/GridUnitKeys.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
-#include "manager/BrowserChooserDlg.h"
+#include "manager/browser/BrowserChooserDlg.h"
 #include "manager/ZibManageDialog.h"
 #include "setlists/SongSetListDlg.h"
 #include "skin/KR5ImageDepot.h"

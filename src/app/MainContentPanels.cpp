@@ -17,7 +17,7 @@
 #include "footcontroller/KwLayoutLinksDlg.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
-#include "manager/BrowserChooserDlg.h"
+#include "manager/browser/BrowserChooserDlg.h"
 #include "manager/PresetCabBundleExport.h"
 #include "manager/PresetCabBundleImport.h"
 #include "manager/ZibManageDialog.h"

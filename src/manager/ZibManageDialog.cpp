@@ -1,7 +1,7 @@
 #include "ZibManageDialog.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "manager/BrowserChooserDlg.h"
+#include "manager/browser/BrowserChooserDlg.h"
 
 ZibManageDialog::ZibManageDialog()
 {
