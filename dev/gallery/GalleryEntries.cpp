@@ -1,4 +1,5 @@
 #include "BoundControlGallery.h"
+#include "BrowserGallery.h"
 #include "DeviceControlGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
@@ -1496,6 +1497,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeDeviceControlEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBrowserEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -2,7 +2,6 @@
 
 #include "protocol/SysExChecksums.h"
 #include "protocol/SysExFrame.h"
-#include "protocol/SysExFunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -259,79 +258,4 @@ juce::uint8 rewriteSysExModel (const juce::MemoryBlock& stream, juce::uint8 mode
     }
 
     return lastModel;
-}
-
-//==============================================================================
-namespace
-{
-/** The end message that closes a sequence begun by the header function, or 0 for none. */
-juce::uint8 endFunctionFor (juce::uint8 headerFunction) noexcept
-{
-    switch (headerFunction)
-    {
-        case SysExFunction::presetHeader: return SysExFunction::presetEnd;
-        case SysExFunction::cabHeader: return SysExFunction::cabEnd;
-        case SysExFunction::highResCabHeader: return SysExFunction::highResCabEnd;
-        default: return 0;
-    }
-}
-} // namespace
-
-bool parseBundleSysEx (const juce::MemoryBlock& data, juce::uint8 model, juce::uint8 (&leadBytes)[2],
-                       juce::OwnedArray<juce::MemoryBlock>& blocks)
-{
-    blocks.clear();
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    const SysExMessageScanner scanner (bytes, data.getSize(), SysExHeaderPattern (model));
-    int bundleStarts = 0, start = 0, end = 0;
-    int sequenceStart = -1;
-    juce::uint8 awaitedEnd = 0;
-    bool presetSeen = false;
-
-    const auto fail = [&blocks]
-    {
-        blocks.clear();
-        return false;
-    };
-
-    for (int from = 0; scanner.findNext (from, start, end); from = end + 1)
-    {
-        const SysExReader message (bytes + start, end - start + 1);
-        const auto function = message.getFunction();
-
-        if (function == SysExFunction::presetCab)
-        {
-            if (++bundleStarts > 1 || message.getSize() < SysExFrame::payloadPosition + 2 + 2)
-                return fail();
-
-            leadBytes[0] = message.byteAt (SysExFrame::payloadPosition);
-            leadBytes[1] = message.byteAt (SysExFrame::payloadPosition + 1);
-            continue;
-        }
-
-        if (awaitedEnd == 0)
-        {
-            const auto endFunction = endFunctionFor (function);
-
-            // The preset comes first, then the cabs.
-            if (endFunction == 0 || (function == SysExFunction::presetHeader) == presetSeen)
-                continue;
-
-            sequenceStart = start;
-            awaitedEnd = endFunction;
-            continue;
-        }
-
-        if (function == awaitedEnd)
-        {
-            blocks.add (new juce::MemoryBlock (bytes + sequenceStart, (size_t) (end + 1 - sequenceStart)));
-            presetSeen = true;
-            awaitedEnd = 0;
-        }
-    }
-
-    if (bundleStarts != 1 || awaitedEnd != 0 || ! presetSeen)
-        return fail();
-
-    return true;
 }

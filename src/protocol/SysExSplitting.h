@@ -117,14 +117,3 @@ private:
     when there was none.
 */
 juce::uint8 rewriteSysExModel (const juce::MemoryBlock& stream, juce::uint8 model, juce::MemoryBlock& out);
-
-/**
-    Unpacks a preset-cab bundle in SysEx form of the model: the data must hold exactly one 0x46
-    message of that model with at least two payload bytes, which go to leadBytes. The first block
-    appended to blocks is the preset's messages from its 0x77 header to its 0x79 end; each further
-    block one cab's messages from its 0x7A (or 0x5A) header to its end message. Anything else (no
-    0x46 message or more than one, no complete preset, a cab without its end) gives false and
-    leaves blocks empty.
-*/
-bool parseBundleSysEx (const juce::MemoryBlock& data, juce::uint8 model, juce::uint8 (&leadBytes)[2],
-                       juce::OwnedArray<juce::MemoryBlock>& blocks);

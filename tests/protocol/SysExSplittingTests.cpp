@@ -31,16 +31,6 @@ std::vector<Bytes> drain (SysExStreamSplitter& splitter)
 
     return messages;
 }
-
-Bytes concat (std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-
-    for (const auto& part : parts)
-        append (all, part);
-
-    return all;
-}
 } // namespace
 
 TEST (SysExSplitting, FindBytePatternIsKnuthMorrisPratt)
@@ -223,51 +213,4 @@ TEST (SysExSplitting, RewriteModelKeepsTheChecksumPlaceOfAMessageThatIsNoFrame)
 
     EXPECT_EQ (rewriteSysExModel (once, 0x12, twice), 0x12);
     EXPECT_EQ (toBytes (twice), expected);
-}
-
-TEST (SysExSplitting, ABundleUnpacksIntoItsPresetThenEachCabOrNothing)
-{
-    const auto model = Model::kr5;
-    const auto bundleStart = makeFrame (model, Fn::presetCab, { 0x11, 0x22 });
-    const auto stray = makeFrame (model, Fn::parameter, { 1 });
-    const Bytes preset = concat ({ makeFrame (model, Fn::presetHeader, { 1 }), makeFrame (model, Fn::presetData, { 2 }),
-                                   makeFrame (model, Fn::presetEnd, { 3 }) });
-    const Bytes cab = concat ({ makeFrame (model, Fn::cabHeader, { 4 }), makeFrame (model, Fn::cabData, { 5 }),
-                                makeFrame (model, Fn::cabEnd, { 6 }) });
-    const Bytes plenexCab = concat ({ makeFrame (model, Fn::highResCabHeader, { 7 }), makeFrame (model, Fn::highResCabEnd, { 8 }) });
-    const Bytes openCab (cab.begin(), cab.end() - (std::ptrdiff_t) makeFrame (model, Fn::cabEnd, { 6 }).size());
-
-    struct Case
-    {
-        const char* what;
-        Bytes data;
-        std::vector<Bytes> blocks; // empty: refused
-    };
-
-    const Case cases[] = {
-        { "preset and two cabs", concat ({ bundleStart, preset, stray, cab, plenexCab }), { preset, cab, plenexCab } },
-        { "preset alone", concat ({ bundleStart, preset }), { preset } },
-        { "no bundle message", concat ({ preset, cab }), {} },
-        { "two bundle messages", concat ({ bundleStart, preset, bundleStart, cab }), {} },
-        { "a bundle message without its two bytes", concat ({ makeFrame (model, Fn::presetCab, { 0x11 }), preset }), {} },
-        { "no complete preset", concat ({ bundleStart, Bytes (preset.begin(), preset.begin() + 20) }), {} },
-        { "a cab without its end", concat ({ bundleStart, preset, openCab }), {} },
-        { "another model", concat ({ makeFrame (Model::kr2, Fn::presetCab, { 0x11, 0x22 }), preset }), {} },
-    };
-
-    for (const auto& c : cases)
-    {
-        juce::OwnedArray<juce::MemoryBlock> blocks;
-        juce::uint8 lead[2] {};
-        EXPECT_EQ (parseBundleSysEx (toBlock (c.data), model, lead, blocks), ! c.blocks.empty()) << c.what;
-        ASSERT_EQ ((size_t) blocks.size(), c.blocks.size()) << c.what;
-
-        for (size_t i = 0; i < c.blocks.size(); ++i)
-            EXPECT_EQ (toBytes (*blocks[(int) i]), c.blocks[i]) << c.what << ", block " << i;
-
-        if (! c.blocks.empty())
-        {
-            EXPECT_TRUE (lead[0] == 0x11 && lead[1] == 0x22) << c.what;
-        }
-    }
 }

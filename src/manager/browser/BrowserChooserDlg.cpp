@@ -159,10 +159,10 @@ void BrowserChooserDlg::readWidget (const SkinManager& skin, const juce::XmlElem
 
     if (name == "checkRecursive" || name == "checkBankFiles")
     {
-        CheckBoxProperties properties;
-        QELCheckBox::readSkinProps (&skin, &widget, properties);
+        CheckBoxProperties boxProperties;
+        QELCheckBox::readSkinProps (&skin, &widget, boxProperties);
 
-        if (auto box = QELCheckBox::createFromProps (properties))
+        if (auto box = QELCheckBox::createFromProps (boxProperties))
         {
             box->setBounds (box->getBounds() + origin);
             (name == "checkRecursive" ? w.checkRecursive : w.checkBankFiles) = std::move (box);
@@ -184,6 +184,10 @@ void BrowserChooserDlg::readWidget (const SkinManager& skin, const juce::XmlElem
 bool BrowserChooserDlg::runScan (const DeviceVersionInfo& deviceInfo, int scanMode, const juce::StringArray& paths,
                                  bool recurse, bool appendResults)
 {
+    // A request while a scan runs would relabel that scan's count by another mode: it changes nothing.
+    if (worker.isThreadRunning())
+        return false;
+
     auto& w = widgets;
     mode = scanMode;
     device = deviceInfo;
@@ -206,9 +210,6 @@ bool BrowserChooserDlg::runScan (const DeviceVersionInfo& deviceInfo, int scanMo
         box->fitWidthToText();
         box->setToggleState (state, juce::dontSendNotification);
     }
-
-    if (worker.isThreadRunning())
-        return false;
 
     worker.setMode (mode);
     worker.setDeviceInfo (device);

@@ -53,8 +53,8 @@ public:
 
     //==============================================================================
     /** Shows the panel for a scan in a browser mode (BrowserWorkerThread::Mode). With paths the
-        scan starts at once; without, the panel waits for Browse. False, with only the texts
-        updated, while an earlier scan still runs. */
+        scan starts at once; without, the panel waits for Browse. False, with nothing changed,
+        while an earlier scan still runs. */
     bool runScan (const DeviceVersionInfo& device, int mode, const juce::StringArray& paths, bool recursive, bool append);
 
     /** Lets the user choose a folder and scans it; a dismissed chooser changes nothing. */
@@ -94,7 +94,11 @@ public:
     /** Whether bank files are split into their entries; kept from scan to scan. */
     bool getIncludeBankFilesFlag() const noexcept { return includeBankFiles; }
 
+    /** Whether the worker runs. */
     bool isScanning() const { return worker.isThreadRunning(); }
+
+    /** Whether the poll runs: from a scan's start until it has collected the scan's entries. */
+    bool isPolling() const { return isTimerRunning(); }
 
     /** The panel's widgets, for whoever needs to look at them. */
     struct Widgets

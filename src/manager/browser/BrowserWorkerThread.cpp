@@ -4,6 +4,7 @@
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
 #include "files/presets/PresetTranslator.h"
+#include "protocol/PresetCabTransfer.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
@@ -303,9 +304,9 @@ void BrowserWorkerThread::scanSysExFile (const juce::File& file, const juce::Mem
 
         case SysExFileKind::presetWithCabs:
         {
-            juce::uint8 leadBytes[2] {};
+            std::array<juce::uint8, 2> leadBytes {};
 
-            if (! parseBundleSysEx (data, fileModel, leadBytes, blocks))
+            if (! readPresetCabFile (data, fileModel, leadBytes, blocks))
                 break;
 
             if (mode == presetMode)

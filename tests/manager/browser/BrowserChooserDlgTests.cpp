@@ -56,7 +56,7 @@ struct BrowserChooserDlgTest : public WidgetTesting::BuiltInSkinTest
     /** Runs the panel's poll, as its timer does, until the scan has ended. */
     bool pollUntilEnded()
     {
-        return TestTicks::tickUntil ([this] { return ! panel->isScanning() && ! panel->isTimerRunning(); },
+        return TestTicks::tickUntil ([this] { return ! panel->isScanning() && ! panel->isPolling(); },
                                      [this]
                                      {
                                          panel->pollScan();
@@ -66,8 +66,9 @@ struct BrowserChooserDlgTest : public WidgetTesting::BuiltInSkinTest
     }
 
     /** Clicks a painted button as the mouse does. */
-    static void click (QELPaintedButton& button)
+    static void click (QELPaintedButton& painted)
     {
+        auto& button = static_cast<juce::Component&> (painted);
         const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         button.mouseDown (WidgetTesting::mouseEventIn (button, left));
         button.mouseUp (WidgetTesting::mouseEventIn (button, left));
@@ -206,17 +207,23 @@ TEST_F (BrowserChooserDlgTest, ARunningScanRefusesAnotherAndTheFoundTextFollowsT
                                  false, false));
 
     if (panel->isScanning())
+    {
         EXPECT_FALSE (panel->runScan (kr5, BrowserWorkerThread::cabMode, {}, false, false));
+        EXPECT_EQ (w().labelTitle->getText(), "BROWSE FOR PRESETS") << "the running scan keeps its texts";
+    }
 
     ASSERT_TRUE (pollUntilEnded());
+    EXPECT_EQ (found(), "30 Presets Found");
+    click (*w().btnCancel);
 
     for (auto [mode, text] : { std::pair<int, const char*> { BrowserWorkerThread::cabMode, "0 User Cabs Found" },
                                { BrowserWorkerThread::plenexCabMode, "0 Plenex(tm) IRs Found" },
                                { BrowserWorkerThread::fourthMode, "" } })
     {
-        ASSERT_TRUE (panel->runScan (kr5, mode, { folder.getFile().getChildFile ("one").getFullPathName() }, false, false));
+        ASSERT_TRUE (panel->runScan (kr5, mode, { folder.getFile().getChildFile ("presets").getFullPathName() }, false, false));
         ASSERT_TRUE (pollUntilEnded());
         EXPECT_EQ (found(), text) << mode;
+        click (*w().btnCancel);
     }
 }
 

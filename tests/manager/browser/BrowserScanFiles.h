@@ -3,11 +3,13 @@
 #include "files/cabs/CabImage.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
-#include "files/cabs/WavTestHelpers.h"
 #include "files/presets/PresetFileHelpers.h"
 #include "protocol/DeviceModels.h"
 
-/** Files of every kind the browser scan reads, written by the program's own writers. */
+#include <juce_audio_formats/juce_audio_formats.h>
+
+/** Files of every kind the browser scan reads, written by the program's own writers (for tests and
+    benchmarks alike: a writer that fails gives an empty block). */
 namespace BrowserScanFiles
 {
 /** A third-generation preset file of the model whose image carries the name. */
@@ -28,8 +30,10 @@ inline juce::MemoryBlock cabFile (const juce::String& name, bool plenex, bool em
 {
     CabImage image;
     const std::vector<double> samples (64, 0.25);
-    EXPECT_TRUE (buildCabImage (samples, plenex ? CabImage::plenexTag : CabImage::standardTag, name,
-                                plenex ? CabImage::plenexWords : CabImage::standardWords, image));
+
+    if (! buildCabImage (samples, plenex ? CabImage::plenexTag : CabImage::standardTag, name,
+                         plenex ? CabImage::plenexWords : CabImage::standardWords, image))
+        return {};
 
     if (emptySlot)
     {
@@ -39,33 +43,40 @@ inline juce::MemoryBlock cabFile (const juce::String& name, bool plenex, bool em
 
     juce::MemoryBlock out;
 
-    if (plenex)
-    {
-        EXPECT_TRUE (buildLongCabMessages (image, DeviceModel::kr5, 2, 1, out));
-    }
-    else
-    {
-        DeviceVersionInfo device;
-        device.model = DeviceModel::kr5;
-        device.major = 9;
-        EXPECT_TRUE (buildCabMessages (image, 0, 1, device, nullptr, out));
-    }
-
-    return out;
+    DeviceVersionInfo device;
+    device.model = DeviceModel::kr5;
+    device.major = 9;
+    const auto built = plenex ? buildLongCabMessages (image, DeviceModel::kr5, 2, 1, out)
+                              : buildCabMessages (image, 0, 1, device, nullptr, out);
+    return built ? out : juce::MemoryBlock();
 }
 
 /** An .ir file of the name with so many samples. */
 inline juce::MemoryBlock irFile (const juce::String& name, size_t sampleCount = 2048)
 {
     juce::MemoryBlock out;
-    EXPECT_TRUE (writeIrFile (name, std::vector<double> (sampleCount, 0.125), out));
-    return out;
+    return writeIrFile (name, std::vector<double> (sampleCount, 0.125), out) ? out : juce::MemoryBlock();
 }
 
-/** A WAV file with the given number of channels. */
+/** A WAV file of 256 frames with the given number of channels, a click at its start. */
 inline juce::MemoryBlock wavFile (int channels)
 {
-    return wavBytes (Channels ((size_t) channels, samplesWith (256, { { 0, 0.5f } })));
+    juce::MemoryBlock bytes;
+    juce::AudioBuffer<float> samples (channels, 256);
+    samples.clear();
+
+    for (int channel = 0; channel < channels; ++channel)
+        samples.setSample (channel, 0, 0.5f);
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false), 48000.0,
+                                                                             (unsigned int) channels, 24, {}, 0));
+
+    if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
+        return {};
+
+    writer.reset();
+    return bytes;
 }
 
 /** A preset-cab bundle in SysEx form: the bundle message, the preset, then the cabs. */
