@@ -121,3 +121,10 @@ int DropDownItemList::showMenuOver (juce::Component& owner, juce::Rectangle<int>
     owner.removeChildComponent (anchor.get());
     return result;
 }
+
+//==============================================================================
+void DropDownListParam::showDeviceValue (juce::uint16 deviceValue, juce::uint16, const juce::String&)
+{
+    items.selectById (deviceValue);
+    listChanged();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/params/QELEffectParam.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -89,4 +91,34 @@ private:
     int selectedIndex = -1;
     bool showPrefix = false;
     ValueStyle valueStyle;
+};
+
+/**
+    The parameter interface that the toolkit drop-downs share: the selected item of their list
+    is the parameter's value, its id the value sent, and a value from the device selects the
+    first item with that id (the first item when none has it).
+*/
+class DropDownListParam : public QELEffectParam_Impl
+{
+public:
+    const DropDownItemList& getItemList() const noexcept { return items; }
+    int getSelectedIndex() const noexcept { return items.getSelectedIndex(); }
+
+    /** The selected item's text. */
+    void getSelectedItemText (juce::String& text) const override { text = items.getSelectedText(); }
+
+    /** The selected item's id. */
+    juce::uint16 getValue() const override { return items.getSelectedId(); }
+    float getFloatValue() const override { return (float) items.getSelectedId(); }
+
+    /** Selects the first item with the id, or the first item when none has it. */
+    void showDeviceValue (juce::uint16 deviceValue, juce::uint16 position, const juce::String& text) override;
+
+    void refreshDisplay() override { listChanged(); }
+
+protected:
+    /** The list or its selection changed: the drop-down shows it again. */
+    virtual void listChanged() = 0;
+
+    DropDownItemList items;
 };

@@ -302,27 +302,6 @@ void QELDropDownEx::applyScale (bool apply)
 }
 
 //==============================================================================
-void QELDropDownEx::getSelectedItemText (juce::String& text) const
-{
-    text = items.getSelectedText();
-}
-
-juce::uint16 QELDropDownEx::getValue() const
-{
-    return items.getSelectedId();
-}
-
-float QELDropDownEx::getFloatValue() const
-{
-    return (float) items.getSelectedId();
-}
-
-void QELDropDownEx::showDeviceValue (juce::uint16 deviceValue, juce::uint16, const juce::String&)
-{
-    items.selectById (deviceValue);
-    repaint();
-}
-
 void QELDropDownEx::modifierActiveChanged()
 {
     QELEffectParam_Impl::modifierActiveChanged();
@@ -334,10 +313,5 @@ void QELDropDownEx::modifierActiveChanged()
 void QELDropDownEx::modifierAssignableChanged()
 {
     QELEffectParam_Impl::modifierAssignableChanged();
-    repaint();
-}
-
-void QELDropDownEx::refreshDisplay()
-{
     repaint();
 }

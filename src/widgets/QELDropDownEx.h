@@ -26,7 +26,7 @@
 */
 class QELDropDownEx : public juce::Component,
                       public juce::Button::Listener,
-                      public QELEffectParam_Impl,
+                      public DropDownListParam,
                       public QELResizableComponent
 {
 public:
@@ -73,8 +73,6 @@ public:
 
     /** Copies of the records; the item at the index selected (the first outside the list). */
     void setItems (const juce::Array<DropDownItem>& records, int index);
-    const DropDownItemList& getItemList() const noexcept { return items; }
-    int getSelectedIndex() const noexcept { return items.getSelectedIndex(); }
 
     /** A choice from the popup is reported even when it is the item already shown. */
     void setNotifyAlways (bool shouldNotify) noexcept { notifyAlways = shouldNotify; }
@@ -126,20 +124,12 @@ public:
     void applyScale (bool apply) override;
 
     //==============================================================================
-    /** The selected item's text. */
-    void getSelectedItemText (juce::String& text) const override;
-
-    /** The selected item's id. */
-    juce::uint16 getValue() const override;
-    float getFloatValue() const override;
-
-    /** Selects the first item with the id, or the first item when none has it. */
-    void showDeviceValue (juce::uint16 deviceValue, juce::uint16 position, const juce::String& text) override;
-
     /** The list button shows whether a modifier drives the parameter. */
     void modifierActiveChanged() override;
     void modifierAssignableChanged() override;
-    void refreshDisplay() override;
+
+protected:
+    void listChanged() override { repaint(); }
 
 private:
     struct ChildButton
@@ -155,7 +145,6 @@ private:
     int stateIndex = 0;
     juce::Rectangle<int> valueArea;
     Caption caption;
-    DropDownItemList items;
     bool notifyAlways = false;
     juce::StringArray secondaryTexts;
     int secondarySelection = -1;

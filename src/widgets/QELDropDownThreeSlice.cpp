@@ -88,30 +88,3 @@ void QELDropDownThreeSlice::paint (juce::Graphics& g)
 
     items.paintValue (g, valueRect);
 }
-
-//==============================================================================
-void QELDropDownThreeSlice::getSelectedItemText (juce::String& text) const
-{
-    text = items.getSelectedText();
-}
-
-juce::uint16 QELDropDownThreeSlice::getValue() const
-{
-    return items.getSelectedId();
-}
-
-float QELDropDownThreeSlice::getFloatValue() const
-{
-    return (float) items.getSelectedId();
-}
-
-void QELDropDownThreeSlice::showDeviceValue (juce::uint16 deviceValue, juce::uint16, const juce::String&)
-{
-    items.selectById (deviceValue);
-    repaint();
-}
-
-void QELDropDownThreeSlice::refreshDisplay()
-{
-    repaint();
-}

@@ -14,7 +14,7 @@
 */
 class QELDropDownThreeSlice : public juce::Component,
                               public juce::SettableTooltipClient,
-                              public QELEffectParam_Impl,
+                              public DropDownListParam,
                               public QELResizableComponent
 {
 public:
@@ -41,8 +41,6 @@ public:
 
     /** Copies of the records; the item at the index selected (the first outside the list). */
     void setItems (const juce::Array<DropDownItem>& records, int index);
-    const DropDownItemList& getItemList() const noexcept { return items; }
-    int getSelectedIndex() const noexcept { return items.getSelectedIndex(); }
 
     /** The selected item shows as its trimmed text, ": " and its name. */
     void setShowPrefix (bool shouldShow);
@@ -58,14 +56,8 @@ public:
     /** The frame is drawn in fixed places: scaling leaves it alone. */
     void applyScale (bool) override {}
 
-    //==============================================================================
-    void getSelectedItemText (juce::String& text) const override;
-    juce::uint16 getValue() const override;
-    float getFloatValue() const override;
-
-    /** Selects the first item with the id, or the first item when none has it. */
-    void showDeviceValue (juce::uint16 deviceValue, juce::uint16 position, const juce::String& text) override;
-    void refreshDisplay() override;
+protected:
+    void listChanged() override { repaint(); }
 
 private:
     struct SliceImage
@@ -76,7 +68,6 @@ private:
 
     SliceImage slices[numSlices];
     juce::Rectangle<int> dropArea, labelArea, valueRect, anchorBounds;
-    DropDownItemList items;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELDropDownThreeSlice)
 };
