@@ -2,6 +2,12 @@
 
 KR5Device::KR5Device()
 {
+    needsInput = true;
+    needsOutput = true;
+    queriesVersion = true;
+    queriesDeviceStatus = true;
+    checksFeed = true;
+
     DeviceModelEntry entry;
     entry.modelId = servedModel;
     entry.displayName = "KR5";

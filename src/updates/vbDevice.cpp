@@ -1,6 +1,24 @@
 #include "updates/vbDevice.h"
 
-vbDevice::vbDevice() = default;
+#include "protocol/SysExSplitting.h"
+#include "protocol/SysExFrame.h"
+
+namespace
+{
+/** The splitter's model for messages of any of the maker's models. */
+constexpr juce::uint8 anyModelOfOurs = 254;
+
+/** The empty message, which the window does not send. */
+juce::MidiMessage emptySysEx()
+{
+    const juce::uint8 bytes[] = { 0xF0, 0xF7 };
+    return juce::MidiMessage (bytes, 2);
+}
+} // namespace
+
+vbDevice::vbDevice() : timeSource ([] { return juce::Time::getCurrentTime(); })
+{
+}
 
 vbDevice::~vbDevice() = default;
 
@@ -21,4 +39,85 @@ void vbDevice::loadSkin (SkinManager& skinToUse)
 void vbDevice::setBackupPanel (std::unique_ptr<juce::Component> panel)
 {
     backupPanel = std::move (panel);
+}
+
+//==============================================================================
+void vbDevice::buildTransferEndMessage (int, juce::MidiMessage& message)
+{
+    message = emptySysEx();
+}
+
+void vbDevice::buildSettingsRequest (const DeviceVersionInfo&, juce::MidiMessage& message)
+{
+    message = emptySysEx();
+}
+
+void vbDevice::handleSettingsReply (SysExTransaction&)
+{
+}
+
+void vbDevice::setConnectedDevice (juce::uint8 modelId, const DeviceVersionInfo& version,
+                                   const DeviceSystemInfo& status)
+{
+    connectedModel = modelId;
+    connectedVersion = version;
+    connectedStatus = status;
+}
+
+//==============================================================================
+void vbDevice::registerFunction (juce::uint8 function)
+{
+    for (const auto& row : functionCounts)
+        if (row.function == function)
+            return;
+
+    functionCounts.push_back ({ function, 0 });
+}
+
+void vbDevice::countFunctions (const juce::MemoryBlock& fileData)
+{
+    for (auto& row : functionCounts)
+        row.count = 0;
+
+    SysExStreamSplitter splitter;
+
+    if (! splitter.setData (fileData.getData(), fileData.getSize(), anyModelOfOurs))
+        return;
+
+    juce::MemoryBlock message;
+
+    while (splitter.getNextMessage (message))
+    {
+        if (message.getSize() > (size_t) SysExFrame::functionPosition)
+        {
+            const auto function = (juce::uint8) message[SysExFrame::functionPosition];
+
+            for (auto& row : functionCounts)
+            {
+                if (row.function == function)
+                {
+                    ++row.count;
+                    break;
+                }
+            }
+        }
+
+        message.reset();
+    }
+}
+
+int vbDevice::getFunctionCount (juce::uint8 function) const
+{
+    for (const auto& row : functionCounts)
+        if (row.function == function)
+            return row.count;
+
+    return -1;
+}
+
+//==============================================================================
+void vbDevice::makeTimestamp (juce::String& text) const
+{
+    const auto now = timeSource();
+    text = now.formatted ("%y%m%d") + "-" + now.formatted ("%H%M%S");
 }

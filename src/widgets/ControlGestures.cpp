@@ -36,6 +36,11 @@ bool sendModifierKey (QELEffectParam& control, const juce::KeyPress& key)
     return true;
 }
 
+float positionToProportion (int position) noexcept
+{
+    return (float) juce::jlimit (0, 127, position) / 127.0f;
+}
+
 bool isLetterKey (const juce::KeyPress& key, char upper)
 {
     const auto lower = (char) (upper - 'A' + 'a');

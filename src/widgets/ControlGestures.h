@@ -57,6 +57,10 @@ bool sendArrowStep (QELEffectParam& control, const juce::KeyPress& key);
 /** M without Ctrl opens the modifier of a parameter that can carry one; true when it did. */
 bool sendModifierKey (QELEffectParam& control, const juce::KeyPress& key);
 
+/** A device position 0..127 (above 127 counts as 127) as a proportion of a knob's sweep or a
+    slider's travel. */
+float positionToProportion (int position) noexcept;
+
 /** True for the letter (given in upper case) typed in either case. */
 bool isLetterKey (const juce::KeyPress& key, char upper);
 } // namespace ControlGestures

@@ -407,20 +407,7 @@ void QELPaintedDropDown::openChooser()
 
 void QELPaintedDropDown::showPopup()
 {
-    juce::PopupMenu menu;
-
-    for (int i = 0; i < items.size(); ++i)
-    {
-        const auto& item = *items.getUnchecked (i);
-        juce::PopupMenu::Item entry (item.name);
-        entry.itemID = i + 1;
-        entry.isTicked = i == selectedIndex;
-
-        if (item.image != nullptr)
-            entry.image = item.image->createCopy();
-
-        menu.addItem (std::move (entry));
-    }
+    auto menu = makeDropDownMenu (items, selectedIndex);
 
     // No minimum width, no column limit and the standard item height are the options' defaults.
     const auto options = juce::PopupMenu::Options()

@@ -1,22 +1,8 @@
 #pragma once
 
 #include "skin/FieldProperties.h"
+#include "widgets/DropDownItemList.h"
 #include "widgets/QELLabelComponent.h"
-
-/**
-    One entry of a drop-down's list. The image is shown beside the entry in the popup; it
-    belongs to someone else (usually the skin), so copies of an item share it.
-*/
-struct DropDownItem
-{
-    juce::String text;  ///< a second text: the number of a numbered list, the picker's display text
-    juce::String name;  ///< what the value label and the popup show
-    int flags = 0;
-    int id = 0;         ///< the value the entry stands for
-    bool marked = false; ///< kept for the device-bound drop-downs; unused here
-    int markColour = 0;  ///< kept for the device-bound drop-downs; unused here
-    const juce::Drawable* image = nullptr;
-};
 
 /** The skin record of a drop-down built from a skin element (readLabeledFieldSkin()). */
 struct LabeledFieldSkin

@@ -1,14 +1,11 @@
 #include "widgets/QELRotaryKnob.h"
 
+#include "widgets/KnobDragModel.h"
+
 namespace
 {
 constexpr auto numberCharacters = "0123456789.-";
 constexpr int maxReadoutLength = 100;
-constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
-/** Within this squared distance of the centre a circular drag aims at angle 0. */
-constexpr int centreDeadZoneSquared = 25;
 
 /** A value as 16 bits, its fraction dropped: 0 when it is not finite, else clamped to 0..65535. */
 juce::uint16 toWord (double value)
@@ -17,12 +14,6 @@ juce::uint16 toWord (double value)
         return 0;
 
     return (juce::uint16) juce::jlimit (0.0, 65535.0, value);
-}
-
-/** A device position 0..127 (above 127 counts as 127) as a proportion. */
-float positionToProportion (juce::uint16 position)
-{
-    return (float) juce::jmin ((int) position, 127) / 127.0f;
 }
 } // namespace
 
@@ -341,16 +332,15 @@ void QELRotaryKnob::mouseDrag (const juce::MouseEvent& event)
     if (! isEnabled() || ! isEditEnabled())
         return;
 
-    auto mode = knobMode;
-
-    if (isComboHeld (comboAlt) && (mode == 0 || mode == 1))
-        mode = 1 - mode;
+    const auto mode = KnobDragModel::modeForEvent (knobMode, isComboHeld (comboAlt));
 
     if (! drag.isDragging())
         return;
 
     const auto position = event.getEventRelativeTo (this).getPosition();
-    const auto candidate = juce::jlimit (minimumAngle, maximumAngle, candidateAngle (mode, position));
+    const auto aimed = KnobDragModel::aimedAngle (mode, position, { getWidth() / 2, getHeight() / 2 }, drag,
+                                                  isComboHeld (comboFine));
+    const auto candidate = juce::jlimit (minimumAngle, maximumAngle, aimed);
 
     // Past an end the reference point stays where the end was reached, so the mouse has to
     // come back there before the knob turns again.
@@ -361,42 +351,6 @@ void QELRotaryKnob::mouseDrag (const juce::MouseEvent& event)
     drag.moveReference (position, candidate);
     sendParamChange (ParamChangeKind::continuousChange, false, 0);
     repaint();
-}
-
-float QELRotaryKnob::candidateAngle (int mode, juce::Point<int> position) const
-{
-    if (mode == 0)
-    {
-        // Right and up turn clockwise.
-        const auto reference = drag.getReferencePoint();
-        const auto d = (reference.x - position.x) + (position.y - reference.y);
-        const auto k = isComboHeld (comboFine) ? 0.1f : 1.5f;
-        return drag.getReferenceValue() - (float) d * k / 180.0f;
-    }
-
-    if (mode == 1)
-    {
-        const auto dx = position.x - getWidth() / 2;
-        const auto dy = position.y - getHeight() / 2;
-
-        if (dx * dx + dy * dy <= centreDeadZoneSquared)
-            return 0.0f;
-
-        auto candidate = std::atan2 ((float) dx, (float) -dy);
-
-        while (candidate < 0.0f)
-            candidate += twoPi;
-
-        // Stays continuous across straight down, where atan2 jumps by a full turn.
-        const auto referenceAngle = drag.getReferenceValue();
-
-        if (std::abs (candidate - referenceAngle) > pi)
-            candidate += candidate >= referenceAngle ? -twoPi : twoPi;
-
-        return candidate;
-    }
-
-    return 0.0f;
 }
 
 void QELRotaryKnob::mouseUp (const juce::MouseEvent&)
@@ -609,7 +563,7 @@ void QELRotaryKnob::updateAccessibleTitle()
 
 void QELRotaryKnob::setValue (juce::uint16 position)
 {
-    setValue (positionToProportion (position), {});
+    setValue (ControlGestures::positionToProportion (position), {});
 }
 
 juce::uint16 QELRotaryKnob::getValue() const
@@ -645,7 +599,7 @@ float QELRotaryKnob::getFloatValue() const
 
 void QELRotaryKnob::showDeviceValue (juce::uint16, juce::uint16 position, const juce::String& text)
 {
-    setDisplayedValue (positionToProportion (position), text);
+    setDisplayedValue (ControlGestures::positionToProportion (position), text);
 }
 
 void QELRotaryKnob::modifierActiveChanged()

@@ -219,7 +219,6 @@ protected:
     void paintOverlay (juce::Graphics& g);
 
 private:
-    float candidateAngle (int mode, juce::Point<int> position) const;
     void removeReadout();
 
     juce::Image backgroundImage;

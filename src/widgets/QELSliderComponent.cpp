@@ -377,7 +377,7 @@ float QELSliderComponent::getStepSize() const noexcept
 
 float QELSliderComponent::positionToProportion (int position) noexcept
 {
-    return (float) juce::jlimit (0, 127, position) / 127.0f;
+    return ControlGestures::positionToProportion (position);
 }
 
 //==============================================================================
@@ -497,22 +497,15 @@ void QELSliderComponent::paint (juce::Graphics& g)
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
     }
 
-    const juce::Drawable* track = background.get();
-    auto trackArea = backgroundRect;
+    auto* modifierTrack = ! isModifierAssignable() ? nullptr
+                        : isModifierActive()       ? modifierOnBackground.get()
+                                                   : modifierOffBackground.get();
 
-    if (isModifierAssignable())
-    {
-        if (auto* modifierTrack = isModifierActive() ? modifierOnBackground.get() : modifierOffBackground.get())
-        {
-            track = modifierTrack;
-
-            if (modifierRect.getWidth() != 0 && modifierRect.getHeight() != 0)
-                trackArea = modifierRect;
-        }
-    }
-
-    if (track != nullptr)
-        drawStretched (g, *track, trackArea);
+    if (modifierTrack != nullptr)
+        drawStretched (g, *modifierTrack,
+                       modifierRect.getWidth() != 0 && modifierRect.getHeight() != 0 ? modifierRect : backgroundRect);
+    else
+        paintBackground (g);
 
     if (slot != nullptr)
         drawStretched (g, *slot, slotRect);
@@ -525,6 +518,17 @@ void QELSliderComponent::paint (juce::Graphics& g)
     g.setColour (captionBackground);
     g.fillRoundedRectangle (captionField.toFloat(), 4.0f);
 
+    paintCaption (g);
+}
+
+void QELSliderComponent::paintBackground (juce::Graphics& g)
+{
+    if (background != nullptr)
+        drawStretched (g, *background, backgroundRect);
+}
+
+void QELSliderComponent::paintCaption (juce::Graphics& g)
+{
     g.setFont (captionFont.withHeight (captionFontSize));
     g.setColour (captionColour);
     g.drawFittedText (getParamName(), captionRect, captionJustification, 2, 1.0f);

@@ -192,6 +192,12 @@ protected:
 
     void drawIndicator (juce::Graphics& g);
 
+    /** The track image stretched into its rectangle, at the slider's alpha; nothing without one. */
+    void paintBackground (juce::Graphics& g);
+
+    /** The parameter name in the caption's font, colour and rectangle, at most 2 lines. */
+    void paintCaption (juce::Graphics& g);
+
 private:
     bool hasTravelLimits() const noexcept { return limitMin != -1 && limitMax != -1; }
     int axisCoordinateOf (const juce::MouseEvent& event);
