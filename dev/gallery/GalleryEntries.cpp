@@ -1,5 +1,6 @@
 #include "BoundControlGallery.h"
 #include "DeviceControlGallery.h"
+#include "FootswitchGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "PageGallery.h"
@@ -1496,6 +1497,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeDeviceControlEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeFootswitchEntries())
         entries.push_back (std::move (part));
 
     return entries;
