@@ -2,6 +2,9 @@
 
 #include "controls/FootswitchCtrl.h"
 #include "controls/PPFootSwitchCtrl.h"
+#include "device/KR5DeviceManager.h"
+#include "footcontroller/KwLayoutLinksDlg.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
 namespace
 {
@@ -72,6 +75,48 @@ GalleryEntry ppFootswitch()
              },
              "<Widget/>" };
 }
+/** The layout links dialog over the main content's frame with a few links set: for switch 5 of
+    layout 2, for per-preset switch 24, and on a device without view links. */
+class LayoutLinksView : public juce::Component
+{
+public:
+    LayoutLinksView (const SkinManager& skin, const juce::String& state)
+    {
+        const auto viewLinks = state != "noViewLinks";
+        dialog = std::make_unique<KwLayoutLinksDlg> (Z3ComponentComm::Services { nullptr, nullptr, &settings,
+                                                                                 viewLinks ? &devices : nullptr },
+                                                     &skin);
+        setSize (dialog->getWidth(), dialog->getHeight());
+        addAndMakeVisible (*dialog);
+        dialog->open (18, state == "perPresetSwitch" ? -1 : 1, state == "perPresetSwitch" ? 23 : 4);
+
+        const std::pair<int, int> shown[] { { KwLayoutLinksDlg::tapLayout1, 2 },     { KwLayoutLinksDlg::tapLayout1 + 1, 5 },
+                                            { KwLayoutLinksDlg::tapLayout1 + 2, 0 }, { KwLayoutLinksDlg::holdLayout1, 9 },
+                                            { KwLayoutLinksDlg::holdLayout1 + 1, 0 }, { KwLayoutLinksDlg::holdLayout1 + 2, 0 },
+                                            { KwLayoutLinksDlg::tapView1, 1 },       { KwLayoutLinksDlg::tapView1 + 1, 2 },
+                                            { KwLayoutLinksDlg::tapView1 + 2, 1 },   { KwLayoutLinksDlg::holdView1, 2 },
+                                            { KwLayoutLinksDlg::holdView1 + 1, 1 },  { KwLayoutLinksDlg::holdView1 + 2, 1 } };
+
+        for (const auto& [slot, id] : shown)
+            if (auto* dropDown = dialog->getSlot (slot); dropDown != nullptr && dropDown->isEnabled())
+                dropDown->selectItemById (id, false);
+    }
+
+private:
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    KR5DeviceManager devices { &settings, nullptr, nullptr };
+    std::unique_ptr<KwLayoutLinksDlg> dialog;
+};
+
+GalleryEntry layoutLinksDialog()
+{
+    GalleryEntry entry { {}, "layoutLinksDialog", { "kwSwitch", "perPresetSwitch", "noViewLinks" },
+                         [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+                         { return std::unique_ptr<juce::Component> (new LayoutLinksView (skin, state)); },
+                         "<Widget/>" };
+    entry.ownSheet = true;
+    return entry;
+}
 } // namespace
 
 std::vector<GalleryEntry> makeFootswitchEntries()
@@ -79,5 +124,6 @@ std::vector<GalleryEntry> makeFootswitchEntries()
     std::vector<GalleryEntry> entries;
     entries.push_back (footswitch());
     entries.push_back (ppFootswitch());
+    entries.push_back (layoutLinksDialog());
     return entries;
 }

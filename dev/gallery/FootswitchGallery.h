@@ -4,5 +4,5 @@
 
 /** The foot-controller editors' switch buttons with sample texts and the skin's LED ring:
     "footswitch" (a layout switch) in its views and frame states, and "ppFootswitch" (a
-    per-preset switch). */
+    per-preset switch), and the layout links dialog ("layoutLinksDialog"). */
 std::vector<GalleryEntry> makeFootswitchEntries();

@@ -59,6 +59,14 @@ protected:
 
         for (auto* name : { "Clean", "Crunch", "Lead", "Ambient" })
             EXPECT_TRUE (effects.addParamValueName (1, 0xFFFF, name));
+
+        LabelStyle caption;
+        caption.valid = true;
+        caption.width = 120;
+        caption.height = 16;
+
+        for (auto& dropDown : valueDropDowns)
+            dropDown.setCaptionLabelProps (caption);
     }
 
     void setFirmware (int major, int minor)
@@ -250,17 +258,15 @@ TEST_F (SwitchListsTest, AFunctionReplyRebuildsOnAChangeAndShowsTheSlotsThatHave
     values.function.takeValue (0);
     lists.refreshFunction();
 
-    juce::String caption;
-    ASSERT_TRUE (kr5.getCapabilities().getSwitchParamText (3, 0, 0, caption));
-    EXPECT_EQ (valueDropDowns[0].getCaptionLabel() != nullptr ? valueDropDowns[0].getCaptionLabel()->getText() : caption,
-               caption);
-
     for (int slot = 0; slot < SwitchFunctionValues::numValues; ++slot)
     {
         juce::String expected;
-        kr5.getCapabilities().getSwitchParamText (3, 0, slot, expected);
+        ASSERT_TRUE (kr5.getCapabilities().getSwitchParamText (3, 0, slot, expected));
         EXPECT_EQ (valueDropDowns[(size_t) slot].isVisible(), expected.isNotEmpty()) << slot;
+        EXPECT_EQ (valueDropDowns[(size_t) slot].getCaptionLabel()->getText(), expected) << slot;
     }
+
+    EXPECT_EQ (valueDropDowns[0].getCaptionLabel()->getText(), "Scene") << "the label table's caption of Select";
 
     EXPECT_EQ (function.getCurrentItemId(), 0);
     EXPECT_GT (valueDropDowns[0].getItemCount(), 0);
