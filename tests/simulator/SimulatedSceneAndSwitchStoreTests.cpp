@@ -407,4 +407,10 @@ TEST_F (SimulatedStoreTest, TheSwitchHalvesCategoriesHaveNamedValues)
     }
 
     EXPECT_NE (ask (paramKindValueName, 199, 108, 2).status, 0) << "a function, not a category";
+
+    // The value texts name the category too.
+    ASSERT_EQ (ask (paramKindSetValue, 199, 972 + 13, bitsOf (4.0f)).status, 0);
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 199, 972 + 13, 0)), "Effect");
+    ASSERT_EQ (ask (paramKindSetValue, 200, 5, bitsOf (9.0f)).status, 0);
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 200, 5, 0)), "Per-Preset");
 }
