@@ -147,26 +147,21 @@ void FootswitchCtrl::setRingImage (const juce::String& name, const juce::Drawabl
 
 QELLabelComponent* FootswitchCtrl::getLabel (Label which) const noexcept
 {
-    return const_cast<FootswitchCtrl*> (this)->findSlot (which)->get();
-}
-
-std::unique_ptr<QELLabelComponent>* FootswitchCtrl::findSlot (Label which) noexcept
-{
     switch (which)
     {
-        case Label::tagTap:         return &tagTap;
-        case Label::tagHold:        return &tagHold;
-        case Label::tapCategory:    return &labelTapCategory;
-        case Label::tapFunction:    return &labelTapFunction;
-        case Label::holdCategory:   return &labelHoldCategory;
-        case Label::holdFunction:   return &labelHoldFunction;
-        case Label::switchOverride: return &labelOverride;
-        case Label::tap:            return &labelTap;
-        case Label::hold:           return &labelHold;
+        case Label::tagTap:         return tagTap.get();
+        case Label::tagHold:        return tagHold.get();
+        case Label::tapCategory:    return labelTapCategory.get();
+        case Label::tapFunction:    return labelTapFunction.get();
+        case Label::holdCategory:   return labelHoldCategory.get();
+        case Label::holdFunction:   return labelHoldFunction.get();
+        case Label::switchOverride: return labelOverride.get();
+        case Label::tap:            return labelTap.get();
+        case Label::hold:           return labelHold.get();
         case Label::index:          break;
     }
 
-    return &labelIndex;
+    return labelIndex.get();
 }
 
 //==============================================================================

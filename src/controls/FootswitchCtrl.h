@@ -155,7 +155,6 @@ protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    std::unique_ptr<QELLabelComponent>* findSlot (Label which) noexcept;
     void showViewLabels();
 
     ImageDepot* imageDepot = nullptr;

@@ -15,6 +15,19 @@ constexpr int presetCategory = 2, effectCategory = 4, lastCategory = 13;
 constexpr auto choiceTooltip = "Click to show menu.";
 constexpr auto freeTextTooltip = "Double-click to enter value.";
 
+/** Whether a value slot of a preset function lists the device's presets. */
+bool isPresetSlot (int function, int slot) noexcept
+{
+    return (function == 0 && slot == 0) || (function == 2 && slot < 2) || (function == 4 && (slot == 2 || slot == 3));
+}
+
+/** Whether a value slot of a preset function counts the presets of a bank (ids 1 to the bank
+    size). */
+bool isBankSlot (int function, int slot) noexcept
+{
+    return (function == 1 && slot == 0) || (function == 3 && slot < 2);
+}
+
 /** The texts of a numbered list: each number from first, padded to the digits of the count,
     followed by two spaces. */
 juce::StringArray numberTexts (int first, int count)
@@ -87,7 +100,7 @@ void SwitchFunctionLists::fillChoiceList (Z3DropDownCtrl& dropDown, const juce::
     dropDown.setFreeValueMode (0);
     dropDown.setPickerThreshold (Z3DropDownCtrl::defaultPickerThreshold);
     dropDown.attachPickerWithLists (nullptr, numberTexts (1, keptNames.size()), keptNames, ids, {}, -1);
-    selectValue (dropDown, value, value);
+    selectValue (dropDown, value);
     dropDown.setTooltip (choiceTooltip);
 }
 
@@ -109,10 +122,10 @@ void SwitchFunctionLists::fillPresetList (Z3DropDownCtrl& dropDown, int value)
     dropDown.setFreeValueMode (0);
     dropDown.attachPickerWithLists (sources.picker, numberTexts (base, names.size()), names, ids, {}, -1);
     dropDown.setPickerThreshold (0); // a click opens the picker, never the popup list
-    selectValue (dropDown, value, value);
+    selectValue (dropDown, value);
 }
 
-void SwitchFunctionLists::selectValue (Z3DropDownCtrl& dropDown, int value, int position)
+void SwitchFunctionLists::selectValue (Z3DropDownCtrl& dropDown, int value)
 {
     if (selection == Selection::byId)
     {
@@ -120,21 +133,12 @@ void SwitchFunctionLists::selectValue (Z3DropDownCtrl& dropDown, int value, int 
         return;
     }
 
-    const auto inList = juce::isPositiveAndBelow (position, dropDown.getItemCount());
-    dropDown.setSelectedIndex (position == -1 ? -1 : (inList ? position : 0), false);
+    // The value as a position among the items: outside the list the first item, -1 none.
+    const auto inList = juce::isPositiveAndBelow (value, dropDown.getItemCount());
+    dropDown.setSelectedIndex (value == -1 ? -1 : (inList ? value : 0), false);
 }
 
 //==============================================================================
-bool SwitchFunctionLists::isPresetSlot (int function, int slot) const noexcept
-{
-    return (function == 0 && slot == 0) || (function == 2 && slot < 2) || (function == 4 && (slot == 2 || slot == 3));
-}
-
-bool SwitchFunctionLists::isBankSlot (int function, int slot) const noexcept
-{
-    return (function == 1 && slot == 0) || (function == 3 && slot < 2);
-}
-
 void SwitchFunctionLists::rebuildFunctionLists()
 {
     const auto category = values.category.value;

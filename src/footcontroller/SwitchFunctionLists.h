@@ -80,9 +80,7 @@ public:
     void fillPresetList (Z3DropDownCtrl& dropDown, int value);
 
 private:
-    void selectValue (Z3DropDownCtrl& dropDown, int value, int position);
-    bool isPresetSlot (int function, int slot) const noexcept;
-    bool isBankSlot (int function, int slot) const noexcept;
+    void selectValue (Z3DropDownCtrl& dropDown, int value);
 
     DropDowns dropDowns;
     SwitchFunctionValues& values;

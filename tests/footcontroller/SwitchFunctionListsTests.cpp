@@ -80,10 +80,10 @@ protected:
     }
 
     /** The half's category, function and values as the device last reported them. */
-    void report (int category, int function, std::initializer_list<int> slotValues = {})
+    void report (int category, int functionValue, std::initializer_list<int> slotValues = {})
     {
         values.category.reset (category);
-        values.function.reset (function);
+        values.function.reset (functionValue);
         int slot = 0;
 
         for (auto value : slotValues)
