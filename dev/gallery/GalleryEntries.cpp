@@ -1,6 +1,7 @@
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "DeviceControlGallery.h"
+#include "FootswitchGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
 #include "MenuSnapshotRunner.h"
@@ -1461,6 +1462,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeBrowserEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeFootswitchEntries())
         entries.push_back (std::move (part));
 
     return entries;

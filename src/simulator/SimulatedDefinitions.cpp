@@ -184,6 +184,13 @@ juce::StringArray harmonyIntervalNames()
 
 /** The controllers a remote function of the Global block can listen to: the 128 CCs, no
     controller, the three pedals and the pedals and switches of two foot controllers. */
+/** The categories of a foot-switch half's function. */
+juce::StringArray switchCategoryNames()
+{
+    return { "None", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout", "Control Switch", "Looper",
+             "Per-Preset", "External MIDI", "Setlist", "Song", "Song Section" };
+}
+
 juce::StringArray remoteSourceNames()
 {
     juce::StringArray names;
@@ -253,6 +260,13 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 190, 190, 128, 255, unnamed (1, 0.0f, 127.0f, 1, 0) },
         { 190, 190, 258, 265, named (1, 0, { "Off", "On" }) },
         { 2, 2, 38, 69, unnamed (0, 0.0f, 1.0f, 100, modifierAssignable, "%") },
+
+        // The categories of the foot-switch halves: the tap and hold halves of the nine layouts'
+        // switches and of the per-preset switches.
+        { 199, 199, 0, 107, named (1, 0, switchCategoryNames()) },
+        { 199, 199, 972, 1079, named (1, 0, switchCategoryNames()) },
+        { 200, 200, 0, 23, named (1, 0, switchCategoryNames()) },
+        { 200, 200, 216, 239, named (1, 0, switchCategoryNames()) },
     };
 
     return table;

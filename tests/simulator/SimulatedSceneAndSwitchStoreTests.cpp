@@ -374,3 +374,43 @@ TEST_F (SimulatedStoreTest, PerSceneWritesOutsideTheBlocksChannelsTheScenesOrThe
         EXPECT_EQ (parameters.getBlockBypassed (amp, scene), 0) << scene;
     }
 }
+
+TEST_F (SimulatedStoreTest, LayoutLinksOfTheLayoutsStayAcrossPresetsAndPerPresetLinksFollowThePreset)
+{
+    // One link of each kind and object: tap and hold layout links, tap and hold view links.
+    const std::pair<int, int> links[] { { 199, 4746 }, { 199, 5162 }, { 199, 5645 }, { 199, 6309 },
+                                        { 200, 1116 }, { 200, 1189 }, { 200, 1333 }, { 200, 1501 } };
+
+    ASSERT_EQ (ask (paramKindChangePreset, 0, 0, 4).status, 0);
+
+    for (const auto& [block, parameter] : links)
+    {
+        ASSERT_EQ (ask (paramKindSetValue, block, parameter, bitsOf (2.0f)).status, 0);
+        EXPECT_EQ (ask (paramKindRawValue, block, parameter, 0).value, 2u) << block << "/" << parameter;
+    }
+
+    ASSERT_EQ (ask (paramKindChangePreset, 0, 0, 5).status, 0);
+
+    for (const auto& [block, parameter] : links)
+        EXPECT_EQ (ask (paramKindRawValue, block, parameter, 0).value, block == 199 ? 2u : 0u) << block << "/" << parameter;
+}
+
+TEST_F (SimulatedStoreTest, TheSwitchHalvesCategoriesHaveNamedValues)
+{
+    for (const auto& [block, parameter] : { std::pair { 199, 0 }, { 199, 107 }, { 199, 972 }, { 199, 1079 },
+                                            std::pair { 200, 0 }, { 200, 23 }, { 200, 216 }, { 200, 239 } })
+    {
+        SCOPED_TRACE (juce::String (block) + "/" + juce::String (parameter));
+        EXPECT_EQ (textOf (ask (paramKindValueName, block, parameter, 2)), "Preset");
+        EXPECT_EQ (textOf (ask (paramKindValueName, block, parameter, 13)), "Song Section");
+        EXPECT_NE (ask (paramKindValueName, block, parameter, 14).status, 0);
+    }
+
+    EXPECT_NE (ask (paramKindValueName, 199, 108, 2).status, 0) << "a function, not a category";
+
+    // The value texts name the category too.
+    ASSERT_EQ (ask (paramKindSetValue, 199, 972 + 13, bitsOf (4.0f)).status, 0);
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 199, 972 + 13, 0)), "Effect");
+    ASSERT_EQ (ask (paramKindSetValue, 200, 5, bitsOf (9.0f)).status, 0);
+    EXPECT_EQ (textOf (ask (paramKindValueWithText, 200, 5, 0)), "Per-Preset");
+}
