@@ -21,6 +21,7 @@
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "manager/BrowserChooserDlg.h"
+#include "manager/PresetCabBundleExport.h"
 #include "manager/ZibManageDialog.h"
 #include "setlists/SongSetListDlg.h"
 #include "skin/KR5ImageDepot.h"
@@ -350,6 +351,12 @@ SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept
 AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
 {
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
+}
+
+void MainContentComponent::openBundleExport (const BundleMap& bundle)
+{
+    if (auto* dialog = panels != nullptr ? panels->getBundleExportDlg() : nullptr)
+        dialog->openForPreset (bundle);
 }
 
 juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const
