@@ -32,6 +32,8 @@
 #include "tools/PerformCtrlsPanel.h"
 #include "widgets/QELSliderComponent.h"
 
+#include "commands/ReleaseNotesWindow.h"
+
 #include <KR5Resources.h>
 
 namespace
@@ -45,20 +47,30 @@ public:
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return nullptr; }
 };
 
+/** The entry of that exact name in the resource archive built into the program; empty when
+    there is none. */
+juce::MemoryBlock readShippedEntry (const juce::String& name)
+{
+    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
+                                                        (size_t) KR5Resources::resources_zipSize, false),
+                           true);
+    juce::MemoryBlock data;
+
+    if (auto* entry = archive.getEntry (name))
+        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+            stream->readIntoMemoryBlock (data);
+
+    return data;
+}
+
 /** Reads the shipped layout documents into the manager, as start-up does. */
 void loadShippedLayouts (KR5EffectLayoutManager& layouts)
 {
     addLayoutVocabularies (layouts);
 
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-
     for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
-        if (auto* entry = archive.getEntry (name))
-            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-                if (auto document = juce::parseXML (stream->readEntireStreamAsString()))
-                    layouts.loadLayouts (*document);
+        if (auto document = juce::parseXML (readShippedEntry (name).toString()))
+            layouts.loadLayouts (*document);
 }
 
 /** The services a page needs, built once over the skin the gallery loaded. */
@@ -653,6 +665,26 @@ GalleryEntry ampInfoPopupEntry()
              "<Widget/>" };
 }
 
+/** The release notes dialog with the notes the program ships, its title bar drawn by the
+    look-and-feel. */
+class ReleaseNotesView final : public juce::Component
+{
+public:
+    ReleaseNotesView()
+        : notes (readShippedEntry),
+          window ("Release Notes", juce::Colour (0xffd3d3d3), true, false)
+    {
+        window.setUsingNativeTitleBar (false);
+        window.setContentNonOwned (&notes.getContent(), true);
+        addAndMakeVisible (window);
+        setSize (window.getWidth(), window.getHeight());
+    }
+
+private:
+    ReleaseNotesWindow notes;
+    juce::DialogWindow window;
+};
+
 /** A performance slot as the device reports it: type, Amp 1's parameter and the two labels. */
 void reportSlot (PerformCtrl& tile, int type, int parameter, const juce::String& label1, const juce::String& label2)
 {
@@ -752,6 +784,10 @@ std::vector<GalleryEntry> makePageEntries()
                        "<Widget/>" },
         modifierDialogEntry(),
         ampInfoPopupEntry(),
+        GalleryEntry { {}, "releaseNotes", { "shipped" },
+                       [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<ReleaseNotesView>(); },
+                       "<Widget/>" },
         performCtrlEntry(),
         performCtrlsPanelEntry(),
         { {}, "sequencerDialog", { "default" },

@@ -117,7 +117,10 @@ void Ded3Application::setCommandTarget (Ded3CommandTarget* target)
     commandTarget = target;
 
     if (target != nullptr)
+    {
         target->setCommandManager (&commandManager);
+        target->setBuiltInResourceReader ([] (const juce::String& entry) { return ResourceArchive::openBuiltIn()->readEntry (entry); });
+    }
 
     commandManager.clearCommands();
     commandManager.setFirstCommandTarget (target);

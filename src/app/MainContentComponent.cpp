@@ -20,6 +20,7 @@
 #include "editor/GridUnitKeys.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
+#include "manager/PresetCabBundleExport.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/ZibManageDialog.h"
 #include "setlists/SongSetListDlg.h"
@@ -350,6 +351,12 @@ SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept
 AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
 {
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
+}
+
+void MainContentComponent::openBundleExport (const BundleMap& bundle)
+{
+    if (auto* dialog = panels != nullptr ? panels->getBundleExportDlg() : nullptr)
+        dialog->openForPreset (bundle);
 }
 
 juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const

@@ -176,6 +176,7 @@ public:
     SequencerDialog* getSequencerDialog() const noexcept override;
     AmpInfoPopup* getAmpInfoPopup() const noexcept override;
     SceneManagerPanel* getSceneManagerPanel() const noexcept override;
+    void openBundleExport (const BundleMap& bundle) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

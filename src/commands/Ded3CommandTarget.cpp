@@ -3,6 +3,7 @@
 #include "CommandContent.h"
 #include "device/gui/DeviceSearchControls.h"
 #include "PreferencesDialog.h"
+#include "ReleaseNotesWindow.h"
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
@@ -241,7 +242,7 @@ CommandState getOwnState (int id, const CommandStateSnapshot& s)
         case Ids::librarySaveAs:
         case Ids::libraryRename:
         case Ids::libraryDelete: return { s.libraryEntrySelected, false };
-        case Ids::clearSnapshotList: return { s.numSnapshots > 0, false };
+        case Ids::clearSnapshotList: return { s.hasSnapshots, false };
         case Ids::insertBlock:
         case Ids::insertFromLibrary:
         case Ids::selectEffect: return { s.cellSelected, false };
@@ -412,7 +413,7 @@ CommandStateSnapshot Ded3CommandTarget::takeSnapshot() const
     }
 
     if (snapshots != nullptr)
-        s.numSnapshots = snapshots->size();
+        s.hasSnapshots = snapshots->hasSnapshots();
 
     if (settings != nullptr)
     {
@@ -469,7 +470,8 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     int commandId = 0, argument = 0;
     unpackCommandId (info.commandID, commandId, argument);
 
-    if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument))
+    if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument)
+        || performSnapshotOrHelpCommand (commandId, argument))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))

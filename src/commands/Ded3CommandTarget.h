@@ -11,6 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Ded3DeviceManager;
@@ -21,6 +23,7 @@ class EffectManager;
 class LanguageTextFile;
 class ListPicker;
 class MidiProcessing;
+class ReleaseNotesWindow;
 class SnapshotList;
 class UndoManagerClient;
 
@@ -50,7 +53,7 @@ struct CommandStateSnapshot
     int blockClipboardType = 0, channelClipboardType = 0;
     bool canUndo = false, canRedo = false;
     bool libraryEntrySelected = false;
-    int numSnapshots = 0;
+    bool hasSnapshots = false;
     int irProcessingMode = 0, irOutputFormat = 0, wavImportFormat = 0;
 
     struct Browser
@@ -239,11 +242,59 @@ public:
     void managerClosed() override;
     void managerRequest (int request) override;
 
+    //==============================================================================
+    // Snapshots (Ded3CommandTargetSnapshots.cpp).
+
+    /** "Load Snapshot": opens the snapshot's file as a preset file; an entry whose file is
+        refused (missing, unreadable, of another model, ...) leaves the list. An index out of
+        range only says that the snapshot cannot be found. */
+    void openSnapshot (int index);
+
+    /** "Show Folder": creates the snapshots folder (with its parents) when it is missing and
+        opens it in the file browser; a folder that cannot be made is reported instead. */
+    void showSnapshotsFolder();
+
+    /** "Clear Snapshot List": empties the list; no file is deleted. */
+    void clearSnapshots();
+
+    //==============================================================================
+    // Opening files (Ded3CommandTargetFiles.cpp).
+
+    /** Opens a file the user handed to the editor: a file holding one preset of the connected
+        model goes to the edit buffer (asking first when the current preset is edited and
+        PROMPT_EDITED is on). rememberFolder stores the file's folder in MRU_DIR_IMPORT. True
+        when the file was taken; false, after a warning box, when it was refused or cannot be
+        read, and false without a device manager. */
+    bool openFile (const juce::String& path, bool rememberFolder);
+
+    //==============================================================================
+    // The logs and the release notes (Ded3CommandTargetHelp.cpp).
+
+    /** Opens "preset_translator.log" of the work folder in the system's viewer, or says that it
+        has not been created. */
+    void showTranslationLog();
+
+    /** Opens "block_library.log" of the block library folder in the system's viewer, or says
+        that it has not been created. */
+    void showBlockLibraryLog();
+
+    /** Shows the release notes built into the program. */
+    void showReleaseNotes();
+
+    /** How the release notes are read from the built-in resource archive (the application sets
+        it); without one the notes are empty. */
+    void setBuiltInResourceReader (std::function<juce::MemoryBlock (const juce::String& entryName)> reader);
+
+    /** The release notes window; nullptr before the notes were first shown. */
+    ReleaseNotesWindow* getReleaseNotesWindow() const noexcept { return releaseNotes.get(); }
+
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
 
 private:
     void describe (int commandId, const CommandStateSnapshot& state, juce::ApplicationCommandInfo& result) const;
     void handleDeviceEvent (int code);
+    bool performSnapshotOrHelpCommand (int commandId, int argument);
+    bool importFilePreset (const juce::MemoryBlock& data);
     void showComingSoon (int commandId);
     void showDeviceSearch();
     void deviceSearchEnded (const DeviceSearchControls& dialog);
@@ -337,6 +388,9 @@ private:
     bool exchangePending = false;
     DeviceVersionInfo identity;
     bool identityValid = false;
+
+    std::function<juce::MemoryBlock (const juce::String&)> readBuiltInResource;
+    std::unique_ptr<ReleaseNotesWindow> releaseNotes;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)
 };

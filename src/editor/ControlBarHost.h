@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AmpInfoPopup;
+class BundleMap;
 class EffectEditorContent;
 class SceneManagerPanel;
 
@@ -48,4 +49,8 @@ public:
 
     /** The scene manager panel, whose scene names follow the name mask; nullptr without one. */
     virtual SceneManagerPanel* getSceneManagerPanel() const { return nullptr; }
+
+    /** Opens the window's preset-and-cab bundle export dialog for the current preset with the
+        bundle the device read; nothing where the window has no such dialog. */
+    virtual void openBundleExport (const BundleMap& /*bundle*/) {}
 };

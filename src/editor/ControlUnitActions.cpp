@@ -18,7 +18,7 @@ namespace
 /** Commands the bar's widgets invoke. */
 enum BarCommand
 {
-    saveSnapshot = 1000,
+    saveSnapshotCommand = 1000,
     savePreset = 1118,
     firstSceneCommand = 1109,
     showPresetList = 1117,
@@ -57,7 +57,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
     if (kind == ParamChangeKind::discreteChange)
     {
         const std::pair<QELPaintedButton*, int> commandButtons[] = {
-            { w.btnTuner.get(), tuner },           { w.btnSnapshot.get(), saveSnapshot },
+            { w.btnTuner.get(), tuner },           { w.btnSnapshot.get(), saveSnapshotCommand },
             { w.btnSave.get(), savePreset },       { w.btnControllers.get(), controllers },
             { w.btnQuickBuild.get(), quickBuild }, { w.btnBlockInfo.get(), blockInformation },
             { w.btnSetup.get(), setup },           { w.btnPerform.get(), performanceControls },

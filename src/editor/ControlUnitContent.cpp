@@ -524,6 +524,7 @@ void ControlUnitContent::showBubble (const juce::String& text, juce::Component* 
     if (target == nullptr)
         return;
 
+    bubbleText = text;
     juce::AttributedString attributed;
     attributed.append (text, bubbleStyle.font, bubbleStyle.textColour);
     attributed.setJustification (juce::Justification::centred);
@@ -587,6 +588,11 @@ void ControlUnitContent::handleDeviceEvent (int code)
                 popup->updateDeviceInfo();
 
             break;
+
+        case Event::fileSnapshotEnded:        saveSnapshot(); break;
+        case Event::exportToSysExEnded:       exportPresetFile (false); break;
+        case Event::exportToTemplatesEnded:   exportPresetFile (true); break;
+        case Event::exportPresetBundleEnded:  openBundleExport(); break;
 
         case Event::savePresetEnded:
         {

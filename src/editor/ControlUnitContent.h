@@ -120,6 +120,33 @@ public:
         after the skin's display time. */
     void showBubble (const juce::String& text, juce::Component* target);
 
+    /** The text of the bubble shown last; empty before the first. */
+    const juce::String& getBubbleText() const noexcept { return bubbleText; }
+
+    //==============================================================================
+    // The files written once the device has read the current preset
+    // (ControlUnitPresetFiles.cpp). Each reports empty preset data and every failure in a
+    // warning box titled "KR5-Edit" and then writes nothing.
+
+    /** The current preset's name as a file name: trimmed and made legal (characters that no
+        file name may hold removed, at most 128 characters); empty for a preset without a name. */
+    juce::String getPresetFileName() const;
+
+    /** "File Snapshot" ended: writes the preset data into a new file of the snapshots folder,
+        "<name>_YYYYmmdd_HHMMSS.syx" ("unnamed" for a preset without a name, numbered on a
+        clash), shows "Snapshot saved." by the snapshot button and lists the snapshot first. */
+    void saveSnapshot();
+
+    /** "File Export to Sysex" or "File Export to Templates" ended: asks for a file (in the
+        last export folder, or the templates folder), adds ".syx" unless the name ends in it
+        (in any case), writes the preset data there and makes its folder the last export
+        folder. A cancelled choice writes nothing. */
+    void exportPresetFile (bool asTemplate);
+
+    /** "Export Preset Bundle" ended: has the window open its bundle export dialog for the
+        bundle the device manager read. */
+    void openBundleExport();
+
     /** True after a first tap, until a second one within 2000 ms sets the tempo. */
     bool isTapArmed() const noexcept { return tapArmed; }
 
@@ -209,6 +236,7 @@ private:
 
     BubbleStyle bubbleStyle;
     juce::BubbleMessageComponent bubble;
+    juce::String bubbleText;
 
     juce::Colour dropHighlightColour { 0xffffff00 };
 

@@ -5,6 +5,7 @@
 #include "commands/KR5MenuBarModel.h"
 #include "commands/menus/CommandTables.h"
 #include "commands/RecentPresetMenu.h"
+#include "commands/SnapshotList.h"
 #include "device/Ded3DeviceManager.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
@@ -84,6 +85,11 @@ void ControlUnitMenus::showPopupMenuFor (juce::Component* component)
 
     juce::PopupMenu menu;
     buildPopupMenuFromTable (menu, table, commandManager);
+
+    if (component == w.labelSnapshotArrow.get())
+        if (auto* snapshots = SnapshotList::getInstanceWithoutCreating())
+            snapshots->addToMenu (menu, commandManager);
+
     juce::Component::SafePointer<ControlUnitContent> alive (&bar);
     const auto chosen = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (component));
 

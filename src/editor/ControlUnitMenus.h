@@ -31,8 +31,9 @@ public:
     /** Rebuilds the menu bar's menus (their enabled states); nothing without a model. */
     void rebuildMenus();
 
-    /** Opens the menu of the scene picker, the snapshot arrow or the save button and acts on the
-        choice; nothing for another component. */
+    /** Opens the menu of the scene picker, the snapshot arrow (with the snapshots taken, whose
+        choice loads one) or the save button and acts on the choice; nothing for another
+        component. */
     void showPopupMenuFor (juce::Component* component);
 
     /** The recent presets under the preset picker; a choice changes the preset or clears the

@@ -456,9 +456,9 @@ TEST_F (CommandTargetTest, InsertingAShuntFailsWithAllSixtyFourOnTheGrid)
 
 TEST_F (CommandTargetTest, UnbuiltCommandsSayComingSoonAndBuiltOnesAct)
 {
-    EXPECT_TRUE (target->invokeCommand (1000));
+    EXPECT_TRUE (target->invokeCommand (2200));
     ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Save Snapshot");
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Show / Hide");
     EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
     EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
 

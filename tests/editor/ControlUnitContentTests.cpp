@@ -754,17 +754,9 @@ TEST_F (ControlBarTest, TheNameMaskGoesToTheBarsNamesAndTheEditorsLabels)
 TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
 {
     // The tool buttons reach their commands: the panel toggles and the set lists ask the
-    // window's content for their panels, the snapshot's command is not built yet and says
-    // "Coming soon." under its name.
+    // window's content for their panels, the snapshot's command reads the preset for a snapshot.
     auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
     ASSERT_NE (target, nullptr);
-    const auto invokedName = [this] { return prompts.shown.size() == 1 ? prompts.shown[0].prompt.title : juce::String ("-"); };
-    const auto nameOf = [target] (int id)
-    {
-        juce::ApplicationCommandInfo info (id);
-        target->getCommandInfo (id, info);
-        return info.shortName;
-    };
     const auto otherKindsDoNothing = [this] (QELPaintedButton& button)
     {
         prompts.shown.clear();
@@ -814,9 +806,9 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
 
     EXPECT_TRUE (otherKindsDoNothing (*widgets.btnSnapshot));
     widgets.btnSnapshot->sendParamChange (ParamChangeKind::discreteChange, true, 0);
-    EXPECT_EQ (invokedName(), nameOf (1000));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (kr5.getOperations().fileSnapshot.isRunning()) << "Save Snapshot reads the preset";
+    ASSERT_TRUE (runUntil ([&] { return ! kr5.getOperations().fileSnapshot.isRunning(); }));
 
     // The scene buttons change the device's scene, through the command target.
     // (The preset arrows step from the identity the target copies when the device is

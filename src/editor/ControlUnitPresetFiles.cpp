@@ -1,0 +1,116 @@
+// The files the control bar writes once the device has read the current preset: a snapshot into
+// the snapshots folder, an exported preset or template where the user chooses; and the bundle
+// export dialog once a bundle's data has been read.
+
+#include "ControlUnitContent.h"
+
+#include "ControlBarHost.h"
+#include "commands/SnapshotList.h"
+#include "device/Ded3DeviceManager.h"
+#include "device/DeviceClipboards.h"
+#include "platform/gui/PromptService.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/FileHelpers.h"
+#include "shell/UiTextTables.h"
+
+namespace
+{
+constexpr auto programName = "KR5-Edit";
+
+/** The UI texts of the bar's files. */
+enum TextId
+{
+    exportTitleText = 34,
+    templateTitleText = 35,
+    snapshotSavedText = 38
+};
+
+void showWarning (const juce::String& text)
+{
+    PromptService::showMessageAsync (PromptService::Icon::warning, programName, text);
+}
+
+/** Copies the preset the device manager read last; an empty copy is reported and gives false. */
+bool copyPresetData (const Ded3DeviceManager* devices, juce::MemoryBlock& data)
+{
+    if (devices != nullptr)
+        data = devices->getIdentity().getPresetData();
+
+    if (! data.isEmpty())
+        return true;
+
+    showWarning ("No preset data arrived from the KR5, so nothing was written.");
+    return false;
+}
+} // namespace
+
+juce::String ControlUnitContent::getPresetFileName() const
+{
+    return juce::File::createLegalFileName (status.preset.getPresetName().trim());
+}
+
+void ControlUnitContent::saveSnapshot()
+{
+    juce::MemoryBlock data;
+
+    if (! copyPresetData (devices, data))
+        return;
+
+    const auto name = getPresetFileName();
+    const auto folder = settings != nullptr ? settings->getSnapshotsFolder() : juce::File();
+    juce::File file;
+
+    if (folder == juce::File() || ! makeUniqueFilePath (folder, name.isEmpty() ? juce::String ("unnamed") : name, ".syx", true, file))
+    {
+        showWarning ("Unable to generate unique name for snapshot.  Please try again.");
+        return;
+    }
+
+    if (const auto error = writeBlockToFile (file, data); error.isNotEmpty())
+    {
+        showWarning (error);
+        return;
+    }
+
+    showBubble (getUiText (snapshotSavedText), widgets.btnSnapshot.get());
+
+    if (auto* snapshots = SnapshotList::getInstanceWithoutCreating())
+        snapshots->addSnapshot (file.getFileNameWithoutExtension(), file.getFullPathName());
+}
+
+void ControlUnitContent::exportPresetFile (bool asTemplate)
+{
+    const auto title = getUiText (asTemplate ? templateTitleText : exportTitleText);
+    juce::MemoryBlock data;
+
+    if (! copyPresetData (devices, data))
+        return;
+
+    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    if (settings != nullptr)
+        folder = asTemplate ? settings->getTemplatesFolder() : settings->getMruFolder();
+
+    auto chosen = PromptService::chooseFileToSave (title, folder.getChildFile (getPresetFileName()), "*.syx");
+
+    if (chosen == juce::File())
+        return;
+
+    if (! chosen.getFileName().endsWithIgnoreCase (".syx"))
+        chosen = chosen.getSiblingFile (chosen.getFileName() + ".syx");
+
+    if (const auto error = writeBlockToFile (chosen, data); error.isNotEmpty())
+    {
+        showWarning (error);
+        return;
+    }
+
+    if (settings != nullptr)
+        settings->setMruFolder (chosen.getParentDirectory());
+}
+
+void ControlUnitContent::openBundleExport()
+{
+    if (host != nullptr && devices != nullptr)
+        host->openBundleExport (devices->getClipboards().getBundleMap());
+}
