@@ -237,7 +237,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
-    void managerRequest (int request) override;
+    void reloadDeviceData (int request) override;
 
     KR5_DECLARE_SINGLETON (Ded3CommandTarget)
 
