@@ -30,6 +30,8 @@
 #include "controls/Z3GraphCtrl.h"
 #include "tools/SequencerDialog.h"
 #include "tools/PerformCtrlsPanel.h"
+#include "manager/ZibManageDialog.h"
+#include "widgets/QelScrollableListCtrl.h"
 #include "widgets/QELSliderComponent.h"
 
 #include "commands/ReleaseNotesWindow.h"
@@ -532,6 +534,54 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
     return devices;
 }
 
+/** The preset and cab manager over a connected KR5 with 512 preset names and a User cab bank
+    of 1024 slots, on the presets tab ("presets") or the cab tab ("cabs"), each with a search
+    active and two slots selected. */
+class ManagerView final : public juce::Component
+{
+public:
+    ManagerView (PageServices& services, const SkinManager& skin, const juce::String& state)
+    {
+        addNames (services.effects);
+        devices = makeConnectedKr5 (services);
+        services.settings.setPromptManagerLoad (false);
+        dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { nullptr, &services.effects, &services.settings, devices.get() },
+                                                       ZibManageDialog::WindowServices { &skin });
+        setSize (dialog->getWidth(), dialog->getHeight());
+        addChildComponent (*dialog);
+
+        const auto cabs = state == "cabs";
+        dialog->setTab (nullptr, cabs ? ZibManageDialog::cabsTab : ZibManageDialog::presetsTab);
+        dialog->setSearchText (cabs ? "4x12" : "Clean");
+
+        if (auto* list = dialog->getSlotList())
+            for (int slot : { 2, 5 })
+                list->setCellSelected (slot, true, false, true);
+    }
+
+private:
+    static void addNames (KR5EffectManager& effects)
+    {
+        if (auto names = effects.getParamDefinition (1, 0xFFFF); names != nullptr && names->getNumValueNames() > 0)
+            return;
+
+        const char* presets[] { "Clean Machine", "Crunch Rhythm", "Lead Solo", "", "Ambient Clean", "Blues Drive", "Metal Tight" };
+        const char* cabs[] { "4x12 Vintage", "", "2x12 Open Back", "", "1x12 Tweed 4x12 Mix", "" };
+
+        for (int i = 0; i < 512; ++i)
+            effects.addParamValueName (1, 0xFFFF, presets[i % 7]);
+
+        for (int i = 0; i < 1024; ++i)
+        {
+            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, i < 40 ? cabs[i % 6] : "");
+            effects.addCabinetParamValue (0, 0xFFF3, 0);
+        }
+    }
+
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<KR5ZibManageDialog> dialog;
+};
+
 /** The preset levelling page of a connected KR5 with its levels and meters read, the Save LED
     lit ("edited") or dark ("saved"). */
 class LevelingView final : public juce::Component
@@ -783,6 +833,10 @@ std::vector<GalleryEntry> makePageEntries()
                        { return std::make_unique<RemotePageView> (servicesFor (skin), state); },
                        "<Widget/>" },
         modifierDialogEntry(),
+        GalleryEntry { {}, "managerWindow", { "presets", "cabs" },
+                       [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                       { return std::make_unique<ManagerView> (servicesFor (skin), skin, state); },
+                       "<Widget/>" },
         ampInfoPopupEntry(),
         GalleryEntry { {}, "releaseNotes", { "shipped" },
                        [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>

@@ -827,7 +827,7 @@ void Ded3CommandTarget::managerClosed()
     managerRequestPending = 0;
 }
 
-void Ded3CommandTarget::managerRequest (int request)
+void Ded3CommandTarget::reloadDeviceData (int request)
 {
     if (devices == nullptr)
         return;

@@ -240,7 +240,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
-    void managerRequest (int request) override;
+    void reloadDeviceData (int request) override;
 
     //==============================================================================
     // Snapshots (Ded3CommandTargetSnapshots.cpp).

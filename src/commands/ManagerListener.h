@@ -12,7 +12,7 @@ public:
     /** The manager closed. */
     virtual void managerClosed() = 0;
 
-    /** A request of the manager: 0 refresh the preset names, 1 and 2 refresh the cab names
-        (standard or full-resolution tab), 3 reload the block library. */
-    virtual void managerRequest (int request) = 0;
+    /** The manager needs fresh data from the device: 0 the preset names, 1 and 2 the cab names
+        (standard or full-resolution tab), 3 the block library; 4 (profiles) asks for nothing. */
+    virtual void reloadDeviceData (int request) = 0;
 };

@@ -31,6 +31,12 @@ public:
 
     //==============================================================================
     virtual bool hasUserCabNames() const { return false; }
+
+    /** Whether a named cab whose name value is 0 is marked in the manager's slot lists. */
+    virtual bool hasCabMarkers() const { return false; }
+
+    /** Whether the device has banks of Plenex-resolution cabs. */
+    virtual bool supportsPlenexCabs() const { return false; }
     virtual bool getCabName (int type, int index, juce::String& name, int& value) const;
     virtual int getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const;
     virtual bool getBankName (int type, bool shortName, juce::String& name) const;
@@ -54,6 +60,10 @@ public:
         slot of a bank, storing the cab's name in the bank; false when the operation runs or the
         messages cannot be built. */
     virtual bool importUserCab (int type, int index, const juce::MemoryBlock& source);
+
+    /** The number by which the 0x19 cab request reads a slot of a bank; -1 for a bank that is not
+        read that way (every bank here). */
+    virtual int getCabDumpNumber (int, int) const { return -1; }
 
     /** Starts "Export User Cab" for a slot of a writable bank; false here. */
     virtual bool exportUserCab (int type, int index);

@@ -107,7 +107,7 @@ bool DefinitionJobs::readTypeDefinitions (int blockType)
         if (thread.requestBlockRecord (effectId, record))
             count = record.getParameterCount();
         else
-            complete = thread.lastRequestAnswered;
+            complete = thread.requests->wasAnswered();
     }
 
     for (int parameter = 0; parameter < count; ++parameter)

@@ -17,20 +17,6 @@ constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
 
 // How long the polling loop sleeps while both of its halves are off, before it looks again.
 constexpr juce::uint32 idlePollCheckMs = 250;
-
-// The longest a stream transfer sleeps between two looks at the sender's state.
-constexpr int senderCheckMs = 1000;
-
-/** Owns a transaction for the length of one request; the wait before its end makes sure the
-    transport has let it go. */
-std::unique_ptr<SysExTransaction> makeTransaction (const juce::MidiMessage& message)
-{
-    auto transaction = std::make_unique<SysExTransaction> (SysExTransaction::defaultTimeoutMs);
-    transaction->setRequest (message);
-    transaction->setExpectedResponses (1);
-    transaction->setOwnerFlags (0);
-    return transaction;
-}
 } // namespace
 
 DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner,
@@ -43,6 +29,7 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
       blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr)
 {
     codec.setModel (identity.model);
+    requests = std::make_unique<WorkerRequests> (*this, midi, codec, request, reply);
     jobData = std::make_unique<WorkerJobData> (*this);
     definitionJobs = std::make_unique<DefinitionJobs> (*this);
     blockJobs = std::make_unique<BlockJobs> (*this, *jobData);
@@ -65,21 +52,13 @@ bool DeviceManagerThread::startJob (int code, int argument)
     jobCode = code;
     jobArgument = argument;
     jobFinished = false;
-    withdrawRequests = false;
+    requests->allowRequests();
     return startThread();
 }
 
 void DeviceManagerThread::stopWithoutKilling (int timeoutMs)
 {
-    signalThreadShouldExit();
-    notify();
-
-    if (waitForThreadToExit (timeoutMs))
-        return;
-
-    withdrawRequests = true;
-    notify();
-    waitForThreadToExit (-1);
+    requests->stopWithoutKilling (timeoutMs);
 }
 
 void DeviceManagerThread::getStatusText (juce::String& out) const
@@ -460,8 +439,7 @@ bool DeviceManagerThread::isGridPollPaused() const
 //==============================================================================
 int DeviceManagerThread::kindForModel (int kind) const noexcept
 {
-    const auto model = codec.getModel();
-    return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
+    return requests->kindForModel (kind);
 }
 
 bool DeviceManagerThread::exchange()
@@ -472,26 +450,12 @@ bool DeviceManagerThread::exchange()
 
 bool DeviceManagerThread::exchange (juce::MidiMessage& first)
 {
-    juce::MidiMessage message;
-    codec.buildMessage (message, request);
-    return exchangeMessage (message, first);
+    return requests->exchange (first);
 }
 
 bool DeviceManagerThread::exchangeMessage (const juce::MidiMessage& message, juce::MidiMessage& first)
 {
-    lastRequestAnswered = false;
-
-    if (midi == nullptr)
-        return false;
-
-    auto transaction = makeTransaction (message);
-    midi->queueTransaction (transaction.get());
-
-    if (waitForReply (transaction.get()) != SysExTransaction::complete)
-        return false;
-
-    lastRequestAnswered = transaction->getResponse (0, first) && parseParamMessage (first, reply);
-    return lastRequestAnswered;
+    return requests->exchangeMessage (message, first);
 }
 
 bool DeviceManagerThread::exchangeRequest (int kind, int a, int b, juce::uint32 value, juce::MidiMessage& firstReply)
@@ -506,15 +470,7 @@ bool DeviceManagerThread::exchangeRequest (int kind, int a, int b, juce::uint32 
 
 bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint32* value)
 {
-    request.kind = kindForModel (kind);
-    request.a = a;
-    request.b = b;
-    request.length = 0;
-
-    if (value != nullptr)
-        request.value = *value;
-
-    return exchange() && reply.status == 0;
+    return requests->sendRequest (kind, a, b, value);
 }
 
 bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text)
@@ -545,14 +501,12 @@ bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, ju
 
 bool DeviceManagerThread::savePreset (int number)
 {
-    const auto value = (juce::uint32) number;
-    return sendRequest (paramKindSavePreset, 0, 0, &value);
+    return requests->savePreset (number);
 }
 
 bool DeviceManagerThread::changePreset (int number)
 {
-    const auto value = (juce::uint32) number;
-    return sendRequest (paramKindChangePreset, 0, 0, &value);
+    return requests->changePreset (number);
 }
 
 bool DeviceManagerThread::requestBlockChannel (int block, int& channel)
@@ -653,91 +607,12 @@ bool DeviceManagerThread::requestBlockData (int block, BlockData& out, juce::Mem
 
 bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stream)
 {
-    if (midi == nullptr)
-        return false;
-
-    auto& sender = midi->getMultiMessageSender();
-    const SysExMultiMsgTimer::ScopedWaitingThread wokenByTheSender (sender, *this);
-    const auto isBusy = [&sender]
-    {
-        const auto state = sender.getState();
-        return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
-    };
-
-    // The sender wakes this thread whenever its state changes; the bounded wait only guards
-    // against a change this thread did not hear of.
-    while (isBusy() && ! threadShouldExit())
-        wait (senderCheckMs);
-
-    if (threadShouldExit() || ! sender.setData (stream.getData(), stream.getSize(), identity.model)
-        || ! sender.start (1))
-        return false;
-
-    while (! threadShouldExit())
-    {
-        switch (sender.getState())
-        {
-            case SysExMultiMsgTimer::done:
-                return true;
-
-            case SysExMultiMsgTimer::cancelled:
-            case SysExMultiMsgTimer::deviceError:
-            case SysExMultiMsgTimer::portClosed:
-            case SysExMultiMsgTimer::timedOut:
-                return false;
-
-            default:
-                wait (senderCheckMs);
-                break;
-        }
-    }
-
-    return false;
+    return requests->sendStream (stream, identity.model);
 }
 
 int DeviceManagerThread::waitForReply (SysExTransaction* transaction)
 {
-    if (transaction == nullptr)
-        return SysExTransaction::pending;
-
-    // The transport wakes this thread when it lets the transaction go, and an exit request wakes
-    // it too; the transport also decides the time-out, so the wait needs no clock of its own. Its
-    // bound only guards against a wake-up this thread did not hear of.
-    transaction->setWaitingThread (this);
-    bool cancellationRequested = false;
-
-    for (;;)
-    {
-        const auto state = transaction->getState();
-
-        if (state == SysExTransaction::complete || state == SysExTransaction::cancelled)
-            break;
-
-        if (state == SysExTransaction::timedOut)
-        {
-            if (midi == nullptr || ! midi->isConnected())
-                signalThreadShouldExit();
-
-            break;
-        }
-
-        if (withdrawRequests && midi != nullptr && midi->withdrawTransaction (*transaction))
-            continue;
-
-        if (threadShouldExit() && ! cancellationRequested)
-        {
-            transaction->requestCancellation();
-            cancellationRequested = true;
-
-            if (midi != nullptr)
-                midi->requestPurge();
-        }
-
-        wait ((int) juce::jmax (SysExTransaction::defaultTimeoutMs, transaction->getTimeoutMs()));
-    }
-
-    transaction->setWaitingThread (nullptr);
-    return transaction->getState();
+    return requests->waitForReply (transaction);
 }
 
 int DeviceManagerThread::kindOnModel (int kind16, int kind17, int kind18) const noexcept

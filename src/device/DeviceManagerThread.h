@@ -9,6 +9,7 @@
 #include "PresetStatus.h"
 #include "SwitchJobs.h"
 #include "WorkerJobData.h"
+#include "WorkerRequests.h"
 #include "files/blocklib/BlockLibraryEntry.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
@@ -323,7 +324,7 @@ private:
     bool sendDataMessage (int kind, int a, int b, juce::uint32 value, std::initializer_list<juce::uint8> data);
 
     /** True when the last request completed with reply status 0. */
-    bool lastReplyOk() const noexcept { return lastRequestAnswered && reply.status == 0; }
+    bool lastReplyOk() const noexcept { return requests->lastReplyOk(); }
 
     /** The kind of a request on models 16, 17 and 18 (0 on any other). */
     int kindOnModel (int kind16, int kind17, int kind18) const noexcept;
@@ -376,14 +377,14 @@ private:
     bool statusPollPaused = false, gridPollPaused = false;
 
     std::atomic<bool> jobResult { false };
-    bool lastRequestAnswered = false;
 
     mutable juce::CriticalSection statusTextLock;
     juce::String statusText;
 
     std::function<void()> finishedCallback;
-    std::atomic<bool> jobFinished { false }, withdrawRequests { false };
+    std::atomic<bool> jobFinished { false };
 
+    std::unique_ptr<WorkerRequests> requests;
     std::unique_ptr<WorkerJobData> jobData;
     std::unique_ptr<DefinitionJobs> definitionJobs;
     std::unique_ptr<BlockJobs> blockJobs;

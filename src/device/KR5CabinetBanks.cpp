@@ -214,6 +214,16 @@ bool KR5CabinetBanks::buildCabImport (int type, int index, const juce::MemoryBlo
     return built;
 }
 
+int KR5CabinetBanks::getCabDumpNumber (int type, int index) const
+{
+    switch (type)
+    {
+        case userCabBank: return exportBaseUser + index;
+        case scratchCabBank: return exportBaseScratch + index;
+        default: return -1;
+    }
+}
+
 bool KR5CabinetBanks::exportUserCab (int type, int index)
 {
     auto& operation = owner.getOperations().exportUserCab;
@@ -222,6 +232,6 @@ bool KR5CabinetBanks::exportUserCab (int type, int index)
         return false;
 
     owner.startOperation (&operation);
-    operation.numberArg = index + (type == userCabBank ? exportBaseUser : exportBaseScratch);
+    operation.numberArg = getCabDumpNumber (type, index);
     return true;
 }

@@ -27,6 +27,9 @@ public:
     /** True once the effect manager holds the user cab list. */
     bool hasUserCabNames() const override;
 
+    /** The KR5 marks its named cabs whose name value is 0; it has no Plenex banks. */
+    bool hasCabMarkers() const override { return true; }
+
     /** The trimmed name ("<EMPTY>" when blank) and format code of an entry of a bank; value 255
         to start with; false for a type above 4 or an index outside the list. */
     bool getCabName (int type, int index, juce::String& name, int& value) const override;
@@ -53,6 +56,10 @@ public:
         standard one. With storeName set, the bank's entry takes the cab's name and format code. */
     bool buildCabImport (int type, int index, const juce::MemoryBlock& source, bool storeName,
                          juce::MemoryBlock& messages) override;
+
+    /** The 0x19 request's number of a User slot (2048 + index) or Scratchpad slot (3072 + index);
+        -1 for the other banks. */
+    int getCabDumpNumber (int type, int index) const override;
 
     /** Starts "Export User Cab" for a User (base 2048) or Scratchpad (base 3072) slot; false while
         it runs and for other banks. */

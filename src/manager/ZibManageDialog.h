@@ -1,20 +1,41 @@
 #pragma once
 
+#include "ManageList.h"
+#include "ZibManageThread.h"
 #include "commands/ManagerListener.h"
 #include "device/gui/Z3ComponentComm.h"
+#include "manager/menu/QMMenuBarModel.h"
+#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/**
-    The preset and cab manager: a full-window dialog over the device's preset and cab memory.
+#include <array>
+#include <memory>
 
-    It listens to the device manager and to the folder-scan dialog of its browser: its controls
-    are disabled while a name refresh or a preset change runs, and enabled again when that ends
-    or when a scan ends. It has no controls of its own yet.
+class QelScrollableListCtrl;
+class ScrollableListCell;
+class QELLabelComponent;
+class QELPaintedButton;
+class QELWindowSplitter;
+class SkinManager;
+class ZibFxReadout;
+
+/**
+    The preset and cab manager: a full-window dialog over the device's preset and user cab slots.
+    Each tab (0 presets, 1 standard and Finedex cabs, 2 Plenex cabs, 3 profiles) has a pane with
+    its slot entries, built from the device manager's names when the tab is shown, and the
+    items the user edits. The slot list shows the entries; the search colours and counts the
+    matching slots.
+
+    Every position comes from the skin section "Zib-Manage-Dialog", relative to the grey panel
+    at (24, 90); without the section the window has no widgets but still opens, lists nothing
+    and closes. While it is open the device manager's status and grid polling are paused.
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
+                        public juce::Button::Listener,
+                        public juce::DragAndDropContainer,
                         public QELResizableComponent,
                         public Z3ComponentComm
 {
@@ -22,39 +43,190 @@ public:
     /** Hears that the manager closed and what it asks the program to do. */
     using Listener = ManagerListener;
 
+    /** The tab codes, which are also the pane indexes. */
+    enum Tab
+    {
+        presetsTab = 0,
+        cabsTab = 1,
+        plenexCabsTab = 2,
+        profilesTab = 3,
+        numPanes = 4
+    };
+
+    /** The services of the window besides the device requests' (any may be null). */
+    struct WindowServices
+    {
+        const SkinManager* skin = nullptr;
+    };
+
+    /** The grey panel and the area of the browser, splitter and slot list. */
+    static juce::Rectangle<int> panelBounds() noexcept { return { 24, 90, 1234, 808 }; }
+    static juce::Rectangle<int> listArea() noexcept { return { 25, 146, 1232, 694 }; }
+
+    /** The window with the program's services, hidden. */
     ZibManageDialog();
 
-    /** Shows the dialog on the tab (0 presets, 1 cabs, 2 full-resolution cabs, 3 profiles)
-        and keeps the listener, which hears when the dialog closes. */
+    /** The window with the given services, hidden. */
+    ZibManageDialog (const Z3ComponentComm::Services& commServices, const WindowServices& windowServices);
+
+    ~ZibManageDialog() override;
+
+    //==============================================================================
+    /** Switches to the tab, fills it from the device manager's names, pauses the device's polling
+        and shows the window; keeps the listener, which hears when the window closes. */
     void setTab (Listener* newListener, int newTab);
 
-    /** The tab the dialog was last set to. */
-    int getTab() const noexcept { return tab; }
+    /** The tab the window was last set to. */
+    int getTab() const noexcept { return currentTab; }
 
     /** The listener given with the tab; nullptr before. */
     Listener* getListener() const noexcept { return listener; }
 
-    /** Closes the dialog unless work in it must finish first and tells the listener. Returns
-        true when it closed. */
+    /** The title of the window's messages, set by setTab. */
+    const juce::String& getWindowTitle() const noexcept { return windowTitle; }
+
+    /** A tab's pane. */
+    ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
+
+    /** Hides the window, resumes the device's polling and tells the listener; true. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work: services the dialog's device requests; it has no browser
-        or audition to look after yet. */
+    /** The main window's per-tick work: services the window's device requests. */
     void updateFromMainTimer() { pollRequests(); }
 
-    /** False while the device work above or a folder scan holds the controls. */
+    /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
 
+    //==============================================================================
+    /** Colours the cells that match the search text and counts them in the search status; an
+        empty text clears the search. The first match is scrolled into view, not selected. */
+    void applySearch (const juce::String& text);
+
+    /** Empties the search field and the search. */
+    void clearSearch();
+
+    /** Puts a text into the search field and searches for it, as typing it does. */
+    void setSearchText (const juce::String& text);
+
+    /** The slots that match the search, ascending. */
+    const juce::Array<int>& getSearchMatches() const noexcept { return searchMatches; }
+
+    /** Next (forward) or Previous: selects the next or previous match from the selection. */
+    void gotoSearchMatch (bool forward);
+
+    /** Selects a slot's cell alone and shows it; -1 takes the current cell. A slot not shown
+        reports that it is not in the current view. */
+    void selectSlot (int index);
+
+    /** Whether a cab slot is empty: its cell shows "<EMPTY>", it is cleared, or its data is an
+        empty cab. False on the presets tab. */
+    bool isEmptyCabSlot (int index) const;
+
+    /** The number of selected cells whose slot is an empty cab slot. */
+    int countSelectedEmptyCabSlots() const;
+
+    /** Stripes the entries by the foot-controller bank size while btnKwBank is on. */
+    void applyBankStripes();
+
+    //==============================================================================
+    /** The audition scratchpad, 0-based. */
+    int getScratchpad() const noexcept { return scratchpad; }
+
+    /** Sets the scratchpad (0 for a negative one) and labels cab_scratchpad with it. */
+    void setScratchpad (int n);
+
+    /** Shows or hides the browser pane; without a browser nothing happens. */
+    void toggleBrowser();
+
+    /** Places the slot list right of the splitter. */
+    void layoutPanes();
+
+    /** Shows the help of the tab's audition. */
+    void showTabHelp();
+
+    /** Deletes the entries of the current pane, or of the three slot panes. */
+    void clearEntries (bool allPanes);
+
+    /** The name each cell shows becomes the name of the current pane's entry at its index. */
+    void copyCellNamesToEntries();
+
+    /** Copies the current pane's empty-slot template (tabs 0-2). */
+    void getEmptyTemplate (juce::MemoryBlock& out) const;
+
+    /** A new worker for the window's device. */
+    virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
+
+    //==============================================================================
+    /** The slot list (null without a skin). */
+    QelScrollableListCtrl* getSlotList() const noexcept { return slotList.get(); }
+
+    /** A widget by its skin name; null when the skin made none. */
+    juce::Component* findWidget (const juce::String& widgetName) const;
+
+    QMMenuBarModel& getMenuBarModel() noexcept { return menuBarModel; }
+
+    void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void applyScale (bool useTransform) override { applyScaleToComponent (*this, useTransform); }
+    void buttonClicked (juce::Button* button) override;
+    void applyScale (bool useTransform) override;
 
 private:
-    bool controlsEnabled = true;
+    void applySkin();
+    void readSkinAttributes (const juce::XmlElement& section);
+    void buildSlotList (const juce::XmlElement& section);
+    void buildWidget (const juce::XmlElement& widget);
+    void addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds);
+    void updateEmptyPresetTemplate();
+    void fillTab();
+    void showTabWidgets();
+    void rebuildCells();
+    void updateSelectionStatus();
+    void showIntroduction();
+    void setPollingPaused (bool shouldPause);
+    int slotIndexOf (const ScrollableListCell& cell) const;
+    juce::String currentSearchText() const;
+
+    const WindowServices windowServices;
     Listener* listener = nullptr;
-    int tab = 0;
+    bool controlsEnabled = true;
+
+    int cellHeight = 0, cellWidth = 0, columnWidthSpacer = 0;
+    juce::Image redDotImage;
+    juce::Colour nameColour { 0xff000000 }, searchMatchColour { 0xff0000ff }, numbersColour { 0xff808080 },
+        stripeColour { 0xffd3d3d3 };
+    int browserXOffset = 0, browserYOffset = 0;
+
+    juce::String windowTitle;
+    int currentTab = presetsTab;
+    std::array<ManagePane, numPanes> panes;
+    ManagePane* currentPane = nullptr;
+    bool introShown = false;
+    double splitterProportion = -1.0;
+    DeviceVersionInfo deviceInfo;
+    juce::Array<int> searchMatches;
+    int scratchpad = 0;
+    int pendingSelection = -1; // the entry id the tab being filled selects
+
+    QMMenuBarModel menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    juce::Rectangle<int> menuBarBounds;
+    FieldProperties searchFieldLook;
+
+    std::unique_ptr<QelScrollableListCtrl> slotList;
+    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, btnSave, btnCancel, btnKwBank, cabScratchpad;
+    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel;
+    std::unique_ptr<ZibFxReadout> editSearch;
+    std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
+    std::unique_ptr<QELWindowSplitter> windowSplitter;
+
+    JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };
 
-/** The KR5's preset and cab manager. */
+/** The KR5's preset and cab manager, whose jobs run on the KR5's worker. */
 class KR5ZibManageDialog final : public ZibManageDialog
 {
+public:
+    using ZibManageDialog::ZibManageDialog;
+
+    std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info) override;
 };

@@ -703,7 +703,14 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
 
         if (bytesPerSecond > 0)
         {
-            due = juce::jmax (due, lastDue) + (juce::uint32) (reply.getRawDataSize() * 1000 / bytesPerSecond);
+            // The wire time of a reply is rarely a whole number of milliseconds: the rest is
+            // carried to the next reply, so that the replies leave at the set rate on average.
+            if (due > lastDue)
+                wireRemainder = 0;
+
+            wireRemainder += (juce::int64) reply.getRawDataSize() * 1000;
+            due = juce::jmax (due, lastDue) + (juce::uint32) (wireRemainder / bytesPerSecond);
+            wireRemainder %= bytesPerSecond;
             lastDue = due;
         }
 

@@ -389,6 +389,7 @@ private:
     juce::uint32 idleAt = 0;
     mutable juce::WaitableEvent wentIdle;
     juce::uint32 lastDue = 0;
+    juce::int64 wireRemainder = 0; // byte-milliseconds of wire time not yet added to a due time
     juce::Array<juce::MidiMessage> requestLog;
 
     juce::uint32 latencyMs = 1, extraDelayMs = 0;

@@ -125,6 +125,9 @@ public:
     /** The name colour; the selected name colour too while that is transparent black (0). */
     void setTextColour (juce::Colour colour);
 
+    /** The colour the name is drawn in. */
+    juce::Colour getTextColour() const noexcept { return nameColour; }
+
     /** The number font (a default font when none) at the height, and its colours; a selected
         colour of 0 means colour. */
     void setNumberFont (const juce::Font* font, float height, juce::Colour colour, juce::Colour selectedColour);

@@ -377,7 +377,7 @@ TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)
     manager().tryClose();
     EXPECT_EQ (target->getManagerRequest(), 0) << "closing tells the target";
     ASSERT_TRUE (waitUntilIdle());
-    target->managerRequest (1);
+    target->reloadDeviceData (1);
     EXPECT_EQ (target->getManagerRequest(), 2);
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 20000));
     EXPECT_EQ (manager().getTab(), 1);
@@ -564,7 +564,7 @@ TEST_F (PresetCommandsTest, ALinkDropWhileTheListWaitsForNamesForgetsTheList)
     ASSERT_TRUE (waitUntilIdle());
 
     // The manager's own name refresh opens the manager, not the list.
-    target->managerRequest (0);
+    target->reloadDeviceData (0);
     ASSERT_EQ (target->getManagerRequest(), 1);
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 5000));
     EXPECT_EQ (manager().getTab(), 0);

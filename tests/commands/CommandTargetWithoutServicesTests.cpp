@@ -68,8 +68,8 @@ TEST (CommandTargetWithoutServices, DescribesAndPerformsWithoutCrashing)
     EXPECT_FALSE (target.requestSelectEffect (46)) << "no grid holds it";
     EXPECT_TRUE (target.requestSelectEffect (2));
 
-    target.managerRequest (0);
-    target.managerRequest (3);
+    target.reloadDeviceData (0);
+    target.reloadDeviceData (3);
     EXPECT_EQ (target.getManagerRequest(), 0);
 
     juce::ChangeBroadcaster stranger;

@@ -17,3 +17,9 @@ juce::PopupMenu QMMenuBarModel::getMenuForIndex (int, const juce::String&)
 void QMMenuBarModel::menuItemSelected (int, int)
 {
 }
+
+void QMMenuBarModel::setTabCode (int tab)
+{
+    tabCode = tab;
+    menuItemsChanged();
+}

@@ -25,6 +25,12 @@ public:
     /** A chosen item runs its command through the command manager; the model does nothing. */
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
+    /** The manager's tab, whose menus the bar offers; it tells the bar to rebuild. */
+    void setTabCode (int tab);
+    int getTabCode() const noexcept { return tabCode; }
+
 private:
+    int tabCode = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QMMenuBarModel)
 };

@@ -1,0 +1,164 @@
+// The manager worker's whole-item jobs against the simulated KR5: writing 32 presets (change,
+// stream, save and name read per preset) and reading 128 presets (one dump each). With zero reply
+// latency the figure is items per second; with a set throughput the wall time is compared with
+// the simulated wire time of the reply bytes (goal for the reads: at most 10 % over it).
+
+#include "device/KR5DeviceManager.h"
+#include "effects/KR5EffectManager.h"
+#include "manager/ZibManageThread.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
+#include "protocol/SysExFunctions.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/SettingsStorage.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+/** A KR5 device manager, the MIDI engine and a simulated KR5, identified. */
+struct ManagerJobRig
+{
+    explicit ManagerJobRig (int bytesPerSecond)
+    {
+        currentSysExModel = SimulatedKR5::model;
+        device.setReplyLatencyMs (0);
+        device.setThroughput (bytesPerSecond);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        linked = engine.openPortsByName ("KR5", "KR5", false) && identify();
+    }
+
+    ~ManagerJobRig()
+    {
+        manager.getWorkers().signalWorkerThreadsToExit();
+        engine.stopForShutdown();
+        manager.getWorkers().stopWorkerThreads();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+    }
+
+    bool identify()
+    {
+        manager.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
+        auto& operation = manager.getOperations().queryDeviceVersion;
+
+        if (manager.startOperation (&operation) != Ded3DeviceManager::StartResult::started)
+            return false;
+
+        while (operation.isRunning() || ! manager.getRunningOperations().isEmpty())
+        {
+            manager.getEvents().dispatchPendingEvent();
+            manager.runOperations (false);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return operation.getState() == QelStateMachine::complete;
+    }
+
+    /** Runs a job over the items (locations 0 .. count - 1, with data when given) to its end; the
+        number of items done. */
+    int runJob (int code, int count, const juce::MemoryBlock& data)
+    {
+        DeviceVersionInfo version;
+        manager.getIdentity().getVersionInfo (version, false);
+        ZibManageThread thread (version, ZibManageThread::Services { &engine, &manager, &settings });
+
+        for (int i = 0; i < count; ++i)
+            thread.addJob (i, i, data, 0, {});
+
+        thread.startJob (code);
+
+        while (thread.isThreadRunning())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        int done = 0;
+
+        for (int i = 0; i < count; ++i)
+            done += thread.isJobDone (i) ? 1 : 0;
+
+        return done;
+    }
+
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    KR5EffectManager effects;
+    KR5DeviceManager manager { &settings, &engine, &effects };
+    bool linked = false;
+};
+
+/** A preset's SysEx as the editor writes it. */
+juce::MemoryBlock presetSysEx()
+{
+    std::vector<juce::uint16> words ((size_t) SimulatedKR5::presetWordCount);
+
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (juce::uint16) (i * 40503u + 17u);
+
+    juce::MemoryBlock out;
+    juce::MidiMessage message;
+    buildPresetHeader (message, SimulatedKR5::model, { 0, 0, (juce::uint16) words.size() });
+    out.append (message.getRawData(), (size_t) message.getRawDataSize());
+
+    for (size_t start = 0; start < words.size(); start += 1024)
+    {
+        buildPresetDataMessage (message, SimulatedKR5::model, 1024, words.data() + start);
+        out.append (message.getRawData(), (size_t) message.getRawDataSize());
+    }
+
+    buildPresetEndMessage (message, SimulatedKR5::model, xorChecksum16 (words.data(), words.size()));
+    out.append (message.getRawData(), (size_t) message.getRawDataSize());
+    return out;
+}
+
+void runManagerJob (benchmark::State& state, int code, int count)
+{
+    const auto bytesPerSecond = (int) state.range (0);
+    ManagerJobRig rig (bytesPerSecond);
+
+    if (! rig.linked)
+    {
+        state.SkipWithError ("the simulated KR5 was not identified");
+        return;
+    }
+
+    const auto data = code == zibJobWritePresets ? presetSysEx() : juce::MemoryBlock();
+    int total = 0;
+
+    for (auto _ : state)
+    {
+        if (rig.runJob (code, count, data) != count)
+        {
+            state.SkipWithError ("not every item was done");
+            return;
+        }
+
+        total += count;
+    }
+
+    state.counters["items_per_second"] = benchmark::Counter ((double) total, benchmark::Counter::kIsRate);
+
+    // A read preset comes back as exactly the SysEx the editor writes; the replies to a written
+    // preset are a few short acknowledgements, so only the reads have a wire time to compare.
+    if (bytesPerSecond > 0 && code == zibJobExportPresets)
+        state.counters["wire_seconds"] = (double) presetSysEx().getSize() * count / bytesPerSecond;
+}
+
+void writePresets (benchmark::State& state)
+{
+    runManagerJob (state, zibJobWritePresets, 32);
+}
+
+void readPresets (benchmark::State& state)
+{
+    runManagerJob (state, zibJobExportPresets, 128);
+}
+} // namespace
+
+// Argument: the simulated reply throughput in bytes per second, 0 for unlimited.
+BENCHMARK (writePresets)->Arg (0)->Arg (250000)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
+BENCHMARK (readPresets)->Arg (0)->Arg (4000000)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();

@@ -1,0 +1,274 @@
+#include "ZibManageThread.h"
+
+#include "device/KR5DeviceManager.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/SysExTransaction.h"
+#include "shell/KR5GlobalConfiguration.h"
+
+namespace
+{
+// How long a paused job sleeps before it looks at the flag again.
+constexpr juce::uint32 pauseCheckMs = 100;
+
+// How long the destructor waits for a stopped job before it takes the job's request back.
+constexpr int stopTimeoutMs = 4000;
+
+// The most characters of a value text.
+constexpr int valueTextLength = 32;
+} // namespace
+
+ZibManageThread::Services ZibManageThread::getProgramServices()
+{
+    return Services { MidiProcessing::getInstanceWithoutCreating(), KR5DeviceManager::getInstanceWithoutCreating(),
+                      KR5GlobalConfiguration::getInstanceWithoutCreating() };
+}
+
+ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse)
+    : ZibManageThread (versionToUse, getProgramServices())
+{
+}
+
+ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse, const Services& servicesToUse)
+    : juce::Thread ("ZibManageThread"), services (servicesToUse), version (versionToUse)
+{
+    codec.setModel (version.model);
+    requests = std::make_unique<WorkerRequests> (*this, services.midi, codec, request, reply);
+}
+
+ZibManageThread::~ZibManageThread()
+{
+    requests->stopWithoutKilling (stopTimeoutMs);
+}
+
+//==============================================================================
+void ZibManageThread::addJob (int key, int location, const juce::MemoryBlock& data, int nameChanged, const juce::String& name)
+{
+    if (isThreadRunning())
+        return;
+
+    const juce::ScopedLock sl (jobListLock);
+    items.push_back ({ key, location, data, nameChanged, name, 0 });
+}
+
+void ZibManageThread::addJob (int key, int location)
+{
+    addJob (key, location, {}, 0, {});
+}
+
+void ZibManageThread::clearJobs()
+{
+    if (isThreadRunning())
+        return;
+
+    const juce::ScopedLock sl (jobListLock);
+    items.clear();
+}
+
+int ZibManageThread::getNumJobs() const
+{
+    const juce::ScopedLock sl (jobListLock);
+    return (int) items.size();
+}
+
+bool ZibManageThread::startJob (int code)
+{
+    if (isThreadRunning())
+        return false;
+
+    jobCode = code;
+    requests->allowRequests();
+    return startThread();
+}
+
+void ZibManageThread::requestStop()
+{
+    signalThreadShouldExit();
+    notify();
+}
+
+//==============================================================================
+void ZibManageThread::setPaused (bool shouldPause)
+{
+    {
+        const juce::ScopedLock sl (pauseLock);
+        paused = shouldPause;
+    }
+
+    notify();
+}
+
+bool ZibManageThread::isPaused() const
+{
+    const juce::ScopedLock sl (pauseLock);
+    return paused;
+}
+
+double ZibManageThread::getProgress (juce::String& text) const
+{
+    if (! isThreadRunning())
+        return 0.0;
+
+    const juce::ScopedLock sl (progressLock);
+    text = statusText;
+    return progress;
+}
+
+void ZibManageThread::setProgress (double fraction, const juce::String& text)
+{
+    const juce::ScopedLock sl (progressLock);
+    progress = fraction;
+    statusText = text;
+}
+
+bool ZibManageThread::isJobDone (int key) const
+{
+    const juce::ScopedLock sl (jobListLock);
+
+    for (const auto& item : items)
+        if (item.key == key)
+            return item.done != 0;
+
+    return false;
+}
+
+bool ZibManageThread::getJobData (int key, juce::MemoryBlock& out) const
+{
+    // Called only once the thread has ended, so the list no longer changes.
+    if (isThreadRunning())
+        return false;
+
+    for (const auto& item : items)
+    {
+        if (item.key == key && item.done != 0)
+        {
+            out = item.data;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void ZibManageThread::markDone (int index)
+{
+    const juce::ScopedLock sl (jobListLock);
+    items[(size_t) index].done = 1;
+}
+
+bool ZibManageThread::waitWhilePaused()
+{
+    while (isPaused() && ! threadShouldExit())
+        MillisecondClock::waitFor (*this, pauseCheckMs);
+
+    return ! threadShouldExit();
+}
+
+//==============================================================================
+void ZibManageThread::run()
+{
+    setProgress (0.0, {});
+
+    if (services.midi == nullptr)
+        return;
+
+    switch (jobCode)
+    {
+        case zibJobWritePresets: writePresets(); break;
+        case zibJobWriteCabs: writeCabs(); break;
+        case zibJobExportPresets: exportPresets(); break;
+        case zibJobExportCabs: exportCabs(); break;
+        case zibJobProduct: runProductJob(); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+bool ZibManageThread::changePreset (int number)
+{
+    return requests->changePreset (number);
+}
+
+bool ZibManageThread::savePreset (int number)
+{
+    return requests->savePreset (number);
+}
+
+bool ZibManageThread::setBlockChannel (int block, int channel)
+{
+    const auto value = (juce::uint32) channel;
+    return requests->sendRequest (paramKindSetBlockChannel, block, 0, &value);
+}
+
+bool ZibManageThread::requestBlockRecord (int block, GridBlockRecord& record)
+{
+    record = GridBlockRecord();
+
+    if (! requests->sendRequest (paramKindBlockRecord, block, 0, nullptr))
+        return false;
+
+    record = GridBlockRecord::fromData (reply.data, (size_t) juce::jmax (0, (int) reply.length));
+    return true;
+}
+
+bool ZibManageThread::requestParameterState (int block, int parameter, juce::uint32& value)
+{
+    if (! requests->sendRequest (paramKindModifierId, block, parameter, nullptr))
+        return false;
+
+    value = reply.value;
+    return true;
+}
+
+bool ZibManageThread::requestValueAndText (int block, int parameter, juce::uint32& value, juce::String& text)
+{
+    if (! requests->sendRequest (paramKindValueWithText, block, parameter, nullptr))
+        return false;
+
+    value = reply.value;
+    char buffer[valueTextLength + 1] {};
+    const auto count = juce::jlimit (0, valueTextLength, (int) reply.length);
+
+    for (int i = 0; i < count && reply.data[i] != 0; ++i)
+        buffer[i] = (char) ((reply.data[i] & 0x80) != 0 ? ' ' : reply.data[i]);
+
+    text = juce::String (buffer);
+    return true;
+}
+
+bool ZibManageThread::requestRawValue (int block, int parameter, juce::uint32& value)
+{
+    if (! requests->sendRequest (paramKindRawValue, block, parameter, nullptr))
+        return false;
+
+    value = reply.value;
+    return true;
+}
+
+bool ZibManageThread::sendAmpUpdate (int block)
+{
+    return requests->sendRequest (paramKindResetBlock, block, 0, nullptr);
+}
+
+bool ZibManageThread::sendParamMessage (int kind, int block, int parameter, juce::uint32 value)
+{
+    request.kind = requests->kindForModel (kind);
+    request.a = block;
+    request.b = parameter;
+    request.value = value;
+    request.length = 0;
+
+    juce::MidiMessage first;
+    requests->exchange (first);
+    return requests->wasCompleted();
+}
+
+int ZibManageThread::waitForReply (SysExTransaction* transaction)
+{
+    return requests->waitForReply (transaction);
+}
+
+bool ZibManageThread::sendSysExStream (const juce::MemoryBlock& stream)
+{
+    return requests->sendStream (stream, version.model);
+}

@@ -1,0 +1,262 @@
+#include "ManageThreadFixture.h"
+#include "manager/ZibManageDialog.h"
+#include "skin/KR5SkinManager.h"
+#include "support/BuiltInResources.h"
+#include "support/ScriptedPromptService.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
+
+namespace
+{
+/** Records what the manager tells its owner. */
+struct RecordingListener final : public ManagerListener
+{
+    void managerClosed() override { ++closed; }
+    void reloadDeviceData (int kind) override { reloads.push_back (kind); }
+
+    int closed = 0;
+    std::vector<int> reloads;
+};
+
+juce::String nameOf (const QelScrollableListCtrl& list, int index)
+{
+    juce::String number, name;
+    list.getCell (index)->getTexts (number, name);
+    return name;
+}
+
+juce::String numberOf (const QelScrollableListCtrl& list, int index)
+{
+    juce::String number, name;
+    list.getCell (index)->getTexts (number, name);
+    return number;
+}
+} // namespace
+
+/**
+    The manager window over the KR5 device manager, identified by the simulated KR5, with the
+    built-in skin: 512 preset names and a User cab bank of 1024 slots, slot 3 named.
+*/
+class ManageDialogTest : public KR5DeviceTest
+{
+protected:
+    ManageDialogTest()
+    {
+        auto archive = BuiltInResources::openArchive();
+        EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
+        EXPECT_EQ (skin.loadResources (*archive), "");
+        EXPECT_TRUE (identifyKr5());
+        settings.setPromptManagerLoad (false);
+    }
+
+    void addNames (int presets)
+    {
+        for (int i = 0; i < presets; ++i)
+            effects.addParamValueName (1, 0xFFFF, i % 7 == 0 ? "" : "Preset " + juce::String (i));
+
+        for (int i = 0; i < 1024; ++i)
+        {
+            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, i == 3 ? "My Cab" : "");
+            effects.addCabinetParamValue (0, 0xFFF3, 0);
+        }
+    }
+
+    std::unique_ptr<KR5ZibManageDialog> makeDialog (const SkinManager* withSkin)
+    {
+        return std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
+                                                     ZibManageDialog::WindowServices { withSkin });
+    }
+
+    QelScrollableListCtrl& slots (ZibManageDialog& dialog)
+    {
+        return *dialog.getSlotList();
+    }
+
+    juce::String labelText (ZibManageDialog& dialog, const char* name)
+    {
+        auto* label = dynamic_cast<QELLabelComponent*> (dialog.findWidget (name));
+        return label != nullptr ? label->getText() : juce::String ("<none>");
+    }
+
+    ScriptedPromptService prompts;
+    KR5SkinManager skin;
+    RecordingListener listener;
+};
+
+TEST_F (ManageDialogTest, ThePresetsTabListsTheDevicesNamesAndPausesPolling)
+{
+    addNames (512);
+    startPollingJob();
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (dialog->getWindowTitle(), "Manage Presets");
+    ASSERT_EQ (slots (*dialog).getNumNonEmptyCells(), 512);
+    EXPECT_EQ (numberOf (slots (*dialog), 0), "000 ");
+    EXPECT_EQ (numberOf (slots (*dialog), 511), "511 ");
+    EXPECT_EQ (nameOf (slots (*dialog), 5), "Preset 5");
+    EXPECT_EQ (nameOf (slots (*dialog), 7), "<EMPTY>");
+    EXPECT_EQ (dialog->getPane (0).items.getNumSlots(), 512);
+    EXPECT_EQ (dialog->getPane (0).items.getItem (5)->name, "Preset 5");
+    EXPECT_TRUE (listener.reloads.empty());
+    EXPECT_EQ (dialog->getMenuBarModel().getTabCode(), 0);
+    EXPECT_FALSE (kr5.getWorkers().isStatusPollingEnabled());
+    EXPECT_FALSE (kr5.getWorkers().isGridPollingEnabled());
+    EXPECT_NE (dialog->findWidget ("btnKwBank"), nullptr);
+    EXPECT_TRUE (dialog->findWidget ("btnKwBank")->isVisible());
+    EXPECT_FALSE (dialog->findWidget ("cab_scratchpad")->isVisible());
+
+    EXPECT_TRUE (dialog->tryClose());
+    EXPECT_FALSE (dialog->isVisible());
+    EXPECT_EQ (listener.closed, 1);
+    EXPECT_TRUE (kr5.getWorkers().isStatusPollingEnabled());
+    EXPECT_TRUE (kr5.getWorkers().isGridPollingEnabled());
+}
+
+TEST_F (ManageDialogTest, AShortNameListIsShownAndAsksForAReloadOncePerBuild)
+{
+    addNames (100);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+
+    EXPECT_EQ (slots (*dialog).getNumNonEmptyCells(), 100);
+    EXPECT_EQ (listener.reloads, std::vector<int> { 0 });
+    EXPECT_FALSE (dialog->areControlsEnabled());
+}
+
+TEST_F (ManageDialogTest, TheCabTabShowsTheUserCabsWithEmptyNamesGreyAndMarksNamedOnes)
+{
+    addNames (512);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+
+    EXPECT_EQ (dialog->getWindowTitle(), "Manage Cabs");
+    ASSERT_EQ (slots (*dialog).getNumNonEmptyCells(), 1024);
+    EXPECT_EQ (numberOf (slots (*dialog), 0), "U1.0001  ");
+    EXPECT_EQ (numberOf (slots (*dialog), 1023), "U1.1024  ");
+    EXPECT_EQ (nameOf (slots (*dialog), 0), "<EMPTY>");
+    EXPECT_EQ (slots (*dialog).getCell (0)->getTextColour(), juce::Colour (0x99000000));
+    EXPECT_EQ (slots (*dialog).getCell (3)->getTextColour(), juce::Colour (0xff000000));
+    EXPECT_TRUE (dialog->getPane (1).entries[3].hasIcon);
+    EXPECT_FALSE (dialog->getPane (1).entries[0].hasIcon);
+    EXPECT_TRUE (dialog->findWidget ("cab_scratchpad")->isVisible());
+    EXPECT_FALSE (dialog->findWidget ("btnKwBank")->isVisible());
+
+    EXPECT_TRUE (dialog->isEmptyCabSlot (0));
+    EXPECT_FALSE (dialog->isEmptyCabSlot (3));
+    dialog->getPane (1).items.clearSlot (3);
+    EXPECT_TRUE (dialog->isEmptyCabSlot (3)) << "a cleared slot";
+    EXPECT_FALSE (dialog->isEmptyCabSlot (-1));
+    EXPECT_FALSE (dialog->isEmptyCabSlot (1024));
+
+    juce::MemoryBlock empty;
+    dialog->getEmptyTemplate (empty);
+    EXPECT_EQ (empty.getSize(), 8192u);
+}
+
+TEST_F (ManageDialogTest, ASearchColoursAndCountsTheMatches)
+{
+    addNames (512);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+
+    // 000-009 and 100, 200, 300, 400, 500 hold two zeros in a row.
+    dialog->setSearchText ("00");
+    EXPECT_EQ (dialog->getSearchMatches().size(), 15);
+    EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "15 matching items");
+    EXPECT_EQ (slots (*dialog).getCell (100)->getTextColour(), juce::Colour (0xffe416ff));
+    EXPECT_TRUE (dialog->findWidget ("btnSearchNext")->isVisible());
+
+    settings.setSearchNumberAndName (false);
+    dialog->setSearchText ("Preset 10");
+    EXPECT_EQ (dialog->getSearchMatches(), juce::Array<int> ({ 10, 100, 101, 102, 103, 104, 106, 107, 108, 109 }));
+
+    dialog->setSearchText ("Preset 510");
+    EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "1 matching item");
+
+    const auto view = slots (*dialog).getViewPosition();
+    dialog->setSearchText ("nothing like it");
+    EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "0 matching items");
+    EXPECT_EQ (slots (*dialog).getViewPosition(), view);
+
+    dialog->clearSearch();
+    EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "");
+    EXPECT_FALSE (dialog->findWidget ("btnSearchNext")->isVisible());
+}
+
+TEST_F (ManageDialogTest, NextAndPreviousWalkTheMatchesWithoutWrapping)
+{
+    addNames (512);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    dialog->setSearchText ("Preset 20");
+    auto& list = slots (*dialog);
+    list.setCellSelected (-1, false, false, false);
+
+    const auto selected = [&] { return list.getCellIndex (list.getFirstSelectedCell()); };
+
+    dialog->gotoSearchMatch (true);
+    EXPECT_EQ (selected(), 20);
+    dialog->gotoSearchMatch (true);
+    EXPECT_EQ (selected(), 200);
+    EXPECT_EQ (labelText (*dialog, "labelStatusBar"), "1 item selected");
+    dialog->gotoSearchMatch (false);
+    EXPECT_EQ (selected(), 20);
+    dialog->gotoSearchMatch (false);
+    EXPECT_EQ (selected(), 20) << "no wrap-around";
+
+    list.setCellSelected (-1, false, false, false);
+    dialog->gotoSearchMatch (false);
+    EXPECT_EQ (selected(), 209);
+    dialog->gotoSearchMatch (true);
+    EXPECT_EQ (selected(), 209) << "no wrap-around";
+}
+
+TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
+{
+    addNames (512);
+    settings.setPromptManagerLoad (true);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    EXPECT_EQ (prompts.texts().size(), 1) << "the introduction is offered once per run";
+    EXPECT_TRUE (prompts.texts()[0].startsWith ("This tool allows you"));
+
+    dialog->setScratchpad (-3);
+    EXPECT_EQ (dialog->getScratchpad(), 0);
+    EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 1");
+    dialog->setScratchpad (4);
+    EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 5");
+
+    slots (*dialog).clearCurrentCell();
+    dialog->selectSlot (-1);
+    ASSERT_EQ (prompts.shown.size(), 2u);
+    EXPECT_EQ (prompts.shown.back().prompt.title, "KR5-Edit");
+    EXPECT_EQ (prompts.shown.back().prompt.text,
+               "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.");
+
+    dialog->selectSlot (9999);
+    EXPECT_EQ (slots (*dialog).getCellIndex (slots (*dialog).getFirstSelectedCell()), 511) << "limited to the last cell";
+}
+
+TEST_F (ManageDialogTest, OtherTabCodesAndAMissingSkin)
+{
+    addNames (512);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, 7);
+    EXPECT_EQ (dialog->getWindowTitle(), "KR5-Edit");
+    EXPECT_EQ (slots (*dialog).getNumNonEmptyCells(), 0);
+
+    dialog->setTab (&listener, ZibManageDialog::profilesTab);
+    EXPECT_EQ (dialog->getWindowTitle(), "Manage Profiles");
+
+    auto bare = makeDialog (nullptr);
+    bare->setTab (&listener, ZibManageDialog::presetsTab);
+    EXPECT_TRUE (bare->isVisible());
+    EXPECT_EQ (bare->getSlotList(), nullptr);
+    bare->setSearchText ("1");
+    EXPECT_TRUE (bare->tryClose());
+}
