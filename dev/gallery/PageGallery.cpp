@@ -681,11 +681,13 @@ void reportSlot (PerformCtrl& tile, int type, int parameter, const juce::String&
     reportReply (tile, paramKindValueWithText, block, (global ? 8339 : 30) + 16 * slot, 0, label1);
     reportReply (tile, paramKindValueWithText, block, (global ? 8499 : 190) + 16 * slot, 0, label2);
 
-    // What the target shows: a level, an amp type by name, a switch that is on.
+    // What the target shows, its value as a share of its range: a level, an amp type by name,
+    // a switch that is on.
     if (type == PerformControlRecord::dropDown)
-        reportFloatReply (tile, paramKindValueWithText, 58, parameter, (float) shownAmpType, SimulatedAmpTypes::names[shownAmpType]);
+        reportFloatReply (tile, paramKindValueWithText, 58, parameter, (float) shownAmpType / (float) (SimulatedAmpTypes::count - 1),
+                          SimulatedAmpTypes::names[shownAmpType]);
     else
-        reportFloatReply (tile, paramKindValueWithText, 58, parameter, type == PerformControlRecord::knobOrSlider ? 6.5f : 1.0f,
+        reportFloatReply (tile, paramKindValueWithText, 58, parameter, type == PerformControlRecord::knobOrSlider ? 0.65f : 1.0f,
                           type == PerformControlRecord::knobOrSlider ? "6.50" : "On");
 }
 
