@@ -197,16 +197,14 @@ TEST_F (LevelingTest, ValuesAndStatesWaitWhileFiftyMessagesAreQueuedButTheMeters
         panel().resetValuePollTime();
         clock.advance (10000);
 
-        // One request whose reply never comes holds the others in the queue.
-        if (row.queued > 0)
-        {
-            device.dropRepliesToParameter (paramKindValueWithText, 1, 0, 0);
+        // One request whose reply never comes holds the others in the queue, so that what the
+        // poll asks still waits there when the test looks (also with none queued before it).
+        device.dropRepliesToParameter (paramKindValueWithText, 1, 0, 0);
 
-            for (int i = 0; i <= row.queued; ++i)
-                filler.requestParamValueText (1, 0);
+        for (int i = 0; i <= row.queued; ++i)
+            filler.requestParamValueText (1, 0);
 
-            ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == row.queued; })) << row.queued;
-        }
+        ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == row.queued; })) << row.queued;
 
         panel().pollParameters();
         const auto kinds = waitingKinds();
