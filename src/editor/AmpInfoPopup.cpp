@@ -175,6 +175,10 @@ void AmpInfoPopup::updateDeviceInfo()
     if (auto* effects = getServices().effects)
         if (auto definition = effects->findEffectDefinition (amplifierType))
             ampTypeNames = definition->findParamDefinition ((juce::uint16) ampTypeParameter);
+
+    // Labels filled before the type names were known stay empty until the amps are read again.
+    getWatchedObjects().resetObject (amp1Block);
+    getWatchedObjects().resetObject (amp2Block);
 }
 
 void AmpInfoPopup::onBlockData (juce::uint16 id, const BlockData& data, const juce::MemoryBlock&)

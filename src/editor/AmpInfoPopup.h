@@ -51,7 +51,7 @@ public:
     void pollDevice();
 
     /** Takes the connected device's model, whether it has a second amp, and the amp type names
-        from the definitions read so far. */
+        from the definitions read so far, and reads the amps again so that the labels name them. */
     void updateDeviceInfo();
 
     /** The label of a channel (0-3) of Amp 1 (amp 0) or Amp 2 (amp 1); null outside. */

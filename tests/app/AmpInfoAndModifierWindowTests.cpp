@@ -26,14 +26,7 @@ struct ToolWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_TRUE (settleAfterConnecting());
-        ASSERT_TRUE (tickUntil ([this] { return idle() && editor->areControlsEnabled(); }, 3000));
-    }
-
-    bool idle() const
-    {
-        return devices->isDeviceReady() && devices->getRecords().isStatusValid() && app->getCommandTarget()->isReady()
-               && devices->getRunningOperations().isEmpty();
+        ASSERT_TRUE (settleReadyToEdit());
     }
 
     /** The label text of a channel (0-3) of Amp 1 or 2 holding a type of the simulated KR5. */
@@ -66,7 +59,7 @@ TEST_F (ToolWindowTest, TheAmpInformationPopupListsTheDevicesTypesAndFollowsTheF
         ASSERT_TRUE (device->frontPanelEditValue (amp2, ampType, channel, (float) amp2Types[(size_t) channel]));
     }
 
-    ASSERT_TRUE (tickUntil ([this, emptyCell] { return devices->getRecords().findBlockCell (amp2) == emptyCell && idle(); }));
+    ASSERT_TRUE (tickUntil ([this, emptyCell] { return devices->getRecords().findBlockCell (amp2) == emptyCell && isIdle(); }));
 
     // A click on the control bar's amp label opens the popup.
     auto* popup = content->getAmpInfoPopup();
@@ -114,7 +107,7 @@ TEST_F (ToolWindowTest, ASecondaryClickOnAnAmpKnobOpensItsModifierWhereASourceAt
     auto* amp1Cell = content->getGridPanel()->getBlock (chainRow, ampColumn);
     ASSERT_TRUE (tickUntil ([amp1Cell] { return amp1Cell->getBlockId() == amp1; }));
     pressOn (*amp1Cell);
-    ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && idle(); }));
+    ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && isIdle(); }));
 
     // The Amp page's knobs that take a modifier, as shown.
     std::vector<QELEffectParam*> knobs;

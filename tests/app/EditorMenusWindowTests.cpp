@@ -28,20 +28,14 @@ struct EditorMenusWindowTest : public SimulatedWindowTest
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (device->frontPanelChangePreset (1)); // Drive, Amp 1, Cab, Reverb 1
-        ASSERT_TRUE (tickUntil ([this] { return idle() && devices->getRecords().findBlockCell (reverb1) >= 0; }, 3000));
+        ASSERT_TRUE (tickUntil ([this] { return isIdle() && devices->getRecords().findBlockCell (reverb1) >= 0; }, 3000));
 
         const auto cell = devices->getRecords().findBlockCell (amp1);
         ASSERT_GE (cell, 0);
         auto* ampCell = content->getGridPanel()->getBlock (cell % 6, cell / 6);
         ASSERT_TRUE (tickUntil ([ampCell] { return ampCell->getBlockId() == amp1; }));
         pressOn (*ampCell);
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && idle() && driveKnob() != nullptr; }));
-    }
-
-    bool idle() const
-    {
-        return devices->isDeviceReady() && devices->getRecords().isStatusValid() && app->getCommandTarget()->isReady()
-               && devices->getRunningOperations().isEmpty();
+        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && isIdle() && driveKnob() != nullptr; }));
     }
 
     /** The Amp page's drive knob, when it shows. */
@@ -151,7 +145,7 @@ TEST_F (EditorMenusWindowTest, TheBlockArrowSelectsTheReverbAndNotABlockThatLeft
     const auto& shown = menus.lastMenu();
     EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [&] (auto& e) { return e.id == reverbItem && e.text == "Reverb 1" && e.enabled; }));
     EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [] (auto& e) { return e.text == "Amp 1" && ! e.enabled; }));
-    ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == reverb1 && idle(); }));
+    ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == reverb1 && isIdle(); }));
 
     // Amp 1 leaves the preset while the list is open: choosing it selects nothing.
     const auto ampCell = devices->getRecords().findBlockCell (amp1);

@@ -44,14 +44,7 @@ struct EditorWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_TRUE (settleAfterConnecting());
-
-        ASSERT_TRUE (tickUntil ([this]
-                                {
-                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
-                                           && devices->getRunningOperations().isEmpty();
-                                }, 3000));
+        ASSERT_TRUE (settleReadyToEdit());
     }
 
     /** A press and release of the left button in the middle of the component. */
@@ -65,10 +58,7 @@ struct EditorWindowTest : public SimulatedWindowTest
     /** Clicks Amp 1 on the grid and waits until the editor shows its header. */
     void clickAmp1()
     {
-        auto* grid = content->getGridPanel();
-        ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1; }));
-        click (*grid->getBlock (chainRow, ampColumn));
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1; }));
+        ASSERT_TRUE (clickGridBlock (chainRow, ampColumn, amp1));
     }
 
     bool overviewShown() const

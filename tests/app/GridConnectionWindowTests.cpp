@@ -30,13 +30,7 @@ struct GridConnectionWindowTest : public SimulatedWindowTest
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_FALSE (HasFatalFailure());
         grid = content->getGridPanel();
-        ASSERT_TRUE (tickUntil ([this] { return settled() && grid->getBlockIdAt (chainRow, ampColumn) == amp1; }, 3000));
-    }
-
-    bool settled() const
-    {
-        return devices->isDeviceReady() && devices->getRecords().isStatusValid() && app->getCommandTarget()->isReady()
-               && devices->getRunningOperations().isEmpty();
+        ASSERT_TRUE (tickUntil ([this] { return isIdle() && grid->getBlockIdAt (chainRow, ampColumn) == amp1; }, 3000));
     }
 
     GridUnitConnections& connections() const { return grid->getConnections(); }
@@ -136,7 +130,7 @@ TEST_F (GridConnectionWindowTest, ACableDraggedFromAJackAndDroppedOnABlockConnec
     const auto target = placeUnusedBlock (row, column);
     ASSERT_NE (target, 0);
     ASSERT_EQ (routingOnDevice (row, column), 0);
-    ASSERT_TRUE (tickUntil ([this] { return settled(); }));
+    ASSERT_TRUE (tickUntil ([this] { return isIdle(); }));
 
     pressOn (*grid->getBlock (chainRow, ampColumn));
     auto& jack = *grid->getJack (chainRow, ampColumn, false);

@@ -170,7 +170,7 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
 
     // Ctrl+L in the main window opens it again, at the same place, once the scene change is
     // over (no command runs while it changes the device's scene).
-    ASSERT_TRUE (tickUntil ([this, target] { return devices->getRunningOperations().isEmpty() && target->isReady(); }));
+    ASSERT_TRUE (tickUntil ([this] { return isIdle(); }));
     pressKey (juce::KeyPress ('l', juce::ModifierKeys::ctrlModifier, 0));
     ASSERT_TRUE (leveling().isVisible()) << "Ctrl+L in the main window after Escape";
     EXPECT_EQ (leveling().getBounds(), place);

@@ -3,10 +3,8 @@
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
-#include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
-#include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
@@ -18,7 +16,6 @@
 namespace
 {
 using WidgetTesting::mouseEventAt;
-using WidgetTesting::mouseEventIn;
 
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
 
@@ -30,14 +27,7 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_TRUE (settleAfterConnecting());
-
-        ASSERT_TRUE (tickUntil ([this]
-                                {
-                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->isEnabled()
-                                           && devices->getRunningOperations().isEmpty();
-                                }, 3000));
+        ASSERT_TRUE (settleReadyToEdit());
     }
 
     float deviceNormalisedValue (int block, int parameter) const
@@ -55,24 +45,8 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
     /** Clicks Amp 1 on the grid and waits until its first page shows. */
     void clickAmp1()
     {
-        auto* grid = content->getGridPanel();
-        ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1; }));
-        auto& block = static_cast<juce::Component&> (*grid->getBlock (chainRow, ampColumn)); // the framework's way in
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        block.mouseDown (mouseEventIn (block, left));
-        block.mouseUp (mouseEventIn (block, left));
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && findKnob() != nullptr; }));
-    }
-
-    /** The first knob of the page bound to one of Amp 1's device parameters. */
-    QELRotaryKnob* findKnob() const
-    {
-        for (auto* control : editor->getPageControls())
-            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
-                && (int) knob->getParamId() < getParamCount (amp1))
-                return knob;
-
-        return nullptr;
+        ASSERT_TRUE (clickGridBlock (chainRow, ampColumn, amp1));
+        ASSERT_TRUE (tickUntil ([this] { return findPageKnob (amp1) != nullptr; }));
     }
 
     /** Drags the knob right by so many pixels with the left button, as the mouse does. */
@@ -93,7 +67,7 @@ struct ParameterEditWindowTest : public SimulatedWindowTest
 TEST_F (ParameterEditWindowTest, ADraggedKnobLeavesItsValueInTheDeviceAndUndoRestoresTheEarlierOne)
 {
     clickAmp1();
-    auto* knob = findKnob();
+    auto* knob = findPageKnob (amp1);
     ASSERT_NE (knob, nullptr);
     const auto param = (int) knob->getParamId();
     const auto before = deviceNormalisedValue (amp1, param);
@@ -117,7 +91,7 @@ TEST_F (ParameterEditWindowTest, ADraggedKnobLeavesItsValueInTheDeviceAndUndoRes
 TEST_F (ParameterEditWindowTest, ADraggedKnobShowsTheDevicesTextAfterTheNextPagePoll)
 {
     clickAmp1();
-    auto* knob = findKnob();
+    auto* knob = findPageKnob (amp1);
     ASSERT_NE (knob, nullptr);
     const auto param = (int) knob->getParamId();
 

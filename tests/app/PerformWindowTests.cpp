@@ -1,8 +1,6 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
-#include "editor/GridUnitContent.h"
-#include "effects/EffectCatalogue.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/WidgetTesting.h"
 #include "tools/PerformCtrlsPanel.h"
@@ -10,8 +8,6 @@
 
 namespace
 {
-using WidgetTesting::mouseEventIn;
-
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
 
 /** The Perform view of the whole program against the simulated KR5, used with the mouse and the
@@ -22,13 +18,7 @@ struct PerformWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_TRUE (settleAfterConnecting());
-        ASSERT_TRUE (tickUntil ([this]
-                                {
-                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->isEnabled()
-                                           && devices->getRunningOperations().isEmpty();
-                                }, 3000));
+        ASSERT_TRUE (settleReadyToEdit());
     }
 
     PerformCtrlsPanel& panel() const { return *content->getPanels().getPerformCtrlsPanel(); }
@@ -38,17 +28,13 @@ struct PerformWindowTest : public SimulatedWindowTest
     /** Clicks Amp 1 on the grid and waits until a knob of its first page shows. */
     void clickAmp1()
     {
-        auto* grid = content->getGridPanel();
-        ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1; }));
-        auto& block = static_cast<juce::Component&> (*grid->getBlock (chainRow, ampColumn));
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        block.mouseDown (mouseEventIn (block, left));
-        block.mouseUp (mouseEventIn (block, left));
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && findPageKnob() != nullptr; }));
+        ASSERT_TRUE (clickGridBlock (chainRow, ampColumn, amp1));
+        ASSERT_TRUE (tickUntil ([this] { return findPageKnob (amp1) != nullptr; }));
     }
 
-    /** A knob of the shown Amp 1 page bound to a parameter of the block, other than the one given. */
-    QELRotaryKnob* findPageKnob (int otherThan = -1) const
+    /** A knob showing on the Amp 1 page bound to another of its device parameters than the one
+        given, or null. */
+    QELRotaryKnob* findOtherPageKnob (int otherThan) const
     {
         for (auto* control : editor->getPageControls())
             if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
@@ -131,7 +117,7 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedAndRenamedOnItsTile
     ASSERT_TRUE (panel().isVisible()) << "Tools > Performance Controls";
 
     // The page's controls stop taking input while the Perform view shows: a drag assigns.
-    auto* pageKnob = findPageKnob();
+    auto* pageKnob = findPageKnob (amp1);
     ASSERT_TRUE (tickUntil ([pageKnob] { return ! pageKnob->isEditEnabled(); }));
     const auto param = (int) pageKnob->getParamId();
     auto* tile = panel().getTile (false, 0);
@@ -183,7 +169,7 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedAndRenamedOnItsTile
     ASSERT_TRUE (tickUntil ([this] { return deviceLabel (190) == "Crunch"; })) << "all sixteen characters written";
 
     // A second knob on the next tile; the first tile's label dragged onto it swaps the two slots.
-    auto* otherKnob = findPageKnob (param);
+    auto* otherKnob = findOtherPageKnob (param);
     ASSERT_NE (otherKnob, nullptr);
     const auto otherParam = (int) otherKnob->getParamId();
     auto* second = panel().getTile (false, 1);

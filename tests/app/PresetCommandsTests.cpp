@@ -61,9 +61,7 @@ struct PresetCommandsTest : public SimulatedWindowTest
 
     bool waitUntilIdle (int maximumTicks = 3000)
     {
-        return tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady()
-                                          && devices->getRunningOperations().isEmpty(); },
-                          maximumTicks);
+        return tickUntil ([this] { return isIdle(); }, maximumTicks);
     }
 
     PickerWindow& picker() { return *content->getPickerWindow(); }
@@ -314,6 +312,7 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
     content->closePanels (true, true);
 
     int index = 0;
+    const auto loadsBefore = requestsOfKind (paramKindChangePreset).size();
 
     for (auto id : { Ids::renamePreset, Ids::changePreset, Ids::renameScene, Ids::changeScene })
     {
@@ -321,6 +320,10 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
         EXPECT_TRUE (readouts[(size_t) index]->isEditing()) << id;
         readouts[(size_t) index++]->hideTextEditor();
     }
+
+    // Closing an entry commits its unchanged text again, announced through the message loop: the
+    // preset is loaded anew. That ends before the preset is edited, so the load cannot drop the edit.
+    ASSERT_TRUE (tickUntil ([&] { return requestsOfKind (paramKindChangePreset).size() > loadsBefore && isIdle(); }, 3000));
 
     // Save Preset waits while the name is being typed.
     editThePreset();

@@ -34,13 +34,7 @@ struct SequencerWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_TRUE (settleAfterConnecting());
-        ASSERT_TRUE (tickUntil ([this]
-                                {
-                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
-                                           && devices->getRunningOperations().isEmpty();
-                                }, 3000));
+        ASSERT_TRUE (settleReadyToEdit());
         dialog = content->getSequencerDialog();
     }
 

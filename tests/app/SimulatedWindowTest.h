@@ -3,12 +3,18 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/GridUnitContent.h"
+#include "effects/EffectCatalogue.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"
 #include "support/TickUntil.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QELRotaryKnob.h"
 
 #include <functional>
 #include <vector>
@@ -55,6 +61,49 @@ struct SimulatedWindowTest : public AppTest
     {
         return ::settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); },
                                         maximumTicks);
+    }
+
+    /** Whether the link is up, the preset's grid is known, the commands are ready and no device
+        operation runs. */
+    bool isIdle() const
+    {
+        return devices->isDeviceReady() && devices->getRecords().isStatusValid() && app->getCommandTarget()->isReady()
+               && devices->getRunningOperations().isEmpty();
+    }
+
+    /** Settles after connecting, then ticks until the program is idle with the block editor's
+        controls enabled. */
+    bool settleReadyToEdit()
+    {
+        return settleAfterConnecting() && tickUntil ([this] { return isIdle() && editor->areControlsEnabled(); }, 3000);
+    }
+
+    /** Waits until the grid cell holds the block, clicks it as the framework passes a click on,
+        and waits until the block editor shows the block. */
+    bool clickGridBlock (int row, int column, int block)
+    {
+        auto* grid = content->getGridPanel();
+
+        if (! tickUntil ([=] { return grid->getBlock (row, column)->getBlockId() == block; }))
+            return false;
+
+        auto& cell = static_cast<juce::Component&> (*grid->getBlock (row, column));
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        cell.mouseDown (WidgetTesting::mouseEventIn (cell, left));
+        cell.mouseUp (WidgetTesting::mouseEventIn (cell, left));
+        return tickUntil ([=] { return editor->getCurrentBlock() == block; });
+    }
+
+    /** The first knob showing on the block editor's page bound to one of the block's device
+        parameters, or null. */
+    QELRotaryKnob* findPageKnob (int block) const
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
+                && (int) knob->getParamId() < getParamCount ((juce::uint16) block))
+                return knob;
+
+        return nullptr;
     }
 
     /** One tick of the window. The device answers at once: the block editor's replies may arrive

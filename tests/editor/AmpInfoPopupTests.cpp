@@ -267,8 +267,10 @@ TEST_F (AmpInfoPopupTest, NoDefinitionsYetGiveEmptyTextsUntilTheyAreRead)
     effects.clearDefinitions();
     popup->updateDeviceInfo();
 
+    // Shown: read at once, and once more when the change counter is first known. Both reads end
+    // before the names come, so only reading again can name the types.
     popup->setVisible (true);
-    ASSERT_TRUE (tickWindowUntil ([this] { return blockDataRequests (AmpInfoPopup::amp1Block) > 0 && popup->getOutstandingRequests().isEmpty(); }, 100));
+    ASSERT_TRUE (tickWindowUntil ([this] { return blockDataRequests (AmpInfoPopup::amp1Block) >= 2 && popup->getOutstandingRequests().isEmpty(); }, 100));
     EXPECT_EQ (labelTexts()[0], "");
 
     for (auto* name : SimulatedAmpTypes::names)
