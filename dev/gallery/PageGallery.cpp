@@ -20,6 +20,8 @@
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/SysExTransaction.h"
 #include "tools/PresetLevelingWindow.h"
+#include "simulator/SimulatedAmpTypes.h"
+#include "grid/GridSkinArt.h"
 #include "tools/QuickBuildPanel.h"
 #include "tools/TunerContent.h"
 #include "widgets/QELLedComponent.h"
@@ -601,6 +603,9 @@ public:
         panel->setModel (DeviceModel::kr5);
         panel->buildPage();
 
+        // Its poll finds the outputs on the grid before any reading arrives.
+        panel->pollParameters();
+
         reportFloatReply (*panel, paramKindValueWithText, 58, 1, 0.62f, "6.2");
         reportFloatReply (*panel, paramKindValueWithText, 42, 12, 0.5f, "0.0 dB");
         reportFloatReply (*panel, paramKindValueWithText, 43, 12, 0.4f, "-3.5 dB");
@@ -640,6 +645,14 @@ public:
         palette->setTopLeftPosition (0, 0);
         setSize (palette->getWidth(), palette->getHeight());
         addAndMakeVisible (*palette);
+
+        // The block pictures the grid reads from the skin.
+        if (services.depot.getBlockImages().isEmpty())
+            GridSkinArt::fillImageDepot (*services.factory.getServices().skin, services.depot);
+
+        for (int i = 0; i < QuickBuildPanel::numButtons; ++i)
+            palette->getBlockButton (i)->setImageDepot (&services.depot);
+
         palette->populateBlocks();
     }
 
@@ -735,6 +748,9 @@ private:
     juce::DialogWindow window;
 };
 
+/** The Amp's type parameter, a drop-down of named types, and the type the tiles show. */
+constexpr int ampTypeParameter = SimulatedAmpTypes::typeParameterId, shownAmpType = 3;
+
 /** A performance slot as the device reports it: type, Amp 1's parameter and the two labels. */
 void reportSlot (PerformCtrl& tile, int type, int parameter, const juce::String& label1, const juce::String& label2)
 {
@@ -746,7 +762,15 @@ void reportSlot (PerformCtrl& tile, int type, int parameter, const juce::String&
     reportReply (tile, paramKindRawValue, block, (global ? 8329 : 20) + slot, (juce::uint32) parameter);
     reportReply (tile, paramKindValueWithText, block, (global ? 8339 : 30) + 16 * slot, 0, label1);
     reportReply (tile, paramKindValueWithText, block, (global ? 8499 : 190) + 16 * slot, 0, label2);
-    reportReply (tile, paramKindValueWithText, 58, parameter, 0, type == PerformControlRecord::knobOrSlider ? "6.50" : "On");
+
+    // What the target shows, its value as a share of its range: a level, an amp type by name,
+    // a switch that is on.
+    if (type == PerformControlRecord::dropDown)
+        reportFloatReply (tile, paramKindValueWithText, 58, parameter, (float) shownAmpType / (float) (SimulatedAmpTypes::count - 1),
+                          SimulatedAmpTypes::names[shownAmpType]);
+    else
+        reportFloatReply (tile, paramKindValueWithText, 58, parameter, type == PerformControlRecord::knobOrSlider ? 0.65f : 1.0f,
+                          type == PerformControlRecord::knobOrSlider ? "6.50" : "On");
 }
 
 Z3ComponentComm::Services performServices (PageServices& services)
@@ -766,7 +790,7 @@ GalleryEntry performCtrlEntry()
              [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
              {
                  auto& services = servicesFor (skin);
-                 services.learnDefinition (58, 0);
+                 services.learnDefinition (58, ampTypeParameter);
                  services.learnDefinition (58, 1);
                  auto tile = std::make_unique<PerformCtrl> (performServices (services), performTools (services));
                  PerformCtrlStyle style;
@@ -775,7 +799,7 @@ GalleryEntry performCtrlEntry()
                  tile->setSlot (0, false);
 
                  if (state == "dropDown")
-                     reportSlot (*tile, PerformControlRecord::dropDown, 0, "Amp 1", "Type");
+                     reportSlot (*tile, PerformControlRecord::dropDown, ampTypeParameter, "Amp 1", "Type");
                  else if (state == "toggle")
                      reportSlot (*tile, PerformControlRecord::toggle, 1, "Amp 1", "Bright");
                  else if (state != "empty")
@@ -798,12 +822,12 @@ GalleryEntry performCtrlsPanelEntry()
              [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
              {
                  auto& services = servicesFor (skin);
-                 services.learnDefinition (58, 0);
+                 services.learnDefinition (58, ampTypeParameter);
                  services.learnDefinition (58, 1);
                  auto panel = std::make_unique<PerformCtrlsPanel> (nullptr, performServices (services), performTools (services),
                                                                    &skin, nullptr, nullptr);
                  reportSlot (*panel->getTile (false, 0), PerformControlRecord::knobOrSlider, 1, "Amp 1", "Drive");
-                 reportSlot (*panel->getTile (false, 1), PerformControlRecord::dropDown, 0, "Amp 1", "Type");
+                 reportSlot (*panel->getTile (false, 1), PerformControlRecord::dropDown, ampTypeParameter, "Amp 1", "Type");
                  reportSlot (*panel->getTile (false, 6), PerformControlRecord::toggle, 1, "Amp 1", "Bright");
                  reportSlot (*panel->getTile (true, 2), PerformControlRecord::knobOrSlider, 1, "Amp 1", "Master");
                  panel->getTile (false, 1)->setToggleState (true, juce::dontSendNotification);

@@ -118,10 +118,23 @@ void Z3BlockComponent::setBlockId (juce::uint16 id)
     if (id == blockId)
         return;
 
+    BlockComponent::setBlockId (id);
+    loadIcons();
+}
+
+void Z3BlockComponent::setImageDepot (ImageDepot* depot)
+{
+    imageDepot = depot;
+    loadIcons();
+    repaint();
+}
+
+void Z3BlockComponent::loadIcons()
+{
     normalIcon.reset();
     bypassedIcon.reset();
 
-    if (auto* images = imageDepot != nullptr ? imageDepot->findEffectImage (id) : nullptr)
+    if (auto* images = imageDepot != nullptr ? imageDepot->findEffectImage (blockId) : nullptr)
     {
         if (images->svgNormal != nullptr)
             normalIcon = images->svgNormal->createCopy();
@@ -129,8 +142,6 @@ void Z3BlockComponent::setBlockId (juce::uint16 id)
         if (images->svgBypassed != nullptr)
             bypassedIcon = images->svgBypassed->createCopy();
     }
-
-    BlockComponent::setBlockId (id);
 }
 
 //==============================================================================

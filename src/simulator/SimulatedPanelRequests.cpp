@@ -227,7 +227,12 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
 
     std::memcpy (&storeFor (request.a)[key], &stored, sizeof (stored));
     rawValues.erase (key);
-    edited = true;
+
+    // The Global block's settings are the device's, not the preset's: writing them (the editor
+    // clearing its refresh flag, a global performance slot) leaves the preset unedited.
+    if (request.a != globalBlock)
+        edited = true;
+
     noteChange (request.a);
 
     const auto echo = echoNormalised ? getNormalisedValue (request.a, channel, request.b) : stored;

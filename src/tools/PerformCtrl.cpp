@@ -159,6 +159,8 @@ void PerformCtrl::resetDefinition()
 
     for (auto& definition : definitions)
         definition.value.pending = false;
+
+    rebuildDue = false;
 }
 
 void PerformCtrl::refreshDefinition()
@@ -192,8 +194,15 @@ void PerformCtrl::onValueText (const ParamInfo& info)
 
         if (i < label1Value)
         {
-            if (definition.value.hasChanged())
+            rebuildDue = rebuildDue || definition.value.hasChanged();
+
+            // The control is built once the type, effect and parameter read together are all
+            // in, never for a mix of the new and the old ones.
+            if (rebuildDue && ! isTargetBeingRead())
+            {
+                rebuildDue = false;
                 rebuildControl();
+            }
         }
         else if (auto* label = getLabel (i == label1Value ? 1 : 2); label != nullptr && control != nullptr
                                                                      && label->getCurrentTextEditor() == nullptr)
@@ -206,6 +215,15 @@ void PerformCtrl::onValueText (const ParamInfo& info)
 
     if (control != nullptr && info.effectId == boundEffectId && info.parameterId == boundParameterId)
         showTargetValue (info);
+}
+
+bool PerformCtrl::isTargetBeingRead()
+{
+    for (int i = typeValue; i < label1Value; ++i)
+        if (definitions[(size_t) i].value.isPending())
+            return true;
+
+    return false;
 }
 
 void PerformCtrl::showTargetValue (const ParamInfo& info)
@@ -531,7 +549,17 @@ PerformCtrl::EditWrite PerformCtrl::convertEdit (const QELEffectParam& source, i
 
 void PerformCtrl::sendEdit (QELEffectParam& source)
 {
-    const auto write = convertEdit (source, source.getChangeKind());
+    const auto changeKind = source.getChangeKind();
+
+    // A control in MIDI-CC mode sends its controller instead of a value.
+    if (juce::uint16 controller = 0; (changeKind == ParamChangeKind::discreteChange || changeKind == ParamChangeKind::continuousChange)
+                                     && source.getCommand (controller))
+    {
+        sendControlChange (controller, 0);
+        return;
+    }
+
+    const auto write = convertEdit (source, changeKind);
 
     if (write.kind < 0)
         return;

@@ -199,7 +199,9 @@ public:
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
-    /** What an edit of the bound control writes: (kind, value, coalesced); kind -1 writes nothing. */
+    /** What an edit of the bound control writes: (kind, value, coalesced); kind -1 writes nothing.
+        A control in MIDI-CC mode (QELEffectParam::getCommand) sends its controller with value 0
+        for change kinds 2 and 4 instead. */
     struct EditWrite
     {
         int kind = -1;
@@ -224,6 +226,7 @@ private:
 
     void onValueText (const ParamInfo& info);
     void rebuildControl();
+    bool isTargetBeingRead();
     void showTargetValue (const ParamInfo& info);
     void sendEdit (QELEffectParam& source);
     PerformControlRecord getSlotRecord() const;
@@ -240,6 +243,7 @@ private:
     std::unique_ptr<QELLabelComponent> label1, label2;
     std::unique_ptr<QELEffectParam> control;
     int boundEffectId = 0, boundParameterId = 0;
+    bool rebuildDue = false; ///< a definition value changed; the control is built once all are read
     bool dragging = false;
     int dragMode = noDrag;
 

@@ -460,5 +460,15 @@ bool PresetLevelingWindow::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    return false;
+    // A key that reaches the window without passing its page (the window itself had the focus,
+    // or nothing had) is the page's: Ctrl+S saves from anywhere in the window.
+    return content.panel.isShowing() && content.panel.keyPressed (key);
+}
+
+void PresetLevelingWindow::focusGained (FocusChangeType)
+{
+    // When the system activates the window, the window itself takes the focus (it has no
+    // component that had it before); the keys are meant for the page.
+    if (content.panel.isShowing() && content.panel.getWantsKeyboardFocus())
+        content.panel.grabKeyboardFocus();
 }

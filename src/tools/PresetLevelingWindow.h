@@ -152,8 +152,12 @@ public:
         hides the window. */
     void closeButtonPressed() override;
 
-    /** Escape (with any modifiers) and Ctrl+L close; Ctrl+1 to Ctrl+8 change the scene. */
+    /** Escape (with any modifiers) and Ctrl+L close; Ctrl+1 to Ctrl+8 change the scene. Other
+        keys that reach the window itself go to its page (Ctrl+S). */
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Hands the focus on to the page when the window itself takes it. */
+    void focusGained (FocusChangeType cause) override;
 
     LevelingPanel& getPanel() noexcept { return content.panel; }
 

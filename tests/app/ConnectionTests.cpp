@@ -474,6 +474,7 @@ TEST_F (ConnectionTest, TheQuickBuildPaletteOffersOnlyBlocksThatAreNotOnTheGrid)
             button = candidate;
 
     ASSERT_NE (button, nullptr);
+    EXPECT_NE (button->getNormalIcon(), nullptr) << "the palette draws the block's picture, as the grid does";
     const auto blockId = button->getBlockId();
     ASSERT_TRUE (device->frontPanelInsertBlock (5 + 13 * 6, blockId));
     ASSERT_TRUE (tickUntil ([grid, blockId] { return grid->getBlock (5, 13)->getBlockId() == blockId; }));

@@ -108,10 +108,7 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     ASSERT_TRUE (settleAfterConnecting());
     ASSERT_TRUE (tickUntil ([this] { return devices->getRecords().isStatusValid(); }));
 
-    // The definitions read ends by clearing the device's editor-refresh flag, a write the
-    // simulated KR5 counts as an edit: loading the preset again starts the test unedited.
-    ASSERT_TRUE (device->frontPanelChangePreset (0));
-    ASSERT_FALSE (deviceEdited());
+    ASSERT_FALSE (deviceEdited()) << "connecting (which clears the device's editor-refresh flag) edits no preset";
 
     ASSERT_TRUE (openWithCtrlL());
     EXPECT_EQ (leveling().getName(), "Preset Leveling - KR5-Edit");
@@ -143,11 +140,27 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     EXPECT_TRUE (tickUntil ([this] { return ! deviceEdited(); })) << "the Save button";
     EXPECT_TRUE (tickUntil ([led] { return ! led->isEnabled(); }));
 
+    // So does Ctrl+S in the window, after another turn: with the focus on the knob that was
+    // turned, on the window itself (as when the system activates it), or on nothing.
+    const std::function<void()> focusings[] { [] {}, [this] { leveling().grabKeyboardFocus(); },
+                                              [] { juce::Component::unfocusAllComponents(); } };
+
+    for (size_t i = 0; i < std::size (focusings); ++i)
+    {
+        dragInLeveling (*knob, knob->getPointerRect().getCentre(), { i % 2 == 0 ? -40.0f : 40.0f, 0.0f });
+        ASSERT_TRUE (tickUntil ([this] { return deviceEdited(); })) << i;
+        focusings[i]();
+        pressKeyInLeveling (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+        EXPECT_TRUE (tickUntil ([this] { return ! deviceEdited(); })) << "Ctrl+S, focusing " << i;
+    }
+
     // Ctrl+3 changes the device to scene 3.
     pressKeyInLeveling (juce::KeyPress ('3', juce::ModifierKeys::ctrlModifier, 0));
     EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }) == 2; }));
 
     // Escape closes; the window comes back at the same place.
+    auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
+    ASSERT_NE (target, nullptr);
     leveling().setTopLeftPosition (leveling().getX() + 37, leveling().getY() + 23);
     const auto place = leveling().getBounds();
     pressKeyInLeveling (juce::KeyPress (juce::KeyPress::escapeKey));
@@ -155,16 +168,21 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     EXPECT_TRUE (panel().getControls().isEmpty()) << "closing deletes the controls";
     EXPECT_TRUE (app->getConfiguration()->getLevelingWindowState().isNotEmpty());
 
-    // Opened again from the Tools menu's command, at the same place.
-    auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
-    ASSERT_NE (target, nullptr);
-    target->invokeCommand (CommandTables::presetLeveling);
-    ASSERT_TRUE (leveling().isVisible());
+    // Ctrl+L in the main window opens it again, at the same place, once the scene change is
+    // over (no command runs while it changes the device's scene).
+    ASSERT_TRUE (tickUntil ([this] { return isIdle(); }));
+    pressKey (juce::KeyPress ('l', juce::ModifierKeys::ctrlModifier, 0));
+    ASSERT_TRUE (leveling().isVisible()) << "Ctrl+L in the main window after Escape";
     EXPECT_EQ (leveling().getBounds(), place);
 
     // Ctrl+L in the window closes it too.
     pressKeyInLeveling (juce::KeyPress ('l', juce::ModifierKeys::ctrlModifier, 0));
     EXPECT_FALSE (leveling().isVisible());
+
+    // And the Tools menu's command opens it once more.
+    target->invokeCommand (CommandTables::presetLeveling);
+    ASSERT_TRUE (leveling().isVisible());
+    EXPECT_EQ (leveling().getBounds(), place);
 }
 
 TEST_F (LevelingWindowTest, AnOutputOffTheGridReadsZeroAndIsDisabledUntilItIsInsertedAgain)

@@ -32,6 +32,32 @@ struct PerformWindowTest : public SimulatedWindowTest
         ASSERT_TRUE (tickUntil ([this] { return findPageKnob (amp1) != nullptr; }));
     }
 
+    /** A knob showing on the Amp 1 page bound to another of its device parameters than the one
+        given, or null. */
+    QELRotaryKnob* findOtherPageKnob (int otherThan) const
+    {
+        for (auto* control : editor->getPageControls())
+            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
+                && (int) knob->getParamId() < getParamCount (amp1) && (int) knob->getParamId() != otherThan)
+                return knob;
+
+        return nullptr;
+    }
+
+    /** Drags a knob of the page onto a tile and waits until the tile shows it. */
+    bool assignByDrag (QELRotaryKnob& pageKnob, PerformCtrl& tile)
+    {
+        const auto param = (int) pageKnob.getParamId();
+        dragOnto (pageKnob, tile);
+        return tickUntil ([&tile, param] { return tile.getBoundControl() != nullptr && tile.getBoundControl()->getParamId() == param; }, 2000);
+    }
+
+    /** The parameter a tile's bound control shows; -1 while it shows none. */
+    static int boundParam (const PerformCtrl& tile)
+    {
+        return tile.getBoundControl() != nullptr ? (int) tile.getBoundControl()->getParamId() : -1;
+    }
+
     void sendMouse (juce::Point<float> at, juce::ModifierKeys modifiers, juce::int64 time)
     {
         window->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
@@ -95,10 +121,7 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedAndRenamedOnItsTile
     ASSERT_TRUE (tickUntil ([pageKnob] { return ! pageKnob->isEditEnabled(); }));
     const auto param = (int) pageKnob->getParamId();
     auto* tile = panel().getTile (false, 0);
-    dragOnto (*pageKnob, *tile);
-
-    ASSERT_TRUE (tickUntil ([tile, param] { return tile->getBoundControl() != nullptr && tile->getBoundControl()->getParamId() == param; }, 2000))
-        << "the slot was written and read back";
+    ASSERT_TRUE (assignByDrag (*pageKnob, *tile)) << "the slot was written and read back";
     EXPECT_EQ ((int) deviceValue (201, 0), 1) << "a knob";
     EXPECT_EQ ((int) deviceValue (201, 10), amp1);
     EXPECT_EQ ((int) deviceValue (201, 20), param);
@@ -144,6 +167,23 @@ TEST_F (PerformWindowTest, AKnobDraggedFromTheAmpPageIsPlayedAndRenamedOnItsTile
 
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (tickUntil ([this] { return deviceLabel (190) == "Crunch"; })) << "all sixteen characters written";
+
+    // A second knob on the next tile; the first tile's label dragged onto it swaps the two slots.
+    auto* otherKnob = findOtherPageKnob (param);
+    ASSERT_NE (otherKnob, nullptr);
+    const auto otherParam = (int) otherKnob->getParamId();
+    auto* second = panel().getTile (false, 1);
+    ASSERT_TRUE (assignByDrag (*otherKnob, *second));
+    ASSERT_TRUE (tickUntil ([second] { return second->getLabel (2)->getText().isNotEmpty(); }));
+    const auto secondLabel = deviceLabel (190 + 16);
+
+    dragOnto (*tile->getLabel (1), *second);
+    ASSERT_TRUE (tickUntil ([&] { return boundParam (*tile) == otherParam && boundParam (*second) == param; }, 2000))
+        << "the tiles show the swapped slots";
+    EXPECT_EQ ((int) deviceValue (201, 20), otherParam);
+    EXPECT_EQ ((int) deviceValue (201, 21), param);
+    EXPECT_EQ (deviceLabel (190), secondLabel) << "the labels went with their slots";
+    EXPECT_EQ (deviceLabel (190 + 16), "Crunch");
 
     commands().invokeCommand (CommandTables::performanceControls);
     EXPECT_FALSE (panel().isVisible()) << "closed again";

@@ -153,6 +153,21 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
     }
 }
 
+TEST_F (SimulatedValueWriteTest, WritesOfTheGlobalSettingsLeaveThePresetUnedited)
+{
+    constexpr int globalBlock = 1, editorRefresh = 14906, globalSlotType = 8309;
+
+    for (auto [parameter, value] : { std::pair { editorRefresh, 0.0f }, { globalSlotType, 1.0f } })
+    {
+        ASSERT_EQ (ask (paramKindSetValue, globalBlock, parameter, value).status, 0) << parameter;
+        EXPECT_EQ (parameters.getValue (globalBlock, 0, parameter), value) << parameter;
+        EXPECT_FALSE (parameters.isEdited()) << parameter;
+    }
+
+    ASSERT_EQ (ask (paramKindSetValue, 201, 0, 1.0f).status, 0);
+    EXPECT_TRUE (parameters.isEdited()) << "the per-preset performance block is the preset's";
+}
+
 TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWritten)
 {
     ASSERT_EQ (ask (paramKindSetValue, reverb, reverbType, 7.0f).status, 0);

@@ -151,7 +151,7 @@ TEST_F (LevelingTest, BuildsTheLevellingPageBelowItsLayoutPositionsAndDeletesItO
     EXPECT_TRUE (settings.getLevelingWindowState().isNotEmpty());
 }
 
-TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedButTheMetersGoOn)
+TEST_F (LevelingTest, ValuesAndStatesWaitWhileFiftyMessagesAreQueuedButTheMetersGoOn)
 {
     connect ({ 37, amp1, output1, output2 });
     window.showWindow (SimulatedKR5::model);
@@ -164,6 +164,20 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
                                 return panel().isShowing();
                             }));
 
+    // The waits below are for the engine and the simulated KR5 only: the clock stands still
+    // while they last, so no request times out however slowly the machine answers, and no
+    // poll falls due in between.
+    const auto answeredAndEmpty = [&] (Z3ComponentComm& other)
+    {
+        return tickUntil ([&]
+                          {
+                              other.pollRequests();
+                              panel().pollRequests();
+                              return other.getOutstandingRequests().isEmpty() && panel().getOutstandingRequests().isEmpty()
+                                     && engine.getNumQueuedTransactions() == 0 && device.getNumPendingReplies() == 0;
+                          });
+    };
+
     struct Row
     {
         int queued;
@@ -172,30 +186,25 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
 
     for (const auto& row : { Row { 0, true, true }, Row { 49, true, true }, Row { 50, false, true }, Row { 60, false, true } })
     {
-        // Each row starts from a panel whose requests are all answered and a queue that is empty.
-        ASSERT_TRUE (pollUntil ([&]
-                                {
-                                    panel().pollRequests();
-                                    return panel().getOutstandingRequests().isEmpty() && engine.getNumQueuedTransactions() == 0;
-                                }));
+        Z3ComponentComm filler ({ &engine, &effects, &settings, &kr5 });
 
-        // Every poll falls due (values, states and meters) before the queue fills, so that the
-        // held request below cannot time out before the poll looks at the queue.
+        // Each row starts with every request answered and the queue empty; the blocks' change
+        // counters are forgotten, so that the value poll has every value to ask.
+        ASSERT_TRUE (answeredAndEmpty (filler)) << row.queued;
+        panel().getWatchedObjects().resetAll();
+
+        // Every poll (values, states and meters) falls due before the queue fills.
         panel().resetValuePollTime();
         clock.advance (10000);
 
-        // One request whose reply never comes holds the others in the queue.
-        Z3ComponentComm filler ({ &engine, &effects, &settings, &kr5 });
+        // One request whose reply never comes holds the others in the queue, so that what the
+        // poll asks still waits there when the test looks (also with none queued before it).
+        device.dropRepliesToParameter (paramKindValueWithText, 1, 0, 0);
 
-        if (row.queued > 0)
-        {
-            device.dropRepliesToParameter (paramKindValueWithText, 1, 0, 0);
+        for (int i = 0; i <= row.queued; ++i)
+            filler.requestParamValueText (1, 0);
 
-            for (int i = 0; i <= row.queued; ++i)
-                filler.requestParamValueText (1, 0);
-
-            ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == row.queued; })) << row.queued;
-        }
+        ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == row.queued; })) << row.queued;
 
         panel().pollParameters();
         const auto kinds = waitingKinds();
@@ -204,16 +213,11 @@ TEST_F (LevelingTest, DISABLED_ValuesAndStatesWaitWhileFiftyMessagesAreQueuedBut
         EXPECT_EQ (kinds.count (paramKindModifierId) > 0, row.valuesAsked) << row.queued << " queued";
         EXPECT_EQ (kinds.count (paramKindNormalizedValue) > 0, row.metersAsked) << row.queued << " queued";
 
+        // The held request ends by its time-out, one step of the clock; the rest are answered.
         filler.cancelOutstandingRequests();
         device.clearFaults();
         clock.advance (10000);
-        ASSERT_TRUE (tickUntil ([&]
-                                {
-                                    filler.pollRequests();
-                                    panel().pollRequests();
-                                    return filler.getOutstandingRequests().isEmpty() && engine.getNumQueuedTransactions() == 0;
-                                }));
-        ASSERT_TRUE (pollUntil ([&] { return panel().getOutstandingRequests().isEmpty(); }));
+        ASSERT_TRUE (answeredAndEmpty (filler)) << row.queued;
     }
 }
 

@@ -292,6 +292,66 @@ TEST_F (PerformCtrlsPanelTest, DefinitionRepliesBuildTheControlOfTheTypeAtTheSty
     }
 }
 
+TEST_F (PerformCtrlsPanelTest, ASlotReadBackBuildsOnlyTheControlOfTheParameterReadBack)
+{
+    assign (false, 3, PerformControlRecord::knobOrSlider, amp1, ampDrive, "Amp 1", "Drive");
+    auto* tile = panel->getTile (false, 3);
+    ASSERT_NE (dynamic_cast<QELRotaryKnob*> (tile->getBoundControl()), nullptr);
+
+    // The slot changes on the device: another kind of control for another parameter.
+    device.clearRequestLog();
+    assign (false, 3, PerformControlRecord::dropDown, amp1, ampType, "Amp 1", "Type");
+
+    // Each control the tile builds announces its parameter to the device (kind 0).
+    std::vector<std::pair<int, int>> announced;
+
+    for (const auto& message : received (0))
+        announced.push_back ({ message.a, message.b });
+
+    EXPECT_EQ (announced, (std::vector<std::pair<int, int>> { { amp1, ampType } }))
+        << "no drop-down was built for the old parameter while the new one was on its way";
+    ASSERT_NE (dynamic_cast<Z3DropDownCtrl*> (tile->getBoundControl()), nullptr);
+    EXPECT_EQ (tile->getBoundControl()->getParamId(), ampType);
+}
+
+TEST_F (PerformCtrlsPanelTest, ABoundControlInMidiCcModeSendsItsControllerAndNoWrite)
+{
+    assign (false, 4, PerformControlRecord::knobOrSlider, amp1, ampDrive, "Amp 1", "Drive");
+    auto* control = panel->getTile (false, 4)->getBoundControl();
+    ASSERT_NE (control, nullptr);
+    control->setCommand (74);
+
+    for (auto kind : { ParamChangeKind::continuousChange, ParamChangeKind::discreteChange })
+    {
+        device.clearRequestLog();
+        control->sendParamChange (kind, true, 0);
+        ASSERT_TRUE (settle());
+
+        juce::Array<juce::MidiMessage> controllers;
+
+        for (const auto& message : device.getRequestLog())
+            if (message.isController())
+                controllers.add (message);
+
+        ASSERT_EQ (controllers.size(), 1) << "kind " << kind;
+        EXPECT_EQ (controllers[0].getControllerNumber(), 74);
+        EXPECT_EQ (controllers[0].getControllerValue(), 0);
+
+        for (auto writeKind : { paramKindSetValue, paramKindSetNormalizedValue })
+            for (const auto& message : received (writeKind))
+                EXPECT_FALSE (message.a == amp1 && message.b == ampDrive) << "no write of the target, kind " << kind;
+    }
+
+    // Steps are written as they are for any control.
+    device.clearRequestLog();
+    control->sendParamChange (ParamChangeKind::stepUpCoarse, true, 0);
+    ASSERT_TRUE (settle());
+    const auto steps = received (10);
+    ASSERT_EQ (steps.size(), 1u);
+    EXPECT_EQ (steps[0].a, amp1);
+    EXPECT_EQ (steps[0].b, ampDrive);
+}
+
 TEST_F (PerformCtrlsPanelTest, ATargetOfEffectZeroOrNoParameterLeavesTheTileEmpty)
 {
     assign (false, 2, PerformControlRecord::knobOrSlider, 0, ampDrive, "a", "b");
