@@ -2,6 +2,7 @@
 #include "DeviceControlGallery.h"
 #include "GalleryEntries.h"
 #include "LookAndFeelPreviews.h"
+#include "LibraryGallery.h"
 #include "PageGallery.h"
 #include "PaletteGallery.h"
 
@@ -1490,6 +1491,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeLibraryEntries())
         entries.push_back (std::move (part));
 
     for (auto& part : makeBoundControlEntries())

@@ -45,12 +45,7 @@ void setLabelTextColour (QELLabelComponent& label, juce::Colour colour)
 
 EffectEditorLibrary::EffectEditorLibrary (EffectEditorContent& panel) : owner (panel) {}
 
-EffectEditorLibrary::~EffectEditorLibrary()
-{
-    // A dialog still open for this panel must not answer a panel that has gone.
-    if (auto* dialog = getDialog(); dialog != nullptr && dialog->getListener() == this)
-        dialog->close();
-}
+EffectEditorLibrary::~EffectEditorLibrary() = default;
 
 BlockLibrarySaveDlg* EffectEditorLibrary::getDialog() const
 {
