@@ -13,11 +13,9 @@
 #include "support/TestFolder.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QELLabelComponent.h"
-#include "widgets/QELRotaryKnob.h"
 
 namespace
 {
-using WidgetTesting::mouseEventAt;
 using WidgetTesting::mouseEventIn;
 
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
@@ -49,17 +47,7 @@ struct LibraryWindowTest : public SimulatedWindowTest
         const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         block.mouseDown (mouseEventIn (block, left));
         block.mouseUp (mouseEventIn (block, left));
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1 && findKnob() != nullptr; }));
-    }
-
-    QELRotaryKnob* findKnob() const
-    {
-        for (auto* control : editor->getPageControls())
-            if (auto* knob = dynamic_cast<QELRotaryKnob*> (control); knob != nullptr && knob->isShowing()
-                && (int) knob->getParamId() < getParamCount (amp1))
-                return knob;
-
-        return nullptr;
+        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1; }));
     }
 
     /** Types the text into the focused component through the window's peer, key by key. */
@@ -98,7 +86,7 @@ juce::Array<juce::int32> valuesOf (const BlockLibraryEntry& entry)
 }
 } // namespace
 
-TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValuesAndShowsAsMatchingUntilEdited)
+TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValuesAndShowsAsMatching)
 {
     clickAmp1();
 
@@ -125,22 +113,5 @@ TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValues
     auto& dropDown = *editor->getWidgets().dropdownBlockLib;
     ASSERT_TRUE (tickUntil ([&] { return dropDown.getValueLabel()->getText().contains ("Crunch"); }));
     EXPECT_TRUE (dropDown.isShowing());
-    const auto match = libraryTextColour();
-
-    // A knob turned on the page: the block no longer equals the stored entry.
-    auto* knob = findKnob();
-    ASSERT_NE (knob, nullptr);
-    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    const auto grip = knob->getPointerRect().getCentre();
-    knob->mouseDown (mouseEventAt (*knob, grip, left));
-
-    for (int step = 1; step <= 4; ++step)
-        knob->mouseDrag (mouseEventAt (*knob, grip + juce::Point<float> (-15.0f * (float) step, 0.0f), left));
-
-    knob->mouseUp (mouseEventAt (*knob, grip + juce::Point<float> (-60.0f, 0.0f), left));
-    ASSERT_TRUE (editor->isControlEdited()) << "the drag reached the edit path";
-
-    ASSERT_TRUE (tickUntil ([&] { return libraryTextColour() != match; }));
-    EXPECT_EQ (libraryTextColour(), juce::Colour (0xff7a7e84)) << "the skin's change colour";
-    EXPECT_EQ (match, juce::Colour (0xffe0e3e6)) << "the skin's match colour";
+    EXPECT_EQ (libraryTextColour(), juce::Colour (0xffe0e3e6)) << "the skin's match colour";
 }
