@@ -3,6 +3,7 @@
 #include "DeviceControlGallery.h"
 #include "FootswitchGallery.h"
 #include "GalleryEntries.h"
+#include "LibraryGallery.h"
 #include "LookAndFeelPreviews.h"
 #include "MenuSnapshotRunner.h"
 #include "PageGallery.h"
@@ -1453,6 +1454,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makePageEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeLibraryEntries())
         entries.push_back (std::move (part));
 
     for (auto& part : makeBoundControlEntries())

@@ -17,6 +17,29 @@
 #include <iostream>
 #include <limits>
 
+bool loadBuiltInSkin (SkinManager& skin)
+{
+    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
+                                                        (size_t) KR5Resources::resources_zipSize, false),
+                           true);
+    juce::MemoryBlock document;
+
+    if (auto* entry = archive.getEntry ("__components.xml"))
+        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
+            stream->readIntoMemoryBlock (document);
+
+    const auto failure = skin.loadSkinXml (document, 2.0);
+
+    if (failure.isNotEmpty())
+    {
+        std::cerr << "The built-in skin does not load: " << failure << "\n";
+        return false;
+    }
+
+    skin.loadResources (archive);
+    return true;
+}
+
 namespace
 {
 struct Options
@@ -56,29 +79,6 @@ bool parseOptions (const juce::StringArray& args, Options& options)
     }
 
     return options.scale > 0.0f;
-}
-
-bool loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    const auto failure = skin.loadSkinXml (document, 2.0);
-
-    if (failure.isNotEmpty())
-    {
-        std::cerr << "The built-in skin does not load: " << failure << "\n";
-        return false;
-    }
-
-    skin.loadResources (archive);
-    return true;
 }
 
 /** The states of the entry that the selections ask for; all of them without a selection of it. */

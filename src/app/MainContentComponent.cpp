@@ -348,6 +348,11 @@ SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept
     return panels != nullptr ? panels->getSequencerDialog() : nullptr;
 }
 
+BlockLibrarySaveDlg* MainContentComponent::getBlockLibrarySaveDlg() const noexcept
+{
+    return panels != nullptr ? panels->getBlockLibrarySaveDlg() : nullptr;
+}
+
 AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
 {
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;

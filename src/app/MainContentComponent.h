@@ -174,6 +174,7 @@ public:
     PreferencesDialog* getPreferencesDialog() const noexcept override;
     ModifierDialog* getModifierDialog() const noexcept override;
     SequencerDialog* getSequencerDialog() const noexcept override;
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override;
     AmpInfoPopup* getAmpInfoPopup() const noexcept override;
     SceneManagerPanel* getSceneManagerPanel() const noexcept override;
     void openBundleExport (const BundleMap& bundle) override;

@@ -21,7 +21,7 @@ void MainContentComponent::openLibraryNameDialog (int mode, const juce::String& 
         return;
 
     if (performLibraryLink == nullptr)
-        performLibraryLink = std::make_unique<PerformLibraryLink> (*panels->getPerformCtrlsPanel());
+        performLibraryLink = std::make_unique<PerformLibraryLink> (*panels->getPerformCtrlsPanel(), *dialog);
 
     dialog->open (performLibraryLink.get(), mode, {}, name);
 }

@@ -4,13 +4,17 @@
 #include "tools/PerformCtrlsPanel.h"
 
 /** Hands the block library name dialog's answers to the performance controls panel, which lives
-    on a floor below the dialog. */
+    on a floor below the dialog: an accepted dialog's name is read from the dialog. */
 struct PerformLibraryLink final : public BlockLibrarySaveDlg::Listener
 {
-    explicit PerformLibraryLink (PerformCtrlsPanel& panelToUse) : panel (panelToUse) {}
+    PerformLibraryLink (PerformCtrlsPanel& panelToUse, BlockLibrarySaveDlg& dialogToRead)
+        : panel (panelToUse), dialog (dialogToRead)
+    {
+    }
 
-    void libraryNameAccepted (const juce::String& name) override { panel.libraryNameAccepted (name); }
+    void libraryDialogAccepted() override { panel.libraryNameAccepted (dialog.getName()); }
     void libraryDialogCancelled() override { panel.libraryDialogCancelled(); }
 
     PerformCtrlsPanel& panel;
+    BlockLibrarySaveDlg& dialog;
 };

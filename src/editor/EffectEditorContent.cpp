@@ -4,6 +4,7 @@
 #include "EffectEditorEdits.h"
 #include "EffectEditorGraphs.h"
 #include "EffectEditorHost.h"
+#include "EffectEditorLibrary.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 #include "commands/Ded3CommandTarget.h"
@@ -73,7 +74,8 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       edits (std::make_unique<EffectEditorEdits> (*this)),
       dispatch (std::make_unique<EffectEditorDispatch> (*this)),
       graphs (std::make_unique<EffectEditorGraphs> (*this)),
-      menus (std::make_unique<EffectEditorMenus> (*this))
+      menus (std::make_unique<EffectEditorMenus> (*this)),
+      libraryView (std::make_unique<EffectEditorLibrary> (*this))
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 

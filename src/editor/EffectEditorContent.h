@@ -23,6 +23,7 @@ class EffectEditorDispatch;
 class EffectEditorEdits;
 class EffectEditorGraphs;
 class EffectEditorHost;
+class EffectEditorLibrary;
 class EffectEditorMenus;
 class EffectEditorPages;
 class EffectLayoutManager;
@@ -220,6 +221,16 @@ public:
     /** The context, header and performance menus (owned). */
     EffectEditorMenus& getMenus() noexcept { return *menus; }
 
+    /** The block library's drop-down, saves and notices (owned). */
+    EffectEditorLibrary& getLibrary() noexcept { return *libraryView; }
+
+    /** The block library the panel lists and saves into: the program's unless replaced (null:
+        none). */
+    void setBlockLibrary (BlockLibraryManager* libraryToUse) noexcept { blockLibrary = libraryToUse; }
+
+    /** The window's notice of a Sonofit export's result, the one result reply the panel gets. */
+    void onResult (int status) override;
+
     /** Starts the polls and the watch list afresh after a page build. */
     void resetWatchList();
 
@@ -316,6 +327,7 @@ protected:
     std::unique_ptr<EffectEditorDispatch> dispatch;
     std::unique_ptr<EffectEditorGraphs> graphs;
     std::unique_ptr<EffectEditorMenus> menus;
+    std::unique_ptr<EffectEditorLibrary> libraryView;
 
     //==============================================================================
     // The values: the replies that bring them, the page's poll, the graphs, the watch list and
@@ -408,6 +420,7 @@ private:
     friend class EffectEditorDispatch;
     friend class EffectEditorGraphs;
     friend class EffectEditorMenus;
+    friend class EffectEditorLibrary;
 
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
 };

@@ -1,6 +1,7 @@
 #include "EffectEditorEdits.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorLibrary.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 
@@ -43,6 +44,17 @@ juce::String uiText (int id)
 } // namespace
 
 //==============================================================================
+bool EffectEditorEdits::changesBlockValues (int kind)
+{
+    constexpr int editKinds[] { ParamChangeKind::discreteChange, ParamChangeKind::continuousChange,
+                                ParamChangeKind::stepUpCoarse,   ParamChangeKind::stepUpFine,
+                                ParamChangeKind::stepDownCoarse, ParamChangeKind::stepDownFine,
+                                ParamChangeKind::doubleClick,    ParamChangeKind::typedValue,
+                                ParamChangeKind::companionButton };
+
+    return std::find (std::begin (editKinds), std::end (editKinds), kind) != std::end (editKinds);
+}
+
 juce::uint16 EffectEditorEdits::resolveBlockId (juce::uint16 blockId) const noexcept
 {
     return blockId != 0 ? blockId : owner.getCurrentBlock();
@@ -63,7 +75,6 @@ bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source
         if (kind == ParamChangeKind::click)
             owner.getPages().openPage (pageButton);
 
-        updateLibraryMatch();
         return true;
     }
 
@@ -119,7 +130,9 @@ bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source
             break;
     }
 
-    updateLibraryMatch();
+    if (changesBlockValues (kind))
+        updateLibraryMatch();
+
     return true;
 }
 
@@ -478,7 +491,11 @@ bool EffectEditorEdits::isModifiersPageShown() const
 //==============================================================================
 // What other parts of the editor do for the edit path (see the header).
 
-void EffectEditorEdits::updateLibraryMatch() {}
+void EffectEditorEdits::updateLibraryMatch()
+{
+    owner.getLibrary().clearMatch();
+}
+
 void EffectEditorEdits::onSonofitPseudoParam (QELEffectParam*) {}
 
 //==============================================================================

@@ -114,6 +114,10 @@ public:
     void updateLibraryMatch();
     void onSonofitPseudoParam (QELEffectParam* control);
 
+    /** True for the change kinds that write the block's values (the ones after which it no
+        longer equals its library entry). */
+    static bool changesBlockValues (int kind);
+
 private:
     juce::uint16 resolveBlockId (juce::uint16 blockId) const noexcept;
     bool sendPseudoParameter (QELEffectParam* control, juce::uint16 blockId, int blockType);

@@ -1,6 +1,7 @@
 #include "EffectEditorContent.h"
 #include "EffectEditorEdits.h"
 #include "EffectEditorGraphs.h"
+#include "EffectEditorLibrary.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
 
@@ -59,8 +60,6 @@ constexpr int enablingEvents[] = { Event::queryDeviceVersionEnded, Event::queryA
 constexpr int presetReplacingEnds[] = { Event::changePresetEnded, Event::revertPresetEnded, Event::clearPresetEnded };
 
 constexpr int definitionsBubbleMs = 10000;
-constexpr int libraryErrorBubbleMs = 5000;
-constexpr int libraryErrorTextId = 16;
 constexpr int fullQueue = 50;
 constexpr int lastLinkableBlock = 205, firstGridBlock = 37, presetBlock = 2;
 
@@ -338,11 +337,27 @@ void EffectEditorContent::handleDeviceEvent (int code)
         setControlsEnabled (true);
         applyDeviceVersion();
     }
-    else if (DeviceEventSlot::isEventOneOf (code, enablingEvents) || code == Event::libraryCopyBlockEnded
-             || code == Event::libraryCopyAllBlocksEnded)
+    else if (DeviceEventSlot::isEventOneOf (code, enablingEvents))
         setControlsEnabled (true);
     else if (code == Event::libraryLoadEnded)
+    {
+        libraryView->libraryLoadFinished();
         setControlsEnabled (true);
+    }
+    else if (code == Event::libraryCopyBlockEnded)
+    {
+        libraryView->queryFinished();
+        setControlsEnabled (true);
+    }
+    else if (code == Event::libraryCopyAllBlocksEnded)
+    {
+        libraryView->saveAllBlocks();
+        setControlsEnabled (true);
+    }
+    else if (code == Event::copyChannelEnded)
+        libraryView->clearMatch();
+    else if (code == Event::operationFailed)
+        libraryView->operationFailed();
     else if (code == Event::refreshCabinetNamesEnded)
     {
         reopenCabPicker (true);
@@ -352,6 +367,9 @@ void EffectEditorContent::handleDeviceEvent (int code)
     {
         if (blockLibrary != nullptr)
             blockLibrary->clearLinks();
+
+        if (code != Event::pastePresetEnded)
+            libraryView->refreshDropDown();
 
         requestBlockRefresh();
         setControlsEnabled (true);
@@ -365,6 +383,7 @@ void EffectEditorContent::handleDeviceEvent (int code)
     {
         resetWatchList();
         requestBlockRefresh();
+        libraryView->clearMatch();
     }
     else if (code == Event::importUserCabEnded)
     {
@@ -440,7 +459,10 @@ int EffectEditorContent::pollDevice()
     // unknown (-1) until the grid record is read is no channel change.
     if (presetStatusValid
         && (lastPolledBlockId != currentBlockId || (lastPolledChannel >= 0 && lastPolledChannel != currentChannel)))
+    {
+        libraryView->refreshDropDown();
         resetWatchList();
+    }
 
     if (currentBlockId != 0 && ! busy && settings != nullptr)
     {
@@ -465,6 +487,7 @@ int EffectEditorContent::pollDevice()
 
     lastPolledBlockId = currentBlockId;
     lastPolledChannel = currentChannel;
+    libraryView->updateColour();
 
     updateGlobalBlockLink();
     updatePresetLabels();
@@ -485,6 +508,7 @@ void EffectEditorContent::followPresetStatus()
             if (blockLibrary != nullptr)
                 blockLibrary->clearLinks();
 
+            libraryView->refreshDropDown();
             closeSceneNameEdits();
         }
 
@@ -582,4 +606,9 @@ void EffectEditorContent::updatePerformLook()
 
     if (widgets.labelPerformWarning != nullptr)
         widgets.labelPerformWarning->setVisible (performOpen && currentBlockId != 0);
+}
+
+void EffectEditorContent::onResult (int status)
+{
+    libraryView->showSonofitResult (status);
 }

@@ -1,4 +1,6 @@
 #include "EffectEditorContent.h"
+#include "EffectEditorLibrary.h"
+#include "EffectEditorPages.h"
 
 #include "EffectEditorHost.h"
 #include "controls/DropDownCtrl.h"
@@ -158,10 +160,8 @@ void EffectEditorContent::updateTypeDropDown()
 
 void EffectEditorContent::updateLibraryWidgets()
 {
-    // The pages decide whether they offer the block library; no page is built here, so the
-    // library widgets stay hidden until one asks for them.
-    setVisibleIfPresent (widgets.dropdownBlockLib.get(), false);
-    setVisibleIfPresent (widgets.labelBlockLibArrow.get(), false);
+    pages->updateLibraryVisibility (currentBlockId);
+    libraryView->refreshDropDown();
 }
 
 //==============================================================================

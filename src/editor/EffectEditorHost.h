@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class BlockLibrarySaveDlg;
 class PickerWindow;
 class ModifierDialog;
 class SequencerDialog;
@@ -54,4 +55,8 @@ public:
     /** The window's modifier dialog, which edits the modifier of a page control's parameter;
         nullptr without one. */
     virtual ModifierDialog* getModifierDialog() const { return nullptr; }
+
+    /** The window's block-library name dialog, which the panel opens to name a library entry;
+        nullptr without one. */
+    virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const { return nullptr; }
 };

@@ -65,3 +65,13 @@ bool LanguageTextFile::getText (int id, juce::String& out) const
     out = languageFile->getValue (key, defaultText);
     return out.isNotEmpty();
 }
+
+juce::String LanguageTextFile::getTextOrDefault (int id)
+{
+    juce::String text;
+
+    if (auto* texts = getInstanceWithoutCreating(); texts == nullptr || ! texts->getText (id, text))
+        text = getNameById (uiTextDefaults, id);
+
+    return text;
+}

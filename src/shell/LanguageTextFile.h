@@ -43,6 +43,10 @@ public:
         for an unknown id, returns false and leaves out unchanged. */
     bool getText (int id, juce::String& out) const;
 
+    /** The text of the id from the program's store, or its built-in default when there is no
+        store or the store has none; empty for an unknown id. */
+    static juce::String getTextOrDefault (int id);
+
     KR5_DECLARE_SINGLETON (LanguageTextFile)
 
 private:

@@ -162,7 +162,7 @@ juce::MemoryBlock textBlock (const juce::String& text)
 
 struct NoLibraryListener final : public BlockLibrarySaveDlg::Listener
 {
-    void libraryNameAccepted (const juce::String&) override {}
+    void libraryDialogAccepted() override {}
     void libraryDialogCancelled() override {}
 };
 

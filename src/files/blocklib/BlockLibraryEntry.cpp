@@ -61,6 +61,12 @@ void BlockLibraryEntry::setName (const juce::String& newName)
     modified = true;
 }
 
+void BlockLibraryEntry::setSecondText (const juce::String& newText)
+{
+    secondText = newText;
+    modified = true;
+}
+
 void BlockLibraryEntry::createNewId()
 {
     id = makeRandomId();

@@ -69,6 +69,12 @@ public:
     /** Renames the entry and marks it modified. */
     void setName (const juce::String& newName);
 
+    /** The second text stored with the name (the preset an entry of "Save all Blocks" came from). */
+    const juce::String& getSecondText() const noexcept { return secondText; }
+
+    /** Sets the second text and marks the entry modified. */
+    void setSecondText (const juce::String& newText);
+
     /** The path of the file the entry was read from or last written to; empty without one. */
     const juce::String& getFile() const noexcept { return file; }
 
@@ -213,7 +219,7 @@ private:
     bool channelOnly = false;
     int channel = 0;
     juce::String name;
-    juce::String secondText; ///< read, written and copied with the entry; nothing else uses it
+    juce::String secondText;
     juce::String folder;
     std::vector<juce::MemoryBlock> dataBlocks;
     std::vector<BlockLibraryRecord> records;
