@@ -747,9 +747,9 @@ void writeBlockFileSeeds (const juce::File& corpus)
         values.add (i * 7);
 
     juce::MemoryBlock blockData, modifierData;
-    buildBlockDataStream (58, values, blockData);
+    buildBlockDataStream (currentSysExModel.load(), 58, values, blockData);
     values.resize (104);
-    buildBlockDataStream (3, values, modifierData);
+    buildBlockDataStream (currentSysExModel.load(), 3, values, modifierData);
 
     const auto entryOf = [&blockData] (int type, const char* name, juce::uint8 model, juce::uint8 major, juce::uint8 minor)
     {

@@ -53,7 +53,7 @@ TEST_F (BlockLibraryRoundTripTest, ABlockCopiedIntoTheLibrarySavedAndLoadedAgain
 
     ASSERT_TRUE (runOperation (ops.libraryLoad));
     EXPECT_EQ (library.getNumEntries(), 1);
-    EXPECT_TRUE (library.hasLoggedErrors());
+    EXPECT_TRUE (library.getLog().hasLoggedErrors());
     EXPECT_TRUE (folder["blocks/block_library.log"].loadFileAsString().contains ("broken.blk: Not a valid block file (bad checksum)"));
 
     const auto* loaded = library.findEntryByName (ampType, "Stage Lead");
