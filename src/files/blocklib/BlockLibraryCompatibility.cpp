@@ -88,7 +88,9 @@ int Ded3BlockLibraryManager::checkCompatible (const DeviceVersionInfo* version, 
 
     const auto connected = getConnectedVersion();
 
-    if (version->model != connected.model)
+    // Model 0 is no device: before one is connected, every entry (one of model 0 too) goes by
+    // the table.
+    if (connected.model == 0 || version->model != connected.model)
         return BlockLibraryManager::checkCompatible (version, effectType, needsConversion);
 
     return isNewerThanConnected (*version, connected) ? BlockLibraryStatus::firmwareMismatch : BlockLibraryStatus::okay;
@@ -108,7 +110,7 @@ int KR5BlockLibraryManager::checkCompatible (const DeviceVersionInfo* version, i
     const auto status = Ded3BlockLibraryManager::checkCompatible (version, effectType, needsConversion);
     const auto connected = getConnectedVersion();
 
-    if (status != BlockLibraryStatus::okay || version->model != connected.model)
+    if (status != BlockLibraryStatus::okay || connected.model == 0 || version->model != connected.model)
         return status;
 
     if (BlockDataConverter::needsConversion (effectType, { version->major, version->minor }, { connected.major, connected.minor }))

@@ -551,7 +551,7 @@ TEST (BlockLibraryCompatibility, TheModelVersionTableDecidesByTheFirstRowOfAMode
     EXPECT_EQ (library.checkCompatible (&kr5, ampType, needsConversion), 7);
 }
 
-TEST (BlockLibraryCompatibility, AnEntryThatNeedsConvertingIsRefusedUntilItCanBeConvertedAndNeverTakenAsItIs)
+TEST (BlockLibraryCompatibility, AnEntryWhoseDataCannotBeConvertedIsRefusedAndStaysWithTheCaller)
 {
     KR5BlockLibraryManager library;
     library.addModelVersionRows (startRows);
