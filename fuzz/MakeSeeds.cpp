@@ -747,9 +747,9 @@ void writeBlockFileSeeds (const juce::File& corpus)
         values.add (i * 7);
 
     juce::MemoryBlock blockData, modifierData;
-    buildBlockDataStream (58, values, blockData);
+    buildBlockDataStream (currentSysExModel.load(), 58, values, blockData);
     values.resize (104);
-    buildBlockDataStream (3, values, modifierData);
+    buildBlockDataStream (currentSysExModel.load(), 3, values, modifierData);
 
     const auto entryOf = [&blockData] (int type, const char* name, juce::uint8 model, juce::uint8 major, juce::uint8 minor)
     {
@@ -773,6 +773,23 @@ void writeBlockFileSeeds (const juce::File& corpus)
     blocks.add ("version-1.blk", older.createImageVersion1());
 
     blocks.add ("empty-entry.blk", BlockLibraryEntry().createImage());
+
+    // Blocks that a KR5 at 12.00 converts: a KR2 amp with a modifier, and a KR5 amp of 11.05.
+    values.resize (4 * 147);
+    juce::MemoryBlock kr2Data, kr2ModifierData;
+    buildBlockDataStream (DeviceModel::kr2, 58, values, kr2Data);
+    values.resize (25);
+    values.set (8, 58);
+    buildBlockDataStream (DeviceModel::kr2, 3, values, kr2ModifierData);
+
+    BlockLibraryEntry kr2 (10);
+    kr2.setName ("KR2 Crunch");
+    kr2.setDeviceVersion (DeviceModel::kr2, 11, 1);
+    kr2.addDataBlock (kr2Data, false);
+    kr2.addRecord (21, kr2ModifierData);
+    blocks.add ("kr2-block.blk", kr2.createImage());
+
+    blocks.add ("older-kr5-firmware.blk", entryOf (10, "Old Lead", DeviceModel::kr5, 11, 5).createImage());
 }
 
 void writeColourSeeds (const juce::File& corpus)

@@ -117,7 +117,7 @@ void readTransferMessages (const SysExReader& in)
                                     { return buildCabDataMessage (out, in.getModel(), n, w.data()); });
     checkDataMessage<juce::uint16> (in, SysExFunction::blockDataValues, TransferCodec::septetsPerWord16, parseBlockDataValues,
                                     [] (juce::MidiMessage& out, int n, const std::vector<juce::uint16>& w)
-                                    { buildBlockDataValues (out, n, w); return true; });
+                                    { buildBlockDataValues (out, currentSysExModel.load(), n, w); return true; });
 }
 
 bool sameParamMessage (const ParamMessage& a, const ParamMessage& b)

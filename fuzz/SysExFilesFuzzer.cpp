@@ -54,7 +54,7 @@ juce::MemoryBlock writeBlockData (const BlockData& data)
     BlockDataHeader header;
     header.id = data.id;
     header.count = (juce::uint16) data.values.size();
-    append ([&] (juce::MidiMessage& m) { buildBlockDataHeader (m, header); });
+    append ([&] (juce::MidiMessage& m) { buildBlockDataHeader (m, currentSysExModel.load(), header); });
 
     const auto capacity = TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load()),
                                                        TransferCodec::septetsPerWord16);
@@ -66,7 +66,7 @@ juce::MemoryBlock writeBlockData (const BlockData& data)
         for (int i = first; i < juce::jmin (first + capacity, data.values.size()); ++i)
             chunk.push_back ((juce::uint16) data.values[i]);
 
-        append ([&] (juce::MidiMessage& m) { buildBlockDataValues (m, (int) chunk.size(), chunk); });
+        append ([&] (juce::MidiMessage& m) { buildBlockDataValues (m, currentSysExModel.load(), (int) chunk.size(), chunk); });
     }
 
     append ([] (juce::MidiMessage& m) { buildSysEx (m, SysExFunction::blockDataEnd, nullptr, 0, currentSysExModel.load()); });

@@ -117,7 +117,7 @@ bool BlockJobs::pasteChannel (const BlockLibraryEntry& entry, int argument, int 
     }
 
     juce::MemoryBlock stream;
-    buildBlockDataStream (target, current.values, stream);
+    buildBlockDataStream (currentSysExModel.load(), target, current.values, stream);
 
     if (! thread.runMultiMessageTransfer (stream) || thread.threadShouldExit())
         return false;
@@ -157,7 +157,7 @@ bool BlockJobs::assignModifiers (const BlockLibraryEntry& entry, int effectId)
         // One header, the values and an end: a modifier's values fit one message.
         stored.values.set (modifierTargetIndex, effectId);
         juce::MemoryBlock stream;
-        buildBlockDataStream ((juce::uint16) modifier, stored.values, stream);
+        buildBlockDataStream (currentSysExModel.load(), (juce::uint16) modifier, stored.values, stream);
         complete = thread.runMultiMessageTransfer (stream) && complete;
     }
 

@@ -81,14 +81,13 @@ void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId)
     transaction.setExpectedResponses (repliesBeforeHeader);
 }
 
-void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header)
+void buildBlockDataHeader (juce::MidiMessage& out, juce::uint8 model, const BlockDataHeader& header)
 {
-    frameBlockDataHeader (out, header, currentSysExModel.load());
+    frameBlockDataHeader (out, header, model);
 }
 
-void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values)
+void buildBlockDataValues (juce::MidiMessage& out, juce::uint8 model, int count, const std::vector<juce::uint16>& values)
 {
-    const auto model = currentSysExModel.load();
     auto layout = getPayloadLayout (SysExFunction::blockDataValues, model);
     const auto sent = juce::jlimit (0, TransferCodec::dataCapacity (layout, TransferCodec::septetsPerWord16), count);
 
@@ -98,28 +97,29 @@ void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<
     TransferCodec::frame (out, model, SysExFunction::blockDataValues, payload);
 }
 
-void buildBlockDataEnd (juce::MidiMessage& out)
+void buildBlockDataEnd (juce::MidiMessage& out, juce::uint8 model)
 {
-    buildSysEx (out, SysExFunction::blockDataEnd, juce::MemoryBlock(), currentSysExModel.load());
+    buildSysEx (out, SysExFunction::blockDataEnd, juce::MemoryBlock(), model);
 }
 
-int getBlockValuesPerMessage()
+int getBlockValuesPerMessage (juce::uint8 model)
 {
-    return TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::blockDataValues, currentSysExModel.load()),
+    return TransferCodec::dataCapacity (getPayloadLayout (SysExFunction::blockDataValues, model),
                                         TransferCodec::septetsPerWord16);
 }
 
-void buildBlockDataStream (juce::uint16 blockId, const juce::Array<juce::int32>& values, juce::MemoryBlock& out)
+void buildBlockDataStream (juce::uint8 model, juce::uint16 blockId, const juce::Array<juce::int32>& values,
+                           juce::MemoryBlock& out)
 {
     juce::MidiMessage message;
     BlockDataHeader header;
     header.id = blockId;
     header.count = (juce::uint16) values.size();
-    buildBlockDataHeader (message, header);
+    buildBlockDataHeader (message, model, header);
     append (out, message);
 
     // A message never carries more than its layout holds: the earlier generation's take 64 values.
-    const auto perMessage = juce::jmax (1, getBlockValuesPerMessage());
+    const auto perMessage = juce::jmax (1, getBlockValuesPerMessage (model));
     std::vector<juce::uint16> slice;
 
     for (int start = 0; start < values.size(); start += perMessage)
@@ -130,11 +130,11 @@ void buildBlockDataStream (juce::uint16 blockId, const juce::Array<juce::int32>&
         for (int i = 0; i < count; ++i)
             slice[(size_t) i] = (juce::uint16) (values.getUnchecked (start + i) & 0xFFFF);
 
-        buildBlockDataValues (message, count, slice);
+        buildBlockDataValues (message, model, count, slice);
         append (out, message);
     }
 
-    buildBlockDataEnd (message);
+    buildBlockDataEnd (message, model);
     append (out, message);
 }
 

@@ -27,24 +27,27 @@ struct BlockData
     reply matcher learns the real count from the 0x74 header. */
 void buildBlockDataRequest (SysExTransaction& transaction, juce::uint16 blockId);
 
-/** Replaces out by a 0x74 header for the current model. */
-void buildBlockDataHeader (juce::MidiMessage& out, const BlockDataHeader& header);
+// The builders below frame their messages for the model they are given; device paths pass
+// currentSysExModel, code that builds data for a known model (a converted library block) its own.
 
-/** Replaces out by a 0x75 message of count values (at most as many as one message holds); values
-    beyond the supplied ones are sent as 0. */
-void buildBlockDataValues (juce::MidiMessage& out, int count, const std::vector<juce::uint16>& values);
+/** Replaces out by a 0x74 header for the model. */
+void buildBlockDataHeader (juce::MidiMessage& out, juce::uint8 model, const BlockDataHeader& header);
 
-/** Replaces out by the 0x76 end message (no payload) for the current model. */
-void buildBlockDataEnd (juce::MidiMessage& out);
+/** Replaces out by a 0x75 message of count values (at most as many as one message of the model
+    holds); values beyond the supplied ones are sent as 0. */
+void buildBlockDataValues (juce::MidiMessage& out, juce::uint8 model, int count, const std::vector<juce::uint16>& values);
 
-/** The most values one 0x75 message carries for the current model (256 for the third
-    generation). */
-int getBlockValuesPerMessage();
+/** Replaces out by the 0x76 end message (no payload) for the model. */
+void buildBlockDataEnd (juce::MidiMessage& out, juce::uint8 model);
 
-/** Appends to out the messages that set a block's values, for the current model: a 0x74 header
-    with the id and the number of values, the low 16 bits of each value in 0x75 messages of as
-    many values as one holds, in order, and a 0x76 end. */
-void buildBlockDataStream (juce::uint16 blockId, const juce::Array<juce::int32>& values, juce::MemoryBlock& out);
+/** The most values one 0x75 message carries for the model (256 for the third generation). */
+int getBlockValuesPerMessage (juce::uint8 model);
+
+/** Appends to out the messages that set a block's values, for the model: a 0x74 header with the
+    id and the number of values, the low 16 bits of each value in 0x75 messages of as many values
+    as one holds, in order, and a 0x76 end. */
+void buildBlockDataStream (juce::uint8 model, juce::uint16 blockId, const juce::Array<juce::int32>& values,
+                           juce::MemoryBlock& out);
 
 /** Makes a stored block data stream address another block: when it starts with a 0x74 header,
     the header is built again, in the layout of the model it was stored for, with the new id and

@@ -23,7 +23,7 @@ inline juce::Array<juce::int32> countingValues (int count, juce::int32 first)
 inline juce::MemoryBlock blockStream (int blockId, const juce::Array<juce::int32>& values)
 {
     juce::MemoryBlock stream;
-    buildBlockDataStream ((juce::uint16) blockId, values, stream);
+    buildBlockDataStream (currentSysExModel.load(), (juce::uint16) blockId, values, stream);
     return stream;
 }
 

@@ -53,7 +53,7 @@ TEST_F (BlockLibraryRoundTripTest, ABlockCopiedIntoTheLibrarySavedAndLoadedAgain
 
     ASSERT_TRUE (runOperation (ops.libraryLoad));
     EXPECT_EQ (library.getNumEntries(), 1);
-    EXPECT_TRUE (library.hasLoggedErrors());
+    EXPECT_TRUE (library.getLog().hasLoggedErrors());
     EXPECT_TRUE (folder["blocks/block_library.log"].loadFileAsString().contains ("broken.blk: Not a valid block file (bad checksum)"));
 
     const auto* loaded = library.findEntryByName (ampType, "Stage Lead");
@@ -64,4 +64,48 @@ TEST_F (BlockLibraryRoundTripTest, ABlockCopiedIntoTheLibrarySavedAndLoadedAgain
     ASSERT_TRUE (finishOperation (ops.blockPaste));
     EXPECT_EQ (deviceValues (secondAmp), valuesIn (firstDataOf (*loaded)));
     EXPECT_EQ (deviceValues (secondAmp), countingValues (592, 7000));
+}
+
+TEST_F (BlockLibraryRoundTripTest, AKR2BlockLoadsConvertedForTheKR5AndPastesItsConvertedValuesWhileANewerFirmwaresBlockIsLogged)
+{
+    DeviceVersionInfo version;
+    devices.getIdentity().getVersionInfo (version, false);
+    ASSERT_EQ (version.major, 12);
+    ASSERT_EQ (version.minor, 0);
+
+    place (20, amp);
+    setDeviceValues (amp, countingValues (588, 100));
+
+    // A KR2 amp of 4 channels, and a KR5 block of a firmware newer than the device's.
+    const auto kr2Values = countingValues (4 * 147, 2000);
+    BlockLibraryEntry kr2 (ampType);
+    kr2.setName ("Kr2 Crunch");
+    kr2.setDeviceVersion (17, 11, 1);
+    juce::MemoryBlock kr2Data;
+    buildBlockDataStream (DeviceModel::kr2, amp, kr2Values, kr2Data);
+    kr2.addDataBlock (kr2Data, false);
+    ASSERT_TRUE (kr2.writeFile (folder["blocks/Amplifier/kr2.blk"].getFullPathName()));
+
+    BlockLibraryEntry newer (ampType);
+    newer.setName ("Newer");
+    newer.setDeviceVersion (18, 12, 5);
+    newer.addDataBlock (blockStream (amp, countingValues (588, 0)), false);
+    ASSERT_TRUE (newer.writeFile (folder["blocks/Amplifier/newer.blk"].getFullPathName()));
+
+    ASSERT_TRUE (runOperation (ops.libraryLoad));
+    EXPECT_EQ (library.getNumEntries(), 1);
+    EXPECT_TRUE (library.getLog().hasLoggedErrors());
+    EXPECT_TRUE (folder["blocks/block_library.log"].loadFileAsString().contains (
+        folder["blocks/Amplifier/newer.blk"].getFullPathName() + ": The block was saved using KR5 firmware version 12.05"));
+
+    const auto* loaded = library.findEntryByName (ampType, "Kr2 Crunch");
+    ASSERT_NE (loaded, nullptr);
+    const auto converted = valuesIn (firstDataOf (*loaded));
+    ASSERT_EQ (converted.size(), 588);
+    EXPECT_EQ (converted[10], 2000 + 6) << "the KR2's first amp parameter is the KR5's parameter 10";
+    EXPECT_NE (converted, kr2Values);
+
+    ASSERT_TRUE (devices.getBlocks().startBlockPaste (amp, loaded));
+    ASSERT_TRUE (finishOperation (ops.blockPaste));
+    EXPECT_EQ (deviceValues (amp), converted);
 }

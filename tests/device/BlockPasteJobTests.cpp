@@ -186,7 +186,7 @@ TEST_F (BlockPasteTest, APasteThatCannotReadWhatItNeedsSendsNothing)
 TEST_F (BlockPasteTest, ASequenceNotStartingWithAHeaderIsPastedUnchanged)
 {
     juce::MidiMessage end;
-    buildBlockDataEnd (end);
+    buildBlockDataEnd (end, currentSysExModel.load());
     BlockLibraryEntry entry (10);
     entry.setEffectId (amp);
     entry.addDataBlock (juce::MemoryBlock (end.getRawData(), (size_t) end.getRawDataSize()), false);

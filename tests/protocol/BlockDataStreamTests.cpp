@@ -71,7 +71,7 @@ TEST (BlockDataStream, CarriesAHeaderTheValuesInMessagesOf256AndAnEnd)
         SCOPED_TRACE (c.values);
         const auto values = countingValues (c.values, 0xFFF0);
         juce::MemoryBlock stream;
-        buildBlockDataStream (201, values, stream);
+        buildBlockDataStream (currentSysExModel.load(), 201, values, stream);
         EXPECT_EQ (messagesOf (stream), c.messages);
 
         BlockData read;
@@ -89,7 +89,7 @@ TEST (BlockDataStream, AnEarlierModelsMessagesCarryNoMoreThanTheyHold)
 {
     const ScopedSysExModel model (DeviceModel::zibFx2);
     juce::MemoryBlock stream;
-    buildBlockDataStream (7, countingValues (130), stream);
+    buildBlockDataStream (currentSysExModel.load(), 7, countingValues (130), stream);
 
     const auto messages = messagesOf (stream);
     ASSERT_EQ (messages.size(), 5u);
@@ -105,7 +105,7 @@ TEST (BlockDataStream, TheEndMessageHasNoPayload)
 {
     const ScopedSysExModel model (DeviceModel::kr5);
     juce::MidiMessage end;
-    buildBlockDataEnd (end);
+    buildBlockDataEnd (end, currentSysExModel.load());
     EXPECT_EQ (toBytes (end), makeFrame (DeviceModel::kr5, Fn::blockDataEnd));
 }
 
@@ -113,7 +113,7 @@ TEST (BlockDataStream, RetargetingRewritesOnlyTheHeadersId)
 {
     const ScopedSysExModel model (DeviceModel::kr5);
     juce::MemoryBlock stream;
-    buildBlockDataStream (58, countingValues (300), stream);
+    buildBlockDataStream (currentSysExModel.load(), 58, countingValues (300), stream);
     const auto before = toBytes (stream);
 
     ASSERT_TRUE (retargetBlockDataStream (59, stream));
@@ -126,7 +126,7 @@ TEST (BlockDataStream, RetargetingRewritesOnlyTheHeadersId)
     BlockDataHeader expected;
     expected.id = 59;
     expected.count = 300;
-    buildBlockDataHeader (header, expected);
+    buildBlockDataHeader (header, currentSysExModel.load(), expected);
     const auto after = toBytes (stream);
     const auto headerSize = (size_t) header.getRawDataSize();
     EXPECT_EQ (Bytes (after.begin(), after.begin() + (long) headerSize), toBytes (header));
@@ -136,7 +136,7 @@ TEST (BlockDataStream, RetargetingRewritesOnlyTheHeadersId)
     {
         const ScopedSysExModel earlier (DeviceModel::zibFx2);
         juce::MemoryBlock old;
-        buildBlockDataStream (3, countingValues (10), old);
+        buildBlockDataStream (currentSysExModel.load(), 3, countingValues (10), old);
         const auto size = old.getSize();
         ASSERT_TRUE (retargetBlockDataStream (4, old));
         EXPECT_EQ (old.getSize(), size);
@@ -150,10 +150,10 @@ TEST (BlockDataStream, ASequenceNotStartingWithAHeaderIsLeftAlone)
 {
     const ScopedSysExModel model (DeviceModel::kr5);
     juce::MemoryBlock full;
-    buildBlockDataStream (58, countingValues (20), full);
+    buildBlockDataStream (currentSysExModel.load(), 58, countingValues (20), full);
 
     juce::MidiMessage end;
-    buildBlockDataEnd (end);
+    buildBlockDataEnd (end, currentSysExModel.load());
     const juce::MemoryBlock cases[] {
         {},
         toBlock ({ 0xF0, 0x00 }),

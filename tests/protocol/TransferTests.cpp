@@ -330,7 +330,7 @@ TEST (BlockDataTransfer, ValuesMessageAndHeaderLayouts)
 {
     ScopedSysExModel model (Model::kr5);
     juce::MidiMessage values;
-    buildBlockDataValues (values, 3, { 0xFFFF, 2 });
+    buildBlockDataValues (values, currentSysExModel.load(), 3, { 0xFFFF, 2 });
     EXPECT_EQ (payloadOf (toBytes (values)), (Bytes { 3, 0, 0x7F, 0x7F, 0x03, 2, 0, 0, 0, 0, 0 }));
 
     SysExTransaction transaction;
@@ -356,7 +356,7 @@ namespace
 std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
 {
     juce::MidiMessage header, values, end;
-    buildBlockDataHeader (header, { 77, (juce::uint16) announced });
+    buildBlockDataHeader (header, currentSysExModel.load(), { 77, (juce::uint16) announced });
     std::vector<juce::MidiMessage> messages { header };
 
     for (int first = 0; first < sent; first += 256)
@@ -366,7 +366,7 @@ std::vector<juce::MidiMessage> blockMessages (int announced, int sent)
         for (int i = first; i < juce::jmin (sent, first + 256); ++i)
             chunk.push_back ((juce::uint16) i);
 
-        buildBlockDataValues (values, (int) chunk.size(), chunk);
+        buildBlockDataValues (values, currentSysExModel.load(), (int) chunk.size(), chunk);
         messages.push_back (values);
     }
 

@@ -59,14 +59,14 @@ std::vector<juce::MidiMessage> blockDataStream (juce::uint16 blockId, const std:
     BlockDataHeader header;
     header.id = blockId;
     header.count = (juce::uint16) announced;
-    buildBlockDataHeader (stream[0], header);
+    buildBlockDataHeader (stream[0], currentSysExModel.load(), header);
 
     for (size_t start = 0; start < values.size(); start += 256)
     {
         stream.emplace_back();
         const std::vector<juce::uint16> part (values.begin() + (long) start,
                                               values.begin() + (long) juce::jmin (values.size(), start + 256));
-        buildBlockDataValues (stream.back(), (int) part.size(), part);
+        buildBlockDataValues (stream.back(), currentSysExModel.load(), (int) part.size(), part);
     }
 
     stream.push_back (toMidi (makeFrame (kr5, Fn::blockDataEnd)));

@@ -44,7 +44,7 @@ struct SimulatedScenesTest : SimulatedKR5Test
     int sendValues (int blockId, const juce::Array<juce::int32>& values)
     {
         juce::MemoryBlock stream;
-        buildBlockDataStream ((juce::uint16) blockId, values, stream);
+        buildBlockDataStream (currentSysExModel.load(), (juce::uint16) blockId, values, stream);
         auto& sender = engine.getMultiMessageSender();
         EXPECT_TRUE (sender.setData (stream.getData(), stream.getSize(), kr5));
         EXPECT_TRUE (sender.start (0));

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-// The library's files: the scan of the folder, imports, saving, deleting and the log.
+// The library's files: the scan of the folder, imports, saving and deleting.
 
 namespace
 {
@@ -27,8 +27,7 @@ bool BlockLibraryManager::beginLibraryScan()
     scan = std::make_unique<juce::RangedDirectoryIterator> (getLibraryDirectory(), true, "*",
                                                             juce::File::findFilesAndDirectories,
                                                             juce::File::FollowSymlinks::noCycles);
-    const juce::ScopedLock sl (lock);
-    errorsLogged = false;
+    log->clearLoggedErrors();
     return true;
 }
 
@@ -82,7 +81,7 @@ juce::uint16 BlockLibraryManager::importBlockFile (const juce::String& path, int
         return index;
 
     statusText = path + ": " + blockLibraryStatusText (*entry, status);
-    logLine (statusText);
+    log->logLine (statusText);
     return 0;
 }
 
@@ -151,41 +150,4 @@ bool BlockLibraryManager::removeEntry (const BlockLibraryEntry* entry, bool dele
 
     entries.erase (found);
     return true;
-}
-
-//==============================================================================
-void BlockLibraryManager::logLine (const juce::String& text)
-{
-    const juce::ScopedLock sl (lock);
-    openLog();
-
-    if (libraryLog == nullptr)
-        return;
-
-    libraryLog->logMessage (text);
-    errorsLogged = true;
-}
-
-void BlockLibraryManager::openLog()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (configuration == nullptr)
-        return;
-
-    const auto file = getLibraryDirectory().getChildFile ("block_library.log");
-
-    if (libraryLog != nullptr && libraryLog->getLogFile() == file)
-        return;
-
-    libraryLog = std::make_unique<juce::FileLogger> (file, juce::String());
-
-    if (! file.existsAsFile())
-        libraryLog.reset();
-}
-
-bool BlockLibraryManager::hasLoggedErrors() const
-{
-    const juce::ScopedLock sl (lock);
-    return errorsLogged;
 }

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 
+BlockLibraryManager::BlockLibraryManager()
+    : log (std::make_unique<BlockLibraryLog> ([this] { return getLibraryDirectory(); }))
+{
+}
+
 BlockLibraryManager::~BlockLibraryManager() = default;
 
 juce::File BlockLibraryManager::getLibraryDirectory() const
@@ -82,6 +87,10 @@ juce::uint16 BlockLibraryManager::addEntry (std::unique_ptr<BlockLibraryEntry>& 
     entry->getDeviceVersion (model, major, minor);
     const auto version = entry->getDeviceVersionInfo();
 
+    // Held from the test to the end: the entry is tested and converted against one connected
+    // device, whatever the editor sets meanwhile.
+    const juce::ScopedLock sl (lock);
+
     // A model id beyond the model byte names no device this library knows.
     bool needsConversion = false;
     status = model <= 0xFF ? checkCompatible (&version, entry->getEffectType(), needsConversion)
@@ -92,8 +101,6 @@ juce::uint16 BlockLibraryManager::addEntry (std::unique_ptr<BlockLibraryEntry>& 
 
     if (status != BlockLibraryStatus::okay)
         return 0;
-
-    const juce::ScopedLock sl (lock);
 
     if (! isNameFree (entry->getEffectType(), entry->getName()))
     {

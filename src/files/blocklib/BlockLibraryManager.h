@@ -1,12 +1,14 @@
 #pragma once
 
 #include "BlockLibraryEntry.h"
+#include "BlockLibraryLog.h"
 #include "BlockLibraryStatus.h"
 #include "platform/SingletonHolder.h"
 #include "protocol/ModelRecord.h"
 
 #include <functional>
 
+class BlockDataConverter;
 class GlobalConfiguration;
 struct DeviceVersionInfo;
 
@@ -21,8 +23,11 @@ struct DeviceVersionInfo;
     "block_library.log" in the library folder.
 
     The device worker refills the library from the folder ("Library Load") while the program's
-    windows may read it: entries, links and the log are guarded by the library's own lock. The
-    interface is the one every user of the library shares, which is why it is this wide.
+    windows may read it: entries, links and the connected device's version are guarded by the
+    library's own lock, which one addition holds from its test to its end, so that an entry is
+    tested and converted against one version even while the editor sets a new one. The log is a
+    service of its own (getLog()). The interface is the one every user of the library shares,
+    which is why it is this wide.
 */
 class BlockLibraryManager
 {
@@ -50,7 +55,8 @@ public:
     /** The library folder named by the settings, or a non-existent File without settings. */
     juce::File getLibraryDirectory() const;
 
-    /** Stores the connected device's model id and firmware version (beta bit included). */
+    /** Stores the connected device's model id and firmware version (beta bit included), under the
+        library's lock: an addition running meanwhile ends with the version it began with. */
     void setConnectedDevice (juce::uint16 model, juce::uint8 major, juce::uint8 minor);
 
     /** True when the model and firmware equal the stored connected device's. */
@@ -182,27 +188,33 @@ public:
     void clearLinks();
 
     //==============================================================================
-    /** Appends a line to "block_library.log" in the library folder, opening it first, and
-        notes that an error was logged; nothing when the log cannot be opened. */
-    void logLine (const juce::String& text);
+    /** "block_library.log" in the library folder, with the files not taken since the last scan
+        began (each scan clears its flag). */
+    BlockLibraryLog& getLog() const noexcept { return *log; }
 
-    /** Opens the log (appending) unless it is open. */
-    void openLog();
-
-    /** True when a line was logged since the last scan began. */
-    bool hasLoggedErrors() const;
-
-    /** Converts the entry's first data block and each record's data for the connected device;
-        0, or the first failing status, which leaves the rest unconverted. */
+    /**
+        Converts an entry for the connected device: its first data block (an empty block when it
+        has none), then each record's data, stopping at the first failure. On success the data
+        blocks are replaced by the one converted block, and neither this nor the records mark the
+        entry modified: its file keeps the old data. Returns 0, or the first failing status, with
+        what was converted before it kept (addEntry then refuses the whole entry).
+    */
     int convertEntry (BlockLibraryEntry& entry);
 
 protected:
-    BlockLibraryManager() = default;
+    BlockLibraryManager();
 
-    /** The connected device's model id and firmware version. */
+    /** The connected device's model and firmware as one version record (model, major and minor
+        set; the rest zero), read under the lock. */
+    DeviceVersionInfo getConnectedVersion() const;
+
+    /** The connected device's model id and firmware version; read and written under the lock. */
     juce::uint16 connectedModelId = 0;
     juce::uint8 connectedFirmwareMajor = 0;
     juce::uint8 connectedFirmwareMinor = 0;
+
+    /** Guards the entries, the links and the connected device's version. */
+    mutable juce::CriticalSection lock;
 
 private:
     /** A grid block's link to the entry it was loaded from or stored into. */
@@ -229,12 +241,9 @@ private:
     std::vector<std::unique_ptr<BlockLibraryEntry>> entries;
     std::vector<LibraryBlockLink> links;
     std::unique_ptr<juce::RangedDirectoryIterator> scan;
-    std::unique_ptr<juce::FileLogger> libraryLog;
-    bool errorsLogged = false;
+    std::unique_ptr<BlockLibraryLog> log;
     juce::Array<ModelRecord> modelVersionTable;
     std::function<juce::Time()> timeSource;
-
-    mutable juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE (BlockLibraryManager)
 };
@@ -242,19 +251,36 @@ private:
 /** The block library of the third-generation devices. */
 class Ded3BlockLibraryManager : public BlockLibraryManager
 {
+public:
+    /** Entries of another model than the connected one go by the model version table; those of
+        the connected model are refused (8) when their firmware is newer than the device's, both
+        compared with the beta flag cleared, and taken (0) otherwise. */
+    int checkCompatible (const DeviceVersionInfo* version, int effectType, bool& needsConversion) const override;
+
 protected:
     Ded3BlockLibraryManager() = default;
 };
 
-/** The KR5's block library, the one the program builds. */
+/** The KR5's block library, the one the program builds. Entries of the KR5 saved on an older
+    firmware whose parameter set of the block's type has changed since, and entries of the models
+    the table flags (the KR2, the Zib-Fx III), are converted by its BlockDataConverter. */
 class KR5BlockLibraryManager final : public Ded3BlockLibraryManager
 {
 public:
-    KR5BlockLibraryManager() = default;
+    KR5BlockLibraryManager();
+    ~KR5BlockLibraryManager() override;
 
-    /** Entries that need their data converted are refused (9) until the KR5's conversion
-        through the preset translator is built: none is ever taken unconverted. */
+    /** As the third generation's test; an entry of the connected model that it takes is also
+        flagged for conversion when its block type changed between its firmware and the
+        device's (the flag is never cleared here). */
+    int checkCompatible (const DeviceVersionInfo* version, int effectType, bool& needsConversion) const override;
+
+    /** Converts the data to the connected KR5's parameter set, framed for the KR5; 9 when it
+        cannot be converted (see BlockDataConverter::convert). */
     int convertBlockData (const DeviceVersionInfo& entryVersion, juce::MemoryBlock& data) override;
 
     KR5_DECLARE_SINGLETON (KR5BlockLibraryManager)
+
+private:
+    std::unique_ptr<BlockDataConverter> converter;
 };

@@ -321,14 +321,14 @@ TEST_F (LibraryFolderTest, ABadFileIsLoggedWithItsReasonAndTheNextScanClearsTheF
     EXPECT_EQ (status, 4);
     const auto expected = file.getFullPathName() + ": Not a valid block file (bad checksum)";
     EXPECT_EQ (text, expected);
-    EXPECT_TRUE (library.hasLoggedErrors());
+    EXPECT_TRUE (library.getLog().hasLoggedErrors());
     EXPECT_EQ (library.getNumEntries(), 0);
 
     const auto log = logFile().loadFileAsString();
     EXPECT_TRUE (log.contains (expected)) << log;
 
     EXPECT_TRUE (library.beginLibraryScan());
-    EXPECT_FALSE (library.hasLoggedErrors());
+    EXPECT_FALSE (library.getLog().hasLoggedErrors());
     EXPECT_EQ (logFile().loadFileAsString(), log);
 }
 
@@ -366,7 +366,7 @@ TEST_F (LibraryFolderTest, TheScanReadsEveryBlockFileOfTheTreeAndLogsEachOneItCa
     EXPECT_EQ (library.getNumEntries(), 2) << "the two good files";
     EXPECT_NE (library.findEntryByName (ampType, "Lead"), nullptr);
     EXPECT_NE (library.findEntryByName (driveType, "Upper"), nullptr);
-    EXPECT_TRUE (library.hasLoggedErrors());
+    EXPECT_TRUE (library.getLog().hasLoggedErrors());
 
     const auto log = logFile().loadFileAsString();
 
@@ -551,7 +551,7 @@ TEST (BlockLibraryCompatibility, TheModelVersionTableDecidesByTheFirstRowOfAMode
     EXPECT_EQ (library.checkCompatible (&kr5, ampType, needsConversion), 7);
 }
 
-TEST (BlockLibraryCompatibility, AnEntryThatNeedsConvertingIsRefusedUntilItCanBeConvertedAndNeverTakenAsItIs)
+TEST (BlockLibraryCompatibility, AnEntryWhoseDataCannotBeConvertedIsRefusedAndStaysWithTheCaller)
 {
     KR5BlockLibraryManager library;
     library.addModelVersionRows (startRows);
