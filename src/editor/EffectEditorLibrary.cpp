@@ -398,7 +398,7 @@ void EffectEditorLibrary::saveAllBlocks()
 
 void EffectEditorLibrary::libraryLoadFinished()
 {
-    if (owner.blockLibrary != nullptr && owner.blockLibrary->hasLoggedErrors() && owner.host != nullptr)
+    if (owner.blockLibrary != nullptr && owner.blockLibrary->getLog().hasLoggedErrors() && owner.host != nullptr)
         owner.host->showBubbleMessage (LanguageTextFile::getTextOrDefault (errorsLoggedTextId), libraryErrorBubbleMs);
 
     refreshDropDown();
