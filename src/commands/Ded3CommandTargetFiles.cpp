@@ -39,6 +39,16 @@ constexpr auto modelPlaceholder = "<QELMODEL>";
 constexpr auto firmwareNotice = "A firmware file was detected. Vandrel-Bot will launch with this file pre-loaded and "
                                 "ready to send to your device.";
 
+/** Lets the user choose a file in the folder and opens it. */
+void chooseAndOpenFile (Ded3CommandTarget& target, const juce::String& title, const juce::File& folder,
+                        const juce::String& patterns, bool rememberFolder)
+{
+    const auto file = PromptService::chooseFileToOpen (title, folder, patterns);
+
+    if (file != juce::File())
+        target.openFile (file.getFullPathName(), rememberFolder);
+}
+
 /** The model byte of a SysEx file: byte 4 when the data starts with our header, else 0. */
 juce::uint8 readFileModel (const juce::MemoryBlock& data)
 {
@@ -50,26 +60,14 @@ juce::uint8 readFileModel (const juce::MemoryBlock& data)
 //==============================================================================
 void Ded3CommandTarget::importPreset()
 {
-    if (settings == nullptr)
-        return;
-
-    const auto file = PromptService::chooseFileToOpen (getUiText (texts, importPresetTitle), settings->getImportFolder(),
-                                                       "*.syx;*.qelBundle");
-
-    if (file != juce::File())
-        openFile (file.getFullPathName(), true);
+    if (settings != nullptr)
+        chooseAndOpenFile (*this, getUiText (texts, importPresetTitle), settings->getImportFolder(), "*.syx;*.qelBundle", true);
 }
 
 void Ded3CommandTarget::newFromTemplate()
 {
-    if (settings == nullptr)
-        return;
-
-    const auto file = PromptService::chooseFileToOpen (getUiText (texts, newFromTemplateTitle), settings->getTemplatesFolder(),
-                                                       "*.syx");
-
-    if (file != juce::File())
-        openFile (file.getFullPathName(), false);
+    if (settings != nullptr)
+        chooseAndOpenFile (*this, getUiText (texts, newFromTemplateTitle), settings->getTemplatesFolder(), "*.syx", false);
 }
 
 void Ded3CommandTarget::showSysExFileInfo()
