@@ -305,6 +305,8 @@ TEST_F (FileImportTest, TheFirmwareNoticeHandsTheFileToTheUtilityOnlyOnOk)
 
 TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
 {
+    // The edited-preset question has a test of its own.
+    settings->setPromptEdited (false);
     const auto bank = writeBankWithGarbledThird();
 
     EXPECT_TRUE (target->openFile (bank.getFullPathName(), false));
@@ -333,7 +335,7 @@ TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
         }
     }
 
-    // Not edited: the fourth preset goes into the edit buffer at once, and the list closes.
+    // The fourth preset goes into the edit buffer at once, and the list closes.
     choose (3);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
     EXPECT_TRUE (editBufferBecomes (storedWords (23)));
