@@ -3,7 +3,8 @@
 // writes controlbar-connected.png (preset 3, which runs both amps), controlbar-cpu-warning.png
 // (a load of 90 %), controlbar-cpu-overload.png (a preset over the limit) and
 // controlbar-disconnected.png (the link dropped), controlbar-entry-open.png (the preset name's
-// inline editor open), controlbar-name-mask.png (the name mask on) and controlbar-scene-menu.png
+// inline editor open), controlbar-name-mask.png (the name mask on), controlbar-file-drop.png (a file
+// dragged over the bar, the preset and scene fields outlined) and controlbar-scene-menu.png
 // (the scene picker's menu open, drawn over the bar), each also drawn at twice the size as ...-2x.png,
 // to the folder ("gallery" in the build folder by default). Needs a display (run it under
 // xvfb-run on a headless machine); the program's settings are read and written as when it runs.
@@ -138,6 +139,14 @@ int main (int argc, char* argv[])
                     "the name mask did not turn on");
         widgets.btnKwMasking->setToggleState (false, juce::dontSendNotification);
         widgets.btnKwMasking->sendParamChange (ParamChangeKind::discreteChange, true, 0);
+    }
+
+    if (ok)
+    {
+        const juce::StringArray dragged { "/tmp/preset.syx" };
+        bar.fileDragEnter (dragged, 10, 10);
+        ok = shoot (bar, folder, "controlbar-file-drop", [&] { return bar.isFileDragHovering(); }, "the drop outline did not show");
+        bar.fileDragExit (dragged);
     }
 
     if (ok)

@@ -1,7 +1,8 @@
 // kr5_picker_render: draws the shared picker of the built-in skin at 1280 x 932 over a stand-in of
 // the main content, filled with the simulated KR5's 512 preset names in four banks of 128, so that
 // its look can be checked by eye. "presetList" and "saveCopy" show the device's preset list as
-// "Show Preset List" and "Save a Copy..." do, with preset 37 current and 40-43 empty.
+// "Show Preset List" and "Save a Copy..." do, with preset 37 current and 40-43 empty. "bankFile"
+// shows a bank file of four of its presets, the third unreadable, as an opened bank file lists them.
 //
 //   kr5_picker_render [--out FOLDER]
 //
@@ -9,6 +10,9 @@
 // Needs a display for the fonts (xvfb-run -a).
 
 #include "commands/PresetPickerList.h"
+#include "protocol/DeviceModels.h"
+#include "protocol/PresetTransfer.h"
+#include "protocol/SysExChecksums.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "skin/KR5ImageDepot.h"
@@ -114,6 +118,8 @@ struct Renderer
 
         if (state == "presetList" || state == "saveCopy")
             showDevicePresets (picker, state == "saveCopy");
+        else if (state == "bankFile")
+            showBankFile (picker);
         else
             showItems (picker, pointers, state, search);
 
@@ -132,6 +138,39 @@ struct Renderer
         juce::OwnedArray<PickerItem> presets;
         PresetPickerList::buildItems (names, 0, 37, presets);
         PresetPickerList::show (picker, nullptr, presets, 37, forSaving, false);
+    }
+
+    /** A bank file of presets 0-3 as an opened bank file lists them; the third one's end
+        message carries a wrong check, so it is left out. */
+    void showBankFile (PickerWindow& picker)
+    {
+        const SimulatedMemory memory;
+        juce::OwnedArray<juce::MemoryBlock> blocks;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto& words = memory.getPreset (i).words;
+            auto* block = blocks.add (new juce::MemoryBlock());
+            const auto add = [block] (const juce::MidiMessage& m) { block->append (m.getRawData(), (size_t) m.getRawDataSize()); };
+            juce::MidiMessage message;
+
+            buildPresetHeader (message, DeviceModel::kr5, { 0, 0, (juce::uint16) words.size() });
+            add (message);
+
+            for (size_t first = 0; first < words.size(); first += 1024)
+            {
+                buildPresetDataMessage (message, DeviceModel::kr5, (int) juce::jmin ((size_t) 1024, words.size() - first),
+                                        words.data() + first);
+                add (message);
+            }
+
+            buildPresetEndMessage (message, DeviceModel::kr5, xorChecksum16 (words.data(), words.size()) ^ (i == 2 ? 1u : 0u));
+            add (message);
+        }
+
+        juce::OwnedArray<PickerItem> presets;
+        PresetPickerList::buildFileItems (blocks, DeviceModel::kr5, presets);
+        PresetPickerList::showFileList (picker, nullptr, presets, "Import : Select a Preset from the Bank file");
     }
 
     void showItems (PickerWindow& picker, const juce::Array<PickerItem*>& pointers, const juce::String& state,
@@ -225,7 +264,7 @@ int main (int argc, char* argv[])
     Renderer renderer (skin, folder);
     auto ok = true;
 
-    for (const auto* state : { "presets", "search", "colourFilter", "highlight", "bank", "title", "presetList", "saveCopy" })
+    for (const auto* state : { "presets", "search", "colourFilter", "highlight", "bank", "title", "presetList", "saveCopy", "bankFile" })
         ok = renderer.render (state) && ok;
 
     return ok ? 0 : 1;

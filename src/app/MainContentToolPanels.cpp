@@ -190,3 +190,9 @@ bool MainContentComponent::openFirmwareUtility (const juce::String& filePath)
     utilityRunner->openFirmwareUtility (filePath);
     return true;
 }
+
+bool MainContentComponent::importParamScript (const juce::String& filePath)
+{
+    auto* editor = getEditorPanel();
+    return editor != nullptr && editor->importParamScript (filePath);
+}

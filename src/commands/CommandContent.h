@@ -146,6 +146,10 @@ public:
         path), unless it is open; false without one. */
     virtual bool openFirmwareUtility (const juce::String& /*filePath*/) { return false; }
 
+    /** Has the block editor apply a parameter import script (an XML file naming parameters and
+        their values) to the device; false when it was not read and applied, or without one. */
+    virtual bool importParamScript (const juce::String& /*filePath*/) { return false; }
+
     /** Hides the popup panels, clears the grid's selection and has the block editor show the
         fixed block (1 Setup, 2 Controllers), asking the device for it unless it shows already. */
     virtual bool showFixedBlock (int /*blockId*/) { return false; }

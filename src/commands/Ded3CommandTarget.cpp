@@ -495,6 +495,9 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
         case Ids::exportPreset:       startPresetFileOperation (PresetStarters::dumpToSysExFile); return true;
         case Ids::saveAsTemplate:     startPresetFileOperation (PresetStarters::dumpToTemplate); return true;
         case Ids::exportPresetBundle: startPresetFileOperation (PresetStarters::dumpToBundle); return true;
+        case Ids::importPreset:       importPreset(); return true;
+        case Ids::newFromTemplate:    newFromTemplate(); return true;
+        case Ids::getSysexFileInformation: showSysExFileInfo(); return true;
         case Ids::clearPreset:        clearPreset(); return true;
         case Ids::revertPreset:       revertPreset(); return true;
         case Ids::savePreset:         savePreset(); return true;

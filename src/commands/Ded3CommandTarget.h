@@ -186,7 +186,8 @@ public:
         pickerLoadList = 1,       ///< the preset list, a choice loads the preset
         pickerWaitForLoadList = 2, ///< the names are being read, then the load list
         pickerSaveCopyList = 3,   ///< the preset list, a choice is where "Save a Copy..." goes
-        pickerWaitForSaveCopy = 4  ///< the names are being read, then the save-a-copy list
+        pickerWaitForSaveCopy = 4, ///< the names are being read, then the save-a-copy list
+        pickerFileList = 5         ///< the presets of an opened bank file, a choice imports one
     };
 
     int getPickerMode() const noexcept { return pickerMode; }
@@ -219,6 +220,39 @@ public:
 
     /** True while the exchange window waits for the preset names. */
     bool isExchangeWindowPending() const noexcept { return exchangePending; }
+
+    //==============================================================================
+    // Opening and importing files (Ded3CommandTargetFiles.cpp).
+
+    /** Takes a file the user handed to the editor: a parameter script (".xml"), a preset-and-cab
+        bundle (".qelBundle") or a SysEx file (any other extension, compared without case). A
+        preset goes into the edit buffer at once, a bank of presets offers its presets in the
+        picker, a firmware file of the device's model offers the firmware utility. Anything else
+        is refused with a warning box. With rememberFolder set the file's folder becomes the
+        import folder first, whatever follows.
+
+        True when the file was taken (an import started or offered, the script applied, the
+        firmware notice shown whatever the answer); false when it was refused, or without a
+        device manager. */
+    bool openFile (const juce::String& path, bool rememberFolder);
+
+    /** The presets of the opened bank file in the picker, numbered by their place in the file;
+        blocks that do not read as presets of the file's model are left out. */
+    void showFilePresetPicker();
+
+    /** Sends the preset block into the edit buffer, asking first when the current preset is
+        edited and the setting says so; false when the user cancels (or nothing was started). */
+    bool importFilePreset (const juce::MemoryBlock& block);
+
+    /** Frees the blocks of the opened file and forgets its model. */
+    void clearFileBlocks();
+
+    /** The presets split out of the last opened bank file, until the user picks one. */
+    const juce::OwnedArray<juce::MemoryBlock>& getFileBlocks() const noexcept { return fileBlocks; }
+
+    /** The model byte of the opened file; noFileModel while none is open. */
+    juce::uint8 getFileModel() const noexcept { return fileModel; }
+    static constexpr juce::uint8 noFileModel = 254;
 
     /** Starts dumping the edit buffer into a file: 0 a SysEx file, 3 a snapshot, 4 a template,
         5 a bundle (when the device supports bundles; else the reason is shown). Nothing while
@@ -258,16 +292,6 @@ public:
     void clearSnapshots();
 
     //==============================================================================
-    // Opening files (Ded3CommandTargetFiles.cpp).
-
-    /** Opens a file the user handed to the editor: a file holding one preset of the connected
-        model goes to the edit buffer (asking first when the current preset is edited and
-        PROMPT_EDITED is on). rememberFolder stores the file's folder in MRU_DIR_IMPORT. True
-        when the file was taken; false, after a warning box, when it was refused or cannot be
-        read, and false without a device manager. */
-    bool openFile (const juce::String& path, bool rememberFolder);
-
-    //==============================================================================
     // The logs and the release notes (Ded3CommandTargetHelp.cpp).
 
     /** Opens "preset_translator.log" of the work folder in the system's viewer, or says that it
@@ -294,8 +318,18 @@ private:
     void describe (int commandId, const CommandStateSnapshot& state, juce::ApplicationCommandInfo& result) const;
     void handleDeviceEvent (int code);
     bool performSnapshotOrHelpCommand (int commandId, int argument);
-    bool importFilePreset (const juce::MemoryBlock& data);
     void showComingSoon (int commandId);
+
+    // The file commands (Ded3CommandTargetFiles.cpp).
+    void importPreset();
+    void newFromTemplate();
+    void showSysExFileInfo();
+    bool refuseFile (const juce::String& message);
+    bool openSysExFile (const juce::String& path);
+    bool openPresetFile (const juce::MemoryBlock& data, juce::uint8 model);
+    bool openFirmwareFile (const juce::String& path, juce::uint8 model);
+    bool refuseWrongModel (juce::uint8 model);
+    bool openBundleFile();
     void showDeviceSearch();
     void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
@@ -386,6 +420,8 @@ private:
     int managerRequestPending = 0;
     PickerMode pickerMode = pickerIdle;
     bool exchangePending = false;
+    juce::OwnedArray<juce::MemoryBlock> fileBlocks;
+    juce::uint8 fileModel = noFileModel;
     DeviceVersionInfo identity;
     bool identityValid = false;
 

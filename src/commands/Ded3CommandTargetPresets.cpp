@@ -32,17 +32,6 @@ enum TextId
 /** The manager's tabs. */
 constexpr int presetsTab = 0, cabsTab = 1;
 
-/** The text of the store, or its built-in default without a store. */
-juce::String getUiText (const LanguageTextFile* texts, int id)
-{
-    juce::String text;
-
-    if (texts == nullptr || ! texts->getText (id, text))
-        text = getNameById (uiTextDefaults, id);
-
-    return text;
-}
-
 juce::String trimmedOrUnnamed (const juce::String& name)
 {
     const auto trimmed = name.trim();
@@ -261,6 +250,7 @@ void Ded3CommandTarget::handlePickerResult (ListPicker& picker)
     {
         picker.hidePicker();
         pickerMode = pickerIdle;
+        clearFileBlocks();
     };
 
     switch (result)
@@ -278,6 +268,14 @@ void Ded3CommandTarget::handlePickerResult (ListPicker& picker)
             else if (pickerMode == pickerLoadList && devices != nullptr)
             {
                 devices->getPresets().startChangePreset (value, true);
+
+                if (! picker.isPinned())
+                    close();
+            }
+            else if (pickerMode == pickerFileList)
+            {
+                if (juce::isPositiveAndBelow (value, fileBlocks.size()))
+                    importFilePreset (*fileBlocks[value]);
 
                 if (! picker.isPinned())
                     close();
@@ -302,6 +300,7 @@ void Ded3CommandTarget::handlePickerResult (ListPicker& picker)
 void Ded3CommandTarget::linkDropped()
 {
     pickerMode = pickerIdle;
+    clearFileBlocks();
 }
 
 void Ded3CommandTarget::setPickerControlsEnabled (bool enabled)
@@ -314,6 +313,10 @@ void Ded3CommandTarget::refreshPresetNamesEnded()
 {
     devices->getNames().saveEffectDefinitionsCache();
     setPickerControlsEnabled (true);
+
+    // A bank file's list stays as it is.
+    if (pickerMode == pickerFileList)
+        return;
 
     if (pickerMode != pickerIdle)
     {

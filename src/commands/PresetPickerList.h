@@ -31,4 +31,18 @@ void buildItems (const juce::StringArray& names, int firstNumber, int currentPre
     carry their colour marks. */
 void show (ListPicker& picker, juce::ChangeListener* owner, const juce::OwnedArray<PickerItem>& items,
            int currentPreset, bool forSaving, bool sortAlphabetically);
+
+//==============================================================================
+/** Replaces the items by one per block of a bank file that reads as a preset of the model: the
+    block's place in the file counted from 1 (zero-padded, two blanks after it), the preset's
+    trimmed name, the block's index as value. Blocks that do not read are left out; the others
+    keep their numbers. */
+void buildFileItems (const juce::OwnedArray<juce::MemoryBlock>& blocks, juce::uint8 model,
+                     juce::OwnedArray<PickerItem>& items);
+
+/** Shows a bank file's presets to the owner under the title, the first one selected: a single
+    click chooses; Manage, Save, Cancel, Refresh, Sort A-Z and the jump buttons are hidden and
+    the items keep their own marks. */
+void showFileList (ListPicker& picker, juce::ChangeListener* owner, const juce::OwnedArray<PickerItem>& items,
+                   const juce::String& title);
 } // namespace PresetPickerList

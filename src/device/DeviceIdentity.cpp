@@ -133,10 +133,7 @@ void DeviceIdentity::setCabData (const juce::MemoryBlock& data)
 }
 
 //==============================================================================
-namespace
-{
-/** True when presets of the source model can be translated for the connected model. */
-bool isTranslationSource (juce::uint8 connected, juce::uint8 source) noexcept
+bool isPresetTranslationSource (juce::uint8 connected, juce::uint8 source) noexcept
 {
     using namespace DeviceModel;
 
@@ -152,7 +149,11 @@ bool isTranslationSource (juce::uint8 connected, juce::uint8 source) noexcept
         default: return false;
     }
 }
-} // namespace
+
+bool acceptsPresetsOfModel (juce::uint8 connected, juce::uint8 source) noexcept
+{
+    return source == connected || isPresetTranslationSource (connected, source);
+}
 
 bool DeviceIdentity::convertPresetForDevice (juce::MemoryBlock& message)
 {
@@ -169,7 +170,7 @@ bool DeviceIdentity::convertPresetForDevice (juce::MemoryBlock& message)
     if (source == version.model)
         return true;
 
-    if (! isTranslationSource (version.model, source))
+    if (! isPresetTranslationSource (version.model, source))
         return false;
 
     // Without a translator the preset goes out as it is, for the device to judge.

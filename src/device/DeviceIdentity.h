@@ -104,3 +104,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (DeviceIdentity)
 };
+
+/** True when presets of the source model can be translated for a device of the connected model:
+    the related models of its own generation (the Wq3 and Wq3 Mk II, the Zib-Fx II family, the
+    Zib-Fx III, KR2 and KR5). */
+bool isPresetTranslationSource (juce::uint8 connected, juce::uint8 source) noexcept;
+
+/** True when a device of the connected model takes presets (and bundles) of the source model:
+    its own, or one it translates. */
+bool acceptsPresetsOfModel (juce::uint8 connected, juce::uint8 source) noexcept;

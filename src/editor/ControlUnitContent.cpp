@@ -476,6 +476,9 @@ void ControlUnitContent::paint (juce::Graphics& g)
 
     for (auto* shape : { &w.slotSnapshot, &w.slotSave, &w.slotDivider })
         paintShape (g, *shape);
+
+    if (fileDragHovering)
+        paintDropHighlight (g);
 }
 
 void ControlUnitContent::applyScale (bool apply)

@@ -34,6 +34,7 @@ class SkinManager;
     bar, asks the device for what the status does not carry.
 */
 class ControlUnitContent : public juce::Component,
+                           public juce::FileDragAndDropTarget,
                            public juce::Button::Listener,
                            public juce::ChangeListener,
                            public QELResizableComponent,
@@ -163,6 +164,27 @@ public:
     bool hasSecondAmp() const noexcept { return secondAmp; }
 
     //==============================================================================
+    // A single file dropped on the bar while the device is connected goes to the command
+    // target's file opening (ControlUnitFileDrop.cpp). While it hovers, the preset and scene
+    // fields are outlined and the five entries do not take it.
+
+    /** True while connected, for exactly one file. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** True while a file hovers over the bar. */
+    bool isFileDragHovering() const noexcept { return fileDragHovering; }
+
+    /** The area outlined while a file hovers: the preset and scene fields together. */
+    juce::Rectangle<int> getDropHighlightArea() const noexcept { return dropHighlightArea; }
+
+    /** Draws the dashed outline 2 units around the highlight area. */
+    void paintDropHighlight (juce::Graphics& g);
+
+    //==============================================================================
     void buttonClicked (juce::Button* button) override;
     void buttonStateChanged (juce::Button*) override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -239,6 +261,10 @@ private:
     juce::String bubbleText;
 
     juce::Colour dropHighlightColour { 0xffffff00 };
+    juce::Rectangle<int> dropHighlightArea;
+    bool fileDragHovering = false;
+
+    void setEntriesEnabled (bool enabled);
 
     juce::ChangeBroadcaster* commStateSource = nullptr;
     std::function<bool()> readCommStateFlag;

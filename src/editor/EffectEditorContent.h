@@ -164,6 +164,11 @@ public:
     /** One step of the tick while connected; returns what the request service returns. */
     int pollDevice();
 
+    /** Applies a parameter import script (an XML file naming parameters and their values) to
+        the device; true when the file was read and applied. Scripts are not read yet: always
+        false, so that the caller refuses the file. */
+    bool importParamScript (const juce::String& filePath);
+
     //==============================================================================
     /** Reads one "PageLayout" element of the skin; null without an element or a skin. */
     std::unique_ptr<Z3PageLayout> readPageLayout (const juce::XmlElement* element) const;

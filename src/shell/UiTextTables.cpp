@@ -296,9 +296,14 @@ const IdTableRow languageFileNames[] = {
 
 juce::String getUiText (int id)
 {
+    return getUiText (LanguageTextFile::getInstanceWithoutCreating(), id);
+}
+
+juce::String getUiText (const LanguageTextFile* texts, int id)
+{
     juce::String text;
 
-    if (auto* texts = LanguageTextFile::getInstanceWithoutCreating(); texts == nullptr || ! texts->getText (id, text))
+    if (texts == nullptr || ! texts->getText (id, text))
         text = getNameById (uiTextDefaults, id);
 
     return text;

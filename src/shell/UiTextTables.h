@@ -18,3 +18,9 @@ extern const IdTableRow languageFileNames[];
 /** The text of a UI text id as the program shows it: the program's language store's, else the
     built-in default (also while there is no store). */
 juce::String getUiText (int id);
+
+class LanguageTextFile;
+
+/** The text of a UI text id from the given store, else the built-in default (also without a
+    store). */
+juce::String getUiText (const LanguageTextFile* texts, int id);

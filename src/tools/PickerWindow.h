@@ -114,7 +114,7 @@ public:
 
     //==============================================================================
     /** Shows or hides the title with the text; the jump bar shows exactly when the title does not. */
-    void setTitle (bool show, const juce::String& text);
+    void setTitle (bool show, const juce::String& text) override;
     void setManageVisible (bool visible) override;
 
     /** Save and Cancel together; Return in the list posts event 2 while they show, else 1. */
@@ -127,7 +127,7 @@ public:
     /** Shows the colour on the colour-filter label without changing the filter. */
     void showFilterColour (juce::Colour colour);
 
-    void setJumpButtonsVisible (bool visible);
+    void setJumpButtonsVisible (bool visible) override;
     void setPinned (bool shouldBePinned);
     bool isPinned() const noexcept override { return pinned; }
     juce::ChangeBroadcaster& getAnswerBroadcaster() noexcept override { return *this; }

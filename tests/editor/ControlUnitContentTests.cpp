@@ -14,6 +14,7 @@
 #include "support/RecordingCommandContent.h"
 #include "support/ScriptedPromptService.h"
 
+#include <array>
 #include <cstring>
 
 namespace
@@ -823,4 +824,116 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         ASSERT_TRUE (runUntil ([&] { return ! kr5.getOperations().changeScene.isRunning()
                                             && device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }) == scene; }));
     }
+}
+
+TEST_F (ControlBarTest, ASingleFileDraggedOverTheBarIsOutlinedAndDroppedOnTheFileOpening)
+{
+    EXPECT_TRUE (bar.isInterestedInFileDrag ({ "/tmp/a.syx" }));
+    EXPECT_FALSE (bar.isInterestedInFileDrag ({ "/tmp/a.syx", "/tmp/b.syx" }));
+    EXPECT_FALSE (bar.isInterestedInFileDrag ({}));
+
+    const auto paintBar = [this]
+    {
+        juce::Image image (juce::Image::ARGB, bar.getWidth(), bar.getHeight(), true);
+        juce::Graphics g (image);
+        bar.paint (g);
+        return image;
+    };
+
+    bar.setControlsEnabled (true);
+    const auto before = paintBar();
+    bar.fileDragEnter ({ "/tmp/a.syx" }, 10, 10);
+
+    ASSERT_TRUE (bar.isFileDragHovering());
+    const auto area = widgets.fieldPreset.bounds.toNearestInt().getUnion (widgets.fieldScene.bounds.toNearestInt());
+    ASSERT_FALSE (area.isEmpty());
+    EXPECT_EQ (bar.getDropHighlightArea(), area);
+
+    for (auto* entry : widgets.getEntries())
+    {
+        if (entry != nullptr)
+        {
+            EXPECT_FALSE (entry->isEnabled()) << entry->getName();
+        }
+    }
+
+    // The dashed outline lies 2 units outside the fields, on all four sides, and nothing else changes.
+    const auto hovering = paintBar();
+    const auto outline = area.expanded (2);
+    std::array<int, 4> changedOnSide {};
+    int changedElsewhere = 0, movedTowardsOrange = 0;
+
+    for (int y = 0; y < hovering.getHeight(); ++y)
+    {
+        for (int x = 0; x < hovering.getWidth(); ++x)
+        {
+            const auto now = hovering.getPixelAt (x, y), was = before.getPixelAt (x, y);
+
+            if (now == was)
+                continue;
+
+            // The skin's colour is orange: red rises more than blue.
+            if (now.getRed() - was.getRed() > now.getBlue() - was.getBlue())
+                ++movedTowardsOrange;
+
+            const auto near = [] (int a, int b) { return std::abs (a - b) <= 1; };
+            const auto inX = x >= outline.getX() - 1 && x <= outline.getRight();
+            const auto inY = y >= outline.getY() - 1 && y <= outline.getBottom();
+
+            if (inX && near (y, outline.getY()))
+                ++changedOnSide[0];
+            else if (inX && near (y, outline.getBottom()))
+                ++changedOnSide[1];
+            else if (inY && near (x, outline.getX()))
+                ++changedOnSide[2];
+            else if (inY && near (x, outline.getRight()))
+                ++changedOnSide[3];
+            else
+                ++changedElsewhere;
+        }
+    }
+
+    for (auto count : changedOnSide)
+        EXPECT_GT (count, 0);
+
+    EXPECT_EQ (changedElsewhere, 0);
+    EXPECT_GT (movedTowardsOrange, 0);
+
+    // Leaving removes both.
+    bar.fileDragExit ({ "/tmp/a.syx" });
+    EXPECT_FALSE (bar.isFileDragHovering());
+
+    for (auto* entry : widgets.getEntries())
+    {
+        if (entry != nullptr)
+        {
+            EXPECT_TRUE (entry->isEnabled()) << entry->getName();
+        }
+    }
+
+    const auto after = paintBar();
+    int differing = 0;
+
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            differing += after.getPixelAt (x, y) == before.getPixelAt (x, y) ? 0 : 1;
+
+    EXPECT_EQ (differing, 0);
+
+    // A drop hands the file to the command target's file opening, which reports a missing file.
+    auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
+    ASSERT_NE (target, nullptr);
+    target->setDeviceManager (&kr5);
+    const auto missing = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no such preset.syx");
+    bar.fileDragEnter ({ missing.getFullPathName() }, 10, 10);
+    bar.filesDropped ({ missing.getFullPathName() }, 10, 10);
+    target->setDeviceManager (nullptr);
+
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to locate file: " + missing.getFullPathName());
+    EXPECT_FALSE (bar.isFileDragHovering());
+
+    // Nothing is taken while the link is down.
+    bar.setConnected (false);
+    EXPECT_FALSE (bar.isInterestedInFileDrag ({ "/tmp/a.syx" }));
 }

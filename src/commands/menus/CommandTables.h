@@ -16,7 +16,9 @@ namespace CommandTables
 enum CommandId
 {
     saveSnapshot = 1000,
+    importPreset = 1001,
     exportPreset = 1002,
+    newFromTemplate = 1003,
     saveAsTemplate = 1004,
     exportPresetBundle = 1005,
     clearPreset = 1100,

@@ -49,6 +49,12 @@ public:
     /** True while Sort A-Z is on. */
     virtual bool isSortAlphabetical() const = 0;
 
+    /** Shows or hides the title with the text, sized to fit; the jump buttons show exactly when
+        the title does not. */
+    virtual void setTitle (bool show, const juce::String& text) = 0;
+
+    virtual void setJumpButtonsVisible (bool visible) = 0;
+
     /** Lets the user work in the picker, or holds its controls while its owner's data changes. */
     virtual void setControlsEnabled (bool enabled) = 0;
 
