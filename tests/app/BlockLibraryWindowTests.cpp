@@ -16,8 +16,6 @@
 
 namespace
 {
-using WidgetTesting::mouseEventIn;
-
 constexpr int amp1 = 58, chainRow = 2, ampColumn = 1;
 
 /** The whole window against the simulated KR5, connected and initialised, with its block library
@@ -29,25 +27,13 @@ struct LibraryWindowTest : public SimulatedWindowTest
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
         KR5GlobalConfiguration::getInstance()->setBlocksFolder (folder["blocks"]);
-        ASSERT_TRUE (settleAfterConnecting());
-        ASSERT_TRUE (tickUntil ([this]
-                                {
-                                    return devices->isDeviceReady() && devices->getRecords().isStatusValid()
-                                           && app->getCommandTarget()->isReady() && editor->areControlsEnabled()
-                                           && devices->getRunningOperations().isEmpty();
-                                }, 3000));
+        ASSERT_TRUE (settleReadyToEdit());
     }
 
-    /** Clicks Amp 1 on the grid and waits until the editor shows it with a knob on its page. */
+    /** Clicks Amp 1 on the grid and waits until the editor shows it. */
     void clickAmp1()
     {
-        auto* grid = content->getGridPanel();
-        ASSERT_TRUE (tickUntil ([grid] { return grid->getBlock (chainRow, ampColumn)->getBlockId() == amp1; }));
-        auto& block = static_cast<juce::Component&> (*grid->getBlock (chainRow, ampColumn)); // the framework's way in
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        block.mouseDown (mouseEventIn (block, left));
-        block.mouseUp (mouseEventIn (block, left));
-        ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1; }));
+        ASSERT_TRUE (clickGridBlock (chainRow, ampColumn, amp1));
     }
 
     /** Types the text into the focused component through the window's peer, key by key. */

@@ -43,12 +43,6 @@ struct ControlBarFilesTest : public SimulatedWindowTest
 
     juce::File snapshotsFolder() const { return folder["presets/snapshots"]; }
 
-    bool waitUntilIdle (int maximumTicks = 3000)
-    {
-        return tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady()
-                                          && devices->getRunningOperations().isEmpty(); },
-                          maximumTicks);
-    }
 
     /** Runs the command and waits until its operation has ended. */
     void run (int command)

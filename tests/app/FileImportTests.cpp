@@ -83,12 +83,6 @@ struct FileImportTest : public SimulatedWindowTest
         settings->setPromptEdited (true);
     }
 
-    bool waitUntilIdle (int maximumTicks = 3000)
-    {
-        return tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady()
-                                          && devices->getRunningOperations().isEmpty(); },
-                          maximumTicks);
-    }
 
     PickerWindow& picker() { return *content->getPickerWindow(); }
 

@@ -59,10 +59,6 @@ struct PresetCommandsTest : public SimulatedWindowTest
         ASSERT_TRUE (waitUntilIdle());
     }
 
-    bool waitUntilIdle (int maximumTicks = 3000)
-    {
-        return tickUntil ([this] { return isIdle(); }, maximumTicks);
-    }
 
     PickerWindow& picker() { return *content->getPickerWindow(); }
     ZibManageDialog& manager() { return *content->getPanels().getManageDialog(); }

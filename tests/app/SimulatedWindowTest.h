@@ -71,6 +71,12 @@ struct SimulatedWindowTest : public AppTest
                && devices->getRunningOperations().isEmpty();
     }
 
+    /** Ticks until the program is idle; false after maximumTicks. */
+    bool waitUntilIdle (int maximumTicks = 3000)
+    {
+        return tickUntil ([this] { return isIdle(); }, maximumTicks);
+    }
+
     /** Settles after connecting, then ticks until the program is idle with the block editor's
         controls enabled. */
     bool settleReadyToEdit()

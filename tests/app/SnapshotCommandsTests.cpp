@@ -63,12 +63,6 @@ struct SnapshotCommandsTest : public SimulatedWindowTest
         ASSERT_TRUE (waitUntilIdle());
     }
 
-    bool waitUntilIdle (int maximumTicks = 3000)
-    {
-        return tickUntil ([this] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && target->isReady()
-                                          && devices->getRunningOperations().isEmpty(); },
-                          maximumTicks);
-    }
 
     std::vector<juce::uint16> editBufferWords() const
     {
