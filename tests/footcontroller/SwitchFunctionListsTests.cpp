@@ -22,6 +22,8 @@ struct IdlePicker final : public ListPicker
     void setControlsEnabled (bool) override {}
     void setMarkMode (int, int) override {}
     bool isPinned() const noexcept override { return false; }
+    void setTitle (bool, const juce::String&) override {}
+    void setJumpButtonsVisible (bool) override {}
     juce::ChangeBroadcaster& getAnswerBroadcaster() noexcept override { return answers; }
 
     juce::ChangeBroadcaster answers;
