@@ -491,7 +491,10 @@ TEST_F (PresetCommandsTest, AClickLoadsThePresetAndTheListsButtonsAct)
     EXPECT_FALSE (picker().isVisible());
     EXPECT_TRUE (manager().isVisible());
     EXPECT_EQ (manager().getTab(), 0);
-    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+
+    // Its first opening introduces the manager; nothing else is shown.
+    ASSERT_EQ (prompts.shown.size(), 1u) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (prompts.texts()[0].startsWith ("This tool allows you"));
 }
 
 TEST_F (PresetCommandsTest, SaveACopyAsksBeforeReplacingThePresetItWasDoubleClickedOn)

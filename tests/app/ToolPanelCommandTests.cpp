@@ -251,7 +251,9 @@ TEST_F (ToolPanelCommandTest, TheUtilityTheNamManagerAndTheLevellingWindowOpen)
     target->invokeCommand (CommandTables::presetLeveling);
     EXPECT_FALSE (leveling->isVisible());
 
-    EXPECT_TRUE (prompts.shown.empty()) << "none of them is coming soon";
+    // None of them is coming soon: the one box is the manager's introduction on its first opening.
+    ASSERT_EQ (prompts.shown.size(), 1u) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (prompts.texts()[0].startsWith ("This tool allows you"));
 }
 
 TEST_F (ToolPanelCommandTest, QDragABlockOntoTheGridAndQAgain)
