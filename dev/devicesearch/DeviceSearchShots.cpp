@@ -5,39 +5,18 @@
 // pass takes about two seconds: the pairs that mix their ports stay silent until their probe
 // times out. Needs a display (run it under xvfb-run on a headless machine).
 
+#include "BuiltInSkin.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedPortPairs.h"
 #include "skin/SkinManager.h"
 #include "widgets/QELProgressBar.h"
 
-#include <KR5Resources.h>
 
 #include <iostream>
 
 namespace
 {
-bool loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    if (const auto failure = skin.loadSkinXml (document, 2.0); failure.isNotEmpty())
-    {
-        std::cerr << "The built-in skin does not load: " << failure << "\n";
-        return false;
-    }
-
-    skin.loadResources (archive);
-    return true;
-}
-
 bool writeShot (juce::Component& component, const juce::File& file)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);

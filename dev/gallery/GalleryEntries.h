@@ -44,6 +44,3 @@ struct GalleryEntry
 /** Every widget the gallery knows, in the order it shows them. */
 std::vector<GalleryEntry> makeGalleryEntries();
 
-/** Loads the built-in skin and its resources into the skin manager; false (with the reason on
-    the error stream) when the skin does not load. */
-bool loadBuiltInSkin (SkinManager& skin);

@@ -8,37 +8,15 @@
 // block ("pageDelay" and the like) to a sheet of their own, FOLDER/NAME.png. FOLDER defaults to
 // "gallery" in the build folder.
 
+#include "BuiltInSkin.h"
 #include "GalleryEntries.h"
 #include "platform/gui/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
-#include <KR5Resources.h>
 
 #include <iostream>
 #include <limits>
 
-bool loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    const auto failure = skin.loadSkinXml (document, 2.0);
-
-    if (failure.isNotEmpty())
-    {
-        std::cerr << "The built-in skin does not load: " << failure << "\n";
-        return false;
-    }
-
-    skin.loadResources (archive);
-    return true;
-}
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "LibraryGallery.h"
 
+#include "BuiltInSkin.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"

@@ -11,6 +11,7 @@
 // mode, while a connection is made, while a column and a row are dragged (grid-panel-connect.png,
 // grid-panel-column-drag.png, grid-panel-row-drag.png) and after the link dropped. FOLDER defaults to "gallery" in the build folder.
 
+#include "BuiltInSkin.h"
 #include "GridPanelPictures.h"
 #include "GridSkinArt.h"
 #include "controls/BlockComponent.h"
@@ -270,7 +271,7 @@ int main (int argc, char* argv[])
 
     auto& skin = *KR5SkinManager::getInstance();
 
-    if (! GridSkinArt::loadBuiltInSkin (skin))
+    if (! loadBuiltInSkin (skin))
     {
         std::cerr << "The built-in skin does not load.\n";
         return 1;

@@ -4,7 +4,6 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
-#include <KR5Resources.h>
 
 /**
     What the grid panel takes from the built-in skin, for the programs that draw grid widgets
@@ -13,25 +12,6 @@
 */
 namespace GridSkinArt
 {
-/** Loads the built-in skin; false when its document does not load. */
-inline bool loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    if (skin.loadSkinXml (document, 2.0).isNotEmpty())
-        return false;
-
-    skin.loadResources (archive);
-    return true;
-}
-
 /** Appends a block-image record per "BlockIcon" and gives them their effect ids. */
 inline void fillImageDepot (const SkinManager& skin, ImageDepot& depot)
 {

@@ -9,6 +9,7 @@
 // Each state goes to FOLDER/picker-STATE.png; FOLDER defaults to "gallery" in the build folder.
 // Needs a display for the fonts (xvfb-run -a).
 
+#include "BuiltInSkin.h"
 #include "commands/PresetPickerList.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/PresetTransfer.h"
@@ -19,7 +20,6 @@
 #include "skin/SkinValues.h"
 #include "tools/PickerWindow.h"
 
-#include <KR5Resources.h>
 
 #include <iostream>
 
@@ -27,28 +27,6 @@ namespace
 {
 constexpr int width = 1280, height = 932, bankSize = 128;
 
-bool loadBuiltInSkin (SkinManager& skin)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock document;
-
-    if (auto* entry = archive.getEntry ("__components.xml"))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (document);
-
-    const auto failure = skin.loadSkinXml (document, 2.0);
-
-    if (failure.isNotEmpty())
-    {
-        std::cerr << "The built-in skin does not load: " << failure << "\n";
-        return false;
-    }
-
-    skin.loadResources (archive);
-    return true;
-}
 
 /** The colour swatches, as the main content builds them into the image depot. */
 void addSwatches (const SkinManager& skin, ImageDepot& depot)
