@@ -12,7 +12,6 @@
 #include "skin/SkinManager.h"
 #include "widgets/QELProgressBar.h"
 
-
 #include <iostream>
 
 namespace

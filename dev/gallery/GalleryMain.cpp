@@ -13,10 +13,8 @@
 #include "platform/gui/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
-
 #include <iostream>
 #include <limits>
-
 
 namespace
 {

@@ -4,7 +4,6 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 
-
 /**
     What the grid panel takes from the built-in skin, for the programs that draw grid widgets
     without the panel: the skin itself, and the image depot filled from the "BlockIcon" and

@@ -20,13 +20,11 @@
 #include "skin/SkinValues.h"
 #include "tools/PickerWindow.h"
 
-
 #include <iostream>
 
 namespace
 {
 constexpr int width = 1280, height = 932, bankSize = 128;
-
 
 /** The colour swatches, as the main content builds them into the image depot. */
 void addSwatches (const SkinManager& skin, ImageDepot& depot)
