@@ -3,7 +3,7 @@
 #include "shell/GlobalConfiguration.h"
 
 ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot*)
-    : juce::DocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton, true)
+    : OnDemandDocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton)
     , dialog (skin)
     , settings (settingsToUse)
 {

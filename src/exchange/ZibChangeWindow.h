@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ZibChange.h"
+#include "widgets/OnDemandDocumentWindow.h"
 
 class GlobalConfiguration;
 class ImageDepot;
@@ -14,7 +15,7 @@ class ImageDepot;
     command shows it. Closing stores the window state, deactivates the dialog and hides the
     window.
 */
-class ZibChangeWindow : public juce::DocumentWindow
+class ZibChangeWindow : public OnDemandDocumentWindow
 {
 public:
     /** Builds the hidden window and its dialog from the skin and restores the window state

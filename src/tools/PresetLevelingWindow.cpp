@@ -368,8 +368,8 @@ PresetLevelingWindow::PresetLevelingWindow()
 }
 
 PresetLevelingWindow::PresetLevelingWindow (const LevelingPanel::Services& services, Ded3GlobalConfiguration* settingsToUse)
-    : juce::DocumentWindow (juce::String ("Preset Leveling - ") + "KR5-Edit", juce::Colour (0xff000000),
-                            juce::DocumentWindow::closeButton, true),
+    : OnDemandDocumentWindow (juce::String ("Preset Leveling - ") + "KR5-Edit", juce::Colour (0xff000000),
+                              juce::DocumentWindow::closeButton),
       settings (settingsToUse),
       commandTarget (services.commands),
       content (services)

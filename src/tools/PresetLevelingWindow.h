@@ -3,6 +3,7 @@
 #include "device/gui/Z3ComponentComm.h"
 #include "skin/FieldProperties.h"
 #include "tools/LayoutPageControls.h"
+#include "widgets/OnDemandDocumentWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -134,7 +135,7 @@ private:
     is built; a stored place that lies on no connected display is moved onto the main display.
     Escape and Ctrl+L close it, Ctrl+1 to Ctrl+8 change to scenes 1 to 8.
 */
-class PresetLevelingWindow final : public juce::DocumentWindow
+class PresetLevelingWindow final : public OnDemandDocumentWindow
 {
 public:
     /** The window on the program's settings and command target. */

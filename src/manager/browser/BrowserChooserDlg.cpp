@@ -56,8 +56,10 @@ BrowserChooserDlg::BrowserChooserDlg (LanguageTextFile* textStore, GlobalConfigu
                          w.swatchProgress.get() })
         addAndMakeVisible (*label);
 
+    // The bar's timer runs while the bar is visible, hidden panel or not, and a full bar repaints
+    // every time: it is visible only while the panel is.
     w.progressBar->getProgress() = 1.0;
-    addAndMakeVisible (*w.progressBar);
+    addChildComponent (*w.progressBar);
 
     for (auto* button : { w.btnBrowse.get(), w.btnCancel.get(), w.btnClose.get() })
     {
@@ -378,6 +380,11 @@ bool BrowserChooserDlg::keyPressed (const juce::KeyPress& key)
 
     cancelScan();
     return true;
+}
+
+void BrowserChooserDlg::visibilityChanged()
+{
+    widgets.progressBar->setVisible (isVisible());
 }
 
 void BrowserChooserDlg::focusGained (FocusChangeType)

@@ -118,6 +118,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
+    void visibilityChanged() override;
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
 private:
