@@ -27,7 +27,7 @@ TEST_F (ExchangeWindowTest, IsBuiltHiddenAtTheDialogsFixedSize)
 
     EXPECT_EQ (window.getName(), "Zib-Change");
     EXPECT_FALSE (window.isVisible());
-    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_FALSE (window.isOnDesktop()) << "a hidden window holds no native window";
     EXPECT_FALSE (window.isResizable());
     EXPECT_FALSE (window.isUsingNativeTitleBar());
     EXPECT_EQ (window.getContentComponent(), &dialog);
@@ -49,6 +49,7 @@ TEST_F (ExchangeWindowTest, ClosingStoresTheWindowStateDeactivatesTheDialogAndHi
     window.setVisible (true);
     dialog.setActive (true);
     dialog.setProductList ({ 16, 17, 18 });
+    const auto shownState = window.getWindowStateAsString();
 
     window.closeButtonPressed();
 
@@ -57,7 +58,8 @@ TEST_F (ExchangeWindowTest, ClosingStoresTheWindowStateDeactivatesTheDialogAndHi
     EXPECT_FALSE (dialog.isEnabled());
     EXPECT_FALSE (dialog.getWantsKeyboardFocus());
     EXPECT_TRUE (dialog.getSearchState().productList.isEmpty());
-    EXPECT_EQ (settings.getExchangeWindowState(), window.getWindowStateAsString());
+    EXPECT_FALSE (window.isOnDesktop());
+    EXPECT_EQ (settings.getExchangeWindowState(), shownState);
     EXPECT_TRUE (settings.getExchangeWindowState().isNotEmpty());
 
     ZibChangeWindow reopened (&skin, &settings, nullptr);

@@ -120,7 +120,9 @@ protected:
 TEST_F (LevelingTest, BuildsTheLevellingPageBelowItsLayoutPositionsAndDeletesItOnClose)
 {
     connect ({ 37, amp1, output1, output2 });
+    EXPECT_FALSE (window.isOnDesktop()) << "a hidden window holds no native window";
     window.showWindow (SimulatedKR5::model);
+    EXPECT_TRUE (window.isOnDesktop());
 
     EXPECT_EQ (window.getName(), "Preset Leveling - KR5-Edit");
     EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xff000000));
@@ -147,6 +149,7 @@ TEST_F (LevelingTest, BuildsTheLevellingPageBelowItsLayoutPositionsAndDeletesItO
 
     window.closeButtonPressed();
     EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (window.isOnDesktop());
     EXPECT_TRUE (panel().getControls().isEmpty());
     EXPECT_TRUE (settings.getLevelingWindowState().isNotEmpty());
 }

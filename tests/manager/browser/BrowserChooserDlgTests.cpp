@@ -95,8 +95,10 @@ struct BrowserChooserDlgTest : public WidgetTesting::BuiltInSkinTest
 
 TEST_F (BrowserChooserDlgTest, BrowseScansTheChosenFolderAndCloseHandsTheEntriesOver)
 {
+    EXPECT_FALSE (w().progressBar->isVisible()) << "a hidden panel's bar runs no timer";
     ASSERT_TRUE (panel->runScan (kr5, BrowserWorkerThread::presetMode, {}, true, false));
     EXPECT_TRUE (panel->isVisible());
+    EXPECT_TRUE (w().progressBar->isVisible());
     EXPECT_EQ (w().labelTitle->getText(), "BROWSE FOR PRESETS");
     EXPECT_EQ (enabledControls(), "BC-rb") << "waiting";
 
@@ -115,6 +117,7 @@ TEST_F (BrowserChooserDlgTest, BrowseScansTheChosenFolderAndCloseHandsTheEntries
 
     click (*w().btnClose);
     EXPECT_FALSE (panel->isVisible());
+    EXPECT_FALSE (w().progressBar->isVisible());
     EXPECT_EQ (panel->getResult(), BrowserChooserDlg::done);
     EXPECT_EQ (owner.ends, 1);
 
