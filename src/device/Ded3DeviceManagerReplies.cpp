@@ -55,7 +55,7 @@ juce::int32 integerValueOf (const ParamDefinition* definition, float value, bool
             break;
 
         case onOffKind:
-            return ! withText && value >= 0.5f ? 1 : 0;
+            return value >= 0.5f ? 1 : 0;
 
         default:
             return 0;

@@ -124,6 +124,35 @@ TEST_F (ReplyTest, AValueEchoIsCachedUnderTheBlocksCurrentChannel)
     EXPECT_EQ (effects.findInstance (1030), nullptr) << "shunts are never cached";
 }
 
+TEST_F (ReplyTest, AnOnOffValueReadWithItsTextIsCachedAsTheSwitchsState)
+{
+    devices.getRecords().setPresetStatus (statusWithBlocks ({ 3, 10, 42 }));
+    devices.getRecords().placeBlockRecord (recordOf (42, 0));
+
+    const struct { int parameter; float deviceValue; int expected; } cases[] { { 31, 7.0f, 1 }, { 32, 5.0f, 1 }, { 33, 4.9f, 0 } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (effects.addParamValueName (42, c.parameter, "Off"));
+        auto definition = effects.getParamDefinition (42, c.parameter);
+        ASSERT_NE (definition, nullptr);
+        definition->clearValueNames();
+        ParamDefinition::Properties onOff;
+        onOff.info = 13 << 4;
+        onOff.maximum = 1.0f;
+        definition->setProperties (onOff);
+
+        // The simulated KR5 keeps this parameter on a range of 0 to 10.
+        ASSERT_TRUE (device.frontPanelEditValue (42, c.parameter, 0, c.deviceValue));
+        devices.queueRequest (paramRequest (paramKindValueWithText, 42, c.parameter, 0), 0, 3000);
+        ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
+
+        ParamInfo cached;
+        ASSERT_TRUE (effects.getParamInfo (42, c.parameter, 0, cached));
+        EXPECT_EQ (cached.intValue, c.expected) << c.deviceValue;
+    }
+}
+
 TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
 {
     identify();

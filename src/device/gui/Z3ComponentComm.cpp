@@ -651,7 +651,9 @@ int Z3ComponentComm::scaleToInteger (int rule, float value) const
     const auto properties = definition->getProperties();
     const auto type = properties.getValueKind();
 
-    if (rule == ruleA && type == 13)
+    // An on/off value read with its text is the switch's state too: a toggle that reads its
+    // value so would otherwise always show off.
+    if ((rule == ruleA || rule == ruleC) && type == 13)
         return value >= 0.5f ? 1 : 0;
 
     const auto scaled = type == 1 || type == 2 || type == 10 || type == 11 || type == 12 || (rule == ruleC && type == 14);

@@ -302,6 +302,8 @@ TEST_F (MixInReplyTest, IntegerValuesFollowTheRulesOfTheirReplyKind)
         { "with text, type 14", 26, 14, -12.0f, 12.0f, 0.25f, -6 },
         { "with text, type 11", 26, 11, 1.0f, 8.0f, 0.5f, 5 },
         { "with text, type 0", 26, 0, 0.0f, 10.0f, 0.5f, 0 },
+        { "with text, on/off at 0.5", 26, 13, 0.0f, 1.0f, 0.5f, 1 },
+        { "with text, on/off below 0.5", 26, 13, 0.0f, 1.0f, 0.49f, 0 },
     };
 
     int parameter = 30; // past the parameters the simulated KR5 defines for this block
