@@ -178,7 +178,8 @@ public:
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override;
 
-protected:
+    /** The device's replies: a value with its text, and a raw value. Public so that a preview
+        can show values without a device. */
     void onParamValueText (const ParamInfo& info) override;
     void onParamIntegerValue (const ParamInfo& info) override;
 

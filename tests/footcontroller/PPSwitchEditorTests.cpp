@@ -239,6 +239,11 @@ TEST_F (PPSwitchEditorTest, TheSkinBuildsBothPagesInTheirPlaces)
             EXPECT_EQ (button->getTooltip(), colours[value - 1]);
     }
 
+    for (int a = 0; a < PPSwitchEditor::numColourValues; ++a)
+        for (int b = a + 1; b < PPSwitchEditor::numColourValues; ++b)
+            EXPECT_FALSE (editor->getColourButton (a)->getBounds().intersects (editor->getColourButton (b)->getBounds()))
+                << a << " and " << b << " overlap";
+
     EXPECT_EQ (editor->getPageButton (0)->getText(), "Overrides");
     EXPECT_EQ (editor->getPageButton (1)->getText(), "Definitions");
     EXPECT_EQ (editor->getLayoutHeader (8)->getText(), "LAYOUT 9");
