@@ -1,6 +1,7 @@
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "DeviceControlGallery.h"
+#include "FootControllerGallery.h"
 #include "FootswitchGallery.h"
 #include "GalleryEntries.h"
 #include "LibraryGallery.h"
@@ -1469,6 +1470,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeFootswitchEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeFootControllerEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -114,6 +114,8 @@ void MainContentPanels::createPanels()
     createHidden (content, modifierDialog);
     createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
     sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
+    ppSwitchEditor->setHost (this);
+    ppSwitchEditor->setPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
     {
         modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
@@ -187,6 +189,11 @@ juce::Component* MainContentPanels::getVisiblePanel() const
     }
 
     return nullptr;
+}
+
+void MainContentPanels::openLayoutLinks (int model, int layout, int switchIndex)
+{
+    kwLayoutLinksDlg->open (model, layout, switchIndex);
 }
 
 bool MainContentPanels::hidePopups (bool includePerformPanel)

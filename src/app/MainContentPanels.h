@@ -1,5 +1,7 @@
 #pragma once
 
+#include "footcontroller/FootControllerHost.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -40,7 +42,7 @@ class ZibChangeWindow;
 
     The content owns one; the exchange and levelling windows are top-level windows of their own.
 */
-class MainContentPanels final
+class MainContentPanels final : public FootControllerHost
 {
 public:
     /** Builds the panels into the content (which outlives them), on top of its children. */
@@ -49,7 +51,11 @@ public:
 
     //==============================================================================
     /** The first visible one of the sixteen tool panels and dialogs, or nullptr. */
-    juce::Component* getVisiblePanel() const;
+    juce::Component* getVisiblePanel() const override;
+
+    /** Opens the layout links dialog of a layout's switch, or of a per-preset switch for a
+        negative layout. */
+    void openLayoutLinks (int model, int layout, int switchIndex) override;
 
     /** True while the quick build, the scene manager or the foot-controller editor shows. */
     bool isPopupPanelVisible() const;

@@ -1,24 +1,715 @@
 #include "footcontroller/PPSwitchEditor.h"
 
+#include "device/Ded3DeviceManager.h"
+#include "effects/EffectInstanceRecord.h"
+#include "effects/factory/ControlManager.h"
+#include "footcontroller/FootControllerHost.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "skin/KR5SkinManager.h"
+#include "widgets/QELPaintedButton.h"
+
+namespace
+{
+/** The first parameter of each group of the per-preset object; n is the definition. */
+constexpr int tapBase = 0, holdBase = 216;
+constexpr int functionOffset = 24, displayOffset = 48, valuesOffset = 72;
+constexpr int tapLabelBase = 432, holdLabelBase = 696, labelLength = 11;
+constexpr int firstOverride = 960, firstColour = 1069;
+
+/** The foot controller's parameters the Overrides page reads. */
+constexpr int kwFunctionBase = 108, firstLayoutName = 1944, layoutNameLength = 32;
+
+/** The global settings the Definitions page reads: the bank size and the default ring colours
+    of tap categories 1-7 and 10-13. */
+constexpr int bankSizeParameter = 78;
+constexpr int ringDefaultParameters[] { 6119, 6120, 6121, 6122, 6123, 6124, 6125, 7440, 14896, 14897, 14898 };
+
+constexpr int looperCategory = 8, lastCategory = 13;
+constexpr int effectCategory = 4;
+
+/** The ring colour of each looper function (Record, Play/Stop, Reverse, Once, Undo/Erase, Half
+    Speed) when the colour is Default. */
+constexpr int looperColours[] { 1, 4, 2, 5, 7, 9 };
+
+constexpr auto customLabelTooltip = "To use custom display text, set Mini-Display Label to \"Custom\".";
+
+int signed16 (juce::int32 raw) noexcept
+{
+    return (int) (juce::int16) (raw & 0xFFFF);
+}
+
+/** The parameter a slot of the half is bound to for definition n. */
+int parameterOf (bool tap, int slot, int n)
+{
+    const auto base = tap ? tapBase : holdBase;
+
+    switch (slot)
+    {
+        case PPSwitchEditor::categorySlot: return base + n;
+        case PPSwitchEditor::functionSlot: return base + functionOffset + n;
+        case PPSwitchEditor::displaySlot:  return base + displayOffset + n;
+        case PPSwitchEditor::customSlot:   return (tap ? tapLabelBase : holdLabelBase) + labelLength * n;
+        default:                           return base + valuesOffset + 6 * n + (slot - PPSwitchEditor::firstValueSlot);
+    }
+}
+} // namespace
+
 PPSwitchEditor::PPSwitchEditor()
+    : PPSwitchEditor (getProgramServices(), KR5SkinManager::getInstanceWithoutCreating(),
+                      KR5ControlManager::getInstanceWithoutCreating(), nullptr)
+{
+}
+
+PPSwitchEditor::PPSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse,
+                                Ded3ControlManager* controlsToUse, ListPicker* pickerToUse)
+    : Z3ComponentComm (deviceServices),
+      skin (skinToUse),
+      controls (controlsToUse),
+      picker (pickerToUse)
 {
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setVisible (false);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
+    for (auto* page : { &overridesPage, &definitionsPage })
+    {
+        page->setBounds (getLocalBounds());
+        page->setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+        page->setInterceptsMouseClicks (false, true);
+        addAndMakeVisible (*page);
+    }
+
+    for (auto object : { globalObject, footControllerObject, presetSwitchObject })
+        getWatchedObjects().addObject ((juce::uint16) object);
+
+    applySkin();
+
+    if (tapLists == nullptr)
+        createLists();
+
+    setFocusOrder();
+    selectView (definitionsView);
+
+    // The first switch is selected as by a click of its button.
+    if (auto* first = getSwitchButton (0))
+        first->setToggleState (true, juce::dontSendNotification);
+
+    selectSwitch (0);
 }
 
+PPSwitchEditor::~PPSwitchEditor()
+{
+    if (listening && getServices().devices != nullptr)
+        getServices().devices->removeChangeListener (this);
+}
+
+void PPSwitchEditor::setPicker (ListPicker* newPicker)
+{
+    picker = newPicker;
+    createLists();
+}
+
+//==============================================================================
 void PPSwitchEditor::showEditor()
 {
+    lastPreset = -1;
+
+    if (auto* devices = getServices().devices)
+    {
+        DeviceVersionInfo version;
+        devices->getIdentity().getVersionInfo (version, false);
+        modelId = version.model;
+        firmwareMajor = version.major & ~0x40;
+        firmwareMinor = version.minor;
+        setModel (version.model);
+        tapLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
+        holdLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
+
+        juce::StringArray names;
+        devices->getNames().getPresetNames (names, false);
+        DeviceSystemInfo system;
+        const auto hasSystem = devices->getIdentity().getSystemInfo (system);
+        const auto* midi = getServices().midi;
+
+        if (names.size() != getPresetCountForModel (version, hasSystem ? &system : nullptr) && midi != nullptr
+            && midi->isConnected() && ! devices->getOperations().refreshPresetNames.isRunning())
+            devices->getNames().startRefreshPresetNames();
+
+        if (! listening)
+            devices->addChangeListener (this);
+
+        listening = true;
+    }
+
+    if (auto* category = getFunctionDropDown (true, categorySlot))
+        tapLists->loadCategoryList (*category, presetSwitchObject, parameterOf (true, categorySlot, 0));
+
+    if (auto* category = getFunctionDropDown (false, categorySlot))
+        holdLists->loadCategoryList (*category, presetSwitchObject, parameterOf (false, categorySlot, 0));
+
     setVisible (true);
     toFront (false);
     setWantsKeyboardFocus (true);
 
-    if (isShowing())
+    if (! isShowing())
+        return;
+
+    if (auto* category = getFunctionDropDown (true, categorySlot); category != nullptr && currentView == definitionsView)
+        category->grabKeyboardFocus();
+    else
         grabKeyboardFocus();
 }
 
 void PPSwitchEditor::hideEditor()
 {
+    if (listening && getServices().devices != nullptr)
+        getServices().devices->removeChangeListener (this);
+
+    listening = false;
     setWantsKeyboardFocus (false);
     setVisible (false);
+    cancelOutstandingRequests();
+}
+
+void PPSwitchEditor::selectView (int view)
+{
+    currentView = view == overridesView ? overridesView : definitionsView;
+
+    for (int page = 0; page < (int) pageButtons.size(); ++page)
+        if (auto* button = pageButtons[(size_t) page].get())
+            button->setSelected (page == currentView);
+
+    placePageBackground();
+    overridesPage.setVisible (currentView == overridesView);
+    definitionsPage.setVisible (currentView == definitionsView);
+    viewChanged = true;
+    repaint();
+}
+
+void PPSwitchEditor::selectSwitch (int n)
+{
+    forceRefresh = true;
+    currentSwitch = juce::jlimit (0, numSwitches - 1, n);
+    bindFunctionDropDowns();
+
+    for (auto* half : { &tapValues, &holdValues })
+    {
+        for (auto* value : { &half->category, &half->function, &half->display, &half->customLabel })
+            value->pending = false;
+
+        for (auto& value : half->values)
+            value.pending = false;
+    }
+
+    lastPoll = 0;
+
+    for (auto object : { footControllerObject, presetSwitchObject })
+        getWatchedObjects().resetObject ((juce::uint16) object);
+
+    if (auto* button = getSwitchButton (currentSwitch); button != nullptr && ! button->getToggleState())
+        button->setToggleState (true, juce::dontSendNotification);
+
+    refreshSwitchColour (currentSwitch);
+}
+
+void PPSwitchEditor::bindFunctionDropDowns()
+{
+    for (int half = 0; half < 2; ++half)
+        for (int slot = 0; slot < slotsPerHalf; ++slot)
+            if (auto* dropDown = getFunctionDropDown (half == 0, slot))
+                dropDown->setParamId ((juce::uint16) parameterOf (half == 0, slot, currentSwitch));
+}
+
+//==============================================================================
+void PPSwitchEditor::poll()
+{
+    if (isVisible() && (host == nullptr || host->getVisiblePanel() == nullptr))
+    {
+        sendPresetNotice();
+
+        const auto* settings = getServices().settings;
+        const auto interval = settings != nullptr ? settings->getSwitchPollInterval() : 0u;
+        const auto now = MillisecondClock::getMilliseconds();
+
+        if (interval != 0 && MillisecondClock::distance (lastPoll, now) > interval)
+        {
+            lastPoll = now;
+            auto* midi = getServices().midi;
+
+            if (midi == nullptr || midi->getNumQueuedTransactions() < queueLimit)
+            {
+                const auto force = viewChanged || forceRefresh;
+
+                if (currentView == definitionsView)
+                    pollDefinitions (force);
+                else
+                    pollOverrides (force);
+
+                viewChanged = forceRefresh = false;
+                getWatchedObjects().setAllSeen();
+                pollObjectValues();
+            }
+        }
+    }
+
+    pollRequests();
+}
+
+void PPSwitchEditor::sendPresetNotice()
+{
+    auto* devices = getServices().devices;
+    int preset = -1;
+
+    if (devices == nullptr || ! devices->getRecords().getPresetNumber (preset) || preset == lastPreset)
+        return;
+
+    lastPreset = preset;
+    devices->getCapabilities().sendBlockQuery (presetSwitchObject);
+}
+
+bool PPSwitchEditor::ask (int object, TrackedValue& value, bool force, bool text, int parameterId)
+{
+    if (! force && ! getWatchedObjects().isSettled ((juce::uint16) object, &value))
+        return false;
+
+    value.beginRequest();
+
+    if (text)
+        requestParamValueText (object, parameterId);
+    else
+        requestParamIntegerValue (object, parameterId);
+
+    return true;
+}
+
+void PPSwitchEditor::pollDefinitions (bool force)
+{
+    if (! definitionsPage.isVisible())
+        return;
+
+    ask (globalObject, bankSize, false, false, bankSizeParameter);
+
+    for (size_t i = 0; i < ringDefaults.size(); ++i)
+        ask (globalObject, ringDefaults[i], false, false, ringDefaultParameters[i]);
+
+    for (int n = 0; n < numSwitches; ++n)
+    {
+        auto& record = switchRecords[(size_t) n];
+        ask (presetSwitchObject, record.colour, force, false, firstColour + n);
+        ask (presetSwitchObject, record.tapCategory, force, true, tapBase + n);
+        ask (presetSwitchObject, record.tapFunction, force, true, tapBase + functionOffset + n);
+
+        if (record.definitionRequest)
+        {
+            record.definitionRequest = false;
+            requestParamDefinition (presetSwitchObject, tapBase + functionOffset + n);
+        }
+
+        ask (presetSwitchObject, record.holdCategory, force, true, holdBase + n);
+        ask (presetSwitchObject, record.holdFunction, force, true, holdBase + functionOffset + n);
+    }
+
+    for (auto tap : { true, false })
+    {
+        auto& half = tap ? tapValues : holdValues;
+        const auto n = currentSwitch;
+        ask (presetSwitchObject, half.category, force, false, parameterOf (tap, categorySlot, n));
+        ask (presetSwitchObject, half.function, force, false, parameterOf (tap, functionSlot, n));
+        ask (presetSwitchObject, half.display, force, false, parameterOf (tap, displaySlot, n));
+        ask (presetSwitchObject, half.customLabel, force, true, parameterOf (tap, customSlot, n));
+
+        for (int i = 0; i < SwitchFunctionValues::numValues; ++i)
+            if (auto* dropDown = getFunctionDropDown (tap, firstValueSlot + i); dropDown != nullptr && dropDown->isVisible())
+                ask (presetSwitchObject, half.values[(size_t) i], force, false, parameterOf (tap, firstValueSlot + i, n));
+    }
+}
+
+void PPSwitchEditor::pollOverrides (bool force)
+{
+    if (! overridesPage.isVisible())
+        return;
+
+    for (int layout = 0; layout < numLayouts; ++layout)
+        ask (footControllerObject, layoutNames[(size_t) layout], force, true, firstLayoutName + layoutNameLength * layout);
+
+    for (int r = 0; r < numRows; ++r)
+    {
+        auto& row = rows[(size_t) r];
+        ask (footControllerObject, row.category, force, true, r);
+        ask (footControllerObject, row.function, force, true, kwFunctionBase + r);
+        ask (presetSwitchObject, row.value, force, false, firstOverride + r);
+    }
+}
+
+//==============================================================================
+void PPSwitchEditor::onParamValueText (const ParamInfo& info)
+{
+    const int id = info.parameterId;
+    const auto value = juce::roundToInt (info.value);
+    const auto take = [&] (TrackedValue& tracked)
+    {
+        tracked.takeValue (value);
+        tracked.complete (info.text);
+    };
+
+    if (info.effectId == presetSwitchObject)
+    {
+        if (id < numSwitches)
+        {
+            auto& record = switchRecords[(size_t) id];
+            take (record.tapCategory);
+
+            if (value == looperCategory && record.tapCategory.hasChanged())
+                record.definitionRequest = true;
+
+            refreshSwitchTexts (id);
+            refreshSwitchColour (id);
+        }
+        else if (id < tapBase + functionOffset + numSwitches)
+        {
+            take (switchRecords[(size_t) (id - functionOffset)].tapFunction);
+            refreshSwitchTexts (id - functionOffset);
+            refreshSwitchColour (id - functionOffset);
+        }
+        else if (id >= holdBase && id < holdBase + numSwitches)
+        {
+            take (switchRecords[(size_t) (id - holdBase)].holdCategory);
+            refreshSwitchTexts (id - holdBase);
+        }
+        else if (id >= holdBase + functionOffset && id < holdBase + functionOffset + numSwitches)
+        {
+            take (switchRecords[(size_t) (id - holdBase - functionOffset)].holdFunction);
+            refreshSwitchTexts (id - holdBase - functionOffset);
+        }
+        else if (id == parameterOf (true, customSlot, currentSwitch) || id == parameterOf (false, customSlot, currentSwitch))
+        {
+            // Only the label's own read: the echo of a character write carries that character's
+            // value, not the label.
+            const auto tap = id < holdLabelBase;
+            auto& label = (tap ? tapValues : holdValues).customLabel;
+
+            if (label.pending)
+            {
+                label.complete (info.text);
+                showDisplayChoice (tap);
+            }
+        }
+    }
+    else if (info.effectId == footControllerObject)
+    {
+        if (id < numRows)
+        {
+            take (rows[(size_t) id].category);
+            refreshOverrideRow (id);
+        }
+        else if (id < kwFunctionBase + numRows)
+        {
+            take (rows[(size_t) (id - kwFunctionBase)].function);
+            refreshOverrideRow (id - kwFunctionBase);
+        }
+        else if (id >= firstLayoutName && id < firstLayoutName + numLayouts * layoutNameLength)
+        {
+            const auto layout = (id - firstLayoutName) / layoutNameLength;
+            take (layoutNames[(size_t) layout]);
+
+            if (auto* header = getLayoutHeader (layout))
+                header->setText ("LAYOUT " + juce::String (layout + 1) + ": " + info.text.trim(), juce::dontSendNotification);
+        }
+    }
+
+    if (pasteVerification.armed && info.effectId == pasteVerification.effectId
+        && info.parameterId == pasteVerification.parameterId)
+    {
+        pasteVerification.armed = false;
+        forceRefresh = true;
+    }
+}
+
+void PPSwitchEditor::onParamIntegerValue (const ParamInfo& info)
+{
+    const int id = info.parameterId;
+
+    if (info.effectId == globalObject)
+    {
+        if (id == bankSizeParameter)
+            bankSize.takeValue (info.intValue);
+
+        for (size_t i = 0; i < ringDefaults.size(); ++i)
+            if (id == ringDefaultParameters[i])
+                ringDefaults[i].takeValue (info.intValue);
+
+        return;
+    }
+
+    if (info.effectId != presetSwitchObject)
+        return;
+
+    if (id >= firstColour && id < firstColour + numSwitches)
+    {
+        switchRecords[(size_t) (id - firstColour)].colour.takeValue (info.intValue);
+        refreshSwitchColour (id - firstColour);
+        return;
+    }
+
+    if (id >= firstOverride && id < firstOverride + numRows)
+    {
+        rows[(size_t) (id - firstOverride)].value.takeValue (signed16 (info.intValue));
+        refreshOverrideRow (id - firstOverride);
+        return;
+    }
+
+    // The function group: a reply counts for the current switch only when it is the parameter
+    // the drop-down is bound to now; a late reply for the switch shown before goes to that
+    // switch's own record.
+    for (auto tap : { true, false })
+    {
+        const auto base = tap ? tapBase : holdBase;
+
+        if (id < base || id >= base + valuesOffset + 6 * numSwitches)
+            continue;
+
+        const auto offset = id - base;
+        const auto group = offset < valuesOffset ? offset / numSwitches : -1;
+        const auto n = group >= 0 ? offset % numSwitches : (offset - valuesOffset) / 6;
+
+        if (n == currentSwitch)
+        {
+            applyHalfInteger (tap, offset, info.intValue);
+        }
+        else if (group == 0 || group == 1)
+        {
+            auto& record = switchRecords[(size_t) n];
+            auto& tracked = group == 0 ? (tap ? record.tapCategory : record.holdCategory)
+                                       : (tap ? record.tapFunction : record.holdFunction);
+            tracked.value = info.intValue;
+        }
+
+        return;
+    }
+}
+
+void PPSwitchEditor::applyHalfInteger (bool tap, int offset, int raw)
+{
+    auto& half = tap ? tapValues : holdValues;
+    auto* lists = listsOf (tap);
+
+    if (offset < functionOffset)
+    {
+        half.category.takeValue (raw);
+
+        if (auto* dropDown = getFunctionDropDown (tap, categorySlot))
+            dropDown->selectItemById (raw, false);
+
+        if (half.category.hasChanged())
+            lists->rebuildFunctionLists();
+    }
+    else if (offset < displayOffset)
+    {
+        half.function.takeValue (raw);
+        lists->refreshFunction();
+    }
+    else if (offset < valuesOffset)
+    {
+        half.display.takeValue (raw);
+
+        if (auto* dropDown = getFunctionDropDown (tap, displaySlot))
+            dropDown->selectItemById (raw, false);
+
+        showDisplayChoice (tap);
+    }
+    else
+    {
+        const auto index = (offset - valuesOffset) % 6;
+        const auto value = signed16 (raw);
+        half.values[(size_t) index].takeValue (value);
+
+        if (half.category.value == effectCategory)
+            lists->refreshCategory4Lists (index);
+
+        if (auto* dropDown = getFunctionDropDown (tap, firstValueSlot + index))
+            dropDown->selectItemById (value, false);
+    }
+}
+
+void PPSwitchEditor::showDisplayChoice (bool tap)
+{
+    auto* custom = getFunctionDropDown (tap, customSlot);
+
+    if (custom == nullptr)
+        return;
+
+    auto* display = getFunctionDropDown (tap, displaySlot);
+    const auto* item = display != nullptr ? display->getItem (display->getSelectedIndex()) : nullptr;
+    const auto isCustom = item != nullptr && item->name.trim() == "Custom";
+
+    custom->setEnabled (isCustom);
+    custom->setTooltip (isCustom ? juce::String() : juce::String (customLabelTooltip));
+    const auto& text = (tap ? tapValues : holdValues).customLabel.text;
+    custom->setFreeText (text, false);
+    custom->setText (text);
+}
+
+SwitchFunctionLists* PPSwitchEditor::listsOf (bool tap) const noexcept
+{
+    return tap ? tapLists.get() : holdLists.get();
+}
+
+//==============================================================================
+void PPSwitchEditor::refreshSwitchTexts (int n)
+{
+    auto* button = getSwitchButton (n);
+
+    if (button == nullptr)
+        return;
+
+    const auto& record = switchRecords[(size_t) n];
+    button->setFirstText (record.tapCategory.text, true);
+    button->setSecondText (record.tapFunction.text, true);
+    button->setFirstText (record.holdCategory.text, false);
+    button->setSecondText (record.holdFunction.text, false);
+}
+
+void PPSwitchEditor::refreshOverrideRow (int r)
+{
+    auto& row = rows[(size_t) r];
+    const auto category = row.category.text.trim(), function = row.function.text.trim();
+
+    if (row.type != nullptr)
+        row.type->setText (category.isEmpty() && function.isEmpty() ? juce::String() : category + ", " + function,
+                           juce::dontSendNotification);
+
+    const auto value = row.value.value;
+
+    if (row.dropDown != nullptr)
+    {
+        row.dropDown->selectItemById (value, false);
+
+        if (auto* label = row.dropDown->getValueLabel())
+            label->setSelected (value >= 0);
+    }
+
+    row.linkTarget = value;
+
+    if (row.link != nullptr)
+        row.link->setVisible (value >= 0);
+}
+
+void PPSwitchEditor::refreshSwitchColour (int n)
+{
+    if (! juce::isPositiveAndBelow (n, numSwitches))
+        return;
+
+    const auto colour = switchRecords[(size_t) n].colour.value;
+
+    if (n == currentSwitch)
+    {
+        auto* selection = skin != nullptr && selectionImage.isNotEmpty() ? skin->getDrawable (selectionImage, false) : nullptr;
+
+        for (auto& entry : colourButtons)
+        {
+            const auto on = entry.value == colour;
+            entry.button->setToggleState (on, juce::dontSendNotification);
+
+            if (entry.value > defaultColour && entry.value < offColour)
+                entry.button->setImages (on ? selection : nullptr, on ? selection : nullptr, on ? selection : nullptr,
+                                         selectionPlacement);
+        }
+    }
+
+    const auto resolved = resolveColour (n);
+    auto* button = getSwitchButton (n);
+
+    if (button == nullptr || ! juce::isPositiveAndBelow (resolved, ringImages.size()))
+        return;
+
+    const auto& name = ringImages[resolved];
+
+    if (button->getRingImageName() != name && skin != nullptr)
+    {
+        button->setRingImage (name, skin->getDrawable (name, false));
+        button->repaint();
+    }
+}
+
+int PPSwitchEditor::resolveColour (int n) const
+{
+    const auto& record = switchRecords[(size_t) n];
+
+    if (record.colour.value != defaultColour)
+        return record.colour.value;
+
+    const auto category = record.tapCategory.value;
+
+    if (category == 0)
+        return offColour;
+
+    if (category >= 1 && category <= 7)
+        return ringDefaults[(size_t) (category - 1)].value;
+
+    if (category >= 10 && category <= lastCategory)
+        return ringDefaults[(size_t) (category - 3)].value;
+
+    if (category == looperCategory)
+    {
+        const auto function = record.tapFunction.value;
+        return juce::isPositiveAndBelow (function, (int) std::size (looperColours)) ? looperColours[function] : offColour;
+    }
+
+    // Per-preset (9), and categories the device does not define, keep the Default ring.
+    return defaultColour;
+}
+
+//==============================================================================
+PPFootSwitchCtrl* PPSwitchEditor::getSwitchButton (int n) const noexcept
+{
+    return juce::isPositiveAndBelow (n, numSwitches) ? switchButtons[(size_t) n].get() : nullptr;
+}
+
+Z3DropDownCtrl* PPSwitchEditor::getFunctionDropDown (bool tap, int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) slotsPerHalf)
+               ? functionDropDowns[(size_t) ((tap ? 0 : slotsPerHalf) + slot)].get()
+               : nullptr;
+}
+
+QELPaintedButton* PPSwitchEditor::getColourButton (int value) const noexcept
+{
+    for (auto& entry : colourButtons)
+        if (entry.value == value)
+            return entry.button.get();
+
+    return nullptr;
+}
+
+QELPaintedButton* PPSwitchEditor::getActionButton (int which) const noexcept
+{
+    return juce::isPositiveAndBelow (which, (int) numActionButtons) ? actionButtons[(size_t) which].get() : nullptr;
+}
+
+ClickableLabel* PPSwitchEditor::getPageButton (int view) const noexcept
+{
+    return juce::isPositiveAndBelow (view, 2) ? pageButtons[(size_t) view].get() : nullptr;
+}
+
+Z3DropDownCtrl* PPSwitchEditor::getOverrideDropDown (int row) const noexcept
+{
+    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].dropDown.get() : nullptr;
+}
+
+ClickableLabel* PPSwitchEditor::getOverrideLink (int row) const noexcept
+{
+    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].link.get() : nullptr;
+}
+
+QELLabelComponent* PPSwitchEditor::getOverrideTypeLabel (int row) const noexcept
+{
+    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].type.get() : nullptr;
+}
+
+QELLabelComponent* PPSwitchEditor::getLayoutHeader (int layout) const noexcept
+{
+    return juce::isPositiveAndBelow (layout, numLayouts) ? layoutHeaders[(size_t) layout].get() : nullptr;
 }

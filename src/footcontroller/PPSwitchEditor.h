@@ -1,15 +1,46 @@
 #pragma once
 
+#include "controls/ClickableLabel.h"
+#include "controls/DropDownCtrl.h"
+#include "controls/PPFootSwitchCtrl.h"
+#include "device/KwLayout.h"
 #include "device/gui/Z3ComponentComm.h"
+#include "footcontroller/SwitchFunctionLists.h"
+#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
+class Ded3ControlManager;
+class FootControllerHost;
+class ListPicker;
+class QELPaintedButton;
+class SkinManager;
+
 /**
-    The per-preset switch editor, a panel from below the control bar to the bottom of the window.
-    It has no controls yet.
+    The per-preset switch editor, a panel from below the control bar to the bottom of the window,
+    for the 24 per-preset switch definitions of the preset loaded in the KR5 ("PP# 1" to
+    "PP# 24") and for which of them overrides each of the 108 switches of the nine foot-controller
+    layouts.
+
+    Two pages under two page buttons: "Overrides" (view 0), the nine layouts with, for each
+    switch, its function on the foot controller and a drop-down of the definition that overrides
+    it; and "Definitions" (view 1), the 24 definitions as buttons over the function editor of the
+    selected one (tap and hold category, function, values 1-6, mini-display label and custom
+    label), its LED-ring colour and its layout links.
+
+    Everything lives in the device as parameters of the per-preset object (200): the editor keeps
+    only what it last read, polls what its page shows while it is visible (every half second at the
+    standard refresh rate, only when fewer than 20 messages wait, and only values whose object
+    reported a change unless a page or switch change forces everything), and writes each change at
+    once. The widgets come from the skin sections "PPSwitchEditor" and "PerPresetFootSwitch"; a
+    widget missing from the skin is simply absent.
 */
 class PPSwitchEditor final : public juce::Component,
+                             public juce::ChangeListener,
+                             public juce::Button::Listener,
                              public QELResizableComponent,
                              public Z3ComponentComm
 {
@@ -17,20 +48,260 @@ public:
     /** The panel's place in the main window's design frame (4 pixels past its bottom). */
     static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 789;
 
-    /** The panel at its place, hidden. */
+    static constexpr int numSwitches = 24, numLayouts = 9, switchesPerLayout = 12;
+    static constexpr int numRows = numLayouts * switchesPerLayout;
+
+    /** The per-preset object, the foot controller and the global settings. */
+    static constexpr int presetSwitchObject = 200, footControllerObject = 199, globalObject = 1;
+
+    /** Polls wait while this many messages or more wait to go out. */
+    static constexpr int queueLimit = 20;
+
+    /** The colour values: 0 Default, 1-11 the colours, 12 Off. */
+    static constexpr int numColourValues = 13, defaultColour = 0, offColour = 12;
+
+    /** The pages. */
+    enum View
+    {
+        overridesView = 0,
+        definitionsView = 1
+    };
+
+    /** The twenty function drop-downs: the tap half's ten, then the hold half's. */
+    enum FunctionSlot
+    {
+        categorySlot = 0,
+        functionSlot = 1,
+        displaySlot = 2,
+        customSlot = 3,
+        firstValueSlot = 4, ///< values 1-6 in slots 4-9
+        slotsPerHalf = 10
+    };
+
+    /** The push buttons. */
+    enum ActionButton
+    {
+        tapCopyButton,
+        tapPasteButton,
+        tapClearButton,
+        holdCopyButton,
+        holdPasteButton,
+        holdClearButton,
+        layoutLinksButton,
+        clearAllButton,
+        numActionButtons
+    };
+
+    /** The items of the switch menu. */
+    enum SwitchMenuItem
+    {
+        copySwitchItem = 1,
+        pasteSwitchItem = 2,
+        resetSwitchItem = 3
+    };
+
+    /** The services of the running program: its skin, control factory and picker. */
     PPSwitchEditor();
 
-    /** Shows the editor and gives it the keyboard focus. */
+    /** The same with the given services (any may be null). */
+    PPSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse, Ded3ControlManager* controlsToUse,
+                    ListPicker* pickerToUse);
+
+    ~PPSwitchEditor() override;
+
+    /** The window that holds the editor (may be null). */
+    void setHost (FootControllerHost* newHost) noexcept { host = newHost; }
+
+    /** The picker in which the preset lists are chosen (may be null). */
+    void setPicker (ListPicker* newPicker);
+
+    //==============================================================================
+    /** Shows the editor: takes the device's identity, refreshes the preset names when the count
+        differs, follows the device manager's events, fills the category lists and, in the
+        Definitions view, focuses the tap category. The next poll sends the preset-change notice. */
     void showEditor();
 
-    /** Hides the editor. */
+    /** Stops following the device manager, hides the editor and cancels its requests. */
     void hideEditor();
 
-    /** The per-tick poll; services its device requests. */
-    void poll() { pollRequests(); }
+    /** Shows the page (overridesView or definitionsView); the next poll asks everything of it. */
+    void selectView (int view);
+    int getView() const noexcept { return currentView; }
 
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    /** Makes definition n (clamped to 0-23) the current one: rebinds the function drop-downs to
+        its parameters and makes the next tick poll everything. */
+    void selectSwitch (int n);
+    int getCurrentSwitch() const noexcept { return currentSwitch; }
+
+    /** The tick's step: the preset-change notice and the page's poll while the editor shows and
+        no tool panel covers it; the replies on every tick. */
+    void poll();
+
+    //==============================================================================
+    /** Writes "no override" (-1) to all 108 switches, layout by layout. */
+    void clearAllOverrides();
+
+    /** The function clipboard: copy takes what the device last reported of the half, paste
+        writes it to the current switch (or tells that the clipboard is empty), reset asks and
+        then resets the half's drop-downs (not its custom label). */
+    void copyFunction (bool tap);
+    void pasteFunction (bool tap);
+    void resetFunction (bool tap);
+
+    /** The menu of the current switch: Copy, Paste and Reset Switch. */
+    void showSwitchMenu();
+
+    /** Carries out an item of the switch menu on the current switch. */
+    void performSwitchMenuItem (int item);
+
+    /** Shows definition n's colour on the colour buttons (when current) and its ring image. */
+    void refreshSwitchColour (int n);
+
+    //==============================================================================
+    PPFootSwitchCtrl* getSwitchButton (int n) const noexcept;
+    Z3DropDownCtrl* getFunctionDropDown (bool tap, int slot) const noexcept;
+    QELPaintedButton* getColourButton (int value) const noexcept;
+    QELPaintedButton* getActionButton (int which) const noexcept;
+    ClickableLabel* getPageButton (int view) const noexcept;
+    Z3DropDownCtrl* getOverrideDropDown (int row) const noexcept;
+    ClickableLabel* getOverrideLink (int row) const noexcept;
+    QELLabelComponent* getOverrideTypeLabel (int row) const noexcept;
+    QELLabelComponent* getLayoutHeader (int layout) const noexcept;
+    juce::Component& getOverridesPage() noexcept { return overridesPage; }
+    juce::Component& getDefinitionsPage() noexcept { return definitionsPage; }
+    const SwitchFunctionValues& getHalfValues (bool tap) const noexcept { return tap ? tapValues : holdValues; }
+
+    //==============================================================================
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void applyScale (bool apply) override;
+
+    /** The device's replies: a value with its text, and a raw value. Public so that a preview
+        can show values without a device. */
+    void onParamValueText (const ParamInfo& info) override;
+    void onParamIntegerValue (const ParamInfo& info) override;
 
 private:
+    /** What the buttons of one definition show, as last read. */
+    struct SwitchRecord
+    {
+        TrackedValue colour, tapCategory, tapFunction, holdCategory, holdFunction;
+        bool definitionRequest = false;
+    };
+
+    /** One switch of a layout on the Overrides page. */
+    struct OverrideRow
+    {
+        TrackedValue category, function, value;
+        std::unique_ptr<QELLabelComponent> number, type;
+        std::unique_ptr<Z3DropDownCtrl> dropDown;
+        std::unique_ptr<ClickableLabel> link;
+        int linkTarget = -1;
+    };
+
+    /** The function clipboard. */
+    struct FunctionClipboard
+    {
+        bool valid = false;
+        int category = 0, function = 0, display = 0;
+        juce::String customText;
+        std::array<int, SwitchFunctionValues::numValues> values {};
+    };
+
+    /** The last write of a function paste, whose echo forces a full poll. */
+    struct PasteVerification
+    {
+        bool armed = false;
+        int effectId = 0, parameterId = 0;
+        int kind = 0;
+        float value = 0.0f;
+    };
+
+    struct ColourButton
+    {
+        std::unique_ptr<QELPaintedButton> button;
+        int value = 0;
+    };
+
+    // Building (PPSwitchEditorSkin.cpp).
+    void applySkin();
+    void readPageGroup (const juce::XmlElement& section);
+    void readOverridesGroup (const juce::XmlElement& section);
+    void createOverrideRows (const juce::XmlElement& section, const DropDownProperties& rowStyle);
+    void readFunctionsGroup (const juce::XmlElement& section);
+    void createSwitchButtons();
+    void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style);
+    void createColourButtons (const juce::XmlElement& section, const juce::XmlElement* templateElement);
+    void createLists();
+    std::unique_ptr<QELPaintedButton> makeButton (const juce::XmlElement& element, juce::Component& parent,
+                                                  juce::Point<int> origin);
+    std::unique_ptr<QELLabelComponent> makeLabel (const juce::XmlElement& element, juce::Component& parent,
+                                                  juce::Point<int> origin);
+    void setFocusOrder();
+    void placePageBackground();
+
+    // Polling and replies (PPSwitchEditor.cpp).
+    void bindFunctionDropDowns();
+    void sendPresetNotice();
+    void pollDefinitions (bool force);
+    void pollOverrides (bool force);
+    bool ask (int object, TrackedValue& value, bool force, bool text, int parameterId);
+    void refreshSwitchTexts (int n);
+    void refreshOverrideRow (int row);
+    void applyHalfInteger (bool tap, int offset, int value);
+    void showDisplayChoice (bool tap);
+    int resolveColour (int n) const;
+    SwitchFunctionLists* listsOf (bool tap) const noexcept;
+
+    // Writes, clipboards and events (PPSwitchEditorEdits.cpp).
+    void writeControlValue (Z3DropDownCtrl& dropDown);
+    void writeValue (int parameterId, float value, bool coalesce);
+    void writeLabel (int firstParameterId, const juce::String& text);
+    void handleControlChange (Z3DropDownCtrl& dropDown);
+    void handleDeviceEvent();
+    void jumpToDefinition (int definition);
+    void openLayoutLinks();
+    int askUser (const juce::String& text, bool question) const;
+
+    FootControllerHost* host = nullptr;
+    const SkinManager* skin = nullptr;
+    Ded3ControlManager* controls = nullptr;
+    ListPicker* picker = nullptr;
+    bool listening = false;
+
+    int currentSwitch = 0, currentView = definitionsView;
+    bool viewChanged = false, forceRefresh = false;
+    int lastPreset = -1;
+    juce::uint32 lastPoll = 0;
+    int modelId = 0, firmwareMajor = 0, firmwareMinor = 0;
+
+    TrackedValue bankSize;
+    std::array<SwitchRecord, numSwitches> switchRecords;
+    SwitchFunctionValues tapValues, holdValues;
+    std::array<TrackedValue, 11> ringDefaults;
+    std::array<TrackedValue, numLayouts> layoutNames;
+    FunctionClipboard functionClipboard;
+    KwSwitchRecord switchClipboard;
+    PasteVerification pasteVerification;
+
+    // Widgets.
+    juce::Component overridesPage, definitionsPage;
+    std::array<std::unique_ptr<ClickableLabel>, 2> pageButtons;
+    FieldProperties pageStroke, pageFill, overridesStroke, overridesFill, switchesStroke, switchesFill, functionsField;
+    std::array<std::unique_ptr<QELLabelComponent>, numLayouts> layoutHeaders;
+    std::array<OverrideRow, numRows> rows;
+    std::array<std::unique_ptr<PPFootSwitchCtrl>, numSwitches> switchButtons;
+    PPFootSwitchStyle switchStyle;
+    std::array<std::unique_ptr<Z3DropDownCtrl>, 2 * slotsPerHalf> functionDropDowns;
+    std::unique_ptr<SwitchFunctionLists> tapLists, holdLists;
+    std::array<std::unique_ptr<QELPaintedButton>, numActionButtons> actionButtons;
+    juce::OwnedArray<QELLabelComponent> functionLabels;
+    std::vector<ColourButton> colourButtons;
+    juce::String selectionImage;
+    juce::Rectangle<float> selectionPlacement;
+    juce::StringArray ringImages;
+
     JUCE_DECLARE_NON_COPYABLE (PPSwitchEditor)
 };

@@ -163,8 +163,9 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 
         case paramKindObjectValue:
-            // The global settings count their changes too.
-            if (! hasBlock (request.a) && ! isGlobalBlock (request.a))
+            // The global settings and the objects that keep records (the per-preset switches
+            // among them) count their changes too.
+            if (! hasBlock (request.a) && ! isGlobalBlock (request.a) && ! keepsRecords (request.a))
                 return false;
 
             reply.value = (juce::uint32) getChangeCounter (request.a);

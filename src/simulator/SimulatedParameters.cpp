@@ -159,6 +159,9 @@ bool SimulatedParameters::loadPreset (int presetNumber)
     memory.loadEditBuffer (presetNumber);
     currentPreset = presetNumber;
     edited = false;
+
+    // The per-preset switches are the new preset's: whoever watches them reads them anew.
+    noteChange (presetSwitchBlock);
     return true;
 }
 
@@ -190,7 +193,7 @@ void SimulatedParameters::setEditorRefreshFlag (bool isSet)
 
 bool SimulatedParameters::editValue (int block, int parameter, int channel, float value)
 {
-    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, channelCount))
+    if ((! hasBlock (block) && ! keepsRecords (block)) || ! juce::isPositiveAndBelow (channel, channelCount))
         return false;
 
     std::memcpy (&storeFor (block)[{ block, channel, parameter }], &value, sizeof (value));

@@ -63,7 +63,8 @@ class SimulatedMemory;
     change number and its 128 floats, 81 a result, 121 links a block to a global block (b = 0
     link, 1 load, 2 both; value = the global block 1-8, 0 unlinks) and 122 reads that link (the
     global block, -1 when unlinked), 123 a block's change counter, which every change of the block
-    moves on.
+    moves on (also of the global settings and of the objects that keep records; the per-preset
+    switches' counter moves too when a preset is loaded).
 
     Scenes: kind 79 (data [d, s]) copies scene s onto scene d, kind 149 (data [y, x]) trades
     scenes y and x; a scene is its name and the blocks' channels and bypass states in it. The
@@ -140,8 +141,8 @@ public:
     /** Makes a scene 0-7 current. */
     bool selectScene (int scene);
 
-    /** Sets a value of a block on the grid (or a fixed block) in one of its channels and marks
-        the preset edited. */
+    /** Sets a value of a block on the grid (or a fixed block, or an object that keeps records,
+        such as the per-preset switches) in one of its channels and marks the preset edited. */
     bool editValue (int block, int parameter, int channel, float value);
 
     /** Places a block in an empty grid cell and marks the preset edited; refused for a block
