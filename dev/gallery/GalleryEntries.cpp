@@ -2,6 +2,7 @@
 #include "BrowserGallery.h"
 #include "DeviceControlGallery.h"
 #include "FootswitchGallery.h"
+#include "UtilityGallery.h"
 #include "GalleryEntries.h"
 #include "LibraryGallery.h"
 #include "LookAndFeelPreviews.h"
@@ -1469,6 +1470,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeFootswitchEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeUtilityEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -109,6 +109,10 @@ public:
     /** The text the release-notes window shows (the utility's own notes). */
     void setReleaseNotes (const juce::String& text);
 
+    /** The release-notes window's content (800 x 500, a read-only text editor), made the first
+        time and given the notes' text each time. */
+    juce::Component& prepareReleaseNotes();
+
     /** Opens the release-notes window without waiting for it; returns it. */
     juce::DialogWindow* showReleaseNotes();
 

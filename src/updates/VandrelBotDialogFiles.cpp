@@ -185,7 +185,7 @@ void VandrelBotDialog::setReleaseNotes (const juce::String& text)
     releaseNotesText = text;
 }
 
-juce::DialogWindow* VandrelBotDialog::showReleaseNotes()
+juce::Component& VandrelBotDialog::prepareReleaseNotes()
 {
     if (releaseNotesContent == nullptr)
     {
@@ -199,17 +199,23 @@ juce::DialogWindow* VandrelBotDialog::showReleaseNotes()
         releaseNotesContent->addAndMakeVisible (*releaseNotesEditor);
     }
 
+    releaseNotesEditor->setText (releaseNotesText, false);
+    return *releaseNotesContent;
+}
+
+juce::DialogWindow* VandrelBotDialog::showReleaseNotes()
+{
+    auto& content = prepareReleaseNotes();
+
     if (releaseNotesWindow != nullptr)
     {
         releaseNotesWindow->toFront (true);
         return releaseNotesWindow;
     }
 
-    releaseNotesEditor->setText (releaseNotesText, false);
-
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Release Notes";
-    options.content.setNonOwned (releaseNotesContent.get());
+    options.content.setNonOwned (&content);
     options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;

@@ -201,37 +201,41 @@ void VandrelBotLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int
     }
 }
 
-void VandrelBotLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h, int,
+void VandrelBotLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int, int h, int,
                                                         int, const juce::Image* icon, bool)
 {
-    const auto active = window.isActiveWindow();
+    drawTitleBar (g, window.getWidth(), h, window.getName(), window.isActiveWindow(), icon);
+}
+
+void VandrelBotLookAndFeel::drawTitleBar (juce::Graphics& g, int windowWidth, int h, const juce::String& windowName,
+                                          bool active, const juce::Image* icon) const
+{
     const auto top = active ? titlebarGradientTop : brightenForInactive (titlebarGradientTop);
     const auto bottom = active ? titlebarGradientBottom : brightenForInactive (titlebarGradientBottom);
 
     g.setGradientFill (juce::ColourGradient::vertical (top, 0.0f, bottom, (float) h));
-    g.fillAll();
+    g.fillRect (0, 0, windowWidth, h);
 
     g.setFont (titleFont);
     g.setColour (getTitleColour (active));
 
+    // Only the utility's own name, exactly so, is drawn with the icon.
     static const juce::String ownName ("VANDREL-BOT");
-    const auto titleWidth = juce::roundToInt (titleFont.getStringWidthFloat (ownName));
 
-    if (window.getName() != ownName)
+    if (windowName != ownName)
     {
-        g.drawText (window.getName(), 0, 0, window.getWidth(), h, juce::Justification::centred, true);
+        g.drawText (windowName, 0, 0, windowWidth, h, juce::Justification::centred, true);
         return;
     }
 
-    g.drawText (ownName, 15, 0, window.getWidth(), h, juce::Justification::centred, true);
+    const auto titleWidth = juce::roundToInt (titleFont.getStringWidthFloat (ownName));
+    g.drawText (ownName, 15, 0, windowWidth, h, juce::Justification::centred, true);
 
     if (icon != nullptr && icon->isValid())
     {
         g.setOpacity (active ? 1.0f : 0.6f);
-        g.drawImageAt (*icon, (window.getWidth() - icon->getWidth() - titleWidth) / 2, titleIconY);
+        g.drawImageAt (*icon, (windowWidth - icon->getWidth() - titleWidth) / 2, titleIconY);
     }
-
-    juce::ignoreUnused (w);
 }
 
 juce::Button* VandrelBotLookAndFeel::createDocumentWindowButton (int buttonType)

@@ -41,11 +41,19 @@ public:
     const TitlebarButtonImages& getCloseButtonImages() const noexcept { return closeButtonImages; }
     const TitlebarButtonImages& getMinimiseButtonImages() const noexcept { return minimiseButtonImages; }
 
+    /** The window icon the skin names (kept, not drawn by the title bar itself). */
+    const juce::Image& getTitleIcon() const noexcept { return titleIcon; }
+
     /** The y position of the window icon in the title bar. */
     int getTitleIconY() const noexcept { return titleIconY; }
 
     /** A colour as an inactive title bar draws it: each channel c becomes 255 - (255 - c) / 1.15. */
     static juce::Colour brightenForInactive (juce::Colour colour) noexcept;
+
+    /** Draws the title bar of a window of this width and name: the gradient, the name centred
+        and, for the utility's own name "VANDREL-BOT", the icon (when given) beside it. */
+    void drawTitleBar (juce::Graphics& g, int windowWidth, int height, const juce::String& windowName, bool active,
+                       const juce::Image* icon) const;
 
     //==============================================================================
     juce::Font getPopupMenuFont() override { return popupMenuFont; }

@@ -200,6 +200,14 @@ void VandrelBotWidgets::build (SkinManager& skin, juce::Component& window, juce:
                            {
                                auto bar = std::make_unique<QELProgressBar>();
                                bar->setBounds (parseIntRectangle (e.getStringAttribute ("bounds")));
+
+                               if (isSkinAttributeSet (e, "backgroundColor"))
+                                   bar->setColour (juce::ProgressBar::backgroundColourId,
+                                                   parseSkinColour (e.getStringAttribute ("backgroundColor")));
+
+                               if (isSkinAttributeSet (e, "foregroundColor"))
+                                   bar->setColour (juce::ProgressBar::foregroundColourId,
+                                                   parseSkinColour (e.getStringAttribute ("foregroundColor")));
                                addWidget (window, progressBar, std::move (bar), name);
                            }
                            else if (name == "sliderBufDelay")
