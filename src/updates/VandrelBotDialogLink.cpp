@@ -32,7 +32,7 @@ void enableIf (juce::Component* component, bool enabled)
 
 void setText (RectTextButton* button, const juce::String& text)
 {
-    if (button != nullptr && button->getButtonText() != text)
+    if (button != nullptr && button->getMasterLabel().text != text)
         button->setButtonText (text);
 }
 

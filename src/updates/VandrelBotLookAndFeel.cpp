@@ -99,7 +99,9 @@ void VandrelBotLookAndFeel::loadTitlebarSkin()
                            {
                                titleFont = makeFont (*widget, "font", "fontSize", titleFont);
                                activeTitleColour = colourOf (*widget, "fontColorActive");
-                               titleIcon = skin.getImage (widget->getStringAttribute ("icon"));
+                               if (isSkinAttributeSet (*widget, "icon"))
+                                   titleIcon = skin.getImage (widget->getStringAttribute ("icon"));
+
                                titleIconX = widget->getIntAttribute ("positionX");
                                titleIconY = widget->getIntAttribute ("positionY");
                                inactiveTitleColour = colourOf (*widget, "fontColorInactive");
