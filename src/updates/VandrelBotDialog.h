@@ -92,8 +92,16 @@ public:
     const juce::String& getOutputPortName() const noexcept { return outputPortName; }
 
     //==============================================================================
-    /** Reads an existing file (not a folder) whole and makes it the file to send. */
+    /** Reads an existing file (not a folder) whole and hands it to loadSendData(). */
     void loadSendFile (const juce::String& path);
+
+    /** In send mode with a driver: tells the driver the connected device, lets it classify the
+        bytes and keeps them as the file to send, or shows why they are refused (a file the
+        driver does not recognise, refuses, or that is for another model) and keeps none. */
+    void loadSendData (const juce::MemoryBlock& data, const juce::String& path);
+
+    /** The kind the driver gave the file to send. */
+    int getSendFileKind() const noexcept { return sendFileKind; }
 
     const juce::String& getSendFilePath() const noexcept { return sendFilePath; }
     const juce::MemoryBlock& getSendFileData() const noexcept { return sendFileData; }

@@ -125,17 +125,35 @@ void VandrelBotDialog::loadSendFile (const juce::String& path)
     const juce::File file (path);
     juce::MemoryBlock data;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return;
+    if (file.existsAsFile() && file.loadFileAsData (data))
+        loadSendData (data, path);
+}
 
+void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::String& path)
+{
     if (! sendMode || selectedDriver == nullptr)
         return;
 
     selectedDriver->setConnectedDevice (selectedDevice.modelId, versionInfo, statusInfo);
-    sendFileData = std::move (data);
+    juce::String refusal;
+    sendFileKind = selectedDriver->classifySysexFile (data, refusal);
+
+    if (sendFileKind == notRecognisedFile || sendFileKind == refusedFile || sendFileKind == otherModelFile)
+    {
+        if (sendFileKind == notRecognisedFile)
+            refusal = "The selected file is not a SysEx file that Vandrel-Bot can send.";
+
+        PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit", refusal);
+        sendFileData.reset();
+        sendFilePath.clear();
+        sendFileName.clear();
+        return;
+    }
+
+    sendFileData = data;
     sendFileInMemory = false;
     sendFilePath = path;
-    sendFileName = file.getFileName();
+    sendFileName = juce::File (path).getFileName();
 
     if (widgets.progressBar != nullptr)
         widgets.progressBar->getProgress() = 0.0;

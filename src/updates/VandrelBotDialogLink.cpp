@@ -381,7 +381,11 @@ void VandrelBotDialog::updateWidgets()
     situation.identified = identified;
     situation.usesSendDelay = selectedDevice.usesSendDelay;
     situation.hasBeginButton = widgets.btnBegin != nullptr;
-    const auto states = VandrelBotWidgetRules::apply (situation);
+    auto states = VandrelBotWidgetRules::apply (situation);
+
+    // Transfers are not built yet: Begin stays disabled, and so nothing invites a click on it.
+    states.beginEnabled = false;
+    states.receiveHelpVisible = false;
 
     if (auto* tab = widgets.btnTabSend.get())
         tab->setToggleState (states.tabSendOn, juce::dontSendNotification);

@@ -1,6 +1,7 @@
 #include "KR5Resources.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
 #include "protocol/ProtocolTestHelpers.h"
 #include "protocol/SysExFunctions.h"
 #include "simulator/SimulatedKR5.h"
@@ -53,6 +54,14 @@ struct ListDriver final : public vbDevice
         }
     }
 };
+
+/** One preset header of the model, as a file. */
+juce::MemoryBlock presetFileOf (juce::uint8 model)
+{
+    juce::MidiMessage header;
+    buildPresetHeader (header, model, { 127, 0, 10 });
+    return { header.getRawData(), (size_t) header.getRawDataSize() };
+}
 
 /** The ids and texts of a menu's items; a separator reads "-". */
 juce::StringArray menuItems (const juce::PopupMenu& menu)
@@ -176,13 +185,14 @@ TEST_F (UtilityWindowTest, IdentifiesTheKR5OnItsPortsAndAsksNothingMoreOnceAnswe
     EXPECT_FALSE (widget ("btnBegin")->isEnabled()) << "no file to send";
     EXPECT_FALSE (isShown ("btnCheckUpdate"));
 
-    // The base driver has no settings request (F0 F7), so only the two queries went out, once.
+    // The queries and the settings request went out once each.
     for (int i = 0; i < 20; ++i)
         window.tick();
 
     EXPECT_EQ (countRequests (SysExFunction::version), 1);
     EXPECT_EQ (countRequests (SysExFunction::systemInfo), 1);
-    EXPECT_EQ (device.getRequestLog().size(), 2);
+    EXPECT_EQ (countRequests (SysExFunction::parameter), 1);
+    EXPECT_EQ (device.getRequestLog().size(), 3);
     EXPECT_TRUE (prompts.shown.empty());
 }
 
@@ -259,6 +269,51 @@ TEST_F (UtilityWindowTest, APortThatDoesNotOpenLeavesTheWindowNotConnectedWithou
     EXPECT_FALSE (window.isIdentified());
     EXPECT_EQ (device.getRequestLog().size(), 0);
     EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (UtilityWindowTest, AFileTheDriverRefusesIsNamedInABoxAndNotKept)
+{
+    auto& window = openOnTheKR5();
+    ASSERT_TRUE (tickUntil ([&] { return window.isIdentified(); }));
+
+    const std::pair<juce::MemoryBlock, const char*> refused[] = {
+        { presetFileOf (17), "The selected file is for the KR2 and is not valid for the KR5." },
+        { juce::MemoryBlock ("not a sysex file", 16), "The selected file is not a SysEx file that Vandrel-Bot can send." },
+    };
+
+    for (const auto& [data, text] : refused)
+    {
+        prompts.shown.clear();
+        window.loadSendData (data, folder["refused.syx"].getFullPathName());
+        window.tick();
+        ASSERT_EQ (prompts.shown.size(), 1u) << text;
+        EXPECT_EQ (prompts.shown[0].prompt.text, text);
+        EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
+        EXPECT_EQ (window.getSendFileData().getSize(), 0u);
+        EXPECT_FALSE (widget ("btnBegin")->isEnabled());
+    }
+
+    window.loadSendData (presetFileOf (18), folder["preset.syx"].getFullPathName());
+    window.tick();
+    EXPECT_EQ (window.getSendFileKind(), presetFile);
+    EXPECT_FALSE (widget ("btnBegin")->isEnabled()) << "sending is not built yet";
+
+    auto* editor = dynamic_cast<juce::TextEditor*> (widget ("editorDirectory"));
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getText(), "preset.syx");
+}
+
+TEST_F (UtilityWindowTest, LearnsTheFirstPresetNumberOnceTheKR5IsIdentified)
+{
+    device.changeParameters ([] (SimulatedParameters& parameters)
+                             { parameters.setRawValue (KR5Device::settingsBlock, KR5Device::firstPresetParameter, 1); });
+    auto& window = openOnTheKR5();
+    ASSERT_TRUE (tickUntil ([&] { return driver.getFirstPresetNumber() == 1; }));
+
+    for (int i = 0; i < 20; ++i)
+        window.tick();
+
+    EXPECT_EQ (countRequests (SysExFunction::parameter), 1) << "asked once per identification";
 }
 
 //==============================================================================
@@ -447,7 +502,7 @@ TEST_F (UtilityWindowTest, SettingsSurviveACloseAndMissingFoldersBecomeTheHomeFo
     const auto settingsFile = folder["Vandrel Audio/Vandrel-Bot/Vandrel-Bot.settings"];
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto dropped = folder.getFile().getChildFile ("preset.syx");
-    dropped.replaceWithData ("\xf0\x00\x01\x74\x12\x77\xf7", 7);
+    dropped.replaceWithData (presetFileOf (18).getData(), presetFileOf (18).getSize());
 
     {
         auto& window = openOnTheKR5();
@@ -481,8 +536,8 @@ TEST_F (UtilityWindowTest, DragAndDropTakesOneFileInSendModeAndOneFolderInReceiv
     auto& window = openOnTheKR5();
     ASSERT_TRUE (tickUntil ([&] { return window.isIdentified(); }));
     const auto first = folder.getFile().getChildFile ("a.syx"), second = folder.getFile().getChildFile ("b.syx");
-    first.replaceWithText ("a");
-    second.replaceWithText ("b");
+    first.replaceWithData (presetFileOf (18).getData(), presetFileOf (18).getSize());
+    second.replaceWithData (presetFileOf (18).getData(), presetFileOf (18).getSize());
     const auto sendFolder = window.getSettings().getSendFolder();
 
     EXPECT_FALSE (window.isInterestedInFileDrag ({ first.getFullPathName(), second.getFullPathName() }));
@@ -504,8 +559,7 @@ TEST_F (UtilityWindowTest, DragAndDropTakesOneFileInSendModeAndOneFolderInReceiv
     window.buttonClicked (dynamic_cast<juce::Button*> (widget ("btnTabSend")));
     window.filesDropped ({ first.getFullPathName() }, 5, 5);
     EXPECT_EQ (window.getSendFilePath(), first.getFullPathName());
-    window.tick();
-    EXPECT_TRUE (widget ("btnBegin")->isEnabled()) << "a loaded file while connected";
+    EXPECT_EQ (window.getSendFileKind(), presetFile);
 }
 
 //==============================================================================
