@@ -3,6 +3,7 @@
 #include "DeviceControlGallery.h"
 #include "FootControllerGallery.h"
 #include "FootswitchGallery.h"
+#include "UtilityGallery.h"
 #include "GalleryEntries.h"
 #include "LibraryGallery.h"
 #include "LookAndFeelPreviews.h"
@@ -1473,6 +1474,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeFootControllerEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeUtilityEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -7,7 +7,7 @@ namespace
 class PopupMenuPreview final : public juce::Component
 {
 public:
-    PopupMenuPreview (QelLookAndFeel& lookAndFeelToUse, std::vector<MenuRow> rowsToShow)
+    PopupMenuPreview (juce::LookAndFeel& lookAndFeelToUse, std::vector<MenuRow> rowsToShow)
         : lookAndFeel (lookAndFeelToUse), rows (std::move (rowsToShow))
     {
         const auto border = lookAndFeel.getPopupMenuBorderSize();
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    QelLookAndFeel& lookAndFeel;
+    juce::LookAndFeel& lookAndFeel;
     std::vector<MenuRow> rows;
     std::vector<juce::Rectangle<int>> areas;
 };
@@ -54,7 +54,7 @@ private:
 class MenuBarPreview final : public juce::Component
 {
 public:
-    MenuBarPreview (QelLookAndFeel& lookAndFeelToUse, std::unique_ptr<juce::MenuBarModel> modelToShow, int width,
+    MenuBarPreview (juce::LookAndFeel& lookAndFeelToUse, std::unique_ptr<juce::MenuBarModel> modelToShow, int width,
                     int height, int openIndexToShow)
         : lookAndFeel (lookAndFeelToUse), model (std::move (modelToShow)), bar (model.get()), openIndex (openIndexToShow)
     {
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    QelLookAndFeel& lookAndFeel;
+    juce::LookAndFeel& lookAndFeel;
     std::unique_ptr<juce::MenuBarModel> model;
     juce::MenuBarComponent bar;
     int openIndex;
@@ -151,7 +151,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::Component> popupMenu (QelLookAndFeel& lookAndFeel, std::vector<MenuRow> rows)
+std::unique_ptr<juce::Component> popupMenu (juce::LookAndFeel& lookAndFeel, std::vector<MenuRow> rows)
 {
     return std::make_unique<PopupMenuPreview> (lookAndFeel, std::move (rows));
 }
@@ -177,7 +177,7 @@ std::vector<MenuRow> rowsOf (const juce::PopupMenu& menu)
     return rows;
 }
 
-std::unique_ptr<juce::Component> popupMenuWithSubmenu (QelLookAndFeel& lookAndFeel, const juce::PopupMenu& menu)
+std::unique_ptr<juce::Component> popupMenuWithSubmenu (juce::LookAndFeel& lookAndFeel, const juce::PopupMenu& menu)
 {
     /** The menu and its open submenu side by side. */
     struct Preview final : public juce::Component
@@ -228,7 +228,7 @@ std::unique_ptr<juce::Component> popupMenuWithSubmenu (QelLookAndFeel& lookAndFe
     return preview;
 }
 
-std::unique_ptr<juce::Component> menuBar (QelLookAndFeel& lookAndFeel, std::unique_ptr<juce::MenuBarModel> model,
+std::unique_ptr<juce::Component> menuBar (juce::LookAndFeel& lookAndFeel, std::unique_ptr<juce::MenuBarModel> model,
                                           int width, int height, int openIndex, bool enabled)
 {
     auto preview = std::make_unique<MenuBarPreview> (lookAndFeel, std::move (model), width, height, openIndex);

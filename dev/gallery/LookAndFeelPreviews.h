@@ -18,7 +18,7 @@ struct MenuRow
 };
 
 /** An open popup menu of the rows, sized as the framework sizes its items. */
-std::unique_ptr<juce::Component> popupMenu (QelLookAndFeel& lookAndFeel, std::vector<MenuRow> rows);
+std::unique_ptr<juce::Component> popupMenu (juce::LookAndFeel& lookAndFeel, std::vector<MenuRow> rows);
 
 /** The rows of a menu's own items, as the program builds it: texts, shortcut texts, section
     headers, separators, ticks, enabled states and the submenus' titles. */
@@ -26,10 +26,10 @@ std::vector<MenuRow> rowsOf (const juce::PopupMenu& menu);
 
 /** An open popup menu with its first submenu open beside the submenu's row, which shows
     highlighted. */
-std::unique_ptr<juce::Component> popupMenuWithSubmenu (QelLookAndFeel& lookAndFeel, const juce::PopupMenu& menu);
+std::unique_ptr<juce::Component> popupMenuWithSubmenu (juce::LookAndFeel& lookAndFeel, const juce::PopupMenu& menu);
 
 /** A menu bar of the model's menus, the one at openIndex open (none for -1). */
-std::unique_ptr<juce::Component> menuBar (QelLookAndFeel& lookAndFeel, std::unique_ptr<juce::MenuBarModel> model,
+std::unique_ptr<juce::Component> menuBar (juce::LookAndFeel& lookAndFeel, std::unique_ptr<juce::MenuBarModel> model,
                                           int width, int height, int openIndex, bool enabled);
 
 /** A window of the size with the title: its title bar with the three skin buttons, the

@@ -1,7 +1,9 @@
 #include "FirmwareUtilityRunner.h"
 
+#include "Ded3Application.h"
 #include "MainContentComponent.h"
 #include "ResourceArchive.h"
+#include "shell/KR5GlobalConfiguration.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "updates/KR5BackupDialog.h"
@@ -17,6 +19,20 @@ constexpr auto utilitySkinFileName = "__components.xml";
 constexpr double utilitySkinEngineVersion = 2.0;
 constexpr auto utilityTitle = "Vandrel-Bot";
 constexpr juce::uint32 utilityBackgroundColour = 0xffd3d3d3;
+constexpr auto releaseNotesEntry = "Vandrel-Bot-Release-Notes.txt";
+
+/** The per-user application-data folder the editor keeps its settings under (the maker's and
+    the program's folders taken off), where the utility keeps its own; the system's by default. */
+juce::File utilitySettingsRoot()
+{
+    auto* app = Ded3Application::getApp();
+    auto* configuration = app != nullptr ? app->getConfiguration() : nullptr;
+
+    if (configuration == nullptr || configuration->getStorage().applicationDataFolder == juce::File())
+        return {};
+
+    return configuration->getStorage().applicationDataFolder.getParentDirectory().getParentDirectory();
+}
 } // namespace
 
 FirmwareUtilityRunner::FirmwareUtilityRunner (MainContentComponent& contentToServe)
@@ -59,12 +75,13 @@ void FirmwareUtilityRunner::handleAsyncUpdate()
     KR5Device driver;
     SkinManager utilitySkin;
 
-    juce::String inputName, outputName;
+    // The utility reopens the editor's ports by their identifiers.
+    juce::String inputIdentifier, outputIdentifier;
 
     if (auto* midi = MidiProcessing::getInstanceWithoutCreating())
     {
-        midi->getInputPortName (true, inputName);
-        midi->getOutputPortName (true, outputName);
+        midi->getPortManager().getCurrentIdentifier (true, inputIdentifier);
+        midi->getPortManager().getCurrentIdentifier (false, outputIdentifier);
     }
 
     auto archive = utilityArchiveSource != nullptr ? utilityArchiveSource() : nullptr;
@@ -88,13 +105,16 @@ void FirmwareUtilityRunner::handleAsyncUpdate()
 
     driver.setBackupPanel (std::make_unique<KR5BackupDialog> (utilitySkin));
     driver.loadSkin (utilitySkin);
-    firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin);
+    firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin,
+                                                          utilitySettingsRoot());
+    const auto notes = archive->readEntry (releaseNotesEntry);
+    firmwareUtility->setReleaseNotes (notes.toString());
 
     firmwareUtility->setLookAndFeel (utilityLook.get());
     firmwareUtility->addDriver (driver);
     firmwareUtility->disablePortSelection();
     firmwareUtility->initVersionText();
-    firmwareUtility->selectServedDevice (inputName, outputName);
+    firmwareUtility->selectServedDevice (inputIdentifier, outputIdentifier);
 
     if (pendingUtilityFile.isNotEmpty())
         firmwareUtility->loadSendFile (std::exchange (pendingUtilityFile, {}));

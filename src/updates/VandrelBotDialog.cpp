@@ -1,45 +1,52 @@
 #include "updates/VandrelBotDialog.h"
 
+#include "platform/gui/PromptService.h"
+#include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValues.h"
-#include "updates/KR5Device.h"
+#include "updates/vbDevice.h"
 
 namespace
 {
-constexpr int margin = 24;
-constexpr auto notBuiltText = "Sending files to the device and backing it up are not available in this version "
-                              "of KR5-Edit.";
-
-juce::String describePort (const juce::String& name)
-{
-    return name.isNotEmpty() ? name : juce::String ("(not open)");
-}
+constexpr int aboutMajor = 3, aboutMinor = 0, aboutBuild = 24;
 } // namespace
 
-VandrelBotDialog::VandrelBotDialog (MidiProcessing*, SkinManager& skin)
+VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skinToUse,
+                                    const juce::File& applicationDataFolder)
+    : ComponentComm (midiToUse),
+      midi (midiToUse),
+      skin (skinToUse),
+      settings (applicationDataFolder)
 {
-    titleFont = juce::Font (16.0f, juce::Font::bold);
-    textFont = juce::Font (13.0f);
+    versionSlot.timeout = 3000;
+    statusSlot.timeout = 3000;
+    firmwareSlot.timeout = 10000;
 
-    if (auto* section = skin.getSection ("VandrelBotDialog"))
-    {
-        if (isSkinAttributeSet (*section, "backgroundColor"))
-            backgroundColour = parseSkinHexColour (section->getStringAttribute ("backgroundColor"));
-
-        if (isSkinAttributeSet (*section, "fontColor"))
-            textColour = parseSkinHexColour (section->getStringAttribute ("fontColor"));
-
-        if (isSkinAttributeSet (*section, "secondaryFontColor"))
-            secondaryTextColour = parseSkinHexColour (section->getStringAttribute ("secondaryFontColor"));
-
-        if (isSkinAttributeSet (*section, "font"))
-            textFont = skin.getFont (section->getStringAttribute ("font"), 13.0f);
-
-        if (isSkinAttributeSet (*section, "titleFont"))
-            titleFont = skin.getFont (section->getStringAttribute ("titleFont"), 16.0f);
-    }
+    widgets.build (skin, *this, *this, settings.getHideLegacy());
 
     setSize (windowWidth, windowHeight);
+    startTimer (timerIntervalMs);
+
+    if (widgets.btnCheckUpdate != nullptr)
+    {
+        widgets.btnCheckUpdate->setVisible (false);
+        widgets.btnCheckUpdate->setEnabled (false);
+    }
+}
+
+VandrelBotDialog::~VandrelBotDialog()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    closePanels();
+
+    // The release-notes window shows content of this window's.
+    if (auto* notesWindow = releaseNotesWindow.getComponent())
+        delete notesWindow;
+
+    if (widgets.checkHideLegacyDevices != nullptr)
+        settings.setHideLegacy (widgets.checkHideLegacyDevices->getToggleState());
+
+    settings.save();
 }
 
 void VandrelBotDialog::addDriver (vbDevice& driver)
@@ -50,81 +57,90 @@ void VandrelBotDialog::addDriver (vbDevice& driver)
 
 void VandrelBotDialog::initVersionText()
 {
-    versionText = "Vandrel-Bot 3.0.24";
-    repaint();
-}
+    versionText = juce::String (aboutMajor) + "." + juce::String (aboutMinor) + "." + juce::String (aboutBuild);
 
-bool VandrelBotDialog::selectServedDevice (const juce::String& inputName, const juce::String& outputName)
-{
-    const auto* entry = std::find_if (models.begin(), models.end(),
-                                      [] (const DeviceModelEntry& model) { return model.modelId == KR5Device::servedModel; });
-
-    if (entry == models.end())
-        return false;
-
-    selectedDevice = *entry;
-    inputPortName = inputName;
-    outputPortName = outputName;
-    selectedDriver = nullptr;
-
-    for (auto* driver : drivers)
+    if (auto* button = widgets.btnCopyright.get())
     {
-        if (driver->hasModel (KR5Device::servedModel))
-        {
-            selectedDriver = driver;
-            break;
-        }
+        const auto text = getAboutText();
+
+        for (auto state : { RectTextButton::normalState, RectTextButton::overState, RectTextButton::downState })
+            button->setStateText (state, text);
     }
-
-    repaint();
-    return true;
 }
 
-void VandrelBotDialog::loadSendFile (const juce::String& path)
+juce::String VandrelBotDialog::getAboutText() const
 {
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return;
-
-    const juce::File file (path);
-
-    if (! file.existsAsFile())
-        return;
-
-    juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data))
-        return;
-
-    sendFileData = std::move (data);
-    sendFilePath = path;
-    repaint();
+    return "Vandrel-Bot " + versionText + "  \xc2\xa9 Vandrel Audio. All rights reserved.";
 }
 
+//==============================================================================
 void VandrelBotDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
+    widgets.paintBackground (g, getWidth(), isAnyPanelShown());
 
-    auto area = getLocalBounds().reduced (margin);
-    g.setColour (textColour);
-    g.setFont (titleFont);
-    g.drawText ("Firmware and backup utility", area.removeFromTop (28), juce::Justification::centredLeft, true);
+    if (fileDragHovers)
+    {
+        juce::Path outline;
+        outline.addRectangle (widgets.dropTargetBounds.expanded (2).toFloat());
+        const float dashes[] = { 3.0f, 3.0f };
+        juce::Path dashed;
+        juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
+        g.setColour (widgets.dropTargetColour);
+        g.fillPath (dashed);
+    }
+}
 
-    area.removeFromTop (12);
-    g.setFont (textFont);
+bool VandrelBotDialog::isAnyPanelShown() const
+{
+    return backupPanel != nullptr;
+}
 
-    const auto line = [&g, &area] (const juce::String& text)
-    { g.drawText (text, area.removeFromTop (22), juce::Justification::centredLeft, true); };
+void VandrelBotDialog::setControlsVisible (bool visible)
+{
+    for (auto* control : widgets.getWizardControls())
+        control->setVisible (visible);
 
-    line ("Device: " + (selectedDevice.modelId != DeviceModelEntry::noModel ? selectedDevice.displayName
-                                                                             : juce::String ("none selected")));
-    line ("MIDI input: " + describePort (inputPortName));
-    line ("MIDI output: " + describePort (outputPortName));
-    line ("File to send: " + (sendFilePath.isNotEmpty() ? juce::File (sendFilePath).getFileName() : juce::String ("none")));
+    repaint();
+}
 
-    area.removeFromTop (16);
-    g.setColour (secondaryTextColour);
-    g.drawFittedText (notBuiltText, area.removeFromTop (44), juce::Justification::topLeft, 2);
+void VandrelBotDialog::closePanels()
+{
+    if (backupPanel != nullptr)
+    {
+        removeChildComponent (backupPanel);
+        backupPanel = nullptr;
+    }
 
-    g.drawText (versionText, getLocalBounds().reduced (margin).removeFromBottom (20), juce::Justification::centredRight,
-                true);
+    setControlsVisible (true);
+}
+
+//==============================================================================
+void VandrelBotDialog::setStatusMessage (const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (statusLock);
+        statusMessage = text;
+        statusPending = true;
+    }
+
+    triggerAsyncUpdate();
+}
+
+juce::String VandrelBotDialog::getPendingStatusMessage() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return statusPending ? statusMessage : juce::String();
+}
+
+void VandrelBotDialog::handleAsyncUpdate()
+{
+    juce::String text;
+
+    {
+        const juce::ScopedLock sl (statusLock);
+        text = std::exchange (statusMessage, {});
+        statusPending = false;
+    }
+
+    PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit", text);
 }

@@ -64,6 +64,13 @@ void vbDevice::setConnectedDevice (juce::uint8 modelId, const DeviceVersionInfo&
     connectedStatus = status;
 }
 
+int vbDevice::classifySysexFile (const juce::MemoryBlock&, juce::String& message)
+{
+    message.clear();
+    fileKind = notRecognisedFile;
+    return fileKind;
+}
+
 //==============================================================================
 void vbDevice::registerFunction (juce::uint8 function)
 {

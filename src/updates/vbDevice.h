@@ -106,6 +106,13 @@ public:
     const DeviceVersionInfo& getConnectedVersion() const noexcept { return connectedVersion; }
     const DeviceSystemInfo& getConnectedStatus() const noexcept { return connectedStatus; }
 
+    /** Classifies a file chosen for sending, stores its kind and returns it; the message says
+        why for a refused file (kinds 1 and 2). The base recognises nothing. */
+    virtual int classifySysexFile (const juce::MemoryBlock& fileData, juce::String& message);
+
+    /** The number the device gives its first preset (0 or 1), as its settings reply said. */
+    int getFirstPresetNumber() const noexcept { return firstPresetNumber; }
+
     /** The kind of the file being sent, which the transfer texts follow. */
     int getFileKind() const noexcept { return fileKind; }
     void setFileKind (int kind) noexcept { fileKind = kind; }
@@ -151,6 +158,7 @@ protected:
     juce::String getConnectedModelName() const { return getModelName (connectedModel); }
 
     juce::Array<DeviceModelEntry> modelList;
+    int firstPresetNumber = 0;
 
     bool needsInput = false;
     bool needsOutput = false;

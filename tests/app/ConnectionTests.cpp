@@ -30,6 +30,7 @@
 #include "tools/QuickBuildPanel.h"
 #include "updates/VandrelBotDialog.h"
 #include "widgets/QELProgressBar.h"
+#include "widgets/RectTextButton.h"
 
 #include <optional>
 
@@ -632,8 +633,96 @@ TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
     ASSERT_TRUE (unplugger.unplugged) << "the utility ran";
     EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
     EXPECT_LE (unplugger.ticksAfterUnplug, 500) << "the drop ended it";
-    EXPECT_EQ (unplugger.inputName, "KR5 In (simulated)");
-    EXPECT_EQ (unplugger.outputName, "KR5 Out (simulated)");
+    EXPECT_EQ (unplugger.inputName, SimulatedKR5::Identity().inputIdentifier) << "the editor's port, by its identifier";
+    EXPECT_EQ (unplugger.outputName, SimulatedKR5::Identity().outputIdentifier);
+}
+
+TEST_F (ConnectionTest, TheFirmwareUtilityIdentifiesTheKR5AndLeavesTheEditorOnItsPortsWhenClosed)
+{
+    ASSERT_TRUE (settle());
+    DeviceVersionInfo version;
+    ASSERT_TRUE (devices->getIdentity().getVersionInfo (version, false));
+    juce::String deviceName, firmware;
+    version.getDescription (deviceName, firmware, nullptr);
+    auto* content = window->getContent();
+
+    /** From inside the utility's modal run: waits (in real time, on the utility's own timer)
+        until it has identified the KR5, notes what it shows and closes it. */
+    struct Watcher final : private juce::Timer
+    {
+        ConnectionTest& test;
+        MainContentComponent& content;
+        juce::String connectedText, inputText;
+        bool identified = false, ticksShown = false;
+        int looks = 0;
+
+        Watcher (ConnectionTest& t, MainContentComponent& c) : test (t), content (c) { startTimer (5); }
+        ~Watcher() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            auto* utility = content.getUtilityRunner().getFirmwareUtility();
+
+            if (utility == nullptr)
+                return;
+
+            // Time passes on the test's clock as the utility's timer and the editor's tick run.
+            test.device->waitUntilIdle();
+            test.clock.advance (VandrelBotDialog::timerIntervalMs);
+            utility->tick();
+
+            if (utility->isIdentified() || ++looks > 2000)
+            {
+                identified = utility->isIdentified();
+                utility->tick();
+
+                if (auto* label = dynamic_cast<juce::Label*> (utility->findChildWithID ("labelConnected")))
+                    connectedText = label->getText();
+
+                if (auto* input = dynamic_cast<RectTextButton*> (utility->findChildWithID ("ddInput")))
+                    inputText = input->getMasterLabel().text;
+
+                ticksShown = true;
+
+                for (auto* tick : { "checkConnected", "checkInput", "checkOutput", "labelConnected" })
+                    ticksShown = ticksShown && utility->findChildWithID (tick) != nullptr
+                                 && utility->findChildWithID (tick)->isVisible();
+
+                content.getUtilityRunner().endFirmwareUtility();
+            }
+        }
+    } watcher { *this, *content };
+
+    content->getUtilityRunner().openFirmwareUtility ({});
+
+    for (int i = 0; i < 4000 && (watcher.looks == 0 || content->getUtilityRunner().isFirmwareUtilityAskedFor()); ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        if (! content->getUtilityRunner().isFirmwareUtilityAskedFor() && (watcher.identified || watcher.looks > 2000))
+            break;
+    }
+
+    ASSERT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
+    EXPECT_TRUE (watcher.identified) << "requests the KR5 received: " << device->getRequestLog().size()
+                                     << ", paused: " << app->getMidiProcessing()->isCommPaused();
+    EXPECT_EQ (watcher.connectedText, "Connected (FW: " + firmware + ")");
+    EXPECT_TRUE (watcher.ticksShown);
+    EXPECT_EQ (watcher.inputText, SimulatedKR5::Identity().inputIdentifier);
+
+    // The engine stays on the editor's ports, and the editor talks to the KR5 again.
+    auto* midi = app->getMidiProcessing();
+    juce::String input, output;
+    ASSERT_TRUE (midi->getPortManager().getCurrentIdentifier (true, input));
+    ASSERT_TRUE (midi->getPortManager().getCurrentIdentifier (false, output));
+    EXPECT_EQ (input, SimulatedKR5::Identity().inputIdentifier);
+    EXPECT_EQ (output, SimulatedKR5::Identity().outputIdentifier);
+    EXPECT_TRUE (midi->isCommunicating());
+
+    const auto requestsBefore = device->getRequestLog().size();
+    EXPECT_TRUE (tickUntil ([&] { return device->getRequestLog().size() > requestsBefore; }));
+    EXPECT_TRUE (window->getLinkSupervisor().isConnected());
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 
 TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)

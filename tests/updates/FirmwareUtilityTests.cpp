@@ -133,7 +133,7 @@ TEST (VandrelBotDialog, SelectsTheServedModelOnTheEditorsPortsAndLoadsOnlyExisti
     const auto folder = juce::File::createTempFile ("kr5-utility");
     folder.createDirectory();
     const auto file = folder.getChildFile ("preset.syx");
-    const juce::uint8 bytes[] = { 0xf0, 0x00, 0x01, 0x74, 0x12, 0x77, 0xf7 };
+    const juce::uint8 bytes[] = { 0xf0, 0x00, 0x7e, 0x4b, 0x12, 0x77, 0xf7 }; // one KR5 preset header
     file.replaceWithData (bytes, sizeof (bytes));
 
     for (const auto& path : { juce::String(), folder.getFullPathName(), folder.getChildFile ("missing.syx").getFullPathName(),
