@@ -3,6 +3,7 @@
 #include "ManageList.h"
 #include "ZibManageThread.h"
 #include "commands/ManagerListener.h"
+#include "manager/browser/BrowserListComponent.h"
 #include "device/gui/Z3ComponentComm.h"
 #include "manager/menu/QMMenuBarModel.h"
 #include "skin/FieldProperties.h"
@@ -13,12 +14,14 @@
 #include <array>
 #include <memory>
 
+class BrowserChooserDlg;
 class QelScrollableListCtrl;
 class ScrollableListCell;
 class QELLabelComponent;
 class QELPaintedButton;
 class QELWindowSplitter;
 class SkinManager;
+class Z3BrowserList;
 class ZibFxReadout;
 
 /**
@@ -36,6 +39,7 @@ class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
+                        public BrowserListComponent::Listener,
                         public QELResizableComponent,
                         public Z3ComponentComm
 {
@@ -138,6 +142,20 @@ public:
     /** Shows or hides the browser pane; without a browser nothing happens. */
     void toggleBrowser();
 
+    /** While the window is visible: selects every browser row (1), none (0) or the inverse of
+        the selection (-1). */
+    void setBrowserSelection (int mode);
+
+    /** Remembers the browser's first selected entry as the one to audition on the next tick. */
+    void browserAuditionRequested() override;
+
+    /** Whether a browser entry waits to be auditioned, and its id. */
+    bool isAuditionPending() const noexcept { return auditionPending; }
+    int getAuditionItemId() const noexcept { return auditionItemId; }
+
+    /** The file browser pane (null without a skin). */
+    Z3BrowserList* getBrowser() const noexcept { return browser.get(); }
+
     /** Places the slot list right of the splitter. */
     void layoutPanes();
 
@@ -172,6 +190,10 @@ public:
 
 private:
     void applySkin();
+    void buildBrowser();
+    void updateBrowserForTab();
+    void layoutBrowser();
+    void browserScanEnded (const BrowserChooserDlg& chooser);
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
@@ -206,6 +228,8 @@ private:
     juce::Array<int> searchMatches;
     int scratchpad = 0;
     int pendingSelection = -1; // the entry id the tab being filled selects
+    bool auditionPending = false;
+    int auditionItemId = 0;
 
     QMMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
@@ -218,6 +242,7 @@ private:
     std::unique_ptr<ZibFxReadout> editSearch;
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
+    std::unique_ptr<Z3BrowserList> browser;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };

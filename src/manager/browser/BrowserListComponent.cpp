@@ -831,5 +831,5 @@ void BrowserListComponent::applyScale (bool useTransform)
 
 juce::String BrowserListComponent::getText (int id) const
 {
-    return getUiText (texts, id);
+    return texts != nullptr ? getUiText (texts, id) : getUiText (id);
 }

@@ -1,0 +1,243 @@
+#include "ManageThreadFixture.h"
+#include "browser/BrowserScanFiles.h"
+#include "manager/ZibManageDialog.h"
+#include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/Z3BrowserList.h"
+#include "skin/KR5SkinManager.h"
+#include "support/BuiltInResources.h"
+#include "support/ScriptedPromptService.h"
+#include "support/TestFolder.h"
+#include "support/TickUntil.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QELWindowSplitter.h"
+#include "widgets/QelScrollableListCtrl.h"
+
+namespace
+{
+struct QuietListener final : public ManagerListener
+{
+    void managerClosed() override {}
+    void reloadDeviceData (int) override {}
+};
+} // namespace
+
+/**
+    The manager window's browser pane, over the KR5 device manager identified by the simulated
+    KR5, with the built-in skin. The window sits in a parent beside the scan panel, as in the
+    main window.
+*/
+class ManageBrowserTest : public KR5DeviceTest
+{
+protected:
+    ManageBrowserTest()
+    {
+        auto archive = BuiltInResources::openArchive();
+        EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
+        EXPECT_EQ (skin.loadResources (*archive), "");
+        EXPECT_TRUE (identifyKr5());
+        settings.setPromptManagerLoad (false);
+        dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
+                                                       ZibManageDialog::WindowServices { &skin });
+        chooser = std::make_unique<BrowserChooserDlg> (nullptr, &settings, &skin);
+        parent.setBounds (0, 0, 1280, 932);
+        parent.addChildComponent (*dialog);
+        parent.addChildComponent (*chooser);
+        chooser->addChangeListener (dialog.get());
+    }
+
+    ~ManageBrowserTest() override { chooser->removeChangeListener (dialog.get()); }
+
+    Z3BrowserList& browser() { return *dialog->getBrowser(); }
+    QelScrollableListCtrl& rows() { return browser().getListControl(); }
+
+    /** Entries made directly, each with an existing file. */
+    void addEntries (const juce::StringArray& names)
+    {
+        for (auto& name : names)
+        {
+            auto item = std::make_unique<BrowserItem>();
+            item->id = browser().getCurrentList().size();
+            item->name = name;
+            const auto file = folder.getFile().getChildFile (name + ".syx");
+            file.replaceWithText (name);
+            item->path = file.getFullPathName();
+            browser().getCurrentList().add (item.release());
+        }
+
+        browser().applyFilter ({});
+    }
+
+    juce::String selectedRows()
+    {
+        juce::StringArray selected;
+
+        for (int i = 0; i < rows().getNumCells(); ++i)
+            if (rows().getCell (i)->isSelected())
+                selected.add (juce::String (i));
+
+        return selected.joinIntoString (",");
+    }
+
+    ScriptedPromptService prompts;
+    KR5SkinManager skin;
+    QuietListener listener;
+    TestFolder folder;
+    juce::Component parent;
+    std::unique_ptr<KR5ZibManageDialog> dialog;
+    std::unique_ptr<BrowserChooserDlg> chooser;
+};
+
+TEST_F (ManageBrowserTest, EachTabSetsTheBrowsersModeAndEmptyTextBesideTheSplitter)
+{
+    ASSERT_NE (dialog->getBrowser(), nullptr);
+    EXPECT_EQ (rows().getName(), "BrowserListCtrl");
+
+    struct Case
+    {
+        int tab;
+        const char* emptyTextStart;
+    };
+
+    for (const auto& c : { Case { 0, "Drop files here to add them to the Browser." },
+                           Case { 1, "Drag and drop files or folders here, or use the Browser menu (above)" },
+                           Case { 2, "Drag and drop files or folders here" },
+                           Case { 3, "Drop files here to add them to the Browser." },
+                           Case { 7, "" } })
+    {
+        dialog->setTab (&listener, c.tab);
+        EXPECT_EQ (browser().getMode(), c.tab);
+        EXPECT_TRUE (browser().getEmptyListText().startsWith (c.emptyTextStart)) << c.tab;
+        EXPECT_EQ (browser().getEmptyListText().isEmpty(), c.tab == 7);
+        EXPECT_FALSE (browser().getAutoAudition());
+        EXPECT_FALSE (browser().getShowFavoritesOnly());
+    }
+
+    settings.setBrowserSplitterCab (0.3);
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    EXPECT_TRUE (browser().getEmptyListText().contains ("\n\nPress SAVE to commit your changes or CLOSE to cancel."));
+
+    auto* splitter = dynamic_cast<QELWindowSplitter*> (dialog->findWidget ("windowSplitter"));
+    ASSERT_NE (splitter, nullptr);
+    EXPECT_EQ (browser().getBounds(), juce::Rectangle<int> (27, 148, splitter->getX() - 4 - 25, 690));
+    EXPECT_EQ (rows().getWidth(), browser().getWidth());
+}
+
+TEST_F (ManageBrowserTest, ToggleHidesTheBrowserAndRestoresItsProportion)
+{
+    settings.setBrowserSplitterPreset (0.4);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    auto* splitter = dynamic_cast<QELWindowSplitter*> (dialog->findWidget ("windowSplitter"));
+    const auto shownWidth = browser().getWidth();
+    ASSERT_GT (shownWidth, 0);
+
+    dialog->toggleBrowser();
+    EXPECT_EQ (browser().getWidth(), 0);
+    EXPECT_EQ (splitter->getPositionProportion(), 0.0);
+
+    dialog->toggleBrowser();
+    EXPECT_NEAR (splitter->getPositionProportion(), 0.4, 0.002);
+    EXPECT_EQ (browser().getWidth(), shownWidth);
+
+    settings.setBrowserSplitterPreset (0.0);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    EXPECT_EQ (browser().getWidth(), 0);
+    dialog->toggleBrowser();
+    EXPECT_NEAR (splitter->getPositionProportion(), 0.28, 0.002) << "the splitter's default";
+
+    splitter->setDefaultPosition (0.0);
+    dialog->toggleBrowser();
+    dialog->toggleBrowser();
+    EXPECT_NEAR (splitter->getPositionProportion(), 0.28, 0.002) << "the remembered proportion";
+    settings.setBrowserSplitterPreset (0.0);
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    dialog->toggleBrowser();
+    EXPECT_NEAR (splitter->getPositionProportion(), 1.0 / 3.0, 0.002);
+}
+
+TEST_F (ManageBrowserTest, ScratchpadAndSelectionCommands)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    dialog->setScratchpad (-3);
+    EXPECT_EQ (browser().getScratchpad(), 0);
+    EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 1");
+    dialog->setScratchpad (15);
+    EXPECT_EQ (browser().getScratchpad(), 15);
+
+    addEntries ({ "a", "b", "c", "d" });
+    rows().setCellSelected (1, true, true, false);
+    rows().setCellSelected (2, true, false, false);
+
+    dialog->setBrowserSelection (-1);
+    EXPECT_EQ (selectedRows(), "0,3");
+    dialog->setBrowserSelection (1);
+    EXPECT_EQ (selectedRows(), "0,1,2,3");
+    dialog->setBrowserSelection (0);
+    EXPECT_EQ (selectedRows(), "");
+
+    dialog->setVisible (false);
+    dialog->setBrowserSelection (1);
+    EXPECT_EQ (selectedRows(), "") << "only while the window is visible";
+}
+
+TEST_F (ManageBrowserTest, AnAuditionRequestIsKeptForTheNextTickAndDroppedOnClosing)
+{
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    addEntries ({ "a", "b", "c" });
+    ASSERT_TRUE (juce::File (browser().getCurrentList()[0]->path).deleteFile());
+
+    rows().setCellSelected (0, true, true, false);
+    browser().auditionSelected();
+    EXPECT_FALSE (dialog->isAuditionPending()) << "the entry's file is gone";
+
+    rows().setCellSelected (2, true, true, false);
+    browser().auditionSelected();
+    EXPECT_TRUE (dialog->isAuditionPending());
+    EXPECT_EQ (dialog->getAuditionItemId(), 2);
+
+    rows().setCellSelected (-1, false, false, false);
+    dialog->browserAuditionRequested();
+    EXPECT_FALSE (dialog->isAuditionPending()) << "no selected row";
+
+    rows().setCellSelected (1, true, true, false);
+    browser().auditionSelected();
+    EXPECT_TRUE (dialog->isAuditionPending());
+    dialog->tryClose();
+    EXPECT_FALSE (dialog->isAuditionPending());
+}
+
+TEST_F (ManageBrowserTest, AScanFromTheBrowserFillsTheCurrentTabsList)
+{
+    for (auto* name : { "Cab One", "Cab Two" })
+    {
+        const auto bytes = BrowserScanFiles::cabFile (name, false);
+        folder.getFile().getChildFile ("scan").getChildFile (juce::String (name) + ".syx").create();
+        folder.getFile().getChildFile ("scan").getChildFile (juce::String (name) + ".syx").replaceWithData (bytes.getData(), bytes.getSize());
+    }
+
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    addEntries ({ "kept in the presets list" });
+
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    browser().scanFiles ({ folder.getFile().getChildFile ("scan").getFullPathName() }, false);
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return ! chooser->isScanning() && ! chooser->isPolling(); },
+                                       [this]
+                                       {
+                                           chooser->pollScan();
+                                           juce::Thread::sleep (1);
+                                       },
+                                       20000));
+    chooser->finish (false);
+    WidgetTesting::pumpMessages();
+
+    ASSERT_EQ (browser().getCurrentList().size(), 2);
+    EXPECT_EQ (rows().getNumNonEmptyCells(), 2);
+    browser().sortItems (BrowserListComponent::byName);
+    EXPECT_EQ (browser().getCurrentList()[0]->name.trim(), "Cab One");
+    EXPECT_EQ (browser().getCurrentList()[1]->name.trim(), "Cab Two");
+
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    browser().applyFilter ({});
+    EXPECT_EQ (browser().getCurrentList().size(), 1);
+    EXPECT_EQ (browser().getCurrentList()[0]->name, "kept in the presets list");
+}
