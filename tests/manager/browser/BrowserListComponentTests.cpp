@@ -605,3 +605,67 @@ TEST_F (BrowserScanTest, OpenScansTheChosenFileFromTheImportFolder)
     EXPECT_EQ (rows(), "1  |c");
 }
 } // namespace
+
+namespace
+{
+/** The browser and the scan panel in a window on the desktop, driven with mouse and keys. */
+struct BrowserWindowTest : public BrowserScanTest
+{
+    juce::Component window;
+
+    void SetUp() override
+    {
+        BrowserScanTest::SetUp();
+        window.setSize (1280, 932);
+        window.addAndMakeVisible (*browser);
+        window.addChildComponent (*panel);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.removeFromDesktop();
+        BrowserScanTest::TearDown();
+    }
+
+    static void click (juce::Component& component)
+    {
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        component.mouseDown (WidgetTesting::mouseEventIn (component, left));
+        component.mouseUp (WidgetTesting::mouseEventIn (component, left));
+    }
+};
+
+TEST_F (BrowserWindowTest, DropFilesTypeASearchAndClearIt)
+{
+    ASSERT_TRUE (list().isShowing());
+    list().filesDropped ({ path ("b.syx"), path ("a.syx") }, 20, 300);
+    WidgetTesting::pumpMessages();
+    ASSERT_TRUE (panel->isVisible()) << "the drop starts a scan";
+    finishScan();
+    EXPECT_EQ (rows(), "1  |a, 2  |b");
+
+    browser->scanDroppedFiles ({ path ("c.syx") }, true);
+    finishScan();
+    EXPECT_EQ (rows(), "1  |a, 2  |b, 3  |c");
+
+    auto& field = browser->getSearchField();
+    field.mouseDown (WidgetTesting::mouseEventIn (field, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    WidgetTesting::pumpMessages();
+    EXPECT_FALSE (browser->getSearchClearButton().isVisible()) << "hidden while the search is edited";
+    auto* editor = field.getEditorLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->insertTextAtCaret ("B");
+    EXPECT_EQ (rows(), "1  |a, 2  |b, 3  |c") << "nothing filters before the text is committed";
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    WidgetTesting::pumpMessages();
+    EXPECT_EQ (rows(), "2  |b");
+    EXPECT_TRUE (browser->getSearchClearButton().isVisible());
+
+    click (browser->getSearchClearButton());
+    WidgetTesting::pumpMessages();
+    EXPECT_EQ (rows(), "1  |a, 2  |b, 3  |c");
+    EXPECT_EQ (browser->getSearchText(), "");
+}
+} // namespace
