@@ -60,9 +60,18 @@ void sort (juce::OwnedArray<BrowserItem>& items, int order)
         else if (order >= 3)
         {
             const juce::File file (juce::File::isAbsolutePath (item->path) ? juce::File (item->path) : juce::File());
-            entry.fileExists = file.existsAsFile();
-            entry.time = order == 3 && entry.fileExists ? file.getLastModificationTime().toMilliseconds() : 0;
-            entry.text = order == 4 ? file.getFileName() : juce::String();
+
+            // One look at the disk per entry: a missing file has no modification time.
+            if (order == 3)
+            {
+                entry.time = file == juce::File() ? 0 : file.getLastModificationTime().toMilliseconds();
+                entry.fileExists = entry.time != 0;
+            }
+            else
+            {
+                entry.fileExists = file.existsAsFile();
+                entry.text = file.getFileName();
+            }
         }
 
         keyed.push_back (std::move (entry));

@@ -18,6 +18,8 @@
 #include "widgets/TablePopupMenus.h"
 #include "widgets/ZibFxReadout.h"
 
+#include <unordered_set>
+
 namespace
 {
 // The ids of the browser's texts in the UI text store.
@@ -488,8 +490,30 @@ void BrowserListComponent::removeSelectedItems()
     if (selection.isEmpty())
         return;
 
-    for (int i = selection.size(); --i >= 0;)
-        removeItem (selection.getUnchecked (i)->getValue());
+    std::unordered_set<int> removedIds;
+
+    for (auto* cell : selection)
+        removedIds.insert (cell->getValue());
+
+    // One pass over the list: removing entries one by one would move the rest each time.
+    auto& list = getCurrentList();
+    std::vector<BrowserItem*> kept;
+    std::vector<std::unique_ptr<BrowserItem>> removed;
+    kept.reserve ((size_t) list.size());
+
+    for (auto* item : list)
+    {
+        if (removedIds.count (item->id) != 0)
+            removed.emplace_back (item);
+        else
+            kept.push_back (item);
+    }
+
+    list.clearQuick (false);
+    list.ensureStorageAllocated ((int) kept.size());
+
+    for (auto* item : kept)
+        list.add (item);
 
     refilterKeepingScroll();
 }
