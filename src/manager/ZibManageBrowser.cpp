@@ -3,7 +3,12 @@
 
 #include "ZibManageDialog.h"
 
+#include "device/CabinetBanks.h"
+#include "device/Ded3DeviceManager.h"
+#include "device/PresetStarters.h"
+#include "files/cabs/IrConverter.h"
 #include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/BrowserItemCab.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "widgets/QELWindowSplitter.h"
@@ -125,4 +130,78 @@ void ZibManageDialog::browserScanEnded (const BrowserChooserDlg& chooser)
 {
     if (browser != nullptr && isVisible() && chooser.getResult() == BrowserChooserDlg::done)
         browser->appendScanResults();
+}
+
+bool ZibManageDialog::convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out)
+{
+    if (currentTab != cabsTab && currentTab != plenexCabsTab)
+        return false;
+
+    const auto* settings = getServices().settings;
+    auto mode = settings != nullptr ? settings->getIrProcessingMode() : (int) IrProcessingMode::none;
+    auto resolution = settings != nullptr ? settings->getIrOutputFormat() : (int) CabResolution::standard;
+
+    if (currentTab == plenexCabsTab)
+    {
+        mode = mode == (int) IrProcessingMode::minimumPhase ? (int) IrProcessingMode::autoTrim : mode;
+        resolution = (int) CabResolution::plenex;
+    }
+
+    if (irConverter == nullptr)
+        irConverter = std::make_unique<IrConverter>();
+
+    CabImage image;
+
+    if (! convertBrowserItemToCab (*irConverter, item, (IrProcessingMode) mode, (CabResolution) resolution, image) || image.isEmpty())
+        return false;
+
+    out.replaceAll (image.words.data(), image.words.size() * sizeof (juce::uint32));
+    return true;
+}
+
+void ZibManageDialog::sendPendingAudition()
+{
+    if (! auditionPending || browser == nullptr)
+        return;
+
+    const auto* item = browser->getItemForRow (auditionItemId);
+    auto* devices = getServices().devices;
+
+    // An entry removed since, or one that can never be sent, is dropped rather than tried on
+    // every tick.
+    if (item == nullptr || (currentTab != presetsTab && currentTab != cabsTab && currentTab != plenexCabsTab))
+    {
+        auditionPending = false;
+        return;
+    }
+
+    if (devices == nullptr)
+        return;
+
+    if (currentTab == presetsTab)
+    {
+        if (devices->getPresets().startImportPreset (127, 127, item->data))
+        {
+            auditionPending = false;
+
+            if (slotList != nullptr)
+                slotList->clearCurrentCell();
+        }
+
+        return;
+    }
+
+    juce::MemoryBlock cab;
+
+    if (! convertItemToCab (*item, cab))
+    {
+        auditionPending = false;
+        return;
+    }
+
+    juce::Array<int> scratchBanks;
+    devices->getCabinets().listWritableBanks (false, false, true, scratchBanks);
+
+    if (! scratchBanks.isEmpty() && devices->getCabinets().importUserCab (scratchBanks.getFirst(), browser->getScratchpad(), cab))
+        auditionPending = false;
 }

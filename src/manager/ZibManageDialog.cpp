@@ -5,6 +5,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "files/cabs/CabSysEx.h"
+#include "files/cabs/IrConverter.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "platform/gui/PromptService.h"

@@ -15,6 +15,7 @@
 #include <memory>
 
 class BrowserChooserDlg;
+class IrConverter;
 class QelScrollableListCtrl;
 class ScrollableListCell;
 class QELLabelComponent;
@@ -95,8 +96,13 @@ public:
     /** Hides the window, resumes the device's polling and tells the listener; true. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work: services the window's device requests. */
-    void updateFromMainTimer() { pollRequests(); }
+    /** The main window's per-tick work: sends a pending browser audition to the device and
+        services the window's device requests. */
+    void updateFromMainTimer()
+    {
+        sendPendingAudition();
+        pollRequests();
+    }
 
     /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
@@ -153,6 +159,10 @@ public:
     bool isAuditionPending() const noexcept { return auditionPending; }
     int getAuditionItemId() const noexcept { return auditionItemId; }
 
+    /** Converts a browser entry into a cab image of the current cab tab (with the IR processing
+        and output settings); false on the presets tab and when the entry does not convert. */
+    bool convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out);
+
     /** The file browser pane (null without a skin). */
     Z3BrowserList* getBrowser() const noexcept { return browser.get(); }
 
@@ -194,6 +204,7 @@ private:
     void updateBrowserForTab();
     void layoutBrowser();
     void browserScanEnded (const BrowserChooserDlg& chooser);
+    void sendPendingAudition();
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
@@ -243,6 +254,7 @@ private:
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
     std::unique_ptr<Z3BrowserList> browser;
+    std::unique_ptr<IrConverter> irConverter;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };

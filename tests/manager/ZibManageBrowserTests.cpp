@@ -3,6 +3,7 @@
 #include "manager/ZibManageDialog.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/browser/Z3BrowserList.h"
+#include "simulator/SimulatedMemory.h"
 #include "skin/KR5SkinManager.h"
 #include "support/BuiltInResources.h"
 #include "support/ScriptedPromptService.h"
@@ -240,4 +241,121 @@ TEST_F (ManageBrowserTest, AScanFromTheBrowserFillsTheCurrentTabsList)
     browser().applyFilter ({});
     EXPECT_EQ (browser().getCurrentList().size(), 1);
     EXPECT_EQ (browser().getCurrentList()[0]->name, "kept in the presets list");
+}
+
+/** Auditions reach the simulated KR5 through the KR5 device manager on the main timer's ticks. */
+class ManageAuditionTest : public ManageBrowserTest
+{
+protected:
+    /** Ticks the KR5 device manager and the window until the condition holds. The cab sender
+        runs on the message thread; the clock moves so that a lost reply times out. */
+    template <typename Condition>
+    bool runUntil (Condition&& condition)
+    {
+        return tickUntil ([&]
+                          {
+                              juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                              clock.advance (20);
+                              kr5.getEvents().dispatchPendingEvent();
+                              kr5.runOperations (false);
+                              dialog->updateFromMainTimer();
+                              return condition();
+                          });
+    }
+
+    bool kr5Idle() { return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0; }
+
+    juce::String describe()
+    {
+        juce::String text;
+        text << "pending " << (int) dialog->isAuditionPending() << " running " << kr5.getRunningOperations().size()
+             << " replies " << kr5.getNumPendingReplies();
+        return text;
+    }
+
+    /** One entry from a file written into the test folder. */
+    void addFileEntry (const juce::String& fileName, const juce::String& name, int kind, const juce::MemoryBlock& bytes)
+    {
+        const auto file = folder.getFile().getChildFile (fileName);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        auto item = std::make_unique<BrowserItem>();
+        item->id = 100 + browser().getCurrentList().size();
+        item->name = name;
+        item->kind = kind;
+        item->path = file.getFullPathName();
+        item->data = bytes;
+        browser().getCurrentList().add (item.release());
+        browser().applyFilter ({});
+    }
+
+    juce::String scratchCabName (int index)
+    {
+        return device.readMemory ([index] (const SimulatedMemory& memory)
+                                  { return SimulatedMemory::getCabName (memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, index))); });
+    }
+};
+
+TEST_F (ManageAuditionTest, ACabEntryGoesToTheBrowsersScratchpad)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    dialog->setScratchpad (5);
+    addFileEntry ("cab.syx", "Audition Cab", BrowserItem::cab, BrowserScanFiles::cabFile ("Audition Cab", false));
+    addFileEntry ("room.ir", "Room", BrowserItem::irFile, BrowserScanFiles::irFile ("Room IR"));
+
+    rows().setCellSelected (0, true, true, false);
+    browser().auditionSelected();
+    ASSERT_TRUE (dialog->isAuditionPending());
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); })) << describe();
+    EXPECT_EQ (scratchCabName (5), "Audition Cab");
+    EXPECT_EQ (scratchCabName (4), "<EMPTY>");
+
+    dialog->setScratchpad (0);
+    rows().setCellSelected (1, true, true, false);
+    browser().auditionSelected();
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    EXPECT_EQ (scratchCabName (0), "Room IR");
+}
+
+TEST_F (ManageAuditionTest, AnAuditionWhileTheDeviceIsBusyGoesOutOnceItAccepts)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    dialog->setScratchpad (2);
+    addFileEntry ("cab.syx", "Second", BrowserItem::cab, BrowserScanFiles::cabFile ("Second", false));
+
+    juce::MemoryBlock first;
+    CabImage image;
+    ASSERT_TRUE (buildCabImage (std::vector<double> (64, 0.25), CabImage::standardTag, "First", CabImage::standardWords, image));
+    first.replaceAll (image.words.data(), image.words.size() * 4);
+    ASSERT_TRUE (kr5.getCabinets().importUserCab (4, 2, first));
+
+    rows().setCellSelected (0, true, true, false);
+    browser().auditionSelected();
+    dialog->updateFromMainTimer();
+    EXPECT_TRUE (dialog->isAuditionPending()) << "refused while the first import runs";
+
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    EXPECT_EQ (scratchCabName (2), "Second") << "sent after the first";
+}
+
+TEST_F (ManageAuditionTest, APresetEntryIsPastedIntoTheEditBuffer)
+{
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    addFileEntry ("preset.syx", "Auditioned", BrowserItem::preset, BrowserScanFiles::presetFile (DeviceModel::kr5, "Auditioned"));
+
+    rows().setCellSelected (0, true, true, false);
+    browser().auditionSelected();
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& memory) { return memory.getEditBuffer().getName(); }), "Auditioned");
+    EXPECT_EQ (rows().getNumSelected(), 1);
+}
+
+TEST_F (ManageAuditionTest, AnEntryThatDoesNotConvertIsDropped)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    addFileEntry ("broken.ir", "Broken", BrowserItem::irFile, juce::MemoryBlock ("not an ir file at all", 21));
+    rows().setCellSelected (0, true, true, false);
+    browser().auditionSelected();
+    dialog->updateFromMainTimer();
+    EXPECT_FALSE (dialog->isAuditionPending());
+    EXPECT_TRUE (kr5Idle());
 }
