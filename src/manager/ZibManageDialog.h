@@ -2,6 +2,7 @@
 
 #include "ManageList.h"
 #include "ZibManageThread.h"
+#include "commands/CommandContent.h"
 #include "commands/ManagerListener.h"
 #include "manager/browser/BrowserListComponent.h"
 #include "device/gui/Z3ComponentComm.h"
@@ -162,6 +163,14 @@ public:
     /** Converts a browser entry into a cab image of the current cab tab (with the IR processing
         and output settings); false on the presets tab and when the entry does not convert. */
     bool convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out);
+
+    /** Performs a command of the browser menu (2200-2224, 2497-2508). The show/hide, selection,
+        favourite, audition, removal and date and file-name sort commands act only while the
+        window is visible; the others whenever the browser exists. True when it acted. */
+    bool performBrowserCommand (int commandId);
+
+    /** The browser as the command rules see it. */
+    CommandContent::BrowserState getBrowserState() const;
 
     /** The file browser pane (null without a skin). */
     Z3BrowserList* getBrowser() const noexcept { return browser.get(); }

@@ -359,3 +359,100 @@ TEST_F (ManageAuditionTest, AnEntryThatDoesNotConvertIsDropped)
     EXPECT_FALSE (dialog->isAuditionPending());
     EXPECT_TRUE (kr5Idle());
 }
+
+TEST_F (ManageBrowserTest, BrowserCommandsChangeTheBrowsersState)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+
+    const auto names = [this]
+    {
+        juce::StringArray shown;
+
+        for (int i = 0; i < rows().getNumCells(); ++i)
+        {
+            juce::String number, name;
+            rows().getCell (i)->getTexts (number, name);
+            shown.add (name + (rows().getCell (i)->getItem().hasIcon ? "*" : ""));
+        }
+
+        return shown.joinIntoString (",");
+    };
+
+    struct Row
+    {
+        int id;
+        std::initializer_list<int> selectedBefore;
+        const char* rowsAfter;
+        const char* selectedAfter;
+    };
+
+    const Row table[] = {
+        { 2204, {}, "c,a,b,d", "0,1,2,3" },
+        { 2205, { 1, 2 }, "c,a,b,d", "" },
+        { 2206, { 1, 2 }, "c,a,b,d", "0,3" },
+        { 2207, { 0, 1 }, "c*,a*,b,d", "0,1" },
+        { 2208, { 0 }, "c,a*,b,d", "0" },
+        { 2209, { 1, 2 }, "c,a,b*,d", "1,2" },
+        { 2211, {}, "b*", "" },
+        { 2211, {}, "c,a,b*,d", "" },
+        { 2221, {}, "a,b*,c,d", "" },
+        { 2222, {}, "c,a,b*,d", "" },
+        { 2231, {}, "a,b*,c,d", "" },
+        { 2215, { 0, 3 }, "b*,c", "" },
+        { 2216, {}, "", "" },
+    };
+
+    addEntries ({ "c", "a", "b", "d" });
+
+    for (const auto& row : table)
+    {
+        rows().setCellSelected (-1, false, false, false);
+
+        for (auto index : row.selectedBefore)
+            rows().setCellSelected (index, true, false, false);
+
+        EXPECT_TRUE (dialog->performBrowserCommand (row.id)) << row.id;
+        EXPECT_EQ (names(), row.rowsAfter) << row.id;
+        EXPECT_EQ (selectedRows(), row.selectedAfter) << row.id;
+    }
+
+    EXPECT_TRUE (dialog->performBrowserCommand (2217));
+    EXPECT_EQ (dialog->getBrowserState().scratchpad, 0);
+    EXPECT_TRUE (dialog->performBrowserCommand (2508));
+    EXPECT_EQ (dialog->getBrowserState().scratchpad, 15);
+
+    EXPECT_FALSE (dialog->getBrowserState().autoAudition);
+    EXPECT_TRUE (dialog->performBrowserCommand (2212));
+    EXPECT_TRUE (dialog->getBrowserState().autoAudition);
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (ManageBrowserTest, ClearFavoritesTurnsTheFilterOffAndHiddenCommandsChangeNothing)
+{
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    addEntries ({ "a", "b", "c" });
+    rows().setCellSelected (1, true, true, false);
+    dialog->performBrowserCommand (2207);
+    dialog->performBrowserCommand (2211);
+    EXPECT_EQ (rows().getNumNonEmptyCells(), 1);
+    EXPECT_TRUE (dialog->getBrowserState().favoritesOnly);
+
+    dialog->performBrowserCommand (2210);
+    EXPECT_FALSE (dialog->getBrowserState().favoritesOnly);
+    EXPECT_EQ (rows().getNumNonEmptyCells(), 3);
+
+    dialog->setVisible (false);
+    rows().setCellSelected (0, true, true, false);
+
+    for (auto id : { 2200, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213, 2215, 2216, 2230, 2231 })
+        EXPECT_FALSE (dialog->performBrowserCommand (id)) << id;
+
+    EXPECT_EQ (rows().getNumNonEmptyCells(), 3);
+    EXPECT_EQ (selectedRows(), "0");
+    EXPECT_FALSE (dialog->getBrowserState().autoAudition);
+
+    EXPECT_TRUE (dialog->performBrowserCommand (2221)) << "sorting acts while the window is hidden";
+    EXPECT_TRUE (dialog->performBrowserCommand (2498));
+    EXPECT_EQ (dialog->getBrowserState().scratchpad, 5);
+    EXPECT_TRUE (prompts.shown.empty());
+}
