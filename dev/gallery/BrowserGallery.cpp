@@ -3,6 +3,9 @@
 #include "files/cabs/CabImage.h"
 #include "files/cabs/CabSysEx.h"
 #include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/Z3BrowserList.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ZibFxReadout.h"
 #include "protocol/DeviceModels.h"
 
 namespace
@@ -52,6 +55,41 @@ std::unique_ptr<juce::Component> buildScanPanel (const SkinManager& skin, const 
     folder.getFile().deleteRecursively();
     return panel;
 }
+/** The browser pane at its size in the manager window: twelve entries with two favourites and
+    the filter "a" typed and committed ("filtered"), or empty with the presets tab's text. */
+std::unique_ptr<juce::Component> buildBrowserList (const SkinManager& skin, const juce::String& state)
+{
+    auto browser = std::make_unique<Z3BrowserList> (nullptr, nullptr, &skin);
+    browser->setBounds (0, 0, 340, 690);
+    browser->setEmptyListText ("Drop files here to add them to the Browser.");
+
+    if (state == "filtered")
+    {
+        const char* names[] { "Clean Machine", "Crunch Rhythm", "Lead Solo", "Ambient Clean", "Blues Drive", "Metal Tight",
+                              "Jazz Box", "Fuzz Factory", "Twin Verb", "Plexi Lead", "Bass DI", "Acoustic Sim" };
+
+        for (int i = 0; i < 12; ++i)
+        {
+            auto item = std::make_unique<BrowserItem>();
+            item->id = i;
+            item->name = names[i];
+            item->kind = BrowserItem::preset;
+            item->favourite = i == 2 || i == 9;
+            browser->getCurrentList().add (item.release());
+        }
+
+        browser->getSearchField().setEnteredText ("a");
+        browser->getSearchField().setValueText ("a");
+        browser->applyFilter ("a");
+        browser->getListControl().setCellSelected (2, true, true, false);
+    }
+    else
+    {
+        browser->applyFilter ({});
+    }
+
+    return browser;
+}
 } // namespace
 
 std::vector<GalleryEntry> makeBrowserEntries()
@@ -60,5 +98,12 @@ std::vector<GalleryEntry> makeBrowserEntries()
                          [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) { return buildScanPanel (skin, state); },
                          "<Widget/>" };
     panel.ownSheet = true;
-    return { std::move (panel) };
+    GalleryEntry list { {}, "browserList", { "filtered", "empty" },
+                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) { return buildBrowserList (skin, state); },
+                        "<Widget/>" };
+    list.ownSheet = true;
+    std::vector<GalleryEntry> entries;
+    entries.push_back (std::move (panel));
+    entries.push_back (std::move (list));
+    return entries;
 }

@@ -547,6 +547,8 @@ public:
         addNames (services.effects);
         devices = makeConnectedKr5 (services);
         services.settings.setPromptManagerLoad (false);
+        services.settings.setBrowserSplitterPreset (0.28);
+        services.settings.setBrowserSplitterCab (0.28);
         dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { nullptr, &services.effects, &services.settings, devices.get() },
                                                        ZibManageDialog::WindowServices { &skin });
         setSize (dialog->getWidth(), dialog->getHeight());

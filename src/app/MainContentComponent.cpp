@@ -454,6 +454,16 @@ bool MainContentComponent::isManagerVisible() const
     return panels != nullptr && panels->getManageDialog()->isVisible();
 }
 
+CommandContent::BrowserState MainContentComponent::getBrowserState() const
+{
+    return panels != nullptr ? panels->getManageDialog()->getBrowserState() : BrowserState();
+}
+
+bool MainContentComponent::performBrowserCommand (int commandId)
+{
+    return panels != nullptr && panels->getManageDialog()->performBrowserCommand (commandId);
+}
+
 bool MainContentComponent::isPerformPanelVisible() const
 {
     return panels != nullptr && panels->getPerformCtrlsPanel()->isVisible();

@@ -133,7 +133,8 @@ public:
     bool hasLibraryEntrySelected() const override { return false; }
 
     /** The manager has no file browser yet. */
-    BrowserState getBrowserState() const override { return {}; }
+    BrowserState getBrowserState() const override;
+    bool performBrowserCommand (int commandId) override;
 
     DeviceSearchControls* getDeviceSearch() const override;
     ListPicker* getListPicker() const override;

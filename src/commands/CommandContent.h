@@ -52,6 +52,10 @@ public:
 
     virtual BrowserState getBrowserState() const = 0;
 
+    /** Performs a command of the manager's file browser (2200-2224, 2497-2508) through the
+        manager; false when there is no manager. */
+    virtual bool performBrowserCommand (int /*commandId*/) { return false; }
+
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     virtual UndoManagerClient* getFocusedUndoClient() const = 0;
 

@@ -471,7 +471,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     unpackCommandId (info.commandID, commandId, argument);
 
     if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument)
-        || performSnapshotOrHelpCommand (commandId, argument))
+        || performSnapshotOrHelpCommand (commandId, argument) || performBrowserCommand (commandId))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))

@@ -339,6 +339,9 @@ private:
     // The tuner (Ded3CommandTargetTuner.cpp).
     void showTuner();
 
+    // The manager's file browser and the cab-import settings (Ded3CommandTargetBrowser.cpp).
+    bool performBrowserCommand (int commandId);
+
     bool togglePanel (CommandContent::TogglePanel panel);
     bool performPanelCommand (int commandId);
     bool arePresetNamesComplete() const;

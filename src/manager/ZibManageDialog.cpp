@@ -5,7 +5,9 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "files/cabs/CabSysEx.h"
+#include "files/cabs/IrConverter.h"
 #include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/Z3BrowserList.h"
 #include "platform/gui/PromptService.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/UiTextTables.h"
@@ -96,6 +98,7 @@ void ZibManageDialog::applySkin()
 
     readSkinAttributes (*section);
     buildSlotList (*section);
+    buildBrowser();
 
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         buildWidget (*widget);
@@ -265,6 +268,7 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     setVisible (true);
     toFront (true);
 
+    updateBrowserForTab();
     setScratchpad (getServices().settings != nullptr ? getServices().settings->getBrowserScratchpad() : scratchpad);
 
     if (windowSplitter != nullptr)
@@ -411,6 +415,7 @@ bool ZibManageDialog::tryClose()
 {
     setVisible (false);
     setPollingPaused (false);
+    auditionPending = false;
 
     if (listener != nullptr)
         listener->managerClosed();
@@ -627,6 +632,9 @@ void ZibManageDialog::setScratchpad (int n)
 {
     scratchpad = juce::jmax (0, n);
 
+    if (browser != nullptr)
+        browser->setScratchpad (scratchpad);
+
     if (cabScratchpad != nullptr)
     {
         const auto label = juce::String::formatted (" Scratchpad %d", scratchpad + 1);
@@ -639,11 +647,6 @@ void ZibManageDialog::setScratchpad (int n)
     }
 }
 
-void ZibManageDialog::toggleBrowser()
-{
-    // The browser pane is not built yet: the splitter stays where it is.
-}
-
 void ZibManageDialog::layoutPanes()
 {
     if (windowSplitter == nullptr || slotList == nullptr)
@@ -652,6 +655,7 @@ void ZibManageDialog::layoutPanes()
     const auto x = windowSplitter->getRight();
     slotList->setBounds (x, listArea().getY(), listArea().getRight() - x, listArea().getHeight());
     slotList->relayoutCells();
+    layoutBrowser();
 }
 
 void ZibManageDialog::showTabHelp()
@@ -739,6 +743,8 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         if (result == BrowserChooserDlg::done || result == BrowserChooserDlg::cancelled)
             controlsEnabled = true;
+
+        browserScanEnded (*chooser);
     }
     else if (source == editSearch.get())
     {

@@ -2,7 +2,9 @@
 
 #include "ManageList.h"
 #include "ZibManageThread.h"
+#include "commands/CommandContent.h"
 #include "commands/ManagerListener.h"
+#include "manager/browser/BrowserListComponent.h"
 #include "device/gui/Z3ComponentComm.h"
 #include "manager/menu/QMMenuBarModel.h"
 #include "skin/FieldProperties.h"
@@ -13,12 +15,15 @@
 #include <array>
 #include <memory>
 
+class BrowserChooserDlg;
+class IrConverter;
 class QelScrollableListCtrl;
 class ScrollableListCell;
 class QELLabelComponent;
 class QELPaintedButton;
 class QELWindowSplitter;
 class SkinManager;
+class Z3BrowserList;
 class ZibFxReadout;
 
 /**
@@ -36,6 +41,7 @@ class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
+                        public BrowserListComponent::Listener,
                         public QELResizableComponent,
                         public Z3ComponentComm
 {
@@ -91,8 +97,13 @@ public:
     /** Hides the window, resumes the device's polling and tells the listener; true. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work: services the window's device requests. */
-    void updateFromMainTimer() { pollRequests(); }
+    /** The main window's per-tick work: sends a pending browser audition to the device and
+        services the window's device requests. */
+    void updateFromMainTimer()
+    {
+        sendPendingAudition();
+        pollRequests();
+    }
 
     /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
@@ -138,6 +149,32 @@ public:
     /** Shows or hides the browser pane; without a browser nothing happens. */
     void toggleBrowser();
 
+    /** While the window is visible: selects every browser row (1), none (0) or the inverse of
+        the selection (-1). */
+    void setBrowserSelection (int mode);
+
+    /** Remembers the browser's first selected entry as the one to audition on the next tick. */
+    void browserAuditionRequested() override;
+
+    /** Whether a browser entry waits to be auditioned, and its id. */
+    bool isAuditionPending() const noexcept { return auditionPending; }
+    int getAuditionItemId() const noexcept { return auditionItemId; }
+
+    /** Converts a browser entry into a cab image of the current cab tab (with the IR processing
+        and output settings); false on the presets tab and when the entry does not convert. */
+    bool convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out);
+
+    /** Performs a command of the browser menu (2200-2224, 2497-2508). The show/hide, selection,
+        favourite, audition, removal and date and file-name sort commands act only while the
+        window is visible; the others whenever the browser exists. True when it acted. */
+    bool performBrowserCommand (int commandId);
+
+    /** The browser as the command rules see it. */
+    CommandContent::BrowserState getBrowserState() const;
+
+    /** The file browser pane (null without a skin). */
+    Z3BrowserList* getBrowser() const noexcept { return browser.get(); }
+
     /** Places the slot list right of the splitter. */
     void layoutPanes();
 
@@ -172,6 +209,11 @@ public:
 
 private:
     void applySkin();
+    void buildBrowser();
+    void updateBrowserForTab();
+    void layoutBrowser();
+    void browserScanEnded (const BrowserChooserDlg& chooser);
+    void sendPendingAudition();
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
@@ -206,6 +248,8 @@ private:
     juce::Array<int> searchMatches;
     int scratchpad = 0;
     int pendingSelection = -1; // the entry id the tab being filled selects
+    bool auditionPending = false;
+    int auditionItemId = 0;
 
     QMMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
@@ -218,6 +262,8 @@ private:
     std::unique_ptr<ZibFxReadout> editSearch;
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
+    std::unique_ptr<Z3BrowserList> browser;
+    std::unique_ptr<IrConverter> irConverter;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };

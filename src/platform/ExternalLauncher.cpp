@@ -50,6 +50,11 @@ bool ExternalLauncher::openFile (const juce::File& file) const
     return file.exists() && open (file.getFullPathName());
 }
 
+bool ExternalLauncher::revealFile (const juce::File& file) const
+{
+    return file.existsAsFile() && open (file.getParentDirectory().getFullPathName());
+}
+
 bool ExternalLauncher::open (const juce::String& target) const
 {
     return startProcess ({ systemOpener(), target });

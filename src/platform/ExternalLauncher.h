@@ -32,6 +32,11 @@ public:
     /** Opens an existing file or folder with its default program. Returns false otherwise. */
     bool openFile (const juce::File& file) const;
 
+    /** Shows an existing file in the system's file browser by opening the folder that holds it
+        (the file itself is not selected: a plain folder open cannot do that here). Returns false
+        for anything that is not an existing file. */
+    bool revealFile (const juce::File& file) const;
+
     /** True if the text is an http or https URL with a host. */
     static bool isWebUrl (const juce::String& url);
 

@@ -33,6 +33,14 @@ struct RecordingCommandContent final : public CommandContent
         return true;
     }
 
+    /** Records the browser command; there is no manager. */
+    bool performBrowserCommand (int commandId) override
+    {
+        browserCommands.push_back (commandId);
+        return false;
+    }
+
     mutable std::vector<TogglePanel> askedPanels;
+    std::vector<int> browserCommands;
     std::vector<std::pair<int, DeviceVersionInfo>> setListsShown;
 };

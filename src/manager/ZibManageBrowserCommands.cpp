@@ -1,0 +1,124 @@
+// The Browser menu's commands as the manager window performs them.
+
+#include "ZibManageDialog.h"
+
+#include "commands/menus/CommandTables.h"
+#include "manager/browser/Z3BrowserList.h"
+#include "widgets/ZibFxReadout.h"
+
+namespace
+{
+using Ids = CommandTables::CommandId;
+
+/** The scratchpad (0-15) a scratchpad command selects; -1 for another command. */
+int scratchpadOf (int id) noexcept
+{
+    if (id >= Ids::firstScratchpad && id <= Ids::lastLowScratchpad)
+        return id - Ids::firstScratchpad;
+
+    if (id >= Ids::firstHighScratchpad && id <= Ids::lastHighScratchpad)
+        return id - Ids::firstHighScratchpad + 4;
+
+    return -1;
+}
+
+/** The commands that act whenever the browser exists; the others only while the window shows. */
+bool actsWhileHidden (int id) noexcept
+{
+    return (id >= Ids::browserOpenDirectory && id <= Ids::browserSaveAs) || id == Ids::browserTabHelp
+           || id == Ids::browserSortAlphabetically || id == Ids::browserSortInOrderAdded || id == Ids::browserShowInFolder
+           || scratchpadOf (id) >= 0;
+}
+} // namespace
+
+bool ZibManageDialog::performBrowserCommand (int commandId)
+{
+    if (commandId == Ids::browserShowHide)
+    {
+        if (! isVisible())
+            return false;
+
+        toggleBrowser();
+        return true;
+    }
+
+    if (commandId == Ids::browserTabHelp)
+    {
+        showTabHelp();
+        return true;
+    }
+
+    // Without a browser the auto-audition state counts as off: the command turns the button on.
+    if (browser == nullptr && commandId == Ids::browserAutoAudition && isVisible())
+        if (auto* button = dynamic_cast<juce::Button*> (findWidget ("btnAutoAudition")))
+            button->setToggleState (true, juce::dontSendNotification);
+
+    if (browser == nullptr || (! isVisible() && ! actsWhileHidden (commandId)))
+        return false;
+
+    if (const auto pad = scratchpadOf (commandId); pad >= 0)
+    {
+        setScratchpad (pad);
+        return true;
+    }
+
+    auto& list = *browser;
+
+    switch (commandId)
+    {
+        case Ids::browserOpenDirectory:      list.scanFiles ({}, false); break;
+        case Ids::browserOpen:               list.openFiles(); break;
+        case Ids::browserSaveAs:             list.saveListAs(); break;
+        case Ids::browserSelectAll:          setBrowserSelection (1); break;
+        case Ids::browserSelectNone:         setBrowserSelection (0); break;
+        case Ids::browserSelectInverse:      setBrowserSelection (-1); break;
+        case Ids::browserMarkFavorites:      list.toggleFavorites (BrowserListComponent::markFavorite); break;
+        case Ids::browserUnmarkFavorites:    list.toggleFavorites (BrowserListComponent::unmarkFavorite); break;
+        case Ids::browserToggleFavorites:    list.toggleFavorites (BrowserListComponent::toggleFavorite); break;
+        case Ids::browserClearFavorites:     list.clearFavorites(); break;
+        case Ids::browserShowOnlyFavorites:  list.setShowFavoritesOnly (! list.getShowFavoritesOnly()); break;
+        case Ids::browserAudition:           list.auditionSelected(); break;
+        case Ids::browserClearSelected:      list.removeSelectedItems(); break;
+        case Ids::browserSortAlphabetically: list.sortItems (BrowserListComponent::byName); break;
+        case Ids::browserSortInOrderAdded:   list.sortItems (BrowserListComponent::byId); break;
+        case Ids::browserSortByDate:         list.sortItems (BrowserListComponent::byDate); break;
+        case Ids::browserSortByFileName:     list.sortItems (BrowserListComponent::byFileName); break;
+        case Ids::browserShowInFolder:       list.showSelectedInFolder(); break;
+
+        case Ids::browserClearAll:
+            list.clearItems();
+            list.applyFilter (list.getSearchText());
+            break;
+
+        case Ids::browserAutoAudition:
+        {
+            list.setAutoAudition (! list.getAutoAudition());
+
+            if (auto* button = dynamic_cast<juce::Button*> (findWidget ("btnAutoAudition")))
+                button->setToggleState (list.getAutoAudition(), juce::dontSendNotification);
+
+            break;
+        }
+
+        default:
+            return false;
+    }
+
+    return true;
+}
+
+CommandContent::BrowserState ZibManageDialog::getBrowserState() const
+{
+    CommandContent::BrowserState state;
+
+    if (browser == nullptr)
+        return state;
+
+    state.exists = true;
+    state.numEntries = browser->getCurrentList().size();
+    state.numSelectedRows = browser->getNumRows (true);
+    state.favoritesOnly = browser->getShowFavoritesOnly();
+    state.autoAudition = browser->getAutoAudition();
+    state.scratchpad = browser->getScratchpad();
+    return state;
+}
