@@ -1,5 +1,6 @@
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
+#include "ExchangeGallery.h"
 #include "DeviceControlGallery.h"
 #include "FootswitchGallery.h"
 #include "GalleryEntries.h"
@@ -1469,6 +1470,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeFootswitchEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeExchangeEntries())
         entries.push_back (std::move (part));
 
     return entries;
