@@ -129,8 +129,12 @@ void ZibChangeClient::parseSearchReply (const juce::String& replyText, int items
 
     const auto results = json["results"];
 
+    // Without a results array the page is empty, and a total would count rows nobody can see.
     if (! results.isArray())
+    {
+        reply.total = 0;
         return;
+    }
 
     reply.results = results;
     const auto count = results.size();

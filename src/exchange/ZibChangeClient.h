@@ -70,7 +70,8 @@ public:
     juce::String sendSearch (const juce::String& body) const;
 
     /** Parses a search reply for a tab of the page size (1 meaning all). Anything that is not a
-        JSON object reads as an empty page with the total 0. */
+        JSON object, and a reply without a "results" array, reads as an empty page with the
+        total 0. */
     static void parseSearchReply (const juce::String& replyText, int itemsPerPage, bool forCabs,
                                   ZibChangeSearchReply& reply);
 

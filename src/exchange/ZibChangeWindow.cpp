@@ -4,7 +4,7 @@
 
 ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot*)
     : juce::DocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton, true)
-    , dialog (skin)
+    , dialog (skin, settingsToUse, nullptr)
     , settings (settingsToUse)
 {
     setResizable (false, false);

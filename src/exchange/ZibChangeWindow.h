@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ZibChange.h"
+#include "exchange/Z3ZibChangeDlg.h"
 
 class GlobalConfiguration;
 class ImageDepot;
@@ -34,10 +34,10 @@ public:
     /** Forgets the dialog's last search, as when the device link drops. */
     void resetDialog() { dialog.resetSearch (true); }
 
-    ZibChange& getDialog() noexcept { return dialog; }
+    Z3ZibChangeDlg& getDialog() noexcept { return dialog; }
 
 private:
-    ZibChange dialog;
+    Z3ZibChangeDlg dialog;
     GlobalConfiguration* settings;
     juce::ComponentBoundsConstrainer constrainer;
     bool openForDevice = false;
