@@ -1,8 +1,10 @@
 #include "ExchangeGallery.h"
 
+#include "exchange/Z3ZibChangeDlg.h"
 #include "exchange/ZibChangeClient.h"
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
+#include "shell/KR5GlobalConfiguration.h"
 #include "skin/SkinValues.h"
 #include "support/exchange/FakeExchangeService.h"
 
@@ -68,6 +70,57 @@ GalleryEntry detailsPane()
                  return std::unique_ptr<juce::Component> (std::move (pane));
              } };
 }
+/** The whole dialog against the stand-in service, on the presets tab with a page and the third
+    result selected, on the cabs tab, or disabled as during an audition. */
+class DialogView final : public juce::Component
+{
+public:
+    DialogView (const SkinManager& skin, const juce::String& state)
+        : settings (makeStorage()), dialog (const_cast<SkinManager*> (&skin), &settings, nullptr)
+    {
+        settings.getUserSettings()->setValue (ZibChangeClient::serverKey, service.getServerAddress());
+        addAndMakeVisible (dialog);
+        setSize (dialog.getWidth(), dialog.getHeight());
+
+        DeviceVersionInfo version;
+        version.model = 18;
+        dialog.setProductList ({ 16, 17, 18 });
+        dialog.open (version, 0);
+        dialog.getCurrentTable()->selectRow (2);
+        dialog.showSelectedResult();
+        dialog.updatePositionText();
+
+        if (state == "cabs")
+            dialog.selectTab (true);
+        else if (state == "disabled")
+            dialog.setControlsEnabled (false);
+    }
+
+    ~DialogView() override { folder.deleteRecursively(); }
+
+private:
+    SettingsStorage makeStorage()
+    {
+        folder = juce::File::createTempFile ("kr5-exchange-gallery");
+        folder.createDirectory();
+        SettingsStorage storage;
+        storage.userSettingsFile = folder.getChildFile ("KR5-Edit.settings");
+        storage.documentsFolder = folder;
+        return storage;
+    }
+
+    FakeExchangeService service;
+    juce::File folder;
+    KR5GlobalConfiguration settings;
+    Z3ZibChangeDlg dialog;
+};
+
+GalleryEntry exchangeDialog()
+{
+    return { "ZibChangeDlg", "ZibChangeDlg", { "presets", "cabs", "disabled" },
+             [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+             { return std::unique_ptr<juce::Component> (new DialogView (skin, state)); } };
+}
 } // namespace
 
 std::vector<GalleryEntry> makeExchangeEntries()
@@ -76,5 +129,6 @@ std::vector<GalleryEntry> makeExchangeEntries()
     entries.push_back (resultTable ("tableListBoxPresets", false));
     entries.push_back (resultTable ("tableListBoxCabs", true));
     entries.push_back (detailsPane());
+    entries.push_back (exchangeDialog());
     return entries;
 }

@@ -10,6 +10,13 @@ ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settin
     setResizable (false, false);
     setUsingNativeTitleBar (false);
 
+    // The title bar's close button replaces the dialog's own.
+    if (auto* dialogCloseButton = dialog.findWidget ("closeSmallX"))
+    {
+        dialogCloseButton->setVisible (false);
+        dialogCloseButton->setEnabled (false);
+    }
+
     // A skin without the dialog's section leaves it without a size; the window then keeps its own.
     const auto dialogHasSize = !dialog.getBounds().isEmpty();
 

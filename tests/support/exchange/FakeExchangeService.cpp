@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -238,13 +239,19 @@ juce::MemoryBlock FakeExchangeService::makePresetFile (const juce::String& name,
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = (juce::uint16) (bytes[2 * i] | (bytes[2 * i + 1] << 8));
 
-    // The name lives in bytes 8 to 38 after the name tag in word 1.
-    constexpr size_t nameByte = 8, nameLength = 31;
-    auto* wordBytes = reinterpret_cast<juce::uint8*> (words.data());
-    const auto padded = name.substring (0, (int) nameLength).paddedRight (' ', (int) nameLength);
+    // The name lives in bytes 8 to 38, marked by the name tag in word 1, ended by a zero byte.
+    constexpr size_t tagWord = 1, nameByte = 8, nameLength = 31;
+    constexpr juce::uint16 nameTag = 0xAA55;
 
-    for (size_t i = 0; i < nameLength && nameByte + i < 2 * words.size(); ++i)
-        wordBytes[nameByte + i] = (juce::uint8) padded[(int) i];
+    if (words.size() * 2 < nameByte + nameLength + 1)
+        return {};
+
+    words[tagWord] = nameTag;
+    auto* wordBytes = reinterpret_cast<juce::uint8*> (words.data());
+    const auto* utf8 = name.toRawUTF8();
+
+    for (size_t i = 0; i <= nameLength; ++i)
+        wordBytes[nameByte + i] = i < nameLength && i < std::strlen (utf8) ? (juce::uint8) utf8[i] : 0;
 
     if (! words.empty())
         words.back() = (juce::uint16) salt;
