@@ -25,16 +25,27 @@ const char* const setupHelp[] = {
     "\"Cab\" search results ignore the settings of this filter.",
 };
 
-/** Shows a menu of the names (ids from 1) at the label; the chosen id, 0 for none. */
+/** Shows a menu of the names (ids from 1) at the label and shows the chosen name in it; the
+    chosen id, 0 for none or without a label. */
 template <size_t count>
-int chooseFrom (const char* const (&names)[count], juce::Component* label)
+int chooseFrom (const char* const (&names)[count], juce::Label* label)
 {
+    if (label == nullptr)
+        return 0;
+
     juce::PopupMenu menu;
 
     for (size_t i = 0; i < count; ++i)
         menu.addItem ((int) i + 1, names[i]);
 
-    return PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (label));
+    juce::Component::SafePointer<juce::Label> safeLabel (label);
+    const auto chosen = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (label));
+
+    if (chosen <= 0 || safeLabel == nullptr)
+        return 0;
+
+    label->setText (names[chosen - 1], juce::dontSendNotification);
+    return chosen;
 }
 } // namespace
 
@@ -188,30 +199,14 @@ void ZibChange::updateTabCount (bool cabs)
 
 void ZibChange::showFieldMenu()
 {
-    auto* label = widgets->get<juce::Label> ("labelSearchFields");
-
-    if (label == nullptr)
-        return;
-
-    if (const auto chosen = chooseFrom (fieldNames, label); chosen > 0)
-    {
+    if (const auto chosen = chooseFrom (fieldNames, widgets->get<juce::Label> ("labelSearchFields")); chosen > 0)
         search.fieldFilter = chosen;
-        label->setText (fieldNames[chosen - 1], juce::dontSendNotification);
-    }
 }
 
 void ZibChange::showSetupMenu()
 {
-    auto* label = widgets->get<juce::Label> ("labelSearchSetups");
-
-    if (label == nullptr)
-        return;
-
-    if (const auto chosen = chooseFrom (setupNames, label); chosen > 0)
-    {
+    if (const auto chosen = chooseFrom (setupNames, widgets->get<juce::Label> ("labelSearchSetups")); chosen > 0)
         search.setupFilter = chosen;
-        label->setText (setupNames[chosen - 1], juce::dontSendNotification);
-    }
 }
 
 void ZibChange::showProductMenu()

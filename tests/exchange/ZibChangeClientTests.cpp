@@ -82,14 +82,7 @@ TEST (ExchangeClientBody, IsWrittenInOrderWithEncodedValues)
     };
 
     auto tab = [] (const char* type, int perPage, int page, const char* filter = "")
-    {
-        ZibChangeTabQuery q;
-        q.searchType = type;
-        q.itemsPerPage = perPage;
-        q.page = page;
-        q.filterText = filter;
-        return q;
-    };
+    { return ExchangeClientTest::query (type, perPage, page, filter); };
 
     auto inputs = [] (const juce::String& text, int field, int setup, int product, const char* sort = "", bool forwards = false)
     {
