@@ -1,5 +1,6 @@
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
+#include "ExchangeGallery.h"
 #include "DeviceControlGallery.h"
 #include "FootControllerGallery.h"
 #include "FootswitchGallery.h"
@@ -1477,6 +1478,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeUtilityEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeExchangeEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -4,11 +4,18 @@
 
 ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot*)
     : OnDemandDocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton)
-    , dialog (skin)
+    , dialog (skin, settingsToUse, nullptr)
     , settings (settingsToUse)
 {
     setResizable (false, false);
     setUsingNativeTitleBar (false);
+
+    // The title bar's close button replaces the dialog's own.
+    if (auto* dialogCloseButton = dialog.findWidget ("closeSmallX"))
+    {
+        dialogCloseButton->setVisible (false);
+        dialogCloseButton->setEnabled (false);
+    }
 
     // A skin without the dialog's section leaves it without a size; the window then keeps its own.
     const auto dialogHasSize = !dialog.getBounds().isEmpty();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/ZibChange.h"
+#include "exchange/Z3ZibChangeDlg.h"
 #include "widgets/OnDemandDocumentWindow.h"
 
 class GlobalConfiguration;
@@ -35,10 +35,10 @@ public:
     /** Forgets the dialog's last search, as when the device link drops. */
     void resetDialog() { dialog.resetSearch (true); }
 
-    ZibChange& getDialog() noexcept { return dialog; }
+    Z3ZibChangeDlg& getDialog() noexcept { return dialog; }
 
 private:
-    ZibChange dialog;
+    Z3ZibChangeDlg dialog;
     GlobalConfiguration* settings;
     juce::ComponentBoundsConstrainer constrainer;
     bool openForDevice = false;

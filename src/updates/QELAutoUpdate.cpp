@@ -2,7 +2,7 @@
 
 #include "QELAutoUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
-#include "UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "skin/SkinManager.h"

@@ -1,6 +1,6 @@
 #include "QELAutoUpdateDownloadThread.h"
 
-#include "UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 #include "platform/NoticeBoard.h"
 #include "platform/SafeFileWriter.h"
 

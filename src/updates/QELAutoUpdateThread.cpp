@@ -1,7 +1,7 @@
 #include "QELAutoUpdateThread.h"
 
 #include "QELAutoUpdate.h"
-#include "UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 
 QELAutoUpdateThread::QELAutoUpdateThread() : juce::Thread ("QELAutoUpdateThread") {}
 

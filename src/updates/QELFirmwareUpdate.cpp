@@ -1,7 +1,7 @@
 #include "QELFirmwareUpdate.h"
 
 #include "UpdateAddresses.h"
-#include "UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"

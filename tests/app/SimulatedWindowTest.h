@@ -12,6 +12,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"
+#include "support/PeerInput.h"
 #include "support/TickUntil.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QELRotaryKnob.h"
@@ -148,20 +149,7 @@ struct SimulatedWindowTest : public AppTest
         press is no double click. */
     void pressOn (juce::Component& component)
     {
-        auto& peer = *window->getPeer();
-        const auto global = component.localPointToGlobal (component.getLocalBounds().getCentre()).toFloat();
-        const auto position = peer.globalToLocal (global);
-        const auto now = juce::Time::currentTimeMillis();
-        const auto send = [&peer] (juce::Point<float> at, juce::ModifierKeys modifiers, juce::int64 time)
-        {
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
-                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        };
-
-        send (position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now);
-        send (position, juce::ModifierKeys(), now + 1);
-        send (position.translated (0.0f, -300.0f), juce::ModifierKeys(), now + 1000);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        PeerInput::pressOn (*window->getPeer(), component);
     }
 
     /** A secondary-button press and release in the middle of a component, through the peer. */

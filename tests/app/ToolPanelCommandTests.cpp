@@ -3,6 +3,7 @@
 #include "app/MainContentPanels.h"
 #include "device/DeviceWorkers.h"
 #include "exchange/ZibChangeWindow.h"
+#include "support/exchange/FakeExchangeService.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "manager/ZibManageDialog.h"
@@ -202,6 +203,9 @@ TEST_F (ToolPanelCommandTest, SetListsPauseTheGridPollWhileTheyShow)
 
 TEST_F (ToolPanelCommandTest, ZibChangeOpensOnceEveryPresetNameIsKnown)
 {
+    // Opening searches the exchange: the stand-in on this machine, never the maker's.
+    FakeExchangeService exchangeService;
+    app->getConfiguration()->getUserSettings()->setValue ("EXCHANGE_SERVER", exchangeService.getServerAddress());
     auto* exchange = panels().getExchangeWindow();
     juce::StringArray names;
     devices->getNames().getPresetNames (names, false);
@@ -223,6 +227,7 @@ TEST_F (ToolPanelCommandTest, ZibChangeOpensOnceEveryPresetNameIsKnown)
     EXPECT_EQ (dialog.getDeviceVersion().model, SimulatedKR5::model);
     EXPECT_EQ (dialog.getDeviceVersion().major, 12);
     EXPECT_EQ ((int) dialog.getPresetNumberOffset(), (int) app->getConfiguration()->getPresetNumberOffset());
+    EXPECT_EQ (exchangeService.getSearchBodies().size(), 2) << "the first opening searches both tabs";
 
     // Complete now: a second opening is at once.
     exchange->closeButtonPressed();

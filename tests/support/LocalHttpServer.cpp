@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string_view>
 
 namespace
 {
@@ -51,7 +52,7 @@ public:
 
         Route route;
 
-        if (! server.findRoute (request.path, route))
+        if (! server.findRoute (request, route))
             route = text ("<html><body><h1>404 Not Found</h1></body></html>", 404, "text/html");
 
         if (route.stallBeforeHeaders && ! stall (request.path))
@@ -111,19 +112,44 @@ private:
                 return false;
 
             received.append (buffer, (size_t) count);
-            const auto text = received.toString();
 
-            if (text.contains ("\r\n\r\n"))
-            {
-                const auto requestLine = juce::StringArray::fromTokens (text.upToFirstOccurrenceOf ("\r\n", false, false), " ", {});
-                request.method = requestLine[0];
-                request.target = requestLine[1];
-                request.path = request.target.upToFirstOccurrenceOf ("?", false, false);
+            if (parseRequest (received, request))
                 return true;
-            }
         }
 
         return false;
+    }
+
+    /** True once the received bytes hold the whole request: its head and the body that its
+        Content-Length announces. */
+    static bool parseRequest (const juce::MemoryBlock& received, Request& request)
+    {
+        const auto* bytes = static_cast<const char*> (received.getData());
+        const std::string_view data (bytes, received.getSize());
+        const auto headEnd = data.find ("\r\n\r\n");
+
+        if (headEnd == std::string_view::npos)
+            return false;
+
+        const auto head = juce::String::fromUTF8 (bytes, (int) headEnd);
+        const auto lines = juce::StringArray::fromLines (head);
+        auto bodyLength = 0;
+
+        for (const auto& line : lines)
+            if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase ("Content-Length"))
+                bodyLength = line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+
+        const auto bodyStart = headEnd + 4;
+
+        if (data.size() < bodyStart + (size_t) juce::jmax (0, bodyLength))
+            return false;
+
+        const auto requestLine = juce::StringArray::fromTokens (lines[0], " ", {});
+        request.method = requestLine[0];
+        request.target = requestLine[1];
+        request.path = request.target.upToFirstOccurrenceOf ("?", false, false);
+        request.body = juce::String::fromUTF8 (bytes + bodyStart, juce::jmax (0, bodyLength));
+        return true;
     }
 
     bool send (const char* data, int numBytes)
@@ -243,6 +269,7 @@ juce::String LocalHttpServer::url (const juce::String& path) const
 void LocalHttpServer::setRoute (const juce::String& path, Route route)
 {
     const juce::ScopedLock sl (lock);
+    handlers.erase (path);
     routes[path] = std::move (route);
 }
 
@@ -251,10 +278,37 @@ void LocalHttpServer::releaseStalled()
     released.signal();
 }
 
-bool LocalHttpServer::findRoute (const juce::String& path, Route& route) const
+void LocalHttpServer::setHandler (const juce::String& path, Handler handler)
 {
     const juce::ScopedLock sl (lock);
-    const auto found = routes.find (path);
+    routes.erase (path);
+    handlers[path] = std::move (handler);
+}
+
+bool LocalHttpServer::findRoute (const Request& request, Route& route) const
+{
+    Handler handler;
+
+    {
+        const juce::ScopedLock sl (lock);
+        const auto found = handlers.find (request.path);
+
+        if (found != handlers.end())
+            handler = found->second;
+        else if (routes.find (request.path) == routes.end())
+            for (const auto& [path, folderHandler] : handlers)
+                if (path.endsWithChar ('/') && request.path.startsWith (path))
+                    handler = folderHandler;
+    }
+
+    if (handler)
+    {
+        route = handler (request);
+        return true;
+    }
+
+    const juce::ScopedLock sl (lock);
+    const auto found = routes.find (request.path);
 
     if (found == routes.end())
         return false;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 
 /**
@@ -12,8 +13,10 @@
     A route answers with a status, a body and optional headers, and can misbehave on purpose:
     give no length (the body ends with the connection), announce a length and break off early,
     or stall (before its headers or after part of its body) until the test releases it or the
-    server is deleted. Paths without a route get 404 with a small HTML page. Each connection is
-    served on its own thread and closed after one answer.
+    server is deleted. A path can instead be answered by a handler that makes the route from the
+    request. Paths without a route get 404 with a small HTML page. A request body announced by
+    Content-Length is read and logged with the request. Each connection is served on its own
+    thread and closed after one answer.
 */
 class LocalHttpServer
 {
@@ -64,11 +67,20 @@ public:
         connection closed. */
     void releaseStalled();
 
-    /** One request as received. */
+    /** One request as received: the target is the path with its query, the body that of a
+        POST (empty without one). */
     struct Request
     {
-        juce::String method, path, target;
+        juce::String method, path, target, body;
     };
+
+    /** Makes the answer to one request; runs on the connection's thread. */
+    using Handler = std::function<Route (const Request&)>;
+
+    /** Answers requests for the path (without its query) through the handler from now on; a
+        route set for the same path is dropped. A path that ends with "/" is a folder: its handler
+        answers every path below it that has no route or handler of its own. */
+    void setHandler (const juce::String& path, Handler handler);
 
     std::vector<Request> getRequests() const;
 
@@ -85,7 +97,7 @@ private:
     class Listener;
     class Connection;
 
-    bool findRoute (const juce::String& path, Route& route) const;
+    bool findRoute (const Request& request, Route& route) const;
     void logRequest (const Request& request);
     void logStall (const juce::String& path);
     template <typename Condition>
@@ -96,6 +108,7 @@ private:
 
     mutable juce::CriticalSection lock;
     std::map<juce::String, Route> routes;
+    std::map<juce::String, Handler> handlers;
     std::vector<Request> requests;
     std::map<juce::String, int> stalls;
     juce::WaitableEvent released { true };

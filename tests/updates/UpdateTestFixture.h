@@ -4,13 +4,13 @@
 #include "support/BuiltInResources.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedPromptService.h"
+#include "support/StallBreaker.h"
 #include "skin/SkinManager.h"
 #include "updates/UpdateAddresses.h"
-#include "updates/UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 /** The built-in skin, loaded once for the test process. */
 inline const SkinManager& builtInSkin()
@@ -47,38 +47,6 @@ struct UpdateTest : public ::testing::Test
     static juce::String firmwareFeedPath() { return "/rss/firmware/firmware.xml"; }
 
     void serveFeed (const juce::String& xml) { server.setRoute (feedPath(), LocalHttpServer::text (xml, 200, "text/xml")); }
-};
-
-/** Ends stalled transfers on a manual clock: once the server reports the stall, it moves the
-    clock past the stall time-out again and again (a transfer might have taken a last sign of life
-    from a move) until it is stopped. */
-class StallBreaker
-{
-public:
-    StallBreaker (ManualClock& clockToMove, const LocalHttpServer& server, const juce::String& stalledPath)
-        : mover ([this, &clockToMove, &server, stalledPath]
-                 {
-                     if (! server.waitForStalls (stalledPath))
-                         return;
-
-                     while (! stopped)
-                     {
-                         clockToMove.advance (UpdateWebStream::stallTimeoutMilliseconds + 1);
-                         std::this_thread::sleep_for (std::chrono::milliseconds (20));
-                     }
-                 })
-    {
-    }
-
-    ~StallBreaker()
-    {
-        stopped = true;
-        mover.join();
-    }
-
-private:
-    std::atomic<bool> stopped { false };
-    std::thread mover;
 };
 
 /** Runs the message loop until the condition holds or ten seconds have passed. */

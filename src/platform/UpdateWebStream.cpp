@@ -1,4 +1,4 @@
-#include "UpdateWebStream.h"
+#include "platform/UpdateWebStream.h"
 
 #include "platform/MillisecondClock.h"
 
@@ -88,6 +88,11 @@ bool UpdateWebStream::isAllowedUrl (const juce::URL& url)
 
 UpdateWebStream::UpdateWebStream (const juce::URL& url) : address (url) {}
 
+UpdateWebStream::UpdateWebStream (const juce::URL& url, const juce::String& formBody)
+    : address (url), postBody (formBody), usePost (true)
+{
+}
+
 UpdateWebStream::~UpdateWebStream()
 {
     watchdog.reset();
@@ -127,16 +132,24 @@ bool UpdateWebStream::open()
     watchdog->startThread();
 
     auto location = address.toString (true);
+    auto posting = usePost;
 
     for (int hop = 0; hop <= maximumRedirects && ! cancelled; ++hop)
     {
-        const juce::URL url (location);
+        juce::URL url (location);
 
         if (! isAllowedUrl (url))
             break;
 
-        auto stream = std::make_unique<juce::WebInputStream> (url, false);
+        if (posting)
+            url = url.withPOSTData (postBody);
+
+        auto stream = std::make_unique<juce::WebInputStream> (url, posting);
         stream->withNumRedirectsToFollow (0);
+        stream->withConnectionTimeout (connectionTimeoutMilliseconds);
+
+        if (posting)
+            stream->withExtraHeaders ("Content-Type: application/x-www-form-urlencoded");
         auto* connecting = stream.get();
         setActiveStream (std::move (stream));
 
@@ -156,6 +169,7 @@ bool UpdateWebStream::open()
         if (! isRedirect (status))
             break;
 
+        posting = posting && (status == 307 || status == 308);
         location = resolveLocation (location, connecting->getResponseHeaders()["Location"].trim());
     }
 
@@ -197,9 +211,14 @@ bool UpdateWebStream::hasFailed() const
     return active == nullptr || active->isError();
 }
 
-bool UpdateWebStream::readAllText (juce::String& text)
+bool UpdateWebStream::readAllBytes (juce::MemoryBlock& data)
 {
-    juce::MemoryOutputStream received;
+    data.reset();
+
+    if (totalLength > (juce::int64) maximumTextBytes)
+        return false;
+
+    juce::MemoryOutputStream received (data, false);
     char buffer[8192];
 
     for (;;)
@@ -215,10 +234,22 @@ bool UpdateWebStream::readAllText (juce::String& text)
             return false;
     }
 
-    if (hasFailed())
+    received.flush();
+
+    if (hasFailed() || (totalLength >= 0 && (juce::int64) data.getSize() != totalLength))
         return false;
 
-    text = received.toString();
+    return true;
+}
+
+bool UpdateWebStream::readAllText (juce::String& text)
+{
+    juce::MemoryBlock data;
+
+    if (! readAllBytes (data))
+        return false;
+
+    text = data.toString();
     return true;
 }
 

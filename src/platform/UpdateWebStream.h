@@ -6,8 +6,8 @@
 #include <functional>
 
 /**
-    One GET request to the update server, read as a stream: the way every feed, note and
-    installer reaches the program.
+    One web request, read as a stream: the way every feed, note, installer and exchange reply
+    reaches the program. A GET, or a POST of a form body (application/x-www-form-urlencoded).
 
     Only https addresses are fetched, and plain http to 127.0.0.1 (the local server the tests
     run). Redirects are followed here, up to five, and every address they lead to must pass the
@@ -27,15 +27,23 @@ public:
     /** How many redirects are followed. */
     static constexpr int maximumRedirects = 5;
 
-    /** The largest feed or notes text that readText() accepts. */
+    /** The largest text or file that readAllText() and readAllBytes() accept. */
     static constexpr size_t maximumTextBytes = 4 * 1024 * 1024;
+
+    /** How long connecting to a server may take before the request fails. */
+    static constexpr int connectionTimeoutMilliseconds = 20000;
 
     /** True for an https address with a plain host name (and optional port), and for http to
         127.0.0.1. Addresses with user information, white space, control characters or
         backslashes are refused. */
     static bool isAllowedUrl (const juce::URL& url);
 
+    /** A GET request for the address. */
     explicit UpdateWebStream (const juce::URL& url);
+
+    /** A POST request for the address with the form body. A redirect with the status 307 or 308
+        repeats the POST at the new address; any other redirect fetches it with a GET. */
+    UpdateWebStream (const juce::URL& url, const juce::String& formBody);
     ~UpdateWebStream();
 
     /** Sends the request, following redirects; true when the server answered 200. */
@@ -63,6 +71,11 @@ public:
         cancelled or was larger than maximumTextBytes. */
     bool readAllText (juce::String& text);
 
+    /** Reads the rest of an opened answer into data (emptied first); false when it broke off,
+        stalled, was cancelled, was shorter than the length the server announced or was larger
+        than maximumTextBytes. */
+    bool readAllBytes (juce::MemoryBlock& data);
+
     /** Opens an address and reads its whole answer as text; false on any failure. */
     static bool readText (const juce::URL& url, juce::String& text);
 
@@ -87,6 +100,8 @@ private:
     static juce::String resolveLocation (const juce::String& base, const juce::String& location);
 
     const juce::URL address;
+    const juce::String postBody;
+    const bool usePost = false;
     std::unique_ptr<juce::WebInputStream> active;
     mutable juce::CriticalSection activeLock;
     std::unique_ptr<Watchdog> watchdog;

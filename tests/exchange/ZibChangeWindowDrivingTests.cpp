@@ -1,0 +1,113 @@
+#include "ExchangeDialogFixture.h"
+#include "exchange/ZibChangeWindow.h"
+#include "support/PeerInput.h"
+
+using namespace WidgetTesting;
+
+namespace
+{
+/** The exchange window on the screen against the stand-in service, driven through its peer. */
+struct ExchangeWindowDrivingTest : public ExchangeDialogTest
+{
+    std::unique_ptr<ZibChangeWindow> window;
+
+    ExchangeWindowDrivingTest()
+    {
+        window = std::make_unique<ZibChangeWindow> (const_cast<SkinManager*> (&skin()), settings.get(), nullptr);
+        auto& exchange = window->getDialog();
+        DeviceVersionInfo version;
+        version.model = 18;
+        exchange.setProductList ({ 16, 17, 18 });
+        exchange.open (version, 0);
+        window->setVisible (true);
+        window->toFront (true);
+        pumpMessages();
+    }
+
+    ~ExchangeWindowDrivingTest() override { window.reset(); }
+
+    ZibChange& exchange() { return window->getDialog(); }
+
+    void click (juce::Component& component)
+    {
+        PeerInput::pressOn (*window->getPeer(), component);
+        pumpMessages();
+    }
+
+    void click (const char* name) { click (*exchange().findWidget (name)); }
+    void clickDetails (const char* name) { click (*exchange().getDetails()->findWidget (name)); }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            window->getPeer()->handleKeyPress (juce::KeyPress (c, {}, c));
+
+        pumpMessages();
+    }
+
+    juce::String windowText (const char* name) { return dynamic_cast<juce::Label*> (exchange().findWidget (name))->getText(); }
+
+    juce::String position() { return dynamic_cast<juce::Label*> (exchange().getDetails()->findWidget ("labelSelectedItemIndex"))->getText(); }
+};
+} // namespace
+
+TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
+{
+    ASSERT_NE (window->getPeer(), nullptr);
+    EXPECT_FALSE (exchange().findWidget ("closeSmallX")->isVisible()) << "the title bar's button closes the window";
+    newSearches();
+
+    click ("labelSearchText");
+    auto* editor = dynamic_cast<juce::TextEditor*> (exchange().findWidget ("editSearchTerms"));
+    ASSERT_TRUE (editor->hasKeyboardFocus (false));
+    type ("crunch");
+    window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages();
+    auto bodies = newSearches();
+    ASSERT_EQ (bodies.size(), 2);
+    EXPECT_TRUE (bodies[1].startsWith ("terms=crunch&")) << bodies[1];
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(14)");
+
+    click ("labelClearSearchText");
+    click ("btnSearch");
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(40)");
+
+    click ("labelTabOverlayCab");
+    EXPECT_TRUE (exchange().isCabsTabCurrent());
+    EXPECT_EQ (position(), "1 of 31");
+    click ("labelTabOverlayPreset");
+
+    menus.answer = 30;
+    click ("btnResultsPerPage");
+    EXPECT_TRUE (newSearches().joinIntoString ("|").contains ("&itemsPerPage=30&pageNumber=1"));
+
+    auto* pagination = exchange().getPagination();
+    ASSERT_TRUE (pagination->isVisible());
+    click (*pagination->getNavigationButton (QELPaginationComponent::Navigation::next));
+    EXPECT_EQ (exchange().getSearchState().presetQuery.page, 2);
+    EXPECT_EQ (position(), "31 of 40");
+
+    auto& header = exchange().getCurrentTable()->getHeader();
+    const auto dlsColumn = header.getColumnPosition (header.getIndexOfColumnId (9, true));
+    PeerInput::pressAt (*window->getPeer(), header, dlsColumn.getCentre());
+    pumpMessages();
+    bodies = newSearches();
+    ASSERT_FALSE (bodies.isEmpty());
+    EXPECT_TRUE (bodies[bodies.size() - 1].contains ("&pageNumber=1&sortBy=downloads")) << bodies[bodies.size() - 1];
+
+    exchange().getCurrentTable()->selectRow (29);
+    pumpMessages();
+    clickDetails ("btnNextPreset");
+    EXPECT_EQ (exchange().getSearchState().presetQuery.page, 2) << "NEXT from the last row turns the page";
+    EXPECT_EQ (position(), "31 of 40");
+
+    const auto fileName = exchange().getRecords (false)[0]->filename;
+    prompts.queueFiles ({ folder["saved preset"] });
+    clickDetails ("btnSaveToDisk");
+    juce::MemoryBlock written;
+    ASSERT_TRUE (folder["saved preset.syx"].loadFileAsData (written));
+    EXPECT_EQ (written, service.getFile (false, fileName));
+
+    window->closeButtonPressed();
+    EXPECT_FALSE (window->isVisible());
+}
