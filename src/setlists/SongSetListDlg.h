@@ -2,19 +2,35 @@
 
 #include "device/gui/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
+#include "setlists/SongSetListRecords.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The songs and set lists stored in the device, a dialog over the whole main content. It has
-    no tables yet. */
+class SongSetListThread;
+
+/**
+    The songs and set lists stored in the device, a dialog over the whole main content.
+
+    The device's songs and set lists are read and written by one worker at a time
+    (SongSetListThread), which the dialog starts, follows from its per-tick poll and deletes once
+    it has ended, taking its results. Songs and set lists are exported to and imported from XML
+    files (".qel-songs", ".qel-setlist"): an export reads the device first and offers the file
+    when the reading job has ended; an import reads the file, asks, and writes the device.
+*/
 class SongSetListDlg final : public juce::Component,
                              public QELResizableComponent,
                              public Z3ComponentComm
 {
 public:
-    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    /** The dialog over the whole 1280 x 932 design frame, hidden, on the program's services. */
     SongSetListDlg();
+
+    /** The same on the given services. */
+    explicit SongSetListDlg (const Services& servicesToUse);
+
+    /** Stops a running worker (never killing it) before it goes. */
+    ~SongSetListDlg() override;
 
     /** Shows the dialog for the device model and version: it pauses the device manager's grid
         poll while it shows and takes the keyboard focus. */
@@ -26,13 +42,106 @@ public:
     /** The device's version copied when the dialog was shown. */
     const DeviceVersionInfo& getDeviceVersion() const noexcept { return deviceVersion; }
 
-    /** The per-tick step; services its device requests. */
-    void poll() { pollRequests(); }
+    /** The per-tick step: services the device requests, follows the worker and opens an export's
+        file dialog once its reading job has ended. */
+    void poll();
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
 
+    //==============================================================================
+    // The worker.
+
+    /** A new worker when none is held (the caller starts its job), else null: one job at a time. */
+    SongSetListThread* createWorker();
+
+    /** The worker held, or null. */
+    SongSetListThread* getWorker() const noexcept { return worker.get(); }
+
+    /** Follows the worker: once its thread has ended, takes its results (set lists read, the
+        song read into the clipboard, songs read), warns when requests went unanswered, and
+        deletes it. */
+    void updateJobState();
+
+    /** The device values shown and kept current. */
+    SongSetListValues& getValues() noexcept { return values; }
+
+    /** The set list the device has selected (the value last read of it). */
+    int getCurrentSetList() const noexcept { return values.currentSetList.value; }
+
+    const SongClipboard& getSongClipboard() const noexcept { return songClipboard; }
+
+    //==============================================================================
+    // Song and set-list files.
+
+    juce::Array<SongRecord>& getSongs() noexcept { return songs; }
+    juce::Array<SetListRecord>& getSetLists() noexcept { return setLists; }
+
+    /** Writes the song array to the file; "Unable to create file." when that fails, else empty. */
+    juce::String writeSongsFile (const juce::File& file);
+
+    /** Replaces the song array with the songs of the file; "Bad file." for a path that is not
+        a file, a document that is not XML, a root that is not "All-Songs" or no "Song" in it.
+        The header receives the model and firmware the file names. */
+    juce::String readSongsFile (const juce::File& file, DeviceVersionInfo& header);
+
+    /** The same for the set-list array and ".qel-setlist" files (root "Setlists"). */
+    juce::String writeSetListFile (const juce::File& file);
+    juce::String readSetListFile (const juce::File& file, DeviceVersionInfo& header);
+
+    /** One "Song" element with its six "Section" children. */
+    static std::unique_ptr<juce::XmlElement> createSongElement (const SongRecord& record);
+
+    /** Fills a record from a "Song" element: missing attributes read as 0 or empty, the first six
+        "Section" elements are used. */
+    static void readSongElement (const juce::XmlElement& element, SongRecord& record);
+
+    /** Offers the song array (read by the export job) as a file. */
+    void exportSongs();
+
+    /** Offers the set-list array (read by the export job) as a file. */
+    void exportSetLists();
+
+    /** Reads a song file, asks, and writes its songs to the device. */
+    void importSongs();
+
+    /** Reads a set-list file, asks, and writes its set lists to the device: one into the set
+        list shown, several into set lists 0, 1, ... */
+    void importSetLists();
+
 private:
+    /** The file dialog's folders and the export's proposed file. */
+    juce::File getExportFolder() const;
+    juce::File getImportFolder() const;
+    void storeExportFolder (const juce::File& chosen);
+    void storeImportFolder (const juce::File& chosen);
+
+    /** Asks for a file to save under the proposed name; none when cancelled. The extension is
+        appended unless the name ends with it in any case; the folder is remembered. */
+    juce::File chooseExportFile (const juce::String& title, const juce::String& baseName, const juce::String& extension);
+
+    /** Asks for a file to read; none when cancelled. The folder is remembered. */
+    juce::File chooseImportFile (const juce::String& title, const juce::String& extension);
+
+    /** The root of a file: its attributes for the device the dialog was shown for. */
+    std::unique_ptr<juce::XmlElement> createRoot (const juce::String& name) const;
+
+    /** Writes a document through the safe writer; the file error text or empty. */
+    static juce::String writeDocument (const juce::XmlElement& root, const juce::File& file);
+
+    /** Reads a document with the named root; null for anything else. */
+    static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, const juce::String& rootName,
+                                                           DeviceVersionInfo& header);
+
+    /** Shows a warning box titled with the product name. */
+    static void warn (const juce::String& text);
+
     DeviceVersionInfo deviceVersion;
+    SongSetListValues values;
+    SongClipboard songClipboard;
+    juce::Array<SongRecord> songs;
+    juce::Array<SetListRecord> setLists;
+    bool exportSongsPending = false, exportSetListsPending = false;
+    std::unique_ptr<SongSetListThread> worker;
 
     JUCE_DECLARE_NON_COPYABLE (SongSetListDlg)
 };

@@ -396,6 +396,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (answerSwitchName (request, reply))
                 return;
 
+            if (answerSongSetListName (request, reply))
+                return;
+
             const auto normalised = getNormalisedValue (request.a, blockState (request.a).channel, request.b);
             std::memcpy (&reply.value, &normalised, sizeof (normalised));
             writeValueText (request.a, request.b, reply);
