@@ -2,8 +2,11 @@
 
 #include "device/gui/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
+#include "setlists/SetListTable.h"
 #include "setlists/SongSetListRecords.h"
+#include "setlists/SongsModel.h"
 #include "skin/QELResizableComponent.h"
+#include "widgets/QELProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,10 +20,19 @@ class SongSetListThread;
     it has ended, taking its results. Songs and set lists are exported to and imported from XML
     files (".qel-songs", ".qel-setlist"): an export reads the device first and offers the file
     when the reading job has ended; an import reads the file, asks, and writes the device.
+
+    While shown it keeps the device's values current: at most once per poll interval, and only
+    while the MIDI queue is short and no job runs, it asks for what changed (the names and the
+    single values when block 1's change count moved, the slots when the current set list
+    changed, the sections when another song was selected). Replies for a set list or a song no
+    longer shown are not stored. Songs are dragged from the songs table into set-list slots, and
+    slots within the set-list table.
 */
 class SongSetListDlg final : public juce::Component,
+                             public juce::DragAndDropContainer,
                              public QELResizableComponent,
-                             public Z3ComponentComm
+                             public Z3ComponentComm,
+                             private SetListTable::Listener
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden, on the program's services. */
@@ -46,7 +58,60 @@ public:
         file dialog once its reading job has ended. */
     void poll();
 
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    void applyScale (bool apply) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    //==============================================================================
+    // The tables.
+
+    SongsModel& getSongsModel() noexcept { return songsModel; }
+    SetListModel& getSetListModel() noexcept { return setListModel; }
+    juce::TableListBox& getSongsTable() noexcept { return *songsTable; }
+    SetListTable& getSetListTable() noexcept { return *setListTable; }
+
+    /** The song of the songs table's selected row, -1 for none. */
+    int getSelectedSongNumber() const;
+
+    /** Writes a slot's value (kind 9) and reads it back (kind 27), so that the row follows the
+        device's answer; nothing for a negative slot. */
+    void setSetListSlot (int setList, int slot, int value);
+
+    /** Removes the selected slot's entry (job 1), the later entries moving up; nothing without a
+        selected row or while a job runs. */
+    void deleteSelectedSetListEntry();
+
+    /** The menu of the selected slot ("Delete"). */
+    void showSetListEntryMenu();
+
+    /** The song selected in the songs table dropped on a row: replaces the entry (1), or goes in
+        before (2) or after (3) it, the last entry falling off the end. */
+    void songDropped (int dropType, int row) override;
+
+    /** A slot dropped on another: swapped (1), or moved before (2) or after (3) it. */
+    void entryMoved (int dropType, int fromRow, int toRow) override;
+
+    /** Makes the set-list button of a set list 0-3 select it (kind 9 on the current-set-list
+        parameter, read back). */
+    void selectSetList (int setList);
+
+    //==============================================================================
+    // What the window shows, for tests and the gallery.
+
+    juce::Button& getSetListButton (int index) { return *setListButtons[(size_t) juce::jlimit (0, numSetLists - 1, index)]; }
+    juce::Label& getSectionLabel (int section, int field);
+    QELProgressBar& getProgressBar() noexcept { return progressBar; }
+
+    /** The fields of a section row. */
+    enum SectionField
+    {
+        sectionName = 0,
+        sectionPreset,
+        sectionScene,
+        sectionPresetName,
+        sectionSceneName,
+        numSectionFields
+    };
 
     //==============================================================================
     // The worker.
@@ -108,7 +173,28 @@ public:
         list shown, several into set lists 0, 1, ... */
     void importSetLists();
 
+protected:
+    void onParamValueText (const ParamInfo&) override;
+    void onParamIntegerValue (const ParamInfo&) override;
+    void handleReply (SysExTransaction*) override;
+
 private:
+    /** Builds the tables, labels and buttons at their places. */
+    void buildWidgets();
+
+    /** The request cycle: asks for what changed, at most once per poll interval. */
+    void runRequestCycle();
+
+    /** Shows the held values: set-list buttons, song and section texts. */
+    void refreshDisplay();
+    void refreshSongDisplay();
+
+    /** Asks the scene names of a preset 0-1023 unless a request for them is on the way. */
+    void requestSceneNames (int preset);
+
+    /** Enables or disables the controls a job must not be disturbed by. */
+    void setControlsEnabled (bool enabled);
+
     /** The file dialog's folders and the export's proposed file. */
     juce::File getExportFolder() const;
     juce::File getImportFolder() const;
@@ -142,6 +228,19 @@ private:
     juce::Array<SetListRecord> setLists;
     bool exportSongsPending = false, exportSetListsPending = false;
     std::unique_ptr<SongSetListThread> worker;
+    juce::uint32 lastCycle = 0;
+
+    SongsModel songsModel;
+    SetListModel setListModel;
+    juce::LookAndFeel_V4 songsTableLook;
+    std::unique_ptr<juce::TableListBox> songsTable;
+    std::unique_ptr<SetListTable> setListTable;
+    juce::OwnedArray<juce::Label> slotLabels;
+    std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
+    juce::TextButton closeButton { "X" };
+    juce::Label setListName, songNumber, songName;
+    juce::OwnedArray<juce::Label> sectionLabels;
+    QELProgressBar progressBar;
 
     JUCE_DECLARE_NON_COPYABLE (SongSetListDlg)
 };

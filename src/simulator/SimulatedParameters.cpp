@@ -493,6 +493,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindCopyScene: copyScene (request, reply); return;
+        case sceneNamesKind: answerSceneNames (request, reply); return;
 
         case paramKindSwapScenes: swapScenes (request, reply); return;
 

@@ -447,9 +447,21 @@ public:
     /** Stores a Global block value as if written with kind 9. */
     void storeInteger (int parameter, int value);
 
+    /** Kind 164 (a = 0, b = 0, value = a stored preset 0-511): 640 bytes, the preset number in
+        bytes 0-3, its default scene (from 0) in bytes 8-11 and the name of scene n (1-8) in the
+        32 bytes from 48 + 32 * (n - 1), little-endian; another preset number a non-zero status. */
+    static constexpr int sceneNamesKind = 164, sceneNamesSize = 640;
+
+    /** The default scene (0-7) that kind 164 reports for a stored preset (0 unless set). */
+    void setDefaultScene (int presetNumber, int scene) { defaultScenes[presetNumber] = scene; }
+
 private:
     /** Kind 26 on the first parameter of a song, section or set-list name; false for another. */
     bool answerSongSetListName (const ParamMessage& request, ParamMessage& reply) const;
+
+    void answerSceneNames (const ParamMessage& request, ParamMessage& reply) const;
+
+    std::map<int, int> defaultScenes;
 
     /** A block's state in one scene. */
     struct Block

@@ -1,5 +1,7 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedMemory.h"
+
 #include <cstring>
 
 namespace
@@ -80,4 +82,34 @@ bool SimulatedParameters::answerSongSetListName (const ParamMessage& request, Pa
     }
 
     return true;
+}
+
+void SimulatedParameters::answerSceneNames (const ParamMessage& request, ParamMessage& reply) const
+{
+    const auto preset = (int) request.value;
+
+    if (! juce::isPositiveAndBelow (preset, presetCount))
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    std::memset (reply.data, 0, (size_t) sceneNamesSize);
+    const auto defaultScene = defaultScenes.count (preset) != 0 ? defaultScenes.at (preset) : 0;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        reply.data[i] = (juce::uint8) ((preset >> (8 * i)) & 0xFF);
+        reply.data[8 + i] = (juce::uint8) ((defaultScene >> (8 * i)) & 0xFF);
+    }
+
+    const auto& stored = memory.getPreset (preset);
+
+    for (int scene = 0; scene < sceneCount; ++scene)
+    {
+        const auto name = stored.getSceneName (scene).toStdString();
+        std::memcpy (reply.data + 48 + 32 * scene, name.data(), juce::jmin (name.size(), (size_t) 31));
+    }
+
+    reply.length = sceneNamesSize;
 }
