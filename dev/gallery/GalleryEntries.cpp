@@ -8,6 +8,7 @@
 #include "MenuSnapshotRunner.h"
 #include "PageGallery.h"
 #include "PaletteGallery.h"
+#include "SetListGallery.h"
 #include "ToolkitGallery.h"
 
 #include "controls/CabNumReadout.h"
@@ -1469,6 +1470,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeFootswitchEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeSetListEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -115,7 +115,7 @@ void SongSetListDlg::buildWidgets()
     }
 
     // Each section's row: name, preset number, scene, preset name, scene name.
-    const int widths[] { 150, 60, 80, 170, 170 };
+    const int widths[] { 130, 50, 60, 150, 125 };
 
     for (int k = 0; k < numSongSections; ++k)
     {
