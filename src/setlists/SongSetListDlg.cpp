@@ -99,6 +99,29 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (*button);
     }
 
+    const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 40, 79, 24 } },
+                                                                             { &allSongsMenuButton, { 594, 14, 79, 24 } },
+                                                                             { &songMenuButton, { 594, 40, 79, 24 } } };
+
+    for (const auto& [button, bounds] : menuButtons)
+    {
+        button->setBounds (bounds);
+        addAndMakeVisible (button);
+    }
+
+    setListMenuButton.onClick = [this] { showSetListMenu(); };
+    allSongsMenuButton.onClick = [this] { showAllSongsMenu(); };
+    songMenuButton.onClick = [this] { showSongMenu (getSelectedSongNumber(), &songMenuButton); };
+    songsModel.onRightClick = [this] (int row) { showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
+
+    for (int k = 0; k < numSongSections; ++k)
+    {
+        auto* button = sectionMenuButtons.add (new juce::TextButton ("..."));
+        button->setBounds (1226, 100 + 58 * k, 24, 20);
+        button->onClick = [this, k] { showSectionMenu (k); };
+        addAndMakeVisible (button);
+    }
+
     closeButton.setBounds (1238, 21, 20, 20);
     closeButton.onClick = [this] { hidePanel(); };
     addAndMakeVisible (closeButton);
@@ -228,6 +251,12 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
 
     songsTable->setEnabled (enabled);
     setListTable->setEnabled (enabled);
+
+    for (auto* button : { &allSongsMenuButton, &songMenuButton, &setListMenuButton })
+        button->setEnabled (enabled);
+
+    for (auto* button : sectionMenuButtons)
+        button->setEnabled (enabled);
 
     for (auto* label : sectionLabels)
         label->setEnabled (enabled);

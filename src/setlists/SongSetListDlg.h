@@ -91,6 +91,39 @@ public:
     /** A slot dropped on another: swapped (1), or moved before (2) or after (3) it. */
     void entryMoved (int dropType, int fromRow, int toRow) override;
 
+    //==============================================================================
+    // The menus and their commands. A job command does nothing while a job runs.
+
+    /** "Export All Songs...", "Import All Songs..." and "Clear All Songs". */
+    void showAllSongsMenu();
+
+    /** "Clear Song", "Copy Song" and "Paste Song" (with a song copied) for a song 0-127, with a
+        header naming the song on the clipboard. */
+    void showSongMenu (int song, juce::Component* target);
+
+    /** Copy to, swap with, and clear a section of the selected song; the section's own copy and
+        swap items are disabled. */
+    void showSectionMenu (int section);
+
+    /** Clear, Copy, Paste (with a set list copied), Export..., Export All... and Import... of the
+        current set list, with a header naming the set list on the clipboard. */
+    void showSetListMenu();
+
+    /** Carries out a menu's choice (the item id; 0 does nothing). */
+    void performSongCommand (int commandId, int song);
+    void performSectionCommand (int commandId, int section);
+    void performSetListCommand (int commandId);
+
+    /** The set list copied, waiting to be pasted. */
+    struct SetListClipboard
+    {
+        bool hasData = false;
+        int setListNumber = 0;
+        std::array<int, numSetListPositions> songIds {};
+    };
+
+    const SetListClipboard& getSetListClipboard() const noexcept { return setListClipboard; }
+
     /** Makes the set-list button of a set list 0-3 select it (kind 9 on the current-set-list
         parameter, read back). */
     void selectSetList (int setList);
@@ -221,9 +254,13 @@ private:
     /** Shows a warning box titled with the product name. */
     static void warn (const juce::String& text);
 
+    /** Asks an OK / Cancel question titled with the product name; true for OK. */
+    static bool confirm (const juce::String& question);
+
     DeviceVersionInfo deviceVersion;
     SongSetListValues values;
     SongClipboard songClipboard;
+    SetListClipboard setListClipboard;
     juce::Array<SongRecord> songs;
     juce::Array<SetListRecord> setLists;
     bool exportSongsPending = false, exportSetListsPending = false;
@@ -238,6 +275,8 @@ private:
     juce::OwnedArray<juce::Label> slotLabels;
     std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
     juce::TextButton closeButton { "X" };
+    juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
+    juce::OwnedArray<juce::TextButton> sectionMenuButtons;
     juce::Label setListName, songNumber, songName;
     juce::OwnedArray<juce::Label> sectionLabels;
     QELProgressBar progressBar;

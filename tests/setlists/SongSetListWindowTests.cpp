@@ -1,5 +1,6 @@
 #include "setlists/SongSetListDlg.h"
 #include "setlists/SongSetListTestFixture.h"
+#include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 
 namespace
@@ -53,6 +54,37 @@ protected:
         return pollUntilAnswered();
     }
 
+    /** Waits for the worker to end and takes its results. */
+    bool finishJob()
+    {
+        if (auto* worker = dialog.getWorker(); worker != nullptr && ! finish (*worker))
+            return false;
+
+        dialog.poll();
+        return dialog.getWorker() == nullptr && pollUntilAnswered();
+    }
+
+    /** The enabled state of the entry with the text in the last menu shown (false when absent). */
+    bool isEnabled (const juce::String& text) const
+    {
+        for (const auto& entry : menus.lastMenu())
+            if (entry.text == text)
+                return entry.enabled;
+
+        return false;
+    }
+
+    juce::StringArray headers() const
+    {
+        juce::StringArray found;
+
+        for (const auto& entry : menus.lastMenu())
+            if (entry.text.startsWith ("[Clipboard"))
+                found.add (entry.text);
+
+        return found;
+    }
+
     std::vector<std::pair<int, int>> requestedKindsAndIds() const
     {
         std::vector<std::pair<int, int>> found;
@@ -65,6 +97,7 @@ protected:
 
     KR5DeviceManager kr5 { &settings, &engine, &effects };
     ScriptedPromptService prompts;
+    ScriptedMenuRunner menus;
     SongSetListDlg dialog { Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
 
 private:
@@ -317,4 +350,89 @@ TEST_F (SongSetListWindowTest, EscapeHidesTheWindowAndTheGridPollResumes)
     EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_TRUE (kr5.getWorkers().isGridPollingEnabled());
+}
+
+TEST_F (SongSetListWindowTest, SongMenusCopyAndPasteSongsThroughTheDevice)
+{
+    seedSong (4);
+    ASSERT_TRUE (cycle());
+
+    dialog.showSongMenu (4, &dialog);
+    EXPECT_FALSE (isEnabled ("Paste Song"));
+    EXPECT_TRUE (isEnabled ("Copy Song"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
+
+    menus.answer = 5015; // Copy Song
+    dialog.showSongMenu (4, &dialog);
+    EXPECT_FALSE (dialog.getSongClipboard().hasData) << "the copy is a job";
+    ASSERT_TRUE (finishJob());
+    EXPECT_TRUE (dialog.getSongClipboard().hasData);
+
+    menus.answer = 5016; // Paste Song
+    dialog.showSongMenu (9, &dialog);
+    EXPECT_TRUE (isEnabled ("Paste Song"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Song 4]"));
+    ASSERT_TRUE (finishJob());
+    auto expected = storedSong (4);
+    expected.number = 9;
+    EXPECT_EQ (storedSong (9), expected);
+
+    // Clear Song asks first; Cancel sends nothing.
+    device.clearRequestLog();
+    menus.answer = 5014;
+    prompts.queueAnswer (1);
+    dialog.showSongMenu (9, &dialog);
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current song?");
+    EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::question);
+    EXPECT_EQ (dialog.getWorker(), nullptr);
+    EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (SongSetListWindowTest, TheSectionMenuDisablesTheSectionItselfAndStartsTheSectionJobs)
+{
+    ASSERT_TRUE (cycle());
+    dialog.getSongsTable().selectRow (1);
+    const auto before = storedSong (1);
+    menus.answer = 5001; // Copy to Section 1
+    dialog.showSectionMenu (2);
+
+    EXPECT_FALSE (isEnabled ("Copy to Section 3"));
+    EXPECT_FALSE (isEnabled ("Swap with Section 3"));
+    EXPECT_TRUE (isEnabled ("Copy to Section 1"));
+    EXPECT_TRUE (isEnabled ("Swap with Section 6"));
+    ASSERT_TRUE (finishJob());
+    EXPECT_EQ (storedSong (1).sections[0], before.sections[2]);
+}
+
+TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
+{
+    ASSERT_TRUE (cycle());
+    dialog.showSetListMenu();
+    EXPECT_FALSE (isEnabled ("Paste"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
+
+    device.clearRequestLog();
+    menus.answer = 5021; // Copy
+    dialog.showSetListMenu();
+    EXPECT_EQ (numReceived(), 0) << "a copy sends nothing";
+
+    dialog.selectSetList (3);
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    ASSERT_EQ (dialog.getCurrentSetList(), 3);
+    device.clearRequestLog();
+    menus.answer = 5022; // Paste
+    dialog.showSetListMenu();
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Setlist 1]"));
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (received (paramKindSetValue).size(), 32u);
+    EXPECT_EQ (storedSetList (3).songIds, storedSetList (0).songIds);
+
+    menus.answer = 5020; // Clear Current Setlist
+    prompts.queueAnswer (0);
+    dialog.showSetListMenu();
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current setlist?");
+    ASSERT_TRUE (finishJob());
+    EXPECT_EQ (storedSetList (3).songIds, (std::array<int, 32> {}));
+    EXPECT_NE (storedSetList (0).songIds, (std::array<int, 32> {}));
 }
