@@ -122,6 +122,19 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (button);
     }
 
+    searchField.setBounds (441, 14, 120, 24);
+    searchField.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
+    searchField.onTextChange = [this] { applySearchFilter(); };
+    searchField.onReturnKey = searchField.onEscapeKey = [this]
+    {
+        applySearchFilter();
+        songsTable->grabKeyboardFocus();
+    };
+    addAndMakeVisible (searchField);
+    searchClearButton.setBounds (563, 14, 24, 24);
+    searchClearButton.onClick = [this] { clearSearch(); };
+    addAndMakeVisible (searchClearButton);
+
     closeButton.setBounds (1238, 21, 20, 20);
     closeButton.onClick = [this] { hidePanel(); };
     addAndMakeVisible (closeButton);
@@ -252,7 +265,9 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
     songsTable->setEnabled (enabled);
     setListTable->setEnabled (enabled);
 
-    for (auto* button : { &allSongsMenuButton, &songMenuButton, &setListMenuButton })
+    searchField.setEnabled (enabled);
+
+    for (auto* button : { &allSongsMenuButton, &songMenuButton, &setListMenuButton, &searchClearButton })
         button->setEnabled (enabled);
 
     for (auto* button : sectionMenuButtons)

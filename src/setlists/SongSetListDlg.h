@@ -124,6 +124,22 @@ public:
 
     const SetListClipboard& getSetListClipboard() const noexcept { return setListClipboard; }
 
+    //==============================================================================
+    // Finding songs.
+
+    /** Lists only the songs whose names contain the search field's text (trimmed; all for an
+        empty one) and keeps the selected song in step with the selected row. */
+    void applySearchFilter();
+
+    /** Empties the search field and lists every song. */
+    void clearSearch();
+
+    /** Selects the n-th song shown (the number in the text, 1 to 128; no digits count as 1), the
+        last shown when fewer are listed; nothing when none is. */
+    void selectSongByNumber (const juce::String& text);
+
+    juce::TextEditor& getSearchField() noexcept { return searchField; }
+
     /** Makes the set-list button of a set list 0-3 select it (kind 9 on the current-set-list
         parameter, read back). */
     void selectSetList (int setList);
@@ -277,6 +293,8 @@ private:
     juce::TextButton closeButton { "X" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;
+    juce::TextEditor searchField;
+    juce::TextButton searchClearButton { "x" };
     juce::Label setListName, songNumber, songName;
     juce::OwnedArray<juce::Label> sectionLabels;
     QELProgressBar progressBar;

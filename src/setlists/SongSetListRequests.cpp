@@ -259,6 +259,36 @@ void SongSetListDlg::refreshSongDisplay()
 }
 
 //==============================================================================
+void SongSetListDlg::applySearchFilter()
+{
+    songsModel.setFilterText (searchField.getText().trim());
+    songsTable->updateContent();
+    songsTable->repaint();
+
+    if (songsTable->getSelectedRow() < 0)
+        songsTable->selectRow (0);
+    else
+        values.selectedSong.takeValue (songsModel.getSongNumberForRow (songsTable->getSelectedRow()));
+}
+
+void SongSetListDlg::clearSearch()
+{
+    searchField.setText ({}, juce::dontSendNotification);
+    applySearchFilter();
+}
+
+void SongSetListDlg::selectSongByNumber (const juce::String& text)
+{
+    const auto shown = songsModel.getNumRows();
+
+    if (shown <= 0)
+        return;
+
+    const auto number = juce::jlimit (1, numSongs, text.getIntValue());
+    songsTable->selectRow (juce::jmin (number, shown) - 1);
+}
+
+//==============================================================================
 int SongSetListDlg::getSelectedSongNumber() const
 {
     const auto row = songsTable->getSelectedRow();

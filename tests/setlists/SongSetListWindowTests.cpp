@@ -436,3 +436,41 @@ TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
     EXPECT_EQ (storedSetList (3).songIds, (std::array<int, 32> {}));
     EXPECT_NE (storedSetList (0).songIds, (std::array<int, 32> {}));
 }
+
+TEST_F (SongSetListWindowTest, SearchAndSongNumbersSelectTheSongsShown)
+{
+    ASSERT_TRUE (cycle());
+    auto& table = dialog.getSongsTable();
+
+    struct Case
+    {
+        const char* text;
+        int row;
+    };
+
+    for (const auto& c : { Case { "200", 127 }, Case { "0", 0 }, Case { "abc", 0 }, Case { "12", 11 } })
+    {
+        dialog.selectSongByNumber (c.text);
+        EXPECT_EQ (table.getSelectedRow(), c.row) << c.text;
+    }
+
+    // Typing in the search field filters at once, as does Return.
+    auto& search = dialog.getSearchField();
+    search.setText ("ng ", false);
+    search.onTextChange(); // as the editor announces the change
+    EXPECT_EQ (table.getNumRows(), 3);
+    dialog.selectSongByNumber ("9");
+    EXPECT_EQ (table.getSelectedRow(), 2) << "fewer songs shown than the number: the last one";
+    EXPECT_EQ (dialog.getSelectedSongNumber(), 2);
+    EXPECT_EQ (dialog.getValues().selectedSong.value, 2);
+
+    dialog.clearSearch();
+    EXPECT_EQ (table.getNumRows(), 128);
+    EXPECT_TRUE (dialog.getSearchField().isEmpty());
+
+    search.setText ("no such song", false);
+    search.onReturnKey();
+    EXPECT_EQ (table.getNumRows(), 0);
+    dialog.selectSongByNumber ("1");
+    EXPECT_EQ (table.getNumRows(), 0);
+}
