@@ -11,6 +11,7 @@
 #include "MenuSnapshotRunner.h"
 #include "PageGallery.h"
 #include "PaletteGallery.h"
+#include "SetListGallery.h"
 #include "ToolkitGallery.h"
 
 #include "controls/CabNumReadout.h"
@@ -1481,6 +1482,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeExchangeEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeSetListEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -475,7 +475,10 @@ bool DeviceManagerThread::sendRequest (int kind, int a, int b, const juce::uint3
 
 bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce::uint32& value, juce::String& text)
 {
-    if (! sendRequest (paramKindValueWithText, block, parameter, nullptr))
+    // A read carries no value: 0, not what the previous request left in the record.
+    const juce::uint32 noValue = 0;
+
+    if (! sendRequest (paramKindValueWithText, block, parameter, &noValue))
         return false;
 
     value = reply.value;
@@ -492,7 +495,9 @@ bool DeviceManagerThread::requestParamValueText (int block, int parameter, juce:
 
 bool DeviceManagerThread::requestParamIntegerValue (int block, int parameter, juce::uint32& value)
 {
-    if (! sendRequest (paramKindRawValue, block, parameter, nullptr))
+    const juce::uint32 noValue = 0;
+
+    if (! sendRequest (paramKindRawValue, block, parameter, &noValue))
         return false;
 
     value = reply.value;

@@ -4,16 +4,14 @@
 
 namespace
 {
-constexpr int nameLength = 5;
-
-constexpr ParamAddressGrid<1> songNames { 8721, { { { nameLength, numSongs } } } };
-constexpr ParamAddressGrid<2> sectionNames { 9361, { { { nameLength * numSongSections, numSongs },
-                                                       { nameLength, numSongSections } } } };
+constexpr ParamAddressGrid<1> songNames { 8721, { { { nameParamCount, numSongs } } } };
+constexpr ParamAddressGrid<2> sectionNames { 9361, { { { nameParamCount * numSongSections, numSongs },
+                                                       { nameParamCount, numSongSections } } } };
 constexpr ParamAddressGrid<2> sectionPresets { 13201, { { { numSongSections, numSongs }, { 1, numSongSections } } } };
 constexpr ParamAddressGrid<2> sectionScenes { 13970, { { { numSongSections, numSongs }, { 1, numSongSections } } } };
 constexpr ParamAddressGrid<2> setListSlots { 14739, { { { numSetListPositions, numSetLists },
                                                         { 1, numSetListPositions } } } };
-constexpr ParamAddressGrid<1> setListNames { 14868, { { { nameLength, numSetLists } } } };
+constexpr ParamAddressGrid<1> setListNames { 14868, { { { nameParamCount, numSetLists } } } };
 } // namespace
 
 int getSongNameParamId (int song)

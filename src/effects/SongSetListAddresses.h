@@ -11,6 +11,15 @@ constexpr int numSongSections = 6;
 constexpr int numSetLists = 4;
 constexpr int numSetListPositions = 32;
 
+/** The set list the device has selected (0-3). */
+constexpr int currentSetListParamId = 14888;
+
+/** The scene a section with scene value 0 calls up (same encoding: 0 the preset's default). */
+constexpr int sectionSceneFallbackParamId = 119;
+
+/** The parameters one name takes. */
+constexpr int nameParamCount = 5;
+
 /** Song s (0-127): its name. */
 int getSongNameParamId (int song);
 bool decodeSongNameParamId (int paramId, int& song);

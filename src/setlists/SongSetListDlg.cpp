@@ -2,20 +2,219 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
+#include "device/DeviceNameCaches.h"
+#include "platform/gui/PromptService.h"
+#include "setlists/SongSetListThread.h"
+#include "shell/Ded3GlobalConfiguration.h"
 
-SongSetListDlg::SongSetListDlg()
+namespace
+{
+/** How long a running worker is given to see its exit request when the dialog goes. */
+constexpr int workerStopTimeoutMs = 1000;
+
+constexpr int rowHeight = 26;
+
+/** The place of the window's content in its frame. */
+const juce::Rectangle<int> contentArea { 13, 6, 1255, 920 };
+
+/** The jobs during which the user must not change the set list or the songs shown. */
+bool locksControls (int job) noexcept
+{
+    return job == songJobDeleteSetListEntry || job == songJobClearAllSongs;
+}
+
+/** The jobs whose unanswered requests leave an incomplete result behind. */
+bool reportsUnansweredRequests (int job) noexcept
+{
+    return job == songJobReadSetLists || job == songJobWriteSetLists || job == songJobClearAllSongs
+           || job == songJobReadAllSongs || job == songJobWriteAllSongs;
+}
+} // namespace
+
+SongSetListDlg::SongSetListDlg() : SongSetListDlg (getProgramServices())
+{
+}
+
+SongSetListDlg::SongSetListDlg (const Services& servicesToUse) : Z3ComponentComm (servicesToUse)
 {
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
+    values.selectedSong.reset (-1);
+    buildWidgets();
+    getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
+}
+
+SongSetListDlg::~SongSetListDlg()
+{
+    songsTable->setLookAndFeel (nullptr);
+
+    if (worker != nullptr)
+        worker->stopWithoutKilling (workerStopTimeoutMs);
+}
+
+void SongSetListDlg::buildWidgets()
+{
+    songsTableLook.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xffc6c6c6));
+    songsTableLook.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff999999));
+
+    songsTable = std::make_unique<juce::TableListBox> ("Songs", &songsModel);
+    songsTable->setLookAndFeel (&songsTableLook);
+    songsTable->getHeader().addColumn ("NUM", SongsModel::numberColumn, 58, 58, -1, juce::TableHeaderComponent::visible);
+    songsTable->getHeader().addColumn ("NAME", SongsModel::nameColumn, 156, 156, -1, juce::TableHeaderComponent::visible);
+    songsTable->setBounds (441, 71, 232, 832);
+    songsModel.setFilterText ({});
+    songsModel.onSelectionChanged = [this] (int) { values.selectedSong.takeValue (getSelectedSongNumber()); };
+
+    setListTable = std::make_unique<SetListTable> ("Setlist", setListModel);
+    setListTable->getHeader().addColumn ("NAME", SetListModel::nameColumn, 185, 185, -1, juce::TableHeaderComponent::visible);
+    setListTable->getHeader().addColumn ("DRAGGER", SetListModel::dragColumn, 46, 46, -1, juce::TableHeaderComponent::visible);
+    setListTable->setBounds (147, 71, 232, 832);
+    setListTable->setListener (this);
+    setListModel.onDeleteKey = [this] (int) { deleteSelectedSetListEntry(); };
+    setListModel.onRightClick = [this] (int) { showSetListEntryMenu(); };
+
+    for (auto* table : { songsTable.get(), static_cast<juce::TableListBox*> (setListTable.get()) })
+    {
+        table->setHeaderHeight (0);
+        table->setRowHeight (rowHeight);
+        addAndMakeVisible (*table);
+    }
+
+    for (int j = 0; j < numSetListPositions; ++j)
+    {
+        auto* label = slotLabels.add (new juce::Label ({}, juce::String::formatted ("%02d", j + 1)));
+        label->setBounds (120, 71 + rowHeight * j, 27, rowHeight);
+        label->setColour (juce::Label::textColourId, juce::Colours::black);
+        addAndMakeVisible (label);
+    }
+
+    for (int i = 0; i < numSetLists; ++i)
+    {
+        auto& button = setListButtons[(size_t) i];
+        button = std::make_unique<juce::TextButton> (juce::String (i + 1));
+        button->setClickingTogglesState (false);
+        button->setBounds (i % 2 == 0 ? 38 : 71, i < 2 ? 91 : 123, 27, 26);
+        button->onClick = [this, i] { selectSetList (i); };
+        addAndMakeVisible (*button);
+    }
+
+    const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 40, 79, 24 } },
+                                                                             { &allSongsMenuButton, { 594, 14, 79, 24 } },
+                                                                             { &songMenuButton, { 594, 40, 79, 24 } } };
+
+    for (const auto& [button, bounds] : menuButtons)
+    {
+        button->setBounds (bounds);
+        addAndMakeVisible (button);
+    }
+
+    setListMenuButton.onClick = [this] { showSetListMenu(); };
+    allSongsMenuButton.onClick = [this] { showAllSongsMenu(); };
+    songMenuButton.onClick = [this] { showSongMenu (getSelectedSongNumber(), &songMenuButton); };
+    songsModel.onRightClick = [this] (int row) { showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
+
+    for (int k = 0; k < numSongSections; ++k)
+    {
+        auto* button = sectionMenuButtons.add (new juce::TextButton ("..."));
+        button->setBounds (1226, 100 + 58 * k, 24, 20);
+        button->onClick = [this, k] { showSectionMenu (k); };
+        addAndMakeVisible (button);
+    }
+
+    searchField.setBounds (441, 14, 120, 24);
+    searchField.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
+    searchField.onTextChange = [this] { applySearchFilter(); };
+    searchField.onReturnKey = searchField.onEscapeKey = [this]
+    {
+        applySearchFilter();
+        songsTable->grabKeyboardFocus();
+    };
+    addAndMakeVisible (searchField);
+    searchClearButton.setBounds (563, 14, 24, 24);
+    searchClearButton.onClick = [this] { clearSearch(); };
+    addAndMakeVisible (searchClearButton);
+
+    closeButton.setBounds (1238, 21, 20, 20);
+    closeButton.onClick = [this] { hidePanel(); };
+    addAndMakeVisible (closeButton);
+
+    const std::pair<juce::Label*, juce::Rectangle<int>> fields[] { { &setListName, { 147, 40, 232, 26 } },
+                                                                   { &songNumber, { 441, 40, 58, 26 } },
+                                                                   { &songName, { 499, 40, 174, 26 } } };
+
+    for (const auto& [label, bounds] : fields)
+    {
+        label->setBounds (bounds);
+        label->setColour (juce::Label::textColourId, juce::Colours::black);
+        addAndMakeVisible (label);
+    }
+
+    // Each section's row: name, preset number, scene, preset name, scene name.
+    const int widths[] { 130, 50, 60, 150, 125 };
+
+    for (int k = 0; k < numSongSections; ++k)
+    {
+        int x = 709;
+
+        for (const auto width : widths)
+        {
+            auto* label = sectionLabels.add (new juce::Label());
+            label->setBounds (x, 71 + 58 * k, width, 26);
+            label->setColour (juce::Label::textColourId, juce::Colours::black);
+            label->setColour (juce::Label::outlineColourId, juce::Colour (0xff9d9d9d));
+            addAndMakeVisible (label);
+            x += width + 6;
+        }
+    }
+
+    progressBar.setBounds (709, 880, 540, 24);
+    addChildComponent (progressBar);
+}
+
+juce::Label& SongSetListDlg::getSectionLabel (int section, int field)
+{
+    return *sectionLabels[juce::jlimit (0, numSongSections - 1, section) * numSectionFields
+                          + juce::jlimit (0, numSectionFields - 1, field)];
+}
+
+void SongSetListDlg::applyScale (bool apply)
+{
+    applyScaleToComponent (*this, apply);
+}
+
+void SongSetListDlg::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x7f000000));
+    g.setColour (juce::Colour (0xffd5d5d5));
+    g.fillRoundedRectangle (contentArea.toFloat(), 6.0f);
+    g.setColour (juce::Colour (0xff9d9d9d));
+    g.drawVerticalLine (397, 71.0f, 903.0f);
+    g.drawVerticalLine (691, 71.0f, 903.0f);
+}
+
+bool SongSetListDlg::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    hidePanel();
+    return true;
 }
 
 void SongSetListDlg::showPanel (int model, const DeviceVersionInfo& version)
 {
     setModel (model);
     deviceVersion = version;
+    exportSongsPending = false;
+    exportSetListsPending = false;
     setVisible (true);
     toFront (false);
+
+    songsTable->updateContent();
+
+    if (songsTable->getSelectedRow() < 0)
+        songsTable->selectRow (0);
 
     if (auto* devices = getServices().devices)
         devices->getWorkers().setGridPollingEnabled (false);
@@ -34,4 +233,111 @@ void SongSetListDlg::hidePanel()
 
     if (auto* devices = getServices().devices; devices != nullptr && wasVisible)
         devices->getWorkers().setGridPollingEnabled (true);
+}
+
+void SongSetListDlg::poll()
+{
+    if (isVisible() && worker == nullptr)
+        runRequestCycle();
+
+    refreshDisplay();
+    updateJobState();
+
+    if (exportSongsPending)
+    {
+        exportSongsPending = false;
+        exportSongs();
+    }
+    else if (exportSetListsPending)
+    {
+        exportSetListsPending = false;
+        exportSetLists();
+    }
+
+    pollRequests();
+}
+
+void SongSetListDlg::setControlsEnabled (bool enabled)
+{
+    for (auto& button : setListButtons)
+        button->setEnabled (enabled);
+
+    songsTable->setEnabled (enabled);
+    setListTable->setEnabled (enabled);
+
+    searchField.setEnabled (enabled);
+
+    for (auto* button : { &allSongsMenuButton, &songMenuButton, &setListMenuButton, &searchClearButton })
+        button->setEnabled (enabled);
+
+    for (auto* button : sectionMenuButtons)
+        button->setEnabled (enabled);
+
+    for (auto* label : sectionLabels)
+        label->setEnabled (enabled);
+}
+
+//==============================================================================
+SongSetListThread* SongSetListDlg::createWorker()
+{
+    if (worker != nullptr)
+        return nullptr;
+
+    worker = std::make_unique<SongSetListThread> (getServices().midi, getServices().devices, deviceVersion);
+    return worker.get();
+}
+
+void SongSetListDlg::updateJobState()
+{
+    if (worker == nullptr)
+        return;
+
+    const auto job = worker->getJob();
+
+    if (worker->isThreadRunning())
+    {
+        juce::String text;
+        worker->getStatusText (text);
+        progressBar.setStatusText (text);
+        progressBar.setVisible (true);
+        setControlsEnabled (! locksControls (job));
+        return;
+    }
+
+    switch (job)
+    {
+        case songJobReadSetLists:
+            setLists.clear();
+            worker->getSetLists (setLists);
+            exportSetListsPending = true;
+            break;
+
+        case songJobReadSong:
+            songClipboard.hasData = worker->getSong (songClipboard.song);
+            break;
+
+        case songJobReadAllSongs:
+            songs.clear();
+            worker->getSongs (songs);
+            exportSongsPending = true;
+            break;
+
+        default:
+            break;
+    }
+
+    const auto unanswered = worker->getUnansweredCount();
+    worker.reset();
+    progressBar.setStatusText ({});
+    progressBar.setVisible (false);
+    setControlsEnabled (true);
+
+    if (unanswered > 0 && reportsUnansweredRequests (job))
+        warn (juce::String (unanswered) + " requests were not answered by the device.\n"
+              + "The songs or set lists may be incomplete.");
+}
+
+void SongSetListDlg::warn (const juce::String& text)
+{
+    PromptService::showMessage (PromptService::Icon::warning, Ded3DeviceManager::productName, text);
 }

@@ -2,19 +2,47 @@
 
 #include "device/gui/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
+#include "setlists/SetListTable.h"
+#include "setlists/SongSetListRecords.h"
+#include "setlists/SongsModel.h"
 #include "skin/QELResizableComponent.h"
+#include "widgets/QELProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The songs and set lists stored in the device, a dialog over the whole main content. It has
-    no tables yet. */
+class SongSetListThread;
+
+/**
+    The songs and set lists stored in the device, a dialog over the whole main content.
+
+    The device's songs and set lists are read and written by one worker at a time
+    (SongSetListThread), which the dialog starts, follows from its per-tick poll and deletes once
+    it has ended, taking its results. Songs and set lists are exported to and imported from XML
+    files (".qel-songs", ".qel-setlist"): an export reads the device first and offers the file
+    when the reading job has ended; an import reads the file, asks, and writes the device.
+
+    While shown it keeps the device's values current: at most once per poll interval, and only
+    while the MIDI queue is short and no job runs, it asks for what changed (the names and the
+    single values when block 1's change count moved, the slots when the current set list
+    changed, the sections when another song was selected). Replies for a set list or a song no
+    longer shown are not stored. Songs are dragged from the songs table into set-list slots, and
+    slots within the set-list table.
+*/
 class SongSetListDlg final : public juce::Component,
+                             public juce::DragAndDropContainer,
                              public QELResizableComponent,
-                             public Z3ComponentComm
+                             public Z3ComponentComm,
+                             private SetListTable::Listener
 {
 public:
-    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    /** The dialog over the whole 1280 x 932 design frame, hidden, on the program's services. */
     SongSetListDlg();
+
+    /** The same on the given services. */
+    explicit SongSetListDlg (const Services& servicesToUse);
+
+    /** Stops a running worker (never killing it) before it goes. */
+    ~SongSetListDlg() override;
 
     /** Shows the dialog for the device model and version: it pauses the device manager's grid
         poll while it shows and takes the keyboard focus. */
@@ -26,13 +54,250 @@ public:
     /** The device's version copied when the dialog was shown. */
     const DeviceVersionInfo& getDeviceVersion() const noexcept { return deviceVersion; }
 
-    /** The per-tick step; services its device requests. */
-    void poll() { pollRequests(); }
+    /** The per-tick step: services the device requests, follows the worker and opens an export's
+        file dialog once its reading job has ended. */
+    void poll();
 
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    void applyScale (bool apply) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    //==============================================================================
+    // The tables.
+
+    SongsModel& getSongsModel() noexcept { return songsModel; }
+    SetListModel& getSetListModel() noexcept { return setListModel; }
+    juce::TableListBox& getSongsTable() noexcept { return *songsTable; }
+    SetListTable& getSetListTable() noexcept { return *setListTable; }
+
+    /** The song of the songs table's selected row, -1 for none. */
+    int getSelectedSongNumber() const;
+
+    /** Writes a slot's value (kind 9) and reads it back (kind 27), so that the row follows the
+        device's answer; nothing for a negative slot. */
+    void setSetListSlot (int setList, int slot, int value);
+
+    /** Removes the selected slot's entry (job 1), the later entries moving up; nothing without a
+        selected row or while a job runs. */
+    void deleteSelectedSetListEntry();
+
+    /** The menu of the selected slot ("Delete"). */
+    void showSetListEntryMenu();
+
+    /** The song selected in the songs table dropped on a row: replaces the entry (1), or goes in
+        before (2) or after (3) it, the last entry falling off the end. */
+    void songDropped (int dropType, int row) override;
+
+    /** A slot dropped on another: swapped (1), or moved before (2) or after (3) it. */
+    void entryMoved (int dropType, int fromRow, int toRow) override;
+
+    //==============================================================================
+    // The menus and their commands. A job command does nothing while a job runs.
+
+    /** "Export All Songs...", "Import All Songs..." and "Clear All Songs". */
+    void showAllSongsMenu();
+
+    /** "Clear Song", "Copy Song" and "Paste Song" (with a song copied) for a song 0-127, with a
+        header naming the song on the clipboard. */
+    void showSongMenu (int song, juce::Component* target);
+
+    /** Copy to, swap with, and clear a section of the selected song; the section's own copy and
+        swap items are disabled. */
+    void showSectionMenu (int section);
+
+    /** Clear, Copy, Paste (with a set list copied), Export..., Export All... and Import... of the
+        current set list, with a header naming the set list on the clipboard. */
+    void showSetListMenu();
+
+    /** Carries out a menu's choice (the item id; 0 does nothing). */
+    void performSongCommand (int commandId, int song);
+    void performSectionCommand (int commandId, int section);
+    void performSetListCommand (int commandId);
+
+    /** The set list copied, waiting to be pasted. */
+    struct SetListClipboard
+    {
+        bool hasData = false;
+        int setListNumber = 0;
+        std::array<int, numSetListPositions> songIds {};
+    };
+
+    const SetListClipboard& getSetListClipboard() const noexcept { return setListClipboard; }
+
+    //==============================================================================
+    // Finding songs.
+
+    /** Lists only the songs whose names contain the search field's text (trimmed; all for an
+        empty one) and keeps the selected song in step with the selected row. */
+    void applySearchFilter();
+
+    /** Empties the search field and lists every song. */
+    void clearSearch();
+
+    /** Selects the n-th song shown (the number in the text, 1 to 128; no digits count as 1), the
+        last shown when fewer are listed; nothing when none is. */
+    void selectSongByNumber (const juce::String& text);
+
+    juce::TextEditor& getSearchField() noexcept { return searchField; }
+
+    /** Makes the set-list button of a set list 0-3 select it (kind 9 on the current-set-list
+        parameter, read back). */
+    void selectSetList (int setList);
+
+    //==============================================================================
+    // What the window shows, for tests and the gallery.
+
+    juce::Button& getSetListButton (int index) { return *setListButtons[(size_t) juce::jlimit (0, numSetLists - 1, index)]; }
+    juce::Label& getSectionLabel (int section, int field);
+    QELProgressBar& getProgressBar() noexcept { return progressBar; }
+
+    /** The fields of a section row. */
+    enum SectionField
+    {
+        sectionName = 0,
+        sectionPreset,
+        sectionScene,
+        sectionPresetName,
+        sectionSceneName,
+        numSectionFields
+    };
+
+    //==============================================================================
+    // The worker.
+
+    /** A new worker when none is held (the caller starts its job), else null: one job at a time. */
+    SongSetListThread* createWorker();
+
+    /** The worker held, or null. */
+    SongSetListThread* getWorker() const noexcept { return worker.get(); }
+
+    /** Follows the worker: once its thread has ended, takes its results (set lists read, the
+        song read into the clipboard, songs read), warns when requests went unanswered, and
+        deletes it. */
+    void updateJobState();
+
+    /** The device values shown and kept current. */
+    SongSetListValues& getValues() noexcept { return values; }
+
+    /** The set list the device has selected (the value last read of it). */
+    int getCurrentSetList() const noexcept { return values.currentSetList.value; }
+
+    const SongClipboard& getSongClipboard() const noexcept { return songClipboard; }
+
+    //==============================================================================
+    // Song and set-list files.
+
+    juce::Array<SongRecord>& getSongs() noexcept { return songs; }
+    juce::Array<SetListRecord>& getSetLists() noexcept { return setLists; }
+
+    /** Writes the song array to the file; "Unable to create file." when that fails, else empty. */
+    juce::String writeSongsFile (const juce::File& file);
+
+    /** Replaces the song array with the songs of the file; "Bad file." for a path that is not
+        a file, a document that is not XML, a root that is not "All-Songs" or no "Song" in it.
+        The header receives the model and firmware the file names. */
+    juce::String readSongsFile (const juce::File& file, DeviceVersionInfo& header);
+
+    /** The same for the set-list array and ".qel-setlist" files (root "Setlists"). */
+    juce::String writeSetListFile (const juce::File& file);
+    juce::String readSetListFile (const juce::File& file, DeviceVersionInfo& header);
+
+    /** One "Song" element with its six "Section" children. */
+    static std::unique_ptr<juce::XmlElement> createSongElement (const SongRecord& record);
+
+    /** Fills a record from a "Song" element: missing attributes read as 0 or empty, the first six
+        "Section" elements are used. */
+    static void readSongElement (const juce::XmlElement& element, SongRecord& record);
+
+    /** Offers the song array (read by the export job) as a file. */
+    void exportSongs();
+
+    /** Offers the set-list array (read by the export job) as a file. */
+    void exportSetLists();
+
+    /** Reads a song file, asks, and writes its songs to the device. */
+    void importSongs();
+
+    /** Reads a set-list file, asks, and writes its set lists to the device: one into the set
+        list shown, several into set lists 0, 1, ... */
+    void importSetLists();
+
+protected:
+    void onParamValueText (const ParamInfo&) override;
+    void onParamIntegerValue (const ParamInfo&) override;
+    void handleReply (SysExTransaction*) override;
 
 private:
+    /** Builds the tables, labels and buttons at their places. */
+    void buildWidgets();
+
+    /** The request cycle: asks for what changed, at most once per poll interval. */
+    void runRequestCycle();
+
+    /** Shows the held values: set-list buttons, song and section texts. */
+    void refreshDisplay();
+    void refreshSongDisplay();
+
+    /** Asks the scene names of a preset 0-1023 unless a request for them is on the way. */
+    void requestSceneNames (int preset);
+
+    /** Enables or disables the controls a job must not be disturbed by. */
+    void setControlsEnabled (bool enabled);
+
+    /** The file dialog's folders and the export's proposed file. */
+    juce::File getExportFolder() const;
+    juce::File getImportFolder() const;
+    void storeExportFolder (const juce::File& chosen);
+    void storeImportFolder (const juce::File& chosen);
+
+    /** Asks for a file to save under the proposed name; none when cancelled. The extension is
+        appended unless the name ends with it in any case; the folder is remembered. */
+    juce::File chooseExportFile (const juce::String& title, const juce::String& baseName, const juce::String& extension);
+
+    /** Asks for a file to read; none when cancelled. The folder is remembered. */
+    juce::File chooseImportFile (const juce::String& title, const juce::String& extension);
+
+    /** The root of a file: its attributes for the device the dialog was shown for. */
+    std::unique_ptr<juce::XmlElement> createRoot (const juce::String& name) const;
+
+    /** Writes a document through the safe writer; the file error text or empty. */
+    static juce::String writeDocument (const juce::XmlElement& root, const juce::File& file);
+
+    /** Reads a document with the named root; null for anything else. */
+    static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, const juce::String& rootName,
+                                                           DeviceVersionInfo& header);
+
+    /** Shows a warning box titled with the product name. */
+    static void warn (const juce::String& text);
+
+    /** Asks an OK / Cancel question titled with the product name; true for OK. */
+    static bool confirm (const juce::String& question);
+
     DeviceVersionInfo deviceVersion;
+    SongSetListValues values;
+    SongClipboard songClipboard;
+    SetListClipboard setListClipboard;
+    juce::Array<SongRecord> songs;
+    juce::Array<SetListRecord> setLists;
+    bool exportSongsPending = false, exportSetListsPending = false;
+    std::unique_ptr<SongSetListThread> worker;
+    juce::uint32 lastCycle = 0;
+
+    SongsModel songsModel;
+    SetListModel setListModel;
+    juce::LookAndFeel_V4 songsTableLook;
+    std::unique_ptr<juce::TableListBox> songsTable;
+    std::unique_ptr<SetListTable> setListTable;
+    juce::OwnedArray<juce::Label> slotLabels;
+    std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
+    juce::TextButton closeButton { "X" };
+    juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
+    juce::OwnedArray<juce::TextButton> sectionMenuButtons;
+    juce::TextEditor searchField;
+    juce::TextButton searchClearButton { "x" };
+    juce::Label setListName, songNumber, songName;
+    juce::OwnedArray<juce::Label> sectionLabels;
+    QELProgressBar progressBar;
 
     JUCE_DECLARE_NON_COPYABLE (SongSetListDlg)
 };

@@ -399,6 +399,9 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             if (answerSwitchName (request, reply))
                 return;
 
+            if (answerSongSetListName (request, reply))
+                return;
+
             const auto normalised = getNormalisedValue (request.a, blockState (request.a).channel, request.b);
             std::memcpy (&reply.value, &normalised, sizeof (normalised));
             writeValueText (request.a, request.b, reply);
@@ -493,6 +496,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindCopyScene: copyScene (request, reply); return;
+        case sceneNamesKind: answerSceneNames (request, reply); return;
 
         case paramKindSwapScenes: swapScenes (request, reply); return;
 

@@ -423,7 +423,47 @@ public:
     void setTunerReading (const TunerReading& reading) noexcept { tunerReading = reading; }
     const TunerReading& getTunerReading() const noexcept { return tunerReading; }
 
+    //==============================================================================
+    // Songs and set lists (SimulatedSongStore.cpp): values of the Global block, kept as written.
+    // A name is five parameters of two bytes each (the first in the low byte); kind 26 on the
+    // first parameter of a song, section or set-list name answers the whole name, its bytes up
+    // to the first zero.
+
+    static constexpr int firstSongNameParameter = 8721, firstSectionNameParameter = 9361;
+    static constexpr int firstSectionPresetParameter = 13201, firstSectionSceneParameter = 13970;
+    static constexpr int firstSetListSlotParameter = 14739, firstSetListNameParameter = 14868;
+    static constexpr int currentSetListParameter = 14888, sceneFallbackParameter = 119;
+    static constexpr int songCount = 128, sectionCount = 6, setListCount = 4, setListSlotCount = 32;
+    static constexpr int nameParameterCount = 5;
+
+    /** The name held in the five parameters from the first, as the device answers it to kind 26. */
+    juce::String getStoredName (int firstParameter) const;
+
+    /** Stores a name (UTF-8, cut to 10 bytes) in the five parameters from the first. */
+    void storeName (int firstParameter, const juce::String& name);
+
+    /** A Global block value as the whole number kind 27 answers. */
+    int getStoredInteger (int parameter) const;
+
+    /** Stores a Global block value as if written with kind 9. */
+    void storeInteger (int parameter, int value);
+
+    /** Kind 164 (a = 0, b = 0, value = a stored preset 0-511): 640 bytes, the preset number in
+        bytes 0-3, its default scene (from 0) in bytes 8-11 and the name of scene n (1-8) in the
+        32 bytes from 48 + 32 * (n - 1), little-endian; another preset number a non-zero status. */
+    static constexpr int sceneNamesKind = 164, sceneNamesSize = 640;
+
+    /** The default scene (0-7) that kind 164 reports for a stored preset (0 unless set). */
+    void setDefaultScene (int presetNumber, int scene) { defaultScenes[presetNumber] = scene; }
+
 private:
+    /** Kind 26 on the first parameter of a song, section or set-list name; false for another. */
+    bool answerSongSetListName (const ParamMessage& request, ParamMessage& reply) const;
+
+    void answerSceneNames (const ParamMessage& request, ParamMessage& reply) const;
+
+    std::map<int, int> defaultScenes;
+
     /** A block's state in one scene. */
     struct Block
     {

@@ -4,6 +4,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectInstanceRecord.h"
 #include "effects/KR5EffectManager.h"
+#include "effects/NameParameterValues.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/BlockTypes.h"
@@ -31,7 +32,6 @@ constexpr int presetBases[] { 0, 10, 20, 30, 190 };
 constexpr int highestControlIndex = 9, labelLength = 16;
 
 constexpr int maxTextLength = 31;
-constexpr int nameCharacters = 10;
 
 enum IntegerRule
 {
@@ -253,19 +253,15 @@ SysExTransaction* Z3ComponentComm::sendWithoutReply (const juce::MidiMessage& me
 
 void Z3ComponentComm::setNameParameters (int effectId, int firstParameterId, const juce::String& text)
 {
-    const auto name = text.trim().substring (0, nameCharacters);
-    juce::uint8 bytes[nameCharacters] {};
+    const auto values = NameParameterValues::encode (text);
 
-    for (int i = 0; i < name.length(); ++i)
-        bytes[i] = (juce::uint8) (name[i] & 0x7F);
-
-    for (int i = 0; i < nameCharacters / 2; ++i)
+    for (int i = 0; i < NameParameterValues::numValues; ++i)
     {
         ParamEdit edit;
         edit.effectId = (juce::uint16) effectId;
         edit.parameterId = (juce::uint16) (firstParameterId + i);
         edit.kind = paramKindSetValue;
-        edit.value = (float) (bytes[2 * i] + 256 * bytes[2 * i + 1]);
+        edit.value = (float) values[(size_t) i];
         setParameter (edit, false, nullptr);
     }
 }

@@ -161,8 +161,8 @@ public:
         done once sent and is listed as outstanding. Null without a MIDI engine. */
     SysExTransaction* sendWithoutReply (const juce::MidiMessage& message);
 
-    /** Writes a name of up to 10 characters, two per parameter, into five parameters from the
-        first (kind 9, neither coalesced nor undoable). */
+    /** Writes a name of up to 10 bytes, two per parameter (NameParameterValues), into five
+        parameters from the first (kind 9, neither coalesced nor undoable). */
     void setNameParameters (int effectId, int firstParameterId, const juce::String& text);
 
     //==============================================================================

@@ -335,6 +335,14 @@ TEST_F (CoalescingTest, ANameGoesOutAsPairsOfCharactersInFiveWrites)
     EXPECT_EQ (writes[0].value, pair ('H', 'i'));
     EXPECT_EQ (writes[4].value, 0.0f) << "zero-padded to ten characters";
     EXPECT_EQ (deviceValue (1, 504), 0.0f);
+
+    // UTF-8 bytes, and a character whose bytes would not fit in ten is left out whole.
+    device.clearRequestLog();
+    comm.setNameParameters (1, 500, juce::String::fromUTF8 ("Caf\xc3\xa9 Rif\xc3\xa9"));
+    ASSERT_TRUE (serviceUntilIdle());
+    EXPECT_EQ (deviceValue (1, 501), (float) (0x66 + 256 * 0xC3));
+    EXPECT_EQ (deviceValue (1, 502), (float) (0xA9 + 256 * ' '));
+    EXPECT_EQ (deviceValue (1, 504), (float) 'f') << "the tenth byte would start a character that does not fit";
 }
 
 TEST_F (CoalescingTest, TheTunerAndBlockDataGoOutAsTheirOwnFunctions)

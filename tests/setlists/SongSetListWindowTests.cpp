@@ -1,0 +1,476 @@
+#include "setlists/SongSetListDlg.h"
+#include "setlists/SongSetListTestFixture.h"
+#include "support/ScriptedMenuRunner.h"
+#include "support/ScriptedPromptService.h"
+
+namespace
+{
+/** The window shown on a KR5 device manager identified against the simulated KR5, with the
+    manual clock; poll() is the main window's tick. */
+class SongSetListWindowTest : public SongSetListTest
+{
+protected:
+    SongSetListWindowTest()
+    {
+        settings.setGlobalRefreshRate (1);
+        EXPECT_TRUE (identifyKr5());
+
+        for (int s = 0; s < 3; ++s)
+            seedSong (s);
+
+        seedSetList (0);
+        seedSetList (2);
+        device.clearRequestLog();
+        dialog.showPanel (SimulatedKR5::model, version);
+    }
+
+    ~SongSetListWindowTest() override
+    {
+        if (auto* worker = dialog.getWorker())
+            worker->stopWithoutKilling (1000);
+
+        kr5.getWorkers().stopWorkerThreads();
+    }
+
+    /** Polls until every request of the window has been answered, and once more to show the
+        last replies. */
+    bool pollUntilAnswered()
+    {
+        const auto answered = tickUntil ([&]
+                                         {
+                                             dialog.poll();
+                                             return dialog.getOutstandingRequests().isEmpty();
+                                         });
+        dialog.poll();
+        return answered;
+    }
+
+    /** Moves the clock past the poll interval and runs one cycle with its replies. */
+    bool cycle()
+    {
+        clock.advance (501);
+        device.clearRequestLog();
+        dialog.poll();
+        return pollUntilAnswered();
+    }
+
+    /** Waits for the worker to end and takes its results. */
+    bool finishJob()
+    {
+        if (auto* worker = dialog.getWorker(); worker != nullptr && ! finish (*worker))
+            return false;
+
+        dialog.poll();
+        return dialog.getWorker() == nullptr && pollUntilAnswered();
+    }
+
+    /** The enabled state of the entry with the text in the last menu shown (false when absent). */
+    bool isEnabled (const juce::String& text) const
+    {
+        for (const auto& entry : menus.lastMenu())
+            if (entry.text == text)
+                return entry.enabled;
+
+        return false;
+    }
+
+    juce::StringArray headers() const
+    {
+        juce::StringArray found;
+
+        for (const auto& entry : menus.lastMenu())
+            if (entry.text.startsWith ("[Clipboard"))
+                found.add (entry.text);
+
+        return found;
+    }
+
+    std::vector<std::pair<int, int>> requestedKindsAndIds() const
+    {
+        std::vector<std::pair<int, int>> found;
+
+        for (const auto& m : receivedParamMessages())
+            found.emplace_back (m.kind, m.b);
+
+        return found;
+    }
+
+    KR5DeviceManager kr5 { &settings, &engine, &effects };
+    ScriptedPromptService prompts;
+    ScriptedMenuRunner menus;
+    SongSetListDlg dialog { Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
+
+private:
+    bool identifyKr5()
+    {
+        auto& identify = kr5.getOperations().queryDeviceVersion;
+        kr5.startOperation (&identify);
+        return tickUntil ([&]
+                          {
+                              kr5.getEvents().dispatchPendingEvent();
+                              kr5.runOperations (false);
+                              return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
+                          });
+    }
+};
+} // namespace
+
+TEST_F (SongSetListWindowTest, TheFirstCycleAsksEverythingInOrderAndAQuietDeviceOnlyItsChangeCount)
+{
+    dialog.poll();
+    ASSERT_TRUE (pollUntilAnswered());
+
+    std::vector<std::pair<int, int>> expected { { 27, 119 } };
+
+    for (int s = 0; s < 128; ++s)
+        expected.emplace_back (26, getSongNameParamId (s));
+
+    expected.emplace_back (27, 14888);
+
+    for (int l = 0; l < 4; ++l)
+        expected.emplace_back (26, getSetListNameParamId (l));
+
+    for (int k = 0; k < 32; ++k)
+        expected.emplace_back (27, getSetListSlotParamId (0, k));
+
+    for (int c = 0; c < 6; ++c)
+    {
+        expected.emplace_back (26, getSongSectionNameParamId (0, c));
+        expected.emplace_back (27, getSongSectionPresetParamId (0, c));
+        expected.emplace_back (27, getSongSectionSceneParamId (0, c));
+    }
+
+    expected.emplace_back (paramKindObjectValue, 0);
+    auto requested = requestedKindsAndIds();
+    // The scene names of the sections' presets follow as their replies arrive.
+    requested.erase (std::remove_if (requested.begin(), requested.end(), [] (auto r) { return r.first == 164; }), requested.end());
+    EXPECT_EQ (requested, expected);
+
+    EXPECT_EQ (dialog.getSongsModel().getNameText (1), "Song 1");
+    EXPECT_EQ (dialog.getSongsModel().getNameText (5), "<Empty>");
+    EXPECT_EQ (dialog.getSetListModel().getSlotText (0), "Song 0");
+    EXPECT_EQ (dialog.getSetListModel().getSlotText (4), "") << "slot value 0";
+    EXPECT_EQ (dialog.getSectionLabel (2, SongSetListDlg::sectionName).getText(), "S0.2");
+
+    // A quiet device: one change-count request per cycle, once the count asked at the end of the
+    // first cycle has been taken in by the second, and the current set list read again there has
+    // been taken in by the third.
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    EXPECT_EQ (requestedKindsAndIds(), (std::vector<std::pair<int, int>> { { paramKindObjectValue, 0 } }));
+
+    // Nothing before the interval has passed.
+    clock.advance (400);
+    device.clearRequestLog();
+    dialog.poll();
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (numReceived(), 0);
+
+    // An edit of block 1 on the device brings the names again.
+    storeName (getSongNameParamId (7), "Changed");
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    EXPECT_GT (received (paramKindValueWithText).size(), 128u);
+    EXPECT_EQ (dialog.getSongsModel().getNameText (7), "Changed");
+}
+
+TEST_F (SongSetListWindowTest, SelectingASetListReadsItsSlotsAndStaleRepliesAreNotStored)
+{
+    ASSERT_TRUE (cycle());
+    dialog.selectSetList (2);
+    ASSERT_TRUE (tickUntil ([&] { dialog.poll(); return dialog.getCurrentSetList() == 2; }));
+    EXPECT_EQ (stored (currentSetListParamId), 2);
+
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (pollUntilAnswered());
+    auto slots = received (paramKindRawValue);
+    slots.erase (std::remove_if (slots.begin(), slots.end(),
+                                 [] (auto& m)
+                                 {
+                                     int l = 0, k = 0;
+                                     return ! decodeSetListSlotParamId (m.b, l, k);
+                                 }),
+                 slots.end());
+    ASSERT_EQ (slots.size(), 32u);
+    EXPECT_EQ (slots[0].b, getSetListSlotParamId (2, 0));
+    EXPECT_EQ (dialog.getValues().slots[1].value, stored (getSetListSlotParamId (2, 1)));
+    EXPECT_TRUE (dialog.getSetListButton (2).getToggleState());
+    EXPECT_FALSE (dialog.getSetListButton (0).getToggleState());
+
+    // A reply for set list 0, still on its way, changes nothing now.
+    const auto before = dialog.getValues().slots[3].value;
+    dialog.requestParamIntegerValue (globalEffectId, getSetListSlotParamId (0, 3));
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (dialog.getValues().slots[3].value, before);
+}
+
+TEST_F (SongSetListWindowTest, SceneNamesArriveOncePerPresetAndTheSectionsShowThem)
+{
+    device.changeMemory ([] (SimulatedMemory& memory) { memory.getPreset (9).setSceneName (2, "Lead"); });
+    store (getSongSectionPresetParamId (0, 0), 10);
+    store (getSongSectionSceneParamId (0, 0), 3);
+    store (getSongSectionPresetParamId (0, 1), 10);
+    store (getSongSectionSceneParamId (0, 1), 0);
+    store (getSongSectionPresetParamId (0, 2), 0);
+    ASSERT_TRUE (cycle());
+
+    const auto sceneRequests = received (164);
+    EXPECT_EQ (std::count_if (sceneRequests.begin(), sceneRequests.end(), [] (auto& m) { return m.value == 9; }), 1)
+        << "a preset used twice is asked once";
+    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionSceneName).getText(), "Lead");
+    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionScene).getText(), "S3");
+    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionPreset).getText(), "9");
+    EXPECT_EQ (dialog.getSectionLabel (2, SongSetListDlg::sectionPreset).getText(), "None");
+    EXPECT_EQ (dialog.getSectionLabel (1, SongSetListDlg::sectionSceneName).getText(), "(Default Scene)");
+    EXPECT_TRUE (dialog.getValues().presetSceneNames[9].valid);
+}
+
+TEST_F (SongSetListWindowTest, DropsWriteTheSlotsTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        bool song; // a song from the songs table, else a slot
+        int type, from, to;
+        std::vector<int> expected; // slot values after, for slots 0-9
+        int writes;
+    };
+
+    // Set list 0 holds k + 1 in slot k but 0 in every fifth (4, 9).
+    const Case cases[] {
+        { "song 7 on the middle of slot 4", true, 1, 7, 4, { 1, 2, 3, 4, 8, 6, 7, 8, 9, 0 }, 1 },
+        { "song 7 on the top third of slot 4", true, 2, 7, 4, { 1, 2, 3, 4, 8, 0, 6, 7, 8, 9 }, 32 },
+        { "slot 2 onto the bottom third of 5", false, 3, 2, 5, { 1, 2, 4, 0, 6, 3, 7, 8, 9, 0 }, 4 },
+        { "slot 2 onto the top third of 5", false, 2, 2, 5, { 1, 2, 4, 0, 3, 6, 7, 8, 9, 0 }, 4 },
+        { "slot 5 onto the top third of 2", false, 2, 5, 2, { 1, 2, 6, 3, 4, 0, 7, 8, 9, 0 }, 4 },
+        { "slot 3 onto the middle of 9", false, 1, 3, 9, { 1, 2, 3, 0, 0, 6, 7, 8, 9, 4 }, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        seedSetList (0);
+        const auto oldLast = stored (getSetListSlotParamId (0, 31));
+        ASSERT_TRUE (cycle());
+
+        if (c.song)
+        {
+            dialog.getSongsTable().selectRow (c.from);
+            device.clearRequestLog();
+            dialog.songDropped (c.type, c.to);
+        }
+        else
+        {
+            device.clearRequestLog();
+            dialog.entryMoved (c.type, c.from, c.to);
+        }
+
+        ASSERT_TRUE (pollUntilAnswered());
+        EXPECT_EQ ((int) received (paramKindSetValue).size(), c.writes);
+        EXPECT_EQ ((int) received (paramKindRawValue).size(), c.writes) << "each write is read back";
+
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ (stored (getSetListSlotParamId (0, k)), c.expected[(size_t) k]) << k;
+
+        if (c.writes == 32)
+            EXPECT_NE (stored (getSetListSlotParamId (0, 31)), oldLast) << "the last entry fell off";
+
+        EXPECT_EQ (dialog.getValues().slots[(size_t) c.to].value, stored (getSetListSlotParamId (0, c.to)))
+            << "the row follows the device";
+    }
+
+    // Without a selected song nothing is written.
+    dialog.getSongsTable().deselectAllRows();
+    device.clearRequestLog();
+    dialog.songDropped (1, 3);
+    EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (SongSetListWindowTest, DeleteRunsTheJobWithTheControlsDisabledUntilItEnds)
+{
+    ASSERT_TRUE (cycle());
+    dialog.getSetListTable().selectRow (5);
+    const auto fifth = stored (getSetListSlotParamId (0, 5));
+    const auto seventh = stored (getSetListSlotParamId (0, 7));
+    device.clearRequestLog();
+    device.dropRepliesToFunction (0x01, 1);
+    dialog.deleteSelectedSetListEntry();
+    ASSERT_NE (dialog.getWorker(), nullptr);
+    ASSERT_TRUE (waitForRequests (1));
+    dialog.poll();
+    EXPECT_FALSE (dialog.getSetListTable().isEnabled());
+    EXPECT_TRUE (dialog.getProgressBar().isVisible());
+    EXPECT_EQ (dialog.getProgressBar().getStatusText(), "SetList: deleting song from setlist");
+
+    clock.advance (3001);
+    ASSERT_TRUE (finish (*dialog.getWorker()));
+    dialog.poll();
+    EXPECT_EQ (dialog.getWorker(), nullptr);
+    EXPECT_TRUE (dialog.getSetListTable().isEnabled());
+    EXPECT_FALSE (dialog.getProgressBar().isVisible());
+    EXPECT_EQ (stored (getSetListSlotParamId (0, 5)), fifth) << "its read timed out: slot 5 keeps its entry";
+    EXPECT_EQ (stored (getSetListSlotParamId (0, 6)), seventh);
+}
+
+TEST_F (SongSetListWindowTest, TheFilterListsMatchingSongsInOrderAndTheLayoutIsFixed)
+{
+    ASSERT_TRUE (cycle());
+    auto& model = dialog.getSongsModel();
+    model.setFilterText ("ng");
+    EXPECT_EQ (model.getNumRows(), 3);
+    EXPECT_EQ (model.getSongNumberForRow (2), 2);
+    EXPECT_EQ (model.getNumberText (2), "003");
+    model.setFilterText ("NG");
+    EXPECT_EQ (model.getNumRows(), 0);
+    model.setFilterText ({});
+    EXPECT_EQ (model.getNumRows(), 128);
+    EXPECT_EQ (model.getNumberText (127), "128");
+
+    EXPECT_EQ (dialog.getSetListButton (3).getBounds(), juce::Rectangle<int> (71, 123, 27, 26));
+    EXPECT_EQ (dialog.getSectionLabel (5, 0).getY() - dialog.getSectionLabel (0, 0).getY(), 290);
+
+    // The drop type by thirds of a row, row 31's bottom third replacing.
+    auto& table = dialog.getSetListTable();
+    EXPECT_EQ (table.getDropType (4, 4 * 26 + 3), SetListModel::before);
+    EXPECT_EQ (table.getDropType (4, 4 * 26 + 13), SetListModel::replaceOrSwap);
+    EXPECT_EQ (table.getDropType (4, 4 * 26 + 23), SetListModel::after);
+    table.getViewport()->setViewPosition (0, 26 * 31 - 800);
+    EXPECT_EQ (table.getDropType (31, table.getRowPosition (31, true).getY() + 23), SetListModel::replaceOrSwap);
+}
+
+TEST_F (SongSetListWindowTest, EscapeHidesTheWindowAndTheGridPollResumes)
+{
+    dialog.hidePanel();
+    DeviceVersionInfo identity;
+    kr5.getIdentity().getVersionInfo (identity, false);
+    kr5.getWorkers().setPollingThread (std::make_unique<KR5DeviceManagerThread> (&engine, &kr5, identity, "PollingThread"));
+    dialog.showPanel (SimulatedKR5::model, version);
+    EXPECT_FALSE (kr5.getWorkers().isGridPollingEnabled());
+    EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (kr5.getWorkers().isGridPollingEnabled());
+}
+
+TEST_F (SongSetListWindowTest, SongMenusCopyAndPasteSongsThroughTheDevice)
+{
+    seedSong (4);
+    ASSERT_TRUE (cycle());
+
+    dialog.showSongMenu (4, &dialog);
+    EXPECT_FALSE (isEnabled ("Paste Song"));
+    EXPECT_TRUE (isEnabled ("Copy Song"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
+
+    menus.answer = 5015; // Copy Song
+    dialog.showSongMenu (4, &dialog);
+    EXPECT_FALSE (dialog.getSongClipboard().hasData) << "the copy is a job";
+    ASSERT_TRUE (finishJob());
+    EXPECT_TRUE (dialog.getSongClipboard().hasData);
+
+    menus.answer = 5016; // Paste Song
+    dialog.showSongMenu (9, &dialog);
+    EXPECT_TRUE (isEnabled ("Paste Song"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Song 4]"));
+    ASSERT_TRUE (finishJob());
+    auto expected = storedSong (4);
+    expected.number = 9;
+    EXPECT_EQ (storedSong (9), expected);
+
+    // Clear Song asks first; Cancel sends nothing.
+    device.clearRequestLog();
+    menus.answer = 5014;
+    prompts.queueAnswer (1);
+    dialog.showSongMenu (9, &dialog);
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current song?");
+    EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::question);
+    EXPECT_EQ (dialog.getWorker(), nullptr);
+    EXPECT_EQ (numReceived(), 0);
+}
+
+TEST_F (SongSetListWindowTest, TheSectionMenuDisablesTheSectionItselfAndStartsTheSectionJobs)
+{
+    ASSERT_TRUE (cycle());
+    dialog.getSongsTable().selectRow (1);
+    const auto before = storedSong (1);
+    menus.answer = 5001; // Copy to Section 1
+    dialog.showSectionMenu (2);
+
+    EXPECT_FALSE (isEnabled ("Copy to Section 3"));
+    EXPECT_FALSE (isEnabled ("Swap with Section 3"));
+    EXPECT_TRUE (isEnabled ("Copy to Section 1"));
+    EXPECT_TRUE (isEnabled ("Swap with Section 6"));
+    ASSERT_TRUE (finishJob());
+    EXPECT_EQ (storedSong (1).sections[0], before.sections[2]);
+}
+
+TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
+{
+    ASSERT_TRUE (cycle());
+    dialog.showSetListMenu();
+    EXPECT_FALSE (isEnabled ("Paste"));
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
+
+    device.clearRequestLog();
+    menus.answer = 5021; // Copy
+    dialog.showSetListMenu();
+    EXPECT_EQ (numReceived(), 0) << "a copy sends nothing";
+
+    dialog.selectSetList (3);
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    ASSERT_EQ (dialog.getCurrentSetList(), 3);
+    device.clearRequestLog();
+    menus.answer = 5022; // Paste
+    dialog.showSetListMenu();
+    EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Setlist 1]"));
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (received (paramKindSetValue).size(), 32u);
+    EXPECT_EQ (storedSetList (3).songIds, storedSetList (0).songIds);
+
+    menus.answer = 5020; // Clear Current Setlist
+    prompts.queueAnswer (0);
+    dialog.showSetListMenu();
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current setlist?");
+    ASSERT_TRUE (finishJob());
+    EXPECT_EQ (storedSetList (3).songIds, (std::array<int, 32> {}));
+    EXPECT_NE (storedSetList (0).songIds, (std::array<int, 32> {}));
+}
+
+TEST_F (SongSetListWindowTest, SearchAndSongNumbersSelectTheSongsShown)
+{
+    ASSERT_TRUE (cycle());
+    auto& table = dialog.getSongsTable();
+
+    struct Case
+    {
+        const char* text;
+        int row;
+    };
+
+    for (const auto& c : { Case { "200", 127 }, Case { "0", 0 }, Case { "abc", 0 }, Case { "12", 11 } })
+    {
+        dialog.selectSongByNumber (c.text);
+        EXPECT_EQ (table.getSelectedRow(), c.row) << c.text;
+    }
+
+    // Typing in the search field filters at once, as does Return.
+    auto& search = dialog.getSearchField();
+    search.setText ("ng ", false);
+    search.onTextChange(); // as the editor announces the change
+    EXPECT_EQ (table.getNumRows(), 3);
+    dialog.selectSongByNumber ("9");
+    EXPECT_EQ (table.getSelectedRow(), 2) << "fewer songs shown than the number: the last one";
+    EXPECT_EQ (dialog.getSelectedSongNumber(), 2);
+    EXPECT_EQ (dialog.getValues().selectedSong.value, 2);
+
+    dialog.clearSearch();
+    EXPECT_EQ (table.getNumRows(), 128);
+    EXPECT_TRUE (dialog.getSearchField().isEmpty());
+
+    search.setText ("no such song", false);
+    search.onReturnKey();
+    EXPECT_EQ (table.getNumRows(), 0);
+    dialog.selectSongByNumber ("1");
+    EXPECT_EQ (table.getNumRows(), 0);
+}
