@@ -5,6 +5,7 @@
 
 #include "CommandContent.h"
 #include "device/Ded3DeviceManager.h"
+#include "device/GridRoutingEntry.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "platform/gui/PromptService.h"
@@ -98,7 +99,13 @@ void Ded3CommandTarget::insertFromLibrary (int entryIndex)
     else if (content->getEditorBlockId() == controllersBlock)
         target = controllersBlock;
     else if (getSelectedGridCell (row, column, record))
-        target = record.getBlockId();
+    {
+        // The block the grid shows in the cell, from the preset's routing: a block inserted just
+        // now is there before its own record has been read.
+        juce::Array<GridRoutingEntry> routing;
+        devices->getRecords().getGridRouting (routing);
+        target = routing[row + column * gridRows].blockId;
+    }
     else
         return;
 

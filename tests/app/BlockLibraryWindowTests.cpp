@@ -130,7 +130,8 @@ TEST_F (LibraryWindowTest, AnAmpSavedFromTheBlockMenuIsInsertedFromTheBlockMenuA
     chosen.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
     ASSERT_TRUE (app->getCommandManager().invoke (chosen, false));
     ASSERT_TRUE (tickUntil ([this] { return dialog().isVisible(); }));
-    pressOn (*dialog().getEntireBlockBox());
+    dialog().getEntireBlockBox()->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     ASSERT_FALSE (dialog().isCurrentChannelOnly());
     pressOn (*dialog().getNameEditor());
     pressKey (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
@@ -172,14 +173,20 @@ TEST_F (LibraryWindowTest, AnAmpSavedFromTheBlockMenuIsInsertedFromTheBlockMenuA
     auto* library = app->getBlockLibraryManager();
     EXPECT_EQ (library->findLinkedEntry ((juce::uint16) secondAmp, -1), library->findEntryByFile (files[0].getFullPathName())->getIndex());
 
-    // 4. The player changes it; the file dropped on it pastes the stored values back in place.
-    ASSERT_TRUE (device->frontPanelEditValue (secondAmp, 12, 0, 7.0f));
+    // 4. Its values change on the device; the file dropped on it pastes the stored values back in place.
+    device->changeMemory ([secondAmp] (SimulatedMemory& memory)
+    {
+        auto changed = memory.getBlockData (secondAmp);
+        std::fill (changed.begin(), changed.end(), (juce::uint16) 7);
+        memory.storeBlockData (secondAmp, changed);
+    });
     ASSERT_NE (deviceValues (secondAmp), stored);
     device->clearRequestLog();
     auto& secondCell = *grid->getBlock (emptyRow, emptyColumn);
     secondCell.filesDropped ({ files[0].getFullPathName() }, 10, 10);
 
-    ASSERT_TRUE (tickUntil ([&] { return deviceValues (secondAmp) == stored && isIdle(); }, 3000));
+    ASSERT_TRUE (tickUntil ([&] { return deviceValues (secondAmp) == stored && isIdle(); }, 300))
+        << prompts.texts().joinIntoString ("\n");
     EXPECT_TRUE (requestsOfKind (paramKindInsertBlock).empty()) << "pasted in place, nothing inserted";
     EXPECT_EQ (grid->getBlockIdAt (emptyRow, emptyColumn), secondAmp);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");

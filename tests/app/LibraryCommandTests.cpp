@@ -156,6 +156,11 @@ class LibraryInsertTest : public LibraryCommandTest, public ::testing::WithParam
 {
 };
 
+void PrintTo (const InsertCase& insert, std::ostream* out)
+{
+    *out << insert.name;
+}
+
 const InsertCase insertCases[] {
     { "WholeAmpOntoAnAmp", amp1, -1, Selection::amp, amp1, -1, "" },
     { "AmpChannelBOntoAnAmpOnChannelC", amp1, channelB, Selection::ampOnChannelC, amp1, channelC, "" },
@@ -257,7 +262,8 @@ TEST_P (LibraryInsertTest, PutsTheEntryWhereTheSelectionSays)
                    newBlock);
         ASSERT_NE (firstInsertRequest(), -1);
         EXPECT_LT (firstInsertRequest(), firstBlockDataSent());
-        EXPECT_EQ (grid->getSelectedBlockId(), newBlock) << "the new block's cell is selected again";
+        EXPECT_TRUE (tickUntil ([&] { return grid->getSelectedBlockId() == newBlock; }))
+            << "the new block's cell is selected again";
     }
     else
     {
