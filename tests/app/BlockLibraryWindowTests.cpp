@@ -77,7 +77,7 @@ juce::Array<juce::int32> valuesOf (const BlockLibraryEntry& entry)
 }
 } // namespace
 
-TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValuesAndShowsAsMatching)
+TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValuesAndShowsAsMatchingUntilEdited)
 {
     clickAmp1();
 
@@ -105,6 +105,27 @@ TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValues
     ASSERT_TRUE (tickUntil ([&] { return dropDown.getValueLabel()->getText().contains ("Crunch"); }));
     EXPECT_TRUE (dropDown.isShowing());
     EXPECT_EQ (libraryTextColour(), juce::Colour (0xffe0e3e6)) << "the skin's match colour";
+
+    // A knob turned on the page: the block no longer equals the stored entry.
+    auto* knob = findPageKnob (amp1);
+    ASSERT_NE (knob, nullptr);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto grip = knob->getPointerRect().getCentre();
+
+    // Towards the middle of its sweep: a knob at an end does not turn further that way.
+    const auto towardsMiddle = knob->getAngle() <= 0.0f ? 15.0f : -15.0f;
+    knob->mouseDown (WidgetTesting::mouseEventAt (*knob, grip, left));
+
+    for (int step = 1; step <= 4; ++step)
+        knob->mouseDrag (WidgetTesting::mouseEventAt (*knob, grip + juce::Point<float> (towardsMiddle * (float) step, 0.0f), left));
+
+    knob->mouseUp (WidgetTesting::mouseEventAt (*knob, grip + juce::Point<float> (towardsMiddle * 4.0f, 0.0f), left));
+
+    // The knob tells the panel through the message loop.
+    ASSERT_TRUE (tickUntil ([this] { return editor->isControlEdited(); }, 20)) << "the drag reached the edit path";
+
+    ASSERT_TRUE (tickUntil ([&] { return libraryTextColour() != juce::Colour (0xffe0e3e6); }, 100));
+    EXPECT_EQ (libraryTextColour(), juce::Colour (0xff7a7e84)) << "the skin's change colour";
 }
 
 TEST_F (LibraryWindowTest, AnAmpSavedFromTheBlockMenuIsInsertedFromTheBlockMenuAndPastedBackByADrop)
