@@ -129,8 +129,12 @@ public:
     bool isGridShowingBlockInfo() const override;
     bool getSelectedCell (int& row, int& column) const override;
 
-    /** The block editor keeps no library list yet, so no entry is ever selected. */
-    bool hasLibraryEntrySelected() const override { return false; }
+    /** What the block library commands ask of the block editor (MainContentLibrary.cpp). */
+    bool hasLibraryEntrySelected() const override;
+    bool beginSaveToLibrary (int mode) override;
+    bool renameLibraryItem() override;
+    bool deleteLibraryItem() override;
+    bool showLibraryItemFolder() override;
 
     /** The manager has no file browser yet. */
     BrowserState getBrowserState() const override;

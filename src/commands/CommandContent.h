@@ -166,6 +166,22 @@ public:
         was assigned. */
     virtual bool assignPerformControl (int /*slot*/, bool /*global*/) { return false; }
 
+    //==============================================================================
+    // What the block library commands ask of the block editor.
+
+    /** Has the block editor start saving the block it shows into the block library (mode 0
+        "Save", 1 "Save As..."): the device is asked for the block's data, and the editor stores
+        it when it arrives. False when nothing started: no editor, no block, a shunt, or the
+        device's copy running already. */
+    virtual bool beginSaveToLibrary (int /*mode*/) { return false; }
+
+    /** Has the block editor rename or delete the library entry selected in its drop-down, or
+        show its folder (the library folder without a selection); each is false where the content
+        has no block editor. */
+    virtual bool renameLibraryItem() { return false; }
+    virtual bool deleteLibraryItem() { return false; }
+    virtual bool showLibraryItemFolder() { return false; }
+
     /** The preferences dialog that "Preferences..." shows, or nullptr. */
     virtual PreferencesDialog* getPreferencesDialog() const = 0;
 

@@ -8,6 +8,7 @@
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectIdList.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
 #include "protocol/BlockTypes.h"
@@ -310,6 +311,7 @@ const int Ded3CommandTarget::editorVersionCode = ProgramVersion::packed;
 
 Ded3CommandTarget::Ded3CommandTarget()
     : devices (KR5DeviceManager::getInstanceWithoutCreating()),
+      library (KR5BlockLibraryManager::getInstanceWithoutCreating()),
       midi (MidiProcessing::getInstanceWithoutCreating()),
       settings (KR5GlobalConfiguration::getInstanceWithoutCreating()),
       snapshots (SnapshotList::getInstanceWithoutCreating()),
@@ -471,7 +473,8 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     unpackCommandId (info.commandID, commandId, argument);
 
     if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument)
-        || performSnapshotOrHelpCommand (commandId, argument) || performBrowserCommand (commandId))
+        || performSnapshotOrHelpCommand (commandId, argument) || performBrowserCommand (commandId)
+        || performLibraryCommand (commandId, argument))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
@@ -798,6 +801,8 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
         default:
             break;
     }
+
+    libraryInsertLink.deviceEventArrived();
 
     if (DeviceEventSlot::isEventOneOf (code, notReadyStartEvents))
         ready = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandContent.h"
+#include "commands/LibraryInsertLink.h"
 #include "commands/menus/CommandTables.h"
 #include "controls/BlockCommands.h"
 #include "ManagerListener.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class BlockLibraryManager;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
 class GridBlockRecord;
@@ -134,6 +136,9 @@ public:
 
     /** Replaces the device manager taken at construction (may be null). */
     void setDeviceManager (Ded3DeviceManager* deviceManager) noexcept { devices = deviceManager; }
+
+    /** Replaces the block library taken at construction (may be null). */
+    void setBlockLibrary (BlockLibraryManager* libraryToUse) noexcept { library = libraryToUse; }
 
     /** The main window the window commands act on; nullptr while there is none. */
     void setMainWindow (MainWindowControls* window) noexcept { mainWindow = window; }
@@ -364,6 +369,26 @@ private:
     int getPresetCount() const;
     ListPicker* getListPicker() const;
 
+    //==============================================================================
+    // The block library commands (Ded3CommandTargetLibrary.cpp). Each does nothing without the
+    // device manager, the content or the library it needs.
+
+    /** Performs the command when it is one of them; false for any other id. */
+    bool performLibraryCommand (int commandId, int argument);
+
+    /** "Save All Blocks to Library": the device's copy of every block of the preset, which the
+        block editor stores when it arrives; a preset without a name is refused. */
+    void saveAllBlocksToLibrary();
+
+    /** "Refresh Library": reads the library folder again, unless it is being read. */
+    void refreshLibrary();
+
+    /** Puts the library entry into the preset: pasted into the Performance block, the
+        Controllers block the editor shows or the selected block when it is of the entry's type,
+        else into a free instance of the type inserted at the selected cell. The block is then
+        linked to the entry until the device refuses the data. */
+    void insertFromLibrary (int entryIndex);
+
     /** The block the channel commands act on: the block editor's, else the selected cell's; 0
         for none. */
     int getFocusBlockId() const;
@@ -408,6 +433,7 @@ private:
     bool setChannel (int channel, bool allScenes);
 
     Ded3DeviceManager* devices = nullptr;
+    BlockLibraryManager* library = nullptr;
     MidiProcessing* midi = nullptr;
     Ded3GlobalConfiguration* settings = nullptr;
     SnapshotList* snapshots = nullptr;
@@ -430,6 +456,7 @@ private:
 
     std::function<juce::MemoryBlock (const juce::String&)> readBuiltInResource;
     std::unique_ptr<ReleaseNotesWindow> releaseNotes;
+    LibraryInsertLink libraryInsertLink;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3CommandTarget)
 };

@@ -164,9 +164,17 @@ public:
     /** One step of the tick while connected; returns what the request service returns. */
     int pollDevice();
 
-    /** Applies a parameter import script (an XML file naming parameters and their values) to
-        the device; true when the file was read and applied. Scripts are not read yet: always
-        false, so that the caller refuses the file. */
+    /**
+        Applies a parameter import script: an XML file whose root "PARAM_IMPORT_SCRIPT" holds
+        "PARAMETER" elements, each naming a block ("effect", its symbolic id name such as
+        "ID_DISTORT1"), a parameter of the block's type ("param") and a value in the parameter's
+        display units ("value", 0 when absent). Each known parameter of a block the device offers
+        (ids 37-205) is written in document order, undoably, from its display value; elements
+        naming anything else, or a value that is not a finite number, are skipped.
+
+        False, changing nothing, when the file does not read as XML or has another root (the
+        caller then takes it for another kind of file); true otherwise.
+    */
     bool importParamScript (const juce::String& filePath);
 
     //==============================================================================
@@ -228,6 +236,24 @@ public:
 
     /** The block library's drop-down, saves and notices (owned). */
     EffectEditorLibrary& getLibrary() noexcept { return *libraryView; }
+
+    /** Starts saving the block shown into the block library (mode 0 "Save", 1 "Save As..."):
+        the save action is set for the block, and the device's copy of it starts; the library
+        part finishes the save when the copy arrives. Block 0 and the shunts only clear the save
+        action. False when no copy started. */
+    bool beginSaveToLibrary (int mode);
+
+    /** Opens the name dialog to rename the library entry selected in the drop-down; nothing
+        without a selected entry or a dialog. */
+    void renameLibraryItem();
+
+    /** Asks whether to delete the library entry selected in the drop-down, with its file; on
+        "Yes" its links go, the entry and its file are deleted, and the drop-down is rebuilt. */
+    void deleteLibraryItem();
+
+    /** Shows the folder of the selected library entry's file in the desktop's file browser, or
+        the library folder without a selection; nothing when that does not exist. */
+    void showLibraryItemFolder();
 
     /** The block library the panel lists and saves into: the program's unless replaced (null:
         none). */

@@ -132,6 +132,17 @@ void EffectEditorLibrary::updateColour()
         setLabelTextColour (*label, colour);
 }
 
+juce::uint16 EffectEditorLibrary::getSelectedEntryIndex() const
+{
+    const auto* dropDown = owner.widgets.dropdownBlockLib.get();
+
+    if (dropDown == nullptr)
+        return 0;
+
+    const auto* item = dropDown->getItem (dropDown->getSelectedIndex());
+    return item != nullptr && item->name.isNotEmpty() ? (juce::uint16) item->id : (juce::uint16) 0;
+}
+
 void EffectEditorLibrary::clearMatch()
 {
     auto* dropDown = owner.widgets.dropdownBlockLib.get();

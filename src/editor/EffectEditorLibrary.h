@@ -50,6 +50,10 @@ public:
     /** Marks the link of the selected entry out of sync: the block no longer equals it. */
     void clearMatch();
 
+    /** The index of the library entry the drop-down has selected; 0 without a selection (or
+        for an item without a name). */
+    juce::uint16 getSelectedEntryIndex() const;
+
     /** The colour updateColour() last gave the drop-down's text. */
     juce::Colour getShownColour() const noexcept { return shownColour; }
 

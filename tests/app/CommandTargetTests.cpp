@@ -11,7 +11,9 @@
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitMenus.h"
+#include "editor/BlockLibrarySaveDlg.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorLibrary.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitMoves.h"
@@ -135,10 +137,12 @@ TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
     EXPECT_FALSE (press (space));
 
     select (chainRow, ampColumn);
+    ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == amp1; }));
     ASSERT_TRUE (press (ctrlB));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Save");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_TRUE (devices->getOperations().libraryCopyBlock.isRunning()) << "the library save reads the block";
+    ASSERT_TRUE (tickUntil ([this] { return content->getPanels().getBlockLibrarySaveDlg()->isVisible(); }));
+    editor->getLibrary().libraryDialogCancelled();
 
     ASSERT_TRUE (press (space)) << "Bypass/Engage";
     EXPECT_TRUE (prompts.shown.empty()) << "built: no longer coming soon";
@@ -464,7 +468,8 @@ TEST_F (CommandTargetTest, UnbuiltCommandsSayComingSoonAndBuiltOnesAct)
 
     EXPECT_TRUE (target->invokeCommand (packCommandId (2002, 7)));
     ASSERT_EQ (prompts.shown.size(), 2u);
-    EXPECT_EQ (prompts.shown.back().prompt.text, "Coming soon.") << "the packed library insertion";
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Unable to complete Library Insert.\nLibrary object not found.")
+        << "the packed library insertion, of an entry the library does not have";
 
     prompts.shown.clear();
     EXPECT_TRUE (target->invokeCommand (packCommandId (2000, amp1)));
@@ -567,7 +572,8 @@ TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
 
     menuBar().menuItemSelected (packCommandId (2002, 0), 1);
     ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.") << "the Block menu's library insert reaches the command";
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to complete Library Insert.\nLibrary object not found.")
+        << "the Block menu's library insert reaches the command";
 }
 
 TEST_F (CommandTargetTest, TheBlockMenuAddsInsertAndLibraryOnlyWhenTheApplicationHasThem)

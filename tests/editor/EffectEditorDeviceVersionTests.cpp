@@ -2,6 +2,7 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "support/TestFolder.h"
 #include "support/TickUntil.h"
 
@@ -266,4 +267,67 @@ TEST_F (DeviceVersionTest, EditorVersionZeroAfterAnUpdateMakesTheDefinitionsBeRe
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p)
                                       { return p.getValue (1, 0, SimulatedParameters::editorRefreshParameter); }),
                0.0f);
+}
+
+TEST_F (DeviceVersionTest, ALibraryMadeForAnotherModelOrFirmwareIsReadAgainOnce)
+{
+    settings.setBlocksFolder (folder.getFile().getChildFile ("blocks"));
+    KR5BlockLibraryManager library;
+    library.setConfiguration (&settings);
+    editor.setBlockLibrary (&library);
+    kr5.setBlockLibraryManager (&library);
+
+    // The library goes before the panel and the device manager that use it.
+    struct Detach
+    {
+        ~Detach()
+        {
+            editor.setBlockLibrary (nullptr);
+            devices.setBlockLibraryManager (nullptr);
+        }
+
+        EffectEditorContent& editor;
+        Ded3DeviceManager& devices;
+    } detach { editor, kr5 };
+    const auto deviceModel = (juce::uint16) SimulatedKR5::model;
+
+    struct Row
+    {
+        const char* what;
+        juce::uint16 model;
+        juce::uint8 major, minor;
+        bool reads;
+    };
+
+    const auto [major, minor] = [this]
+    {
+        EXPECT_TRUE (identifyKr5());
+        DeviceVersionInfo version;
+        kr5.getIdentity().getVersionInfo (version, false);
+        return std::pair ((juce::uint8) version.major, (juce::uint8) version.minor);
+    }();
+
+    for (const auto& row : { Row { "another model", 16, major, minor, true }, Row { "another firmware", deviceModel, major, (juce::uint8) (minor + 1), true },
+                             Row { "the device's", deviceModel, major, minor, false } })
+    {
+        SCOPED_TRACE (row.what);
+        library.setConnectedDevice (row.model, row.major, row.minor);
+        events.codes.clear();
+        connect();
+        ASSERT_TRUE (tickKr5Until ([this] { return kr5.getRunningOperations().isEmpty() && ! kr5.getEvents().isEventPending(); }));
+
+        EXPECT_EQ (std::count (events.codes.begin(), events.codes.end(), (int) Event::libraryLoadStarted), row.reads ? 1 : 0);
+        EXPECT_TRUE (library.isConnectedDevice (deviceModel, major, minor));
+    }
+
+    // The link drops before the end of "Initialization" reaches the panel: nothing is read.
+    library.setConnectedDevice (16, major, minor);
+    events.codes.clear();
+    auto& initialization = kr5.getOperations().initialization;
+    ASSERT_EQ (kr5.startOperation (&initialization), Ded3DeviceManager::StartResult::started);
+    ASSERT_TRUE (tickKr5Until ([&] { return ! initialization.isRunning(); }));
+    engine.closePorts();
+    ASSERT_TRUE (tickKr5Until ([this] { return ! kr5.getEvents().isEventPending(); }));
+
+    EXPECT_EQ (std::count (events.codes.begin(), events.codes.end(), (int) Event::libraryLoadStarted), 0);
 }

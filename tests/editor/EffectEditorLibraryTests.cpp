@@ -7,6 +7,7 @@
 #include "editor/EffectEditorLibrary.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
+#include "platform/ExternalLauncher.h"
 #include "shell/LanguageTextFile.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
@@ -465,4 +466,115 @@ TEST_F (EditorLibraryTest, ALibraryLoadThatLoggedErrorsSaysSoForFiveSeconds)
     EXPECT_EQ (host.bubbleText, LanguageTextFile::getTextOrDefault (16));
     EXPECT_EQ (host.bubbleMilliseconds, 5000);
     EXPECT_EQ (dropDown().getItemCount(), 1) << "the drop-down lists what was read";
+}
+
+//==============================================================================
+TEST_F (EditorLibraryTest, DeleteAsksAndOnYesRemovesTheEntryItsLinksAndItsFile)
+{
+    for (const auto& [answer, deletes] : { std::pair (1, false), std::pair (0, true) })
+    {
+        SCOPED_TRACE (deletes ? "Yes" : "No");
+        auto& entry = addEntry (deletes ? "Doomed" : "Kept", true, channelC);
+        const auto index = entry.getIndex();
+        const auto id = entry.getId();
+        const juce::File file (entry.getFile());
+        ASSERT_TRUE (file.existsAsFile());
+        library.setLinkedEntry (amp, channelC, index);
+        editor->getLibrary().refreshDropDown();
+        ASSERT_EQ (editor->getLibrary().getSelectedEntryIndex(), index);
+        prompts.shown.clear();
+        prompts.queueAnswer (answer);
+
+        editor->deleteLibraryItem();
+
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        const auto& asked = prompts.shown[0].prompt;
+        EXPECT_EQ (asked.icon, PromptService::Icon::warning);
+        EXPECT_EQ (asked.title, "Confirm Library Delete");
+        EXPECT_EQ (asked.text, LanguageTextFile::getTextOrDefault (11));
+        EXPECT_EQ (asked.buttons, juce::StringArray ({ "Yes", "No" }));
+
+        EXPECT_EQ (library.findEntryById (id) == nullptr, deletes);
+        EXPECT_EQ (file.existsAsFile(), ! deletes);
+        EXPECT_EQ (library.findLinkedEntry (amp, channelC) == index, ! deletes);
+        EXPECT_EQ (dropDown().getItemCount(), library.getNumEntries()) << "the drop-down rebuilt";
+        EXPECT_EQ (editor->getLibrary().getSelectedEntryIndex() == index, ! deletes);
+    }
+
+    // Without a selected entry nothing is asked and nothing goes.
+    prompts.shown.clear();
+    editor->deleteLibraryItem();
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_EQ (library.getNumEntries(), 1);
+}
+
+TEST_F (EditorLibraryTest, RenameOpensTheNameDialogOnTheSelectedEntry)
+{
+    editor->renameLibraryItem();
+    EXPECT_FALSE (dialog().isVisible()) << "no entry selected";
+
+    auto& entry = addEntry ("Rhythm", false);
+    library.setLinkedEntry (amp, -1, entry.getIndex());
+    editor->getLibrary().refreshDropDown();
+
+    editor->renameLibraryItem();
+
+    ASSERT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getMode(), BlockLibrarySaveDlg::renameMode);
+    EXPECT_EQ (dialog().getEntryId(), entry.getId());
+    EXPECT_EQ (dialog().getName(), "Rhythm");
+    dialog().getNameEditor()->setText ("Chug");
+    dialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (entry.getName(), "Chug") << "the answer reaches the library part";
+}
+
+TEST_F (EditorLibraryTest, ShowFolderHandsTheLauncherTheEntrysFolderOrTheLibraryFolder)
+{
+    juce::StringArray launched;
+    const ExternalLauncher recording ([&launched] (const juce::StringArray& arguments)
+                                      {
+                                          launched = arguments;
+                                          return true;
+                                      });
+    const ExternalLauncher::ScopedOverride useRecording (recording);
+    ASSERT_TRUE (folder["blocks"].createDirectory());
+
+    editor->showLibraryItemFolder();
+    EXPECT_EQ (launched[launched.size() - 1], folder["blocks"].getFullPathName()) << "no selection";
+
+    auto& entry = addEntry ("Rhythm", false);
+    library.setLinkedEntry (amp, -1, entry.getIndex());
+    editor->getLibrary().refreshDropDown();
+    launched.clear();
+
+    editor->showLibraryItemFolder();
+    EXPECT_EQ (launched[launched.size() - 1], juce::File (entry.getFile()).getParentDirectory().getFullPathName());
+    EXPECT_EQ (launched[launched.size() - 1], folder["blocks/Amplifier"].getFullPathName());
+}
+
+TEST_F (EditorLibraryTest, SaveStartsTheCopyOfAnEffectBlockWithItsAction)
+{
+    for (const auto blockId : { (juce::uint16) 0, (juce::uint16) 1024 })
+    {
+        editor->showBlock (blockId, false);
+        editor->getLibrary().setSaveAction (amp, EffectEditorLibrary::saveAction);
+        EXPECT_FALSE (editor->beginSaveToLibrary (0)) << blockId;
+        EXPECT_FALSE (kr5.getOperations().libraryCopyBlock.isRunning());
+        EXPECT_EQ (editor->getLibrary().getSaveAction(), EffectEditorLibrary::noAction);
+    }
+
+    editor->showBlock (amp, false);
+
+    for (const auto& [mode, action] : { std::pair (0, (int) EffectEditorLibrary::saveAction),
+                                        std::pair (1, (int) EffectEditorLibrary::saveAsAction) })
+    {
+        EXPECT_TRUE (editor->beginSaveToLibrary (mode));
+        EXPECT_TRUE (kr5.getOperations().libraryCopyBlock.isRunning());
+        EXPECT_EQ (editor->getLibrary().getSaveAction(), action);
+        EXPECT_EQ (editor->getLibrary().getSaveBlockId(), amp);
+        ASSERT_TRUE (tickWindowUntil ([&] { return ! kr5.getOperations().libraryCopyBlock.isRunning() && ! kr5.getEvents().isEventPending(); }));
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_EQ (dialog().getMode(), action);
+        dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
 }

@@ -378,7 +378,6 @@ TEST_F (GridCellDropTest, AnImportedEntrySelectsItsCellOrTheControllersBlockBefo
 
         EXPECT_EQ (library.getNumEntries(), 1);
         EXPECT_EQ (listener.calls, juce::StringArray (c.selection));
-        ASSERT_EQ (prompts.shown.size(), 1u);
-        EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.") << "inserting a library entry is not built yet";
+        EXPECT_TRUE (prompts.shown.empty()) << "the insert needs a window: here it does nothing";
     }
 }

@@ -40,7 +40,23 @@ struct RecordingCommandContent final : public CommandContent
         return false;
     }
 
+    /** Records the slot and the flag; the content has no block editor to assign from. */
+    bool assignPerformControl (int slot, bool global) override
+    {
+        performAssignments.push_back ({ slot, global });
+        return false;
+    }
+
+    /** Records the save mode; the content has no block editor to save from. */
+    bool beginSaveToLibrary (int mode) override
+    {
+        librarySaves.push_back (mode);
+        return false;
+    }
+
     mutable std::vector<TogglePanel> askedPanels;
     std::vector<int> browserCommands;
+    std::vector<std::pair<int, bool>> performAssignments;
+    std::vector<int> librarySaves;
     std::vector<std::pair<int, DeviceVersionInfo>> setListsShown;
 };

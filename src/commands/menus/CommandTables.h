@@ -22,6 +22,7 @@ enum CommandId
     saveAsTemplate = 1004,
     exportPresetBundle = 1005,
     clearPreset = 1100,
+    saveAllBlocksToLibrary = 1102,
     revertPreset = 1105,
     renamePreset = 1108,
     firstSceneSelect = 1109, ///< 1109-1116 select scene 1-8

@@ -1,0 +1,154 @@
+// The block library commands: saving blocks into the library, refreshing it, and putting its
+// entries into the preset.
+
+#include "Ded3CommandTarget.h"
+
+#include "CommandContent.h"
+#include "device/Ded3DeviceManager.h"
+#include "device/GridRoutingEntry.h"
+#include "effects/EffectCatalogue.h"
+#include "files/blocklib/BlockLibraryManager.h"
+#include "platform/gui/PromptService.h"
+#include "protocol/BlockTypes.h"
+
+namespace
+{
+namespace Ids = CommandTables;
+
+constexpr int gridRows = 6, gridColumns = 14;
+constexpr int controllersBlock = 2, performBlock = 201;
+
+/** The cell a new block goes to when no cell of the grid is chosen. */
+constexpr int noCell = 255;
+
+/** The insert's message title, spelled as the file drop spells it. */
+constexpr const char* insertTitle = "Block Libary Insert";
+} // namespace
+
+bool Ded3CommandTarget::performLibraryCommand (int commandId, int argument)
+{
+    // The block editor's own commands act on the block it shows or the entry it has selected.
+    const auto inEditor = [this] (auto command)
+    {
+        if (content != nullptr)
+            command (*content);
+
+        return true;
+    };
+
+    switch (commandId)
+    {
+        case Ids::saveAllBlocksToLibrary: saveAllBlocksToLibrary(); return true;
+        case Ids::librarySave: return inEditor ([] (CommandContent& c) { c.beginSaveToLibrary (0); });
+        case Ids::librarySaveAs: return inEditor ([] (CommandContent& c) { c.beginSaveToLibrary (1); });
+        case Ids::libraryRename: return inEditor ([] (CommandContent& c) { c.renameLibraryItem(); });
+        case Ids::libraryDelete: return inEditor ([] (CommandContent& c) { c.deleteLibraryItem(); });
+        case Ids::libraryShowFolder: return inEditor ([] (CommandContent& c) { c.showLibraryItemFolder(); });
+        case Ids::libraryRefresh: refreshLibrary(); return true;
+        case Ids::insertFromLibrary: insertFromLibrary (argument); return true;
+        default: return false;
+    }
+}
+
+void Ded3CommandTarget::saveAllBlocksToLibrary()
+{
+    if (devices == nullptr)
+        return;
+
+    PresetStatus status;
+    const auto name = devices->getRecords().getPresetStatus (status) ? status.getPresetName().trim() : juce::String();
+
+    // The stored entries are named after the preset.
+    if (name.isEmpty())
+    {
+        PromptService::showMessage (PromptService::Icon::warning, "Library",
+                                    "You must enter a valid preset name to run this command.");
+        return;
+    }
+
+    devices->getBlocks().startCopyBlockToLibrary (0);
+}
+
+void Ded3CommandTarget::refreshLibrary()
+{
+    if (devices != nullptr && ! devices->getOperations().libraryLoad.isRunning())
+        devices->getBlocks().startLibraryLoad();
+}
+
+void Ded3CommandTarget::insertFromLibrary (int entryIndex)
+{
+    if (devices == nullptr || content == nullptr || library == nullptr)
+        return;
+
+    const auto* entry = library->findEntryByIndex ((juce::uint16) entryIndex);
+
+    // The library may have been read again since the menu was built.
+    if (entry == nullptr)
+    {
+        PromptService::showMessage (PromptService::Icon::warning, insertTitle,
+                                    "Unable to complete Library Insert.\nLibrary object not found.");
+        return;
+    }
+
+    const auto type = entry->getEffectType();
+    int row = -1, column = -1, target = 0;
+    GridBlockRecord record;
+
+    if (type == BlockType::performance)
+        target = performBlock;
+    else if (content->getEditorBlockId() == controllersBlock)
+        target = controllersBlock;
+    else if (getSelectedGridCell (row, column, record))
+    {
+        // The block the grid shows in the cell, from the preset's routing: a block inserted just
+        // now is there before its own record has been read.
+        juce::Array<GridRoutingEntry> routing;
+        devices->getRecords().getGridRouting (routing);
+        target = routing[row + column * gridRows].blockId;
+    }
+    else
+        return;
+
+    int entryChannel = 0;
+    const auto perChannel = entry->getChannel (entryChannel);
+    auto& blocks = devices->getBlocks();
+    auto& operations = devices->getOperations();
+    const auto& paste = perChannel ? operations.channelPaste : operations.blockPaste;
+    const auto startPaste = [&] (int blockId, int channel)
+    { return perChannel ? blocks.startChannelPaste (blockId, channel, entry) : blocks.startBlockPaste (blockId, entry); };
+
+    if (target != 0 && getEffectType ((juce::uint16) target) == type)
+    {
+        int channel = 0;
+        devices->getRecords().getBlockChannel (target, channel);
+        const auto linkChannel = perChannel ? channel : -1;
+        content->reselectGridBlock (target);
+
+        if (startPaste (target, linkChannel))
+            libraryInsertLink.link (*library, target, linkChannel, (juce::uint16) entryIndex, paste, nullptr);
+
+        return;
+    }
+
+    int freeId = 0;
+
+    if (! devices->getRecords().findFreeBlockId (type, freeId))
+    {
+        juce::String typeName;
+        getBlockTypeName (type, typeName);
+        PromptService::showMessage (PromptService::Icon::warning, insertTitle,
+                                    "Unable to complete Library Insert.\nAll available " + typeName + " blocks are in use.");
+        return;
+    }
+
+    const auto inGrid = juce::isPositiveAndBelow (row, gridRows) && juce::isPositiveAndBelow (column, gridColumns);
+
+    if (inGrid)
+        content->reselectGridCell (row, column);
+
+    // A new block takes a single channel's data into its first channel.
+    const auto linkChannel = perChannel ? 0 : -1;
+
+    if (blocks.insertBlock (inGrid ? row + column * gridRows : noCell, freeId) && startPaste (freeId, linkChannel))
+        libraryInsertLink.link (*library, freeId, linkChannel, (juce::uint16) entryIndex, paste, &operations.insertBlock);
+}
