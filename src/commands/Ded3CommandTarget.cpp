@@ -471,7 +471,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
     unpackCommandId (info.commandID, commandId, argument);
 
     if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument)
-        || performSnapshotOrHelpCommand (commandId, argument))
+        || performSnapshotOrHelpCommand (commandId, argument) || performExportCommand (commandId))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
@@ -790,9 +790,14 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             refreshPresetNamesEnded();
             break;
 
+        case Event::listPresetSceneNamesEnded:
+            writePresetSceneList();
+            break;
+
         case Event::operationFailed:
-            // A name refresh that failed opens nothing later.
+            // A name refresh that failed opens or writes nothing later.
             exchangePending = false;
+            presetListPending = false;
             break;
 
         default:

@@ -94,6 +94,54 @@ void addEntry (juce::ZipFile::Builder& builder, const juce::MemoryBlock& data, c
 {
     builder.addEntry (new juce::MemoryInputStream (data, true), deflateLevel, path, time);
 }
+
+bool readBundleArchive (BundleMap& map, juce::ZipFile& archive, juce::String& error)
+{
+    juce::MemoryBlock document;
+
+    switch (readEntry (archive, mapEntryName, maxBundleMapBytes, document))
+    {
+        case EntryRead::notFound: error = "Bundle map file not found"; return false;
+        case EntryRead::unreadable: error = "Unable to read bundle map file"; return false;
+        case EntryRead::empty: error = "Unable to read bundle map file - file contained zero bytes"; return false;
+        case EntryRead::read: break;
+    }
+
+    // Text that is not XML leaves the map cleared; the preset's empty name then fails below.
+    if (const auto root = juce::parseXML (document.toString()))
+        if (! readBundleMap (map, *root, error))
+            return false;
+
+    switch (readEntry (archive, map.preset.file, maxBundleSysExBytes, map.preset.data))
+    {
+        case EntryRead::notFound: error = "Preset file not found"; return false;
+        case EntryRead::unreadable: error = "Unable to read preset file"; return false;
+        case EntryRead::empty: error = "Unable to read preset file - file contained zero bytes"; return false;
+        case EntryRead::read: break;
+    }
+
+    for (auto* entry : map.cabs)
+    {
+        switch (readEntry (archive, entry->file, maxBundleSysExBytes, entry->data))
+        {
+            case EntryRead::notFound:
+                if (! isEmptyCabName (entry->name))
+                {
+                    error = "Cab file not found: " + entry->file;
+                    return false;
+                }
+
+                entry->data = makeEmptyCabPlaceholder();
+                break;
+
+            case EntryRead::unreadable: error = "Unable to read cab file: " + entry->file; return false;
+            case EntryRead::empty: error = "Unable to read cab file - file contained zero bytes: " + entry->file; return false;
+            case EntryRead::read: break;
+        }
+    }
+
+    return true;
+}
 } // namespace
 
 //==============================================================================
@@ -211,48 +259,12 @@ bool readBundleFile (BundleMap& map, const juce::File& file, juce::String& error
     }
 
     juce::ZipFile archive (file);
-    juce::MemoryBlock document;
+    return readBundleArchive (map, archive, error);
+}
 
-    switch (readEntry (archive, mapEntryName, maxBundleMapBytes, document))
-    {
-        case EntryRead::notFound: error = "Bundle map file not found"; return false;
-        case EntryRead::unreadable: error = "Unable to read bundle map file"; return false;
-        case EntryRead::empty: error = "Unable to read bundle map file - file contained zero bytes"; return false;
-        case EntryRead::read: break;
-    }
-
-    // Text that is not XML leaves the map cleared; the preset's empty name then fails below.
-    if (const auto root = juce::parseXML (document.toString()))
-        if (! readBundleMap (map, *root, error))
-            return false;
-
-    switch (readEntry (archive, map.preset.file, maxBundleSysExBytes, map.preset.data))
-    {
-        case EntryRead::notFound: error = "Preset file not found"; return false;
-        case EntryRead::unreadable: error = "Unable to read preset file"; return false;
-        case EntryRead::empty: error = "Unable to read preset file - file contained zero bytes"; return false;
-        case EntryRead::read: break;
-    }
-
-    for (auto* entry : map.cabs)
-    {
-        switch (readEntry (archive, entry->file, maxBundleSysExBytes, entry->data))
-        {
-            case EntryRead::notFound:
-                if (! isEmptyCabName (entry->name))
-                {
-                    error = "Cab file not found: " + entry->file;
-                    return false;
-                }
-
-                entry->data = makeEmptyCabPlaceholder();
-                break;
-
-            case EntryRead::unreadable: error = "Unable to read cab file: " + entry->file; return false;
-            case EntryRead::empty: error = "Unable to read cab file - file contained zero bytes: " + entry->file; return false;
-            case EntryRead::read: break;
-        }
-    }
-
-    return true;
+bool readBundleData (BundleMap& map, const juce::MemoryBlock& bytes, juce::String& error)
+{
+    map.clear();
+    juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
+    return readBundleArchive (map, archive, error);
 }

@@ -38,3 +38,6 @@ bool writeBundleFile (const BundleMap& map, const juce::File& file, juce::String
 /** Reads the file into the map (cleared first); false with the error text of the first failure,
     the map then holding a partial result. */
 bool readBundleFile (BundleMap& map, const juce::File& file, juce::String& error);
+
+/** Reads a bundle held in memory as readBundleFile() reads a file. */
+bool readBundleData (BundleMap& map, const juce::MemoryBlock& bytes, juce::String& error);

@@ -1,4 +1,10 @@
 #include "DeviceTestFixture.h"
+#include "files/BundleFile.h"
+#include "files/cabs/CabImage.h"
+#include "files/cabs/CabSysEx.h"
+#include "simulator/SimulatedMemory.h"
+#include "simulator/SimulatedParameters.h"
+#include "support/TestFolder.h"
 
 #include <cstring>
 
@@ -159,4 +165,174 @@ TEST_F (BundleStepTest, DeletingTheDeviceManagerStopsABundleThreadThatWaitsForAR
     const auto start = juce::Time::getMillisecondCounter();
     kr5.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) DeviceWorkers::threadStopTimeoutMs);
+}
+
+//==============================================================================
+namespace
+{
+constexpr int cabinet1 = 62;
+constexpr int cabinetBank = 0, cabinetType = 4, cabinetMute = 24, cabinetMode = 31;
+
+/** The KR5 device manager against the simulated KR5, identified, with User cab 7 named "Room"
+    and every cab name read. */
+class BundleExportTest : public KR5DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        roomImage.words.assign ((size_t) CabImage::standardWords, 0x3F000000u);
+        packCabName (roomImage, "Room");
+        roomImage.setByte (CabImage::tagByte, CabImage::standardTag);
+        device.changeMemory ([this] (SimulatedMemory& memory)
+                             { memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 7), roomImage.words); });
+
+        ASSERT_TRUE (identifyKr5());
+        ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
+        ASSERT_TRUE (settle());
+    }
+
+    bool settle()
+    {
+        return tickUntil ([&]
+                          {
+                              kr5.getEvents().dispatchPendingEvent();
+                              kr5.runOperations (false);
+                              return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0
+                                     && ! kr5.getEvents().isEventPending();
+                          });
+    }
+
+    /** Places the block on the edit buffer's grid unless it is there already. */
+    void placeBlock (int blockId, int cell)
+    {
+        device.frontPanelInsertBlock (cell, blockId);
+        const auto onGrid = device.readParameters ([blockId] (const SimulatedParameters& p)
+                                                   {
+                                                       for (int c = 0; c < 84; ++c)
+                                                           if (p.getBlockAt (c) == blockId)
+                                                               return true;
+                                                       return false;
+                                                   });
+        ASSERT_TRUE (onGrid);
+    }
+
+    void setValue (int block, int parameter, int channel, float value)
+    {
+        ASSERT_TRUE (device.frontPanelEditValue (block, parameter, channel, value)) << block << " " << parameter;
+    }
+
+    const BundleMap& exportBundle()
+    {
+        kr5.startOperation (&kr5.getOperations().exportPresetBundle);
+        EXPECT_TRUE (settle());
+        return kr5.getClipboards().getBundleMap();
+    }
+
+    CabImage roomImage;
+};
+} // namespace
+
+TEST_F (BundleExportTest, ACabUsedOnTwoChannelsIsCarriedOnceAndFactoryCabsWithoutData)
+{
+    placeBlock (cabinet1, 20);
+
+    for (int channel : { 0, 1 })
+    {
+        setValue (cabinet1, cabinetBank, channel, 2.0f);
+        setValue (cabinet1, cabinetType, channel, 7.0f);
+    }
+
+    setValue (cabinet1, cabinetMute, 1, 1.0f);
+    setValue (cabinet1, cabinetBank + 1, 0, 0.0f);
+    setValue (cabinet1, cabinetType + 1, 0, 3.0f);
+
+    const auto& map = exportBundle();
+    ASSERT_FALSE (map.preset.data.isEmpty());
+
+    const auto* first = map.findCabEntry (cabinet1, 0, 0);
+    const auto* repeat = map.findCabEntry (cabinet1, 1, 0);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (repeat, nullptr);
+    EXPECT_EQ (std::tie (first->bank, first->number, first->name, first->file), std::tie (repeat->bank, repeat->number, repeat->name, repeat->file));
+    EXPECT_EQ (first->bank, 2);
+    EXPECT_EQ (first->number, 7);
+    EXPECT_EQ (first->name, "Room");
+    EXPECT_EQ (first->file, "cabs/Room.syx");
+    EXPECT_FALSE (first->isRepeat);
+    EXPECT_TRUE (repeat->isRepeat);
+    EXPECT_EQ (first->muteValue, 0);
+    EXPECT_EQ (repeat->muteValue, 1);
+
+    CabImage carried;
+    ASSERT_TRUE (parseCabSysEx (first->data, carried));
+    EXPECT_EQ (carried.words, roomImage.words) << "the simulated slot's cab";
+    EXPECT_EQ (repeat->data, first->data);
+
+    const auto* factory = map.findCabEntry (cabinet1, 0, 1);
+    ASSERT_NE (factory, nullptr);
+    EXPECT_EQ (factory->bank, 0);
+    EXPECT_EQ (factory->number, 3);
+    EXPECT_TRUE (factory->name.isNotEmpty());
+    EXPECT_TRUE (factory->data.isEmpty());
+    EXPECT_TRUE (factory->file.isEmpty());
+
+    for (auto* entry : map.cabs)
+        EXPECT_LT (entry->slotIndex, 2) << "the KR5 uses two slots of a Cabinet block";
+
+    // One archive file for the two uses.
+    TestFolder folder;
+    juce::String error;
+    ASSERT_TRUE (writeBundleFile (map, folder["b.qelBundle"], error)) << error;
+    juce::ZipFile archive (folder["b.qelBundle"]);
+    EXPECT_EQ (archive.getNumEntries(), 3);
+}
+
+TEST_F (BundleExportTest, DynamicCabsNeedTheirFirmware)
+{
+    placeBlock (cabinet1, 20);
+    setValue (cabinet1, cabinetMode, 0, 1.0f);
+    setValue (cabinet1, cabinetBank, 0, 2.0f);
+    setValue (cabinet1, cabinetType, 0, 7.0f);
+    setValue (cabinet1, 85, 0, 2.0f);
+
+    // Firmware 12 offers dynamic cabs: the slot is a dynamic cab of type 2, no bank.
+    const auto& dynamic = exportBundle();
+    const auto* entry = dynamic.findCabEntry (cabinet1, 0, 0);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->bank, -1);
+    EXPECT_EQ (entry->number, 2);
+    EXPECT_TRUE (entry->data.isEmpty());
+
+    // Firmware 4 does not: the channel is in bank mode.
+    device.setFirmwareVersion (4, 10);
+    ASSERT_TRUE (identifyKr5());
+    const auto& banked = exportBundle();
+    entry = banked.findCabEntry (cabinet1, 0, 0);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->bank, 2);
+    EXPECT_EQ (entry->number, 7);
+}
+
+TEST_F (BundleExportTest, ACabThatCannotBeReadStaysWithoutDataAndTheOthersAreStillRead)
+{
+    placeBlock (cabinet1, 20);
+    setValue (cabinet1, cabinetBank, 0, 2.0f);
+    setValue (cabinet1, cabinetType, 0, 7.0f);
+    device.dropRepliesToFunction (SysExFunction::cabRequest);
+
+    kr5.startOperation (&kr5.getOperations().exportPresetBundle);
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                clock.advance (1000);
+                                kr5.getEvents().dispatchPendingEvent();
+                                kr5.runOperations (false);
+                                return kr5.getRunningOperations().isEmpty();
+                            }));
+
+    const auto& map = kr5.getClipboards().getBundleMap();
+    const auto* entry = map.findCabEntry (cabinet1, 0, 0);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->name, "Room");
+    EXPECT_TRUE (entry->data.isEmpty());
+    EXPECT_GT (map.cabs.size(), 1) << "the other slots are still read";
 }
