@@ -5,6 +5,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "files/BundleFile.h"
+#include "files/cabs/IrConverter.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/BlockTypes.h"
@@ -39,29 +40,31 @@ juce::uint32 floatBits (float value)
     return bits;
 }
 
-/** The bank and number parameters of a cab slot; other blocks keep the previous pair. */
-std::pair<int, int> getCabSlotParams (int blockId, int slot, std::pair<int, int> previous)
+/** The bank and number parameters of a cab slot of a Cabinet or IR Player block; false for
+    other blocks, whose parameters hold no cab location. */
+bool getCabSlotParams (int blockId, int slot, std::pair<int, int>& params)
 {
     const auto type = getEffectType ((juce::uint16) blockId);
 
     if (type == BlockType::cabinet)
-        return slot >= 1 && slot <= 3 ? std::pair<int, int> { slot, slot + 4 } : std::pair<int, int> { 0, 4 };
+        params = slot >= 1 && slot <= 3 ? std::pair<int, int> { slot, slot + 4 } : std::pair<int, int> { 0, 4 };
+    else if (type == BlockType::irPlayer && juce::isPositiveAndBelow (slot, irPlayerSlots))
+        params = irPlayerParams[slot];
+    else
+        return false;
 
-    if (type == BlockType::irPlayer && slot == 0)
-        return { 0, 1 };
-
-    if (type == BlockType::irPlayer && slot == 1)
-        return { 11, 12 };
-
-    return previous;
+    return true;
 }
 } // namespace
 
 PresetCabBundleThread::PresetCabBundleThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner,
                                               const DeviceVersionInfo& identityToUse)
-    : DeviceManagerThread (midiToUse, owner, identityToUse, threadName)
+    : DeviceManagerThread (midiToUse, owner, identityToUse, threadName),
+      converter (std::make_unique<IrConverter>())
 {
 }
+
+PresetCabBundleThread::~PresetCabBundleThread() = default;
 
 bool PresetCabBundleThread::startExport (juce::uint16 deviceId, int firmwareMajor, int firmwareMinor)
 {
@@ -327,14 +330,62 @@ bool PresetCabBundleThread::readCabData (int bank, int number, juce::MemoryBlock
 
 void PresetCabBundleThread::importBundle()
 {
-    if (! bundleMap.importPreset)
+    if (bundleMap.importPreset)
+    {
+        const auto offset = getSettings() != nullptr ? getSettings()->getPresetNumberOffset() : 0;
+        setStatusText ("Writing preset " + juce::String (bundleMap.preset.location + offset));
+
+        if (writePreset() && updateCabLocations() && ! threadShouldExit())
+            savePreset (bundleMap.preset.location);
+    }
+
+    writeSelectedCabs();
+}
+
+void PresetCabBundleThread::writeSelectedCabs()
+{
+    if (deviceManager == nullptr)
         return;
 
-    const auto offset = getSettings() != nullptr ? getSettings()->getPresetNumberOffset() : 0;
-    setStatusText ("Writing preset " + juce::String (bundleMap.preset.location + offset));
+    auto& cabinets = deviceManager->getCabinets();
+    const auto* configuration = getSettings();
 
-    if (writePreset() && updateCabLocations() && ! threadShouldExit())
-        savePreset (bundleMap.preset.location);
+    for (const auto* entry : bundleMap.cabs)
+    {
+        if (threadShouldExit())
+            return;
+
+        if (! entry->selected || ! cabinets.isWritableBank (entry->bank))
+            continue;
+
+        setStatusText ("Writing IR \"" + entry->name + "\"");
+
+        // The placeholder of an empty cab, or data that is no cab, is skipped.
+        CabFileInfo record;
+        converter->readCabSysEx (entry->data, record);
+
+        if (! record.ok && record.errorCode != CabFileInfo::finedexCab)
+            continue;
+
+        auto resolution = juce::jlimit (1, 3, configuration != nullptr ? configuration->getIrOutputFormat() : 1);
+        auto processing = juce::jlimit (1, 3, configuration != nullptr ? configuration->getIrProcessingMode() : 1);
+
+        if (cabinets.isHighResCabBank (entry->bank))
+        {
+            resolution = (int) CabResolution::plenex;
+
+            if (processing == (int) IrProcessingMode::minimumPhase)
+                processing = (int) IrProcessingMode::autoTrim;
+        }
+
+        CabImage image;
+        juce::MemoryBlock stream;
+
+        if (buildCabSysEx (*converter, record, (IrProcessingMode) processing, (CabResolution) resolution, image) && ! image.isEmpty()
+            && cabinets.buildCabImport (entry->bank, entry->number,
+                                        juce::MemoryBlock (image.words.data(), image.words.size() * sizeof (juce::uint32)), true, stream))
+            runMultiMessageTransfer (stream);
+    }
 }
 
 bool PresetCabBundleThread::writePreset()
@@ -353,7 +404,6 @@ bool PresetCabBundleThread::writePreset()
 bool PresetCabBundleThread::updateCabLocations()
 {
     setStatusText ("Updating the preset's cabinet locations...");
-    std::pair<int, int> params { 0, 0 };
 
     for (const auto* entry : bundleMap.cabs)
     {
@@ -363,8 +413,13 @@ bool PresetCabBundleThread::updateCabLocations()
         if (! entry->selected)
             continue;
 
+        // Only a Cabinet or IR Player slot of a bank holds a location to point at.
+        std::pair<int, int> params;
+
+        if (entry->bank < 0 || ! getCabSlotParams (entry->cabId, entry->slotIndex, params))
+            continue;
+
         int channel = 0;
-        params = getCabSlotParams (entry->cabId, entry->slotIndex, params);
 
         if (! requestBlockChannel (entry->cabId, channel) || ! setBlockChannel (entry->cabId, entry->channel)
             || ! sendParamMessageAndWait (entry->cabId, params.first, paramKindSetValue,

@@ -3,17 +3,22 @@
 #include "DeviceManagerThread.h"
 #include "files/BundleMap.h"
 
+#include <memory>
+
+class IrConverter;
+
 /**
     Moves a preset-and-cab bundle between the device and a BundleMap: the export reads the edited
     preset into the map with one entry per cab slot of its Cabinet and IR Player blocks (the data
     of User and Scratchpad cabs read once, later uses marked as repeats); the import writes the
-    map's preset to its location, points the preset's cab slots at the locations of the selected
-    cab entries and saves it.
+    map's preset to its location when asked, points the preset's Cabinet and IR Player slots at
+    the locations of the selected cab entries and saves it, then writes the selected cabs into
+    their User or Scratchpad slots, converted as the settings ask. A failed preset write or
+    location update skips the save but not the cab writes; data that is no cab is skipped.
 
     The device operations "Export Preset Bundle" and "Import Preset Bundle" create, start, watch and
     delete it; the map goes in by copy before the start and comes out by copy after the end.
 
-    Writing the bundle's cab data to the device is not done yet: an import writes no cab data.
 */
 class PresetCabBundleThread final : public DeviceManagerThread
 {
@@ -29,6 +34,7 @@ public:
 
     /** A bundle thread for the connected device, in import mode with an empty map. */
     PresetCabBundleThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner, const DeviceVersionInfo& identity);
+    ~PresetCabBundleThread() override;
 
     /** Clears the map, gives it the device's model code and firmware version and starts an
         export; false, changing nothing, while the thread runs. */
@@ -80,12 +86,17 @@ private:
     /** Changes to the bundle's preset location and sends its preset there; true when sent. */
     bool writePreset();
 
-    /** Points the cab slot of every selected entry at the entry's bank and number. */
+    /** Points the cab slot of every selected entry of a Cabinet or IR Player block at the entry's
+        bank and number; false at the first request that fails. */
     bool updateCabLocations();
+
+    /** Writes every selected entry's cab into its bank and number when the bank is writable. */
+    void writeSelectedCabs();
 
     BundleMap bundleMap;
     Mode mode = Mode::importBundle;
     bool dynamicCabs = false; ///< asked once per export
+    std::unique_ptr<IrConverter> converter; ///< the thread's own, for the cabs an import writes
 
     JUCE_DECLARE_NON_COPYABLE (PresetCabBundleThread)
 };

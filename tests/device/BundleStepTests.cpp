@@ -7,13 +7,14 @@
 #include "support/TestFolder.h"
 
 #include <cstring>
+#include <optional>
 
 namespace
 {
-/** A block on the grid of every simulated preset (the simulated dumps carry no grid, so a cab
-    block placed on the grid would be gone once the import changes presets). Not being a cab
-    block, its slots use parameters 0 and 0. */
-constexpr int cabBlock = 42;
+/** The Cabinet block on the grid of every stored preset of the simulated KR5 (the simulated dumps
+    carry no grid: the import finds the destination preset's own grid). Its slot 1 keeps its bank
+    in parameter 1 and its number in parameter 5. */
+constexpr int cabBlock = 62;
 
 float floatOf (juce::uint32 bits)
 {
@@ -113,8 +114,8 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
 
     const std::vector<std::tuple<int, int, int, float>> expected {
         { paramKindChangePreset, 0, 0, 5.0f },           { paramKindGetBlockChannel, cabBlock, 0, 0.0f },
-        { paramKindSetBlockChannel, cabBlock, 0, 1.0f }, { paramKindSetValue, cabBlock, 0, 2.0f },
-        { paramKindSetValue, cabBlock, 0, 7.0f },        { paramKindSetBlockChannel, cabBlock, 0, 0.0f },
+        { paramKindSetBlockChannel, cabBlock, 0, 1.0f }, { paramKindSetValue, cabBlock, 1, 2.0f },
+        { paramKindSetValue, cabBlock, 5, 7.0f },        { paramKindSetBlockChannel, cabBlock, 0, 0.0f },
         { paramKindSavePreset, 0, 0, 5.0f },
     };
     ASSERT_EQ (sent.size(), expected.size());
@@ -335,4 +336,135 @@ TEST_F (BundleExportTest, ACabThatCannotBeReadStaysWithoutDataAndTheOthersAreSti
     EXPECT_EQ (entry->name, "Room");
     EXPECT_TRUE (entry->data.isEmpty());
     EXPECT_GT (map.cabs.size(), 1) << "the other slots are still read";
+}
+
+//==============================================================================
+namespace
+{
+/** A bundle exported from the current preset, whose Cabinet uses User cab 7 in slot 0 of
+    channel B, moved on import to User 12 and to a preset location. */
+class BundleImportTest : public BundleExportTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleExportTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        placeBlock (cabinet1, 20);
+        setValue (cabinet1, cabinetBank, 1, 2.0f);
+        setValue (cabinet1, cabinetType, 1, 7.0f);
+        exportBundle();
+
+        auto& map = kr5.getClipboards().getBundleMap();
+        ASSERT_NE (map.findCabEntry (cabinet1, 1, 0), nullptr);
+
+        for (auto* entry : map.cabs)
+        {
+            entry->selected = entry->bank == 2 && entry->number == 7;
+
+            if (entry->selected)
+                entry->number = movedTo;
+        }
+
+        map.preset.location = destination;
+        device.clearRequestLog();
+    }
+
+    void importBundle (bool withPreset)
+    {
+        kr5.getClipboards().getBundleMap().importPreset = withPreset;
+        kr5.startOperation (&kr5.getOperations().importPresetBundle);
+        ASSERT_TRUE (tickUntil ([&]
+                                {
+                                    engine.getMultiMessageSender().tick();
+                                    kr5.getEvents().dispatchPendingEvent();
+                                    kr5.runOperations (false);
+                                    return kr5.getRunningOperations().isEmpty() && ! kr5.getEvents().isEventPending();
+                                }));
+        EXPECT_EQ (kr5.getOperations().importPresetBundle.getState(), QelStateMachine::complete);
+    }
+
+    std::vector<juce::uint32> cabAt (int index) const
+    {
+        return device.readMemory ([index] (const SimulatedMemory& m) { return m.getCab (SimulatedMemory::cabNumber (SimulatedMemory::user, index)); });
+    }
+
+    std::optional<float> storedValue (int preset, int block, int channel, int parameter) const
+    {
+        const auto bits = device.readMemory ([=] (const SimulatedMemory& m) -> std::optional<juce::uint32>
+                                             {
+                                                 const auto& values = m.getPreset (preset).values;
+                                                 const auto found = values.find ({ block, channel, parameter });
+                                                 return found != values.end() ? std::optional<juce::uint32> (found->second) : std::nullopt;
+                                             });
+        return bits.has_value() ? std::optional<float> (floatOf (*bits)) : std::nullopt;
+    }
+
+    int countRequests (int kind) const
+    {
+        int count = 0;
+
+        for (const auto& m : receivedParamMessages())
+            count += m.kind == kind ? 1 : 0;
+
+        return count;
+    }
+
+    static constexpr int movedTo = 12, destination = 9;
+};
+} // namespace
+
+TEST_F (BundleImportTest, TheCabGoesToItsNewSlotAndThePresetPointsAtIt)
+{
+    const auto presetBefore = device.getPreset (destination);
+    importBundle (true);
+
+    EXPECT_EQ (cabAt (movedTo), roomImage.words) << "the cab in its new User slot";
+    EXPECT_NE (device.getPreset (destination), presetBefore) << "the bundle's preset stored there";
+    EXPECT_EQ (storedValue (destination, cabinet1, 1, cabinetBank), std::optional<float> (2.0f));
+    EXPECT_EQ (storedValue (destination, cabinet1, 1, cabinetType), std::optional<float> ((float) movedTo));
+    EXPECT_EQ (countRequests (paramKindSavePreset), 1);
+
+    // The channel shown before is shown again.
+    const auto channels = receivedParamMessages();
+    std::vector<int> setChannels;
+
+    for (const auto& m : channels)
+        if (m.kind == paramKindSetBlockChannel)
+            setChannels.push_back ((int) m.value);
+
+    ASSERT_EQ (setChannels.size(), 2u);
+    EXPECT_EQ (setChannels[0], 1);
+    EXPECT_NE (setChannels[1], 1);
+}
+
+TEST_F (BundleImportTest, WithoutThePresetOnlyTheCabIsWritten)
+{
+    const auto presetBefore = device.getPreset (destination);
+    importBundle (false);
+
+    EXPECT_EQ (cabAt (movedTo), roomImage.words);
+    EXPECT_EQ (device.getPreset (destination), presetBefore);
+    EXPECT_EQ (countRequests (paramKindChangePreset) + countRequests (paramKindSavePreset) + countRequests (paramKindSetValue), 0);
+}
+
+TEST_F (BundleImportTest, NothingSelectedSendsNothingAndThePlaceholderIsSkipped)
+{
+    auto& map = kr5.getClipboards().getBundleMap();
+
+    for (auto* entry : map.cabs)
+        entry->selected = false;
+
+    // The placeholder a bundle reads for an empty cab is no cab: selected, it is skipped.
+    auto* empty = map.cabs.add (new BundleCabEntry());
+    empty->cabId = 99;
+    empty->bank = 2;
+    empty->number = 20;
+    empty->name = "<EMPTY>";
+    empty->data = juce::MemoryBlock ((size_t) emptyCabPlaceholderBytes, false);
+    empty->data.fillWith (0xFF);
+    empty->selected = true;
+
+    importBundle (false);
+    EXPECT_EQ (numReceived(), 0);
 }
