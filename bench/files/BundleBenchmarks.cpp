@@ -1,15 +1,11 @@
 // Writing and reading a preset-and-cab bundle of one preset (24,680 bytes) and 16 user cabs
 // (10,345 bytes each), the most a preset with two Cabinet blocks of 4 channels x 2 slots carries.
-// After Google Benchmark's table it prints each result beside its goal: Export and opening a
-// bundle should feel immediate.
+// Goal: each under 20 ms, so that Export and opening a bundle feel immediate.
 
 #include "files/BundleFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
-#include <sstream>
 
 namespace
 {
@@ -90,47 +86,7 @@ void readBundle (benchmark::State& state)
         benchmark::DoNotOptimize (map.cabs.size());
     }
 }
-
-/** Prints each result's time per run beside its goal after Google Benchmark's own table. */
-class GoalReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        constexpr double goalMilliseconds = 20.0;
-
-        for (const auto& run : runs)
-        {
-            const auto milliseconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) * 1000.0;
-            summary << juce::String (run.benchmark_name()).paddedRight (' ', 12) << juce::String (milliseconds, 3).paddedLeft (' ', 9)
-                    << " ms   goal under " << goalMilliseconds << " ms" << (milliseconds < goalMilliseconds ? "" : "   MISSED") << "\n";
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::cout << "\nTime per run\n" << summary.str();
-    }
-
-private:
-    std::ostringstream summary;
-};
 } // namespace
 
 BENCHMARK (writeBundle)->Unit (benchmark::kMillisecond);
 BENCHMARK (readBundle)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
