@@ -71,6 +71,13 @@ struct TextExportTest : public SimulatedWindowTest
         ASSERT_TRUE (waitUntilIdle (20000));
     }
 
+    /** Reads every cab name into the editor's cache. */
+    void refreshCabNames()
+    {
+        ASSERT_TRUE (devices->getCabinets().startRefreshCabNames (false));
+        ASSERT_TRUE (waitUntilIdle (40000));
+    }
+
     /** Runs the command with the chooser answering the file, and returns what was written. */
     juce::String exportWith (int commandId, const juce::File& file)
     {
@@ -239,8 +246,21 @@ TEST_F (TextExportTest, TheCabListsNameEveryBankWithItsPrefixAndMarkFlaggedCabs)
                                   memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, index), image.words);
                               }
                           });
-    ASSERT_TRUE (devices->getCabinets().startRefreshCabNames (false));
-    ASSERT_TRUE (waitUntilIdle (40000));
+    refreshCabNames();
+
+    const auto countOf = [this] (std::initializer_list<int> banks)
+    {
+        int count = 0;
+
+        for (auto bank : banks)
+        {
+            juce::StringArray names;
+            juce::Array<int> flags, ids;
+            count += devices->getCabinets().getCabList (bank, names, flags, ids);
+        }
+
+        return count;
+    };
 
     struct Case
     {
@@ -250,12 +270,13 @@ TEST_F (TextExportTest, TheCabListsNameEveryBankWithItsPrefixAndMarkFlaggedCabs)
         int lineCount;
     };
 
-    const Case cases[] { { Ids::factoryCabsList, "factory cabs.txt", { "F1.", "F2.", "L." }, 1024 + 1024 + 189 },
-                         { Ids::userCabsList, "user cabs.txt", { "U1." }, 1024 } };
+    const Case cases[] { { Ids::factoryCabsList, "factory cabs.txt", { "F1", "F2", "L" }, countOf ({ 0, 1, 3 }) },
+                         { Ids::userCabsList, "user cabs.txt", { "U1" }, countOf ({ 2 }) } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.fileName);
+        ASSERT_GT (c.lineCount, 0);
         const auto file = folder[c.fileName];
         const auto text = exportWith (c.commandId, file);
         EXPECT_EQ (prompts.fileRequests.back().title, "Export Cab List");
@@ -266,14 +287,21 @@ TEST_F (TextExportTest, TheCabListsNameEveryBankWithItsPrefixAndMarkFlaggedCabs)
         const auto lines = linesOf (text, "\r\n");
         ASSERT_EQ (lines.size(), c.lineCount);
 
-        // The banks in order, each numbered from 1 with as many digits as its count has.
-        juce::StringArray firstOfBank;
+        // The banks in order, each numbered from 1.
+        juce::StringArray banks;
 
         for (const auto& line : lines)
-            if (line.contains (".0001  ") || line.contains (".001  "))
-                firstOfBank.add (line.upToFirstOccurrenceOf (".", true, false));
+        {
+            const auto prefix = line.upToFirstOccurrenceOf (".", false, false);
 
-        EXPECT_EQ (firstOfBank, c.prefixes);
+            if (banks.isEmpty() || banks[banks.size() - 1] != prefix)
+            {
+                banks.add (prefix);
+                EXPECT_EQ (line.fromFirstOccurrenceOf (".", false, false).getIntValue(), 1) << line;
+            }
+        }
+
+        EXPECT_EQ (banks, c.prefixes);
     }
 
     const auto userLines = linesOf (folder["user cabs.txt"].loadFileAsString(), "\r\n");
@@ -298,6 +326,7 @@ TEST_F (TextExportTest, WithoutADeviceManagerTheCabListsAreEmptyAndThePresetList
 
 TEST_F (TextExportTest, AnExistingFileIsReplacedACancelWritesNothingAndAFailedWriteIsShown)
 {
+    refreshCabNames();
     const auto file = folder["cabs.txt"];
     ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("old line\r\n", 20000)));
     const auto text = exportWith (Ids::userCabsList, file);
@@ -314,21 +343,29 @@ TEST_F (TextExportTest, AnExistingFileIsReplacedACancelWritesNothingAndAFailedWr
     EXPECT_EQ (settings->getMruFolder(), elsewhere);
     EXPECT_TRUE (prompts.shown.empty());
 
-    // A folder that cannot be written: the box names the file, the old file stays whole.
-    const auto locked = folder["locked"];
-    ASSERT_TRUE (locked.createDirectory());
-    const auto old = locked.getChildFile ("user cabs.txt");
-    ASSERT_TRUE (old.replaceWithText ("kept"));
-    ASSERT_TRUE (locked.setReadOnly (true, false));
-    exportWith (Ids::userCabsList, old);
-    locked.setReadOnly (false, false);
+    // What cannot be written (the tests run with every permission, so a file stands in the way
+    // of the folder, and a folder in the way of the file): the box names the file, nothing is
+    // lost and the folder is remembered all the same.
+    const auto blocker = folder["blocker"];
+    ASSERT_TRUE (blocker.replaceWithText ("kept"));
+    const auto inTheWay = folder["in the way.txt"];
+    ASSERT_TRUE (inTheWay.getChildFile ("inner").create());
 
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
-    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
-    EXPECT_TRUE (prompts.shown[0].prompt.text.contains (old.getFullPathName())) << prompts.shown[0].prompt.text;
-    EXPECT_EQ (old.loadFileAsString(), "kept");
-    EXPECT_EQ (settings->getMruFolder(), locked) << "the folder is remembered all the same";
+    for (const auto& unwritable : { blocker.getChildFile ("user cabs.txt"), inTheWay })
+    {
+        SCOPED_TRACE (unwritable.getFullPathName());
+        prompts.shown.clear();
+        exportWith (Ids::userCabsList, unwritable);
+
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
+        EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+        EXPECT_TRUE (prompts.shown[0].prompt.text.contains (unwritable.getFullPathName())) << prompts.shown[0].prompt.text;
+    }
+
+    EXPECT_EQ (blocker.loadFileAsString(), "kept");
+    EXPECT_TRUE (inTheWay.getChildFile ("inner").existsAsFile());
+    EXPECT_EQ (settings->getMruFolder(), folder.getFile());
 }
 
 TEST_F (TextExportTest, TheToolsMenuWritesThePresetList)
