@@ -2,6 +2,7 @@
 #include "files/BundleFile.h"
 #include "files/cabs/CabImage.h"
 #include "files/cabs/CabSysEx.h"
+#include "files/cabs/IrConversion.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/TestFolder.h"
@@ -91,6 +92,8 @@ TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
     exportEditedPreset();
     const auto storedBefore = device.getPreset (5);
 
+    device.changeMemory ([] (SimulatedMemory& m) { m.getPreset (5).grid[3] = { (juce::uint16) cabBlock, 1 }; });
+
     auto& map = devices.getClipboards().getBundleMap();
     map.importPreset = true;
     map.preset.location = 5;
@@ -173,6 +176,7 @@ namespace
 {
 constexpr int cabinet1 = 62;
 constexpr int cabinetBank = 0, cabinetType = 4, cabinetMute = 24, cabinetMode = 31;
+constexpr int factory1Names = 0xFFF0;
 
 /** The KR5 device manager against the simulated KR5, identified, with User cab 7 named "Room"
     and every cab name read. */
@@ -186,6 +190,10 @@ protected:
         roomImage.setByte (CabImage::tagByte, CabImage::standardTag);
         device.changeMemory ([this] (SimulatedMemory& memory)
                              { memory.storeCab (SimulatedMemory::cabNumber (SimulatedMemory::user, 7), roomImage.words); });
+
+        // The factory bank's names, as the definitions read leaves them.
+        for (int i = 0; i < 4; ++i)
+            effects.addParamValueName (cabinet1, factory1Names, "Factory " + juce::String (i + 1));
 
         ASSERT_TRUE (identifyKr5());
         ASSERT_TRUE (kr5.getCabinets().startRefreshCabNames (false));
@@ -350,6 +358,12 @@ protected:
     {
         BundleExportTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
+
+        // Cabs taken as they are, and a destination preset whose grid holds the Cabinet.
+        settings.setIrOutputFormat ((int) CabResolution::standard);
+        settings.setIrProcessingMode ((int) IrProcessingMode::none);
+        device.changeMemory ([] (SimulatedMemory& m) { m.getPreset (destination).grid[3] = { (juce::uint16) cabinet1, 1 }; });
+
         placeBlock (cabinet1, 20);
         setValue (cabinet1, cabinetBank, 1, 2.0f);
         setValue (cabinet1, cabinetType, 1, 7.0f);
