@@ -38,14 +38,11 @@ constexpr std::pair<int, const char*> factoryBanks[] {
 /** One byte per character, as the names came from the device. */
 juce::MemoryBlock toBytes (const juce::String& text)
 {
-    juce::MemoryBlock bytes;
-    bytes.ensureSize ((size_t) text.length());
+    juce::MemoryBlock bytes ((size_t) text.length());
+    size_t index = 0;
 
     for (auto character : text)
-    {
-        const auto byte = (juce::uint8) (character & 0xFF);
-        bytes.append (&byte, 1);
-    }
+        bytes[index++] = (char) (character & 0xFF);
 
     return bytes;
 }
