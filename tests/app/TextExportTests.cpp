@@ -89,7 +89,7 @@ struct TextExportTest : public SimulatedWindowTest
     static juce::StringArray linesOf (const juce::String& text, const char* ending)
     {
         juce::StringArray lines;
-        lines.addTokens (text, ending, {});
+        lines.addTokens (text.replace (ending, "\n"), "\n", {});
 
         if (lines.size() > 0 && lines[lines.size() - 1].isEmpty())
             lines.remove (lines.size() - 1);
