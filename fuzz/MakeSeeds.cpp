@@ -7,6 +7,7 @@
 
 #include "device/PresetStatus.h"
 #include "effects/GridCells.h"
+#include "files/BundleFile.h"
 #include "files/blocklib/BlockLibraryEntry.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
@@ -792,6 +793,67 @@ void writeBlockFileSeeds (const juce::File& corpus)
     blocks.add ("older-kr5-firmware.blk", entryOf (10, "Old Lead", DeviceModel::kr5, 11, 5).createImage());
 }
 
+void writeBundleSeeds (const juce::File& corpus)
+{
+    const SeedFolder bundles (corpus, "bundle_file");
+    const auto scratch = juce::File::createTempFile (".qelBundle");
+    const auto bytesOf = [] (const char* text, int repeat)
+    {
+        juce::MemoryBlock block;
+
+        for (int i = 0; i < repeat; ++i)
+            block.append (text, std::strlen (text));
+
+        return block;
+    };
+
+    const auto addBundle = [&] (const char* name, const BundleMap& map)
+    {
+        juce::String error;
+
+        if (writeBundleFile (map, scratch, error))
+            bundles.addFile (name, scratch);
+        else
+            std::fprintf (stderr, "Cannot write bundle %s: %s\n", name, error.toRawUTF8());
+    };
+
+    BundleMap map;
+    map.deviceId = DeviceModel::kr5;
+    map.deviceMajor = 12;
+    map.preset.location = 7;
+    map.preset.name = "Clean";
+    map.preset.file = "Clean.syx";
+    map.preset.data = bytesOf ("preset ", 400);
+    addBundle ("preset-only.qelBundle", map);
+
+    for (auto [channel, bank, number, name] : { std::tuple { 0, 2, 7, "Room" }, std::tuple { 1, 2, 7, "Room" },
+                                                std::tuple { 2, 4, 3, "Room" }, std::tuple { 3, 2, 9, "<EMPTY>" } })
+    {
+        auto* entry = new BundleCabEntry();
+        entry->cabId = 62;
+        entry->channel = channel;
+        entry->bank = bank;
+        entry->number = number;
+        entry->name = name;
+        entry->data = bytesOf (name, 300);
+
+        if (const auto* carrier = map.cabs.isEmpty() ? nullptr : map.cabs.getFirst(); carrier != nullptr && bank == 2 && number == 7)
+        {
+            entry->file = carrier->file;
+            entry->isRepeat = true;
+        }
+        else
+        {
+            makeUniqueCabFileName (map, name, entry->file);
+        }
+
+        map.cabs.add (entry);
+    }
+
+    addBundle ("preset-and-cabs.qelBundle", map);
+    scratch.deleteFile();
+}
+
 void writeColourSeeds (const juce::File& corpus)
 {
     const SeedFolder colours (corpus, "colour_file");
@@ -1021,6 +1083,7 @@ int main (int argc, char** argv)
 
     writeConverterSeeds (corpus);
     writeBlockFileSeeds (corpus);
+    writeBundleSeeds (corpus);
     writeColourSeeds (corpus);
     writeSettingsSeeds (corpus);
     writeLanguageSeeds (corpus);

@@ -1,8 +1,12 @@
 // The foot-controller and preset jobs against the simulated KR5 with zero reply latency: a copy
 // of all nine layouts ("Copy Layout" with -1, 9 x 409 requests with view links) and "Clear
 // Preset" (198 requests). Each runs one request at a time; the rate of requests is the figure.
+// "Listing preset and scene names" runs over the 512 presets at the simulated KR5's usual 1 ms
+// latency: two requests per preset, so 1024 ms of wire time, and the figure is its overhead over
+// that (goal: at most 10 %).
 
 #include "device/KR5DeviceManager.h"
+#include "device/PresetStatus.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExFunctions.h"
@@ -110,7 +114,46 @@ void clearPreset (benchmark::State& state)
 {
     runJobOperation (state, &DeviceOperations::clearPreset, 0);
 }
+
+void listPresetSceneNames (benchmark::State& state)
+{
+    constexpr int presets = 512, requestsPerPreset = 2, latencyMs = 1;
+    PresetJobRig rig;
+
+    if (! rig.linked || ! rig.run (rig.manager.getOperations().queryDeviceVersion, 0))
+    {
+        state.SkipWithError ("the simulated KR5 was not identified");
+        return;
+    }
+
+    // The listing returns to the preset the editor knows as current.
+    PresetStatus current;
+    juce::uint8 bytes[PresetStatus::size] {};
+    current.setFromData (bytes, sizeof (bytes));
+    rig.manager.getRecords().setPresetStatus (current);
+    rig.device.setReplyLatencyMs (latencyMs);
+    double seconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        if (! rig.run (rig.manager.getOperations().listPresetSceneNames, 0))
+        {
+            state.SkipWithError ("the listing did not complete");
+            return;
+        }
+
+        seconds += (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    const auto perRun = seconds / (double) state.iterations();
+    const auto wireSeconds = presets * requestsPerPreset * latencyMs / 1000.0;
+    state.counters["presets_per_second"] = presets / perRun;
+    state.counters["overhead_percent"] = (perRun - wireSeconds) / wireSeconds * 100.0;
+}
 } // namespace
 
 BENCHMARK (copyNineLayouts)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 BENCHMARK (clearPreset)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
+BENCHMARK (listPresetSceneNames)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();

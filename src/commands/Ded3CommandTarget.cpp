@@ -474,7 +474,7 @@ bool Ded3CommandTarget::perform (const InvocationInfo& info)
 
     if (performWindowCommand (commandId) || performPanelCommand (commandId) || performBlockCommand (commandId, argument)
         || performSnapshotOrHelpCommand (commandId, argument) || performBrowserCommand (commandId)
-        || performLibraryCommand (commandId, argument))
+        || performLibraryCommand (commandId, argument) || performExportCommand (commandId))
         return true;
 
     if (isIn (commandId, Ids::firstChannelSelect, Ids::firstChannelSelect + 5))
@@ -793,9 +793,14 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             refreshPresetNamesEnded();
             break;
 
+        case Event::listPresetSceneNamesEnded:
+            writePresetSceneList();
+            break;
+
         case Event::operationFailed:
-            // A name refresh that failed opens nothing later.
+            // A name refresh that failed opens or writes nothing later.
             exchangePending = false;
+            presetListPending = false;
             break;
 
         default:

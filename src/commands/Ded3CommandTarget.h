@@ -269,7 +269,7 @@ public:
     bool confirmSaveTo (int presetIndex);
 
     /** The link dropped: the picker was hidden without a result, so the target forgets the list
-        it showed or waited to show. */
+        it showed or waited to show, and a preset list export waiting for the names. */
     void linkDropped();
 
     /** The device manager's events, and the end of the device search dialog: when it shows,
@@ -280,6 +280,27 @@ public:
 
     void managerClosed() override;
     void reloadDeviceData (int request) override;
+
+    //==============================================================================
+    // The text exports (Ded3CommandTargetExports.cpp). Each asks for the file in a save dialog
+    // that starts in the folder of the last export, writes the list's bytes through the safe
+    // writer (one byte per character) and remembers the chosen folder; a write that fails is
+    // shown in a warning box and leaves the old file whole.
+
+    /** "Preset List...": the numbered preset names, at once when every name is cached, else
+        once "Refresh Preset Names" has read them. */
+    void exportPresetList();
+
+    /** "Preset and Scenes List...": asks first when the current preset is edited, then starts
+        "Listing preset and scene names", whose end writes the listing. */
+    void exportPresetSceneList();
+
+    /** "Factory Cabs List..." or "User Cabs List...": the cached cab names of the banks, an empty
+        file without a device manager. */
+    void exportCabList (bool userBanks);
+
+    /** True while the preset list waits for the preset names. */
+    bool isPresetListExportPending() const noexcept { return presetListPending; }
 
     //==============================================================================
     // Snapshots (Ded3CommandTargetSnapshots.cpp).
@@ -346,6 +367,12 @@ private:
 
     // The manager's file browser and the cab-import settings (Ded3CommandTargetBrowser.cpp).
     bool performBrowserCommand (int commandId);
+
+    // The text exports (Ded3CommandTargetExports.cpp).
+    bool performExportCommand (int commandId);
+    void writePresetList();
+    void writePresetSceneList();
+    void writeTextExport (const juce::String& title, const juce::String& fileName, const juce::String& text);
 
     bool togglePanel (CommandContent::TogglePanel panel);
     bool performPanelCommand (int commandId);
@@ -449,6 +476,7 @@ private:
     int managerRequestPending = 0;
     PickerMode pickerMode = pickerIdle;
     bool exchangePending = false;
+    bool presetListPending = false;
     juce::OwnedArray<juce::MemoryBlock> fileBlocks;
     juce::uint8 fileModel = noFileModel;
     DeviceVersionInfo identity;

@@ -300,6 +300,7 @@ void Ded3CommandTarget::handlePickerResult (ListPicker& picker)
 void Ded3CommandTarget::linkDropped()
 {
     pickerMode = pickerIdle;
+    presetListPending = false;
     clearFileBlocks();
 }
 
@@ -331,7 +332,12 @@ void Ded3CommandTarget::refreshPresetNamesEnded()
         return;
     }
 
-    // The preset-list export that waits for the names follows here, before the exchange window.
+    if (presetListPending)
+    {
+        writePresetList();
+        return;
+    }
+
     if (exchangePending)
         openExchangeWindow();
 }

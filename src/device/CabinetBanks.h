@@ -37,6 +37,12 @@ public:
 
     /** Whether the device has banks of Plenex-resolution cabs. */
     virtual bool supportsPlenexCabs() const { return false; }
+
+    /** Whether the device's Cabinet blocks can choose their cabs by the dynamic-cab selection. */
+    virtual bool supportsPelvoxCabs() const { return false; }
+
+    /** Whether a bank holds high-resolution cabs, read by the 0x1A request. */
+    virtual bool isHighResCabBank (int) const { return false; }
     virtual bool getCabName (int type, int index, juce::String& name, int& value) const;
     virtual int getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const;
     virtual bool getBankName (int type, bool shortName, juce::String& name) const;

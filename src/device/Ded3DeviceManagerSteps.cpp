@@ -47,7 +47,7 @@ JobOfStep getJobOfStep (int code)
         case Step::sceneCopyTo: return { jobCopyScene, JobOfStep::packed };
         case Step::sceneSwap: return { jobSwapScenes, JobOfStep::packed };
         case Step::patchBatchSet: return { jobBatchSetParameter };
-        case Step::patchSceneNames: return { jobListPresetSceneNames };
+        case Step::patchSceneNames: return { jobListPresetSceneNames, JobOfStep::packed };
         case Step::effectBypassAllScenes: return { jobSetBypassAllScenes, JobOfStep::packed };
         case Step::effectBypassAll: return { jobBypassAllInScene, JobOfStep::packed };
         case Step::effectSetChannelAllScenes: return { jobSetChannelAllScenes, JobOfStep::packed };

@@ -199,7 +199,7 @@ bool DeviceManagerThread::performJob (int code, int argument)
         case jobClearPreset: return presetSceneJobs->clearPreset();
         case jobUnlinkGlobalBlocks: return presetSceneJobs->unlinkGlobalBlocks();
         case jobBatchSetParameter: return presetSceneJobs->updatePresets();
-        case jobListPresetSceneNames: return presetSceneJobs->readPresetSceneNames();
+        case jobListPresetSceneNames: return presetSceneJobs->readPresetSceneNames (argument);
 
         case jobCopySwitch: return switchJobs->copySwitchJob (argument);
         case jobPasteSwitch: return switchJobs->pasteSwitchJob (argument);

@@ -3,6 +3,7 @@
 #include "Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
 #include "files/cabs/CabSysEx.h"
+#include "protocol/DeviceModels.h"
 
 namespace
 {
@@ -84,6 +85,12 @@ bool KR5CabinetBanks::getCabName (int type, int index, juce::String& name, int& 
     name = displayCabName (name);
     list->getValue (index, value);
     return true;
+}
+
+bool KR5CabinetBanks::supportsPelvoxCabs() const
+{
+    DeviceVersionInfo version;
+    return owner.getIdentity().getVersionInfo (version, true) && version.model == DeviceModel::kr5 && version.major > 4;
 }
 
 int KR5CabinetBanks::getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const

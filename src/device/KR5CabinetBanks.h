@@ -38,6 +38,9 @@ public:
         and its cab list id type x 1024 + index; answers the count (0 for other types). */
     int getCabList (int type, juce::StringArray& names, juce::Array<int>& values, juce::Array<int>& ids) const override;
 
+    /** From firmware 5 on the KR5's Cabinet blocks offer the dynamic cabs. */
+    bool supportsPelvoxCabs() const override;
+
     bool getBankName (int type, bool shortName, juce::String& name) const override;
     bool isWritableBank (int type) const override { return type == userCabBank || type == scratchCabBank; }
     bool isUserBank (int type) const override { return type == userCabBank; }

@@ -323,7 +323,7 @@ bool PresetSceneJobs::updatePresets()
     return thread.changePreset (status.getPresetNumber()) && thread.sendRequest (paramKindChangeScene, 0, 1, &scene);
 }
 
-bool PresetSceneJobs::readPresetSceneNames()
+bool PresetSceneJobs::readPresetSceneNames (int presetNumberOffset)
 {
     held.resultText.clear();
 
@@ -346,10 +346,10 @@ bool PresetSceneJobs::readPresetSceneNames()
         thread.getFreshPresetStatus (status);
         const auto name = statusName (status, presetNameOffset);
 
-        if (name == emptyPresetName)
+        if (name.isEmpty() || name == emptyPresetName)
             continue;
 
-        held.resultText << juce::String::formatted (numberFormat, status.getPresetNumber()) << name << "\n";
+        held.resultText << juce::String::formatted (numberFormat, index + presetNumberOffset) << name << "\n";
 
         for (int scene = 1; scene <= sceneCount; ++scene)
         {

@@ -47,9 +47,11 @@ public:
         for a channel selector of -1), saving each, then returns to the starting preset and scene. */
     bool updatePresets();
 
-    /** Job 32: lists the name of every preset that is not "<EMPTY>" with its scene names into the
-        result text, then returns to the preset the device manager knew as current. */
-    bool readPresetSceneNames();
+    /** Job 32: lists every preset whose name is neither blank nor "<EMPTY>", numbered from the
+        preset-number offset ("%03d: ", "%04d: " for a device of 1000 presets or more), each
+        followed by its named scenes ("\t%d: ", 1-8), into the result text; then returns to the
+        preset the device manager knew as current. */
+    bool readPresetSceneNames (int presetNumberOffset);
 
     /** Kind 43: renames the scene of that index (a 32-byte blank-padded name); true when the
         transaction completed, whatever the device's status. */

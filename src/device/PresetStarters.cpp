@@ -162,7 +162,13 @@ bool PresetStarters::startBatchSetParameter (const juce::Array<juce::int32>& pre
     return true;
 }
 
-bool PresetStarters::startListPresetSceneNames()
+bool PresetStarters::startListPresetSceneNames (int presetNumberOffset)
 {
-    return owner.startOperation (&owner.getOperations().listPresetSceneNames) == StartResult::started;
+    auto& operation = owner.getOperations().listPresetSceneNames;
+
+    if (owner.startOperation (&operation) != StartResult::started)
+        return false;
+
+    operation.packedArg = presetNumberOffset;
+    return true;
 }

@@ -71,7 +71,9 @@ public:
     /** Writes one parameter value into each of the presets, in every channel (channel -1) or one. */
     bool startBatchSetParameter (const juce::Array<juce::int32>& presets, int channel, const ParamEdit& target);
 
-    bool startListPresetSceneNames();
+    /** "Listing preset and scene names", the presets numbered from the offset; false while it
+        runs. */
+    bool startListPresetSceneNames (int presetNumberOffset = 0);
 
 private:
     Ded3DeviceManager& owner;

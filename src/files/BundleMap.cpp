@@ -27,6 +27,34 @@ void BundleMap::copyFrom (const BundleMap& other)
         cabs.add (new BundleCabEntry (*entry));
 }
 
+namespace
+{
+bool sameAs16Bit (int a, int b) noexcept
+{
+    return (juce::uint16) a == (juce::uint16) b;
+}
+} // namespace
+
+BundleCabEntry* BundleMap::findCabEntry (int cabId, int channel, int slotIndex) const
+{
+    for (auto* entry : cabs)
+        if (sameAs16Bit (entry->cabId, cabId) && sameAs16Bit (entry->channel, channel) && sameAs16Bit (entry->slotIndex, slotIndex))
+            return entry;
+
+    return nullptr;
+}
+
+bool BundleMap::removeCabEntry (int cabId, int channel, int slotIndex)
+{
+    auto* entry = findCabEntry (cabId, channel, slotIndex);
+
+    if (entry == nullptr)
+        return false;
+
+    cabs.removeObject (entry);
+    return true;
+}
+
 BundleMap::Preset& BundleMap::Preset::operator= (const Preset& other)
 {
     if (&other != this)

@@ -32,6 +32,14 @@ public:
     /** Replaces this map by a deep copy of another. */
     void copyFrom (const BundleMap& other);
 
+    /** The first cab entry of that block, channel and slot (compared as 16-bit values); null
+        when there is none. */
+    BundleCabEntry* findCabEntry (int cabId, int channel, int slotIndex) const;
+
+    /** Removes and deletes the first cab entry of that block, channel and slot; false when there
+        is none. */
+    bool removeCabEntry (int cabId, int channel, int slotIndex);
+
     /** The bundled preset. */
     struct Preset
     {

@@ -434,6 +434,36 @@ TEST_F (PresetSceneJobTest, ListingNamesSkipsEmptyPresetsAndScenesAndReturns)
     EXPECT_EQ (device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }), 7);
 }
 
+TEST_F (PresetSceneJobTest, ListingNumbersFromTheOffsetAndLeavesOutBlankPresets)
+{
+    device.changeMemory ([] (SimulatedMemory& m)
+                         {
+                             for (int i = 0; i < SimulatedMemory::presetCount; ++i)
+                             {
+                                 auto& preset = m.getPreset (i);
+                                 preset.setName (i == 0 ? juce::String ("Clean") : juce::String ("<EMPTY>"));
+
+                                 for (int scene = 0; scene < 8; ++scene)
+                                     preset.setSceneName (scene, {});
+                             }
+
+                             m.getPreset (3).setName ({});
+                             m.getPreset (3).setSceneName (0, "Blank's scene");
+                             m.getPreset (511).setName (juce::String::fromUTF8 ("Hi\xc3\xa9 "));
+                         });
+
+    PresetStatus known;
+    juce::uint8 bytes[PresetStatus::size] {};
+    known.setFromData (bytes, sizeof (bytes));
+    devices.getRecords().setPresetStatus (known);
+
+    ASSERT_TRUE (devices.getPresets().startListPresetSceneNames (1));
+    ASSERT_TRUE (finishOperation (ops.listPresetSceneNames));
+
+    // The 0xE9 byte becomes a blank before trimming.
+    EXPECT_EQ (devices.getIdentity().getPresetSceneNamesText(), "001: Clean\n512: Hi\n");
+}
+
 TEST_F (PresetSceneJobTest, ListingWithoutTheSystemInformationSendsNothingAndFails)
 {
     // A worker without a device manager has no system information to go by.
