@@ -504,6 +504,11 @@ ListPicker* MainContentComponent::getListPicker() const
     return getPickerWindow();
 }
 
+ManagerCommands* MainContentComponent::getManagerCommands() const
+{
+    return panels != nullptr ? panels->getManageDialog() : nullptr;
+}
+
 bool MainContentComponent::showManager (ManagerListener& listener, int tab)
 {
     if (panels == nullptr)

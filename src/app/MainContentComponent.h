@@ -134,6 +134,7 @@ public:
 
     /** The manager has no file browser yet. */
     BrowserState getBrowserState() const override { return {}; }
+    ManagerCommands* getManagerCommands() const override;
 
     DeviceSearchControls* getDeviceSearch() const override;
     ListPicker* getListPicker() const override;

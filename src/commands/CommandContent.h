@@ -6,6 +6,7 @@
 
 class DeviceSearchControls;
 class ListPicker;
+class ManagerCommands;
 class ManagerListener;
 class PreferencesDialog;
 class UndoManagerClient;
@@ -51,6 +52,9 @@ public:
     };
 
     virtual BrowserState getBrowserState() const = 0;
+
+    /** The manager window's commands, or nullptr without one. */
+    virtual ManagerCommands* getManagerCommands() const { return nullptr; }
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     virtual UndoManagerClient* getFocusedUndoClient() const = 0;

@@ -274,7 +274,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
-    void reloadDeviceData (int request) override;
+    bool reloadDeviceData (int request) override;
 
     //==============================================================================
     // Snapshots (Ded3CommandTargetSnapshots.cpp).
@@ -333,6 +333,7 @@ private:
     void showDeviceSearch();
     void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);
+    bool performManagerCommand (int commandId);
     bool performUndo (bool redo);
     bool performMove (juce::uint32 packedId);
 

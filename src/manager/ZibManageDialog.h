@@ -2,6 +2,7 @@
 
 #include "ManageList.h"
 #include "ZibManageThread.h"
+#include "commands/ManagerCommands.h"
 #include "commands/ManagerListener.h"
 #include "device/gui/Z3ComponentComm.h"
 #include "manager/menu/QMMenuBarModel.h"
@@ -15,10 +16,13 @@
 
 class QelScrollableListCtrl;
 class ScrollableListCell;
+class QELDrawableButton;
 class QELLabelComponent;
 class QELPaintedButton;
+class QELProgressBar;
 class QELWindowSplitter;
 class SkinManager;
+class Z3DropDownCtrl;
 class ZibFxReadout;
 
 /**
@@ -31,13 +35,19 @@ class ZibFxReadout;
     Every position comes from the skin section "Zib-Manage-Dialog", relative to the grey panel
     at (24, 90); without the section the window has no widgets but still opens, lists nothing
     and closes. While it is open the device manager's status and grid polling are paused.
+
+    Saving and the reads that edits need run as jobs of a worker thread, which the window's own
+    33 ms timer follows while the job runs: written slots turn green, the progress bar shows,
+    and every control but Close is disabled.
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
+                        public juce::Timer,
                         public QELResizableComponent,
-                        public Z3ComponentComm
+                        public Z3ComponentComm,
+                        public ManagerCommands
 {
 public:
     /** Hears that the manager closed and what it asks the program to do. */
@@ -57,7 +67,15 @@ public:
     struct WindowServices
     {
         const SkinManager* skin = nullptr;
+        /** The program's commands: the Browser menu, Help and the scratchpad menu run them. */
+        juce::ApplicationCommandManager* commands = nullptr;
     };
+
+    /** The colours of a slot's number: changed and not yet written, and written. */
+    static constexpr juce::uint32 modifiedNumberColour = 0xffff0000, committedNumberColour = 0xff008000;
+
+    /** The interval of the job timer. */
+    static constexpr int jobTimerIntervalMs = 33;
 
     /** The grey panel and the area of the browser, splitter and slot list. */
     static juce::Rectangle<int> panelBounds() noexcept { return { 24, 90, 1234, 808 }; }
@@ -88,14 +106,37 @@ public:
     /** A tab's pane. */
     ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
 
-    /** Hides the window, resumes the device's polling and tells the listener; true. */
+    /** Closes the window: a running job is paused and the user asked whether to stop it, or
+        unsaved changes are confirmed (only while the device is connected); then the settings
+        are stored, the panes emptied, the window hidden, the listener told and the device's
+        polling resumed. False when the user keeps the window open. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work: services the window's device requests. */
-    void updateFromMainTimer() { pollRequests(); }
+    /** Switches to another tab, asking first when the current one has unsaved changes. */
+    void requestTab (int tab);
+
+    /** The tab buttons' toggle states and looks for the current tab. */
+    void updateTabButtons();
+
+    /** The main window's per-tick work: the browser button's look and the device requests. */
+    void updateFromMainTimer();
+
+    /** Enables or disables the controls that device work and folder scans hold (never Close,
+        the search arrows, the jump drop-down, the splitter, the browser button or the menu bar). */
+    void setControlsEnabled (bool shouldBeEnabled);
 
     /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
+
+    /** Shows the menu of the 16 audition scratchpads at cab_scratchpad. */
+    void showScratchpadMenu();
+
+    /** What choosing item 1 to 16 of the scratchpad menu does: runs its command ("Scratchpad 1"
+        to "Scratchpad 16") as a menu would, or without the commands sets the scratchpad. */
+    void performScratchpadItem (int item, juce::ApplicationCommandManager* manager);
+
+    /** Gives the window the program's commands (the Browser menu, Help, the scratchpad menu). */
+    void setCommandManager (juce::ApplicationCommandManager* manager);
 
     //==============================================================================
     /** Colours the cells that match the search text and counts them in the search status; an
@@ -157,6 +198,33 @@ public:
     virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
 
     //==============================================================================
+    /** Save: asks, then writes every flagged slot of the tab (nothing to save: says so). */
+    void save();
+
+    /** Builds the write job of the tab's flagged slots and starts it; nothing while a job runs. */
+    void commitChanges();
+
+    /** Runs the pane's pending operation: checks its targets, reads the slot data it lacks
+        with a job, or completes it at once when nothing is missing. */
+    void preparePendingOperation();
+
+    /** Finishes the pane's pending operation once its data is there. */
+    virtual void completePendingOperation();
+
+    /** A written slot: flags cleared, number green, the tab's committed flag set. */
+    void setSlotCommitted (int slot);
+
+    /** The running job's worker, or null. */
+    ZibManageThread* getWorker() const noexcept { return worker.get(); }
+
+    /** The job timer: follows the running job and finishes it once the worker has ended. */
+    void timerCallback() override;
+
+    /** Whether the job-running parameter is sent to the connected device (model 16, firmware
+        after 1.13). */
+    static bool sendsJobRunningParameter (const DeviceVersionInfo& info) noexcept;
+
+    //==============================================================================
     /** The slot list (null without a skin). */
     QelScrollableListCtrl* getSlotList() const noexcept { return slotList.get(); }
 
@@ -164,6 +232,16 @@ public:
     juce::Component* findWidget (const juce::String& widgetName) const;
 
     QMMenuBarModel& getMenuBarModel() noexcept { return menuBarModel; }
+    QELProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
+
+    //==============================================================================
+    // The window's browser and scratchpad commands.
+    bool isManagerShowing() const override { return isVisible(); }
+    void toggleBrowserPane() override { toggleBrowser(); }
+    void showBrowserHelp() override { showTabHelp(); }
+    void chooseScratchpad (int index) override { setScratchpad (index); }
+    void setAutoAudition (bool shouldAudition) override;
 
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -175,7 +253,22 @@ private:
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
+    bool buildToolWidget (const juce::XmlElement& widget);
     void addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds);
+    void fillJumpList();
+    void jumpToSelectedEntry();
+    void toggleButton (juce::Button& button);
+    void refocus();
+    void refresh();
+    void closePanes();
+    void startJob (int code);
+    void endJob();
+    void storeReadData();
+    void setJobRunningParameter (bool running);
+    bool isConnected() const;
+    int getReloadCode() const noexcept;
+    void showCellSaved (int slot, juce::Colour numberColour);
+    juce::String askTitle() const { return windowTitle; }
     void updateEmptyPresetTemplate();
     void fillTab();
     void showTabWidgets();
@@ -187,6 +280,7 @@ private:
     juce::String currentSearchText() const;
 
     const WindowServices windowServices;
+    juce::ApplicationCommandManager* commandManager = nullptr;
     Listener* listener = nullptr;
     bool controlsEnabled = true;
 
@@ -206,18 +300,25 @@ private:
     juce::Array<int> searchMatches;
     int scratchpad = 0;
     int pendingSelection = -1; // the entry id the tab being filled selects
-
+    std::unique_ptr<ZibManageThread> worker;
+    bool browserButtonShown = false; // the browser button's look was last set for a shown browser
+    bool browserButtonSet = false;
     QMMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::Rectangle<int> menuBarBounds;
     FieldProperties searchFieldLook;
+    ShapeProperties slotCloseSmallX, slotSaveButton, slotCancelButton;
 
     std::unique_ptr<QelScrollableListCtrl> slotList;
-    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, btnSave, btnCancel, btnKwBank, cabScratchpad;
-    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel;
+    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, tabCabsPL, btnSave, btnCancel, btnKwBank, cabScratchpad, btnAutoAudition;
+    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel, cabArrowScratchpad;
+    std::unique_ptr<QELLabelComponent> tabCabsTM, tabCabsPLTM, labelTitleBarTabCover;
+    std::unique_ptr<QELDrawableButton> btnBrowserPanel, btnHelp, btnRefresh, btnCloseSmallX, btnSearchClear;
     std::unique_ptr<ZibFxReadout> editSearch;
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
+    std::unique_ptr<QELProgressBar> progressBar;
+    std::unique_ptr<Z3DropDownCtrl> dropdownJumpTo;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };
