@@ -483,7 +483,34 @@ void ZibManageDialog::setScratchpad (int n)
 
 void ZibManageDialog::toggleBrowser()
 {
-    // The browser pane is not built yet: the splitter stays where it is.
+    if (windowSplitter == nullptr)
+        return;
+
+    if (isBrowserShown())
+    {
+        splitterProportion = windowSplitter->getPositionProportion();
+        windowSplitter->setPositionProportion (0.0, true);
+    }
+    else
+    {
+        auto proportion = splitterProportion;
+
+        if (proportion <= 0.0)
+            proportion = windowSplitter->getDefaultPosition();
+
+        if (proportion <= 0.0)
+            proportion = 1.0 / 3.0;
+
+        windowSplitter->setPositionProportion (proportion, true);
+    }
+
+    layoutPanes();
+}
+
+bool ZibManageDialog::isBrowserShown() const
+{
+    // The browser pane lies left of the splitter: it shows while the splitter leaves it room.
+    return windowSplitter != nullptr && windowSplitter->getX() > listArea().getX();
 }
 
 void ZibManageDialog::layoutPanes()

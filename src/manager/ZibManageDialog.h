@@ -176,8 +176,12 @@ public:
     /** Sets the scratchpad (0 for a negative one) and labels cab_scratchpad with it. */
     void setScratchpad (int n);
 
-    /** Shows or hides the browser pane; without a browser nothing happens. */
+    /** Hides the browser pane (the splitter to 0, its proportion remembered) or shows it again at
+        the remembered proportion, else the splitter's default, else a third. */
     void toggleBrowser();
+
+    /** True while the splitter leaves the browser pane room. */
+    bool isBrowserShown() const;
 
     /** Places the slot list right of the splitter. */
     void layoutPanes();

@@ -229,8 +229,7 @@ void ZibManageDialog::updateFromMainTimer()
 {
     if (btnBrowserPanel != nullptr)
     {
-        // The browser pane is shown while the splitter leaves it room.
-        const auto shown = windowSplitter != nullptr && windowSplitter->getX() > listArea().getX();
+        const auto shown = isBrowserShown();
         btnBrowserPanel->setToggleState (! shown, juce::dontSendNotification);
         btnBrowserPanel->setButtonText (shown ? "Hide Browser" : "Show Browser");
 
