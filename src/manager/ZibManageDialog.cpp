@@ -209,7 +209,8 @@ void ZibManageDialog::showTabWidgets()
 {
     const auto cabTab = isCabTab (currentTab);
 
-    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()) })
+    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()),
+                          static_cast<juce::Component*> (cabArrowScratchpad.get()) })
     {
         if (widget != nullptr)
         {

@@ -218,6 +218,10 @@ public:
     /** A written slot: flags cleared, number green, the tab's committed flag set. */
     void setSlotCommitted (int slot);
 
+    /** The look of a changed slot that is not yet written: the number red, the changed marker
+        on, the name grey when it is "<EMPTY>". */
+    void showSlotModified (int slot);
+
     /** The running job's worker, or null. */
     ZibManageThread* getWorker() const noexcept { return worker.get(); }
 
@@ -271,7 +275,7 @@ private:
     void setJobRunningParameter (bool running);
     bool isConnected() const;
     int getReloadCode() const noexcept;
-    void showCellSaved (int slot, juce::Colour numberColour);
+    void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
     juce::String askTitle() const { return windowTitle; }
     void updateEmptyPresetTemplate();
     void fillTab();

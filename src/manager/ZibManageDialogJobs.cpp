@@ -317,11 +317,16 @@ void ZibManageDialog::setSlotCommitted (int slot)
             settings->getColourAssignments().assign (currentTab == presetsTab ? 0 : 11, item->name, (juce::uint32) item->colourIndex);
 
     items.setFlagsToZero (slot);
-    showCellSaved (slot, juce::Colour (committedNumberColour));
+    showSlotLook (slot, juce::Colour (committedNumberColour), false);
     currentPane->committed = true;
 }
 
-void ZibManageDialog::showCellSaved (int slot, juce::Colour numberColour)
+void ZibManageDialog::showSlotModified (int slot)
+{
+    showSlotLook (slot, juce::Colour (modifiedNumberColour), true);
+}
+
+void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
 {
     auto* cell = slotList != nullptr ? slotList->getCell (slot) : nullptr;
 
@@ -331,6 +336,6 @@ void ZibManageDialog::showCellSaved (int slot, juce::Colour numberColour)
     juce::String number, name;
     cell->getTexts (number, name);
     cell->setNumberColour (numberColour);
-    cell->setShowIcon (false);
+    cell->setShowIcon (changedMarker);
     cell->setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : nameColour);
 }
