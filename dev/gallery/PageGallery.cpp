@@ -538,7 +538,7 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
 
 /** The preset and cab manager over a connected KR5 with 512 preset names and a User cab bank
     of 1024 slots, on the presets tab ("presets") or the cab tab ("cabs"), each with a search
-    active and two slots selected. */
+    active, two slots selected and two slots modified. */
 class ManagerView final : public juce::Component
 {
 public:
@@ -561,6 +561,15 @@ public:
         if (auto* list = dialog->getSlotList())
             for (int slot : { 2, 5 })
                 list->setCellSelected (slot, true, false, true);
+
+        // Two slots edited and not yet saved.
+        auto& items = dialog->getPane (dialog->getTab()).items;
+
+        for (int slot : { 1, 4 })
+        {
+            items.setName (slot, items.getItem (slot)->name, true);
+            dialog->showSlotModified (slot);
+        }
     }
 
 private:

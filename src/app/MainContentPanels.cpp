@@ -99,7 +99,10 @@ void MainContentPanels::createPanels()
     pausedOverlay->setBounds (pausedOverlay->getBackgroundBounds());
 
     if (app != nullptr)
+    {
         pausedOverlay->setCommandManager (&app->getCommandManager());
+        manageDialog->setCommandManager (&app->getCommandManager());
+    }
 
     createHidden (content, sequencerDialog);
     createHidden (content, blockLibrarySaveDlg, skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);

@@ -248,24 +248,25 @@ CommandState getOwnState (int id, const CommandStateSnapshot& s)
         case Ids::insertFromLibrary:
         case Ids::selectEffect: return { s.cellSelected, false };
         case Ids::browserShowHide:
+        case Ids::browserTabHelp: return { s.managerVisible, false };
+        // The commands that act on the browser's list need one.
         case Ids::browserOpenDirectory:
         case Ids::browserOpen:
         case Ids::browserSelectAll:
         case Ids::browserSelectNone:
         case Ids::browserSelectInverse:
         case Ids::browserClearFavorites:
-        case Ids::browserTabHelp:
         case Ids::browserClearAll:
         case Ids::browserSortAlphabetically:
         case Ids::browserSortInOrderAdded:
         case Ids::browserSortByDate:
-        case Ids::browserSortByFileName: return { s.managerVisible, false };
+        case Ids::browserSortByFileName: return { s.managerVisible && s.browser.exists, false };
+        case Ids::browserShowOnlyFavorites: return { s.managerVisible && s.browser.exists, s.browser.exists && s.browser.favoritesOnly };
         case Ids::browserSaveAs: return { s.managerVisible && s.browser.numEntries > 0, false };
         case Ids::browserMarkFavorites:
         case Ids::browserUnmarkFavorites:
         case Ids::browserToggleFavorites:
         case Ids::browserClearSelected: return { s.managerVisible && s.browser.numSelectedRows > 0, false };
-        case Ids::browserShowOnlyFavorites: return { s.managerVisible, s.browser.exists && s.browser.favoritesOnly };
         case Ids::browserAutoAudition: return { s.managerVisible, s.browser.exists && s.browser.autoAudition };
         case Ids::browserShowInFolder: return { s.managerVisible && s.browser.numSelectedRows == 1, false };
         case Ids::irProcessingNone:
@@ -840,10 +841,10 @@ void Ded3CommandTarget::managerClosed()
     managerRequestPending = 0;
 }
 
-void Ded3CommandTarget::reloadDeviceData (int request)
+bool Ded3CommandTarget::reloadDeviceData (int request)
 {
     if (devices == nullptr)
-        return;
+        return false;
 
     auto& operations = devices->getOperations();
     const auto connected = midi != nullptr && midi->isConnected();
@@ -851,23 +852,26 @@ void Ded3CommandTarget::reloadDeviceData (int request)
     switch (request)
     {
         case 0:
-            if (connected && ! operations.refreshPresetNames.isRunning() && devices->getNames().startRefreshPresetNames())
-                managerRequestPending = 1;
-            break;
+            if (! connected || operations.refreshPresetNames.isRunning() || ! devices->getNames().startRefreshPresetNames())
+                return false;
+
+            managerRequestPending = 1;
+            return true;
 
         case 1:
         case 2:
-            if (connected && ! operations.refreshCabinetNames.isRunning() && devices->getCabinets().startRefreshCabNames (false))
-                managerRequestPending = request + 1;
-            break;
+            if (! connected || operations.refreshCabinetNames.isRunning() || ! devices->getCabinets().startRefreshCabNames (false))
+                return false;
+
+            managerRequestPending = request + 1;
+            return true;
 
         case 3:
-            if (! operations.libraryLoad.isRunning())
-                devices->startOperation (&operations.libraryLoad);
-            break;
+            return ! operations.libraryLoad.isRunning()
+                   && devices->startOperation (&operations.libraryLoad) == Ded3DeviceManager::StartResult::started;
 
         default:
-            break;
+            return false;
     }
 }
 

@@ -279,7 +279,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void managerClosed() override;
-    void reloadDeviceData (int request) override;
+    bool reloadDeviceData (int request) override;
 
     //==============================================================================
     // The text exports (Ded3CommandTargetExports.cpp). Each asks for the file in a save dialog

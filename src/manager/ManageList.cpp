@@ -265,6 +265,11 @@ juce::MemoryBlock makeEmptyCabTemplate (int wordCount)
     CabImage image;
     image.words.assign ((size_t) wordCount, 0xFFFFFFFFu);
     packCabName (image, "<EMPTY>");
+    return cabImageToBlock (image);
+}
+
+juce::MemoryBlock cabImageToBlock (const CabImage& image)
+{
     return { image.words.data(), image.words.size() * sizeof (juce::uint32) };
 }
 

@@ -140,6 +140,9 @@ struct ManagePane
 /** The image of an empty cab slot: wordCount words of 0xFF with the name "<EMPTY>" packed in. */
 juce::MemoryBlock makeEmptyCabTemplate (int wordCount);
 
+/** The bytes of a cab image as item data holds them. */
+juce::MemoryBlock cabImageToBlock (const CabImage& image);
+
 /** The cab image that item data holds: the data itself when it is no SysEx, or the one cab of cab
     SysEx. False for other SysEx and for data that does not parse. */
 bool readCabImage (const juce::MemoryBlock& data, CabImage& image);

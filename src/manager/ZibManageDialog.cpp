@@ -1,4 +1,5 @@
 #include "ZibManageDialog.h"
+#include "ZibManageDialogShared.h"
 
 #include "ManageSlotLists.h"
 #include "device/CabinetBanks.h"
@@ -8,45 +9,28 @@
 #include "files/cabs/IrConverter.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/browser/Z3BrowserList.h"
+#include "files/presets/PresetTranslatorDed3.h"
 #include "platform/gui/PromptService.h"
+#include "protocol/SysExFrame.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/UiTextTables.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
+#include "controls/DropDownCtrl.h"
+#include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
+#include "widgets/QELProgressBar.h"
 #include "widgets/QELWindowSplitter.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ZibFxReadout.h"
 
+using namespace ZibManageShared;
+
 namespace
 {
-// The ids of the window's texts in the UI text store.
-enum TextId
-{
-    introductionText = 50,
-    presetsTitleText = 92,
-    cabsTitleText = 93,
-    presetHelpTitleText = 108,
-    cabHelpTitleText = 109,
-    presetHelpText = 110,
-    cabHelpText = 111
-};
-
-constexpr int cabsPerBank = 1024;
-constexpr const char* sectionName = "Zib-Manage-Dialog";
 constexpr const char* notInViewText = "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
-
-bool isCabTab (int tab) noexcept
-{
-    return tab == ZibManageDialog::cabsTab || tab == ZibManageDialog::plenexCabsTab;
-}
-
-juce::Colour colourAttribute (const juce::XmlElement& section, const char* name, juce::Colour fallback)
-{
-    return section.hasAttribute (name) ? parseSkinColour (section.getStringAttribute (name)) : fallback;
-}
 } // namespace
 
 ZibManageDialog::ZibManageDialog()
@@ -66,6 +50,8 @@ ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices,
 
     applySkin();
 
+    menuBarModel.rebuildMenu (0);
+    setCommandManager (windowServices.commands);
     menuBar = std::make_unique<juce::MenuBarComponent> (&menuBarModel);
     menuBar->setBounds (menuBarBounds);
     addAndMakeVisible (*menuBar);
@@ -74,6 +60,8 @@ ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices,
 
 ZibManageDialog::~ZibManageDialog()
 {
+    stopTimer();
+
     if (slotList != nullptr)
         slotList->removeChangeListener (this);
 
@@ -84,170 +72,17 @@ ZibManageDialog::~ZibManageDialog()
         pane.entries.clear();
     }
 
+    if (isVisible())
+        setJobRunningParameter (false);
+
+    // The worker's destructor stops a job that still runs before the window's state goes.
+    worker = nullptr;
     menuBar = nullptr;
 }
 
 //==============================================================================
-void ZibManageDialog::applySkin()
-{
-    const auto* skin = windowServices.skin;
-    const auto* section = skin != nullptr ? skin->getSection (sectionName) : nullptr;
-
-    if (section == nullptr)
-        return;
-
-    readSkinAttributes (*section);
-    buildSlotList (*section);
-    buildBrowser();
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-        buildWidget (*widget);
-
-    searchFieldLook.bounds.translate ((float) panelBounds().getX(), (float) panelBounds().getY());
-}
-
-void ZibManageDialog::readSkinAttributes (const juce::XmlElement& section)
-{
-    if (const auto image = section.getStringAttribute ("imageRedDot"); image.isNotEmpty())
-        redDotImage = windowServices.skin->getImage (image);
-
-    cellHeight = section.getIntAttribute ("cellHeight", 26);
-    cellWidth = section.getIntAttribute ("cellWidth", 232);
-    columnWidthSpacer = section.getIntAttribute ("columnWidthSpacer", 18);
-    numbersColour = colourAttribute (section, "numbersColor", numbersColour);
-    searchMatchColour = colourAttribute (section, "nameSearchMatchColor", searchMatchColour);
-    stripeColour = colourAttribute (section, "stripeColor", stripeColour);
-    browserXOffset = section.getIntAttribute ("browserXOffset", 2);
-    browserYOffset = section.getIntAttribute ("browserYOffset", 2);
-}
-
-void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
-{
-    const auto* skin = windowServices.skin;
-    slotList = std::make_unique<QelScrollableListCtrl> (listArea().getX(), listArea().getY(), listArea().getWidth(), listArea().getHeight());
-    slotList->setName ("DeviceMemoryListCtrl");
-    slotList->setCellSize (cellWidth, cellHeight);
-    slotList->setIconColumnWidth (columnWidthSpacer);
-    slotList->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
-    slotList->setMarkerImage (redDotImage);
-
-    const auto numberSize = (float) section.getDoubleAttribute ("numbersFontSize", 16.0);
-    const auto nameSize = (float) section.getDoubleAttribute ("namesFontSize", 16.0);
-    const auto font = [&] (const char* attribute, float size) { return skin->getFont (section.getStringAttribute (attribute), size); };
-    const auto number = font ("fontNumber", numberSize);
-    const auto plain = font ("fontPresetName", nameSize), bold = font ("fontBold", nameSize);
-    const auto italic = font ("fontItalic", nameSize), boldItalic = font ("fontItalicBold", nameSize);
-    slotList->setFont (&number, numberSize, numbersColour);
-    slotList->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize, nameColour);
-
-    const juce::Colour blue (0xff0000ff);
-    slotList->setCellColours (colourAttribute (section, "mouseOverColor", blue), colourAttribute (section, "selectionColor", blue),
-                              colourAttribute (section, "overlappingColor", blue));
-    slotList->setDragId ("Zib-Manage Cell");
-    slotList->addAcceptedDragId ("Zib-Manage Browser");
-    slotList->setMultiSelect (true);
-    slotList->addChangeListener (this);
-    addAndMakeVisible (*slotList);
-}
-
-void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
-{
-    const auto* skin = windowServices.skin;
-    const auto name = widget.getStringAttribute ("name");
-
-    const auto makeLabel = [&] (std::unique_ptr<QELLabelComponent>& slot)
-    {
-        LabelStyle style;
-        QELLabelComponent::readSkinProps (skin, &widget, style);
-        slot = QELLabelComponent::createFromProps (style);
-        slot->setName (name);
-        addWidget (*slot, slot->getBounds());
-    };
-
-    const auto makeButton = [&] (std::unique_ptr<QELPaintedButton>& slot)
-    {
-        QELPaintedButtonStyle style;
-        QELPaintedButton::readSkinProps (skin, &widget, style);
-        slot = QELPaintedButton::createFromProps (style);
-        slot->setName (name);
-        slot->addListener (this);
-        addWidget (*slot, style.bounds);
-    };
-
-    const auto makeArrow = [&] (std::unique_ptr<juce::ArrowButton>& slot, const char* buttonName, float direction)
-    {
-        slot = std::make_unique<juce::ArrowButton> (buttonName, direction, colourAttribute (widget, "color", juce::Colours::white));
-        slot->setName (name);
-        slot->setTooltip (widget.getStringAttribute ("toolTip"));
-        slot->addListener (this);
-        addWidget (*slot, parseIntRectangle (widget.getStringAttribute ("bounds")));
-    };
-
-    if (name == "tabPresets")                makeButton (tabPresets);
-    else if (name == "tabCabs")              makeButton (tabCabs);
-    else if (name == "btnSave")              makeButton (btnSave);
-    else if (name == "btnCancel")            makeButton (btnCancel);
-    else if (name == "btnKwBank")            makeButton (btnKwBank);
-    else if (name == "cab_scratchpad")       makeButton (cabScratchpad);
-    else if (name == "labelSearchStatus")    makeLabel (labelSearchStatus);
-    else if (name == "labelStatusBar")       makeLabel (labelStatusBar);
-    else if (name == "cab_AuditionLabel")    makeLabel (cabAuditionLabel);
-    else if (name == "btnSearchPrevious")    makeArrow (btnSearchPrevious, "Previous", 0.75f);
-    else if (name == "btnSearchNext")        makeArrow (btnSearchNext, "Next", 0.25f);
-    else if (name == "fieldSearch")          readFieldProperties (&widget, searchFieldLook);
-    else if (name == "menuBar")              menuBarBounds = parseIntRectangle (widget.getStringAttribute ("bounds")) + panelBounds().getPosition();
-    else if (name == "editSearch")
-    {
-        ZibFxReadoutProperties props;
-        ZibFxReadout::readSkinProps (skin, &widget, props);
-        editSearch = ZibFxReadout::createFromProps (props);
-        editSearch->setName (name);
-        editSearch->setInputRestrictions (ManageSlotLists::maxNameLength, ZibFxReadoutProperties::printableAscii());
-        editSearch->setReportsEveryEdit (true);
-        editSearch->setResendUnchanged (false);
-        editSearch->addChangeListener (this);
-        addWidget (*editSearch, props.bounds);
-    }
-    else if (name == "windowSplitter")
-    {
-        windowSplitter = QELWindowSplitter::createFromSkin (skin, widget);
-        windowSplitter->setName (name);
-        windowSplitter->setArea (listArea());
-        windowSplitter->setBounds (listArea().getX(), listArea().getY(), widget.getIntAttribute ("width", 13), listArea().getHeight());
-        windowSplitter->addChangeListener (this);
-        addAndMakeVisible (*windowSplitter);
-    }
-}
-
-void ZibManageDialog::addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds)
-{
-    widget.setBounds (relativeBounds + panelBounds().getPosition());
-    addAndMakeVisible (widget);
-}
-
-juce::Component* ZibManageDialog::findWidget (const juce::String& widgetName) const
-{
-    for (auto* child : getChildren())
-        if (child->getName() == widgetName)
-            return child;
-
-    return nullptr;
-}
-
 //==============================================================================
-void ZibManageDialog::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0x7f000000));
-    g.setColour (juce::Colour (0xffcccccc));
-    g.fillRoundedRectangle (panelBounds().toFloat(), 6.0f);
-    g.setColour (juce::Colour (0xfff5f5f5));
-    g.fillRect (listArea());
-
-    if (! searchFieldLook.bounds.isEmpty())
-        paintField (g, searchFieldLook);
-}
-
-//==============================================================================
+=======
 void ZibManageDialog::setTab (Listener* newListener, int newTab)
 {
     currentTab = newTab;
@@ -258,18 +93,25 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
         devices->getIdentity().getVersionInfo (deviceInfo, false);
 
     updateEmptyPresetTemplate();
-    menuBarModel.setTabCode (currentTab);
+    menuBarModel.setMode (currentTab);
 
     // A fill that finds the device's names incomplete disables the controls until they are read.
-    controlsEnabled = true;
+    setControlsEnabled (true);
     fillTab();
     showTabWidgets();
+    updateTabButtons();
+
+    if (! controlsEnabled)
+        setControlsEnabled (false);
 
     setVisible (true);
     toFront (true);
 
     updateBrowserForTab();
     setScratchpad (getServices().settings != nullptr ? getServices().settings->getBrowserScratchpad() : scratchpad);
+
+    if (btnAutoAudition != nullptr)
+        btnAutoAudition->setToggleState (false, juce::dontSendNotification);
 
     if (windowSplitter != nullptr)
     {
@@ -298,14 +140,28 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     if (slotList != nullptr && isShowing())
         slotList->grabKeyboardFocus();
 
+    fillJumpList();
     showIntroduction();
     setPollingPaused (true);
 }
 
 void ZibManageDialog::updateEmptyPresetTemplate()
 {
-    // A blank preset of the connected model needs the preset translator, which the window does
-    // not have yet: the template stays as it is (empty) until then.
+    auto& blank = panes[presetsTab].emptyTemplate;
+    const auto* bytes = static_cast<const juce::uint8*> (blank.getData());
+    const auto isPresetSysEx = blank.getSize() >= 6 && bytes[0] == 0xF0 && bytes[1] == sysExManufacturerId[0]
+                               && bytes[2] == sysExManufacturerId[1] && bytes[3] == sysExManufacturerId[2];
+    const auto blankModel = isPresetSysEx ? bytes[4] : (juce::uint8) 0;
+
+    if (blankModel == deviceInfo.model || deviceInfo.model == 0)
+        return;
+
+    // A translator of its own: the device manager's may be busy on its worker thread.
+    PresetTranslatorDed3 translator ({});
+    juce::MemoryBlock built;
+
+    if (translator.initImage (deviceInfo.model) && translator.translate (deviceInfo.model) && translator.buildPresetSysEx (built))
+        blank = built;
 }
 
 void ZibManageDialog::fillTab()
@@ -325,11 +181,9 @@ void ZibManageDialog::fillTab()
             const auto fill = ManageSlotLists::fillPresetEntries (devices, settings, getPresetCountForModel (deviceInfo, hasSystem ? &system : nullptr), pane);
             selectSlotId = fill.currentPreset;
 
+            // Disabled until the names are read again, unless no reload starts.
             if (fill.countDiffers && listener != nullptr)
-            {
-                controlsEnabled = false;
-                listener->reloadDeviceData (presetsTab);
-            }
+                controlsEnabled = ! listener->reloadDeviceData (presetsTab);
 
             break;
         }
@@ -360,7 +214,8 @@ void ZibManageDialog::showTabWidgets()
 {
     const auto cabTab = isCabTab (currentTab);
 
-    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()) })
+    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()),
+                          static_cast<juce::Component*> (cabArrowScratchpad.get()) })
     {
         if (widget != nullptr)
         {
@@ -409,18 +264,6 @@ void ZibManageDialog::setPollingPaused (bool shouldPause)
         devices->getWorkers().setStatusPollingEnabled (! shouldPause);
         devices->getWorkers().setGridPollingEnabled (! shouldPause);
     }
-}
-
-bool ZibManageDialog::tryClose()
-{
-    setVisible (false);
-    setPollingPaused (false);
-    auditionPending = false;
-
-    if (listener != nullptr)
-        listener->managerClosed();
-
-    return true;
 }
 
 //==============================================================================
@@ -647,6 +490,12 @@ void ZibManageDialog::setScratchpad (int n)
     }
 }
 
+bool ZibManageDialog::isBrowserShown() const
+{
+    // The browser pane lies left of the splitter: it shows while the splitter leaves it room.
+    return windowSplitter != nullptr && windowSplitter->getX() > listArea().getX();
+}
+
 void ZibManageDialog::layoutPanes()
 {
     if (windowSplitter == nullptr || slotList == nullptr)
@@ -722,54 +571,4 @@ void ZibManageDialog::applyScale (bool useTransform)
     }
 }
 
-//==============================================================================
-void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (auto* devices = dynamic_cast<Ded3DeviceManager*> (source))
-    {
-        if (! isVisible())
-            return;
-
-        const auto code = devices->getEvents().getEventCode();
-
-        if (code == DeviceEvent::refreshCabinetNamesStarted || code == DeviceEvent::changePresetStarted)
-            controlsEnabled = false;
-        else if (code == DeviceEvent::refreshCabinetNamesEnded || code == DeviceEvent::changePresetEnded)
-            controlsEnabled = true;
-    }
-    else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (source))
-    {
-        const auto result = chooser->getResult();
-
-        if (result == BrowserChooserDlg::done || result == BrowserChooserDlg::cancelled)
-            controlsEnabled = true;
-
-        browserScanEnded (*chooser);
-    }
-    else if (source == editSearch.get())
-    {
-        applySearch (currentSearchText());
-    }
-    else if (source == slotList.get())
-    {
-        updateSelectionStatus();
-    }
-    else if (source == windowSplitter.get())
-    {
-        layoutPanes();
-    }
-}
-
-void ZibManageDialog::buttonClicked (juce::Button* button)
-{
-    if (button == btnSearchNext.get() || button == btnSearchPrevious.get())
-        gotoSearchMatch (button == btnSearchNext.get());
-    else if (button == btnKwBank.get())
-        applyBankStripes();
-    else if (button == btnCancel.get())
-        tryClose();
-    else if (button == tabPresets.get() && currentTab != presetsTab)
-        setTab (listener, presetsTab);
-    else if (button == tabCabs.get() && currentTab != cabsTab)
-        setTab (listener, cabsTab);
-}
+=======

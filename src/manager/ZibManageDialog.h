@@ -19,11 +19,14 @@ class BrowserChooserDlg;
 class IrConverter;
 class QelScrollableListCtrl;
 class ScrollableListCell;
+class QELDrawableButton;
 class QELLabelComponent;
 class QELPaintedButton;
+class QELProgressBar;
 class QELWindowSplitter;
 class SkinManager;
 class Z3BrowserList;
+class Z3DropDownCtrl;
 class ZibFxReadout;
 
 /**
@@ -36,12 +39,17 @@ class ZibFxReadout;
     Every position comes from the skin section "Zib-Manage-Dialog", relative to the grey panel
     at (24, 90); without the section the window has no widgets but still opens, lists nothing
     and closes. While it is open the device manager's status and grid polling are paused.
+
+    Saving and the reads that edits need run as jobs of a worker thread, which the window's own
+    33 ms timer follows while the job runs: written slots turn green, the progress bar shows,
+    and every control but Close is disabled.
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
                         public BrowserListComponent::Listener,
+                        public juce::Timer,
                         public QELResizableComponent,
                         public Z3ComponentComm
 {
@@ -63,7 +71,15 @@ public:
     struct WindowServices
     {
         const SkinManager* skin = nullptr;
+        /** The program's commands: the Browser menu, Help and the scratchpad menu run them. */
+        juce::ApplicationCommandManager* commands = nullptr;
     };
+
+    /** The colours of a slot's number: changed and not yet written, and written. */
+    static constexpr juce::uint32 modifiedNumberColour = 0xffff0000, committedNumberColour = 0xff008000;
+
+    /** The interval of the job timer. */
+    static constexpr int jobTimerIntervalMs = 33;
 
     /** The grey panel and the area of the browser, splitter and slot list. */
     static juce::Rectangle<int> panelBounds() noexcept { return { 24, 90, 1234, 808 }; }
@@ -94,19 +110,37 @@ public:
     /** A tab's pane. */
     ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
 
-    /** Hides the window, resumes the device's polling and tells the listener; true. */
+    /** Closes the window: a running job is paused and the user asked whether to stop it, or
+        unsaved changes are confirmed (only while the device is connected); then the settings
+        are stored, the panes emptied, the window hidden, the listener told and the device's
+        polling resumed. False when the user keeps the window open. */
     virtual bool tryClose();
 
-    /** The main window's per-tick work: sends a pending browser audition to the device and
-        services the window's device requests. */
-    void updateFromMainTimer()
-    {
-        sendPendingAudition();
-        pollRequests();
-    }
+    /** Switches to another tab, asking first when the current one has unsaved changes. */
+    void requestTab (int tab);
+
+    /** The tab buttons' toggle states and looks for the current tab. */
+    void updateTabButtons();
+
+    /** The main window's per-tick work: the browser button's look and the device requests. */
+    void updateFromMainTimer();
+
+    /** Enables or disables the controls that device work and folder scans hold (never Close,
+        the search arrows, the jump drop-down, the splitter, the browser button or the menu bar). */
+    void setControlsEnabled (bool shouldBeEnabled);
 
     /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
+
+    /** Shows the menu of the 16 audition scratchpads at cab_scratchpad. */
+    void showScratchpadMenu();
+
+    /** What choosing item 1 to 16 of the scratchpad menu does: runs its command ("Scratchpad 1"
+        to "Scratchpad 16") as a menu would, or without the commands sets the scratchpad. */
+    void performScratchpadItem (int item, juce::ApplicationCommandManager* manager);
+
+    /** Gives the window the program's commands (the Browser menu, Help, the scratchpad menu). */
+    void setCommandManager (juce::ApplicationCommandManager* manager);
 
     //==============================================================================
     /** Colours the cells that match the search text and counts them in the search status; an
@@ -146,7 +180,8 @@ public:
     /** Sets the scratchpad (0 for a negative one) and labels cab_scratchpad with it. */
     void setScratchpad (int n);
 
-    /** Shows or hides the browser pane; without a browser nothing happens. */
+    /** Hides the browser pane (the splitter to 0, its proportion remembered) or shows it again at
+        the remembered proportion, else the splitter's default, else a third. */
     void toggleBrowser();
 
     /** While the window is visible: selects every browser row (1), none (0) or the inverse of
@@ -175,6 +210,9 @@ public:
     /** The file browser pane (null without a skin). */
     Z3BrowserList* getBrowser() const noexcept { return browser.get(); }
 
+    /** True while the splitter leaves the browser pane room. */
+    bool isBrowserShown() const;
+
     /** Places the slot list right of the splitter. */
     void layoutPanes();
 
@@ -194,6 +232,37 @@ public:
     virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
 
     //==============================================================================
+    /** Save: asks, then writes every flagged slot of the tab (nothing to save: says so). */
+    void save();
+
+    /** Builds the write job of the tab's flagged slots and starts it; nothing while a job runs. */
+    void commitChanges();
+
+    /** Runs the pane's pending operation: checks its targets, reads the slot data it lacks
+        with a job, or completes it at once when nothing is missing. */
+    void preparePendingOperation();
+
+    /** Finishes the pane's pending operation once its data is there. */
+    virtual void completePendingOperation();
+
+    /** A written slot: flags cleared, number green, the tab's committed flag set. */
+    void setSlotCommitted (int slot);
+
+    /** The look of a changed slot that is not yet written: the number red, the changed marker
+        on, the name grey when it is "<EMPTY>". */
+    void showSlotModified (int slot);
+
+    /** The running job's worker, or null. */
+    ZibManageThread* getWorker() const noexcept { return worker.get(); }
+
+    /** The job timer: follows the running job and finishes it once the worker has ended. */
+    void timerCallback() override;
+
+    /** Whether the job-running parameter is sent to the connected device (model 16, firmware
+        after 1.13). */
+    static bool sendsJobRunningParameter (const DeviceVersionInfo& info) noexcept;
+
+    //==============================================================================
     /** The slot list (null without a skin). */
     QelScrollableListCtrl* getSlotList() const noexcept { return slotList.get(); }
 
@@ -201,6 +270,10 @@ public:
     juce::Component* findWidget (const juce::String& widgetName) const;
 
     QMMenuBarModel& getMenuBarModel() noexcept { return menuBarModel; }
+    QELProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
+
+    //==============================================================================
 
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -217,7 +290,22 @@ private:
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
+    bool buildToolWidget (const juce::XmlElement& widget);
     void addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds);
+    void fillJumpList();
+    void jumpToSelectedEntry();
+    void toggleButton (juce::Button& button);
+    void refocus();
+    void refresh();
+    void closePanes();
+    void startJob (int code);
+    void endJob();
+    void storeReadData();
+    void setJobRunningParameter (bool running);
+    bool isConnected() const;
+    int getReloadCode() const noexcept;
+    void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
+    juce::String askTitle() const { return windowTitle; }
     void updateEmptyPresetTemplate();
     void fillTab();
     void showTabWidgets();
@@ -229,6 +317,7 @@ private:
     juce::String currentSearchText() const;
 
     const WindowServices windowServices;
+    juce::ApplicationCommandManager* commandManager = nullptr;
     Listener* listener = nullptr;
     bool controlsEnabled = true;
 
@@ -251,19 +340,27 @@ private:
     bool auditionPending = false;
     int auditionItemId = 0;
 
+    std::unique_ptr<ZibManageThread> worker;
+    bool browserButtonShown = false; // the browser button's look was last set for a shown browser
+    bool browserButtonSet = false;
     QMMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::Rectangle<int> menuBarBounds;
     FieldProperties searchFieldLook;
+    ShapeProperties slotCloseSmallX, slotSaveButton, slotCancelButton;
 
     std::unique_ptr<QelScrollableListCtrl> slotList;
-    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, btnSave, btnCancel, btnKwBank, cabScratchpad;
-    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel;
+    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, tabCabsPL, btnSave, btnCancel, btnKwBank, cabScratchpad, btnAutoAudition;
+    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel, cabArrowScratchpad;
+    std::unique_ptr<QELLabelComponent> tabCabsTM, tabCabsPLTM, labelTitleBarTabCover;
+    std::unique_ptr<QELDrawableButton> btnBrowserPanel, btnHelp, btnRefresh, btnCloseSmallX, btnSearchClear;
     std::unique_ptr<ZibFxReadout> editSearch;
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
     std::unique_ptr<Z3BrowserList> browser;
     std::unique_ptr<IrConverter> irConverter;
+    std::unique_ptr<QELProgressBar> progressBar;
+    std::unique_ptr<Z3DropDownCtrl> dropdownJumpTo;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };

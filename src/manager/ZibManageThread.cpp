@@ -65,6 +65,12 @@ void ZibManageThread::clearJobs()
     items.clear();
 }
 
+std::vector<ZibManageJobItem> ZibManageThread::getJobs() const
+{
+    const juce::ScopedLock sl (jobListLock);
+    return items;
+}
+
 int ZibManageThread::getNumJobs() const
 {
     const juce::ScopedLock sl (jobListLock);

@@ -105,6 +105,9 @@ public:
     /** The number of items in the job list. */
     int getNumJobs() const;
 
+    /** A copy of the job list. */
+    std::vector<ZibManageJobItem> getJobs() const;
+
     /** Stores the job code and starts the thread; false, changing nothing, while it runs. */
     bool startJob (int code);
 

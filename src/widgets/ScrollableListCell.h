@@ -119,6 +119,7 @@ public:
         mouse or a drag. */
     void setSelectionColours (juce::Colour hover, juce::Colour selectedColour, juce::Colour selectedHover);
     void setNumberColour (juce::Colour colour);
+    juce::Colour getNumberColour() const noexcept { return numberColour; }
     void setNameSelectedColour (juce::Colour colour);
     void setNameHoverColour (juce::Colour colour);
 

@@ -39,7 +39,7 @@ TEST (QelLookAndFeel, ReadsTheBuiltInSkin)
     EXPECT_EQ (lookAndFeel.mainMenuBarStyle.width, 1280);
     EXPECT_EQ (lookAndFeel.mainMenuBarStyle.textColour.getARGB(), 0xFFB8BDC2u);
     EXPECT_EQ (lookAndFeel.managerMenuBarStyle.width, 1100);
-    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.font.getHeight(), 14.0f);
+    EXPECT_EQ (lookAndFeel.managerMenuBarStyle.font.getHeight(), 16.0f);
 
     EXPECT_EQ (lookAndFeel.getTitlebarHeight(), 28);
     EXPECT_EQ (lookAndFeel.getTitlebarGradientTop().getARGB(), 0xFF3F4247u);

@@ -1,25 +1,60 @@
 #include "manager/menu/QMMenuBarModel.h"
 
+#include "commands/menus/CommandTables.h"
+
 QMMenuBarModel::QMMenuBarModel() = default;
 
-QMMenuBarModel::~QMMenuBarModel() = default;
+QMMenuBarModel::~QMMenuBarModel()
+{
+    setApplicationCommandManagerToWatch (nullptr);
+}
+
+void QMMenuBarModel::setCommands (juce::ApplicationCommandManager* manager, MenuBuilder newBuilder)
+{
+    builder = std::move (newBuilder);
+    setApplicationCommandManagerToWatch (manager);
+    rebuildMenu (0);
+}
 
 juce::StringArray QMMenuBarModel::getMenuBarNames()
 {
-    return {};
+    return { "Browser " + juce::String::charToString (arrowCharacter) };
 }
 
-juce::PopupMenu QMMenuBarModel::getMenuForIndex (int, const juce::String&)
+juce::PopupMenu QMMenuBarModel::getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName)
 {
-    return {};
+    if (menuName.isEmpty() || topLevelMenuIndex != 0)
+        return {};
+
+    rebuildMenu (topLevelMenuIndex);
+    return currentMenu != nullptr ? *currentMenu : juce::PopupMenu();
 }
 
 void QMMenuBarModel::menuItemSelected (int, int)
 {
 }
 
-void QMMenuBarModel::setTabCode (int tab)
+const MenuTableEntry* QMMenuBarModel::getTableForMode (int modeToUse) noexcept
 {
-    tabCode = tab;
+    return modeToUse == 1 || modeToUse == 2 ? CommandTables::cabBrowserCommands() : CommandTables::presetBrowserCommands();
+}
+
+void QMMenuBarModel::rebuildMenu (int index)
+{
+    if (index != 0)
+        return;
+
+    auto menu = std::make_unique<juce::PopupMenu>();
+
+    if (builder)
+        builder (*menu, getTableForMode (mode));
+
+    currentMenu = std::move (menu);
+}
+
+void QMMenuBarModel::setMode (int newMode)
+{
+    mode = newMode;
+    rebuildMenu (0);
     menuItemsChanged();
 }

@@ -1,0 +1,327 @@
+// The manager window's widgets, built from the skin section "Zib-Manage-Dialog", and its paint.
+
+#include "ZibManageDialog.h"
+#include "ZibManageDialogShared.h"
+
+#include "ManageSlotLists.h"
+#include "controls/DropDownCtrl.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinValues.h"
+#include "widgets/QELDrawableButton.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QELProgressBar.h"
+#include "widgets/QELWindowSplitter.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ZibFxReadout.h"
+
+namespace
+{
+constexpr const char* sectionName = "Zib-Manage-Dialog";
+
+/** The character of the skin's symbol font that draws the scratchpad arrow. */
+constexpr juce::juce_wchar arrowCharacter = 214;
+
+juce::Colour colourAttribute (const juce::XmlElement& section, const char* name, juce::Colour fallback)
+{
+    return section.hasAttribute (name) ? parseSkinColour (section.getStringAttribute (name)) : fallback;
+}
+} // namespace
+
+//==============================================================================
+void ZibManageDialog::applySkin()
+{
+    const auto* skin = windowServices.skin;
+    const auto* section = skin != nullptr ? skin->getSection (sectionName) : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    readSkinAttributes (*section);
+    buildSlotList (*section);
+    buildBrowser();
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        if (! buildToolWidget (*widget))
+            buildWidget (*widget);
+
+    const auto origin = panelBounds().getPosition().toFloat();
+
+    for (auto* shape : { &searchFieldLook.bounds, &slotCloseSmallX.bounds, &slotSaveButton.bounds, &slotCancelButton.bounds })
+        *shape += origin;
+
+    for (auto* onTop : { tabCabsTM.get(), tabCabsPLTM.get(), labelTitleBarTabCover.get(), cabArrowScratchpad.get() })
+        if (onTop != nullptr)
+            onTop->toFront (false);
+}
+
+void ZibManageDialog::readSkinAttributes (const juce::XmlElement& section)
+{
+    if (const auto image = section.getStringAttribute ("imageRedDot"); image.isNotEmpty())
+        redDotImage = windowServices.skin->getImage (image);
+
+    cellHeight = section.getIntAttribute ("cellHeight", 26);
+    cellWidth = section.getIntAttribute ("cellWidth", 232);
+    columnWidthSpacer = section.getIntAttribute ("columnWidthSpacer", 18);
+    numbersColour = colourAttribute (section, "numbersColor", numbersColour);
+    searchMatchColour = colourAttribute (section, "nameSearchMatchColor", searchMatchColour);
+    stripeColour = colourAttribute (section, "stripeColor", stripeColour);
+    browserXOffset = section.getIntAttribute ("browserXOffset", 2);
+    browserYOffset = section.getIntAttribute ("browserYOffset", 2);
+}
+
+void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
+{
+    const auto* skin = windowServices.skin;
+    slotList = std::make_unique<QelScrollableListCtrl> (listArea().getX(), listArea().getY(), listArea().getWidth(), listArea().getHeight());
+    slotList->setName ("DeviceMemoryListCtrl");
+    slotList->setCellSize (cellWidth, cellHeight);
+    slotList->setIconColumnWidth (columnWidthSpacer);
+    slotList->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
+    slotList->setMarkerImage (redDotImage);
+
+    const auto numberSize = (float) section.getDoubleAttribute ("numbersFontSize", 16.0);
+    const auto nameSize = (float) section.getDoubleAttribute ("namesFontSize", 16.0);
+    const auto font = [&] (const char* attribute, float size) { return skin->getFont (section.getStringAttribute (attribute), size); };
+    const auto number = font ("fontNumber", numberSize);
+    const auto plain = font ("fontPresetName", nameSize), bold = font ("fontBold", nameSize);
+    const auto italic = font ("fontItalic", nameSize), boldItalic = font ("fontItalicBold", nameSize);
+    slotList->setFont (&number, numberSize, numbersColour);
+    slotList->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize, nameColour);
+
+    const juce::Colour blue (0xff0000ff);
+    slotList->setCellColours (colourAttribute (section, "mouseOverColor", blue), colourAttribute (section, "selectionColor", blue),
+                              colourAttribute (section, "overlappingColor", blue));
+    slotList->setDragId ("Zib-Manage Cell");
+    slotList->addAcceptedDragId ("Zib-Manage Browser");
+    slotList->setMultiSelect (true);
+    slotList->addChangeListener (this);
+    addAndMakeVisible (*slotList);
+}
+
+void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
+{
+    const auto* skin = windowServices.skin;
+    const auto name = widget.getStringAttribute ("name");
+
+    const auto makeLabel = [&] (std::unique_ptr<QELLabelComponent>& slot)
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &widget, style);
+        slot = QELLabelComponent::createFromProps (style);
+        slot->setName (name);
+        addWidget (*slot, slot->getBounds());
+    };
+
+    const auto makeButton = [&] (std::unique_ptr<QELPaintedButton>& slot)
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skin, &widget, style);
+        slot = QELPaintedButton::createFromProps (style);
+        slot->setName (name);
+        slot->addListener (this);
+        addWidget (*slot, style.bounds);
+    };
+
+    const auto makeArrow = [&] (std::unique_ptr<juce::ArrowButton>& slot, const char* buttonName, float direction)
+    {
+        slot = std::make_unique<juce::ArrowButton> (buttonName, direction, colourAttribute (widget, "color", juce::Colours::white));
+        slot->setName (name);
+        slot->setTooltip (widget.getStringAttribute ("toolTip"));
+        slot->addListener (this);
+        addWidget (*slot, parseIntRectangle (widget.getStringAttribute ("bounds")));
+    };
+
+    if (name == "tabPresets")                makeButton (tabPresets);
+    else if (name == "tabCabs")              makeButton (tabCabs);
+    else if (name == "btnSave")              makeButton (btnSave);
+    else if (name == "btnCancel")            makeButton (btnCancel);
+    else if (name == "btnKwBank")            makeButton (btnKwBank);
+    else if (name == "cab_scratchpad")       makeButton (cabScratchpad);
+    else if (name == "labelSearchStatus")    makeLabel (labelSearchStatus);
+    else if (name == "labelStatusBar")       makeLabel (labelStatusBar);
+    else if (name == "cab_AuditionLabel")    makeLabel (cabAuditionLabel);
+    else if (name == "btnSearchPrevious")    makeArrow (btnSearchPrevious, "Previous", 0.75f);
+    else if (name == "btnSearchNext")        makeArrow (btnSearchNext, "Next", 0.25f);
+    else if (name == "fieldSearch")          readFieldProperties (&widget, searchFieldLook);
+    else if (name == "menuBar")              menuBarBounds = parseIntRectangle (widget.getStringAttribute ("bounds")) + panelBounds().getPosition();
+    else if (name == "editSearch")
+    {
+        ZibFxReadoutProperties props;
+        ZibFxReadout::readSkinProps (skin, &widget, props);
+        editSearch = ZibFxReadout::createFromProps (props);
+        editSearch->setName (name);
+        editSearch->setInputRestrictions (ManageSlotLists::maxNameLength, ZibFxReadoutProperties::printableAscii());
+        editSearch->setReportsEveryEdit (true);
+        editSearch->setResendUnchanged (false);
+        editSearch->addChangeListener (this);
+        addWidget (*editSearch, props.bounds);
+    }
+    else if (name == "windowSplitter")
+    {
+        windowSplitter = QELWindowSplitter::createFromSkin (skin, widget);
+        windowSplitter->setName (name);
+        windowSplitter->setArea (listArea());
+        windowSplitter->setBounds (listArea().getX(), listArea().getY(), widget.getIntAttribute ("width", 13), listArea().getHeight());
+        windowSplitter->addChangeListener (this);
+        addAndMakeVisible (*windowSplitter);
+    }
+}
+
+void ZibManageDialog::addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds)
+{
+    widget.setBounds (relativeBounds + panelBounds().getPosition());
+    addAndMakeVisible (widget);
+}
+
+bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
+{
+    const auto* skin = windowServices.skin;
+    const auto name = widget.getStringAttribute ("name");
+
+    const auto makeDrawable = [&] (std::unique_ptr<QELDrawableButton>& slot, bool wantsFocus)
+    {
+        slot = QELDrawableButton::createFromSkin (skin, &widget, name, this, false);
+
+        if (slot != nullptr)
+        {
+            slot->setWantsKeyboardFocus (wantsFocus);
+            addWidget (*slot, slot->getBounds());
+        }
+    };
+
+    const auto makeTabMark = [&] (std::unique_ptr<QELLabelComponent>& slot, QELPaintedButton* tab)
+    {
+        if (tab == nullptr)
+            return;
+
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &widget, style);
+        slot = QELLabelComponent::createFromProps (style);
+        slot->setName (name);
+        slot->setInterceptsMouseClicks (false, false);
+        tab->addAndMakeVisible (*slot);
+    };
+
+    if (name == "tabCabsPL")
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skin, &widget, style);
+        tabCabsPL = QELPaintedButton::createFromProps (style);
+        tabCabsPL->setName (name);
+        tabCabsPL->addListener (this);
+        addWidget (*tabCabsPL, style.bounds);
+        tabCabsPL->setVisible (false);
+    }
+    else if (name == "btnAutoAudition")
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skin, &widget, style);
+        btnAutoAudition = QELPaintedButton::createFromProps (style);
+        btnAutoAudition->setName (name);
+        btnAutoAudition->addListener (this);
+        addWidget (*btnAutoAudition, style.bounds);
+    }
+    else if (name == "tabCabsTM")            makeTabMark (tabCabsTM, tabCabs.get());
+    else if (name == "tabCabsPLTM")          makeTabMark (tabCabsPLTM, tabCabsPL.get());
+    else if (name == "btnBrowserPanel")
+    {
+        makeDrawable (btnBrowserPanel, false);
+
+        if (btnBrowserPanel != nullptr)
+        {
+            btnBrowserPanel->setClickingTogglesState (true);
+            btnBrowserPanel->setOpacities (true, 0.85f, 1.0f, 1.0f);
+        }
+    }
+    else if (name == "btnHelp")              makeDrawable (btnHelp, true);
+    else if (name == "btnRefresh")           makeDrawable (btnRefresh, false);
+    else if (name == "btnCloseSmallX")       makeDrawable (btnCloseSmallX, true);
+    else if (name == "btnSearchClear")       makeDrawable (btnSearchClear, false);
+    else if (name == "slotCloseSmallX")      readShapeProperties (&widget, slotCloseSmallX);
+    else if (name == "slotSaveButton")       readShapeProperties (&widget, slotSaveButton);
+    else if (name == "slotCancelButton")     readShapeProperties (&widget, slotCancelButton);
+    else if (name == "labelTitleBarTabCover")
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &widget, style);
+        labelTitleBarTabCover = QELLabelComponent::createFromProps (style);
+        labelTitleBarTabCover->setName (name);
+        labelTitleBarTabCover->setInterceptsMouseClicks (false, false);
+        addWidget (*labelTitleBarTabCover, labelTitleBarTabCover->getBounds());
+    }
+    else if (name == "cab_arrowScratchpad")
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &widget, style);
+        cabArrowScratchpad = QELLabelComponent::createFromProps (style);
+        cabArrowScratchpad->setName (name);
+        cabArrowScratchpad->setText (juce::String::charToString (arrowCharacter), juce::dontSendNotification);
+        const auto bounds = cabArrowScratchpad->getBounds();
+        const auto width = cabArrowScratchpad->getFont().getStringWidth (cabArrowScratchpad->getText()) + 4;
+        cabArrowScratchpad->notifyOnClick = true;
+        cabArrowScratchpad->addChangeListener (this);
+        addWidget (*cabArrowScratchpad, bounds.withWidth (juce::jmax (1, width)));
+    }
+    else if (name == "progressBar")
+    {
+        progressBar = std::make_unique<QELProgressBar>();
+        progressBar->setName (name);
+        progressBar->setColour (juce::ProgressBar::foregroundColourId, colourAttribute (widget, "foregroundColor", juce::Colour (0xffcccccc)));
+        progressBar->setColour (juce::ProgressBar::backgroundColourId, colourAttribute (widget, "backgroundColor", juce::Colour (0xff292929)));
+        addWidget (*progressBar, readSkinBounds (widget));
+        progressBar->setVisible (false);
+    }
+    else if (name == "dropdownJumpTo")
+    {
+        DropDownProperties props;
+        readDropDownProperties (skin, &widget, props);
+        dropdownJumpTo = Z3DropDownCtrl::create (props);
+
+        if (dropdownJumpTo != nullptr)
+        {
+            dropdownJumpTo->setName (name);
+            dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
+            dropdownJumpTo->addChangeListener (this);
+            addWidget (*dropdownJumpTo, props.bounds);
+        }
+    }
+    else
+    {
+        return false;
+    }
+
+    return true;
+}
+
+juce::Component* ZibManageDialog::findWidget (const juce::String& widgetName) const
+{
+    for (auto* child : getChildren())
+        if (child->getName() == widgetName)
+            return child;
+
+    return nullptr;
+}
+
+//==============================================================================
+void ZibManageDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x7f000000));
+    g.setColour (juce::Colour (0xffcccccc));
+    g.fillRoundedRectangle (panelBounds().toFloat(), 6.0f);
+    g.setColour (juce::Colour (0xfff5f5f5));
+    g.fillRect (listArea());
+
+    if (! searchFieldLook.bounds.isEmpty())
+        paintField (g, searchFieldLook);
+
+    if (! slotCloseSmallX.bounds.isEmpty())
+        paintShape (g, slotCloseSmallX);
+
+    if (btnSave != nullptr && btnSave->isVisible() && ! slotSaveButton.bounds.isEmpty())
+        paintShape (g, slotSaveButton);
+
+    if (btnCancel != nullptr && btnCancel->isVisible() && ! slotCancelButton.bounds.isEmpty())
+        paintShape (g, slotCancelButton);
+}
+

@@ -1,0 +1,119 @@
+#include "SimulatedWindowTest.h"
+#include "app/MainContentPanels.h"
+#include "device/DeviceWorkers.h"
+#include "shell/KR5GlobalConfiguration.h"
+#include "manager/ZibManageDialog.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
+
+namespace
+{
+/** The running program on the simulated KR5, settled after connecting, with its manager window. */
+struct ManagerWindowTest : public SimulatedWindowTest
+{
+    void SetUp() override
+    {
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
+        app->getConfiguration()->setPromptManagerLoad (false);
+        ASSERT_TRUE (settleAfterConnecting());
+        ASSERT_TRUE (waitUntilIdle());
+    }
+
+    ZibManageDialog& manager() const { return *content->getPanels().getManageDialog(); }
+    QelScrollableListCtrl& slots() const { return *manager().getSlotList(); }
+
+    juce::String nameAt (int slot) const
+    {
+        juce::String number, name;
+        slots().getCell (slot)->getTexts (number, name);
+        return name;
+    }
+
+    juce::String labelText (const char* name) const
+    {
+        auto* label = dynamic_cast<QELLabelComponent*> (manager().findWidget (name));
+        return label != nullptr ? label->getText() : juce::String();
+    }
+
+    static juce::KeyPress command (int key, bool shift = false)
+    {
+        auto modifiers = juce::ModifierKeys::commandModifier | (shift ? juce::ModifierKeys::shiftModifier : 0);
+        return juce::KeyPress (key, juce::ModifierKeys (modifiers), 0);
+    }
+};
+} // namespace
+
+TEST_F (ManagerWindowTest, CtrlMListsThePresetsAndClosingLetsPollingRunAgain)
+{
+    int current = -1;
+    ASSERT_TRUE (devices->getRecords().getPresetNumber (current));
+
+    pressKey (command ('M'));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    EXPECT_EQ (manager().getWindowTitle(), "Manage Presets");
+    ASSERT_EQ (slots().getNumNonEmptyCells(), 512);
+
+    juce::StringArray names;
+    devices->getNames().getPresetNames (names, false);
+
+    for (int slot : { 0, 1, 100, 511 })
+        EXPECT_EQ (nameAt (slot), names[slot].trim()) << slot;
+
+    EXPECT_EQ (slots().getCellIndex (slots().getFirstSelectedCell()), current);
+    EXPECT_FALSE (devices->getWorkers().isStatusPollingEnabled());
+    EXPECT_FALSE (devices->getWorkers().isGridPollingEnabled());
+
+    manager().setSearchText (names[5].trim());
+    EXPECT_TRUE (labelText ("labelSearchStatus").contains ("matching item"));
+    EXPECT_TRUE (manager().getSearchMatches().contains (5));
+
+    pressOn (*manager().findWidget ("btnCancel"));
+    EXPECT_FALSE (manager().isVisible());
+    EXPECT_TRUE (devices->getWorkers().isStatusPollingEnabled());
+    EXPECT_TRUE (devices->getWorkers().isGridPollingEnabled());
+}
+
+TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
+{
+    pressKey (command ('M', true));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    EXPECT_EQ (manager().getWindowTitle(), "Manage Cabs");
+    ASSERT_EQ (slots().getNumNonEmptyCells(), 1024);
+
+    // Back to the presets: rename one through the model, save, answer OK.
+    pressOn (*manager().findWidget ("tabPresets"));
+    ASSERT_EQ (manager().getTab(), ZibManageDialog::presetsTab);
+    auto& pane = manager().getPane (0);
+    pane.opPending = true;
+    pane.opCode = 0;
+    pane.opSlots = { 9 };
+    pane.opTarget = -1;
+    manager().preparePendingOperation();
+    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
+    ASSERT_TRUE (pane.items.getItem (9)->data.getSize() > 0) << "the slot's preset was read";
+
+    pane.items.setName (9, "Saved Name", true);
+    slots().getCell (9)->setTexts (juce::String::formatted ("%03d ", 9), "Saved Name");
+    manager().showSlotModified (9);
+
+    pressOn (*manager().findWidget ("btnSave"));
+    ASSERT_FALSE (prompts.shown.empty());
+    EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
+    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
+
+    EXPECT_EQ (slots().getCell (9)->getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
+    EXPECT_EQ (pane.items.getFlags (9), 0);
+
+    juce::String stored;
+    ASSERT_TRUE (devices->getNames().getPresetNameAt (9, stored));
+    EXPECT_EQ (stored.trim(), "Saved Name");
+    SimulatedPreset onDevice;
+    onDevice.words = device->getPreset (9);
+    EXPECT_EQ (onDevice.getName().trim(), "Saved Name");
+
+    pressOn (*manager().findWidget ("btnCancel"));
+    EXPECT_FALSE (manager().isVisible());
+}
