@@ -74,10 +74,10 @@ void ZibManageDialog::layoutBrowser()
 
 void ZibManageDialog::toggleBrowser()
 {
-    if (browser == nullptr || windowSplitter == nullptr)
+    if (windowSplitter == nullptr)
         return;
 
-    if (browser->getWidth() != 0)
+    if (isBrowserShown())
     {
         splitterProportion = windowSplitter->getPositionProportion();
         windowSplitter->setPositionProportion (0.0, true);
@@ -86,10 +86,10 @@ void ZibManageDialog::toggleBrowser()
     {
         auto proportion = splitterProportion;
 
-        if (proportion == 0.0)
+        if (proportion <= 0.0)
             proportion = windowSplitter->getDefaultPosition();
 
-        if (proportion == 0.0)
+        if (proportion <= 0.0)
             proportion = 1.0 / 3.0;
 
         windowSplitter->setPositionProportion (proportion, true);

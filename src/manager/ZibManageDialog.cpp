@@ -81,8 +81,6 @@ ZibManageDialog::~ZibManageDialog()
 }
 
 //==============================================================================
-//==============================================================================
-=======
 void ZibManageDialog::setTab (Listener* newListener, int newTab)
 {
     currentTab = newTab;
@@ -571,4 +569,3 @@ void ZibManageDialog::applyScale (bool useTransform)
     }
 }
 
-=======

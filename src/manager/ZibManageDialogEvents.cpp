@@ -9,6 +9,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/Z3BrowserList.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"

@@ -149,10 +149,12 @@ TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
     ASSERT_TRUE (tickUntil ([this] { return device->readParameters ([] (const SimulatedParameters& p) { return p.getBlockBypassed (amp1); }) == 1; }));
     ASSERT_TRUE (tickUntil ([this] { return target->isReady() && devices->getRunningOperations().isEmpty(); }));
 
-    content->getPanels().getManageDialog()->setVisible (true);
+    auto* manager = content->getPanels().getManageDialog();
+    manager->setVisible (true);
+    const auto browserWasShown = manager->isBrowserShown();
     ASSERT_TRUE (press (ctrlB)) << "with the manager shown the library save is gated off";
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Show / Hide");
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+    EXPECT_NE (manager->isBrowserShown(), browserWasShown) << "the browser's Show / Hide acts";
     EXPECT_FALSE (press (space)) << "the browser has no selected entries to toggle";
 }
 
@@ -458,16 +460,13 @@ TEST_F (CommandTargetTest, InsertingAShuntFailsWithAllSixtyFourOnTheGrid)
     EXPECT_TRUE (recorder.performed.isEmpty());
 }
 
-TEST_F (CommandTargetTest, UnbuiltCommandsSayComingSoonAndBuiltOnesAct)
+TEST_F (CommandTargetTest, CommandsOnceComingSoonNowAct)
 {
-    EXPECT_TRUE (target->invokeCommand (2200));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Show / Hide");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
-    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_TRUE (target->invokeCommand (2200)) << "the browser's Show / Hide: the manager is hidden, nothing happens";
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 
     EXPECT_TRUE (target->invokeCommand (packCommandId (2002, 7)));
-    ASSERT_EQ (prompts.shown.size(), 2u);
+    ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown.back().prompt.text, "Unable to complete Library Insert.\nLibrary object not found.")
         << "the packed library insertion, of an entry the library does not have";
 

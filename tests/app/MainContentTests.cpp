@@ -166,10 +166,12 @@ struct NoLibraryListener final : public BlockLibrarySaveDlg::Listener
     void libraryDialogCancelled() override {}
 };
 
-juce::File writeFile (const juce::File& folder, const juce::String& name, const juce::String& contents)
+/** Writes a file holding one KR5 preset header: the firmware utility keeps only files it may send. */
+juce::File writePresetFile (const juce::File& folder, const juce::String& name)
 {
+    const juce::uint8 bytes[] = { 0xf0, 0x00, 0x7e, 0x4b, 0x12, 0x77, 0xf7 };
     auto file = folder.getChildFile (name);
-    file.replaceWithText (contents);
+    file.replaceWithData (bytes, sizeof (bytes));
     return file;
 }
 } // namespace
@@ -509,9 +511,9 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
 {
     const TestFolder temporary;
     const auto folder = temporary.getFile();
-    const auto first = writeFile (folder, "first.syx", "first");
-    const auto second = writeFile (folder, "second.syx", "second");
-    const auto third = writeFile (folder, "third.syx", "third");
+    const auto first = writePresetFile (folder, "first.syx");
+    const auto second = writePresetFile (folder, "second.syx");
+    const auto third = writePresetFile (folder, "third.syx");
 
     juce::String fileInRun, title, model, version;
     bool ranModally = false, portSelectionOff = false, nativeTitleBar = true, resizable = true, ownLook = false;

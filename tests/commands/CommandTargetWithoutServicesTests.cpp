@@ -54,10 +54,8 @@ TEST (CommandTargetWithoutServices, DescribesAndPerformsWithoutCrashing)
     EXPECT_TRUE (target.invokeCommand (packCommandId (2200, 0x7FFF))) << "the browser's command: no manager, nothing happens";
     EXPECT_TRUE (prompts.shown.empty());
 
-    EXPECT_TRUE (target.invokeCommand (packCommandId (1102, 0x7FFF)));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "Save All Blocks to Library");
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Coming soon.");
+    EXPECT_TRUE (target.invokeCommand (packCommandId (1102, 0x7FFF))) << "no device manager: the library save starts nothing";
+    EXPECT_TRUE (prompts.shown.empty());
 
     // The Tools commands are built: without a window content they do nothing.
     prompts.shown.clear();

@@ -19,7 +19,7 @@ namespace
 struct QuietListener final : public ManagerListener
 {
     void managerClosed() override {}
-    void reloadDeviceData (int) override {}
+    bool reloadDeviceData (int) override { return false; }
 };
 } // namespace
 

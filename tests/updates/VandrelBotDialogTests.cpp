@@ -185,9 +185,14 @@ TEST_F (UtilityWindowTest, IdentifiesTheKR5OnItsPortsAndAsksNothingMoreOnceAnswe
     EXPECT_FALSE (widget ("btnBegin")->isEnabled()) << "no file to send";
     EXPECT_FALSE (isShown ("btnCheckUpdate"));
 
-    // The queries and the settings request went out once each.
+    // The queries and the settings request went out once each. The request travels through the
+    // engine's thread: wait until it arrived, then until the device has handled what followed.
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::parameter) >= 1; }));
+
     for (int i = 0; i < 20; ++i)
         window.tick();
+
+    ASSERT_TRUE (device.waitUntilIdle());
 
     EXPECT_EQ (countRequests (SysExFunction::version), 1);
     EXPECT_EQ (countRequests (SysExFunction::systemInfo), 1);
