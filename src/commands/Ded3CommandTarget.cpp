@@ -203,14 +203,8 @@ CommandState getOwnState (int id, const CommandStateSnapshot& s)
     if (isIn (id, Ids::firstChannelCopy, Ids::lastChannelCopy))
         return { ! s.shunt && s.blockKnown && Ids::channelCopyAllowed (id, s.channelCount), false };
 
-    if (isIn (id, Ids::firstScratchpad, Ids::lastLowScratchpad)
-        || isIn (id, Ids::firstHighScratchpad, Ids::lastHighScratchpad))
-    {
-        const auto pad = id <= Ids::lastLowScratchpad
-                             ? id - Ids::firstScratchpad
-                             : id - Ids::firstHighScratchpad + Ids::lastLowScratchpad - Ids::firstScratchpad + 1;
+    if (const auto pad = CommandTables::scratchpadOf (id); pad >= 0)
         return { s.managerVisible, s.browser.exists && s.browser.scratchpad == pad };
-    }
 
     switch (id)
     {

@@ -10,24 +10,12 @@ namespace
 {
 using Ids = CommandTables::CommandId;
 
-/** The scratchpad (0-15) a scratchpad command selects; -1 for another command. */
-int scratchpadOf (int id) noexcept
-{
-    if (id >= Ids::firstScratchpad && id <= Ids::lastLowScratchpad)
-        return id - Ids::firstScratchpad;
-
-    if (id >= Ids::firstHighScratchpad && id <= Ids::lastHighScratchpad)
-        return id - Ids::firstHighScratchpad + 4;
-
-    return -1;
-}
-
 /** The commands that act whenever the browser exists; the others only while the window shows. */
 bool actsWhileHidden (int id) noexcept
 {
     return (id >= Ids::browserOpenDirectory && id <= Ids::browserSaveAs) || id == Ids::browserTabHelp
            || id == Ids::browserSortAlphabetically || id == Ids::browserSortInOrderAdded || id == Ids::browserShowInFolder
-           || scratchpadOf (id) >= 0;
+           || CommandTables::scratchpadOf (id) >= 0;
 }
 } // namespace
 
@@ -56,7 +44,7 @@ bool ZibManageDialog::performBrowserCommand (int commandId)
     if (browser == nullptr || (! isVisible() && ! actsWhileHidden (commandId)))
         return false;
 
-    if (const auto pad = scratchpadOf (commandId); pad >= 0)
+    if (const auto pad = CommandTables::scratchpadOf (commandId); pad >= 0)
     {
         setScratchpad (pad);
         return true;

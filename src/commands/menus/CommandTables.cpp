@@ -662,6 +662,17 @@ bool getChannelCopyChannels (int commandId, int& source, int& destination) noexc
     return true;
 }
 
+int scratchpadOf (int commandId) noexcept
+{
+    if (commandId >= firstScratchpad && commandId <= lastLowScratchpad)
+        return commandId - firstScratchpad;
+
+    if (commandId >= firstHighScratchpad && commandId <= lastHighScratchpad)
+        return commandId - firstHighScratchpad + lastLowScratchpad - firstScratchpad + 1;
+
+    return -1;
+}
+
 bool channelCopyAllowed (int commandId, int channelCount) noexcept
 {
     if (commandId < firstChannelCopyId || commandId > lastChannelCopy)

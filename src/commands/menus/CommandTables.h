@@ -211,4 +211,7 @@ bool channelCopyAllowed (int commandId, int channelCount) noexcept;
 /** The source (0-5) and destination (0-5) channels of a channel copy 2414-2448; false for any
     other id, and for the five ids in the run that no command has. */
 bool getChannelCopyChannels (int commandId, int& source, int& destination) noexcept;
+
+/** The scratchpad (0-15) an Audition to Scratchpad command selects; -1 for any other id. */
+int scratchpadOf (int commandId) noexcept;
 } // namespace CommandTables

@@ -9,10 +9,10 @@ QMMenuBarModel::~QMMenuBarModel()
     setApplicationCommandManagerToWatch (nullptr);
 }
 
-void QMMenuBarModel::setCommands (juce::ApplicationCommandManager* manager, MenuBuilder newBuilder)
+void QMMenuBarModel::setCommands (juce::ApplicationCommandManager* commandManager, MenuBuilder newBuilder)
 {
     builder = std::move (newBuilder);
-    setApplicationCommandManagerToWatch (manager);
+    setApplicationCommandManagerToWatch (commandManager);
     rebuildMenu (0);
 }
 

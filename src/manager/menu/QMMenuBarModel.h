@@ -33,7 +33,7 @@ public:
 
     /** The command manager the bar watches (its changes rebuild the bar) and the builder of the
         menus; without a builder the menu stays empty. */
-    void setCommands (juce::ApplicationCommandManager* manager, MenuBuilder builder);
+    void setCommands (juce::ApplicationCommandManager* commandManager, MenuBuilder newBuilder);
 
     /** "Browser " followed by the arrow character. */
     juce::StringArray getMenuBarNames() override;
