@@ -2,8 +2,9 @@
 // of all nine layouts ("Copy Layout" with -1, 9 x 409 requests with view links) and "Clear
 // Preset" (198 requests). Each runs one request at a time; the rate of requests is the figure.
 // "Listing preset and scene names" runs over the 512 presets at the simulated KR5's usual 1 ms
-// latency: two requests per preset, so 1024 ms of wire time, and the figure is its overhead over
-// that (goal: at most 10 %).
+// latency: two requests per preset, so its wire time is 1024 round trips of one parameter request
+// (measured first, round_trip_ms: the latency counts on the simulator's millisecond clock, so a
+// round trip takes a little longer), and the figure is its overhead over that (goal: at most 10 %).
 
 #include "device/KR5DeviceManager.h"
 #include "device/PresetStatus.h"
@@ -13,6 +14,7 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
+#include "WireRoundTrip.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -132,6 +134,7 @@ void listPresetSceneNames (benchmark::State& state)
     current.setFromData (bytes, sizeof (bytes));
     rig.manager.getRecords().setPresetStatus (current);
     rig.device.setReplyLatencyMs (latencyMs);
+    const auto roundTripMs = measureParamRoundTripMs (rig.engine, SimulatedKR5::model, 1000);
     double seconds = 0.0;
 
     for (auto _ : state)
@@ -148,7 +151,8 @@ void listPresetSceneNames (benchmark::State& state)
     }
 
     const auto perRun = seconds / (double) state.iterations();
-    const auto wireSeconds = presets * requestsPerPreset * latencyMs / 1000.0;
+    const auto wireSeconds = presets * requestsPerPreset * roundTripMs / 1000.0;
+    state.counters["round_trip_ms"] = roundTripMs;
     state.counters["presets_per_second"] = presets / perRun;
     state.counters["overhead_percent"] = (perRun - wireSeconds) / wireSeconds * 100.0;
 }

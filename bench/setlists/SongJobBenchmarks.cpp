@@ -6,11 +6,10 @@
 // The goal is a job within 10 % of the wire time. The figures are printed (job_ms, wire_ms).
 
 #include "protocol/MidiProcessing.h"
-#include "protocol/ParamMessageCodec.h"
-#include "protocol/SysExTransaction.h"
 #include "protocol/SysExFunctions.h"
 #include "setlists/SongSetListThread.h"
 #include "simulator/SimulatedKR5.h"
+#include "WireRoundTrip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,31 +43,6 @@ struct SongJobRig
     bool linked = false;
 };
 
-/** The mean time of one kind-27 request of block 1 waited for on its own, in milliseconds. */
-double measureRoundTrip (SongJobRig& rig, int count)
-{
-    ParamMessageCodec codec;
-    codec.setModel (SimulatedKR5::model);
-    ParamMessage request;
-    request.kind = paramKindRawValue;
-    request.a = globalEffectId;
-    request.b = currentSetListParamId;
-    juce::MidiMessage message;
-    codec.buildMessage (message, request);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-
-    for (int i = 0; i < count; ++i)
-    {
-        SysExTransaction transaction (message);
-        rig.engine.queueTransaction (&transaction);
-
-        while (transaction.getState() == SysExTransaction::pending)
-            juce::Thread::yield();
-    }
-
-    return (juce::Time::getMillisecondCounterHiRes() - start) / count;
-}
-
 juce::Array<SongRecord> makeSongs()
 {
     juce::Array<SongRecord> songs;
@@ -94,7 +68,7 @@ void runSongJob (benchmark::State& state, bool write, int requests)
         return;
     }
 
-    const auto roundTrip = measureRoundTrip (rig, 1000);
+    const auto roundTrip = measureParamRoundTripMs (rig.engine, SimulatedKR5::model, 1000);
     const auto songs = makeSongs();
     double jobMs = 0.0;
     int runs = 0;

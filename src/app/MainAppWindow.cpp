@@ -108,7 +108,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
         addKeyListener (keys);
 
     app.getCommandManager().addListener (this);
-    juce::Desktop::getInstance().addGlobalMouseListener (&pressWatcher);
+    watchPresses (true);
 
     juce::String storedState;
 
@@ -143,7 +143,7 @@ MainAppWindow::~MainAppWindow()
         devices->setWakeUpHandler ({});
 
     app.getCommandManager().removeListener (this);
-    juce::Desktop::getInstance().removeGlobalMouseListener (&pressWatcher);
+    watchPresses (false);
     cancelPendingUpdate();
     stopTimer();
     closeUpdateWindows();
@@ -322,6 +322,25 @@ bool MainAppWindow::needsLiveTicks() const
 void MainAppWindow::applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&)
 {
     noteInput();
+}
+
+void MainAppWindow::watchPresses (bool shouldWatch)
+{
+    // Each of the program's windows is watched on its own: the framework's desktop-wide listener
+    // would read the pointer's position from the display ten times a second.
+    juce::Array<juce::Component*> windows { this };
+
+    if (content != nullptr)
+        windows.addArray (juce::Array<juce::Component*> { content->getPanels().getExchangeWindow(),
+                                                          content->getPanels().getLevelingWindow() });
+
+    for (auto* window : windows)
+    {
+        if (shouldWatch)
+            window->addMouseListener (&pressWatcher, true);
+        else
+            window->removeMouseListener (&pressWatcher);
+    }
 }
 
 void MainAppWindow::noteInput()

@@ -227,6 +227,8 @@ private:
         MainAppWindow& window;
     };
 
+    /** Adds or removes the press watcher on the main window and the tool windows. */
+    void watchPresses (bool shouldWatch);
     void noteInput();
 
     PressWatcher pressWatcher { *this };
