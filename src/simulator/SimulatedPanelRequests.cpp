@@ -221,7 +221,12 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
             break;
     }
 
-    const auto keptAsWritten = ! echoNormalised && keepsRecordAt (request.a, request.b);
+    const auto switchedOff = ! echoNormalised && defined && definition.offValue.has_value() && stored == -1.0f;
+
+    if (switchedOff)
+        stored = *definition.offValue;
+
+    const auto keptAsWritten = switchedOff || (! echoNormalised && keepsRecordAt (request.a, request.b));
 
     if (defined && ! keptAsWritten)
         stored = juce::jlimit (low, high, stored);
@@ -337,6 +342,9 @@ float SimulatedParameters::getNormalisedValue (int block, int channel, int param
 
 float SimulatedParameters::getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept
 {
+    if (definition.initial.has_value())
+        return *definition.initial;
+
     return juce::jlimit (juce::jmin (definition.minimum, definition.maximum),
                          juce::jmax (definition.minimum, definition.maximum), 0.0f);
 }
