@@ -58,6 +58,12 @@ SimulatedDefinitions::Definition startingAt (float initial, SimulatedDefinitions
     return definition;
 }
 
+SimulatedDefinitions::Definition asRange (SimulatedDefinitions::Definition definition)
+{
+    definition.ranged = true;
+    return definition;
+}
+
 SimulatedDefinitions::Definition offAt (float offValue, SimulatedDefinitions::Definition definition)
 {
     definition.offValue = offValue;
@@ -307,22 +313,22 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 1, 1, 7072, 7119, offAt (128.0f, unnamed (1, 0.0f, 127.0f, 1, 0)) },
 
         // The foot controllers' global settings.
-        { 1, 1, 77, 77, unnamed (0, 0.2f, 2.0f, 100, 0, "s") },
-        { 1, 1, 78, 78, named (1, 1, numberNames (1, 12)) },
-        { 1, 1, 124, 125, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
-        { 1, 1, 6009, 6009, unnamed (13, 0.0f, 1.0f, 1, 0) },
-        { 1, 1, 7121, 7126, unnamed (13, 0.0f, 1.0f, 1, 0) },
-        { 1, 1, 7129, 7130, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
-        { 1, 1, 7439, 7439, named (1, 0, { "KW6", "KW12" }) },
+        { 1, 1, 77, 77, asRange (unnamed (0, 0.2f, 2.0f, 100, 0, "s")) },
+        { 1, 1, 78, 78, asRange (named (1, 1, numberNames (1, 12))) },
+        { 1, 1, 124, 125, asRange (unnamed (0, 0.0f, 100.0f, 1, 0, "%")) },
+        { 1, 1, 6009, 6009, asRange (unnamed (13, 0.0f, 1.0f, 1, 0)) },
+        { 1, 1, 7121, 7126, asRange (unnamed (13, 0.0f, 1.0f, 1, 0)) },
+        { 1, 1, 7129, 7130, asRange (unnamed (0, 0.0f, 100.0f, 1, 0, "%")) },
+        { 1, 1, 7439, 7439, asRange (named (1, 0, { "KW6", "KW12" })) },
 
         // The units on the foot-controller bus: current and start-up layout and view, mirroring and
         // firmware (0 while a unit is not connected).
-        { 199, 199, 2237, 2240, unnamed (1, 1.0f, 9.0f, 1, 0) },
-        { 199, 199, 5640, 5643, unnamed (1, 1.0f, 2.0f, 1, 0) },
+        { 199, 199, 2237, 2240, asRange (unnamed (1, 1.0f, 9.0f, 1, 0)) },
+        { 199, 199, 5640, 5643, asRange (unnamed (1, 1.0f, 2.0f, 1, 0)) },
         { 199, 199, 5594, 5597, unnamed (1, 0.0f, 65535.0f, 1, 0) },
-        { 1, 1, 3616, 3619, unnamed (1, 1.0f, 9.0f, 1, 0) },
-        { 1, 1, 8717, 8719, unnamed (1, 1.0f, 2.0f, 1, 0) },
-        { 1, 1, 3620, 3623, named (1, 0, { "Off", "On" }) },
+        { 1, 1, 3616, 3619, asRange (unnamed (1, 1.0f, 9.0f, 1, 0)) },
+        { 1, 1, 8717, 8719, asRange (unnamed (1, 1.0f, 2.0f, 1, 0)) },
+        { 1, 1, 3620, 3623, asRange (named (1, 0, { "Off", "On" })) },
 
         // The per-preset overrides of the layouts' switches: none (-1) until one is chosen.
         { 200, 200, 960, 1067, startingAt (-1.0f, unnamed (1, -1.0f, 23.0f, 1, 0)) },

@@ -327,12 +327,13 @@ bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDef
 
 float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
 {
-    if (keepsRecordAt (block, parameter))
+    SimulatedDefinitions::Definition definition;
+    const auto defined = findDefinition (block, parameter, definition);
+
+    if (keepsRecordAt (block, parameter) && ! (defined && definition.ranged))
         return getValue (block, channel, parameter);
 
-    SimulatedDefinitions::Definition definition;
-
-    if (! findDefinition (block, parameter, definition) || ! (definition.maximum > definition.minimum))
+    if (! defined || ! (definition.maximum > definition.minimum))
         return 0.0f;
 
     // Not clamped: a value a front-panel edit placed beyond the range reads as it is.

@@ -547,6 +547,11 @@ void QELPaintedDropDown::setTooltip (const juce::String& newTooltip)
         valueLabel->setTooltip (newTooltip);
 }
 
+bool QELPaintedDropDown::isTextEntryActive() const
+{
+    return valueLabel != nullptr && valueLabel->isBeingEdited();
+}
+
 void QELPaintedDropDown::getSelectedItemText (juce::String& text) const
 {
     if (selectedIndex < 0)
