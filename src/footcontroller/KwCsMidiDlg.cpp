@@ -227,7 +227,7 @@ void KwCsMidiDlg::open (int model)
 void KwCsMidiDlg::close()
 {
     for (auto* dropDown : getBoundDropDowns())
-        if (dropDown->isTextEntryActive())
+        if (KwDialogFrame::isEditing (*dropDown))
             return;
 
     for (auto* dropDown : getBoundDropDowns())

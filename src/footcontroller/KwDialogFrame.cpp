@@ -1,5 +1,6 @@
 #include "footcontroller/KwDialogFrame.h"
 
+#include "controls/DropDownCtrl.h"
 #include "skin/SkinManager.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
@@ -67,20 +68,33 @@ void KwDialogFrame::clear (juce::Component& owner)
 
 void KwDialogFrame::paint (juce::Graphics& g, const juce::Component& owner) const
 {
-    if (! owner.isVisible())
-        return;
+    if (owner.isVisible())
+        paintPanel (g, panel, inner);
+}
 
+void KwDialogFrame::paintPanel (juce::Graphics& g, juce::Rectangle<int> panelArea, juce::Rectangle<int> innerArea)
+{
     g.fillAll (juce::Colour (dimColour));
     g.setColour (juce::Colour (panelColour));
-    g.fillRoundedRectangle (panel.toFloat(), cornerRadius);
+    g.fillRoundedRectangle (panelArea.toFloat(), cornerRadius);
     g.setColour (juce::Colour (innerColour));
-    g.fillRoundedRectangle (inner.toFloat(), cornerRadius);
-    g.fillRect (inner.withHeight (juce::jmin (squareTop, inner.getHeight())));
+    g.fillRoundedRectangle (innerArea.toFloat(), cornerRadius);
+    g.fillRect (innerArea.withHeight (juce::jmin (squareTop, innerArea.getHeight())));
 }
 
 bool KwDialogFrame::isOutsidePanel (const juce::MouseEvent& event, juce::Component& owner) const
 {
     return ! panel.contains (event.getEventRelativeTo (&owner).getPosition());
+}
+
+bool KwDialogFrame::isEditing (const QELEffectParam& control)
+{
+    if (control.isTextEntryActive())
+        return true;
+
+    auto* dropDown = dynamic_cast<const Z3DropDownCtrl*> (&control);
+    auto* valueLabel = dropDown != nullptr ? dropDown->getValueLabel() : nullptr;
+    return valueLabel != nullptr && valueLabel->isBeingEdited();
 }
 
 void KwDialogFrame::applyScale (double scale, bool apply)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class QELDrawableButton;
+class QELEffectParam;
 class QELLabelComponent;
 class SkinManager;
 
@@ -37,8 +38,14 @@ public:
         square; nothing while the owner is hidden. */
     void paint (juce::Graphics& g, const juce::Component& owner) const;
 
+    /** Dims the area and fills the panel and the inner area, the inner area's top corners square. */
+    static void paintPanel (juce::Graphics& g, juce::Rectangle<int> panelArea, juce::Rectangle<int> innerArea);
+
     /** Whether a mouse press lands outside the panel. */
     bool isOutsidePanel (const juce::MouseEvent& event, juce::Component& owner) const;
+
+    /** Whether the control has a text entry open: its own, or a drop-down's value editor. */
+    static bool isEditing (const QELEffectParam& control);
 
     /** Gives the close button the owner's scale. */
     void applyScale (double scale, bool apply);

@@ -103,7 +103,7 @@ void KwLayoutPageDlg::clearControls()
 void KwLayoutPageDlg::close()
 {
     for (auto* control : controls.getControls())
-        if (control->isTextEntryActive())
+        if (KwDialogFrame::isEditing (*control))
             return;
 
     setVisible (false);

@@ -547,11 +547,6 @@ void QELPaintedDropDown::setTooltip (const juce::String& newTooltip)
         valueLabel->setTooltip (newTooltip);
 }
 
-bool QELPaintedDropDown::isTextEntryActive() const
-{
-    return valueLabel != nullptr && valueLabel->isBeingEdited();
-}
-
 void QELPaintedDropDown::getSelectedItemText (juce::String& text) const
 {
     if (selectedIndex < 0)

@@ -187,9 +187,6 @@ public:
     /** The shown item's name; empty for an index past the list; unchanged with none shown. */
     void getSelectedItemText (juce::String& text) const override;
 
-    /** Whether the value label's editor is open (a free value or a typed id being entered). */
-    bool isTextEntryActive() const override;
-
     /** The shown item's id in 16 bits, 0 when none. */
     juce::uint16 getValue() const override;
 
