@@ -1,6 +1,10 @@
 #include "FootControllerGallery.h"
 
+#include "GalleryPageServices.h"
 #include "device/KR5DeviceManager.h"
+#include "footcontroller/KwConfigDlg.h"
+#include "footcontroller/KwCsMidiDlg.h"
+#include "footcontroller/KwDevicesDlg.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -134,11 +138,134 @@ GalleryEntry perPresetSwitchEditor()
     entry.ownSheet = true;
     return entry;
 }
+/** The foot-controller editor's dialogs over a KR5 without a device, filled as the replies to
+    their polls would fill them: "CS MIDI" with a command of TYPE 0 and one of TYPE 2, "Config",
+    and "Devices" at firmware 2.00 (no start-up view) and 2.01, a unit not connected. */
+class FootControllerDialogView : public juce::Component
+{
+public:
+    FootControllerDialogView (PageServices& services, const juce::String& dialogName, const juce::String& state)
+    {
+        setSize (1280, 932);
+        devices = makeFirmware12Device (services);
+
+        if (dialogName == "devices")
+        {
+            DeviceVersionInfo version;
+            version.major = 2;
+            version.minor = state == "firmware200" ? 0 : 1;
+            version.model = DeviceModel::kr5;
+            devices->getIdentity().setDeviceVersion (version);
+        }
+
+        const Z3ComponentComm::Services comm { nullptr, &services.effects, &services.settings, devices.get() };
+        const auto* skin = services.factory.getServices().skin;
+        const KwLayoutPageDlg::Tools tools { skin, &services.factory, &services.layouts };
+
+        if (dialogName == "csMidi")
+            showCsMidi (services, comm, skin);
+        else if (dialogName == "config")
+            showConfig (services, comm, tools);
+        else
+            showDevices (services, comm, tools);
+    }
+
+private:
+    void learn (PageServices& services, int block, int first, int last)
+    {
+        for (int parameter = first; parameter <= last; ++parameter)
+            services.learnDefinition (block, parameter);
+    }
+
+    void showCsMidi (PageServices& services, const Z3ComponentComm::Services& comm, const SkinManager* skin)
+    {
+        learn (services, 1, 6993, 7119);
+        auto dialog = std::make_unique<KwCsMidiDlg> (comm, skin, &services.factory);
+        addAndMakeVisible (*dialog);
+        dialog->open (DeviceModel::kr5);
+
+        // CS2 enabled; command 1 off (TYPE 0), command 2 a program change (TYPE 2, no NUMBER,
+        // OFF VALUE off), command 3 a control change.
+        const std::pair<int, int> values[] { { 6999, 1 }, { 6994, 1 },   { 7004, 0 },  { 7005, 2 },  { 7029, 3 },
+                                             { 7077, 5 }, { 7101, 128 }, { 7006, 1 },  { 7030, 10 }, { 7054, 64 },
+                                             { 7078, 127 }, { 7102, 0 }, { 7007, 0 } };
+
+        for (auto [parameter, value] : values)
+            reportReply (*dialog, paramKindRawValue, 1, parameter, (juce::uint32) value);
+
+        csMidi = std::move (dialog);
+    }
+
+    void showConfig (PageServices& services, const Z3ComponentComm::Services& comm, const KwLayoutPageDlg::Tools& tools)
+    {
+        for (auto [first, last] : { std::pair { 77, 78 }, { 124, 125 }, { 6009, 6009 }, { 7121, 7130 }, { 7439, 7439 } })
+            learn (services, 1, first, last);
+
+        auto dialog = std::make_unique<KwConfigDlg> (comm, tools);
+        addAndMakeVisible (*dialog);
+        dialog->show();
+
+        const std::tuple<int, float, const char*> values[] { { 77, 0.16f, "0.50 s" }, { 78, 0.5f, "7" },
+                                                             { 124, 0.8f, "80 %" }, { 125, 0.2f, "20 %" },
+                                                             { 7129, 0.65f, "65 %" }, { 7130, 0.4f, "40 %" },
+                                                             { 7439, 1.0f, "KW12" }, { 7121, 1.0f, "On" },
+                                                             { 7124, 1.0f, "On" } };
+
+        for (auto [parameter, value, text] : values)
+            reportFloatReply (*dialog, paramKindValueWithText, 1, parameter, value, text);
+
+        page = std::move (dialog);
+    }
+
+    void showDevices (PageServices& services, const Z3ComponentComm::Services& comm, const KwLayoutPageDlg::Tools& tools)
+    {
+        for (auto [first, last] : { std::pair { 3616, 3623 }, { 8717, 8719 } })
+            learn (services, 1, first, last);
+
+        for (auto [first, last] : { std::pair { 2237, 2240 }, { 5594, 5597 }, { 5640, 5643 } })
+            learn (services, 199, first, last);
+
+        auto dialog = std::make_unique<KwDevicesDlg> (comm, tools);
+        addAndMakeVisible (*dialog);
+        dialog->open (DeviceModel::kr5);
+
+        // The KR5 and KW #1 connected, KW #2 not.
+        const std::tuple<int, int, int> values[] { { 199, 2237, 3 }, { 199, 2238, 1 }, { 199, 5640, 1 }, { 199, 5641, 2 },
+                                                   { 1, 3616, 1 },    { 1, 3617, 1 },   { 1, 8717, 1 },   { 1, 3620, 0 },
+                                                   { 1, 3621, 1 },    { 199, 5594, 0x0C00 }, { 199, 5595, 0x4205 },
+                                                   { 199, 5596, 0 } };
+
+        for (auto [block, parameter, value] : values)
+            reportReply (*dialog, paramKindRawValue, block, parameter, (juce::uint32) value);
+
+        page = std::move (dialog);
+    }
+
+    std::unique_ptr<KR5DeviceManager> devices;
+    std::unique_ptr<KwCsMidiDlg> csMidi;
+    std::unique_ptr<KwLayoutPageDlg> page;
+};
+
+GalleryEntry footControllerDialog (const juce::String& name, const juce::String& dialogName, juce::StringArray states)
+{
+    GalleryEntry entry { {}, name, std::move (states),
+                         [dialogName] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+                         {
+                             return std::unique_ptr<juce::Component> (
+                                 new FootControllerDialogView (servicesFor (skin), dialogName, state));
+                         },
+                         "<Widget/>" };
+    entry.ownSheet = true;
+    return entry;
+}
 } // namespace
 
 std::vector<GalleryEntry> makeFootControllerEntries()
 {
     std::vector<GalleryEntry> entries;
     entries.push_back (perPresetSwitchEditor());
+    entries.push_back (footControllerDialog ("csMidiDialog", "csMidi", { "types" }));
+    entries.push_back (footControllerDialog ("kwConfigDialog", "config", { "firmware12" }));
+    entries.push_back (footControllerDialog ("kwDevicesDialog", "devices", { "firmware200", "firmware201" }));
     return entries;
 }

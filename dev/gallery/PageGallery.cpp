@@ -1,5 +1,7 @@
 #include "PageGallery.h"
 
+#include "GalleryPageServices.h"
+
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "effects/factory/ControlManager.h"
@@ -42,101 +44,6 @@
 
 namespace
 {
-/** A device manager that runs no jobs: the pages only ask it for channels and the scene. */
-class PageDeviceManager final : public Ded3DeviceManager
-{
-public:
-    explicit PageDeviceManager (Ded3GlobalConfiguration& config) : Ded3DeviceManager (&config) {}
-
-    std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return nullptr; }
-};
-
-/** The entry of that exact name in the resource archive built into the program; empty when
-    there is none. */
-juce::MemoryBlock readShippedEntry (const juce::String& name)
-{
-    juce::ZipFile archive (new juce::MemoryInputStream (KR5Resources::resources_zip,
-                                                        (size_t) KR5Resources::resources_zipSize, false),
-                           true);
-    juce::MemoryBlock data;
-
-    if (auto* entry = archive.getEntry (name))
-        if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (*entry) })
-            stream->readIntoMemoryBlock (data);
-
-    return data;
-}
-
-/** Reads the shipped layout documents into the manager, as start-up does. */
-void loadShippedLayouts (KR5EffectLayoutManager& layouts)
-{
-    addLayoutVocabularies (layouts);
-
-    for (auto* name : { "__block_layout.xml", "__amp_layout.xml", "__amp_layout_v06p00.xml" })
-        if (auto document = juce::parseXML (readShippedEntry (name).toString()))
-            layouts.loadLayouts (*document);
-}
-
-/** The services a page needs, built once over the skin the gallery loaded. */
-struct PageServices
-{
-    explicit PageServices (const SkinManager& skin)
-        : factory ({ const_cast<SkinManager*> (&skin), &effects, &layouts, &settings, &devices, &depot })
-    {
-        factory.loadControlStyles (&skin);
-        loadShippedLayouts (layouts);
-
-        if (auto* root = skin.getSkinXml())
-            readPageLayouts (skin, *root, layouts);
-    }
-
-    /** Asks the simulated KR5 for the parameter's definition and value names, once. */
-    void learnDefinition (int effectId, int paramId)
-    {
-        if (effects.getParamDefinition (effectId, paramId) != nullptr)
-            return;
-
-        ParamMessage request;
-        request.kind = paramKindDefinition;
-        request.a = (juce::uint16) effectId;
-        request.b = (juce::uint16) paramId;
-        ParamMessage reply = request;
-        SimulatedDefinitions::answer (request, reply);
-
-        if (reply.status != 0 || ! effects.storeParamDefinition (effectId, paramId, juce::MemoryBlock (reply.data, (size_t) reply.length)))
-            return;
-
-        const auto definition = effects.getParamDefinition (effectId, paramId);
-        const auto properties = definition->getProperties();
-
-        if (! properties.hasNamedValues())
-            return;
-
-        for (auto v = (int) properties.minimum; v <= (int) properties.maximum; ++v)
-        {
-            request.kind = paramKindValueName;
-            request.value = (juce::uint32) v;
-            ParamMessage name = request;
-            SimulatedDefinitions::answer (request, name);
-
-            if (name.status == 0)
-                effects.addParamValueName (effectId, paramId, juce::String::fromUTF8 ((const char*) name.data, name.length));
-        }
-    }
-
-    KR5EffectManager effects;
-    KR5EffectLayoutManager layouts;
-    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    PageDeviceManager devices { settings };
-    KR5ImageDepot depot;
-    KR5ControlManager factory;
-};
-
-PageServices& servicesFor (const SkinManager& skin)
-{
-    static PageServices services (skin);
-    return services;
-}
 
 /** One editor page with its controls, drawn as the block editor panel shows it: the page field
     with the page tabs at its left, at the panel's size, so that what the panel would cut off is
@@ -362,48 +269,6 @@ std::vector<GalleryEntry> blockPageEntries()
 
     return entries;
 }
-/** A KR5 device model that knows a connected KR5 of firmware 12.00 and runs no jobs. */
-std::unique_ptr<KR5DeviceManager> makeFirmware12Device (PageServices& services)
-{
-    auto devices = std::make_unique<KR5DeviceManager> (&services.settings, nullptr, &services.effects);
-    DeviceVersionInfo version;
-    version.major = 12;
-    version.model = DeviceModel::kr5;
-    devices->getIdentity().setDeviceVersion (version);
-    devices->getIdentity().setSystemInfo ({}, true);
-    return devices;
-}
-
-/** Hands a panel a reply of the device to one of its requests, as its poll would; the value is
-    the reply's 32 value bits. */
-void reportReply (Z3ComponentComm& panel, int kind, int block, int parameter, juce::uint32 value, const juce::String& text = {})
-{
-    ParamMessage reply;
-    reply.kind = kind;
-    reply.a = block;
-    reply.b = parameter;
-    reply.value = value;
-    reply.length = juce::jmin ((int) text.getNumBytesAsUTF8(), ParamMessage::maxDataLength);
-    std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
-
-    ParamMessageCodec codec;
-    codec.setModel (DeviceModel::kr5);
-    juce::MidiMessage message;
-    codec.buildMessage (message, reply);
-
-    SysExTransaction transaction;
-    transaction.addResponse (message);
-    panel.handleReply (&transaction);
-}
-
-/** Hands a panel a reply whose value is a floating-point number, as its poll would. */
-void reportFloatReply (Z3ComponentComm& panel, int kind, int block, int parameter, float value, const juce::String& text = {})
-{
-    juce::uint32 bits = 0;
-    std::memcpy (&bits, &value, sizeof (bits));
-    reportReply (panel, kind, block, parameter, bits, text);
-}
-
 /** The tuner page over a KR5 of firmware 12.00, showing a note as the device reports it. */
 class TunerView final : public juce::Component
 {

@@ -1,8 +1,33 @@
 #include "footcontroller/KwConfigDlg.h"
 
-KwConfigDlg::KwConfigDlg()
+#include "device/Ded3DeviceManager.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/factory/ControlManager.h"
+#include "skin/KR5SkinManager.h"
+
+namespace
 {
-    setBounds (0, 0, 1280, 932);
-    setUnscaledBounds (0, 0, 1280, 932);
-    setVisible (false);
+constexpr KwLayoutPageDlg::Design configDesign { "KwConfigDlg", "Config", { 790, 470 } };
+} // namespace
+
+KwConfigDlg::KwConfigDlg()
+    : KwConfigDlg (getProgramServices(), { KR5SkinManager::getInstanceWithoutCreating(),
+                                           KR5ControlManager::getInstanceWithoutCreating(),
+                                           KR5EffectLayoutManager::getInstanceWithoutCreating() })
+{
+}
+
+KwConfigDlg::KwConfigDlg (const Services& deviceServices, const Tools& toolsToUse)
+    : KwLayoutPageDlg (deviceServices, toolsToUse, configDesign)
+{
+}
+
+void KwConfigDlg::show()
+{
+    DeviceVersionInfo version;
+
+    if (auto* devices = getServices().devices)
+        devices->getIdentity().getVersionInfo (version, true);
+
+    openFor (version.model);
 }

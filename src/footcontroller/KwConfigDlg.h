@@ -1,29 +1,22 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
-#include "skin/QELResizableComponent.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "footcontroller/KwLayoutPageDlg.h"
 
 /**
-    The configuration of the foot controller, a dialog over the whole main content. It has no
-    parameter controls yet.
+    The global settings of the foot controllers ("KW Edit: Config"), built from the page "Config"
+    of the foot controller's editor layout. Its panel is 790 x 470 in the built-in skin.
 */
-class KwConfigDlg final : public juce::Component,
-                          public QELResizableComponent,
-                          public Z3ComponentComm
+class KwConfigDlg final : public KwLayoutPageDlg
 {
 public:
-    /** The dialog over the whole 1280 x 932 design frame, hidden. */
+    /** The dialog on the program's services and skin, hidden. */
     KwConfigDlg();
 
-    /** Removes and deletes the dialog's parameter controls; it has none yet. */
-    void clearControls() {}
+    /** The same with the given services and tools (any may be null). */
+    KwConfigDlg (const Services& deviceServices, const Tools& toolsToUse);
 
-    /** The per-tick poll; services its device requests. */
-    void pollParameters() { pollRequests(); }
-
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    /** Shows the dialog with the controls for the firmware of the connected device. */
+    void show();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (KwConfigDlg)

@@ -1,6 +1,7 @@
 #include "footcontroller/KwLayoutLinksDlg.h"
 
 #include "device/Ded3DeviceManager.h"
+#include "footcontroller/KwDialogFrame.h"
 #include "effects/EffectInstanceRecord.h"
 #include "shell/TextHelpers.h"
 #include "skin/KR5SkinManager.h"
@@ -12,8 +13,7 @@
 namespace
 {
 constexpr int designWidth = 1280, designHeight = 932;
-constexpr int titleHeight = 28, squareTop = 100;
-constexpr float cornerRadius = 6.0f;
+constexpr int titleHeight = 28;
 constexpr juce::uint16 noParameter = 0xFFFF;
 constexpr int footControllerObject = 199, presetSwitchObject = 200;
 constexpr int layoutCount = 9, switchesPerLayout = 12;
@@ -397,12 +397,7 @@ void KwLayoutLinksDlg::paint (juce::Graphics& g)
     if (! isVisible())
         return;
 
-    g.fillAll (juce::Colour (0x7f000000));
-    g.setColour (juce::Colour (0xff444444));
-    g.fillRoundedRectangle (panel.toFloat(), cornerRadius);
-    g.setColour (juce::Colour (0xff191919));
-    g.fillRoundedRectangle (field.toFloat(), cornerRadius);
-    g.fillRect (field.withHeight (juce::jmin (squareTop, field.getHeight())));
+    KwDialogFrame::paintPanel (g, panel, field);
 }
 
 void KwLayoutLinksDlg::applyScale (bool apply)

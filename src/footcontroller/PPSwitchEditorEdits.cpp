@@ -127,7 +127,11 @@ void PPSwitchEditor::buttonClicked (juce::Button* button)
     {
         if (button == switchButtons[(size_t) n].get())
         {
-            selectSwitch (n);
+            // The radio group reports the button it turns off as clicked too: only the one
+            // turned on selects.
+            if (button->getToggleState())
+                selectSwitch (n);
+
             return;
         }
     }

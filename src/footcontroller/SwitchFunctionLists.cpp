@@ -14,6 +14,7 @@ namespace
 constexpr int presetCategory = 2, effectCategory = 4, lastCategory = 13;
 constexpr auto choiceTooltip = "Click to show menu.";
 constexpr auto freeTextTooltip = "Double-click to enter value.";
+constexpr auto noValueCaption = "?";
 
 /** Whether a value slot of a preset function lists the device's presets. */
 bool isPresetSlot (int function, int slot) noexcept
@@ -215,7 +216,8 @@ void SwitchFunctionLists::refreshFunction()
                                                                         slot, caption))
             continue;
 
-        dropDown->setVisible (caption.isNotEmpty());
+        // The device's tables label all six values of a function without values "?".
+        dropDown->setVisible (caption.isNotEmpty() && caption != noValueCaption);
 
         if (auto* label = dropDown->getCaptionLabel(); label != nullptr && label->getText() != caption)
         {

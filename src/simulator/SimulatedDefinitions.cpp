@@ -52,6 +52,34 @@ SimulatedDefinitions::Definition countedFromOne (SimulatedDefinitions::Definitio
     return definition;
 }
 
+SimulatedDefinitions::Definition startingAt (float initial, SimulatedDefinitions::Definition definition)
+{
+    definition.initial = initial;
+    return definition;
+}
+
+SimulatedDefinitions::Definition asRange (SimulatedDefinitions::Definition definition)
+{
+    definition.ranged = true;
+    return definition;
+}
+
+SimulatedDefinitions::Definition offAt (float offValue, SimulatedDefinitions::Definition definition)
+{
+    definition.offValue = offValue;
+    return definition;
+}
+
+juce::StringArray numberNames (int first, int last)
+{
+    juce::StringArray names;
+
+    for (int n = first; n <= last; ++n)
+        names.add (juce::String (n));
+
+    return names;
+}
+
 const std::vector<AuthoredDefinition>& authoredDefinitions()
 {
     static const std::vector<AuthoredDefinition> table {
@@ -273,6 +301,37 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 199, 199, 108, 215, unnamed (1, 0.0f, 255.0f, 1, 0) },
         { 200, 200, 24, 47, unnamed (1, 0.0f, 255.0f, 1, 0) },
         { 200, 200, 240, 263, unnamed (1, 0.0f, 255.0f, 1, 0) },
+
+        // The external MIDI commands of the control switches: the switch being edited, each
+        // switch's enable setting and its four commands' type, channel, number and on and off
+        // values (128, off, for a written -1).
+        { 1, 1, 6999, 6999, named (1, 0, { "CS1", "CS2", "CS3", "CS4", "CS5", "CS6" }) },
+        { 1, 1, 6993, 6998, named (1, 0, { "Disabled", "Enabled" }) },
+        { 1, 1, 7000, 7023, named (1, 0, { "None", "Control Change", "Program Change" }) },
+        { 1, 1, 7024, 7047, offAt (128.0f, unnamed (1, 1.0f, 16.0f, 1, 0)) },
+        { 1, 1, 7048, 7071, unnamed (1, 0.0f, 127.0f, 1, 0) },
+        { 1, 1, 7072, 7119, offAt (128.0f, unnamed (1, 0.0f, 127.0f, 1, 0)) },
+
+        // The foot controllers' global settings.
+        { 1, 1, 77, 77, asRange (unnamed (0, 0.2f, 2.0f, 100, 0, "s")) },
+        { 1, 1, 78, 78, asRange (named (1, 1, numberNames (1, 12))) },
+        { 1, 1, 124, 125, asRange (unnamed (0, 0.0f, 100.0f, 1, 0, "%")) },
+        { 1, 1, 6009, 6009, asRange (unnamed (13, 0.0f, 1.0f, 1, 0)) },
+        { 1, 1, 7121, 7126, asRange (unnamed (13, 0.0f, 1.0f, 1, 0)) },
+        { 1, 1, 7129, 7130, asRange (unnamed (0, 0.0f, 100.0f, 1, 0, "%")) },
+        { 1, 1, 7439, 7439, asRange (named (1, 0, { "KW6", "KW12" })) },
+
+        // The units on the foot-controller bus: current and start-up layout and view, mirroring and
+        // firmware (0 while a unit is not connected).
+        { 199, 199, 2237, 2240, asRange (unnamed (1, 1.0f, 9.0f, 1, 0)) },
+        { 199, 199, 5640, 5643, asRange (unnamed (1, 1.0f, 2.0f, 1, 0)) },
+        { 199, 199, 5594, 5597, unnamed (1, 0.0f, 65535.0f, 1, 0) },
+        { 1, 1, 3616, 3619, asRange (unnamed (1, 1.0f, 9.0f, 1, 0)) },
+        { 1, 1, 8717, 8719, asRange (unnamed (1, 1.0f, 2.0f, 1, 0)) },
+        { 1, 1, 3620, 3623, asRange (named (1, 0, { "Off", "On" })) },
+
+        // The per-preset overrides of the layouts' switches: none (-1) until one is chosen.
+        { 200, 200, 960, 1067, startingAt (-1.0f, unnamed (1, -1.0f, 23.0f, 1, 0)) },
     };
 
     return table;

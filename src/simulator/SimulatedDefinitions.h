@@ -2,6 +2,8 @@
 
 #include "protocol/ParamMessage.h"
 
+#include <optional>
+
 /**
     The parameter definitions the simulated KR5 describes (kind 28) and the value names it gives
     (kind 31).
@@ -46,6 +48,9 @@ public:
         juce::StringArray valueNames; ///< one per integer from the minimum; none for an unnamed parameter
         juce::String units;           ///< what the value texts of an unnamed parameter end with ("dB"); none when empty
         int textOffset = 0;           ///< added to a whole value in its text (the cab slots count from 1)
+        std::optional<float> initial; ///< the value before any write and after a reset; the value nearest 0 when absent
+        bool ranged = false;          ///< in an object that keeps records, still read as a value in its range (kind 26 normalised)
+        std::optional<float> offValue; ///< what a written -1 (off) stores, for a parameter with an off state past its range
         bool longForm = false;        ///< sent in the 36-byte form
 
         // How a faulty firmware answers the definition request (a test's replacement).

@@ -221,7 +221,12 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
             break;
     }
 
-    const auto keptAsWritten = ! echoNormalised && keepsRecordAt (request.a, request.b);
+    const auto switchedOff = ! echoNormalised && defined && definition.offValue.has_value() && stored == -1.0f;
+
+    if (switchedOff)
+        stored = *definition.offValue;
+
+    const auto keptAsWritten = switchedOff || (! echoNormalised && keepsRecordAt (request.a, request.b));
 
     if (defined && ! keptAsWritten)
         stored = juce::jlimit (low, high, stored);
@@ -322,12 +327,13 @@ bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDef
 
 float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
 {
-    if (keepsRecordAt (block, parameter))
+    SimulatedDefinitions::Definition definition;
+    const auto defined = findDefinition (block, parameter, definition);
+
+    if (keepsRecordAt (block, parameter) && ! (defined && definition.ranged))
         return getValue (block, channel, parameter);
 
-    SimulatedDefinitions::Definition definition;
-
-    if (! findDefinition (block, parameter, definition) || ! (definition.maximum > definition.minimum))
+    if (! defined || ! (definition.maximum > definition.minimum))
         return 0.0f;
 
     // Not clamped: a value a front-panel edit placed beyond the range reads as it is.
@@ -337,6 +343,9 @@ float SimulatedParameters::getNormalisedValue (int block, int channel, int param
 
 float SimulatedParameters::getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept
 {
+    if (definition.initial.has_value())
+        return *definition.initial;
+
     return juce::jlimit (juce::jmin (definition.minimum, definition.maximum),
                          juce::jmax (definition.minimum, definition.maximum), 0.0f);
 }

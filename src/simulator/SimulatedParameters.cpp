@@ -123,11 +123,12 @@ float SimulatedParameters::getValue (int block, int channel, int parameter) cons
 {
     const auto& values = storeFor (block);
     const auto found = values.find ({ block, channel, parameter });
+
+    if (found == values.end())
+        return getInitialValue (block, parameter);
+
     float value = 0.0f;
-
-    if (found != values.end())
-        std::memcpy (&value, &found->second, sizeof (value));
-
+    std::memcpy (&value, &found->second, sizeof (value));
     return value;
 }
 
@@ -135,7 +136,20 @@ juce::uint32 SimulatedParameters::valueBits (int block, int parameter) const
 {
     const auto& values = storeFor (block);
     const auto found = values.find ({ block, blockState (block).channel, parameter });
-    return found != values.end() ? found->second : 0;
+
+    if (found != values.end())
+        return found->second;
+
+    const auto initial = getInitialValue (block, parameter);
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &initial, sizeof (bits));
+    return bits;
+}
+
+float SimulatedParameters::getInitialValue (int block, int parameter) const
+{
+    SimulatedDefinitions::Definition definition;
+    return findDefinition (block, parameter, definition) && definition.initial.has_value() ? *definition.initial : 0.0f;
 }
 
 float SimulatedParameters::getCpuLoad() const noexcept

@@ -282,7 +282,7 @@ public:
         block keeps in its other parameters. */
     static constexpr int tempoBlock = 2, tempoParameter = 32;
 
-    /** A stored value as a float (0 when never set). Values of the global blocks (1, the global
+    /** A stored value as a float (the definition's initial value, or 0, when never set). Values of the global blocks (1, the global
         settings, and 199, the foot-controller layouts) are kept across preset changes; every
         other block's belong to the edit buffer and are stored and loaded with the preset. */
     float getValue (int block, int channel, int parameter) const;
@@ -491,6 +491,7 @@ private:
     void writeBlockRecord (int id, ParamMessage& reply) const;
     void writePresetStatus (ParamMessage& reply);
     juce::uint32 valueBits (int block, int parameter) const;
+    float getInitialValue (int block, int parameter) const;
 
     SimulatedMemory& memory;
     int currentPreset = 0, currentScene = 0;

@@ -825,3 +825,38 @@ TEST_F (PPSwitchEditorTest, TheEditorsButtonsOpenTheLinksAndShowPages)
     EXPECT_FALSE (editor->isVisible());
     EXPECT_EQ (editor->getView(), PPSwitchEditor::overridesView) << "the page survives hiding";
 }
+
+TEST_F (PPSwitchEditorTest, ClickingADefinitionLeavesOnlyItsButtonOn)
+{
+    for (auto n : { 2, 4, 0, 1 })
+    {
+        editor->getSwitchButton (n)->triggerClick();
+        WidgetTesting::pumpMessages();
+
+        for (int other = 0; other < PPSwitchEditor::numSwitches; ++other)
+            EXPECT_EQ (editor->getSwitchButton (other)->getToggleState(), other == n) << "after " << n << ": " << other;
+
+        EXPECT_EQ (editor->getCurrentSwitch(), n);
+    }
+}
+
+TEST_F (PPSwitchEditorTest, NoColourButtonCoversAFunctionDropDownOrItsCaption)
+{
+    for (int value = 0; value < PPSwitchEditor::numColourValues; ++value)
+    {
+        auto* button = editor->getColourButton (value);
+        ASSERT_NE (button, nullptr);
+        const auto buttonArea = editor->getLocalArea (button->getParentComponent(), button->getBounds());
+
+        for (auto tap : { true, false })
+        {
+            for (int slot = 0; slot < PPSwitchEditor::slotsPerHalf; ++slot)
+            {
+                auto* dropDown = editor->getFunctionDropDown (tap, slot);
+                ASSERT_NE (dropDown, nullptr);
+                const auto area = editor->getLocalArea (dropDown->getParentComponent(), dropDown->getBounds());
+                EXPECT_FALSE (area.intersects (buttonArea)) << "colour " << value << ", slot " << slot;
+            }
+        }
+    }
+}

@@ -285,6 +285,26 @@ TEST_F (SwitchListsTest, AFunctionReplyRebuildsOnAChangeAndShowsTheSlotsThatHave
     EXPECT_GT (valueDropDowns[0].getItemCount(), 0);
 }
 
+TEST_F (SwitchListsTest, AFunctionWithoutValuesShowsNoValueDropDowns)
+{
+    // The looper's Record has no values; the device labels its six slots "?".
+    juce::String caption;
+    ASSERT_TRUE (kr5.getCapabilities().getSwitchParamText (8, 0, 0, caption));
+    ASSERT_EQ (caption, "?");
+
+    // Slots a scene function showed before are hidden again.
+    report (3, 0, { 2, 0 });
+    lists.refreshFunction();
+    ASSERT_TRUE (valueDropDowns[0].isVisible());
+
+    report (8, 0);
+    values.function.takeValue (0);
+    lists.refreshFunction();
+
+    for (int slot = 0; slot < SwitchFunctionValues::numValues; ++slot)
+        EXPECT_FALSE (valueDropDowns[(size_t) slot].isVisible()) << slot;
+}
+
 TEST_F (SwitchListsTest, EffectChannelListsFollowTheChannelsOfTheBlockInValue1)
 {
     // A position of the block list whose block has four channels.

@@ -414,3 +414,18 @@ TEST_F (SimulatedStoreTest, TheSwitchHalvesCategoriesHaveNamedValues)
     ASSERT_EQ (ask (paramKindSetValue, 200, 5, bitsOf (9.0f)).status, 0);
     EXPECT_EQ (textOf (ask (paramKindValueWithText, 200, 5, 0)), "Per-Preset");
 }
+
+TEST_F (SimulatedStoreTest, APresetOverridesNoLayoutSwitchUntilOneIsChosen)
+{
+    constexpr int firstOverride = 960, lastOverride = 960 + 9 * 12 - 1;
+    ASSERT_EQ (ask (paramKindChangePreset, 0, 0, 4).status, 0);
+
+    for (auto parameter : { firstOverride, 1000, lastOverride })
+        EXPECT_EQ ((juce::int16) ask (paramKindRawValue, 200, parameter, 0).value, -1) << parameter;
+
+    // A chosen override is the preset's; a reset takes it back to none.
+    ASSERT_EQ (ask (paramKindSetValue, 200, firstOverride, bitsOf (2.0f)).status, 0);
+    EXPECT_EQ (ask (paramKindRawValue, 200, firstOverride, 0).value, 2u);
+    ASSERT_EQ (ask (paramKindResetValue, 200, firstOverride, 0).status, 0);
+    EXPECT_EQ ((juce::int16) ask (paramKindRawValue, 200, firstOverride, 0).value, -1);
+}
