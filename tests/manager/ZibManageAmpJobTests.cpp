@@ -519,3 +519,33 @@ TEST (AmpPageChoice, TheVariantListingTheTypeElseTheFirstWithoutAListElseTheFirs
         EXPECT_EQ (page != nullptr ? page->name : juce::String(), juce::String (c.found));
     }
 }
+
+TEST_F (AmpJobTest, ARefusedPresetOrChannelChangeSkipsThatPresetAndTheNextOneFollows)
+{
+    // Preset 14 holds no Amp 1: the device reports the block but refuses its channels. Preset
+    // 15 cannot be changed to.
+    device.changeMemory ([] (SimulatedMemory& m)
+                         {
+                             for (auto& cell : m.getPreset (14).grid)
+                                 if (cell.blockId == amp1 || cell.blockId == amp2)
+                                     cell.blockId = 0;
+                         });
+    device.changeParameters ([] (SimulatedParameters& p) { p.refuseRequest (paramKindChangePreset, 15); });
+
+    auto thread = makeThread (&layouts);
+    thread->addJob (0, 14);
+    thread->addJob (1, 15);
+    thread->addJob (2, preset);
+    ASSERT_TRUE (runJob (*thread, zibJobUpdateAmpChannels));
+
+    EXPECT_FALSE (thread->isJobDone (0));
+    EXPECT_FALSE (thread->isJobDone (1));
+    EXPECT_TRUE (thread->isJobDone (2));
+
+    std::vector<juce::uint32> saved;
+
+    for (const auto& message : received (paramKindSavePreset))
+        saved.push_back (message.value);
+
+    EXPECT_EQ (saved, (std::vector<juce::uint32> { (juce::uint32) preset }));
+}
