@@ -24,10 +24,11 @@ struct AmpParamValue
 
 /** The editor control types whose values are read as raw whole numbers. */
 constexpr const char* rawIntegerControlTypes[] {
-    "toggle",          "toggle-halfwidth",  "toggleCompact",         "dropdown1",          "dropdown1LFO",
-    "dropdown1Tight",  "dropdown1Tight1Line", "dropdown1p5",          "dropdown1p5Tight",   "dropdown1p5Tight1Line",
-    "dropdown1p5NoLabel", "dropdown1p5Mini", "dropdownThin1Line",     "dropdownThin2Line",  "dropdownCompact",
-    "dropdownCompact2", "dropdownCompact3",  "dropdownNoLabel",       "dropdownMini",       "dropdownMiniReadout",
+    "toggle",           "toggle-halfwidth",  "toggleCompact",       "dropdown1",
+    "dropdown1LFO",     "dropdown1Tight",    "dropdown1Tight1Line", "dropdown1p5",
+    "dropdown1p5Tight", "dropdown1p5Tight1Line", "dropdown1p5NoLabel", "dropdown1p5Mini",
+    "dropdownThin1Line", "dropdownThin2Line", "dropdownCompact",    "dropdownCompact2",
+    "dropdownCompact3", "dropdownNoLabel",   "dropdownMini",        "dropdownMiniReadout",
     "dropdownLeftLabel", "dropdownLeftLabelLong",
 };
 

@@ -223,7 +223,8 @@ public:
     */
     bool readBlockToLibraryEntry (BlockLibraryEntry& entry, int effectId);
 
-    /** The run folder of the last start of job 7 (empty before): its local start time. */
+    /** The run folder of the last start of job 7 (empty before): its local start time. Read it
+        once the thread has ended. */
     juce::String getExportFolderName() const;
 
 protected:

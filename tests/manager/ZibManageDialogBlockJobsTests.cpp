@@ -201,3 +201,28 @@ TEST_F (ManageBlockJobsTest, SaveAllBlocksToLibraryFillsTheLibraryAndHasItReload
     EXPECT_TRUE (presetFolders[0].startsWith ("0001_")) << presetFolders[0];
     EXPECT_TRUE (presetFolders[1].startsWith ("0003_")) << presetFolders[1];
 }
+
+TEST_F (ManageBlockJobsTest, ClosingDuringSaveAllBlocksAsksTheAmpResetQuestionAndStopsOnlyOnOK)
+{
+    select ({ 1, 3 });
+    dialog->exportPresetBlocks();
+    ASSERT_NE (dialog->getWorker(), nullptr);
+
+    // Cancel: the job goes on.
+    prompts.queueAnswer (1);
+    EXPECT_FALSE (dialog->tryClose());
+    ASSERT_FALSE (prompts.shown.empty());
+    EXPECT_EQ (prompts.shown.back().prompt.text, "Amp Reset operation in progress.\nDo you want to stop operations and close now?");
+    ASSERT_NE (dialog->getWorker(), nullptr);
+    EXPECT_FALSE (dialog->getWorker()->isPaused());
+
+    // OK: the job stops; what it read is still saved to the library.
+    prompts.queueAnswer (0);
+    EXPECT_TRUE (dialog->tryClose());
+
+    bool progressShown = false;
+    ASSERT_TRUE (runJobToEnd (progressShown));
+
+    for (juce::uint16 index = 1; index <= (juce::uint16) library.getNumEntries(); ++index)
+        EXPECT_TRUE (juce::File (library.findEntryByIndex (index)->getFile()).existsAsFile());
+}
