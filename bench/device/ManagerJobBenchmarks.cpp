@@ -2,6 +2,12 @@
 // stream, save and name read per preset) and reading 128 presets (one dump each). With zero reply
 // latency the figure is items per second; with a set throughput the wall time is compared with
 // the simulated wire time of the reply bytes (goal for the reads: at most 10 % over it).
+//
+// The jobs over stored presets: the soft reset of the amp channels over 64 presets (both amps of
+// four channels each) and saving every block of 16 presets for the library (the reads only: no
+// library is given, so no file is written). At a set throughput the wire time is the bytes of
+// every reply the simulated KR5 sent (wire_ms) and the job's wall time is job_ms; the goal is
+// job_ms at most 10 % over wire_ms (over_percent).
 
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
@@ -13,6 +19,8 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -65,7 +73,7 @@ struct ManagerJobRig
     {
         DeviceVersionInfo version;
         manager.getIdentity().getVersionInfo (version, false);
-        ZibManageThread thread (version, ZibManageThread::Services { &engine, &manager, &settings });
+        KR5ZibManageThread thread (version, ZibManageThread::Services { &engine, &manager, &settings });
 
         for (int i = 0; i < count; ++i)
             thread.addJob (i, i, data, 0, {});
@@ -148,6 +156,81 @@ void runManagerJob (benchmark::State& state, int code, int count)
         state.counters["wire_seconds"] = (double) presetSysEx().getSize() * count / bytesPerSecond;
 }
 
+/** Both amps, each of four channels, on the grid of the first count presets. */
+void placeAmps (SimulatedKR5& device, int count)
+{
+    constexpr int amps[] { 58, 59 };
+
+    for (auto amp : amps)
+        device.setBlockChannelCount (amp, 4);
+
+    device.changeMemory ([&] (SimulatedMemory& m)
+                         {
+                             for (int number = 0; number < count; ++number)
+                             {
+                                 auto& grid = m.getPreset (number).grid;
+
+                                 for (auto amp : amps)
+                                 {
+                                     const auto held = std::any_of (grid.begin(), grid.end(), [amp] (const auto& c) { return c.blockId == amp; });
+                                     const auto free = std::find_if (grid.begin() + 6, grid.end(), [] (const auto& c) { return c.blockId == 0; });
+
+                                     if (! held && free != grid.end())
+                                         free->blockId = (juce::uint16) amp;
+                                 }
+                             }
+                         });
+}
+
+/** A job over stored presets at the throughput of the argument, timed against its wire time. */
+void runPresetJob (benchmark::State& state, int code, int count)
+{
+    const auto bytesPerSecond = (int) state.range (0);
+    ManagerJobRig rig (bytesPerSecond);
+
+    if (! rig.linked)
+    {
+        state.SkipWithError ("the simulated KR5 was not identified");
+        return;
+    }
+
+    placeAmps (rig.device, count);
+    double jobMs = 0.0;
+    juce::int64 bytes = 0;
+    int runs = 0;
+
+    for (auto _ : state)
+    {
+        const auto before = rig.device.getRepliedBytes();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        if (rig.runJob (code, count, {}) != count)
+        {
+            state.SkipWithError ("not every preset was done");
+            return;
+        }
+
+        jobMs += juce::Time::getMillisecondCounterHiRes() - start;
+        bytes += rig.device.getRepliedBytes() - before;
+        ++runs;
+    }
+
+    const auto wireMs = (double) bytes * 1000.0 / juce::jmax (1, bytesPerSecond) / juce::jmax (1, runs);
+    state.counters["job_ms"] = jobMs / juce::jmax (1, runs);
+    state.counters["wire_ms"] = wireMs;
+    state.counters["over_percent"] = (jobMs / juce::jmax (1, runs) / wireMs - 1.0) * 100.0;
+}
+
+void softResetAmpChannels (benchmark::State& state)
+{
+    runPresetJob (state, zibJobProduct, 64);
+}
+
+void exportPresetBlocks (benchmark::State& state)
+{
+    runPresetJob (state, zibJobExportBlocks, 16);
+}
+
 void writePresets (benchmark::State& state)
 {
     runManagerJob (state, zibJobWritePresets, 32);
@@ -162,3 +245,7 @@ void readPresets (benchmark::State& state)
 // Argument: the simulated reply throughput in bytes per second, 0 for unlimited.
 BENCHMARK (writePresets)->Arg (0)->Arg (250000)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
 BENCHMARK (readPresets)->Arg (0)->Arg (4000000)->Unit (benchmark::kMillisecond)->Iterations (2)->UseRealTime();
+
+// Argument: the simulated reply throughput in bytes per second (3125: the MIDI cable's 31250 baud).
+BENCHMARK (softResetAmpChannels)->Arg (3125)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+BENCHMARK (exportPresetBlocks)->Arg (31250)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();

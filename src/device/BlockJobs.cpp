@@ -173,71 +173,31 @@ bool BlockJobs::copyAllBlocks()
 bool BlockJobs::copyBlock (BlockLibraryEntry* entry, int effectId)
 {
     const auto id = (juce::uint16) effectId;
-    const auto type = getEffectType (id);
 
-    if (entry == nullptr || type == BlockType::shunt)
+    if (entry == nullptr || getEffectType (id) == BlockType::shunt)
         return false;
 
-    entry->setEffectType (type);
-    entry->setEffectId (id);
     thread.setStatusText ("Copying block: " + effectNameOf (id));
-
-    GridBlockRecord record;
-
-    if (! thread.requestBlockRecord (id, record))
-        return false;
-
-    BlockData data;
-    juce::MemoryBlock replies;
-    const auto dataRead = thread.requestBlockData (id, data, &replies);
-
-    if (dataRead)
-    {
-        entry->setDataBlock (replies, true);
-    }
-
-    return copyModifiers (*entry, id, record.getParameterCount()) && dataRead;
+    return BlockEntryReader (*this, thread.getEffectManager()).read (*entry, id);
 }
 
-bool BlockJobs::copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount)
+bool BlockJobs::requestBlockRecord (int block, GridBlockRecord& record)
 {
-    auto* effects = thread.getEffectManager();
+    return thread.requestBlockRecord (block, record);
+}
 
-    if (effects == nullptr)
-        return true;
+bool BlockJobs::requestBlockReplies (int block, juce::MemoryBlock& replies)
+{
+    BlockData data;
+    return thread.requestBlockData (block, data, &replies);
+}
 
-    bool complete = true;
+bool BlockJobs::requestModifierId (int block, int parameter, juce::uint32& modifier)
+{
+    return requestKind57Value (block, parameter, modifier);
+}
 
-    for (int parameter = 0; parameter < parameterCount; ++parameter)
-    {
-        if (thread.threadShouldExit())
-            return false;
-
-        const auto definition = effects->getParamDefinition (effectId, parameter);
-
-        if (definition == nullptr || (definition->getProperties().flags & ParamDefinition::modifierAssignableFlag) == 0)
-            continue;
-
-        // An unanswered query could hide a modifier: the copy would be incomplete.
-        juce::uint32 modifier = 0;
-
-        if (! requestKind57Value (effectId, parameter, modifier))
-        {
-            complete = false;
-            continue;
-        }
-
-        if (modifier == 0)
-            continue;
-
-        BlockData data;
-        juce::MemoryBlock replies;
-
-        if (thread.requestBlockData ((int) modifier, data, &replies))
-            entry.addRecord ((juce::uint16) parameter, replies);
-        else
-            complete = false;
-    }
-
-    return complete;
+bool BlockJobs::shouldStop() const
+{
+    return thread.threadShouldExit();
 }

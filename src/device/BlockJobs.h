@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/BlockEntryReader.h"
 #include "files/blocklib/BlockLibraryEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -13,7 +14,7 @@ class WorkerJobData;
     channels with their modifiers. Each stops at its first request that is not ok and before every
     request once the thread is asked to exit; true when it did all its work.
 */
-class BlockJobs
+class BlockJobs : private BlockEntryReader::Requests
 {
 public:
     /** The block jobs of a worker thread, which owns it. */
@@ -36,11 +37,10 @@ public:
     bool readBlockLibrary();
 
     /**
-        Copies a block of the device into the entry: its type and id, its data as the replies of
-        the block-data request arrived, and for every parameter whose definition says it can carry
-        a modifier and that has one (kind 57), the modifier's data as a record keyed by the
-        parameter. False for a shunt (nothing is read) and when the block's record, its data, a
-        modifier query or a modifier's data could not be read; the entry then keeps what arrived.
+        Copies a block of the device into the entry (BlockEntryReader), showing its name in the
+        status text. False for a null entry and a shunt (nothing is read) and when the block's
+        record, its data, a modifier query or a modifier's data could not be read; the entry then
+        keeps what arrived.
     */
     bool copyBlock (BlockLibraryEntry* entry, int effectId);
 
@@ -84,8 +84,11 @@ private:
     /** Jobs 7 and 8: writes the value with the kind into the block in every scene. */
     bool setInAllScenes (int kind, int effectId, juce::uint32 value);
 
-    /** The modifier part of copyBlock over the block's parameters. */
-    bool copyModifiers (BlockLibraryEntry& entry, int effectId, int parameterCount);
+    // The requests a block copy reads through.
+    bool requestBlockRecord (int block, GridBlockRecord& record) override;
+    bool requestBlockReplies (int block, juce::MemoryBlock& replies) override;
+    bool requestModifierId (int block, int parameter, juce::uint32& modifier) override;
+    bool shouldStop() const override;
 
     /** Asks for the modifier of a block's parameter and attaches one when there is none; 0 when
         neither request gave one. */

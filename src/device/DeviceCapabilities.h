@@ -81,6 +81,10 @@ public:
     /** True from firmware 9.02. */
     virtual bool hasFirmware902() const { return false; }
 
+    /** True while a device is connected whose firmware resets an amp channel in one command
+        (the soft reset), which the preset manager then uses to refresh stored presets. */
+    virtual bool supportsAmpSoftReset() const { return false; }
+
     /** The device's editor-refresh parameter; false when the firmware has none. */
     virtual bool getEditorRefreshParam (int& block, int& parameter) const;
 

@@ -13,7 +13,7 @@
 namespace
 {
 constexpr int valueTextLength = 32;
-constexpr int blockRecordAttempts = 2, blockDataAttempts = 3;
+constexpr int blockRecordAttempts = 2;
 
 // How long the polling loop sleeps while both of its halves are off, before it looks again.
 constexpr juce::uint32 idlePollCheckMs = 250;
@@ -586,28 +586,7 @@ bool DeviceManagerThread::sendParamMessageAndWait (int block, int parameter, int
 
 bool DeviceManagerThread::requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes)
 {
-    if (midi == nullptr)
-        return false;
-
-    for (int attempt = 0; attempt < blockDataAttempts && ! threadShouldExit(); ++attempt)
-    {
-        out = BlockData();
-        out.id = (juce::uint16) block;
-
-        SysExTransaction transaction (SysExTransaction::defaultTimeoutMs);
-        buildBlockDataRequest (transaction, (juce::uint16) block);
-        midi->queueTransaction (&transaction);
-
-        if (waitForReply (&transaction) == SysExTransaction::complete && parseBlockDataReply (transaction, out))
-        {
-            if (rawBytes != nullptr)
-                transaction.getResponseData (*rawBytes);
-
-            return true;
-        }
-    }
-
-    return false;
+    return requests->requestBlockData (block, out, rawBytes);
 }
 
 bool DeviceManagerThread::runMultiMessageTransfer (const juce::MemoryBlock& stream)

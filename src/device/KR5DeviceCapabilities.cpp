@@ -2,6 +2,7 @@
 
 #include "Ded3DeviceManager.h"
 #include "KwSwitchFunctionTables.h"
+#include "protocol/MidiProcessing.h"
 
 namespace
 {
@@ -136,6 +137,12 @@ bool KR5DeviceCapabilities::supportsCabValueNames() const
 bool KR5DeviceCapabilities::hasFirmware902() const
 {
     return isFirmwareAtLeast (9, 2);
+}
+
+bool KR5DeviceCapabilities::supportsAmpSoftReset() const
+{
+    const auto* midi = owner.getMidiProcessing();
+    return midi != nullptr && midi->isConnected() && hasFirmware902();
 }
 
 bool KR5DeviceCapabilities::getEditorRefreshParam (int& block, int& parameter) const

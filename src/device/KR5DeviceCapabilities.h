@@ -73,6 +73,9 @@ public:
 
     bool hasFirmware902() const override;
 
+    /** While connected, from firmware 9.02. */
+    bool supportsAmpSoftReset() const override;
+
     /** Block 1, parameter 14906 from firmware 9.03. */
     bool getEditorRefreshParam (int& block, int& parameter) const override;
 

@@ -131,6 +131,31 @@ int WorkerRequests::waitForReply (SysExTransaction* transaction)
     return transaction->getState();
 }
 
+bool WorkerRequests::requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes)
+{
+    if (midi == nullptr)
+        return false;
+
+    for (int attempt = 0; attempt < blockDataAttempts && ! worker.threadShouldExit(); ++attempt)
+    {
+        out = BlockData();
+        out.id = (juce::uint16) block;
+
+        SysExTransaction transaction (SysExTransaction::defaultTimeoutMs);
+        buildBlockDataRequest (transaction, (juce::uint16) block);
+
+        if (run (transaction) == SysExTransaction::complete && parseBlockDataReply (transaction, out))
+        {
+            if (rawBytes != nullptr)
+                transaction.getResponseData (*rawBytes);
+
+            return true;
+        }
+    }
+
+    return false;
+}
+
 bool WorkerRequests::sendStream (const juce::MemoryBlock& stream, juce::uint8 model)
 {
     if (midi == nullptr)

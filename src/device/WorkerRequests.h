@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/BlockDataTransfer.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/ParamMessageCodec.h"
 
@@ -76,6 +77,14 @@ public:
         out or failed, 3 cancelled; 0 for none). The transport wakes the worker when it lets the
         transaction go; an exit request wakes it too and cancels a transaction not yet sent. */
     int waitForReply (SysExTransaction* transaction);
+
+    /** The most times a block's data is asked for before the read fails. */
+    static constexpr int blockDataAttempts = 3;
+
+    /** The 0x1F block-data request, asked again up to blockDataAttempts times in all while the
+        replies do not parse and the worker is not asked to exit; the raw replies are appended to
+        rawBytes when it is given. */
+    bool requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes);
 
     /** Sends a stream of SysEx messages for a model through the engine's multi-message sender,
         waiting first until the sender is idle; true when the stream was sent to its end, false

@@ -549,12 +549,12 @@ void ZibManageDialog::getEmptyTemplate (juce::MemoryBlock& out) const
 
 std::unique_ptr<ZibManageThread> ZibManageDialog::createWorkerThread (const DeviceVersionInfo& info)
 {
-    return std::make_unique<ZibManageThread> (info, ZibManageThread::Services { getServices().midi, getServices().devices, getServices().settings });
+    return std::make_unique<ZibManageThread> (info, getWorkerServices());
 }
 
 std::unique_ptr<ZibManageThread> KR5ZibManageDialog::createWorkerThread (const DeviceVersionInfo& info)
 {
-    return std::make_unique<KR5ZibManageThread> (info, ZibManageThread::Services { getServices().midi, getServices().devices, getServices().settings });
+    return std::make_unique<KR5ZibManageThread> (info, getWorkerServices());
 }
 
 void ZibManageDialog::applyScale (bool useTransform)

@@ -231,12 +231,24 @@ public:
     /** A new worker for the window's device. */
     virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
 
+    /** The services a new worker gets: the window's, the editor layouts and the block library. */
+    ZibManageThread::Services getWorkerServices() const;
+
     //==============================================================================
     /** Save: asks, then writes every flagged slot of the tab (nothing to save: says so). */
     void save();
 
     /** Builds the write job of the tab's flagged slots and starts it; nothing while a job runs. */
     void commitChanges();
+
+    /** "Reset Amp Blocks" (presets tab): refreshes the amp channels of the selected presets
+        and stores them again, by the soft reset where the device has it; refused while presets
+        carry unsaved changes. */
+    void resetAmpBlocks();
+
+    /** "Save All Blocks to Library" (presets tab): saves every block of the selected presets
+        into the block library; refused while presets carry unsaved changes. */
+    void exportPresetBlocks();
 
     /** Runs the pane's pending operation: checks its targets, reads the slot data it lacks
         with a job, or completes it at once when nothing is missing. */
@@ -299,6 +311,7 @@ private:
     void refresh();
     void closePanes();
     void startJob (int code);
+    void startSelectedPresetsJob (int code, const char* refusal);
     void endJob();
     void storeReadData();
     void setJobRunningParameter (bool running);

@@ -1,10 +1,15 @@
 #include "ZibManageThread.h"
 
 #include "device/KR5DeviceManager.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/KR5EffectManager.h"
+#include "files/blocklib/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
 #include "shell/KR5GlobalConfiguration.h"
+
+#include <cstring>
 
 namespace
 {
@@ -20,8 +25,9 @@ constexpr int valueTextLength = 32;
 
 ZibManageThread::Services ZibManageThread::getProgramServices()
 {
-    return Services { MidiProcessing::getInstanceWithoutCreating(), KR5DeviceManager::getInstanceWithoutCreating(),
-                      KR5GlobalConfiguration::getInstanceWithoutCreating() };
+    return Services { MidiProcessing::getInstanceWithoutCreating(),        KR5DeviceManager::getInstanceWithoutCreating(),
+                      KR5GlobalConfiguration::getInstanceWithoutCreating(), KR5EffectLayoutManager::getInstanceWithoutCreating(),
+                      KR5EffectManager::getInstanceWithoutCreating(),      KR5BlockLibraryManager::getInstanceWithoutCreating() };
 }
 
 ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse)
@@ -184,7 +190,9 @@ void ZibManageThread::run()
         case zibJobWriteCabs: writeCabs(); break;
         case zibJobExportPresets: exportPresets(); break;
         case zibJobExportCabs: exportCabs(); break;
+        case zibJobUpdateAmpChannels: updateAmpChannels(); break;
         case zibJobProduct: runProductJob(); break;
+        case zibJobExportBlocks: exportBlocks(); break;
         default: break;
     }
 }
@@ -251,9 +259,10 @@ bool ZibManageThread::requestRawValue (int block, int parameter, juce::uint32& v
     return true;
 }
 
-bool ZibManageThread::sendAmpUpdate (int block)
+bool ZibManageThread::sendAmpUpdate (int block, int channel)
 {
-    return requests->sendRequest (paramKindResetBlock, block, 0, nullptr);
+    const auto value = (juce::uint32) channel;
+    return requests->sendRequest (paramKindResetBlock, block, 0, &value);
 }
 
 bool ZibManageThread::sendParamMessage (int kind, int block, int parameter, juce::uint32 value)
@@ -267,6 +276,32 @@ bool ZibManageThread::sendParamMessage (int kind, int block, int parameter, juce
     juce::MidiMessage first;
     requests->exchange (first);
     return requests->wasCompleted();
+}
+
+bool ZibManageThread::requestBlockData (int block, juce::MemoryBlock& replies)
+{
+    BlockData data;
+    return requests->requestBlockData (block, data, &replies);
+}
+
+bool ZibManageThread::requestPresetStatus()
+{
+    presetStatus = PresetStatus();
+
+    // Any parameter reply counts; only the status of a kind-46 reply of status 0 is taken.
+    requests->sendRequest (paramKindPresetStatus, 0, 0, nullptr);
+
+    if (! requests->wasAnswered())
+        return false;
+
+    if (reply.kind == request.kind && reply.status == 0)
+    {
+        juce::uint8 bytes[PresetStatus::size] {};
+        std::memcpy (bytes, reply.data, (size_t) juce::jlimit (0, (int) PresetStatus::size, (int) reply.length));
+        presetStatus.setFromData (bytes, PresetStatus::size);
+    }
+
+    return true;
 }
 
 int ZibManageThread::waitForReply (SysExTransaction* transaction)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/GridBlockRecord.h"
+#include "device/PresetStatus.h"
 #include "device/WorkerRequests.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ParamMessage.h"
@@ -12,8 +13,13 @@
 #include <memory>
 #include <vector>
 
+class BlockLibraryEntry;
+class BlockLibraryManager;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class EffectLayoutManager;
+class EffectManager;
+class EffectPage;
 class MidiProcessing;
 class SysExTransaction;
 
@@ -75,6 +81,15 @@ public:
         MidiProcessing* midi = nullptr;
         Ded3DeviceManager* devices = nullptr;
         Ded3GlobalConfiguration* settings = nullptr;
+
+        /** The editor pages, by which job 5 knows an amp's values (without them none is read). */
+        EffectLayoutManager* layouts = nullptr;
+
+        /** The parameter definitions, by which job 7 knows the parameters that carry modifiers. */
+        EffectManager* effects = nullptr;
+
+        /** The block library that job 7 hands its entries to. */
+        BlockLibraryManager* library = nullptr;
     };
 
     /** The timeout of a preset save and of the preset and cab reads. */
@@ -164,11 +179,22 @@ public:
     /** Kind 27 (value not set): the raw value; true on reply status 0. */
     bool requestRawValue (int block, int parameter, juce::uint32& value);
 
-    /** Kind 52 (value not set): has the device update a block; true on reply status 0. */
-    bool sendAmpUpdate (int block);
+    /** Kind 52 with the block's current channel as its value: has the device update that
+        channel of the block; true on reply status 0. */
+    bool sendAmpUpdate (int block, int channel);
 
     /** Any kind with a value; true when the transaction completed (the reply is not looked at). */
     bool sendParamMessage (int kind, int block, int parameter, juce::uint32 value);
+
+    /** The 0x1F block-data request, up to three attempts; the replies as they arrived. */
+    bool requestBlockData (int block, juce::MemoryBlock& replies);
+
+    /** Kind 46: reads the current preset's status into the held one, which is zeroed first and
+        filled only from a kind-46 reply of status 0. True when any parameter reply came back. */
+    bool requestPresetStatus();
+
+    /** The preset status the last requestPresetStatus read. */
+    const PresetStatus& getPresetStatus() const noexcept { return presetStatus; }
 
     /** Waits for the transaction's final state: 1 complete, 2 timed out or failed, 3 cancelled. */
     int waitForReply (SysExTransaction* transaction);
@@ -177,11 +203,45 @@ public:
         end. */
     bool sendSysExStream (const juce::MemoryBlock& stream);
 
+    //==============================================================================
+    /** The amp blocks whose channels jobs 5 and 6 refresh. */
+    static constexpr int firstAmpBlock = 58, secondAmpBlock = 59;
+
+    /** The amp parameter that holds the amp type. */
+    static constexpr int ampTypeParameter = 10;
+
+    /**
+        The editor page that shows an amp type's values: of the variant that lists the type (else
+        the first without a list, else the first), the first page numbered 0 that applies to the
+        type and admits the device's firmware. Null without one, or without a layout manager.
+    */
+    EffectPage* findAmpEditorPage (int effectId, int ampType) const;
+
+    /**
+        Reads a block of the device into the entry (BlockEntryReader): a shunt leaves it
+        untouched. True when everything was read.
+    */
+    bool readBlockToLibraryEntry (BlockLibraryEntry& entry, int effectId);
+
+    /** The run folder of the last start of job 7 (empty before): its local start time. Read it
+        once the thread has ended. */
+    juce::String getExportFolderName() const;
+
 protected:
     void run() override;
 
     /** The product's job (code 6); the base has none. */
     virtual void runProductJob() {}
+
+    /**
+        The walk of jobs 5 and 6 over the items: each preset is changed to, and in each amp block
+        it holds (a refused block record skips that amp), every channel is selected in turn,
+        showing the status (formatted with the shown preset number, the amp number and the
+        channel letter), and given to perChannel; then the block's former channel is selected
+        again. A preset whose amps all went through is saved and, once saved, flagged done.
+        Asked to stop, nothing more is sent and the preset at hand is neither saved nor done.
+    */
+    void forEachAmpChannel (const char* statusFormat, const std::function<bool (int block, int channel)>& perChannel);
 
     /** Waits while the pause flag is set; false when the thread was asked to stop meanwhile. */
     bool waitWhilePaused();
@@ -197,6 +257,22 @@ private:
     void writeCabs();
     void exportPresets();
     void exportCabs();
+    void updateAmpChannels();
+    void exportBlocks();
+
+    /** Job 5's channel: the amp type, the page's values, the update, the values written back. */
+    bool updateAmpChannel (int block, int channel);
+
+    /** Job 7's blocks of the current preset, its status read: the grid's in cell order, then the
+        Controllers and the Performance block. */
+    void exportPresetBlocks (int location, double fraction, std::vector<std::unique_ptr<BlockLibraryEntry>>& entries);
+
+    /** Hands job 7's entries to the block library and saves them. */
+    void handEntriesToLibrary (std::vector<std::unique_ptr<BlockLibraryEntry>>& entries);
+
+    /** Whether the preset walk of jobs 5 and 6 went through one amp block. */
+    bool refreshAmpChannels (int block, int itemIndex, int location, const char* statusFormat,
+                             const std::function<bool (int block, int channel)>& perChannel);
 
     /** The steps of one preset write after its status; advance() counts each step position. */
     bool writePreset (const ZibManageJobItem& item, const std::function<void()>& advance);
@@ -231,16 +307,24 @@ private:
     mutable juce::CriticalSection pauseLock;
     bool paused = false;
 
+    PresetStatus presetStatus;
+    juce::String exportFolderName;
+
     JUCE_DECLARE_NON_COPYABLE (ZibManageThread)
 };
 
 /** The KR5's manager worker: the base's jobs, with the product job's body. */
-class KR5ZibManageThread final : public ZibManageThread
+class KR5ZibManageThread : public ZibManageThread
 {
 public:
     using ZibManageThread::ZibManageThread;
 
 protected:
-    /** The soft reset of amp channels; the window does not start it yet, and it does nothing. */
-    void runProductJob() override {}
+    /** Job 6 (the window starts it from firmware 9.02): the soft reset of every amp channel. */
+    void runProductJob() override { softResetAmpChannels(); }
+
+private:
+    /** For each preset, each channel of each amp block gets the soft-reset command (kind 176),
+        then the preset is saved. */
+    void softResetAmpChannels();
 };

@@ -727,6 +727,12 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     }
 }
 
+juce::int64 SimulatedKR5::getRepliedBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    return repliedBytes;
+}
+
 int SimulatedKR5::deliverDueReplies()
 {
     const juce::ScopedLock sl (lock);
@@ -741,9 +747,14 @@ int SimulatedKR5::deliverDueReplies()
             continue;
 
         if (reply.partialBytes > 0)
+        {
             inputCallback->handlePartialSysexMessage (nullptr, reply.message.getRawData(), reply.partialBytes, 0.0);
+        }
         else
+        {
+            repliedBytes += reply.message.getRawDataSize();
             inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
+        }
     }
 
     if (outgoing.empty())

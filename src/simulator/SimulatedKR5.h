@@ -341,6 +341,10 @@ public:
     /** The number of replies waiting to leave. */
     int getNumPendingReplies() const;
 
+    /** The bytes of every whole reply handed over so far: what the link carried back, by which
+        a benchmark tells the wire time at a set throughput. */
+    juce::int64 getRepliedBytes() const;
+
     /** Waits in real time (up to the bound) until the device has answered every request it
         received and handed over every reply that is due: whatever is left waits for the clock
         to move. The explicit sign that a test stepping a manual clock waits for. */
@@ -391,6 +395,7 @@ private:
     juce::uint32 lastDue = 0;
     juce::int64 wireRemainder = 0; // byte-milliseconds of wire time not yet added to a due time
     juce::Array<juce::MidiMessage> requestLog;
+    juce::int64 repliedBytes = 0;
 
     juce::uint32 latencyMs = 1, extraDelayMs = 0;
     int bytesPerSecond = 0;

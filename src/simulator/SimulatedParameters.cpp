@@ -219,7 +219,8 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
 
 bool SimulatedParameters::selectChannel (int block, int channel)
 {
-    if (! hasBlock (block) || ! juce::isPositiveAndBelow (channel, getChannelCount (block)))
+    // The channel a block is on can always be selected again, whatever count its records report.
+    if (! hasBlock (block) || (channel != blockState (block).channel && ! juce::isPositiveAndBelow (channel, getChannelCount (block))))
         return false;
 
     changeBlockState (block).channel = channel;
@@ -627,12 +628,15 @@ void SimulatedParameters::answerGridEdit (const ParamMessage& request, ParamMess
                 reply.status = unsupportedStatus;
             else
             {
+                // Only the block's current channel goes back to its defaults (every value 0);
+                // the other channels, the block's channel and bypass states and its link stay.
+                const auto channel = blockState (request.a).channel;
+
                 for (auto* store : { &storeFor (request.a), &rawValues })
                     for (auto it = store->begin(); it != store->end();)
-                        it = std::get<0> (it->first) == request.a ? store->erase (it) : std::next (it);
+                        it = std::get<0> (it->first) == request.a && std::get<1> (it->first) == channel ? store->erase (it)
+                                                                                                       : std::next (it);
 
-                blocks.erase (request.a);
-                globalNumbers.erase (request.a);
                 noteChange (request.a);
             }
             break;

@@ -38,6 +38,9 @@ class SimulatedMemory;
     occupied cells; with flag 1 it moves A's block into B, swapping when B holds a block. The
     input masks stay with their cells.
 
+    Kind 52 resets the block's current channel: its values read 0 again, while its other
+    channels, its channel and bypass states and its global-block link stay.
+
     Kind 37 answers the current scene. Kind 57 answers the modifier (3-34) attached to a block's
     parameter (a, b), 0 for none; kind 58 attaches the first free one, or answers the one already
     attached (refused with a status when every modifier is in use); kind 59 detaches the modifier
@@ -167,7 +170,8 @@ public:
     void refuseNextInsert (juce::int32 status) noexcept { nextInsertStatus = status; }
 
     /** Makes a channel of a block on the grid (or a fixed block) its current one in the current
-        scene; refused for a channel beyond the count its records report. */
+        scene; refused for a channel beyond the count its records report, other than the one the
+        block is on. */
     bool selectChannel (int block, int channel);
 
     /** The channel count a block's records report: its type's (SimulatedBlockTypes), or the

@@ -10,11 +10,13 @@
 
 #include <vector>
 
-/** A manager worker that records every progress fraction and status text it publishes. */
-class RecordingManageThread final : public ZibManageThread
+/** A manager worker (the base's, or the KR5's) that records every progress fraction and status
+    text it publishes. */
+template <typename Worker>
+class RecordingThread final : public Worker
 {
 public:
-    using ZibManageThread::ZibManageThread;
+    using Worker::Worker;
 
     void setProgress (double fraction, const juce::String& text) override
     {
@@ -24,7 +26,7 @@ public:
             texts.add (text);
         }
 
-        ZibManageThread::setProgress (fraction, text);
+        Worker::setProgress (fraction, text);
     }
 
     std::vector<double> getFractions() const
@@ -44,6 +46,9 @@ private:
     std::vector<double> fractions;
     juce::StringArray texts;
 };
+
+using RecordingManageThread = RecordingThread<ZibManageThread>;
+using RecordingKR5ManageThread = RecordingThread<KR5ZibManageThread>;
 
 /**
     The manager worker over the KR5 device manager, the MIDI engine and the simulated KR5 that the
@@ -65,11 +70,18 @@ protected:
         device.clearRequestLog();
     }
 
-    std::unique_ptr<RecordingManageThread> makeThread()
+    /** A recording worker of the kind (the base's by default) with the fixture's services and
+        the ones given besides. */
+    template <typename Worker = RecordingManageThread>
+    std::unique_ptr<Worker> makeThread (EffectLayoutManager* layouts = nullptr, BlockLibraryManager* library = nullptr)
     {
         DeviceVersionInfo version;
         kr5.getIdentity().getVersionInfo (version, false);
-        return std::make_unique<RecordingManageThread> (version, ZibManageThread::Services { &engine, &kr5, &settings });
+        ZibManageThread::Services services { &engine, &kr5, &settings };
+        services.layouts = layouts;
+        services.effects = &effects;
+        services.library = library;
+        return std::make_unique<Worker> (version, services);
     }
 
     /** Runs the message loop (the stream sender ticks there) until the thread has ended; false
