@@ -39,6 +39,8 @@ void SetListSongPicker::show (const juce::StringArray& songNames, int preselecte
                         false, {});
     picker->setTitle (true, title);
     picker->setJumpButtonsVisible (false);
+    picker->setManageVisible (false);
+    picker->setRefreshVisible (false);
     picker->setHighlightMode();
     picker->toFront (true);
 }

@@ -4,7 +4,9 @@
 #include "device/DeviceWorkers.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceNameCaches.h"
+#include "platform/ExternalLauncher.h"
 #include "platform/gui/PromptService.h"
+#include "setlists/SetListHelpPage.h"
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
@@ -154,6 +156,11 @@ void SongSetListDlg::buildWidgets()
     closeButton.setBounds (1238, 21, 20, 20);
     closeButton.onClick = [this] { hidePanel(); };
     addAndMakeVisible (closeButton);
+    helpButton.setComponentID ("helpLink");
+    helpButton.setBounds (1212, 21, 20, 20);
+    helpButton.setTooltip ("Songs and set lists on the maker's web site");
+    helpButton.onClick = [this] { openHelpPage(); };
+    addAndMakeVisible (helpButton);
 
     fields = std::make_unique<SongSetListFields> (*this, *this, values);
     fields->onSelectSetList = [this] (int setList) { selectSetList (setList); };
@@ -232,6 +239,7 @@ void SongSetListDlg::showPanel (int model, const DeviceVersionInfo& version)
 void SongSetListDlg::hidePanel()
 {
     const auto wasVisible = isVisible();
+    songPicker->hide();
     setWantsKeyboardFocus (false);
     setVisible (false);
 
@@ -240,6 +248,12 @@ void SongSetListDlg::hidePanel()
         devices->getWorkers().setGridPollingEnabled (true);
         devices->removeChangeListener (this);
     }
+}
+
+void SongSetListDlg::openHelpPage()
+{
+    auto* settings = getServices().settings;
+    ExternalLauncher::get().openUrl (SetListHelpPage::read (settings != nullptr ? settings->getUserSettings() : nullptr));
 }
 
 void SongSetListDlg::prepareSectionDropDowns()

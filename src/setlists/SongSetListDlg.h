@@ -247,6 +247,9 @@ private:
     /** Fills the section preset lists when every preset name is known, else starts reading them. */
     void prepareSectionDropDowns();
 
+    /** Opens the maker's page about songs and set lists in the web browser. */
+    void openHelpPage();
+
     /** Builds the tables, labels and buttons at their places. */
     void buildWidgets();
 
@@ -310,7 +313,7 @@ private:
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
     std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
-    juce::TextButton closeButton { "X" };
+    juce::TextButton closeButton { "X" }, helpButton { "?" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;
     juce::TextEditor searchField;

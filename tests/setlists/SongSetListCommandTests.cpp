@@ -1,4 +1,6 @@
 #include "device/PresetStatus.h"
+#include "platform/ExternalLauncher.h"
+#include "setlists/SetListHelpPage.h"
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
@@ -345,4 +347,36 @@ TEST_F (SongSetListCommandTest, TheSongPickerPutsTheChosenSongIntoTheSelectedSlo
     dialog.showSetListEntryMenu();
     EXPECT_TRUE (window.isVisible());
     window.hidePicker();
+}
+
+TEST_F (SongSetListCommandTest, TheHelpLinkOpensTheMakersPageInTheBrowser)
+{
+    juce::StringArray started;
+    const ExternalLauncher launcher ([&] (const juce::StringArray& arguments)
+                                     {
+                                         started.addArray (arguments);
+                                         return true;
+                                     });
+    const ExternalLauncher::ScopedOverride useIt (launcher);
+
+    auto* help = dynamic_cast<juce::Button*> (dialog.findChildWithID ("helpLink"));
+    ASSERT_NE (help, nullptr);
+    help->triggerClick();
+    WidgetTesting::pumpMessages();
+    EXPECT_TRUE (started.contains (SetListHelpPage::defaultAddress)) << started.joinIntoString (" ");
+
+    // The settings may name another page; only a web address is taken.
+    juce::PropertySet properties;
+    const std::pair<const char*, juce::String> cases[] { { "", SetListHelpPage::defaultAddress },
+                                                         { " https://example.org/setlists ", "https://example.org/setlists" },
+                                                         { "file:///etc/passwd", SetListHelpPage::defaultAddress },
+                                                         { "; rm -rf ~", SetListHelpPage::defaultAddress } };
+
+    for (const auto& [value, expected] : cases)
+    {
+        properties.setValue (SetListHelpPage::key, value);
+        EXPECT_EQ (SetListHelpPage::read (&properties), expected) << value;
+    }
+
+    EXPECT_EQ (SetListHelpPage::read (nullptr), SetListHelpPage::defaultAddress);
 }
