@@ -6,6 +6,7 @@
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
+#include "setlists/SetListFieldStyle.h"
 #include "shell/TextHelpers.h"
 #include "widgets/ZibFxReadout.h"
 
@@ -13,24 +14,7 @@ namespace
 {
 constexpr int rowPitch = 58, rowHeight = 26, secondLine = 29;
 constexpr int nameLength = 10;
-const juce::Colour textColour { 0xff000000 }, fieldColour { 0xffe2e2e2 }, outlineColour { 0xff303030 },
-    editingOutlineColour { 0xffaaaaaa };
-
-LabelStyle makeTextStyle (juce::Rectangle<int> bounds)
-{
-    LabelStyle style;
-    style.valid = true;
-    style.x = bounds.getX();
-    style.y = bounds.getY();
-    style.width = bounds.getWidth();
-    style.height = bounds.getHeight();
-    style.fontSize = 14.0f;
-    style.font = juce::Font (14.0f);
-    style.fontColour = textColour;
-    style.justification = juce::Justification::centredLeft;
-    style.borderSize = 4;
-    return style;
-}
+using namespace SetListFieldStyle;
 
 std::unique_ptr<Z3DropDownCtrl> makeDropDown (juce::Rectangle<int> bounds)
 {
@@ -42,7 +26,7 @@ std::unique_ptr<Z3DropDownCtrl> makeDropDown (juce::Rectangle<int> bounds)
     props.field.strokeColor = outlineColour;
     props.fieldDisabled.strokeColor = editingOutlineColour;
     props.field.bounds = props.fieldDisabled.bounds = bounds.withZeroOrigin().toFloat().reduced (0.5f);
-    props.labelValue = makeTextStyle (bounds.withZeroOrigin());
+    props.labelValue = textAt (bounds.withZeroOrigin());
     return Z3DropDownCtrl::create (props);
 }
 
@@ -72,13 +56,8 @@ SongSectionControls::SongSectionControls (juce::Component& parent, Z3ComponentCo
         row.button->setTooltip ("Play section " + juce::String (k + 1) + " on the device");
         row.button->onClick = [this, k] { auditionSection (k); };
 
-        row.name = QELLabelComponent::createFromProps (makeTextStyle ({ 741, y, 180, rowHeight }));
-        row.name->setEditable (true, false, false);
-        row.name->setInputRestrictions (nameLength, ZibFxReadoutProperties::printableAscii());
-        row.name->setColour (juce::Label::backgroundColourId, fieldColour);
-        row.name->setColour (juce::Label::outlineColourId, outlineColour);
-        row.name->setColour (juce::Label::outlineWhenEditingColourId, editingOutlineColour);
-        row.name->setTitle ("Section " + juce::String (k + 1) + " name");
+        row.name = makeEditableField ({ 741, y, 180, rowHeight }, "Section " + juce::String (k + 1) + " name", nameLength,
+                                      ZibFxReadoutProperties::printableAscii());
         row.name->onTextChange = [this, k] { writeSectionName (k); };
 
         row.preset = makeDropDown ({ 741, y + secondLine, 64, rowHeight });
@@ -86,14 +65,14 @@ SongSectionControls::SongSectionControls (juce::Component& parent, Z3ComponentCo
         row.preset->setTooltipFromName (true);
         row.preset->addChangeListener (this);
 
-        row.presetName = QELLabelComponent::createFromProps (makeTextStyle ({ 811, y + secondLine, 190, rowHeight }));
+        row.presetName = QELLabelComponent::createFromProps (textAt ({ 811, y + secondLine, 190, rowHeight }));
 
         row.scene = makeDropDown ({ 1007, y + secondLine, 56, rowHeight });
         row.scene->setTitle ("Section " + juce::String (k + 1) + " scene");
         row.scene->setListener (this);
         row.scene->addChangeListener (this);
 
-        row.sceneName = QELLabelComponent::createFromProps (makeTextStyle ({ 1069, y + secondLine, 150, rowHeight }));
+        row.sceneName = QELLabelComponent::createFromProps (textAt ({ 1069, y + secondLine, 150, rowHeight }));
 
         for (juce::Component* widget : { static_cast<juce::Component*> (row.button.get()), static_cast<juce::Component*> (row.name.get()),
                                          static_cast<juce::Component*> (row.preset.get()), static_cast<juce::Component*> (row.presetName.get()),

@@ -1,5 +1,6 @@
 #include "setlists/SongSetListFields.h"
 
+#include "setlists/SetListFieldStyle.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/ZibFxReadout.h"
 
@@ -10,25 +11,7 @@ constexpr int nameLength = 10;
 std::unique_ptr<QELLabelComponent> makeField (juce::Component& parent, juce::Rectangle<int> bounds, const juce::String& title,
                                               int maxLength, const juce::String& allowed)
 {
-    LabelStyle style;
-    style.valid = true;
-    style.x = bounds.getX();
-    style.y = bounds.getY();
-    style.width = bounds.getWidth();
-    style.height = bounds.getHeight();
-    style.fontSize = 14.0f;
-    style.font = juce::Font (14.0f);
-    style.fontColour = juce::Colours::black;
-    style.justification = juce::Justification::centredLeft;
-    style.borderSize = 4;
-
-    auto field = QELLabelComponent::createFromProps (style);
-    field->setEditable (true, false, false);
-    field->setInputRestrictions (maxLength, allowed);
-    field->setColour (juce::Label::backgroundColourId, juce::Colour (0xffe2e2e2));
-    field->setColour (juce::Label::outlineColourId, juce::Colour (0xff303030));
-    field->setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0xffaaaaaa));
-    field->setTitle (title);
+    auto field = SetListFieldStyle::makeEditableField (bounds, title, maxLength, allowed);
     parent.addAndMakeVisible (*field);
     return field;
 }

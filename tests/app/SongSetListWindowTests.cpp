@@ -50,30 +50,6 @@ struct SongSetListProgramTest : public CommandTargetTest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
-    /** A drag with the left button between two points, each in its component, through the peer. */
-    void drag (juce::Component& from, juce::Point<int> start, juce::Component& to, juce::Point<int> end)
-    {
-        auto& peer = *window->getPeer();
-        const auto a = peer.globalToLocal (from.localPointToGlobal (start).toFloat());
-        const auto b = peer.globalToLocal (to.localPointToGlobal (end).toFloat());
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        auto time = juce::Time::currentTimeMillis();
-        const auto send = [&peer, &time] (juce::Point<float> at, juce::ModifierKeys modifiers)
-        {
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
-                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        };
-
-        send (a, left);
-
-        for (int step = 1; step <= 12; ++step)
-            send (a + (b - a) * ((float) step / 12.0f), left);
-
-        send (b, juce::ModifierKeys());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
     /** Types the text into the focused editor key by key, then Return. */
     void type (const juce::String& text)
     {
@@ -98,32 +74,32 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
 
     // Tools > KW Sets/Songs: the names appear.
     target->invokeCommand (CommandTables::kwSetsSongs);
-    auto& window = dialog();
-    ASSERT_TRUE (window.isShowing());
+    auto& songsWindow = dialog();
+    ASSERT_TRUE (songsWindow.isShowing());
     EXPECT_FALSE (devices->getWorkers().isGridPollingEnabled());
-    ASSERT_TRUE (tickUntil ([&] { return window.getSongsModel().getNameText (4) == "Tune 4"; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (4) == "Tune 4"; }));
 
     // Select song 4 (row 3) with the mouse: its sections appear.
-    auto& songs = window.getSongsTable();
+    auto& songs = songsWindow.getSongsTable();
     clickAt (songs, cellCentre (songs, SongsModel::nameColumn, 3));
-    auto& section = window.getSections().getRow (0);
+    auto& section = songsWindow.getSections().getRow (0);
     ASSERT_TRUE (tickUntil ([&] { return section.name->getText() == "Intro" && section.preset->getValueLabel()->getText() == "9"
                                          && section.scene->getValueLabel()->getText() == "S4"; }));
-    EXPECT_EQ (window.getFields().getSongNumber().getText(), "004");
+    EXPECT_EQ (songsWindow.getFields().getSongNumber().getText(), "004");
 
     // Drag the song into slot 1: the row follows the device.
-    auto& slots = window.getSetListTable();
-    drag (songs, cellCentre (songs, SongsModel::nameColumn, 3), slots, cellCentre (slots, SetListModel::nameColumn, 0));
-    ASSERT_TRUE (tickUntil ([&] { return window.getSetListModel().getSlotText (0) == "Tune 3"; }));
+    auto& slots = songsWindow.getSetListTable();
+    dragThroughPeer (songs, cellCentre (songs, SongsModel::nameColumn, 3), slots, cellCentre (slots, SetListModel::nameColumn, 0));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (0) == "Tune 3"; }));
     EXPECT_EQ (stored (getSetListSlotParamId (0, 0)), 4);
 
     // Rename the song in its name field: a click opens it, the keys type, Return writes.
-    clickAt (window.getFields().getSongName(), { 20, 10 });
-    ASSERT_TRUE (window.getFields().getSongName().isBeingEdited());
+    clickAt (songsWindow.getFields().getSongName(), { 20, 10 });
+    ASSERT_TRUE (songsWindow.getFields().getSongName().isBeingEdited());
     pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
     type ("Ballad");
     ASSERT_TRUE (tickUntil ([&] { return storedName (getSongNameParamId (3)) == "Ballad"; }));
-    ASSERT_TRUE (tickUntil ([&] { return window.getSongsModel().getNameText (3) == "Ballad"; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (3) == "Ballad"; }));
 
     // The section button plays section 1: preset 9, scene 4.
     pressOn (*section.button);
@@ -143,14 +119,37 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     ASSERT_TRUE (tickUntil ([&] { return section.preset->getValueLabel()->getText() == "20"; }));
 
     // Set-list button 2 selects set list 2.
-    pressOn (window.getSetListButton (1));
+    pressOn (songsWindow.getSetListButton (1));
     ASSERT_TRUE (tickUntil ([&] { return stored (currentSetListParamId) == 1; }));
-    ASSERT_TRUE (tickUntil ([&] { return window.getFields().getSetListName().getText() == "Friday"; }));
-    EXPECT_TRUE (window.getSetListButton (1).getToggleState());
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getFields().getSetListName().getText() == "Friday"; }));
+    EXPECT_TRUE (songsWindow.getSetListButton (1).getToggleState());
+
+    // A double-click on slot 2 opens the song picker over the window; the song chosen goes there.
+    {
+        auto& peer = *window->getPeer();
+        const auto at = peer.globalToLocal (slots.localPointToGlobal (cellCentre (slots, SetListModel::nameColumn, 1)).toFloat());
+        auto time = juce::Time::currentTimeMillis();
+
+        for (const auto modifiers : { juce::ModifierKeys::leftButtonModifier, 0, juce::ModifierKeys::leftButtonModifier, 0 })
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (modifiers),
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    auto& songPicker = songsWindow.getSongPicker().getPickerWindow();
+    ASSERT_TRUE (tickUntil ([&] { return songPicker.isVisible(); }));
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    songPicker.getList()->setCellSelected (-1, false, false, false);
+    songPicker.getList()->setCellSelected (2, true, false, false);
+    songPicker.commitSelection (0);
+    ASSERT_TRUE (tickUntil ([&] { return stored (getSetListSlotParamId (1, 1)) == 3; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (1) == "Tune 2"; }));
+    EXPECT_FALSE (songPicker.isVisible());
 
     // Escape closes the window and the grid poll resumes.
-    window.grabKeyboardFocus();
+    songsWindow.grabKeyboardFocus();
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (songsWindow.isVisible());
     EXPECT_TRUE (devices->getWorkers().isGridPollingEnabled());
 }
