@@ -1,6 +1,9 @@
 #include "SetListGallery.h"
 
+#include "setlists/SetListSongPicker.h"
+#include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListDlg.h"
+#include "tools/PickerWindow.h"
 
 namespace
 {
@@ -54,15 +57,51 @@ void fill (SongSetListDlg& dialog)
     dialog.getSetListTable().selectRow (3);
     dialog.poll();
 }
+/** The window with the shared preset picker over it, as the main content holds them. */
+class WindowWithPicker final : public juce::Component
+{
+public:
+    WindowWithPicker (const SkinManager& skin, std::unique_ptr<SongSetListDlg> dialogToShow)
+        : dialog (std::move (dialogToShow)), picker (1280, 932, "PickerWindow", { &skin, nullptr, nullptr })
+    {
+        setSize (dialog->getWidth(), dialog->getHeight());
+        addAndMakeVisible (*dialog);
+        addChildComponent (picker);
+        dialog->setPresetPicker (&picker);
+
+        // The section's preset list as the device's preset names fill it.
+        juce::Array<DropDownItem> items;
+        const char* names[] { "Clean Twin", "Crunch Plexi", "Lead 5150", "Ambient Pad", "Blues Drive", "Funk Comp" };
+
+        for (int i = 0; i <= 64; ++i)
+        {
+            DropDownItem item;
+            item.name = i == 0 ? juce::String ("None") : (i <= 6 ? juce::String (names[i - 1]) : "Preset " + juce::String (i - 1));
+            item.text = i == 0 ? juce::String() : juce::String::formatted ("%0.3d  ", i - 1);
+            item.id = i;
+            items.add (item);
+        }
+
+        auto& preset = *dialog->getSections().getRow (1).preset;
+        preset.attachPicker (&picker, items, 13);
+        preset.showPopup();
+    }
+
+    ~WindowWithPicker() override { dialog->getSections().getRow (1).preset->closePicker(); }
+
+private:
+    std::unique_ptr<SongSetListDlg> dialog;
+    PickerWindow picker;
+};
 } // namespace
 
 std::vector<GalleryEntry> makeSetListEntries()
 {
     std::vector<GalleryEntry> entries;
-    entries.push_back ({ {}, "songSetListDlg", { "filled", "job", "dropBefore" },
-                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+    entries.push_back ({ {}, "songSetListDlg", { "filled", "job", "dropBefore", "songPicker", "presetPicker" },
+                         [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                          {
-                             auto dialog = std::make_unique<SongSetListDlg> (Z3ComponentComm::Services {});
+                             auto dialog = std::make_unique<SongSetListDlg> (Z3ComponentComm::Services {}, &skin);
                              dialog->setVisible (true);
                              fill (*dialog);
 
@@ -74,6 +113,14 @@ std::vector<GalleryEntry> makeSetListEntries()
                              else if (state == "dropBefore")
                              {
                                  dialog->getSetListTable().setDropIndicator (SetListModel::before, -1, 6);
+                             }
+                             else if (state == "songPicker")
+                             {
+                                 dialog->showSongPicker();
+                             }
+                             else if (state == "presetPicker")
+                             {
+                                 return std::make_unique<WindowWithPicker> (skin, std::move (dialog));
                              }
 
                              return dialog;

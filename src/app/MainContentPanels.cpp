@@ -119,6 +119,7 @@ void MainContentPanels::createPanels()
     sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
     ppSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
+    songSetListDlg->setPresetPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
     {
         modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);

@@ -49,6 +49,18 @@ void SetListModel::cellClicked (int row, int, const juce::MouseEvent& event)
         onRightClick (row);
 }
 
+void SetListModel::cellDoubleClicked (int row, int, const juce::MouseEvent&)
+{
+    if (onOpenRow != nullptr)
+        onOpenRow (row);
+}
+
+void SetListModel::returnKeyPressed (int lastRowSelected)
+{
+    if (onOpenRow != nullptr && lastRowSelected >= 0)
+        onOpenRow (lastRowSelected);
+}
+
 void SetListModel::deleteKeyPressed (int lastRowSelected)
 {
     if (onDeleteKey != nullptr)

@@ -36,7 +36,9 @@ public:
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
     void paintCell (juce::Graphics&, int row, int column, int width, int height, bool selected) override;
     void cellClicked (int row, int column, const juce::MouseEvent&) override;
+    void cellDoubleClicked (int row, int column, const juce::MouseEvent&) override;
     void deleteKeyPressed (int lastRowSelected) override;
+    void returnKeyPressed (int lastRowSelected) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
     /** The text of a slot: the name of its song, empty for none. */
@@ -52,8 +54,9 @@ public:
     void setFont (const juce::Font& cellFont) { font = cellFont; }
     void setTextColour (juce::Colour colour) noexcept { textColour = colour; }
 
-    /** Called with the row of a right-click on a cell, and when Delete is pressed on a row. */
-    std::function<void (int row)> onRightClick, onDeleteKey;
+    /** Called with the row of a right-click on a cell, when Delete is pressed on a row, and
+        when a row is double-clicked or Return is pressed on it. */
+    std::function<void (int row)> onRightClick, onDeleteKey, onOpenRow;
 
 private:
     std::array<juce::String, numSetListPositions> slotTexts;

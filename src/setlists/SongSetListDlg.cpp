@@ -2,10 +2,18 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
+#include "device/DeviceEvents.h"
 #include "device/DeviceNameCaches.h"
+#include "platform/ExternalLauncher.h"
 #include "platform/gui/PromptService.h"
+#include "setlists/SetListHelpPage.h"
+#include "setlists/SetListSongPicker.h"
+#include "setlists/SongSectionControls.h"
+#include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListThread.h"
 #include "shell/Ded3GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/KR5SkinManager.h"
 
 namespace
 {
@@ -35,7 +43,13 @@ SongSetListDlg::SongSetListDlg() : SongSetListDlg (getProgramServices())
 {
 }
 
-SongSetListDlg::SongSetListDlg (const Services& servicesToUse) : Z3ComponentComm (servicesToUse)
+SongSetListDlg::SongSetListDlg (const Services& servicesToUse)
+    : SongSetListDlg (servicesToUse, KR5SkinManager::getInstanceWithoutCreating())
+{
+}
+
+SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager* skinToUse)
+    : Z3ComponentComm (servicesToUse), skin (skinToUse)
 {
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
@@ -48,6 +62,9 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse) : Z3ComponentComm
 SongSetListDlg::~SongSetListDlg()
 {
     songsTable->setLookAndFeel (nullptr);
+
+    if (auto* devices = getServices().devices)
+        devices->removeChangeListener (this);
 
     if (worker != nullptr)
         worker->stopWithoutKilling (workerStopTimeoutMs);
@@ -73,6 +90,7 @@ void SongSetListDlg::buildWidgets()
     setListTable->setListener (this);
     setListModel.onDeleteKey = [this] (int) { deleteSelectedSetListEntry(); };
     setListModel.onRightClick = [this] (int) { showSetListEntryMenu(); };
+    setListModel.onOpenRow = [this] (int) { showSongPicker(); };
 
     for (auto* table : { songsTable.get(), static_cast<juce::TableListBox*> (setListTable.get()) })
     {
@@ -99,7 +117,7 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (*button);
     }
 
-    const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 40, 79, 24 } },
+    const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 14, 79, 24 } },
                                                                              { &allSongsMenuButton, { 594, 14, 79, 24 } },
                                                                              { &songMenuButton, { 594, 40, 79, 24 } } };
 
@@ -138,44 +156,33 @@ void SongSetListDlg::buildWidgets()
     closeButton.setBounds (1238, 21, 20, 20);
     closeButton.onClick = [this] { hidePanel(); };
     addAndMakeVisible (closeButton);
+    helpButton.setComponentID ("helpLink");
+    helpButton.setBounds (1212, 21, 20, 20);
+    helpButton.setTooltip ("Songs and set lists on the maker's web site");
+    helpButton.onClick = [this] { openHelpPage(); };
+    addAndMakeVisible (helpButton);
 
-    const std::pair<juce::Label*, juce::Rectangle<int>> fields[] { { &setListName, { 147, 40, 232, 26 } },
-                                                                   { &songNumber, { 441, 40, 58, 26 } },
-                                                                   { &songName, { 499, 40, 174, 26 } } };
+    fields = std::make_unique<SongSetListFields> (*this, *this, values);
+    fields->onSelectSetList = [this] (int setList) { selectSetList (setList); };
+    fields->onSelectSongNumber = [this] (const juce::String& text) { selectSongByNumber (text); };
 
-    for (const auto& [label, bounds] : fields)
+    sections = std::make_unique<SongSectionControls> (*this, *this, getServices(), values);
+    songPicker = std::make_unique<SetListSongPicker> (*this, PickerWindow::Services { skin,
+                                                                                      getServices().settings,
+                                                                                      KR5ImageDepot::getInstanceWithoutCreating() });
+    songPicker->onSongChosen = [this] (int song)
     {
-        label->setBounds (bounds);
-        label->setColour (juce::Label::textColourId, juce::Colours::black);
-        addAndMakeVisible (label);
-    }
-
-    // Each section's row: name, preset number, scene, preset name, scene name.
-    const int widths[] { 130, 50, 60, 150, 125 };
-
-    for (int k = 0; k < numSongSections; ++k)
-    {
-        int x = 709;
-
-        for (const auto width : widths)
-        {
-            auto* label = sectionLabels.add (new juce::Label());
-            label->setBounds (x, 71 + 58 * k, width, 26);
-            label->setColour (juce::Label::textColourId, juce::Colours::black);
-            label->setColour (juce::Label::outlineColourId, juce::Colour (0xff9d9d9d));
-            addAndMakeVisible (label);
-            x += width + 6;
-        }
-    }
+        if (const auto row = setListTable->getSelectedRow(); row >= 0)
+            setSetListSlot (getCurrentSetList(), row, song + 1);
+    };
 
     progressBar.setBounds (709, 880, 540, 24);
     addChildComponent (progressBar);
 }
 
-juce::Label& SongSetListDlg::getSectionLabel (int section, int field)
+void SongSetListDlg::setPresetPicker (ListPicker* picker)
 {
-    return *sectionLabels[juce::jlimit (0, numSongSections - 1, section) * numSectionFields
-                          + juce::jlimit (0, numSectionFields - 1, field)];
+    sections->setPresetPicker (picker);
 }
 
 void SongSetListDlg::applyScale (bool apply)
@@ -217,7 +224,11 @@ void SongSetListDlg::showPanel (int model, const DeviceVersionInfo& version)
         songsTable->selectRow (0);
 
     if (auto* devices = getServices().devices)
+    {
+        devices->addChangeListener (this);
         devices->getWorkers().setGridPollingEnabled (false);
+        prepareSectionDropDowns();
+    }
 
     setWantsKeyboardFocus (true);
 
@@ -228,11 +239,46 @@ void SongSetListDlg::showPanel (int model, const DeviceVersionInfo& version)
 void SongSetListDlg::hidePanel()
 {
     const auto wasVisible = isVisible();
+    songPicker->hide();
     setWantsKeyboardFocus (false);
     setVisible (false);
 
     if (auto* devices = getServices().devices; devices != nullptr && wasVisible)
+    {
         devices->getWorkers().setGridPollingEnabled (true);
+        devices->removeChangeListener (this);
+    }
+}
+
+void SongSetListDlg::openHelpPage()
+{
+    auto* settings = getServices().settings;
+    ExternalLauncher::get().openUrl (SetListHelpPage::read (settings != nullptr ? settings->getUserSettings() : nullptr));
+}
+
+void SongSetListDlg::prepareSectionDropDowns()
+{
+    auto* devices = getServices().devices;
+    juce::StringArray names;
+    devices->getNames().getPresetNames (names, false);
+    DeviceVersionInfo version;
+    DeviceSystemInfo system;
+    devices->getIdentity().getVersionInfo (version, false);
+    const auto systemValid = devices->getIdentity().getSystemInfo (system);
+
+    if (names.size() == getPresetCountForModel (version, systemValid ? &system : nullptr))
+        sections->fillSectionDropDowns();
+    else if (! devices->getOperations().refreshPresetNames.isRunning())
+        devices->getNames().startRefreshPresetNames();
+}
+
+void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* devices = getServices().devices;
+
+    if (devices != nullptr && source == devices
+        && devices->getEvents().getEventCode() == DeviceEvent::refreshPresetNamesEnded)
+        sections->fillSectionDropDowns();
 }
 
 void SongSetListDlg::poll()
@@ -273,8 +319,8 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
     for (auto* button : sectionMenuButtons)
         button->setEnabled (enabled);
 
-    for (auto* label : sectionLabels)
-        label->setEnabled (enabled);
+    fields->setEnabled (enabled);
+    sections->setEnabled (enabled);
 }
 
 //==============================================================================

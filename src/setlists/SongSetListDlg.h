@@ -10,6 +10,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class ListPicker;
+class SkinManager;
+class SetListSongPicker;
+class SongSectionControls;
+class SongSetListFields;
 class SongSetListThread;
 
 /**
@@ -32,14 +37,18 @@ class SongSetListDlg final : public juce::Component,
                              public juce::DragAndDropContainer,
                              public QELResizableComponent,
                              public Z3ComponentComm,
+                             private juce::ChangeListener,
                              private SetListTable::Listener
 {
 public:
     /** The dialog over the whole 1280 x 932 design frame, hidden, on the program's services. */
     SongSetListDlg();
 
-    /** The same on the given services. */
+    /** The same on the given services and the program's skin. */
     explicit SongSetListDlg (const Services& servicesToUse);
+
+    /** The same on the given services and skin (which may be null). */
+    SongSetListDlg (const Services& servicesToUse, const SkinManager* skinToUse);
 
     /** Stops a running worker (never killing it) before it goes. */
     ~SongSetListDlg() override;
@@ -81,8 +90,14 @@ public:
         selected row or while a job runs. */
     void deleteSelectedSetListEntry();
 
-    /** The menu of the selected slot ("Delete"). */
+    /** The menu of the selected slot: "Delete" and "Select Song...". */
     void showSetListEntryMenu();
+
+    /** Opens the song picker for the selected slot, its song preselected; the song chosen goes
+        into the slot. */
+    void showSongPicker();
+
+    SetListSongPicker& getSongPicker() noexcept { return *songPicker; }
 
     /** The song selected in the songs table dropped on a row: replaces the entry (1), or goes in
         before (2) or after (3) it, the last entry falling off the end. */
@@ -148,19 +163,17 @@ public:
     // What the window shows, for tests and the gallery.
 
     juce::Button& getSetListButton (int index) { return *setListButtons[(size_t) juce::jlimit (0, numSetLists - 1, index)]; }
-    juce::Label& getSectionLabel (int section, int field);
     QELProgressBar& getProgressBar() noexcept { return progressBar; }
 
-    /** The fields of a section row. */
-    enum SectionField
-    {
-        sectionName = 0,
-        sectionPreset,
-        sectionScene,
-        sectionPresetName,
-        sectionSceneName,
-        numSectionFields
-    };
+    /** The rows of the selected song's sections: names, presets, scenes and their buttons. */
+    SongSectionControls& getSections() noexcept { return *sections; }
+
+    /** The set-list number and name fields with the set-list chooser, and the song's number and
+        name fields. */
+    SongSetListFields& getFields() noexcept { return *fields; }
+
+    /** The shared picker the section preset drop-downs open in (not owned; may be null). */
+    void setPresetPicker (ListPicker* picker);
 
     //==============================================================================
     // The worker.
@@ -228,6 +241,15 @@ protected:
     void handleReply (SysExTransaction*) override;
 
 private:
+    /** The device manager's end of "Refresh Preset Names" refills the section preset lists. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Fills the section preset lists when every preset name is known, else starts reading them. */
+    void prepareSectionDropDowns();
+
+    /** Opens the maker's page about songs and set lists in the web browser. */
+    void openHelpPage();
+
     /** Builds the tables, labels and buttons at their places. */
     void buildWidgets();
 
@@ -273,6 +295,7 @@ private:
     /** Asks an OK / Cancel question titled with the product name; true for OK. */
     static bool confirm (const juce::String& question);
 
+    const SkinManager* skin = nullptr;
     DeviceVersionInfo deviceVersion;
     SongSetListValues values;
     SongClipboard songClipboard;
@@ -290,13 +313,14 @@ private:
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
     std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
-    juce::TextButton closeButton { "X" };
+    juce::TextButton closeButton { "X" }, helpButton { "?" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;
     juce::TextEditor searchField;
     juce::TextButton searchClearButton { "x" };
-    juce::Label setListName, songNumber, songName;
-    juce::OwnedArray<juce::Label> sectionLabels;
+    std::unique_ptr<SongSetListFields> fields;
+    std::unique_ptr<SongSectionControls> sections;
+    std::unique_ptr<SetListSongPicker> songPicker;
     QELProgressBar progressBar;
 
     JUCE_DECLARE_NON_COPYABLE (SongSetListDlg)

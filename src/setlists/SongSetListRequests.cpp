@@ -9,6 +9,9 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
+#include "setlists/SetListSongPicker.h"
+#include "setlists/SongSectionControls.h"
+#include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListThread.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "widgets/PopupMenuRunner.h"
@@ -211,12 +214,6 @@ void SongSetListDlg::refreshDisplay()
     for (int i = 0; i < numSetLists; ++i)
         setListButtons[(size_t) i]->setToggleState (i == values.currentSetList.value, juce::dontSendNotification);
 
-    const auto setList = values.currentSetList.value;
-
-    if (juce::isPositiveAndBelow (setList, numSetLists))
-        setListName.setText (juce::String (setList + 1) + ": " + values.setListNames[(size_t) setList].text,
-                             juce::dontSendNotification);
-
     refreshSongDisplay();
 }
 
@@ -227,35 +224,9 @@ void SongSetListDlg::refreshSongDisplay()
     if (row < 0)
         return;
 
-    songNumber.setText (songsModel.getNumberText (row), juce::dontSendNotification);
-    songName.setText (songsModel.getNameText (row), juce::dontSendNotification);
+    fields->refresh (songsModel.getNumberText (row), songsModel.getNameText (row));
 
-    juce::StringArray presetNames;
-    auto* devices = getServices().devices;
-
-    if (devices != nullptr)
-        devices->getNames().getPresetNames (presetNames, false);
-
-    const auto base = getServices().settings != nullptr ? (int) getServices().settings->getPresetNumberOffset() : 0;
-
-    for (int k = 0; k < numSongSections; ++k)
-    {
-        const auto p = values.sectionPresets[(size_t) k].value;
-        const auto c = values.sectionScenes[(size_t) k].value;
-        const auto hasScenes = p >= 1 && p <= SongSetListValues::numPresetSceneNames
-                               && values.presetSceneNames[(size_t) p - 1].valid;
-        const auto sceneName = c == 0 ? juce::String ("(Default Scene)")
-                                      : (hasScenes ? values.presetSceneNames[(size_t) p - 1].getSceneName (c) : juce::String());
-
-        const juce::String texts[] { values.sectionNames[(size_t) k].text,
-                                     p == 0 ? juce::String ("None") : juce::String (base + p - 1),
-                                     c == 0 ? juce::String ("Default") : "S" + juce::String (c),
-                                     p >= 1 && p - 1 < presetNames.size() ? presetNames[p - 1].trim() : juce::String(),
-                                     sceneName };
-
-        for (int field = 0; field < numSectionFields; ++field)
-            getSectionLabel (k, field).setText (texts[field], juce::dontSendNotification);
-    }
+    sections->refresh();
 }
 
 //==============================================================================
@@ -343,10 +314,26 @@ void SongSetListDlg::showSetListEntryMenu()
 
     juce::PopupMenu menu;
     menu.addItem (1, "Delete");
+    menu.addItem (2, "Select Song...");
     const auto options = juce::PopupMenu::Options().withTargetComponent (setListTable->getCellComponent (1, row));
+    const auto result = PopupMenuRunner::show (menu, options);
 
-    if (PopupMenuRunner::show (menu, options) == 1)
+    if (result == 1)
         deleteSelectedSetListEntry();
+    else if (result == 2)
+        showSongPicker();
+}
+
+void SongSetListDlg::showSongPicker()
+{
+    const auto row = setListTable->getSelectedRow();
+    const auto value = row >= 0 && row < numSetListPositions ? values.slots[(size_t) row].value : 0;
+    juce::StringArray names;
+
+    for (int s = 0; s < numSongs; ++s)
+        names.add (songsModel.getSongName (s));
+
+    songPicker->show (names, value >= 1 ? value - 1 : -1);
 }
 
 void SongSetListDlg::songDropped (int dropType, int row)

@@ -152,6 +152,37 @@ struct SimulatedWindowTest : public AppTest
         PeerInput::pressOn (*window->getPeer(), component);
     }
 
+    /** A drag with the left button from a point of one component of the window to a point of
+        another (each in its component's coordinates), through the window's peer. */
+    void dragThroughPeer (juce::Component& from, juce::Point<int> start, juce::Component& to, juce::Point<int> end)
+    {
+        auto& peer = *window->getPeer();
+        const auto a = peer.globalToLocal (from.localPointToGlobal (start).toFloat());
+        const auto b = peer.globalToLocal (to.localPointToGlobal (end).toFloat());
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        auto time = juce::Time::currentTimeMillis();
+        const auto send = [&peer, &time] (juce::Point<float> at, juce::ModifierKeys modifiers)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        };
+
+        send (a, left);
+
+        for (int step = 1; step <= 10; ++step)
+            send (a + (b - a) * ((float) step / 10.0f), left);
+
+        send (b, juce::ModifierKeys());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    /** The same from the middle of one component to the middle of the other. */
+    void dragThroughPeer (juce::Component& from, juce::Component& to)
+    {
+        dragThroughPeer (from, from.getLocalBounds().getCentre(), to, to.getLocalBounds().getCentre());
+    }
+
     /** A secondary-button press and release in the middle of a component, through the peer. */
     void rightClickOn (juce::Component& component)
     {

@@ -48,31 +48,6 @@ struct ToolPanelCommandTest : public CommandTargetTest
         return content->getGridPanel()->getSelectedCell (row, column);
     }
 
-    /** A drag with the left button from the middle of one component of the window to the
-        middle of another, through the window's peer. */
-    void dragThroughPeer (juce::Component& from, juce::Component& to)
-    {
-        auto& peer = *window->getPeer();
-        const auto start = peer.globalToLocal (from.localPointToGlobal (from.getLocalBounds().getCentre()).toFloat());
-        const auto end = peer.globalToLocal (to.localPointToGlobal (to.getLocalBounds().getCentre()).toFloat());
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        auto time = juce::Time::currentTimeMillis();
-        const auto send = [&peer, &time] (juce::Point<float> at, juce::ModifierKeys modifiers)
-        {
-            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
-                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        };
-
-        send (start, left);
-
-        for (int step = 1; step <= 10; ++step)
-            send (start + (end - start) * ((float) step / 10.0f), left);
-
-        send (end, juce::ModifierKeys());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
     bool deviceTunerOn() const
     {
         return readDevice ([] (const SimulatedParameters& p) { return p.isTunerActive(); });

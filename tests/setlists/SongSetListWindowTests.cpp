@@ -1,119 +1,5 @@
-#include "setlists/SongSetListDlg.h"
-#include "setlists/SongSetListTestFixture.h"
-#include "support/ScriptedMenuRunner.h"
-#include "support/ScriptedPromptService.h"
-
-namespace
-{
-/** The window shown on a KR5 device manager identified against the simulated KR5, with the
-    manual clock; poll() is the main window's tick. */
-class SongSetListWindowTest : public SongSetListTest
-{
-protected:
-    SongSetListWindowTest()
-    {
-        settings.setGlobalRefreshRate (1);
-        EXPECT_TRUE (identifyKr5());
-
-        for (int s = 0; s < 3; ++s)
-            seedSong (s);
-
-        seedSetList (0);
-        seedSetList (2);
-        device.clearRequestLog();
-        dialog.showPanel (SimulatedKR5::model, version);
-    }
-
-    ~SongSetListWindowTest() override
-    {
-        if (auto* worker = dialog.getWorker())
-            worker->stopWithoutKilling (1000);
-
-        kr5.getWorkers().stopWorkerThreads();
-    }
-
-    /** Polls until every request of the window has been answered, and once more to show the
-        last replies. */
-    bool pollUntilAnswered()
-    {
-        const auto answered = tickUntil ([&]
-                                         {
-                                             dialog.poll();
-                                             return dialog.getOutstandingRequests().isEmpty();
-                                         });
-        dialog.poll();
-        return answered;
-    }
-
-    /** Moves the clock past the poll interval and runs one cycle with its replies. */
-    bool cycle()
-    {
-        clock.advance (501);
-        device.clearRequestLog();
-        dialog.poll();
-        return pollUntilAnswered();
-    }
-
-    /** Waits for the worker to end and takes its results. */
-    bool finishJob()
-    {
-        if (auto* worker = dialog.getWorker(); worker != nullptr && ! finish (*worker))
-            return false;
-
-        dialog.poll();
-        return dialog.getWorker() == nullptr && pollUntilAnswered();
-    }
-
-    /** The enabled state of the entry with the text in the last menu shown (false when absent). */
-    bool isEnabled (const juce::String& text) const
-    {
-        for (const auto& entry : menus.lastMenu())
-            if (entry.text == text)
-                return entry.enabled;
-
-        return false;
-    }
-
-    juce::StringArray headers() const
-    {
-        juce::StringArray found;
-
-        for (const auto& entry : menus.lastMenu())
-            if (entry.text.startsWith ("[Clipboard"))
-                found.add (entry.text);
-
-        return found;
-    }
-
-    std::vector<std::pair<int, int>> requestedKindsAndIds() const
-    {
-        std::vector<std::pair<int, int>> found;
-
-        for (const auto& m : receivedParamMessages())
-            found.emplace_back (m.kind, m.b);
-
-        return found;
-    }
-
-    KR5DeviceManager kr5 { &settings, &engine, &effects };
-    ScriptedPromptService prompts;
-    ScriptedMenuRunner menus;
-    SongSetListDlg dialog { Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
-
-private:
-    bool identifyKr5()
-    {
-        auto& identify = kr5.getOperations().queryDeviceVersion;
-        kr5.startOperation (&identify);
-        return tickUntil ([&]
-                          {
-                              kr5.getEvents().dispatchPendingEvent();
-                              kr5.runOperations (false);
-                              return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0;
-                          });
-    }
-};
-} // namespace
+#include "setlists/SongSectionControls.h"
+#include "setlists/SongSetListWindowFixture.h"
 
 TEST_F (SongSetListWindowTest, TheFirstCycleAsksEverythingInOrderAndAQuietDeviceOnlyItsChangeCount)
 {
@@ -150,7 +36,7 @@ TEST_F (SongSetListWindowTest, TheFirstCycleAsksEverythingInOrderAndAQuietDevice
     EXPECT_EQ (dialog.getSongsModel().getNameText (5), "<Empty>");
     EXPECT_EQ (dialog.getSetListModel().getSlotText (0), "Song 0");
     EXPECT_EQ (dialog.getSetListModel().getSlotText (4), "") << "slot value 0";
-    EXPECT_EQ (dialog.getSectionLabel (2, SongSetListDlg::sectionName).getText(), "S0.2");
+    EXPECT_EQ (dialog.getSections().getRow (2).name->getText(), "S0.2");
 
     // A quiet device: one change-count request per cycle, once the count asked at the end of the
     // first cycle has been taken in by the second, and the current set list read again there has
@@ -218,11 +104,11 @@ TEST_F (SongSetListWindowTest, SceneNamesArriveOncePerPresetAndTheSectionsShowTh
     const auto sceneRequests = received (164);
     EXPECT_EQ (std::count_if (sceneRequests.begin(), sceneRequests.end(), [] (auto& m) { return m.value == 9; }), 1)
         << "a preset used twice is asked once";
-    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionSceneName).getText(), "Lead");
-    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionScene).getText(), "S3");
-    EXPECT_EQ (dialog.getSectionLabel (0, SongSetListDlg::sectionPreset).getText(), "9");
-    EXPECT_EQ (dialog.getSectionLabel (2, SongSetListDlg::sectionPreset).getText(), "None");
-    EXPECT_EQ (dialog.getSectionLabel (1, SongSetListDlg::sectionSceneName).getText(), "(Default Scene)");
+    EXPECT_EQ (dialog.getSections().getRow (0).sceneName->getText(), "Lead");
+    EXPECT_EQ (dialog.getSections().getRow (0).scene->getValueLabel()->getText(), "S3");
+    EXPECT_EQ (dialog.getSections().getRow (0).preset->getValueLabel()->getText(), "9");
+    EXPECT_EQ (dialog.getSections().getRow (2).preset->getValueLabel()->getText(), "None");
+    EXPECT_EQ (dialog.getSections().getRow (1).sceneName->getText(), "(Default Scene)");
     EXPECT_TRUE (dialog.getValues().presetSceneNames[9].valid);
 }
 
@@ -328,7 +214,7 @@ TEST_F (SongSetListWindowTest, TheFilterListsMatchingSongsInOrderAndTheLayoutIsF
     EXPECT_EQ (model.getNumberText (127), "128");
 
     EXPECT_EQ (dialog.getSetListButton (3).getBounds(), juce::Rectangle<int> (71, 123, 27, 26));
-    EXPECT_EQ (dialog.getSectionLabel (5, 0).getY() - dialog.getSectionLabel (0, 0).getY(), 290);
+    EXPECT_EQ (dialog.getSections().getRow (5).name->getY() - dialog.getSections().getRow (0).name->getY(), 290);
 
     // The drop type by thirds of a row, row 31's bottom third replacing.
     auto& table = dialog.getSetListTable();

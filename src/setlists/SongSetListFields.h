@@ -1,0 +1,57 @@
+#pragma once
+
+#include "device/gui/Z3ComponentComm.h"
+#include "setlists/SongSetListRecords.h"
+#include "widgets/QELLabelComponent.h"
+
+#include <functional>
+
+/**
+    The name and number fields above the set-list and songs tables: the current set list's number
+    (typed, or chosen from the set-list chooser) and name, and the selected song's number and
+    name. A committed name is written to the device and read back; a committed number selects.
+    The widgets are children of the window that owns this object; the values are the window's.
+*/
+class SongSetListFields final
+{
+public:
+    SongSetListFields (juce::Component& parent, Z3ComponentComm& link, SongSetListValues& values);
+
+    /** Selects a set list 0-3 (the window writes it to the device). */
+    std::function<void (int setList)> onSelectSetList;
+
+    /** Selects the n-th song shown from a typed number. */
+    std::function<void (const juce::String& text)> onSelectSongNumber;
+
+    /** Shows the current set list and the selected song's number and name (each only while
+        its field is not being edited). */
+    void refresh (const juce::String& songNumberText, const juce::String& songNameText);
+
+    /** The menu of the four set lists with their names, the current one ticked; a choice
+        selects it. */
+    void showSetListChooser();
+
+    /** Writes the song name field to the selected song, the set-list name field to the current
+        set list, and reads the name back; nothing without a selected song or set list. */
+    void writeSongName();
+    void writeSetListName();
+
+    /** Takes a committed set-list number "1"-"4"; anything else is ignored. */
+    void takeSetListNumber();
+
+    void setEnabled (bool enabled);
+
+    QELLabelComponent& getSetListNumber() noexcept { return *setListNumber; }
+    QELLabelComponent& getSetListName() noexcept { return *setListName; }
+    QELLabelComponent& getSongNumber() noexcept { return *songNumber; }
+    QELLabelComponent& getSongName() noexcept { return *songName; }
+    juce::Button& getSetListChooserButton() noexcept { return chooserButton; }
+
+private:
+    Z3ComponentComm& link;
+    SongSetListValues& values;
+    std::unique_ptr<QELLabelComponent> setListNumber, setListName, songNumber, songName;
+    juce::TextButton chooserButton { "v" };
+
+    JUCE_DECLARE_NON_COPYABLE (SongSetListFields)
+};

@@ -1,0 +1,155 @@
+#include "CommandTargetTest.h"
+#include "app/MainContentPanels.h"
+#include "device/DeviceWorkers.h"
+#include "effects/SongSetListAddresses.h"
+#include "setlists/SongSectionControls.h"
+#include "setlists/SongSetListDlg.h"
+#include "setlists/SongSetListFields.h"
+#include "simulator/SimulatedParameters.h"
+#include "tools/PickerWindow.h"
+#include "widgets/QelScrollableListCtrl.h"
+
+namespace
+{
+/** The songs and set lists window in the whole program against the simulated KR5, used with
+    the mouse and the keyboard through the window's peer. */
+struct SongSetListProgramTest : public CommandTargetTest
+{
+    SongSetListDlg& dialog() const { return *content->getPanels().getSongSetListDlg(); }
+
+    void store (int parameter, int value)
+    {
+        device->changeParameters ([=] (SimulatedParameters& p) { p.storeInteger (parameter, value); });
+    }
+
+    void storeName (int parameter, const juce::String& name)
+    {
+        device->changeParameters ([=] (SimulatedParameters& p) { p.storeName (parameter, name); });
+    }
+
+    int stored (int parameter) const
+    {
+        return readDevice ([=] (const SimulatedParameters& p) { return p.getStoredInteger (parameter); });
+    }
+
+    juce::String storedName (int parameter) const
+    {
+        return readDevice ([=] (const SimulatedParameters& p) { return p.getStoredName (parameter); });
+    }
+
+    /** The middle of a table cell, in the table's coordinates. */
+    static juce::Point<int> cellCentre (juce::TableListBox& table, int column, int row)
+    {
+        return table.getCellPosition (column, row, true).getCentre();
+    }
+
+    /** A press and release of the left button at a point of a component, through the peer. */
+    void clickAt (juce::Component& component, juce::Point<int> point)
+    {
+        PeerInput::pressAt (*window->getPeer(), component, point);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    /** Types the text into the focused editor key by key, then Return. */
+    void type (const juce::String& text)
+    {
+        for (auto character : text)
+            pressKey (juce::KeyPress (0, juce::ModifierKeys(), character));
+
+        pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+};
+} // namespace
+
+TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
+{
+    for (int s = 0; s < 5; ++s)
+        storeName (getSongNameParamId (s), "Tune " + juce::String (s));
+
+    storeName (getSongSectionNameParamId (3, 0), "Intro");
+    store (getSongSectionPresetParamId (3, 0), 10);
+    store (getSongSectionSceneParamId (3, 0), 4);
+    storeName (getSetListNameParamId (1), "Friday");
+    device->frontPanelChangePreset (0);
+
+    // Tools > KW Sets/Songs: the names appear.
+    target->invokeCommand (CommandTables::kwSetsSongs);
+    auto& songsWindow = dialog();
+    ASSERT_TRUE (songsWindow.isShowing());
+    EXPECT_FALSE (devices->getWorkers().isGridPollingEnabled());
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (4) == "Tune 4"; }));
+
+    // Select song 4 (row 3) with the mouse: its sections appear.
+    auto& songs = songsWindow.getSongsTable();
+    clickAt (songs, cellCentre (songs, SongsModel::nameColumn, 3));
+    auto& section = songsWindow.getSections().getRow (0);
+    ASSERT_TRUE (tickUntil ([&] { return section.name->getText() == "Intro" && section.preset->getValueLabel()->getText() == "9"
+                                         && section.scene->getValueLabel()->getText() == "S4"; }));
+    EXPECT_EQ (songsWindow.getFields().getSongNumber().getText(), "004");
+
+    // Drag the song into slot 1: the row follows the device.
+    auto& slots = songsWindow.getSetListTable();
+    dragThroughPeer (songs, cellCentre (songs, SongsModel::nameColumn, 3), slots, cellCentre (slots, SetListModel::nameColumn, 0));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (0) == "Tune 3"; }));
+    EXPECT_EQ (stored (getSetListSlotParamId (0, 0)), 4);
+
+    // Rename the song in its name field: a click opens it, the keys type, Return writes.
+    clickAt (songsWindow.getFields().getSongName(), { 20, 10 });
+    ASSERT_TRUE (songsWindow.getFields().getSongName().isBeingEdited());
+    pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    type ("Ballad");
+    ASSERT_TRUE (tickUntil ([&] { return storedName (getSongNameParamId (3)) == "Ballad"; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (3) == "Ballad"; }));
+
+    // The section button plays section 1: preset 9, scene 4.
+    pressOn (*section.button);
+    ASSERT_TRUE (tickUntil ([&] { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset() == 9 && p.getCurrentScene() == 3; }); }));
+
+    // The section's preset drop-down opens the shared picker; a choice there is written.
+    ASSERT_TRUE (tickUntil ([&] { return section.preset->getItemCount() > 1; }));
+    pressOn (*section.preset);
+    auto* picker = content->getPickerWindow();
+    ASSERT_TRUE (tickUntil ([&] { return picker->isVisible(); }));
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    auto& cells = *picker->getList();
+    cells.setCellSelected (-1, false, false, false);
+    cells.setCellSelected (21, true, false, false);
+    picker->commitSelection (0);
+    ASSERT_TRUE (tickUntil ([&] { return stored (getSongSectionPresetParamId (3, 0)) == 21; }));
+    ASSERT_TRUE (tickUntil ([&] { return section.preset->getValueLabel()->getText() == "20"; }));
+
+    // Set-list button 2 selects set list 2.
+    pressOn (songsWindow.getSetListButton (1));
+    ASSERT_TRUE (tickUntil ([&] { return stored (currentSetListParamId) == 1; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getFields().getSetListName().getText() == "Friday"; }));
+    EXPECT_TRUE (songsWindow.getSetListButton (1).getToggleState());
+
+    // A double-click on slot 2 opens the song picker over the window; the song chosen goes there.
+    {
+        auto& peer = *window->getPeer();
+        const auto at = peer.globalToLocal (slots.localPointToGlobal (cellCentre (slots, SetListModel::nameColumn, 1)).toFloat());
+        auto time = juce::Time::currentTimeMillis();
+
+        for (const auto modifiers : { juce::ModifierKeys::leftButtonModifier, 0, juce::ModifierKeys::leftButtonModifier, 0 })
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (modifiers),
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    auto& songPicker = songsWindow.getSongPicker().getPickerWindow();
+    ASSERT_TRUE (tickUntil ([&] { return songPicker.isVisible(); }));
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    songPicker.getList()->setCellSelected (-1, false, false, false);
+    songPicker.getList()->setCellSelected (2, true, false, false);
+    songPicker.commitSelection (0);
+    ASSERT_TRUE (tickUntil ([&] { return stored (getSetListSlotParamId (1, 1)) == 3; }));
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (1) == "Tune 2"; }));
+    EXPECT_FALSE (songPicker.isVisible());
+
+    // Escape closes the window and the grid poll resumes.
+    songsWindow.grabKeyboardFocus();
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (songsWindow.isVisible());
+    EXPECT_TRUE (devices->getWorkers().isGridPollingEnabled());
+}
