@@ -361,7 +361,7 @@ AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
 void MainContentComponent::openBundleExport (const BundleMap& bundle)
 {
     if (auto* dialog = panels != nullptr ? panels->getBundleExportDlg() : nullptr)
-        dialog->openForPreset (bundle);
+        dialog->openForPreset (&bundle);
 }
 
 juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const

@@ -111,7 +111,7 @@ void MainContentPanels::createPanels()
     createHidden (content, kwConfigDlg);
     createHidden (content, kwCsMidiDlg);
     createHidden (content, kwLayoutLinksDlg);
-    createHidden (content, bundleExportDlg);
+    createHidden (content, bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
     createHidden (content, bundleImportDlg);
     createHidden (content, songSetListDlg);
     createHidden (content, modifierDialog);
