@@ -112,13 +112,15 @@ void MainContentPanels::createPanels()
     createHidden (content, kwCsMidiDlg);
     createHidden (content, kwLayoutLinksDlg);
     createHidden (content, bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
-    createHidden (content, bundleImportDlg);
+    createHidden (content, bundleImportDlg, skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
+                  KR5ControlManager::getInstanceWithoutCreating());
     createHidden (content, songSetListDlg);
     createHidden (content, modifierDialog);
     createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
     sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
     ppSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
+    bundleImportDlg->setPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
     {
         modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);

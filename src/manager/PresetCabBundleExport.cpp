@@ -19,7 +19,6 @@ namespace
 {
 constexpr auto sectionName = "PresetCabBundleExport";
 constexpr int designWidth = 1280, designHeight = 932;
-constexpr int titleHeight = 28;
 constexpr int exportTitleTextId = 34;
 constexpr auto bundleExtension = ".qelBundle";
 
@@ -37,12 +36,6 @@ int findEffectIdByName (const juce::String& name)
 juce::String boxCaption (int channel, int slot)
 {
     return juce::String::charToString ((juce::juce_wchar) ('A' + channel)) + juce::String (slot + 1) + ": ";
-}
-
-bool isPressed (QELPaintedButton* button, juce::ChangeBroadcaster* source)
-{
-    return button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (button)
-           && button->getChangeKind() == ParamChangeKind::discreteChange;
 }
 } // namespace
 
@@ -78,10 +71,7 @@ void PresetCabBundleExport::applySkin (const SkinManager& skinManager)
     if (section == nullptr)
         return;
 
-    const auto width = section->getIntAttribute ("width");
-    const auto height = section->getIntAttribute ("height");
-    panel = { designWidth / 2 - width / 2, 466 - height / 2, width, height };
-    inner = { panel.getX() + 1, 493 - height / 2, width - 2, height - titleHeight };
+    frame = BundleDialogPanel::fromSection (*section);
 
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         readWidget (skinManager, *widget);
@@ -100,15 +90,8 @@ void PresetCabBundleExport::readWidget (const SkinManager& skinManager, const ju
 
     if (name == "btnClose")
     {
-        w.btnClose = QELDrawableButton::createFromSkin (&skinManager, &widget, name, this, false);
-
-        if (w.btnClose != nullptr)
-        {
-            w.btnClose->setBounds (w.btnClose->getBounds() + panel.getPosition());
-            w.btnClose->setWantsKeyboardFocus (false);
-            w.btnClose->setAlwaysOnTop (true);
+        if ((w.btnClose = frame.makeCloseButton (skinManager, widget, this)) != nullptr)
             addAndMakeVisible (*w.btnClose);
-        }
 
         return;
     }
@@ -121,36 +104,22 @@ void PresetCabBundleExport::readWidget (const SkinManager& skinManager, const ju
 
     for (const auto& [labelName, slot] : labels)
     {
-        if (name != labelName)
-            continue;
-
-        LabelStyle style;
-        QELLabelComponent::readSkinProps (&skinManager, &widget, style);
-        *slot = QELLabelComponent::createFromProps (style);
-
-        if (slot == &w.labelTitle)
-            (*slot)->setBounds (panel.withHeight (titleHeight));
-        else
-            (*slot)->setTopLeftPosition ((*slot)->getPosition() + inner.getPosition());
-
-        (*slot)->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (**slot);
-        return;
+        if (name == labelName)
+        {
+            *slot = frame.makeLabel (skinManager, widget);
+            addAndMakeVisible (**slot);
+            return;
+        }
     }
 
     for (auto* slot : { &w.btnCancel, &w.btnExport })
     {
-        if (name != (slot == &w.btnCancel ? "btnCancel" : "btnExport"))
-            continue;
-
-        if ((*slot = QELPaintedButton::createFromSkin (&skinManager, &widget, true)) != nullptr)
+        if (name == (slot == &w.btnCancel ? "btnCancel" : "btnExport")
+            && (*slot = frame.makeButton (skinManager, widget)) != nullptr)
         {
-            (*slot)->setBounds ((*slot)->getBounds() + inner.getPosition());
             (*slot)->addChangeListener (this);
             addAndMakeVisible (**slot);
         }
-
-        return;
     }
 }
 
@@ -187,7 +156,7 @@ void PresetCabBundleExport::addBlockRow (const juce::XmlElement& block)
     row->effectId = findEffectIdByName (block.getStringAttribute ("effectId"));
 
     auto group = groupTemplate;
-    group.bounds = parseIntRectangle (block.getStringAttribute ("bounds")) + panel.getPosition();
+    group.bounds = parseIntRectangle (block.getStringAttribute ("bounds")) + frame.panel.getPosition();
     group.label.text = block.getStringAttribute ("text");
     row->group = QELControlField::createFromProps (group);
     addAndMakeVisible (*row->group);
@@ -384,15 +353,8 @@ void PresetCabBundleExport::closeDialog()
 //==============================================================================
 void PresetCabBundleExport::paint (juce::Graphics& g)
 {
-    if (! isVisible())
-        return;
-
-    g.fillAll (juce::Colour (0x7F000000));
-    g.setColour (juce::Colour (0xFF444444));
-    g.fillRoundedRectangle (panel.toFloat(), 6.0f);
-    g.setColour (juce::Colour (0xFF2D2D2D));
-    g.fillRoundedRectangle (inner.toFloat(), 6.0f);
-    g.fillRect (inner.withHeight (100));
+    if (isVisible())
+        frame.paint (g);
 }
 
 bool PresetCabBundleExport::keyPressed (const juce::KeyPress& key)
@@ -420,8 +382,8 @@ void PresetCabBundleExport::buttonClicked (juce::Button* button)
 
 void PresetCabBundleExport::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (isPressed (widgets.btnExport.get(), source))
+    if (BundleDialogPanel::isClickOf (widgets.btnExport.get(), source))
         exportToFile();
-    else if (isPressed (widgets.btnCancel.get(), source))
+    else if (BundleDialogPanel::isClickOf (widgets.btnCancel.get(), source))
         closeDialog();
 }

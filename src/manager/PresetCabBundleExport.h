@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/BundleMap.h"
+#include "manager/BundleDialogPanel.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELControlField.h"
@@ -83,8 +84,8 @@ public:
     const juce::OwnedArray<BlockRow>& getRows() const noexcept { return rows; }
 
     /** The panel and the area below its title band. */
-    juce::Rectangle<int> getPanelBounds() const noexcept { return panel; }
-    juce::Rectangle<int> getInnerBounds() const noexcept { return inner; }
+    juce::Rectangle<int> getPanelBounds() const noexcept { return frame.panel; }
+    juce::Rectangle<int> getInnerBounds() const noexcept { return frame.inner; }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -108,7 +109,7 @@ private:
     LanguageTextFile* texts;
 
     BundleMap bundle;
-    juce::Rectangle<int> panel, inner;
+    BundleDialogPanel frame;
     Widgets widgets;
 
     ControlFieldProperties groupTemplate;

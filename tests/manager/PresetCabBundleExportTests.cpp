@@ -4,6 +4,7 @@
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
 #include "support/WidgetTesting.h"
+#include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 
@@ -112,13 +113,11 @@ struct BundleExportTest : public WidgetTesting::BuiltInSkinTest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
-    /** Reads a written bundle back. */
-    static BundleMap readBack (const juce::File& file)
+    /** Reads a written bundle back into the map. */
+    static void readBack (const juce::File& file, BundleMap& back)
     {
-        BundleMap back;
         juce::String error;
         EXPECT_TRUE (readBundleFile (back, file, error)) << error;
-        return back;
     }
 
     static juce::String entryList (const BundleMap& bundle)
@@ -219,7 +218,8 @@ TEST_F (BundleExportTest, WritesTheTickedCabsToTheChosenFileAndRemembersItsFolde
 
     const auto written = folder["out/My Bundle.qelBundle"];
     ASSERT_TRUE (written.existsAsFile());
-    const auto back = readBack (written);
+    BundleMap back;
+    readBack (written, back);
     EXPECT_EQ (back.preset.name, map.preset.name);
     EXPECT_EQ (back.preset.data, map.preset.data);
     EXPECT_EQ (entryList (back), "62/0/0 Room cabs/Room.syx 10000; 62/1/0 Room cabs/Room.syx 10000");
@@ -262,7 +262,9 @@ TEST_F (BundleExportTest, ACancelledChooserWritesNothingAndKeepsTheDialogAndItsM
     box (0, 0, 0).setToggleState (true, juce::dontSendNotification);
     prompts.queueFiles ({ folder["again"] });
     dialog->exportToFile();
-    EXPECT_EQ (entryList (readBack (folder["again.qelBundle"])),
+    BundleMap back;
+    readBack (folder["again.qelBundle"], back);
+    EXPECT_EQ (entryList (back),
                "62/0/0 Room cabs/Room.syx 10000; 62/1/0 Room cabs/Room.syx 10000; 62/2/0 Hall cabs/Hall.syx 9000");
 }
 
@@ -273,7 +275,8 @@ TEST_F (BundleExportTest, ARepeatThatStaysCarriesTheCabOfARemovedCarrier)
     prompts.queueFiles ({ folder["repeat.qelBundle"] });
     dialog->exportToFile();
 
-    const auto back = readBack (folder["repeat.qelBundle"]);
+    BundleMap back;
+    readBack (folder["repeat.qelBundle"], back);
     EXPECT_EQ (entryList (back), "62/1/0 Room cabs/Room.syx 10000; 62/2/0 Hall cabs/Hall.syx 9000");
     EXPECT_EQ (back.cabs[0]->data, map.cabs[0]->data);
 }
@@ -295,7 +298,8 @@ TEST_F (BundleExportTest, OnlyTheFirstEntryOfASlotIsShownAndRemoved)
     for (const auto* entry : exported.cabs)
         names.add (entry->name);
 
-    EXPECT_EQ (names.joinIntoString (","), "Room,Room,Hall,Factory 4x12,Second,Player");
+    // The factory cab's box cannot be ticked: its entry goes too.
+    EXPECT_EQ (names.joinIntoString (","), "Room,Room,Hall,Second,Player");
 }
 
 TEST_F (BundleExportTest, AFailedWriteShowsTheWritersErrorAndKeepsTheDialogOpen)
