@@ -99,8 +99,10 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-private:
+    /** The text a cell of the ITEM, NAME, SAVE TO or CURRENT CONTENTS column shows. */
     juce::String getCellText (int row, int columnId) const;
+
+private:
     void showPresetPicker();
     void showCabPicker (const BundleCabEntry& entry);
     void configurePicker (int nameGroup);

@@ -209,8 +209,8 @@ void PresetCabBundleImport::dropAndRenumberCabs()
     auto& cabs = model.getMap().cabs;
     int slots = 0;
 
-    if (DeviceVersionInfo version; devices != nullptr && devices->isDeviceReady()
-                                   && devices->getIdentity().getVersionInfo (version, true))
+    // The device's model is known once it has been identified.
+    if (DeviceVersionInfo version; devices != nullptr && devices->getIdentity().getVersionInfo (version, true))
         slots = PresetCabBundleThread::getCabSlotsPerChannel (version.model);
 
     auto renumber = false;
@@ -422,7 +422,7 @@ void PresetCabBundleImport::changeListenerCallback (juce::ChangeBroadcaster* sou
         repaintTable();
         closeDialog();
 
-        if (devices->isDeviceReady())
+        if (devices->getIdentity().isFirmwareValid())
         {
             if (! devices->getOperations().refreshPresetNames.isRunning())
                 devices->getNames().startRefreshPresetNames();

@@ -71,7 +71,7 @@ void fillPreset (BundleMap& map)
 }
 
 /** The export dialog over the built-in skin, with scripted choosers and boxes. */
-struct BundleExportTest : public WidgetTesting::BuiltInSkinTest
+struct BundleExportDialogTest : public WidgetTesting::BuiltInSkinTest
 {
     TestFolder folder;
     ScriptedPromptService prompts;
@@ -133,7 +133,7 @@ struct BundleExportTest : public WidgetTesting::BuiltInSkinTest
 };
 } // namespace
 
-TEST_F (BundleExportTest, IsLaidOutFromItsSkinSectionAroundTheCentreOfTheContent)
+TEST_F (BundleExportDialogTest, IsLaidOutFromItsSkinSectionAroundTheCentreOfTheContent)
 {
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
     EXPECT_FALSE (dialog->isVisible());
@@ -167,7 +167,7 @@ TEST_F (BundleExportTest, IsLaidOutFromItsSkinSectionAroundTheCentreOfTheContent
     }
 }
 
-TEST_F (BundleExportTest, ANullMapShowsBareClearBoxesAndNoCabs)
+TEST_F (BundleExportDialogTest, ANullMapShowsBareClearBoxesAndNoCabs)
 {
     dialog->openForPreset (nullptr);
 
@@ -180,7 +180,7 @@ TEST_F (BundleExportTest, ANullMapShowsBareClearBoxesAndNoCabs)
     EXPECT_FALSE (dialog->getWidgets().btnExport->isEnabled());
 }
 
-TEST_F (BundleExportTest, ShowsEachCabSlotOfThePresetWithItsLocationAndName)
+TEST_F (BundleExportDialogTest, ShowsEachCabSlotOfThePresetWithItsLocationAndName)
 {
     addCab (map, cabBlock2, 1, 1, -1, 4, "Pelvox Vintage");
     addCab (map, cabBlock2, 3, 0, 2, 9, "Muted", bytesOf ("muted ", 100), 1);
@@ -200,7 +200,7 @@ TEST_F (BundleExportTest, ShowsEachCabSlotOfThePresetWithItsLocationAndName)
     EXPECT_TRUE (dialog->getWidgets().btnCancel->hasKeyboardFocus (false) || ! dialog->isShowing());
 }
 
-TEST_F (BundleExportTest, WritesTheTickedCabsToTheChosenFileAndRemembersItsFolder)
+TEST_F (BundleExportDialogTest, WritesTheTickedCabsToTheChosenFileAndRemembersItsFolder)
 {
     dialog->openForPreset (&map);
     box (0, 2, 0).setToggleState (false, juce::dontSendNotification);
@@ -230,7 +230,7 @@ TEST_F (BundleExportTest, WritesTheTickedCabsToTheChosenFileAndRemembersItsFolde
     EXPECT_EQ (dialog->getBundleMap().cabs.size(), 4);
 }
 
-TEST_F (BundleExportTest, AddsTheExtensionOnlyWhenTheChosenNameLacksIt)
+TEST_F (BundleExportDialogTest, AddsTheExtensionOnlyWhenTheChosenNameLacksIt)
 {
     const std::pair<const char*, const char*> cases[] { { "plain", "plain.qelBundle" },
                                                         { "X.QELBUNDLE", "X.QELBUNDLE" },
@@ -246,7 +246,7 @@ TEST_F (BundleExportTest, AddsTheExtensionOnlyWhenTheChosenNameLacksIt)
     }
 }
 
-TEST_F (BundleExportTest, ACancelledChooserWritesNothingAndKeepsTheDialogAndItsMap)
+TEST_F (BundleExportDialogTest, ACancelledChooserWritesNothingAndKeepsTheDialogAndItsMap)
 {
     settings.setMruFolder (folder.getFile());
     dialog->openForPreset (&map);
@@ -268,7 +268,7 @@ TEST_F (BundleExportTest, ACancelledChooserWritesNothingAndKeepsTheDialogAndItsM
                "62/0/0 Room cabs/Room.syx 10000; 62/1/0 Room cabs/Room.syx 10000; 62/2/0 Hall cabs/Hall.syx 9000");
 }
 
-TEST_F (BundleExportTest, ARepeatThatStaysCarriesTheCabOfARemovedCarrier)
+TEST_F (BundleExportDialogTest, ARepeatThatStaysCarriesTheCabOfARemovedCarrier)
 {
     dialog->openForPreset (&map);
     box (0, 0, 0).setToggleState (false, juce::dontSendNotification);
@@ -281,7 +281,7 @@ TEST_F (BundleExportTest, ARepeatThatStaysCarriesTheCabOfARemovedCarrier)
     EXPECT_EQ (back.cabs[0]->data, map.cabs[0]->data);
 }
 
-TEST_F (BundleExportTest, OnlyTheFirstEntryOfASlotIsShownAndRemoved)
+TEST_F (BundleExportDialogTest, OnlyTheFirstEntryOfASlotIsShownAndRemoved)
 {
     addCab (map, cabBlock1, 3, 1, 2, 20, "First", bytesOf ("first ", 100));
     addCab (map, cabBlock1, 3, 1, 2, 21, "Second", bytesOf ("second ", 100));
@@ -302,7 +302,7 @@ TEST_F (BundleExportTest, OnlyTheFirstEntryOfASlotIsShownAndRemoved)
     EXPECT_EQ (names.joinIntoString (","), "Room,Room,Hall,Second,Player");
 }
 
-TEST_F (BundleExportTest, AFailedWriteShowsTheWritersErrorAndKeepsTheDialogOpen)
+TEST_F (BundleExportDialogTest, AFailedWriteShowsTheWritersErrorAndKeepsTheDialogOpen)
 {
     dialog->openForPreset (&map);
     folder["blocked.qelBundle"].createDirectory();
@@ -317,7 +317,7 @@ TEST_F (BundleExportTest, AFailedWriteShowsTheWritersErrorAndKeepsTheDialogOpen)
     EXPECT_EQ (dialog->getBundleMap().cabs.size(), 4);
 }
 
-TEST_F (BundleExportTest, CancelTheCloseButtonAndEscapeCloseTheDialog)
+TEST_F (BundleExportDialogTest, CancelTheCloseButtonAndEscapeCloseTheDialog)
 {
     dialog->openForPreset (&map);
     click (*dialog->getWidgets().btnCancel);
@@ -335,7 +335,7 @@ TEST_F (BundleExportTest, CancelTheCloseButtonAndEscapeCloseTheDialog)
     EXPECT_TRUE (prompts.fileRequests.empty());
 }
 
-TEST_F (BundleExportTest, DimsTheContentAndDrawsThePanelWithASquareTopBelowTheTitleBand)
+TEST_F (BundleExportDialogTest, DimsTheContentAndDrawsThePanelWithASquareTopBelowTheTitleBand)
 {
     dialog->openForPreset (&map);
     const auto image = WidgetTesting::paintToImage (*dialog, juce::Colours::white);
