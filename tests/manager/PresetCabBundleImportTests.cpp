@@ -55,9 +55,7 @@ class BundleImportDialogTest : public KR5DeviceTest
 protected:
     void SetUp() override
     {
-        auto archive = BuiltInResources::openArchive();
-        ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
-        ASSERT_EQ (skin.loadResources (*archive), "");
+        ASSERT_TRUE (skinLoaded);
         ASSERT_TRUE (identifyKr5());
 
         for (int i = 0; i < 512; ++i)
@@ -82,6 +80,14 @@ protected:
             effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, empty ? "" : "Cab " + juce::String (i));
             effects.addCabinetParamValue (0, 0xFFF3, 0);
         }
+    }
+
+    /** Loads the built-in skin, before the picker is built from it. */
+    static bool loadBuiltInSkin (SkinManager& skinManager)
+    {
+        auto archive = BuiltInResources::openArchive();
+        return skinManager.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0).isEmpty()
+               && skinManager.loadResources (*archive).isEmpty();
     }
 
     BundleModel& model() { return dialog->getModel(); }
@@ -132,6 +138,7 @@ protected:
 
     std::unique_ptr<PresetCabBundleImport> dialog;
     KR5SkinManager skin;
+    bool skinLoaded = loadBuiltInSkin (skin);
     PickerWindow picker { 1280, 932, "PickerWindow", PickerWindow::Services { &skin, &settings, nullptr } };
     ScriptedPromptService prompts;
     BundleMap map;
