@@ -21,6 +21,7 @@
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "manager/PresetCabBundleExport.h"
+#include "manager/PresetCabBundleImport.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/ZibManageDialog.h"
 #include "setlists/SongSetListDlg.h"
@@ -356,6 +357,17 @@ BlockLibrarySaveDlg* MainContentComponent::getBlockLibrarySaveDlg() const noexce
 AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
 {
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
+}
+
+bool MainContentComponent::openBundleImport (const BundleMap& bundle)
+{
+    auto* dialog = panels != nullptr ? panels->getBundleImportDlg() : nullptr;
+
+    if (dialog == nullptr)
+        return false;
+
+    dialog->openBundleFile (&bundle);
+    return true;
 }
 
 void MainContentComponent::openBundleExport (const BundleMap& bundle)
