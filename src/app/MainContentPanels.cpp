@@ -3,6 +3,7 @@
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
 #include "PausedCommContent.h"
+#include "device/KR5DeviceManager.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/BlockLibrarySaveDlg.h"
