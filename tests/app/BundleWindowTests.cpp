@@ -1,4 +1,5 @@
 #include "SimulatedWindowTest.h"
+#include "app/MainContentPanels.h"
 #include "commands/menus/CommandTables.h"
 #include "files/BundleFile.h"
 #include "files/cabs/CabImage.h"
