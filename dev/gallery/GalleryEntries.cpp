@@ -1,5 +1,6 @@
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
+#include "BundleGallery.h"
 #include "ExchangeGallery.h"
 #include "DeviceControlGallery.h"
 #include "FootControllerGallery.h"
@@ -1485,6 +1486,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeSetListEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBundleEntries())
         entries.push_back (std::move (part));
 
     return entries;

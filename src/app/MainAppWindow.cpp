@@ -433,27 +433,8 @@ void MainAppWindow::servicePanels()
     panels.getSceneManagerPanel()->poll();
     panels.getLevelingWindow()->getPanel().pollParameters();
     panels.getManageDialog()->updateFromMainTimer();
-    refreshBundleImportLabel();
+    panels.getBundleImportDlg()->updateSelectionInfo();
     panels.getSongSetListDlg()->poll();
-}
-
-void MainAppWindow::refreshBundleImportLabel()
-{
-    auto* dialog = content->getPanels().getBundleImportDlg();
-    auto* settings = app.getConfiguration();
-
-    if (settings == nullptr || ! dialog->isVisible())
-        return;
-
-    const auto interval = settings->getParamPollInterval();
-
-    if (interval == 0 || MillisecondClock::elapsedSince (dialog->getLastUpdateTime()) <= interval)
-        return;
-
-    dialog->setLastUpdateTime (MillisecondClock::getMilliseconds());
-    const auto selected = dialog->countSelectedLocations();
-    dialog->getSelectionLabel().setText ("LOCATIONS SELECTED: " + juce::String (selected), juce::dontSendNotification);
-    dialog->getActionButton().setEnabled (selected > 0);
 }
 
 void MainAppWindow::refreshQuickBuildPanel()

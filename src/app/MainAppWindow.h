@@ -192,7 +192,6 @@ private:
     void showBusyOverlay();
     void servicePanels();
     void refreshQuickBuildPanel();
-    void refreshBundleImportLabel();
     /** Gives the command target the content, or none without content. */
     void handOverPanels();
     void listenToTitleBarButtons (bool shouldListen);

@@ -21,6 +21,7 @@
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "manager/PresetCabBundleExport.h"
+#include "manager/PresetCabBundleImport.h"
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/ZibManageDialog.h"
 #include "setlists/SongSetListDlg.h"
@@ -358,10 +359,21 @@ AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
 }
 
+bool MainContentComponent::openBundleImport (const BundleMap& bundle)
+{
+    auto* dialog = panels != nullptr ? panels->getBundleImportDlg() : nullptr;
+
+    if (dialog == nullptr)
+        return false;
+
+    dialog->openBundleFile (&bundle);
+    return true;
+}
+
 void MainContentComponent::openBundleExport (const BundleMap& bundle)
 {
     if (auto* dialog = panels != nullptr ? panels->getBundleExportDlg() : nullptr)
-        dialog->openForPreset (bundle);
+        dialog->openForPreset (&bundle);
 }
 
 juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const

@@ -95,6 +95,7 @@ public:
     bool showExchangeWindow (const juce::Array<int>& models, const DeviceVersionInfo& identity,
                              int presetNumberOffset) override;
     bool openFirmwareUtility (const juce::String& filePath) override;
+    bool openBundleImport (const BundleMap& bundle) override;
     bool importParamScript (const juce::String& filePath) override;
 
     /** Hands the performance slot command to the block editor (the control it was last given). */

@@ -3,6 +3,7 @@
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
 #include "PausedCommContent.h"
+#include "device/KR5DeviceManager.h"
 #include "device/gui/Ded3DeviceEnumerator.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/BlockLibrarySaveDlg.h"
@@ -111,8 +112,9 @@ void MainContentPanels::createPanels()
     createHidden (content, kwConfigDlg);
     createHidden (content, kwCsMidiDlg);
     createHidden (content, kwLayoutLinksDlg);
-    createHidden (content, bundleExportDlg);
-    createHidden (content, bundleImportDlg);
+    createHidden (content, bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
+    createHidden (content, bundleImportDlg, skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
+                  KR5ControlManager::getInstanceWithoutCreating());
     createHidden (content, songSetListDlg);
     createHidden (content, modifierDialog);
     createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
@@ -120,6 +122,7 @@ void MainContentPanels::createPanels()
     ppSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
     songSetListDlg->setPresetPicker (pickerWindow.get());
+    bundleImportDlg->setPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
     {
         modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);

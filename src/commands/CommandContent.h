@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+class BundleMap;
 class DeviceSearchControls;
 class ListPicker;
 class ManagerListener;
@@ -149,6 +150,9 @@ public:
     /** Opens the firmware and backup utility with the file ready to send (none for an empty
         path), unless it is open; false without one. */
     virtual bool openFirmwareUtility (const juce::String& /*filePath*/) { return false; }
+
+    /** Opens the bundle import dialog on a copy of the bundle; false when there is none. */
+    virtual bool openBundleImport (const BundleMap& /*bundle*/) { return false; }
 
     /** Has the block editor apply a parameter import script (an XML file naming parameters and
         their values) to the device; false when it was not read and applied, or without one. */

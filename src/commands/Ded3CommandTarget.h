@@ -355,7 +355,7 @@ private:
     bool openPresetFile (const juce::MemoryBlock& data, juce::uint8 model);
     bool openFirmwareFile (const juce::String& path, juce::uint8 model);
     bool refuseWrongModel (juce::uint8 model);
-    bool openBundleFile();
+    bool openBundleFile (const juce::String& path);
     void showDeviceSearch();
     void deviceSearchEnded (const DeviceSearchControls& dialog);
     bool performWindowCommand (int commandId);

@@ -6,6 +6,7 @@
 
 #include "CommandContent.h"
 #include "PresetPickerList.h"
+#include "files/BundleFile.h"
 #include "device/KR5DeviceManager.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/PresetTransfer.h"
@@ -115,20 +116,28 @@ bool Ded3CommandTarget::openFile (const juce::String& path, bool rememberFolder)
     }
 
     if (extension.equalsIgnoreCase (".qelBundle"))
-        return openBundleFile();
+        return openBundleFile (path);
 
     return openSysExFile (path);
 }
 
-bool Ded3CommandTarget::openBundleFile()
+bool Ded3CommandTarget::openBundleFile (const juce::String& path)
 {
     juce::String reason;
 
     if (! devices->getCapabilities().supportsPresetCabBundle (reason))
         return refuseFile (reason);
 
-    // The bundle files themselves are not read yet.
-    return refuseFile (getUiText (texts, unsupportedFileRefused));
+    BundleMap bundle;
+
+    if (! readBundleFile (bundle, fileFromFullPath (path), reason))
+        return refuseFile (reason);
+
+    if (! acceptsPresetsOfModel ((juce::uint8) getDeviceModel(), (juce::uint8) bundle.deviceId))
+        return refuseWrongModel ((juce::uint8) bundle.deviceId);
+
+    // The dialog keeps a copy of its own.
+    return content != nullptr && content->openBundleImport (bundle);
 }
 
 bool Ded3CommandTarget::openSysExFile (const juce::String& path)

@@ -69,14 +69,7 @@ bool KR5DeviceCapabilities::supportsLayoutViewLinks (juce::String&) const { retu
 bool KR5DeviceCapabilities::supportsSceneSwap (juce::String&) const { return true; }
 bool KR5DeviceCapabilities::supportsSceneManager (juce::String&) const { return true; }
 bool KR5DeviceCapabilities::supportsPerformanceView (juce::String&) const { return true; }
-
-// The editor's panels for these are not built yet: the KR5 offers them, the editor does not.
-
-bool KR5DeviceCapabilities::supportsPresetCabBundle (juce::String& text) const
-{
-    text = "Preset+Cab Bundle is not available yet.";
-    return false;
-}
+bool KR5DeviceCapabilities::supportsPresetCabBundle (juce::String&) const { return true; }
 
 bool KR5DeviceCapabilities::getSwitchParamText (int category, int function, int index, juce::String& text) const
 {

@@ -60,8 +60,7 @@ public:
     /** The answer of hasObjectCounters(): the firmware tells its name. */
     bool supportsDeviceNameQuery() const override { return hasObjectCounters(); }
 
-    /** False with "Preset+Cab Bundle is not available yet.": the editor's bundle export and
-        import dialogs are not built yet. */
+    /** True: the KR5 exports and imports preset-and-cab bundles. */
     bool supportsPresetCabBundle (juce::String& text) const override;
 
     /** From firmware 2.03; before it false with "Please install KR5 firmware 3.00 or greater for

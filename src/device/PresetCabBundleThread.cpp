@@ -218,7 +218,12 @@ int PresetCabBundleThread::getSlotsPerChannel() const
     if (deviceManager == nullptr)
         return 4;
 
-    switch (identity.model)
+    return getCabSlotsPerChannel (identity.model);
+}
+
+int PresetCabBundleThread::getCabSlotsPerChannel (int model)
+{
+    switch (model)
     {
         case 8: case 17: case 18: case 20: return 2;
         case 16: return 4;

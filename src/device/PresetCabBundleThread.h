@@ -46,6 +46,10 @@ public:
     /** Copies the thread's map out; false while the thread runs. */
     bool getBundleMap (BundleMap& out) const;
 
+    /** The cab slots per channel of a device model's Cabinet blocks: 2 for models 8, 17, 18 and
+        20, 4 for model 16, none for any other. */
+    static int getCabSlotsPerChannel (int model);
+
     Mode getMode() const noexcept { return mode; }
 
 protected:

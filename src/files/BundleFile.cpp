@@ -1,6 +1,7 @@
 #include "BundleFile.h"
 
 #include "files/cabs/CabImage.h"
+#include "platform/XmlReader.h"
 #include "shell/FileHelpers.h"
 
 namespace
@@ -108,7 +109,7 @@ bool readBundleArchive (BundleMap& map, juce::ZipFile& archive, juce::String& er
     }
 
     // Text that is not XML leaves the map cleared; the preset's empty name then fails below.
-    if (const auto root = juce::parseXML (document.toString()))
+    if (const auto root = XmlReader::parse (document))
         if (! readBundleMap (map, *root, error))
             return false;
 

@@ -4,6 +4,7 @@
 #include "commands/menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
 #include "files/presets/PresetTranslatorDed3.h"
+#include "manager/PresetCabBundleExport.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "support/ScriptedMenuRunner.h"
@@ -318,7 +319,6 @@ TEST_F (ControlBarFilesTest, TheEndOfABundleExportOpensTheBundleExportDialog)
 {
     postEvent (Event::exportPresetBundleEnded);
 
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.text, "Exporting a Preset+Cab Bundle is not available yet.")
-        << "the dialog is not built yet and says so";
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (content->getPanels().getBundleExportDlg()->isVisible());
 }

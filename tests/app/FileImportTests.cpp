@@ -183,8 +183,6 @@ TEST_F (FileImportTest, EachKindOfFileIsTakenOrRefusedWithItsMessage)
         append (twentyCabs, cabMessages (DeviceModel::kr5));
 
     settings->setPromptEdited (false); // each import leaves an edit buffer that may count as edited
-    juce::String bundleReason;
-    ASSERT_FALSE (devices->getCapabilities().supportsPresetCabBundle (bundleReason)) << "bundles are not offered yet";
 
     struct Case
     {
@@ -199,7 +197,7 @@ TEST_F (FileImportTest, EachKindOfFileIsTakenOrRefusedWithItsMessage)
 
     const Case cases[] {
         { "a parameter script, not read yet", write ("Settings.XML", juce::MemoryBlock ("<PARAMS/>", 9)), false, unsupportedText },
-        { "a bundle", write ("a.QELBUNDLE", kr5Preset), false, bundleReason },
+        { "a bundle that is not an archive", write ("a.QELBUNDLE", kr5Preset), false, "Bundle map file not found" },
         { "a dot only in the folder name", write ("my.presets/preset", kr5Preset), true, {}, true },
         { "a KR5 preset", write ("kr5.syx", kr5Preset), true, {}, true },
         { "a KR2 preset", write ("kr2.syx", kr2Preset), true, {}, true },

@@ -261,7 +261,9 @@ TEST_F (PresetCommandsTest, TheExportsStartTheirDumpOfTheEditBufferOnce)
                            Case { "Save as Template...", command (Ids::saveAsTemplate), &operations.exportToTemplates,
                                   Event::exportToTemplatesStarted },
                            Case { "the snapshot", [this] { target->startPresetFileOperation (PresetStarters::dumpToSnapshot); },
-                                  &operations.fileSnapshot, Event::fileSnapshotStarted } })
+                                  &operations.fileSnapshot, Event::fileSnapshotStarted },
+                           Case { "Export Preset+Cab Bundle...", command (Ids::exportPresetBundle), &operations.exportPresetBundle,
+                                  Event::exportPresetBundleStarted } })
     {
         SCOPED_TRACE (c.what);
         EventRecorder recorder (*devices);
@@ -279,16 +281,6 @@ TEST_F (PresetCommandsTest, TheExportsStartTheirDumpOfTheEditBufferOnce)
     }
 
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
-
-    // The bundle export is refused, with the reason the device layer gives, until it is built.
-    target->invokeCommand (Ids::exportPresetBundle);
-    EXPECT_FALSE (operations.exportPresetBundle.isRunning());
-    juce::String reason;
-    ASSERT_FALSE (devices->getCapabilities().supportsPresetCabBundle (reason));
-    ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
-    EXPECT_EQ (prompts.shown[0].prompt.text, reason);
-    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::info);
 }
 
 TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithoutAToolPanel)

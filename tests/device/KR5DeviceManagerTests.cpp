@@ -146,21 +146,13 @@ TEST_F (KR5GateTest, FixedAnswersOfTheProduct)
     EXPECT_EQ (text, "Setlists/Songs is not supported by this firmware.");
 }
 
-TEST_F (KR5GateTest, FeaturesWhosePanelsAreNotBuiltAnswerNotAvailable)
+TEST_F (KR5GateTest, PresetCabBundlesAreOfferedWhereTheGenericManagerRefusesThem)
 {
-    using Query = bool (DeviceCapabilities::*) (juce::String&) const;
-    const struct
-    {
-        Query query;
-        const char* text;
-    } cases[] { { &DeviceCapabilities::supportsPresetCabBundle, "Preset+Cab Bundle is not available yet." } };
-
-    for (const auto& c : cases)
-    {
-        juce::String text;
-        EXPECT_FALSE ((kr5.getCapabilities().*c.query) (text)) << c.text;
-        EXPECT_EQ (text, c.text);
-    }
+    juce::String text;
+    EXPECT_TRUE (kr5.getCapabilities().supportsPresetCabBundle (text));
+    EXPECT_TRUE (text.isEmpty());
+    EXPECT_FALSE (devices.getCapabilities().supportsPresetCabBundle (text));
+    EXPECT_EQ (text, "Preset+Cab Bundle is not supported by this firmware.");
 }
 
 TEST_F (KR5GateTest, TheSceneManagerIsOfferedWhereTheGenericManagerRefusesIt)

@@ -37,6 +37,14 @@ BundleCabEntry* addCab (BundleMap& map, int cabId, int channel, int slot, int ba
     return entry;
 }
 
+/** A map document whose last byte starts a two-byte UTF-8 character that never ends. */
+juce::MemoryBlock mapCutInsideACharacter()
+{
+    auto bytes = bytesOf ("<Bundle-Map version=\"1\">\r\n  <Device deviceId=\"18\"8o46w");
+    bytes.append ("\xd1", 1);
+    return bytes;
+}
+
 /** A map as an export leaves it: a preset, User 7 on channels A and B of a Cabinet block (the
     second a repeat), a Scratchpad cab and a factory cab without data. */
 void fillExported (BundleMap& map)
@@ -181,6 +189,7 @@ TEST (BundleFile, HostileFilesAreRefusedWithTheirOwnText)
         { "no version", { { ".bundle", bytesOf (mapText ({})) }, { "P.syx", preset } }, "Bundle map contains invalid version number" },
         { "not XML", { { ".bundle", bytesOf ("just some text") }, { "P.syx", preset } }, "Preset file not found" },
         { "no preset", { { ".bundle", bytesOf (mapText (" version=\"1\"")) } }, "Preset file not found" },
+        { "a map cut inside a character", { { ".bundle", mapCutInsideACharacter() }, { "P.syx", preset } }, "Preset file not found" },
         { "an empty preset", { { ".bundle", bytesOf (mapText (" version=\"1\"")) }, { "P.syx", none } },
           "Unable to read preset file - file contained zero bytes" },
         { "an oversized preset", { { ".bundle", bytesOf (mapText (" version=\"1\"")) }, { "P.syx", bigSysEx } }, "Unable to read preset file" },
@@ -225,7 +234,8 @@ TEST (BundleFile, AMissingEmptyCabReadsAsThePlaceholder)
 {
     TestFolder folder;
     const auto file = folder["empty.qelBundle"];
-    const auto archive = makeArchive ({ { ".bundle", bytesOf (mapText (" version=\"1\"", cabData ("<EMPTY>", "cabs/a.syx") + cabData ("EMPTY", "cabs/b.syx"))) },
+    // The document escapes the name's angle brackets, as every XML writer does.
+    const auto archive = makeArchive ({ { ".bundle", bytesOf (mapText (" version=\"1\"", cabData ("&lt;EMPTY&gt;", "cabs/a.syx") + cabData ("EMPTY", "cabs/b.syx"))) },
                                         { "P.syx", bytesOf ("preset") } });
     ASSERT_TRUE (file.replaceWithData (archive.getData(), archive.getSize()));
 
