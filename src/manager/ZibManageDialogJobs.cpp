@@ -208,7 +208,7 @@ void ZibManageDialog::preparePendingOperation()
 void ZibManageDialog::completePendingOperation()
 {
     if (currentPane != nullptr)
-        currentPane->opPending = false;
+        slotEditor.completePendingOperation (*currentPane);
 }
 
 //==============================================================================
@@ -324,6 +324,11 @@ void ZibManageDialog::setSlotCommitted (int slot)
 void ZibManageDialog::showSlotModified (int slot)
 {
     showSlotLook (slot, juce::Colour (modifiedNumberColour), true);
+}
+
+void ZibManageDialog::showSlotSaved (int slot)
+{
+    showSlotLook (slot, numbersColour, false);
 }
 
 void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
