@@ -35,6 +35,7 @@
 #include "manager/ZibManageDialog.h"
 #include "MenuSnapshotRunner.h"
 #include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
 #include "widgets/QELSliderComponent.h"
 
 #include "commands/ReleaseNotesWindow.h"
@@ -542,7 +543,8 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
 /** The preset and cab manager over a connected KR5 with 512 preset names and a User cab bank
     of 1024 slots, on the presets tab ("presets") or the cab tab ("cabs"), each with a search
     active, two slots selected and two slots modified; "cabsBrowserMenu" is the cab tab with its
-    Browser menu open (drawn only with a display). */
+    Browser menu open, "presetsSlotMenu" the presets tab with a slot's name being edited and the
+    slot list's context menu open (the menus are drawn only with a display). */
 class ManagerView final : public juce::Component
 {
 public:
@@ -577,6 +579,9 @@ public:
 
         if (state == "cabsBrowserMenu")
             showOpenMenu (dialog->getMenuBar(), [this] { dialog->getMenuBar()->showMenu (0); });
+
+        if (state == "presetsSlotMenu")
+            showSlotMenu (9);
     }
 
     void paintOverChildren (juce::Graphics& g) override
@@ -586,6 +591,26 @@ public:
     }
 
 private:
+    /** One slot's name being edited, and the slot list's context menu open beside it. */
+    void showSlotMenu (int slot)
+    {
+        auto* list = dialog->getSlotList();
+        auto* cell = list != nullptr ? list->getCell (slot) : nullptr;
+
+        if (cell == nullptr)
+            return;
+
+        list->setCellSelected (slot, true, true, false);
+        dialog->getSlotEditor().beginRename();
+        if (auto* editor = cell->getNameEditor().getCurrentTextEditor())
+            editor->setText ("New Name", false);
+
+        showOpenMenu (cell, [this, cell]
+                      {
+                          dialog->getSlotEditor().buildSlotMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell));
+                      });
+    }
+
     /** Draws the menu that open shows below the component, over the window. */
     void showOpenMenu (juce::Component* below, const std::function<void()>& open)
     {
@@ -900,7 +925,7 @@ std::vector<GalleryEntry> makePageEntries()
                        { return std::make_unique<RemotePageView> (servicesFor (skin), state); },
                        "<Widget/>" },
         modifierDialogEntry(),
-        GalleryEntry { {}, "managerWindow", { "presets", "cabs", "cabsBrowserMenu" },
+        GalleryEntry { {}, "managerWindow", { "presets", "cabs", "cabsBrowserMenu", "presetsSlotMenu" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<ManagerView> (servicesFor (skin), skin, state); },
                        "<Widget/>" },
