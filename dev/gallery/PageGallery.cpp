@@ -600,15 +600,16 @@ private:
         if (cell == nullptr)
             return;
 
+        // The menu first: the open name editor holds the window's modal state.
         list->setCellSelected (slot, true, true, false);
-        dialog->getSlotEditor().beginRename();
-        if (auto* editor = cell->getNameEditor().getCurrentTextEditor())
-            editor->setText ("New Name", false);
-
         showOpenMenu (cell, [this, cell]
                       {
                           dialog->getSlotEditor().buildSlotMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell));
                       });
+        dialog->getSlotEditor().beginRename();
+
+        if (auto* editor = cell->getNameEditor().getCurrentTextEditor())
+            editor->setText ("New Name", false);
     }
 
     /** Draws the menu that open shows below the component, over the window. */

@@ -253,8 +253,10 @@ void ZibManageDialog::timerCallback()
 
 void ZibManageDialog::endJob()
 {
+    // Disabling the slot list during the job sent the keyboard focus elsewhere: it comes back.
     stopTimer();
     setControlsEnabled (true);
+    refocus();
     setJobRunningParameter (false);
 
     const auto code = worker->getJobCode();

@@ -123,12 +123,12 @@ TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
     pressKey (command ('M'));
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
 
-    pressOn (*slots().getCell (5));
+    slots().setCellSelected (5, true, true, true);
     pressKey (command ('C'));
     ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
     ASSERT_EQ (manager().getPane (0).clipboard.size(), 1u) << "preset 5 was read and copied";
 
-    pressOn (*slots().getCell (10));
+    slots().setCellSelected (10, true, true, true);
     pressKey (command ('V'));
     EXPECT_EQ (nameAt (10), nameAt (5));
     EXPECT_EQ (slots().getCell (10)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));

@@ -393,3 +393,40 @@ TEST_F (ManageEditTest, KeysActOnlyWhenTheirConditionHoldsAndNotWhileAJobRuns)
     EXPECT_TRUE (dialog->isVisible()) << "Cancel in the stop question keeps the window";
     ASSERT_TRUE (runJobs());
 }
+
+TEST_F (ManageEditTest, APlacedFinedexCabIsDrawnInItalicsUntilItsSlotIsCleared)
+{
+    for (int i = 0; i < 1024; ++i)
+    {
+        effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, i < 3 ? "Cab " + juce::String (i) : "");
+        effects.addCabinetParamValue (0, 0xFFF3, 0);
+    }
+
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+
+    struct Case
+    {
+        juce::uint8 tag;
+        bool italic;
+    };
+
+    for (const auto& c : { Case { SimulatedMemory::finedexTag, true }, Case { SimulatedMemory::standardTag, false } })
+    {
+        ManageListItem item;
+        item.name = "Placed";
+        item.data = bytesOf (cabImage ("Placed", c.tag, 5));
+        pane().clipboard = { item };
+        select ({ 1 });
+        editor().paste();
+        EXPECT_EQ (name (1), "Placed");
+        EXPECT_EQ (list().getCell (1)->getItem().italic, c.italic) << (int) c.tag;
+    }
+
+    pane().clipboard = { pane().clipboard.front() };
+    pane().clipboard.front().data = bytesOf (cabImage ("Placed", SimulatedMemory::finedexTag, 5));
+    editor().paste();
+    ASSERT_TRUE (list().getCell (1)->getItem().italic);
+    editor().clearSelected();
+    EXPECT_EQ (name (1), "<EMPTY>");
+    EXPECT_FALSE (list().getCell (1)->getItem().italic);
+}
