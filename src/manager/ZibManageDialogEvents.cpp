@@ -409,11 +409,11 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (source))
     {
-        // A scan that ends while the window is hidden, or a result other than done or
-        // cancelled, changes nothing.
+        // A result other than done or cancelled changes nothing; a scan that ends while the
+        // window is hidden adds nothing to the browser.
         const auto result = chooser->getResult();
 
-        if (! isVisible() || (result != BrowserChooserDlg::done && result != BrowserChooserDlg::cancelled))
+        if (result != BrowserChooserDlg::done && result != BrowserChooserDlg::cancelled)
             return;
 
         setControlsEnabled (true);

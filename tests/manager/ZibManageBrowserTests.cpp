@@ -510,9 +510,8 @@ TEST_F (ManageBrowserTest, AFinishedScanReplacesOrAppendsAndKeepsTheSubFolderCho
             << "a finished scan keeps the panel's sub-folder choice";
     }
 
-    // A scan that ends while the window is hidden changes nothing of it.
+    // A scan that ends while the window is hidden adds nothing to its browser.
     dialog->setVisible (false);
     scan (true, true, false);
-    EXPECT_FALSE (dialog->areControlsEnabled());
     EXPECT_EQ (browser().getCurrentList().size(), 4);
 }
