@@ -1,7 +1,8 @@
 // The preset and cab manager window over a KR5 device manager holding 512 preset names and a User
 // cab bank of 1024 names: opening the presets tab and the cab tab (entries, items and cells
-// rebuilt), and one search keystroke over the 1024 cab cells. After Google Benchmark's table it
-// prints each result beside its goal (at most 100 ms per opening, 10 ms per keystroke).
+// rebuilt), one search keystroke over the 1024 cab cells, and one tick of the job timer while a save
+// of 512 changed presets runs. After Google Benchmark's table it prints each result beside its goal
+// (at most 100 ms per opening, 10 ms per keystroke, 2 ms per tick).
 
 #include "BuiltInSkin.h"
 #include "device/KR5DeviceManager.h"
@@ -87,6 +88,66 @@ void searchKeystroke (benchmark::State& state)
     window.tryClose();
 }
 
+/** A window whose save worker holds before its first write until it is told to stop, so that every
+    tick of the job timer finds the job running with none of its slots written yet. */
+class HeldSaveDialog final : public ZibManageDialog
+{
+public:
+    using ZibManageDialog::ZibManageDialog;
+
+    std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info) override
+    {
+        return std::make_unique<HeldWorker> (info);
+    }
+
+private:
+    struct HeldWorker final : public ZibManageThread
+    {
+        explicit HeldWorker (const DeviceVersionInfo& info) : ZibManageThread (info, Services {}) {}
+
+        void run() override
+        {
+            while (! threadShouldExit())
+                wait (50);
+        }
+    };
+};
+
+/** One job-timer tick during a save of all 512 presets, each renamed: the written-slot lookups
+    under the worker's lock, the disabled controls and the progress bar. */
+void saveTick (benchmark::State& state)
+{
+    auto& shared = rig();
+    HeldSaveDialog window (Z3ComponentComm::Services { nullptr, &shared.effects, &shared.settings, &shared.devices },
+                           ZibManageDialog::WindowServices { &shared.skin });
+    window.setTab (nullptr, ZibManageDialog::presetsTab);
+    auto& items = window.getPane (ZibManageDialog::presetsTab).items;
+
+    for (int slot = 0; slot < items.getNumSlots(); ++slot)
+        items.setName (slot, "Renamed " + juce::String (slot), true);
+
+    window.commitChanges();
+
+    if (window.getWorker() == nullptr || window.getWorker()->getNumJobs() != 512)
+    {
+        state.SkipWithError ("the save did not start with 512 jobs");
+        return;
+    }
+
+    for (auto _ : state)
+        window.timerCallback();
+
+    window.getWorker()->requestStop();
+
+    while (window.getWorker() != nullptr)
+    {
+        juce::Thread::sleep (1);
+        window.timerCallback();
+    }
+
+    window.tryClose();
+}
+
 /** Prints each result beside its goal after Google Benchmark's own table. */
 class GoalReporter : public benchmark::ConsoleReporter
 {
@@ -99,7 +160,7 @@ public:
         {
             const auto name = run.benchmark_name();
             const auto ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) * 1000.0;
-            const auto goal = name == "searchKeystroke" ? 10.0 : 100.0;
+            const auto goal = name == "searchKeystroke" ? 10.0 : name == "saveTick" ? 2.0 : 100.0;
             std::cout << name << ": " << ms << " ms (goal at most " << goal << " ms) " << (ms <= goal ? "met" : "MISSED") << "\n";
         }
     }
@@ -109,6 +170,7 @@ public:
 BENCHMARK (openPresetsTab)->Unit (benchmark::kMillisecond);
 BENCHMARK (openCabTab)->Unit (benchmark::kMillisecond);
 BENCHMARK (searchKeystroke)->Unit (benchmark::kMillisecond);
+BENCHMARK (saveTick)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

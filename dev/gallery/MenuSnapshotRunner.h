@@ -13,17 +13,25 @@ class MenuSnapshotRunner final : public PopupMenuRunner
 public:
     int run (juce::PopupMenu menu, const juce::PopupMenu::Options& options) override
     {
+        snapshot = snapshotOpenedMenu ([&] { menu.showMenuAsync (options); });
+        return 0;
+    }
+
+    /** Runs open (which opens a popup menu without waiting), draws the menu's window once it is on
+        the screen and dismisses it; an invalid image without a display or when no window opened. */
+    static juce::Image snapshotOpenedMenu (const std::function<void()>& open)
+    {
         auto& desktop = juce::Desktop::getInstance();
 
         if (desktop.getDisplays().getPrimaryDisplay() == nullptr)
-            return 0;
+            return {};
 
         juce::Array<juce::Component*> before;
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             before.add (desktop.getComponent (i));
 
-        menu.showMenuAsync (options);
+        open();
         juce::Component* window = nullptr;
         const auto opened = MillisecondClock::getMilliseconds();
 
@@ -36,12 +44,14 @@ public:
                     window = candidate;
         }
 
+        juce::Image image;
+
         if (window != nullptr)
-            snapshot = window->createComponentSnapshot (window->getLocalBounds());
+            image = window->createComponentSnapshot (window->getLocalBounds());
 
         juce::PopupMenu::dismissAllActiveMenus();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        return 0;
+        return image;
     }
 
     juce::Image snapshot;

@@ -35,12 +35,16 @@
 #include "tools/SequencerDialog.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "manager/ZibManageDialog.h"
+#include "MenuSnapshotRunner.h"
 #include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
 #include "widgets/QELSliderComponent.h"
 
 #include "commands/ReleaseNotesWindow.h"
 
 #include <KR5Resources.h>
+
+#include <iostream>
 
 namespace
 {
@@ -403,7 +407,9 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
 
 /** The preset and cab manager over a connected KR5 with 512 preset names and a User cab bank
     of 1024 slots, on the presets tab ("presets") or the cab tab ("cabs"), each with a search
-    active, two slots selected and two slots modified. */
+    active, two slots selected and two slots modified; "cabsBrowserMenu" is the cab tab with its
+    Browser menu open, "presetsSlotMenu" the presets tab with a slot's name being edited and the
+    slot list's context menu open (the menus are drawn only with a display). */
 class ManagerView final : public juce::Component
 {
 public:
@@ -419,7 +425,7 @@ public:
         setSize (dialog->getWidth(), dialog->getHeight());
         addChildComponent (*dialog);
 
-        const auto cabs = state == "cabs";
+        const auto cabs = state.startsWith ("cabs");
         dialog->setTab (nullptr, cabs ? ZibManageDialog::cabsTab : ZibManageDialog::presetsTab);
         dialog->setSearchText (cabs ? "4x12" : "Clean");
 
@@ -435,9 +441,59 @@ public:
             items.setName (slot, items.getItem (slot)->name, true);
             dialog->showSlotModified (slot);
         }
+
+        if (state == "cabsBrowserMenu")
+            showOpenMenu (dialog->getMenuBar(), [this] { dialog->getMenuBar()->showMenu (0); });
+
+        if (state == "presetsSlotMenu")
+            showSlotMenu (9);
+    }
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (menu.isValid())
+            g.drawImageAt (menu, menuPosition.x, menuPosition.y);
     }
 
 private:
+    /** One slot's name being edited, and the slot list's context menu open beside it. */
+    void showSlotMenu (int slot)
+    {
+        auto* list = dialog->getSlotList();
+        auto* cell = list != nullptr ? list->getCell (slot) : nullptr;
+
+        if (cell == nullptr)
+            return;
+
+        // The menu first: the open name editor holds the window's modal state.
+        list->setCellSelected (slot, true, true, false);
+        showOpenMenu (cell, [this, cell]
+                      {
+                          dialog->getSlotEditor().buildSlotMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell));
+                      });
+        dialog->getSlotEditor().beginRename();
+
+        if (auto* editor = cell->getNameEditor().getCurrentTextEditor())
+            editor->setText ("New Name", false);
+    }
+
+    /** Draws the menu that open shows below the component, over the window. */
+    void showOpenMenu (juce::Component* below, const std::function<void()>& open)
+    {
+        if (below == nullptr)
+            return;
+
+        addToDesktop (0);
+        setVisible (true);
+        menu = MenuSnapshotRunner::snapshotOpenedMenu (open);
+        removeFromDesktop();
+
+        if (! menu.isValid())
+            std::cerr << "The open menu needs a display (run the gallery under xvfb-run); it is left out.\n";
+
+        menuPosition = getLocalPoint (below, juce::Point<int> (0, below->getHeight()));
+    }
+
     static void addNames (KR5EffectManager& effects)
     {
         if (auto names = effects.getParamDefinition (1, 0xFFFF); names != nullptr && names->getNumValueNames() > 0)
@@ -458,6 +514,8 @@ private:
 
     std::unique_ptr<KR5DeviceManager> devices;
     std::unique_ptr<KR5ZibManageDialog> dialog;
+    juce::Image menu;
+    juce::Point<int> menuPosition;
 };
 
 /** The preset levelling page of a connected KR5 with its levels and meters read, the Save LED
@@ -733,7 +791,7 @@ std::vector<GalleryEntry> makePageEntries()
                        { return std::make_unique<RemotePageView> (servicesFor (skin), state); },
                        "<Widget/>" },
         modifierDialogEntry(),
-        GalleryEntry { {}, "managerWindow", { "presets", "cabs" },
+        GalleryEntry { {}, "managerWindow", { "presets", "cabs", "cabsBrowserMenu", "presetsSlotMenu" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<ManagerView> (servicesFor (skin), skin, state); },
                        "<Widget/>" },

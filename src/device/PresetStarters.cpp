@@ -7,12 +7,12 @@
 using StarterArguments::packPair;
 using StartResult = Ded3DeviceManager::StartResult;
 
-void PresetStarters::startChangePreset (int preset, bool prompt)
+bool PresetStarters::startChangePreset (int preset, bool prompt)
 {
     auto& operation = owner.getOperations().changePreset;
 
     if (operation.isRunning())
-        return;
+        return false;
 
     PresetStatus status;
     const auto edited = owner.getRecords().getPresetStatus (status) && status.isEdited();
@@ -23,11 +23,14 @@ void PresetStarters::startChangePreset (int preset, bool prompt)
         const Notice question { Notice::Icon::warning, Ded3DeviceManager::productName, changePresetQuestion };
 
         if (askUser == nullptr || ! askUser (question))
-            return;
+            return false;
     }
 
-    if (owner.startOperation (&operation) == StartResult::started)
-        operation.numberArg = preset;
+    if (owner.startOperation (&operation) != StartResult::started)
+        return false;
+
+    operation.numberArg = preset;
+    return true;
 }
 
 void PresetStarters::startRevertPreset()

@@ -31,8 +31,9 @@ public:
     static constexpr const char* changePresetQuestion = "The current preset is edited.\nDo you want to change preset?";
 
     /** "Change Preset" to the preset. With prompt set, an edited preset and the PROMPT_EDITED
-        setting on, asks first and changes only when the user agrees. Nothing while it runs. */
-    void startChangePreset (int preset, bool prompt);
+        setting on, asks first and changes only when the user agrees. Nothing while it runs.
+        True when the operation started. */
+    bool startChangePreset (int preset, bool prompt);
 
     /** "Revert Preset" to the current preset's stored state; nothing while the status is not valid. */
     void startRevertPreset();

@@ -11,7 +11,7 @@ namespace
 {
 constexpr int cabsPerBank = 1024;
 
-/** An entry as both tabs make it: number, trimmed name, the name restrictions. */
+/** An entry as both tabs make it: number, trimmed name, renamable within the name restrictions. */
 PickerItem makeEntry (int id, const juce::String& number, const juce::String& name)
 {
     PickerItem entry;
@@ -19,6 +19,7 @@ PickerItem makeEntry (int id, const juce::String& number, const juce::String& na
     entry.numberText = number;
     entry.nameText = name.trim();
     entry.setNameEditFlag (PickerItem::ownEditRestrictions, true);
+    entry.setNameEditFlag (PickerItem::editable, true);
     entry.maxNameLength = maxNameLength;
     entry.allowedCharacters = getAllowedNameCharacters();
     return entry;

@@ -2,6 +2,7 @@
 // place beside the splitter, the selection commands and the audition request.
 
 #include "ZibManageDialog.h"
+#include "ZibManageDialogShared.h"
 
 #include "device/CabinetBanks.h"
 #include "device/Ded3DeviceManager.h"
@@ -49,16 +50,9 @@ void ZibManageDialog::updateBrowserForTab()
     if (browser == nullptr)
         return;
 
-    BrowserChooserDlg* chooser = nullptr;
-
-    if (auto* parent = getParentComponent())
-        for (auto* sibling : parent->getChildren())
-            if (auto* found = dynamic_cast<BrowserChooserDlg*> (sibling))
-                chooser = found;
-
     browser->setMode (currentTab);
     browser->setDeviceInfo (deviceInfo);
-    browser->setChooserDialog (chooser);
+    browser->setChooserDialog (ZibManageShared::findScanDialog (*this));
     browser->setShowFavoritesOnly (false);
     browser->setAutoAudition (false);
     browser->setEmptyListText (emptyBrowserText (currentTab));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManageList.h"
+#include "ManageSlotEditor.h"
 #include "ZibManageThread.h"
 #include "commands/CommandContent.h"
 #include "commands/ManagerListener.h"
@@ -106,6 +107,12 @@ public:
 
     /** The title of the window's messages, set by setTab. */
     const juce::String& getWindowTitle() const noexcept { return windowTitle; }
+
+    /** The pane of the tab the window was last set to; null before the first setTab. */
+    ManagePane* getCurrentPane() const noexcept { return currentPane; }
+
+    /** The slot editing: copy, cut, paste, clear, revert, rename, drops, sort and load. */
+    ManageSlotEditor& getSlotEditor() noexcept { return slotEditor; }
 
     /** A tab's pane. */
     ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
@@ -264,6 +271,10 @@ public:
         on, the name grey when it is "<EMPTY>". */
     void showSlotModified (int slot);
 
+    /** The look of a slot as the device holds it: the number in the window's number colour, the
+        changed marker off, the name grey when it is "<EMPTY>". */
+    void showSlotSaved (int slot);
+
     /** The running job's worker, or null. */
     ZibManageThread* getWorker() const noexcept { return worker.get(); }
 
@@ -291,8 +302,11 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
     void applyScale (bool useTransform) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    friend class ManageSlotEditor;
+
     void applySkin();
     void buildBrowser();
     void updateBrowserForTab();
@@ -353,6 +367,7 @@ private:
     bool auditionPending = false;
     int auditionItemId = 0;
 
+    ManageSlotEditor slotEditor { *this };
     std::unique_ptr<ZibManageThread> worker;
     bool browserButtonShown = false; // the browser button's look was last set for a shown browser
     bool browserButtonSet = false;

@@ -43,17 +43,6 @@ int stopJobText (int jobCode) noexcept
 
     return stopAmpResetText;
 }
-
-/** The scan dialog among the window's siblings, or null. */
-BrowserChooserDlg* findScanDialog (const juce::Component& window)
-{
-    if (auto* parent = window.getParentComponent())
-        for (auto* sibling : parent->getChildren())
-            if (auto* dialog = dynamic_cast<BrowserChooserDlg*> (sibling))
-                return dialog;
-
-    return nullptr;
-}
 } // namespace
 
 //==============================================================================
@@ -219,7 +208,7 @@ void ZibManageDialog::setControlsEnabled (bool shouldBeEnabled)
     const juce::Component* controls[] = { slotList.get(),  editSearch.get(),     btnSearchClear.get(), btnCloseSmallX.get(),
                                           btnRefresh.get(), btnSave.get(),       btnAutoAudition.get(), btnHelp.get(),
                                           cabScratchpad.get(), cabArrowScratchpad.get(), btnKwBank.get(), tabPresets.get(),
-                                          tabCabs.get(),   tabCabsPL.get() };
+                                          tabCabs.get(),   tabCabsPL.get(),      browser.get() };
 
     for (auto* control : controls)
         if (control != nullptr)
@@ -337,6 +326,11 @@ void ZibManageDialog::jumpToSelectedEntry()
 }
 
 //==============================================================================
+bool ZibManageDialog::keyPressed (const juce::KeyPress& key)
+{
+    return slotEditor.keyPressed (key);
+}
+
 void ZibManageDialog::buttonClicked (juce::Button* button)
 {
     if (button == btnCloseSmallX.get() || button == btnCancel.get())
@@ -415,11 +409,14 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (source))
     {
+        // A result other than done or cancelled changes nothing; a scan that ends while the
+        // window is hidden adds nothing to the browser.
         const auto result = chooser->getResult();
 
-        if (result == BrowserChooserDlg::done || result == BrowserChooserDlg::cancelled)
-            setControlsEnabled (true);
+        if (result != BrowserChooserDlg::done && result != BrowserChooserDlg::cancelled)
+            return;
 
+        setControlsEnabled (true);
         browserScanEnded (*chooser);
     }
     else if (source == editSearch.get())
@@ -439,7 +436,13 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == slotList.get())
     {
+        const auto event = slotList->getLastEvent();
+        const auto editing = slotEditor.handleListEvent (event);
         updateSelectionStatus();
+
+        // The name editor keeps the focus; the context menu returns it itself.
+        if (editing && event != QelScrollableListCtrl::renameRequestEvent && event != QelScrollableListCtrl::rightReleaseEvent)
+            refocus();
     }
     else if (source == windowSplitter.get())
     {

@@ -208,7 +208,7 @@ void ZibManageDialog::preparePendingOperation()
 void ZibManageDialog::completePendingOperation()
 {
     if (currentPane != nullptr)
-        currentPane->opPending = false;
+        slotEditor.completePendingOperation (*currentPane);
 }
 
 //==============================================================================
@@ -253,8 +253,10 @@ void ZibManageDialog::timerCallback()
 
 void ZibManageDialog::endJob()
 {
+    // Disabling the slot list during the job sent the keyboard focus elsewhere: it comes back.
     stopTimer();
     setControlsEnabled (true);
+    refocus();
     setJobRunningParameter (false);
 
     const auto code = worker->getJobCode();
@@ -324,6 +326,11 @@ void ZibManageDialog::setSlotCommitted (int slot)
 void ZibManageDialog::showSlotModified (int slot)
 {
     showSlotLook (slot, juce::Colour (modifiedNumberColour), true);
+}
+
+void ZibManageDialog::showSlotSaved (int slot)
+{
+    showSlotLook (slot, numbersColour, false);
 }
 
 void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)

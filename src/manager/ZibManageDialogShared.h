@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZibManageDialog.h"
+#include "manager/browser/BrowserChooserDlg.h"
 
 // What the manager window's source files share: its text ids and small helpers.
 namespace ZibManageShared
@@ -29,6 +30,18 @@ enum TextId
 
 /** The help command that the help button runs. */
 constexpr int tabHelpCommand = 2214;
+
+/** The browser's scan dialog: the one among the window's siblings (children of the main
+    content), or null. */
+inline BrowserChooserDlg* findScanDialog (const juce::Component& window)
+{
+    if (auto* parent = window.getParentComponent())
+        for (auto* sibling : parent->getChildren())
+            if (auto* dialog = dynamic_cast<BrowserChooserDlg*> (sibling))
+                return dialog;
+
+    return nullptr;
+}
 
 /** Tabs 1 and 2. */
 inline bool isCabTab (int tab) noexcept

@@ -95,6 +95,7 @@ void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
     slotList->setDragId ("Zib-Manage Cell");
     slotList->addAcceptedDragId ("Zib-Manage Browser");
     slotList->setMultiSelect (true);
+    slotList->setReturnKeyEvent (QelScrollableListCtrl::activateEvent);
     slotList->addChangeListener (this);
     addAndMakeVisible (*slotList);
 }

@@ -117,3 +117,33 @@ TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
     pressOn (*manager().findWidget ("btnCancel"));
     EXPECT_FALSE (manager().isVisible());
 }
+
+TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
+{
+    pressKey (command ('M'));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+
+    slots().setCellSelected (5, true, true, true);
+    pressKey (command ('C'));
+    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
+    ASSERT_EQ (manager().getPane (0).clipboard.size(), 1u) << "preset 5 was read and copied";
+
+    slots().setCellSelected (10, true, true, true);
+    pressKey (command ('V'));
+    EXPECT_EQ (nameAt (10), nameAt (5));
+    EXPECT_EQ (slots().getCell (10)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+
+    pressKey (command ('S'));
+    ASSERT_FALSE (prompts.shown.empty());
+    EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
+    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
+
+    EXPECT_EQ (slots().getCell (10)->getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
+    EXPECT_EQ (device->getPreset (10), device->getPreset (5));
+    SimulatedPreset onDevice;
+    onDevice.words = device->getPreset (10);
+    EXPECT_EQ (onDevice.getName().trim(), nameAt (5));
+
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (manager().isVisible());
+}

@@ -456,3 +456,62 @@ TEST_F (ManageBrowserTest, ClearFavoritesTurnsTheFilterOffAndHiddenCommandsChang
     EXPECT_EQ (dialog->getBrowserState().scratchpad, 5);
     EXPECT_TRUE (prompts.shown.empty());
 }
+
+TEST_F (ManageBrowserTest, AFinishedScanReplacesOrAppendsAndKeepsTheSubFolderChoice)
+{
+    for (auto* name : { "Cab One", "Cab Two" })
+    {
+        const auto bytes = BrowserScanFiles::cabFile (name, false);
+        const auto file = folder.getFile().getChildFile ("scan").getChildFile (juce::String (name) + ".syx");
+        file.create();
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+
+    DeviceVersionInfo info;
+    kr5.getIdentity().getVersionInfo (info, false);
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+
+    // Runs a scan of the folder to its end and ends the panel with the given result.
+    const auto scan = [&] (bool recursive, bool append, bool cancel)
+    {
+        dialog->setControlsEnabled (false);
+        ASSERT_TRUE (chooser->runScan (info, ZibManageDialog::cabsTab, { folder.getFile().getChildFile ("scan").getFullPathName() },
+                                       recursive, append));
+        ASSERT_TRUE (TestTicks::tickUntil ([this] { return ! chooser->isScanning() && ! chooser->isPolling(); },
+                                           [this]
+                                           {
+                                               chooser->pollScan();
+                                               juce::Thread::sleep (1);
+                                           },
+                                           20000));
+        chooser->finish (cancel);
+        WidgetTesting::pumpMessages();
+    };
+
+    struct Case
+    {
+        bool recursive, append, cancel;
+        int entries;
+    };
+
+    addEntries ({ "Earlier" });
+
+    for (const auto& c : { Case { false, false, false, 2 }, Case { true, true, false, 4 }, Case { false, true, true, 4 } })
+    {
+        SCOPED_TRACE (juce::String (c.recursive ? "recursive " : "") + (c.append ? "append " : "") + (c.cancel ? "cancel" : ""));
+        settings.setBrowserRecurseDirectories (! c.recursive);
+        scan (c.recursive, c.append, c.cancel);
+
+        EXPECT_TRUE (dialog->areControlsEnabled());
+        EXPECT_TRUE (browser().isEnabled());
+        EXPECT_EQ (browser().getCurrentList().size(), c.entries);
+        EXPECT_EQ (rows().getNumNonEmptyCells(), c.entries) << "the rows are rebuilt";
+        EXPECT_EQ (settings.getBrowserRecurseDirectories(), c.cancel ? ! c.recursive : c.recursive)
+            << "a finished scan keeps the panel's sub-folder choice";
+    }
+
+    // A scan that ends while the window is hidden adds nothing to its browser.
+    dialog->setVisible (false);
+    scan (true, true, false);
+    EXPECT_EQ (browser().getCurrentList().size(), 4);
+}

@@ -350,3 +350,49 @@ TEST_F (ManageSaveTest, TheJobRunningParameterGoesOnlyToLaterZibFx3Firmware)
     const auto kinds = receivedKinds();
     EXPECT_EQ (std::count (kinds.begin(), kinds.end(), 9), 0);
 }
+
+TEST_F (ManageSaveTest, ACabReadStoresImagesAndACorruptedReplyLeavesItsSlotWithoutData)
+{
+    constexpr int userBank = 2;
+
+    for (int i = 0; i < 1024; ++i)
+    {
+        effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3, i == 1 || i == 2 ? "Stored " + juce::String (i) : "");
+        effects.addCabinetParamValue (0, 0xFFF3, 0);
+    }
+
+    const auto first = cabImage ("Stored 1", SimulatedMemory::standardTag, 1), second = cabImage ("Stored 2", SimulatedMemory::finedexTag, 2);
+    device.changeMemory ([&] (SimulatedMemory& m)
+                         {
+                             m.storeCab (userBank * 1024 + 1, first);
+                             m.storeCab (userBank * 1024 + 2, second);
+                         });
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    auto& p = pane();
+    ASSERT_EQ (p.entries[1].value, userBank * 1024 + 1);
+
+    // A read for a renamed slot: the first reply arrives damaged and is not taken.
+    device.corruptNextChecksum();
+    p.opPending = true;
+    p.opCode = 0;
+    p.opSlots = { 1, 2 };
+    p.opTarget = -1;
+    dialog->preparePendingOperation();
+    ASSERT_NE (dialog->getWorker(), nullptr);
+    EXPECT_EQ (dialog->getWorker()->getJobCode(), zibJobExportCabs);
+
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+                                       [this]
+                                       {
+                                           juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                           clock.advance (200);
+                                           dialog->timerCallback();
+                                       },
+                                       5000));
+
+    EXPECT_FALSE (p.opPending) << "the operation completes with the slots that have data";
+    EXPECT_TRUE (p.items.getItem (1)->data.isEmpty());
+    EXPECT_EQ (p.items.getItem (2)->data, bytesOf (second)) << "kept as the decoded image";
+    EXPECT_TRUE (p.items.isFinedexCab (2));
+    EXPECT_TRUE (dialog->areControlsEnabled());
+}

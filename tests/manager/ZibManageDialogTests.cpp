@@ -175,3 +175,27 @@ TEST_F (ManageDialogTest, OtherTabCodesAndAMissingSkin)
     bare->setSearchText ("1");
     EXPECT_TRUE (bare->tryClose());
 }
+
+TEST_F (ManageDialogTest, AFinedexCabsNameIsDrawnInTheSkinsItalicFace)
+{
+    addNames (512);
+    auto dialog = makeDialog (&skin);
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    auto& cell = *slots (*dialog).getCell (3);
+
+    const auto draw = [&] (bool italic)
+    {
+        cell.setItalic (italic);
+        return cell.createComponentSnapshot (cell.getLocalBounds(), true, 1.0f);
+    };
+
+    const auto upright = draw (false), slanted = draw (true);
+    int differing = 0;
+
+    for (int y = 0; y < upright.getHeight(); ++y)
+        for (int x = 0; x < upright.getWidth(); ++x)
+            differing += upright.getPixelAt (x, y) != slanted.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_GT (differing, 20) << "the name changes its face, not only its colour";
+    EXPECT_EQ (nameOf (slots (*dialog), 3), "My Cab");
+}
