@@ -538,9 +538,12 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
             return true;
         case revertCommand:
             return s >= 1;
+        case resetAmpsCommand:
+            return ! isCabTab() && s >= 1;
+        case saveBlocksCommand:
+            return ! isCabTab() && allValid;
         default:
-            // Import, Export, Audition to Scratchpad, Save All Blocks to Library and Reset Amp
-            // Blocks have no body in the window yet.
+            // Import, Export and Audition to Scratchpad have no body in the window yet.
             return false;
     }
 }
@@ -609,6 +612,8 @@ bool ManageSlotEditor::performCommand (int commandId)
         case loadCommand: loadSelectedPreset(); break;
         case revertCommand: revertSlots (false, false); break;
         case alphabetizeCommand: alphabetizeSelected(); break;
+        case resetAmpsCommand: window.resetAmpBlocks(); break;
+        case saveBlocksCommand: window.exportPresetBlocks(); break;
         default: break;
     }
 
