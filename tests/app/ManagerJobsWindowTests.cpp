@@ -1,6 +1,7 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
 #include "files/blocklib/BlockLibraryManager.h"
+#include "manager/ManageSlotEditor.h"
 #include "manager/ZibManageDialog.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "widgets/QELProgressBar.h"
@@ -98,7 +99,9 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
 TEST_F (ManagerJobsWindowTest, ResetAmpBlocksRefreshesBothPresetsAndTurnsThemGreen)
 {
     device->clearRequestLog();
-    manager().resetAmpBlocks();
+    auto& slotEditor = manager().getSlotEditor();
+    ASSERT_TRUE (slotEditor.isCommandEnabled (ManageSlotEditor::resetAmpsCommand));
+    slotEditor.performCommand (ManageSlotEditor::resetAmpsCommand);
 
     bool progressShown = false;
     ASSERT_TRUE (runJobToEnd (progressShown));
@@ -119,7 +122,9 @@ TEST_F (ManagerJobsWindowTest, SaveAllBlocksToLibraryWritesTheirFilesAndReloadsT
     ASSERT_NE (library, nullptr);
     const auto folder = library->getLibraryDirectory();
 
-    manager().exportPresetBlocks();
+    auto& slotEditor = manager().getSlotEditor();
+    ASSERT_TRUE (slotEditor.isCommandEnabled (ManageSlotEditor::saveBlocksCommand));
+    slotEditor.performCommand (ManageSlotEditor::saveBlocksCommand);
     bool progressShown = false;
     ASSERT_TRUE (runJobToEnd (progressShown));
     EXPECT_TRUE (progressShown);
