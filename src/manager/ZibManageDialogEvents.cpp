@@ -439,6 +439,16 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == slotList.get())
     {
+        const auto event = slotList->getLastEvent();
+
+        if (event == QelScrollableListCtrl::filesOnCellEvent)
+            dropFilesOnSlot();
+        else if (browser != nullptr && slotList->getForeignDropSource() != nullptr
+                 && slotList->getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
+                 && (event == QelScrollableListCtrl::copyDropEvent || event == QelScrollableListCtrl::moveDropEvent
+                     || event == QelScrollableListCtrl::swapDropEvent))
+            dropBrowserItems();
+
         updateSelectionStatus();
     }
     else if (source == windowSplitter.get())

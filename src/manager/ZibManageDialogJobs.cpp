@@ -207,8 +207,15 @@ void ZibManageDialog::preparePendingOperation()
 
 void ZibManageDialog::completePendingOperation()
 {
-    if (currentPane != nullptr)
-        currentPane->opPending = false;
+    if (currentPane == nullptr || ! currentPane->opPending)
+        return;
+
+    currentPane->opPending = false;
+
+    if (currentPane->opCode == 7)
+        finishExport();
+    else if (currentPane->opCode == 8)
+        finishAudition();
 }
 
 //==============================================================================
