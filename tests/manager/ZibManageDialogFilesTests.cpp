@@ -6,7 +6,9 @@
 #include "shell/FileHelpers.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
+#include "simulator/SimulatedMemory.h"
 #include "support/TestFolder.h"
+#include "support/TickUntil.h"
 
 namespace
 {
@@ -38,17 +40,22 @@ juce::uint8 modelByte (const juce::MemoryBlock& sysEx)
 class ManageFilesTest : public ManageDialogTest
 {
 protected:
-    ManageFilesTest()
+    explicit ManageFilesTest (bool withTextStore = true) : hasTextStore (withTextStore)
     {
         addNames (512);
-        LanguageTextFile::getInstance()->setTables (uiTextKeyNames, uiTextDefaults);
+
+        if (hasTextStore)
+            LanguageTextFile::getInstance()->setTables (uiTextKeyNames, uiTextDefaults);
+
         dialog = makeDialog (&skin);
     }
 
     ~ManageFilesTest() override
     {
         dialog = nullptr;
-        LanguageTextFile::deleteInstance();
+
+        if (hasTextStore)
+            LanguageTextFile::deleteInstance();
     }
 
     juce::File write (const juce::String& name, const juce::MemoryBlock& bytes)
@@ -64,8 +71,16 @@ protected:
 
     juce::String lastText() { return prompts.shown.empty() ? juce::String ("<none>") : prompts.shown.back().prompt.text; }
 
+    const bool hasTextStore;
     TestFolder folder;
     std::unique_ptr<KR5ZibManageDialog> dialog;
+};
+
+/** The same window while the program has no text store. */
+class ManageFilesWithoutTextsTest : public ManageFilesTest
+{
+protected:
+    ManageFilesWithoutTextsTest() : ManageFilesTest (false) {}
 };
 
 TEST_F (ManageFilesTest, EachFileIsAcceptedOrRefusedWithOneMessageForItsTab)
@@ -125,13 +140,15 @@ TEST_F (ManageFilesTest, EachFileIsAcceptedOrRefusedWithOneMessageForItsTab)
         }
     }
 
-    // Without a text store only the bundle text is shown.
-    LanguageTextFile::deleteInstance();
+}
+
+TEST_F (ManageFilesWithoutTextsTest, OnlyTheBundleRefusalIsShown)
+{
+    ASSERT_EQ (LanguageTextFile::getInstanceWithoutCreating(), nullptr);
     dialog->setTab (&listener, 0);
-    prompts.shown.clear();
-    EXPECT_FALSE (dialog->checkFileForTab ("/x/cab.syx", standardCab, false));
+    EXPECT_FALSE (dialog->checkFileForTab ("/x/cab.syx", BrowserScanFiles::cabFile ("Cab", false), false));
     EXPECT_TRUE (prompts.shown.empty());
-    EXPECT_FALSE (dialog->checkFileForTab ("/x/X.qelBundle", kr5Preset, false));
+    EXPECT_FALSE (dialog->checkFileForTab ("/x/X.qelBundle", BrowserScanFiles::presetFile (DeviceModel::kr5, "Mine"), false));
     EXPECT_EQ (lastText(), bundleText);
 }
 
@@ -282,4 +299,105 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
         EXPECT_EQ (pane().items.getItem (509 + i)->name, "Dropped " + juce::String (i));
         EXPECT_TRUE (slots (*dialog).getCell (509 + i)->isSelected());
     }
+}
+
+TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
+{
+    settings.setPresetNumberOffset (0);
+    settings.setMruFolder (folder.getFile());
+    dialog->setTab (&listener, ZibManageDialog::presetsTab);
+    auto& list = slots (*dialog);
+    const auto runJob = [this]
+    {
+        return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+                                     [this]
+                                     {
+                                         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                         clock.advance (20);
+
+                                         if (dialog->getWorker() != nullptr)
+                                             dialog->timerCallback();
+                                     },
+                                     5000);
+    };
+
+    // An unsaved slot anywhere in the tab refuses the export.
+    pane().items.setName (300, "Edited", true);
+    selectOnly (5);
+    dialog->exportSelected();
+    EXPECT_EQ (lastText(), getUiText (69));
+    EXPECT_EQ (dialog->getWorker(), nullptr);
+    pane().items.setFlagsToZero (300);
+
+    // One slot: the suggestion is number_name; "mine" becomes mine.syx, the device's preset.
+    const auto target = folder.getFile().getChildFile ("mine");
+    prompts.queueFiles ({ target });
+    prompts.shown.clear();
+    dialog->exportSelected();
+    ASSERT_TRUE (runJob());
+    ASSERT_EQ (prompts.fileRequests.size(), 1u);
+    EXPECT_EQ (prompts.fileRequests[0].title, "Export Preset");
+    EXPECT_EQ (prompts.fileRequests[0].initialLocation,
+               folder.getFile().getChildFile (juce::File::createLegalFileName (numberOf (list, 5).trim() + "_" + nameOf (list, 5).trim())));
+    juce::MemoryBlock written;
+    ASSERT_TRUE (folder.getFile().getChildFile ("mine.syx").loadFileAsData (written)) << prompts.texts().joinIntoString ("|");
+    PresetTranslatorDed3 reader ({});
+    ASSERT_TRUE (reader.readPresetSysEx (written, DeviceModel::kr5));
+    const auto stored = device.getPreset (5);
+    ASSERT_EQ (reader.getInputImage().getSize(), stored.size() * 2);
+    EXPECT_EQ (std::memcmp (reader.getInputImage().getData(), stored.data(), stored.size() * 2), 0);
+    EXPECT_EQ (settings.getMruFolder(), folder.getFile());
+
+    // Two slots named alike, with separators in the names: two legal files inside the folder.
+    const auto out = folder.getFile().getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory().wasOk());
+    list.getCell (8)->setTexts ("", "a/../b");
+    list.getCell (9)->setTexts ("", "a/../b");
+    list.setCellSelected (8, true, true, false);
+    list.setCellSelected (9, true, false, false);
+    prompts.queueFiles ({ out });
+    dialog->exportSelected();
+    ASSERT_TRUE (runJob());
+    EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "only mine.syx outside";
+    EXPECT_EQ (settings.getMruFolder(), out);
+
+    // A "folder" that is a plain file cannot take files: the box names the file, the folder is
+    // still remembered.
+    const auto locked = folder.getFile().getChildFile ("locked");
+    ASSERT_TRUE (locked.replaceWithText ("a file"));
+    prompts.queueFiles ({ locked });
+    prompts.shown.clear();
+    dialog->exportSelected();
+    ASSERT_TRUE (runJob());
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
+    EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith (locked.getFullPathName())) << prompts.shown[0].prompt.text;
+    EXPECT_NE (settings.getMruFolder(), out) << "the chosen place is remembered (as Documents: it is no folder)";
+}
+
+TEST_F (ManageFilesTest, AuditionToScratchpadSendsTheSlotsCabToTheBrowsersScratchpad)
+{
+    dialog->setTab (&listener, ZibManageDialog::cabsTab);
+    dialog->setScratchpad (3);
+    BrowserItem cab;
+    cab.path = write ("cab.syx", BrowserScanFiles::cabFile ("Heard", false)).getFullPathName();
+    cab.data = BrowserScanFiles::cabFile ("Heard", false);
+    cab.kind = BrowserItem::cab;
+    ASSERT_TRUE (dialog->placeItemInSlot (cab, 6));
+    selectOnly (6);
+
+    dialog->auditionToScratchpad();
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0; },
+                                       [this]
+                                       {
+                                           juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                           clock.advance (20);
+                                           kr5.getEvents().dispatchPendingEvent();
+                                           kr5.runOperations (false);
+                                       },
+                                       5000));
+    const auto name = device.readMemory ([] (const SimulatedMemory& memory)
+                                         { return SimulatedMemory::getCabName (memory.getCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 3))); });
+    EXPECT_EQ (name, "Heard");
 }
