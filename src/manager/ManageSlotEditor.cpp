@@ -538,12 +538,17 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
             return true;
         case revertCommand:
             return s >= 1;
+        case importCommand:
+            return s == 1;
+        case exportCommand:
+            return allValid;
+        case auditionCommand:
+            return isCabTab() && s == 1 && ! window.isEmptyCabSlot (slots.getFirst()) && isCellValid (slots.getFirst());
         case resetAmpsCommand:
             return ! isCabTab() && s >= 1;
         case saveBlocksCommand:
             return ! isCabTab() && allValid;
         default:
-            // Import, Export and Audition to Scratchpad have no body in the window yet.
             return false;
     }
 }
@@ -612,6 +617,9 @@ bool ManageSlotEditor::performCommand (int commandId)
         case loadCommand: loadSelectedPreset(); break;
         case revertCommand: revertSlots (false, false); break;
         case alphabetizeCommand: alphabetizeSelected(); break;
+        case importCommand: window.importFileToSlot(); break;
+        case exportCommand: window.exportSelected(); break;
+        case auditionCommand: window.auditionToScratchpad(); break;
         case resetAmpsCommand: window.resetAmpBlocks(); break;
         case saveBlocksCommand: window.exportPresetBlocks(); break;
         default: break;
@@ -692,6 +700,8 @@ bool ManageSlotEditor::keyPressed (const juce::KeyPress& key)
         case 'X': if (s < 1) return false; copySelected (true); return true;
         case 'V': if (pane()->clipboard.empty()) return false; paste(); return true;
         case 'S': window.save(); return true;
+        case 'I': if (s != 1) return false; window.importFileToSlot(); return true;
+        case 'E': if (! isCommandEnabled (exportCommand)) return false; window.exportSelected(); return true;
         default: return false;
     }
 }

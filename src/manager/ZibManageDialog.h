@@ -18,6 +18,7 @@
 
 class BrowserChooserDlg;
 class IrConverter;
+class PresetTranslatorDed3;
 class QelScrollableListCtrl;
 class ScrollableListCell;
 class QELDrawableButton;
@@ -275,6 +276,38 @@ public:
         changed marker off, the name grey when it is "<EMPTY>". */
     void showSlotSaved (int slot);
 
+    //==============================================================================
+    /** Whether a file's bytes may go into the current tab (one of several files when several is
+        set); a refusal shows its message, except without a text store. A ".qelBundle" file is
+        always refused with its message. */
+    bool checkFileForTab (const juce::String& path, const juce::MemoryBlock& bytes, bool several);
+
+    /** Import...: one .syx file chosen from MRU_DIR_IMPORT into the selected slot. */
+    void importFileToSlot();
+
+    /** The slot data of the current tab for a file or browser entry: a preset translated to the
+        connected model, a cab or IR converted (the tab's empty slot when that fails). True when
+        it translated or converted. */
+    bool prepareSlotData (const BrowserItem& item, juce::MemoryBlock& out);
+
+    /** Puts a file or browser entry into a slot: its data and name, the slot flagged modified.
+        False when the slot has no cell, or a preset that the connected model cannot read (with a
+        message). */
+    bool placeItemInSlot (const BrowserItem& item, int slot);
+
+    /** The browser's selected rows dropped on the slot list: placed from the drop slot on. */
+    void dropBrowserItems();
+
+    /** Files dropped on a slot's cell: each checked, then all placed from that slot on. */
+    void dropFilesOnSlot();
+    void dropFilesOnSlot (int slot, juce::StringArray paths);
+
+    /** Export...: reads the selected slots and writes each to a .syx file. */
+    void exportSelected();
+
+    /** Audition to Scratchpad: the one selected cab slot into the browser's scratchpad. */
+    void auditionToScratchpad();
+
     /** The running job's worker, or null. */
     ZibManageThread* getWorker() const noexcept { return worker.get(); }
 
@@ -341,6 +374,12 @@ private:
     void showIntroduction();
     void setPollingPaused (bool shouldPause);
     int slotIndexOf (const ScrollableListCell& cell) const;
+    bool isSlotCell (const ScrollableListCell& cell) const;
+    void startPendingOperation (int code, const juce::Array<int>& sources);
+    void finishExport();
+    void finishAudition();
+    juce::MemoryBlock slotFileContent (const juce::MemoryBlock& data) const;
+    PresetTranslatorDed3& getTranslator();
     juce::String currentSearchText() const;
 
     const WindowServices windowServices;
@@ -387,6 +426,7 @@ private:
     std::unique_ptr<QELWindowSplitter> windowSplitter;
     std::unique_ptr<Z3BrowserList> browser;
     std::unique_ptr<IrConverter> irConverter;
+    std::unique_ptr<PresetTranslatorDed3> slotTranslator; // the placements' own: the device manager's may be busy
     std::unique_ptr<QELProgressBar> progressBar;
     std::unique_ptr<Z3DropDownCtrl> dropdownJumpTo;
 

@@ -438,6 +438,15 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const auto event = slotList->getLastEvent();
         const auto editing = slotEditor.handleListEvent (event);
+
+        if (event == QelScrollableListCtrl::filesOnCellEvent)
+            dropFilesOnSlot();
+        else if (browser != nullptr && slotList->getForeignDropSource() != nullptr
+                 && slotList->getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
+                 && (event == QelScrollableListCtrl::copyDropEvent || event == QelScrollableListCtrl::moveDropEvent
+                     || event == QelScrollableListCtrl::swapDropEvent))
+            dropBrowserItems();
+
         updateSelectionStatus();
 
         // The name editor keeps the focus; the context menu returns it itself.

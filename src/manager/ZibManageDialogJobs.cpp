@@ -207,8 +207,24 @@ void ZibManageDialog::preparePendingOperation()
 
 void ZibManageDialog::completePendingOperation()
 {
-    if (currentPane != nullptr)
-        slotEditor.completePendingOperation (*currentPane);
+    if (currentPane == nullptr || ! currentPane->opPending)
+        return;
+
+    // Export and Audition to Scratchpad finish on the browser's side of the window, every other
+    // operation in the slot editor.
+    if (currentPane->opCode == ManageSlotEditor::exportOperation || currentPane->opCode == ManageSlotEditor::auditionOperation)
+    {
+        currentPane->opPending = false;
+
+        if (currentPane->opCode == ManageSlotEditor::exportOperation)
+            finishExport();
+        else
+            finishAudition();
+
+        return;
+    }
+
+    slotEditor.completePendingOperation (*currentPane);
 }
 
 //==============================================================================

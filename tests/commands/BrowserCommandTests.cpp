@@ -53,7 +53,8 @@ TEST_F (BrowserCommandTest, BrowserCommandsGoToTheManagerAndNeverSayComingSoon)
         ids.push_back (id);
 
     for (auto id : ids)
-        EXPECT_TRUE (target->invokeCommand (id)) << id;
+        // A packed move that starts nothing says so, so that the grid drops its preview at once.
+        EXPECT_EQ (target->invokeCommand (id), id != CommandTables::moveBlock) << id;
 
     EXPECT_EQ (content.browserCommands, ids);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("|");
@@ -92,4 +93,38 @@ TEST_F (BrowserCommandTest, CabImportSettingsTickExactlyOneItemEach)
 
     EXPECT_TRUE (content.browserCommands.empty());
     EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (BrowserCommandTest, EveryRegisteredCommandActsOrIsOneOfTheFewNotBuiltYet)
+{
+    // The commands whose features are not built yet; every other command must reach a handler.
+    std::vector<int> notBuilt { 1102, 1700, 1701, 1702, 1703, 1704, 1705, 2002 };
+
+    for (int id = 2516; id <= 2535; ++id)
+        notBuilt.push_back (id);
+
+    juce::Array<juce::CommandID> ids;
+    target->getAllCommands (ids);
+    ids.addIfNotAlreadyThere (2214);
+    juce::StringArray comingSoon;
+
+    for (auto id : ids)
+    {
+        prompts.shown.clear();
+        // A packed move that starts nothing says so, so that the grid drops its preview at once.
+        EXPECT_EQ (target->invokeCommand (id), id != CommandTables::moveBlock) << id;
+
+        for (const auto& shown : prompts.shown)
+            if (shown.prompt.text == "Coming soon.")
+            {
+                juce::ApplicationCommandInfo info (id);
+                target->getCommandInfo (id, info);
+                EXPECT_EQ (shown.prompt.title, info.shortName) << id;
+
+                if (std::find (notBuilt.begin(), notBuilt.end(), (int) id) == notBuilt.end())
+                    comingSoon.add (juce::String (id) + " " + info.shortName);
+            }
+    }
+
+    EXPECT_TRUE (comingSoon.isEmpty()) << comingSoon.joinIntoString (", ");
 }

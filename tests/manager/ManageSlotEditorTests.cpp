@@ -332,10 +332,11 @@ TEST_F (ManageEditTest, TheContextMenuOffersEachTabItsRows)
     EXPECT_EQ (describe(), "Cut-*,Copy-*,Paste-*,|,Clear-*,Rename-*,Alphabetize selected-,|,Import...-*,Export...-*,|,Load-*,|,"
                            "Save All Blocks to Library-,|,Select All*,|,Revert Selected to Saved-*,|,Reset Amp Blocks-");
     select ({ 2 });
-    EXPECT_EQ (describe(), "Cut*,Copy*,Paste-*,|,Clear*,Rename*,Alphabetize selected-,|,Import...-*,Export...-*,|,Load*,|,"
-                           "Save All Blocks to Library-,|,Select All*,|,Revert Selected to Saved*,|,Reset Amp Blocks-");
+    EXPECT_EQ (describe(), "Cut*,Copy*,Paste-*,|,Clear*,Rename*,Alphabetize selected-,|,Import...*,Export...*,|,Load*,|,"
+                           "Save All Blocks to Library,|,Select All*,|,Revert Selected to Saved*,|,Reset Amp Blocks");
     select ({ 2, 4 });
     EXPECT_TRUE (describe().contains ("Rename-*,Alphabetize selected-,")) << "two cells, and a broken run";
+    EXPECT_TRUE (describe().contains ("Import...-*,Export...*")) << "Import takes one slot";
     select ({ 2, 3 });
     EXPECT_TRUE (describe().contains ("Alphabetize selected,"));
     EXPECT_TRUE (describe().contains ("Load-*")) << "two cells";
@@ -349,10 +350,12 @@ TEST_F (ManageEditTest, TheContextMenuOffersEachTabItsRows)
 
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
     select ({ 0 });
-    EXPECT_EQ (describe(), "Cut*,Copy*,Paste-*,|,Clear-*,Rename-*,Alphabetize selected-,|,Import...-*,Export...-*,"
-                           "Audition to Scratchpad-,|,Select All*,|,Revert Selected to Saved*");
+    EXPECT_EQ (describe(), "Cut*,Copy*,Paste-*,|,Clear-*,Rename-*,Alphabetize selected-,|,Import...*,Export...*,"
+                           "Audition to Scratchpad-,|,Select All*,|,Revert Selected to Saved*")
+        << "an empty cab slot cannot be auditioned";
     select ({ 1 });
     EXPECT_TRUE (describe().contains ("Clear*,Rename*"));
+    EXPECT_TRUE (describe().contains ("Audition to Scratchpad,"));
 
     select ({ 0 });
     prompts.shown.clear();

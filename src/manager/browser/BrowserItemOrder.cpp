@@ -1,6 +1,10 @@
 #include "BrowserItemOrder.h"
+#include "NaturalSortKey.h"
+
+#include "platform/FolderEntryKinds.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -11,7 +15,7 @@ struct Keyed
     BrowserItem* item = nullptr;
     bool fileExists = true;
     juce::int64 time = 0;
-    juce::String text;
+    NaturalSortKey text;
 };
 
 bool lessById (const Keyed& a, const Keyed& b) noexcept
@@ -32,9 +36,73 @@ auto presentFirst (Less less)
     };
 }
 
-bool lessByText (const Keyed& a, const Keyed& b)
+bool lessByText (const Keyed& a, const Keyed& b) noexcept
 {
-    return a.text.compareNatural (b.text, false) < 0;
+    return a.text < b.text;
+}
+
+/** The entry's file; none for a path that is not absolute. */
+juce::File fileOf (const BrowserItem& item)
+{
+    return juce::File::isAbsolutePath (item.path) ? juce::File (item.path) : juce::File();
+}
+
+/** A folder holding fewer entries than this is not read whole: asking about each file costs less. */
+constexpr int entriesWorthAListing = 4;
+
+/** A folder is read whole only while it holds at most this many names per entry of the list that
+    lies in it, plus a margin, so that a few entries never pay for a huge folder. */
+constexpr int namesPerEntry = 4;
+constexpr int namesMargin = 256;
+
+struct StringHash
+{
+    size_t operator() (const juce::String& text) const noexcept { return (size_t) text.hash(); }
+};
+
+/** Sets each entry's file name and whether its file exists as a file. A folder holding several
+    entries is read once, whole, instead of asking about each of its files (thousands of status
+    requests cost far more than one listing); an entry the listing cannot settle, or in a folder
+    not read, is asked about on its own. */
+void keyByFileName (std::vector<Keyed>& keyed)
+{
+    std::vector<juce::File> files;
+    std::vector<juce::String> folders;
+    files.reserve (keyed.size());
+    folders.reserve (keyed.size());
+    std::unordered_map<juce::String, int, StringHash> entriesPerFolder;
+
+    std::vector<juce::String> names;
+    names.reserve (keyed.size());
+
+    for (auto& entry : keyed)
+    {
+        files.push_back (fileOf (*entry.item));
+        names.push_back (files.back().getFileName());
+        entry.text = NaturalSortKey (names.back());
+        folders.push_back (files.back() == juce::File() ? juce::String() : files.back().getParentDirectory().getFullPathName());
+
+        if (folders.back().isNotEmpty())
+            ++entriesPerFolder[folders.back()];
+    }
+
+    std::unordered_map<juce::String, FolderEntryKinds, StringHash> listings;
+
+    for (const auto& [folder, count] : entriesPerFolder)
+        if (FolderEntryKinds kinds; count >= entriesWorthAListing && kinds.read (juce::File (folder), count * namesPerEntry + namesMargin))
+            listings.emplace (folder, std::move (kinds));
+
+    for (size_t i = 0; i < keyed.size(); ++i)
+    {
+        auto kind = FolderEntryKinds::unsure;
+
+        if (folders[i].isEmpty())
+            kind = FolderEntryKinds::absent;
+        else if (const auto listing = listings.find (folders[i]); listing != listings.end())
+            kind = listing->second.getKind (names[i]);
+
+        keyed[i].fileExists = kind == FolderEntryKinds::unsure ? files[i].existsAsFile() : kind == FolderEntryKinds::regularFile;
+    }
 }
 } // namespace
 
@@ -55,27 +123,21 @@ void sort (juce::OwnedArray<BrowserItem>& items, int order)
 
         if (order == 1)
         {
-            entry.text = item->name;
+            entry.text = NaturalSortKey (item->name);
         }
-        else if (order >= 3)
+        else if (order == 3)
         {
-            const juce::File file (juce::File::isAbsolutePath (item->path) ? juce::File (item->path) : juce::File());
-
             // One look at the disk per entry: a missing file has no modification time.
-            if (order == 3)
-            {
-                entry.time = file == juce::File() ? 0 : file.getLastModificationTime().toMilliseconds();
-                entry.fileExists = entry.time != 0;
-            }
-            else
-            {
-                entry.fileExists = file.existsAsFile();
-                entry.text = file.getFileName();
-            }
+            const auto file = fileOf (*item);
+            entry.time = file == juce::File() ? 0 : file.getLastModificationTime().toMilliseconds();
+            entry.fileExists = entry.time != 0;
         }
 
         keyed.push_back (std::move (entry));
     }
+
+    if (order == 4)
+        keyByFileName (keyed);
 
     if (order == 1)
         std::stable_sort (keyed.begin(), keyed.end(), lessByText);

@@ -385,7 +385,7 @@ void BrowserListComponent::applyFilter (const juce::String& filterText)
         PickerItem row;
         row.key = item->path;
         row.value = item->id;
-        row.numberText = juce::String (item->number).paddedLeft ('0', digits) + "  ";
+        row.numberText = getNumberText (item->number, digits);
         row.nameText = item->name;
         row.hasIcon = item->favourite;
         row.setCellFlag (PickerItem::copyAllowed, false);
@@ -406,6 +406,20 @@ void BrowserListComponent::applyFilter (const juce::String& filterText)
 
     if (currentId >= 0)
         listControl->selectItemById (currentId, true);
+}
+
+const juce::String& BrowserListComponent::getNumberText (int number, int digits)
+{
+    if (digits != numberTextDigits)
+    {
+        numberTexts.clearQuick();
+        numberTextDigits = digits;
+    }
+
+    while (numberTexts.size() < number)
+        numberTexts.add (juce::String (numberTexts.size() + 1).paddedLeft ('0', digits) + "  ");
+
+    return numberTexts.getReference (number - 1);
 }
 
 void BrowserListComponent::clearSearch (bool refilter)

@@ -231,6 +231,7 @@ private:
     void refilter() { applyFilter (getSearchText()); }
     void refilterKeepingScroll();
     void setRowMarks();
+    const juce::String& getNumberText (int number, int digits);
     juce::String getText (int id) const;
 
     LanguageTextFile* texts = nullptr;
@@ -244,6 +245,11 @@ private:
     juce::OwnedArray<BrowserItem> noList;
     bool showFavoritesOnly = false, autoAudition = false;
     int scratchpad = 0;
+
+    // The row numbers as shown, kept between filter passes so that the list control finds their
+    // measured widths again instead of measuring thousands of new texts.
+    juce::StringArray numberTexts;
+    int numberTextDigits = 0;
 
     juce::Colour backgroundColour { 0xFF555555 }, searchBackgroundColour { 0xFFD3D3D3 };
     int searchBarHeight = 30;

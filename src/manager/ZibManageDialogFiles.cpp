@@ -1,0 +1,402 @@
+// Files into the manager's slots: the check that a file may go into the current tab, Import,
+// the conversion and placement of a file or browser entry, and the drops of browser rows and of
+// files from the desktop onto the slot list.
+
+#include "ZibManageDialog.h"
+#include "ZibManageDialogShared.h"
+
+#include "files/cabs/CabImage.h"
+#include "files/presets/PresetTranslatorDed3.h"
+#include "manager/browser/Z3BrowserList.h"
+#include "platform/gui/PromptService.h"
+#include "protocol/DeviceInfo.h"
+#include "protocol/DeviceModels.h"
+#include "protocol/SysExFileKind.h"
+#include "protocol/SysExFrame.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "shell/FileHelpers.h"
+#include "shell/LanguageTextFile.h"
+#include "shell/UiTextTables.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
+
+using namespace ZibManageShared;
+
+namespace
+{
+enum FileTextId
+{
+    importPresetTitleText = 22,
+    importCabTitleText = 24,
+    systemBankText = 25,
+    cabNotPresetText = 26,
+    presetNotCabText = 27,
+    wrongModelText = 29,
+    useBrowserText = 31,
+    severalNotCabsText = 32,
+    severalNotPresetsText = 33,
+    unsupportedFileText = 62,
+    presetBundleOnPresetsText = 70,
+    presetBundleOnCabsText = 71
+};
+
+constexpr const char* bundleText = "You are importing one or more Preset+Cab Bundles.\n\nTo import Preset+Cab Bundles, please use "
+                                   "\"Import Preset\" from the editor's Preset menu.";
+constexpr const char* plenexOnStandardTabText = "Plenex(tm) IR files can not be loaded into the standard resolution User Cab bank.";
+constexpr const char* standardOnPlenexTabText = "Standard resolution IR files can not be loaded into the Plenex(tm) Cab bank.";
+
+/** Larger files are refused unread: the largest valid input, a preset bank, is about 13 MB. */
+constexpr juce::int64 largestImportBytes = 64 * 1024 * 1024;
+
+/** The model byte of a block of our SysEx, else 0. */
+int modelOf (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+
+    if (bytes.getSize() < 6 || data[0] != 0xF0 || data[1] != sysExManufacturerId[0] || data[2] != sysExManufacturerId[1]
+        || data[3] != sysExManufacturerId[2])
+        return 0;
+
+    return data[4];
+}
+
+/** Whether a block holding one cab is of Plenex resolution. */
+bool isPlenexCab (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+
+    if (modelOf (bytes) != 0 || (bytes.getSize() >= 6 && data[0] == 0xF0))
+        return bytes.getSize() >= 6 && data[5] == 0x5A;
+
+    return bytes.getSize() >= 68 && juce::ByteOrder::littleEndianInt (data + 64) == 0x10000;
+}
+
+/** Whether presets of the model may go into the presets tab of the connected model. */
+bool isPresetModelAccepted (int connected, int model)
+{
+    if (model == connected)
+        return true;
+
+    switch (connected)
+    {
+        case DeviceModel::wq3:          return model == DeviceModel::wq3Mk2;
+        case DeviceModel::wq3Mk2:       return model == DeviceModel::wq3;
+        case DeviceModel::zibFx2Xl:     return model == DeviceModel::zibFx2 || model == DeviceModel::zibFx2XlPlus;
+        case DeviceModel::zibFx2XlPlus: return model == DeviceModel::zibFx2 || model == DeviceModel::zibFx2Xl;
+        case DeviceModel::zibFx3:       return model == DeviceModel::kr2 || model == DeviceModel::kr5;
+        case DeviceModel::kr2:          return model == DeviceModel::zibFx3 || model == DeviceModel::kr5;
+        case DeviceModel::kr5:          return model == DeviceModel::zibFx3 || model == DeviceModel::kr2;
+        default:                        return false;
+    }
+}
+
+/** The extension of the path's file name, from its last dot; empty without one. */
+juce::String extensionOf (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf ("/", false, false);
+    return name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
+}
+
+/** The item kind of a file placed into a tab: preset, cab or Plenex cab. */
+int itemKindForTab (int tab) noexcept
+{
+    return tab == ZibManageDialog::cabsTab ? BrowserItem::cab : tab == ZibManageDialog::plenexCabsTab ? BrowserItem::plenexCab : BrowserItem::preset;
+}
+
+/** The bytes of a file that may be imported: none for a folder, a missing or unreadable file, or
+    one larger than any file a slot can take. */
+bool readImportFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    return file.existsAsFile() && file.getSize() <= largestImportBytes && file.loadFileAsData (bytes);
+}
+} // namespace
+
+//==============================================================================
+bool ZibManageDialog::checkFileForTab (const juce::String& path, const juce::MemoryBlock& bytes, bool several)
+{
+    const auto extension = extensionOf (path);
+
+    if (extension == ".qelBundle")
+    {
+        PromptService::showMessage (PromptService::Icon::warning, windowTitle, bundleText);
+        return false;
+    }
+
+    const auto kind = classifySysExData (bytes);
+    const auto model = modelOf (bytes);
+    const auto plenex = kind == SysExFileKind::cab && isPlenexCab (bytes);
+    bool needsTranslation = false;
+
+    if (currentTab == presetsTab && kind == SysExFileKind::preset && isPresetModelAccepted (deviceInfo.model, model))
+        return true;
+
+    if (((currentTab == cabsTab && ! plenex) || (currentTab == plenexCabsTab && plenex)) && kind == SysExFileKind::cab
+        && canTranslatePreset ((juce::uint8) model, deviceInfo.model, needsTranslation))
+        return true;
+
+    if (currentTab > plenexCabsTab || LanguageTextFile::getInstanceWithoutCreating() == nullptr)
+        return false;
+
+    juce::String refusal;
+
+    if (kind == SysExFileKind::system)
+        refusal = getUiText (systemBankText);
+    else if (currentTab == presetsTab)
+    {
+        if (several)
+            refusal = getUiText (severalNotPresetsText);
+        else if (kind == SysExFileKind::cab)
+            refusal = getUiText (cabNotPresetText);
+        else if (kind == SysExFileKind::presetWithCabs || kind == SysExFileKind::presetWithCabsBank)
+            refusal = getUiText (presetBundleOnPresetsText);
+        else if (kind == SysExFileKind::preset)
+        {
+            juce::String modelName;
+            findDeviceModelName (model, modelName);
+            refusal = getUiText (wrongModelText).replace ("<QELMODEL>", modelName);
+        }
+        else if (kind == SysExFileKind::presetBank)
+            refusal = getUiText (useBrowserText);
+        else
+            refusal = getUiText (unsupportedFileText);
+    }
+    else if (several)
+        refusal = getUiText (severalNotCabsText);
+    else if (kind == SysExFileKind::preset)
+        refusal = getUiText (presetNotCabText);
+    else if (kind == SysExFileKind::presetWithCabs || kind == SysExFileKind::presetWithCabsBank)
+        refusal = getUiText (presetBundleOnCabsText);
+    else if (kind == SysExFileKind::unknown && (extension == ".ir" || extension == ".wav"))
+        refusal = getUiText (useBrowserText);
+    else if (kind == SysExFileKind::cab && plenex != (currentTab == plenexCabsTab))
+        refusal = currentTab == cabsTab ? plenexOnStandardTabText : standardOnPlenexTabText;
+    else
+        refusal = getUiText (unsupportedFileText);
+
+    PromptService::showMessage (PromptService::Icon::warning, windowTitle, refusal);
+    return false;
+}
+
+void ZibManageDialog::importFileToSlot()
+{
+    auto* cell = slotList != nullptr ? slotList->getFirstSelectedCell() : nullptr;
+
+    if (cell != nullptr && currentPane != nullptr)
+    {
+        const auto slot = isSlotCell (*cell) ? slotIndexOf (*cell) : -1;
+        const auto title = currentTab == presetsTab ? getUiText (importPresetTitleText)
+                           : isCabTab (currentTab)  ? getUiText (importCabTitleText)
+                                                    : juce::String();
+        auto* settings = getServices().settings;
+        juce::String folder = settings != nullptr ? settings->getImportFolder().getFullPathName() : juce::String();
+        getExistingFolderOrDocuments (folder);
+
+        const auto chosen = PromptService::chooseFileToOpen (title, fileFromFullPath (folder), "*.syx");
+
+        if (chosen != juce::File())
+        {
+            if (settings != nullptr)
+                settings->setImportFolder (chosen.getParentDirectory());
+
+            juce::MemoryBlock bytes;
+
+            if (readImportFile (chosen, bytes) && checkFileForTab (chosen.getFullPathName(), bytes, false))
+            {
+                BrowserItem item;
+                item.path = chosen.getFullPathName();
+                item.data = bytes;
+                item.kind = itemKindForTab (currentTab);
+                placeItemInSlot (item, slot);
+            }
+        }
+    }
+
+    refocus();
+}
+
+//==============================================================================
+bool ZibManageDialog::prepareSlotData (const BrowserItem& item, juce::MemoryBlock& out)
+{
+    const auto toCab = [this, &item, &out]
+    {
+        if (! convertItemToCab (item, out))
+            getEmptyTemplate (out);
+
+        return true;
+    };
+
+    if (item.kind >= BrowserItem::irFile && item.kind <= BrowserItem::rightWavChannel)
+        return isCabTab (currentTab) && toCab();
+
+    if (item.kind < BrowserItem::preset || item.kind > BrowserItem::plenexCab)
+        return false;
+
+    const auto kind = classifySysExData (item.data);
+    const auto model = modelOf (item.data);
+
+    if (kind == SysExFileKind::cab)
+        return isCabTab (currentTab) && toCab();
+
+    if (kind != SysExFileKind::preset || currentTab != presetsTab)
+        return false;
+
+    if (model == deviceInfo.model || deviceInfo.model == DeviceModel::zibFx2 || ! isPresetModelAccepted (deviceInfo.model, model))
+    {
+        out = item.data;
+        return false;
+    }
+
+    // A preset that does not translate leaves the slot data empty; the placement refuses it.
+    auto& preset = getTranslator();
+    out.reset();
+    preset.reset();
+
+    if (! (preset.readPresetSysEx (item.data, (juce::uint8) model) && preset.translate (deviceInfo.model) && preset.buildPresetSysEx (out)))
+        out.reset();
+
+    return true;
+}
+
+PresetTranslatorDed3& ZibManageDialog::getTranslator()
+{
+    if (slotTranslator == nullptr)
+    {
+        const auto* settings = getServices().settings;
+        slotTranslator = std::make_unique<PresetTranslatorDed3> (settings != nullptr ? settings->getWorkFolder().getFullPathName() : juce::String());
+    }
+
+    return *slotTranslator;
+}
+
+bool ZibManageDialog::placeItemInSlot (const BrowserItem& item, int slot)
+{
+    if (currentPane == nullptr || slotList == nullptr || slot < 0 || slotList->getCell (slot) == nullptr)
+        return false;
+
+    juce::MemoryBlock data;
+    prepareSlotData (item, data);
+    juce::String name;
+
+    if (currentTab == presetsTab)
+    {
+        // A preset the connected model cannot read would be written as a broken slot: refused.
+        auto& preset = getTranslator();
+        preset.reset();
+
+        if (data.isEmpty() || ! preset.readPresetSysEx (data, deviceInfo.model))
+        {
+            PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (unsupportedFileText));
+            return false;
+        }
+
+        name = preset.getPresetName();
+    }
+    else if (isCabTab (currentTab))
+    {
+        CabImage image;
+
+        if (readCabImage (data, image))
+            unpackCabName (image, name);
+    }
+
+    if (auto* slotItem = currentPane->items.getItem (slot))
+    {
+        slotItem->reset();
+        slotItem->name = name;
+        slotItem->data = data;
+        slotItem->flags = ManageListItem::modified;
+    }
+
+    auto* cell = slotList->getCell (slot);
+    juce::String number, shown;
+    cell->getTexts (number, shown);
+    cell->setTexts (number, name);
+    cell->setItalic (currentPane->items.isFinedexCab (slot));
+    showSlotModified (slot);
+    return true;
+}
+
+//==============================================================================
+void ZibManageDialog::dropBrowserItems()
+{
+    if (browser == nullptr || slotList == nullptr || currentPane == nullptr)
+        return;
+
+    const auto start = slotList->getDropTargetIndex();
+    auto& rows = browser->getListControl();
+
+    if (start < 0)
+        return;
+
+    if (start + rows.getNumSelected() > currentPane->items.getNumSlots())
+    {
+        PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (tooFewTargetsText));
+        return;
+    }
+
+    juce::Array<const BrowserItem*> items;
+
+    for (int row = 0; row < rows.getNumCells(); ++row)
+        if (const auto* cell = rows.getCell (row); cell != nullptr && cell->isSelected())
+            if (const auto* item = browser->getItemForRow (cell->getValue()))
+                items.add (item);
+
+    slotList->setCellSelected (-1, false, false, true);
+
+    for (int j = 0; j < items.size(); ++j)
+        if (placeItemInSlot (*items.getUnchecked (j), start + j))
+            slotList->setCellSelected (start + j, true, false, false);
+}
+
+void ZibManageDialog::dropFilesOnSlot()
+{
+    const auto slot = slotList != nullptr ? slotList->getDropTargetIndex() : -1;
+
+    if (const auto* cell = slotList != nullptr ? slotList->getCell (slot) : nullptr)
+    {
+        juce::StringArray paths;
+        cell->getDroppedFiles (paths);
+        dropFilesOnSlot (slot, paths);
+    }
+}
+
+void ZibManageDialog::dropFilesOnSlot (int slot, juce::StringArray paths)
+{
+    if (currentPane == nullptr || slot < 0 || paths.isEmpty())
+        return;
+
+    std::sort (paths.begin(), paths.end(), [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; });
+
+    if (slot + paths.size() > currentPane->items.getNumSlots())
+    {
+        PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (tooFewTargetsText));
+        return;
+    }
+
+    std::vector<BrowserItem> items;
+
+    for (const auto& path : paths)
+    {
+        BrowserItem item;
+        item.path = path;
+
+        if (! readImportFile (fileFromFullPath (path), item.data))
+        {
+            PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (unsupportedFileText));
+            return;
+        }
+
+        if (! checkFileForTab (path, item.data, paths.size() > 1))
+            return;
+
+        item.kind = itemKindForTab (currentTab);
+        items.push_back (std::move (item));
+    }
+
+    slotList->setCellSelected (-1, false, false, true);
+
+    for (size_t j = 0; j < items.size(); ++j)
+        if (placeItemInSlot (items[j], slot + (int) j))
+            slotList->setCellSelected (slot + (int) j, true, false, true);
+}
+
