@@ -52,6 +52,13 @@ KR5Device::KR5Device()
     for (auto function : { Function::preset, Function::cab, Function::firmware, Function::system, Function::firmwareType,
                            Function::footController, Function::otherProgram, Function::pelvox })
         registerFunction (function);
+
+    for (int bank = 0; bank < 4; ++bank)
+        bankDestinations.add (juce::String::formatted ("Bank %c (Presets %03d - %03d)", 'A' + bank, bank * presetsPerBank,
+                                                       (bank + 1) * presetsPerBank - 1));
+
+    userCabDestinations.add ("User");
+    userCabBankDestinations.add ("User Bank (1-1024)");
 }
 
 void KR5Device::setConnectedDevice (juce::uint8 modelId, const DeviceVersionInfo& version, const DeviceSystemInfo& status)

@@ -2,6 +2,7 @@
 
 #include "protocol/DeviceModels.h"
 #include "protocol/ParamMessageCodec.h"
+#include "updates/SendFileDialogs.h"
 #include "updates/vbDevice.h"
 
 /**
@@ -11,7 +12,12 @@
     data), refuses the others with the reason, and learns the device's first preset number from
     its settings reply.
 
-    Preparing a send (destinations, renumbering) and the backup requests are not built yet.
+    Before a send it asks for confirmation and a destination where the kind needs them, and
+    prepares the bytes: a single preset goes to the preset being edited, banks are renumbered to
+    their destination, cabs are addressed to the chosen slot, foot-controller updates are
+    addressed to the connected model (KR5DeviceSend.cpp).
+
+    The backup requests are not built yet.
 */
 class KR5Device final : public vbDevice
 {
@@ -44,9 +50,34 @@ public:
     /** The notice after firmware (kind 11) or Pelvox data (kind 14); the base's otherwise. */
     void firmwareNoticeText (juce::String& text) const override;
 
+    //==============================================================================
+    /** Runs the dialog the stored file kind needs and fills the job: the bytes, the reply
+        time-outs and, for a foot-controller update, the lead-in message. */
+    bool prepareFileSend (const juce::String& fileName, const juce::MemoryBlock& fileData, FileSendJob& job) override;
+
+    /** Copies the file with its preset headers of the connected model numbered from firstPreset
+        upward. False, with data unchanged, when a header's length differs from a new header's. */
+    bool renumberPresets (const juce::MemoryBlock& fileData, int firstPreset, juce::MemoryBlock& data) const;
+
+    /** Rebuilds each cab of a cab bank file for the user slots of the bank from its first slot,
+        one number per cab. A cab that cannot be rebuilt is reported in a box and left out, its
+        slot untouched; false when any was. */
+    bool convertCabBankFile (const juce::MemoryBlock& fileData, int bankIndex, juce::MemoryBlock& data) const;
+
+    /** The destinations of a bank of presets: Bank A (Presets 000 - 127) to Bank D. */
+    const juce::StringArray& getBankDestinations() const noexcept { return bankDestinations; }
+
+    /** Where the last one-cab send went. */
+    const CabDestination& getCabDestination() const noexcept { return cabDestination; }
+
 private:
     int decideKind (juce::String& message) const;
+    bool prepareOnePreset (const juce::MemoryBlock& fileData, FileSendJob& job) const;
+    bool presetHeadersFit (const juce::MemoryBlock& fileData, juce::uint8 model) const;
+    void refuseUnrenumberable();
 
+    juce::StringArray bankDestinations, userCabDestinations, userCabBankDestinations;
     ParamMessageCodec codec;
+    CabDestination cabDestination;
     bool pelvoxSupported = false;
 };

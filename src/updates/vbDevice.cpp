@@ -2,6 +2,7 @@
 
 #include "protocol/SysExSplitting.h"
 #include "protocol/SysExFrame.h"
+#include "updates/SendFileDialogs.h"
 
 namespace
 {
@@ -16,7 +17,8 @@ juce::MidiMessage emptySysEx()
 }
 } // namespace
 
-vbDevice::vbDevice() : timeSource ([] { return juce::Time::getCurrentTime(); })
+vbDevice::vbDevice()
+    : timeSource ([] { return juce::Time::getCurrentTime(); }), sendDialogs (std::make_unique<SendFileDialogs>())
 {
 }
 
@@ -34,6 +36,7 @@ bool vbDevice::hasModel (int modelId) const
 void vbDevice::loadSkin (SkinManager& skinToUse)
 {
     skin = &skinToUse;
+    sendDialogs->build (skinToUse);
 }
 
 void vbDevice::setBackupPanel (std::unique_ptr<juce::Component> panel)
@@ -69,6 +72,12 @@ int vbDevice::classifySysexFile (const juce::MemoryBlock&, juce::String& message
     message.clear();
     fileKind = notRecognisedFile;
     return fileKind;
+}
+
+bool vbDevice::prepareFileSend (const juce::String&, const juce::MemoryBlock&, FileSendJob& job)
+{
+    job.reset();
+    return false;
 }
 
 //==============================================================================

@@ -2,12 +2,14 @@
 
 #include "protocol/DeviceInfo.h"
 #include "updates/DeviceModelEntry.h"
+#include "updates/FileSendJob.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
+class SendFileDialogs;
 class SkinManager;
 class SysExTransaction;
 
@@ -56,8 +58,11 @@ public:
     /** True when the driver serves the model. */
     bool hasModel (int modelId) const;
 
-    /** Keeps the utility's skin for the driver's dialogs. */
+    /** Keeps the utility's skin and builds the send dialogs from it. */
     virtual void loadSkin (SkinManager& skin);
+
+    /** The dialogs that ask to confirm a send and where it goes. */
+    SendFileDialogs& getSendDialogs() noexcept { return *sendDialogs; }
 
     /** The skin given to loadSkin(), or nullptr before it. */
     SkinManager* getSkin() const noexcept { return skin; }
@@ -109,6 +114,11 @@ public:
     /** Classifies a file chosen for sending, stores its kind and returns it; the message says
         why for a refused file (kinds 1 and 2). The base recognises nothing. */
     virtual int classifySysexFile (const juce::MemoryBlock& fileData, juce::String& message);
+
+    /** Prepares the send of a classified file: asks for confirmation and a destination where the
+        kind needs them and fills the job. False, leaving the job empty, when nothing is to be
+        sent (a refused kind, a dialog cancelled); the base sends nothing. */
+    virtual bool prepareFileSend (const juce::String& fileName, const juce::MemoryBlock& fileData, FileSendJob& job);
 
     /** The number the device gives its first preset (0 or 1), as its settings reply said. */
     int getFirstPresetNumber() const noexcept { return firstPresetNumber; }
@@ -184,6 +194,7 @@ private:
     std::function<juce::Time()> timeSource;
     SkinManager* skin = nullptr;
     std::unique_ptr<juce::Component> backupPanel;
+    std::unique_ptr<SendFileDialogs> sendDialogs;
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)
 };
