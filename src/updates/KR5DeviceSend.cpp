@@ -265,9 +265,13 @@ bool KR5Device::renumberPresets (const juce::MemoryBlock& fileData, int firstPre
     forEachHeader (fileData, presetHeaderPattern (model),
                    [&] (int offset)
                    {
+                       // The header keeps its word count, which the device needs to take the preset.
+                       PresetHeader found;
+                       parsePresetHeader (SysExReader (bytes + offset, size - offset), found);
                        juce::MidiMessage header;
                        buildPresetHeader (header, model,
-                                          { (juce::uint16) (number / presetsPerBank), (juce::uint16) (number % presetsPerBank), 0 });
+                                          { (juce::uint16) (number / presetsPerBank), (juce::uint16) (number % presetsPerBank),
+                                            found.wordCount });
                        fits = hasSizeUpToItsEnd (bytes, size, offset, header.getRawDataSize());
 
                        if (fits)

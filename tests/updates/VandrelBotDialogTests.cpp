@@ -1,3 +1,4 @@
+#include "BuiltInUtilitySkin.h"
 #include "KR5Resources.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -17,25 +18,6 @@
 
 namespace
 {
-/** The utility's skin from its built-in archive, as the launcher loads it. */
-struct BuiltInUtilitySkin
-{
-    BuiltInUtilitySkin()
-    {
-        juce::MemoryBlock xml;
-
-        if (std::unique_ptr<juce::InputStream> stream { zip.createStreamForEntry (zip.getIndexOfFileName ("__components.xml")) })
-            stream->readIntoMemoryBlock (xml);
-
-        EXPECT_TRUE (skin.loadSkinXml (xml, 2.0).isEmpty());
-        EXPECT_TRUE (skin.loadResources (zip).isEmpty());
-    }
-
-    juce::ZipFile zip { new juce::MemoryInputStream (KR5Resources::utility_zip, (size_t) KR5Resources::utility_zipSize, false),
-                        true };
-    SkinManager skin;
-};
-
 /** A driver of several models: none (0), a legacy one, two current ones and the any-model entry. */
 struct ListDriver final : public vbDevice
 {
