@@ -4,6 +4,7 @@
 #include "DeviceControlGallery.h"
 #include "FootControllerGallery.h"
 #include "FootswitchGallery.h"
+#include "SendDialogGallery.h"
 #include "UtilityGallery.h"
 #include "GalleryEntries.h"
 #include "LibraryGallery.h"
@@ -1485,6 +1486,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeSetListEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeSendDialogEntries())
         entries.push_back (std::move (part));
 
     return entries;

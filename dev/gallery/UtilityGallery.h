@@ -6,3 +6,9 @@
     window in send and receive mode (connected to a simulated KR5 and not), the release notes,
     the device menu, the title bar, a popup menu, the menu bar and the hide-legacy check box. */
 std::vector<GalleryEntry> makeUtilityEntries();
+
+class VandrelBotLookAndFeel;
+
+/** The utility's skin and look as the gallery's utility entries draw with them. */
+SkinManager& getUtilityGallerySkin();
+VandrelBotLookAndFeel& getUtilityGalleryLook();

@@ -1,6 +1,7 @@
 #include "BuiltInUtilitySkin.h"
 #include "SendFileFixtures.h"
 #include "protocol/CabTransfer.h"
+#include "protocol/ParamMessageCodec.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
 #include "support/ScriptedMenuRunner.h"
@@ -362,4 +363,51 @@ TEST (KR5Device, OffersTheFourBanksAsDestinations)
     EXPECT_EQ (driver.getBankDestinations(),
                juce::StringArray ({ "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)", "Bank C (Presets 256 - 383)",
                                     "Bank D (Presets 384 - 511)" }));
+}
+
+TEST (KR5Device, TakesTheFirstPresetNumberOnlyFromASuccessfulReplyOfItsOwnParameter)
+{
+    struct Case
+    {
+        const char* name;
+        juce::int32 kind, block, parameter, status;
+        bool answered;
+        int firstPreset;
+    };
+
+    const Case cases[] = {
+        { "the reply", 27, 1, 83, 0, true, 1 },
+        { "another kind", 26, 1, 83, 0, true, 0 },
+        { "another block", 27, 2, 83, 0, true, 0 },
+        { "another parameter", 27, 1, 84, 0, true, 0 },
+        { "a failure status", 27, 1, 83, 5, true, 0 },
+        { "no reply", 27, 1, 83, 0, false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KR5Device driver;
+        SysExTransaction transaction (3000);
+        juce::MidiMessage request;
+        driver.buildSettingsRequest (kr5Firmware (5, 0), request);
+        transaction.setRequest (request);
+
+        ParamMessageCodec codec;
+        codec.setModel (DeviceModel::kr5);
+        ParamMessage reply;
+        reply.kind = c.kind;
+        reply.a = c.block;
+        reply.b = c.parameter;
+        reply.status = c.status;
+        reply.value = 1;
+        juce::MidiMessage replyMessage;
+        codec.buildMessage (replyMessage, reply);
+
+        if (c.answered)
+            transaction.addResponse (replyMessage);
+
+        driver.handleSettingsReply (transaction);
+        EXPECT_EQ (driver.getFirstPresetNumber(), c.firstPreset);
+    }
 }
