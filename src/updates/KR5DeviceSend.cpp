@@ -133,6 +133,7 @@ bool KR5Device::prepareFileSend (const juce::String& fileName, const juce::Memor
             if (dialogs.setupBankSendDialog (model, getFileKind(), fileName, text,
                                              isBank ? bankDestinations : juce::StringArray(), chosen)
                     == 0
+                || ! juce::isPositiveAndBelow (chosen, bankDestinations.size())
                 || ! renumberPresets (fileData, isBank ? chosen * presetsPerBank : 0, job.data))
                 break;
 
@@ -164,7 +165,8 @@ bool KR5Device::prepareFileSend (const juce::String& fileName, const juce::Memor
             const auto text = overwriteWarning (getFunctionCount (Fn::cabHeader), "cabs", modelName);
             auto chosen = 0;
 
-            if (dialogs.setupBankSendDialog (model, cabBankFile, fileName, text, userCabBankDestinations, chosen) == 0)
+            if (dialogs.setupBankSendDialog (model, cabBankFile, fileName, text, userCabBankDestinations, chosen) == 0
+                || ! juce::isPositiveAndBelow (chosen, userCabBankDestinations.size()))
                 break;
 
             // Cabs that fail are reported one by one; the others still go, but an empty send does not.
