@@ -3,6 +3,7 @@
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
+#include "updates/UtilitySendEngine.h"
 #include "updates/vbDevice.h"
 
 namespace
@@ -22,6 +23,9 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
     firmwareSlot.timeout = 10000;
 
     widgets.build (skin, *this, *this, settings.getHideLegacy());
+
+    if (midi != nullptr)
+        sendEngine = std::make_unique<UtilitySendEngine> (midi->getMultiMessageSender(), *this);
 
     setSize (windowWidth, windowHeight);
     startTimer (timerIntervalMs);

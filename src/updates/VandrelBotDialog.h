@@ -11,6 +11,7 @@
 
 class MidiProcessing;
 class SkinManager;
+class UtilitySendEngine;
 class vbDevice;
 
 /**
@@ -24,8 +25,9 @@ class vbDevice;
     3000 ms until answered) and shows "Connected (FW: ...)" once the device of the selected model
     has answered. Its 100 ms timer watches the connection and keeps the widgets' states.
 
-    Sending files and backing up are not built yet: Begin stays disabled and the panels that
-    come with them do not exist.
+    In send mode Begin has the driver prepare the file's send and starts the stream; each tick
+    then watches it and shows how it ended (VandrelBotDialogSend.cpp). Backing up is not built
+    yet: Begin stays disabled in receive mode.
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -196,6 +198,12 @@ private:
     void switchMode (bool toSendMode);
     juce::String getAboutText() const;
 
+    // Sending a file (VandrelBotDialogSend.cpp).
+    void beginTransfer();
+    void serviceSend (juce::uint32 now);
+    void onCancelClicked();
+    void updateProgress();
+
     MidiProcessing* midi;
     SkinManager& skin;
     VandrelBotSettings settings;
@@ -228,6 +236,7 @@ private:
     bool statusPending = false;
 
     VandrelBotWidgets widgets;
+    std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
     juce::Component* backupPanel = nullptr; ///< the driver's, while shown
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;

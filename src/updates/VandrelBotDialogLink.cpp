@@ -2,6 +2,7 @@
 // and the widget rules.
 
 #include "updates/VandrelBotDialog.h"
+#include "updates/UtilitySendEngine.h"
 
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -259,6 +260,9 @@ void VandrelBotDialog::resetConnectionState()
     firmwareText.clear();
     pleaseWait = false;
 
+    if (sendEngine != nullptr)
+        sendEngine->reset();
+
     for (auto* slot : { &versionSlot, &statusSlot, &firmwareSlot })
         slot->pending = false;
 
@@ -282,6 +286,7 @@ void VandrelBotDialog::timerCallback()
         const auto needs = getPortNeeds();
 
         updateWidgets();
+        updateProgress();
         blinkEyes (now);
 
         const auto connected = midi->isCommunicating() && (! needs.input || inputUsable)
@@ -294,9 +299,13 @@ void VandrelBotDialog::timerCallback()
             if (selectedDevice.modelId != DeviceModelEntry::noModel)
                 resetConnectionState();
         }
-        else if (selectedDriver != nullptr)
+        else
         {
-            askDevice (now);
+            if (selectedDriver != nullptr)
+                askDevice (now);
+
+            if (sendMode)
+                serviceSend (now);
         }
     }
 
@@ -383,9 +392,13 @@ void VandrelBotDialog::updateWidgets()
     situation.hasBeginButton = widgets.btnBegin != nullptr;
     auto states = VandrelBotWidgetRules::apply (situation);
 
-    // Transfers are not built yet: Begin stays disabled, and so nothing invites a click on it.
-    states.beginEnabled = false;
-    states.receiveHelpVisible = false;
+    // Backing up is not built yet: in receive mode Begin stays disabled, and nothing invites a
+    // click on it.
+    if (! sendMode)
+    {
+        states.beginEnabled = false;
+        states.receiveHelpVisible = false;
+    }
 
     if (auto* tab = widgets.btnTabSend.get())
         tab->setToggleState (states.tabSendOn, juce::dontSendNotification);
