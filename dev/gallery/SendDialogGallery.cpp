@@ -3,7 +3,11 @@
 #include "LookAndFeelPreviews.h"
 #include "UtilityGallery.h"
 #include "platform/gui/PromptService.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "simulator/SimulatedKR5.h"
 #include "updates/KR5Device.h"
+#include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
 
 using namespace LookAndFeelPreviews;
@@ -19,10 +23,11 @@ struct UnshownDialogs final : public PromptService
     int runDialog (const DialogRequest& request) override
     {
         title = request.title;
-        return 0;
+        return result;
     }
 
     juce::String title;
+    int result = 0;
 };
 
 /** One send dialog of a KR5 driver, filled by the given run, under the title bar of its window. */
@@ -80,6 +85,90 @@ private:
     std::unique_ptr<juce::Component> over;
     juce::String title;
 };
+
+/** The utility window on a simulated KR5 that answers slowly, part-way through sending all
+    banks: the progress row and bar while the stream runs. */
+class SendingWindowView final : public juce::Component
+{
+public:
+    SendingWindowView()
+    {
+        device.setFirmwareVersion (5, 1, false);
+        device.setReplyLatencyMs (15);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        driver.loadSkin (getUtilityGallerySkin());
+
+        dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), settingsFolder.getFile());
+        dialog->setLookAndFeel (&getUtilityGalleryLook());
+        dialog->addDriver (driver);
+        dialog->initVersionText();
+        dialog->selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
+
+        for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        // 160 presets of 64 words: all banks, sent from preset 0 without a question.
+        juce::MemoryBlock file;
+        juce::MidiMessage message;
+        const std::vector<juce::uint16> words (64, 0x1234);
+
+        for (int n = 0; n < 160; ++n)
+        {
+            buildPresetHeader (message, 18, { (juce::uint16) (n / 128), (juce::uint16) (n % 128), 64 });
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+            buildPresetDataMessage (message, 18, 64, words.data());
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+            buildPresetEndMessage (message, 18, 0);
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+        }
+
+        dialog->loadSendData (file, "/home/user/KR5-all-banks.syx");
+
+        {
+            UnshownDialogs prompts;
+            PromptService::ScopedOverride sendAll (prompts);
+            prompts.result = 1;
+            dialog->buttonClicked (dialog->getWidgets().btnBegin.get());
+        }
+
+        for (int i = 0; i < 300 && engine.getMultiMessageSender().getProgress() < 0.4; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        dialog->tick();
+        addAndMakeVisible (*dialog);
+        setSize (dialog->getWidth(), dialog->getHeight());
+    }
+
+    ~SendingWindowView() override
+    {
+        engine.getMultiMessageSender().cancel();
+        dialog->setLookAndFeel (nullptr);
+        dialog.reset();
+        engine.stopForShutdown();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+        settingsFolder.getFile().deleteRecursively();
+    }
+
+private:
+    juce::TemporaryFile settingsFolder;
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    KR5Device driver;
+    std::unique_ptr<VandrelBotDialog> dialog;
+};
+
+/** The box that ends a send, as the utility's look draws it. */
+std::unique_ptr<juce::Component> endOfSendBox (const juce::String& text)
+{
+    auto box = std::make_unique<juce::AlertWindow> ("KR5-Edit", text, juce::MessageBoxIconType::InfoIcon);
+    box->setLookAndFeel (&getUtilityGalleryLook());
+    box->addButton ("OK", 1);
+    box->setSize (420, 180);
+    box->setVisible (true);
+    return box;
+}
 
 const juce::StringArray bankNames { "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)", "Bank C (Presets 256 - 383)",
                                     "Bank D (Presets 384 - 511)" };
@@ -165,6 +254,27 @@ std::vector<GalleryEntry> makeSendDialogEntries()
                                                                 juce::dontSendNotification);
                                      return dialog;
                                  });
+                         },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "utilitySending", { "allBanks" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<SendingWindowView>(); },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "utilitySendEndBox", { "complete", "noResponse", "deviceError" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         {
+                             KR5Device driver;
+                             driver.setConnectedDevice (18, {}, {});
+                             driver.setFileKind (allPresetBanksFile);
+                             juce::String text;
+                             driver.transferCompleteText (text);
+
+                             if (state == "noResponse")
+                                 text = "No response received.\nPlease ensure the device is connected and powered on, then try again.";
+                             else if (state == "deviceError")
+                                 text = "The connected device returned the following error status:\nBad image checksum";
+
+                             return endOfSendBox (text);
                          },
                          "<Widget/>" });
     return entries;

@@ -127,8 +127,12 @@ void SendFileDialog::build (const SkinManager& skin, const juce::XmlElement& sec
             if (name == key)
             {
                 place (*this, *slot, QELCheckBox::createFromSkin (&skin, element), name);
-                (*slot)->setRadioGroupId (SendFileDialogs::radioGroupId, juce::dontSendNotification);
-                (*slot)->addListener (&buttons);
+
+                if (*slot != nullptr)
+                {
+                    (*slot)->setRadioGroupId (SendFileDialogs::radioGroupId, juce::dontSendNotification);
+                    (*slot)->addListener (&buttons);
+                }
             }
         }
 

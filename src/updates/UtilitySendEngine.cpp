@@ -133,6 +133,10 @@ void UtilitySendEngine::reset()
 {
     pleaseWait = false;
     sender.resetState();
+
+    // An ended stream of a device that went away is not worded.
+    if (sender.getState() == SysExMultiMsgTimer::idle)
+        busy = false;
 }
 
 double UtilitySendEngine::getProgress() const

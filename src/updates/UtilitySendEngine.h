@@ -39,7 +39,8 @@ public:
     /** Stops a running stream; its end is handled on the next tick. */
     void cancel();
 
-    /** Forgets the please-wait state and an ended stream (the device went away). */
+    /** Forgets the please-wait state and an ended stream, without wording it (the device went
+        away); a running stream is kept. */
     void reset();
 
     bool isBusy() const noexcept { return busy; }

@@ -261,7 +261,12 @@ void VandrelBotDialog::resetConnectionState()
     pleaseWait = false;
 
     if (sendEngine != nullptr)
+    {
         sendEngine->reset();
+
+        if (sendMode)
+            busy = sendEngine->isBusy();
+    }
 
     for (auto* slot : { &versionSlot, &statusSlot, &firmwareSlot })
         slot->pending = false;

@@ -204,3 +204,74 @@ TEST_F (UtilitySendTest, ARefusedFileShowsTheDriversTextAndLeavesBeginDisabled)
     utility->updateWidgets();
     EXPECT_FALSE (utility->getWidgets().btnBegin->isEnabled());
 }
+
+TEST_F (UtilitySendTest, CancelStopsABankSendPartWayAndOnlyBankSendsCanBeCancelled)
+{
+    device.setReplyLatencyMs (20);
+    advanceClock = true;
+    menus.answer = 3; // Bank C
+    answerDialogs ([this] (SendFileDialog& dialog) { driver.getSendDialogs().buttonClicked (dialog.btnBank.get()); });
+    utility->loadSendData (SendFiles::presets (12, 0), "/files/bank.syx");
+    utility->buttonClicked (utility->getWidgets().btnBegin.get());
+
+    ASSERT_TRUE (tickUntil ([this] { return storedPreset (256) == presetAsStored (0); }));
+    auto* cancel = utility->getWidgets().btnCancel.get();
+    EXPECT_TRUE (utility->isTransferring());
+    EXPECT_TRUE (cancel->isEnabled());
+    utility->buttonClicked (cancel);
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
+
+    juce::String expected;
+    driver.setFileKind (presetBankFile);
+    ASSERT_TRUE (driver.transferCancelledText (expected));
+    EXPECT_EQ (prompts.texts(), juce::StringArray { expected });
+    EXPECT_NE (storedPreset (256 + 11), presetAsStored (11));
+    EXPECT_FALSE (utility->isTransferring());
+
+    // One preset cannot be cancelled once it goes.
+    prompts.shown.clear();
+    utility->loadSendData (SendFiles::presets (1, 0), "/files/one.syx");
+    utility->buttonClicked (utility->getWidgets().btnBegin.get());
+    utility->tick();
+    EXPECT_TRUE (utility->isTransferring());
+    EXPECT_FALSE (cancel->isEnabled());
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
+    EXPECT_TRUE (prompts.texts()[0].startsWith (presetComplete));
+}
+
+TEST_F (UtilitySendTest, ADeviceErrorIsShownWithItsStatusText)
+{
+    // The end message carries a check that does not match the words.
+    auto file = SendFiles::presets (1, 0);
+    juce::MidiMessage badEnd;
+    buildPresetEndMessage (badEnd, DeviceModel::kr5, 12345);
+    file.copyFrom (badEnd.getRawData(), (int) file.getSize() - badEnd.getRawDataSize(), (size_t) badEnd.getRawDataSize());
+
+    EXPECT_EQ (send (file), "The connected device returned the following error status:\nBad image checksum");
+
+    for (int i = 0; i < 10; ++i)
+        utility->tick();
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (prompts.shown.size(), 1u);
+}
+
+TEST_F (UtilitySendTest, UnpluggingMidStreamIsSilentAndDropsTheFile)
+{
+    device.setReplyLatencyMs (20);
+    advanceClock = true;
+    answerDialogs ([] (SendFileDialog&) {});
+    utility->loadSendData (SendFiles::presets (129, 0, 4), "/files/all.syx");
+    utility->buttonClicked (utility->getWidgets().btnBegin.get());
+    ASSERT_TRUE (tickUntil ([this] { return storedPreset (0) == presetAsStored (0, 4); }));
+
+    device.unplug();
+    ASSERT_TRUE (tickUntil ([this] { return ! utility->isTransferring() && utility->getSendFileData().isEmpty(); }));
+
+    for (int i = 0; i < 20; ++i)
+        utility->tick();
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("|");
+    EXPECT_EQ (utility->getSendFileKind(), notRecognisedFile);
+}

@@ -283,7 +283,7 @@ TEST_F (UtilityWindowTest, AFileTheDriverRefusesIsNamedInABoxAndNotKept)
     window.loadSendData (presetFileOf (18), folder["preset.syx"].getFullPathName());
     window.tick();
     EXPECT_EQ (window.getSendFileKind(), presetFile);
-    EXPECT_FALSE (widget ("btnBegin")->isEnabled()) << "sending is not built yet";
+    EXPECT_TRUE (widget ("btnBegin")->isEnabled()) << "a file the driver keeps can be sent";
 
     auto* editor = dynamic_cast<juce::TextEditor*> (widget ("editorDirectory"));
     ASSERT_NE (editor, nullptr);
