@@ -159,17 +159,6 @@ private:
     std::unique_ptr<VandrelBotDialog> dialog;
 };
 
-/** The box that ends a send, as the utility's look draws it. */
-std::unique_ptr<juce::Component> endOfSendBox (const juce::String& text)
-{
-    auto box = std::make_unique<juce::AlertWindow> ("KR5-Edit", text, juce::MessageBoxIconType::InfoIcon);
-    box->setLookAndFeel (&getUtilityGalleryLook());
-    box->addButton ("OK", 1);
-    box->setSize (420, 180);
-    box->setVisible (true);
-    return box;
-}
-
 const juce::StringArray bankNames { "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)", "Bank C (Presets 256 - 383)",
                                     "Bank D (Presets 384 - 511)" };
 const juce::String overwriteText ("Warning!\n\nIf you continue, you will permanently overwrite 128 presets in your KR5.");
@@ -259,23 +248,6 @@ std::vector<GalleryEntry> makeSendDialogEntries()
     entries.push_back ({ {}, "utilitySending", { "allBanks" },
                          [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
                          { return std::make_unique<SendingWindowView>(); },
-                         "<Widget/>" });
-    entries.push_back ({ {}, "utilitySendEndBox", { "complete", "noResponse", "deviceError" },
-                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
-                         {
-                             KR5Device driver;
-                             driver.setConnectedDevice (18, {}, {});
-                             driver.setFileKind (allPresetBanksFile);
-                             juce::String text;
-                             driver.transferCompleteText (text);
-
-                             if (state == "noResponse")
-                                 text = "No response received.\nPlease ensure the device is connected and powered on, then try again.";
-                             else if (state == "deviceError")
-                                 text = "The connected device returned the following error status:\nBad image checksum";
-
-                             return endOfSendBox (text);
-                         },
                          "<Widget/>" });
     return entries;
 }
