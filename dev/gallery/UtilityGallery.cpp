@@ -267,3 +267,13 @@ std::vector<GalleryEntry> makeUtilityEntries()
                          "<Widget/>" });
     return entries;
 }
+
+SkinManager& getUtilityGallerySkin()
+{
+    return UtilitySkin::get().skin;
+}
+
+VandrelBotLookAndFeel& getUtilityGalleryLook()
+{
+    return UtilitySkin::get().look;
+}

@@ -4,6 +4,8 @@
 #include "protocol/ParamMessageCodec.h"
 #include "updates/vbDevice.h"
 
+class KR5BackupDialog;
+
 /**
     The firmware utility's driver for the KR5 (model 18). It needs both ports, asks the device
     for its version and status and the firmware feed for newer firmware. It recognises the .syx
@@ -24,6 +26,13 @@ public:
 
     /** A driver with the KR5's model record, capabilities and counted functions. */
     KR5Device();
+    ~KR5Device() override;
+
+    /** Makes a new backup panel from the skin (deleting the previous one) and keeps the skin. */
+    void loadSkin (SkinManager& skinToUse) override;
+
+    /** The panel the last loadSkin() made, or null before it. */
+    vbBackupPanel* getBackupPanel() const override;
 
     /** Also notes whether the device takes Pelvox data: a KR5 of firmware 5.00 or later (beta
         releases of 4.x not). */
@@ -35,8 +44,8 @@ public:
     /** Asks for the first preset number: a kind-27 read of global parameter 83. */
     void buildSettingsRequest (const DeviceVersionInfo& version, juce::MidiMessage& message) override;
 
-    /** Takes the first preset number from a matching, successful reply; anything else changes
-        nothing. */
+    /** Takes the first preset number from a matching, successful reply and numbers the backup
+        panel's banks and preset range from it; anything else changes nothing. */
     void handleSettingsReply (SysExTransaction& request) override;
 
     int classifySysexFile (const juce::MemoryBlock& fileData, juce::String& message) override;
@@ -45,8 +54,10 @@ public:
     void firmwareNoticeText (juce::String& text) const override;
 
 private:
+    void setFirstPresetNumber (int first);
     int decideKind (juce::String& message) const;
 
+    std::unique_ptr<KR5BackupDialog> backupPanel;
     ParamMessageCodec codec;
     bool pelvoxSupported = false;
 };

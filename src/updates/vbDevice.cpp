@@ -36,11 +36,6 @@ void vbDevice::loadSkin (SkinManager& skinToUse)
     skin = &skinToUse;
 }
 
-void vbDevice::setBackupPanel (std::unique_ptr<juce::Component> panel)
-{
-    backupPanel = std::move (panel);
-}
-
 //==============================================================================
 void vbDevice::buildTransferEndMessage (int, juce::MidiMessage& message)
 {

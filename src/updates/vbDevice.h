@@ -10,6 +10,7 @@
 
 class SkinManager;
 class SysExTransaction;
+class vbBackupPanel;
 
 /** The kind of a .syx file chosen for sending, as a driver classifies it. */
 enum SendFileKind
@@ -38,7 +39,7 @@ enum SendFileKind
     the selected model through it. A driver keeps the list of models it serves and says which
     ports and queries its model needs; it learns the connected device, counts the SysEx functions
     of a file (the raw material of its file classification), words what follows a transfer and
-    the device's status codes, and keeps the utility's skin and the backup-options panel.
+    the device's status codes, keeps the utility's skin and offers its backup-options panel.
 
     The capabilities are all off in the base; a driver's constructor turns on what its model
     needs.
@@ -62,9 +63,9 @@ public:
     /** The skin given to loadSkin(), or nullptr before it. */
     SkinManager* getSkin() const noexcept { return skin; }
 
-    /** Takes over the backup-options panel that the window shows for a backup. */
-    void setBackupPanel (std::unique_ptr<juce::Component> panel);
-    juce::Component* getBackupPanel() const noexcept { return backupPanel.get(); }
+    /** The backup-options panel that the window shows for a backup, owned by the driver; none
+        in the base. */
+    virtual vbBackupPanel* getBackupPanel() const { return nullptr; }
 
     //==============================================================================
     // What the model needs of the window.
@@ -183,7 +184,6 @@ private:
     std::vector<FunctionCount> functionCounts;
     std::function<juce::Time()> timeSource;
     SkinManager* skin = nullptr;
-    std::unique_ptr<juce::Component> backupPanel;
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)
 };

@@ -1,0 +1,111 @@
+#include "BackupGallery.h"
+
+#include "UtilityGallery.h"
+#include "updates/KR5BackupDialog.h"
+#include "updates/VandrelBotLookAndFeel.h"
+#include "widgets/QELSpinControl.h"
+
+namespace
+{
+/** The KR5's backup panel in the utility's look, numbered from 1, with a section selected. */
+class BackupPanelView final : public juce::Component
+{
+public:
+    explicit BackupPanelView (const juce::String& state) : panel (getUtilityGallerySkin())
+    {
+        panel.setLookAndFeel (&getUtilityGalleryLook());
+        panel.setBankLabels (1);
+        panel.setPresetRange (1, 512);
+        panel.setTopLeftPosition (0, 0);
+        const auto& c = panel.getControls();
+
+        if (state == "wholeBackup")
+        {
+            panel.setBankToggles (0);
+
+            for (auto* toggle : { c.bankA.get(), c.bankC.get(), c.system.get() })
+                toggle->setToggleState (true, juce::dontSendNotification);
+        }
+        else if (state == "onePreset")
+        {
+            panel.selectSection (false, true, false, false);
+            c.presetSpin->setValue (300);
+        }
+        else if (state == "currentPreset")
+        {
+            panel.selectSection (false, false, true, false);
+        }
+        else
+        {
+            panel.selectSection (false, false, false, true);
+            c.userCabSlot->setValue (17);
+        }
+
+        addAndMakeVisible (panel);
+        setSize (panel.getWidth(), panel.getHeight());
+    }
+
+    ~BackupPanelView() override { panel.setLookAndFeel (nullptr); }
+
+private:
+    KR5BackupDialog panel;
+};
+
+/** The panel's preset field on the panel's grey: inactive, active, or on the screen with the
+    keyboard focus (which needs a display). */
+class SpinControlView final : public juce::Component
+{
+public:
+    explicit SpinControlView (const juce::String& state)
+        : spin (&getUtilityGallerySkin(), 80, 0, 511, 1, 300, "1234567890")
+    {
+        setLookAndFeel (&getUtilityGalleryLook());
+        setSize (126, 44);
+        spin.setBounds (12, 8, 102, 28);
+        addAndMakeVisible (spin);
+
+        if (state != "inactive")
+            spin.setActive (true);
+
+        if (state == "focused")
+        {
+            addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            setVisible (true);
+            spin.focusEditor();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        }
+    }
+
+    ~SpinControlView() override
+    {
+        removeFromDesktop();
+        setLookAndFeel (nullptr);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (vbPanel::fillColour)); }
+
+private:
+    QELSpinControl spin;
+};
+} // namespace
+
+std::vector<GalleryEntry> makeBackupEntries()
+{
+    std::vector<GalleryEntry> entries;
+
+    entries.push_back ({ {}, "utilityBackupPanel", { "wholeBackup", "onePreset", "currentPreset", "oneUserCab" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<BackupPanelView> (state); },
+                         "<Widget/>" });
+
+    juce::StringArray spinStates { "inactive", "active" };
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        spinStates.add ("focused");
+
+    entries.push_back ({ {}, "spinControl", spinStates,
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<SpinControlView> (state); },
+                         "<Widget/>" });
+    return entries;
+}
