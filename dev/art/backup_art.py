@@ -7,21 +7,13 @@ btn-cancel-down.png; 80 x 26) with their captions in a small pixel font.
 Run from the repository root: python3 dev/art/backup_art.py
 """
 import os
-import struct
-import zlib
+
+from png_file import png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "utility")
 SAMPLES = 4
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def inside_rounded(x, y, w, h, r):
