@@ -2,6 +2,7 @@
 
 #include "protocol/DeviceModels.h"
 #include "protocol/ParamMessageCodec.h"
+#include "updates/BackupOptions.h"
 #include "updates/vbDevice.h"
 
 class KR5BackupDialog;
@@ -13,7 +14,8 @@ class KR5BackupDialog;
     data), refuses the others with the reason, and learns the device's first preset number from
     its settings reply.
 
-    Preparing a send (destinations, renumbering) and the backup requests are not built yet.
+    It owns the backup panel and turns its choice into the backup's requests and file names.
+    Preparing a send (destinations, renumbering) is not built yet.
 */
 class KR5Device final : public vbDevice
 {
@@ -53,11 +55,34 @@ public:
     /** The notice after firmware (kind 11) or Pelvox data (kind 14); the base's otherwise. */
     void firmwareNoticeText (juce::String& text) const override;
 
+    //==============================================================================
+    /** Backup item codes, in the order a backup takes them. */
+    enum BackupItem
+    {
+        bankAItem = 1, bankBItem = 2, bankCItem = 3, bankDItem = 4, onePresetItem = 5, currentPresetItem = 6,
+        systemItem = 7, userCabBankItem = 8, oneUserCabItem = 10
+    };
+
+    /** Reads the panel's options, stamps the backup with the local time and queues the chosen
+        items: system, current preset, banks A-D, user cab bank 1, one preset, one user cab. */
+    void startBackup() override;
+
+    /** The next request of the first queued item (3000 ms); an item leaves the queue with the
+        request that completes it. */
+    std::unique_ptr<SysExTransaction> requestNextBackupItem (BackupRequest& request) override;
+
+    const juce::Array<int>& getBackupQueue() const noexcept { return backupQueue; }
+    const juce::String& getBackupTimestamp() const noexcept { return backupTimestamp; }
+
 private:
     void setFirstPresetNumber (int first);
     int decideKind (juce::String& message) const;
 
     std::unique_ptr<KR5BackupDialog> backupPanel;
+    BackupOptions backupOptions;
+    juce::String backupTimestamp;
+    juce::Array<int> backupQueue;
+    juce::uint16 backupCounter = 0;
     ParamMessageCodec codec;
     bool pelvoxSupported = false;
 };

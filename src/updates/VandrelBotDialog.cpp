@@ -3,6 +3,7 @@
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
+#include "updates/vbBackupReceiver.h"
 #include "updates/vbDevice.h"
 
 namespace
@@ -15,7 +16,11 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
     : ComponentComm (midiToUse),
       midi (midiToUse),
       skin (skinToUse),
-      settings (applicationDataFolder)
+      settings (applicationDataFolder),
+      backupReceiver (std::make_unique<vbBackupReceiver> (
+          midiToUse, [this] { return juce::File (settings.getReceiveFolder()); },
+          [this] (const juce::String& text) { setStatusMessage (text); },
+          [] (const juce::String& text) { PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit", text); }))
 {
     versionSlot.timeout = 3000;
     statusSlot.timeout = 3000;
@@ -36,6 +41,7 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
 VandrelBotDialog::~VandrelBotDialog()
 {
     stopTimer();
+    backupReceiver->abandon();
     cancelPendingUpdate();
     closePanels();
 
@@ -107,6 +113,7 @@ void VandrelBotDialog::closePanels()
 {
     if (backupPanel != nullptr)
     {
+        backupPanel->setListener (nullptr);
         removeChildComponent (backupPanel);
         backupPanel = nullptr;
     }

@@ -5,6 +5,7 @@
 #include "updates/DeviceModelEntry.h"
 #include "updates/VandrelBotSettings.h"
 #include "updates/VandrelBotWidgets.h"
+#include "updates/vbBackupReceiver.h"
 #include "updates/vbPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,8 +25,10 @@ class vbDevice;
     3000 ms until answered) and shows "Connected (FW: ...)" once the device of the selected model
     has answered. Its 100 ms timer watches the connection and keeps the widgets' states.
 
-    Sending files and backing up are not built yet: Begin stays disabled and the panels that
-    come with them do not exist.
+    In receive mode Begin shows the driver's backup panel; once it is accepted, the window's
+    backup receiver fetches the chosen items into .syx files of the receive folder, its progress
+    shown under the progress bar. Sending files is not built yet: Begin stays disabled in send
+    mode.
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -164,8 +167,14 @@ public:
     void handleStatusReply (const DeviceSystemInfo& status, bool success) override;
     void handleReply (SysExTransaction& transaction) override;
 
-    void panelAccepted() override {}
-    void panelCancelled() override {}
+    /** The backup panel's OK: the driver queues the chosen items and the backup starts. */
+    void panelAccepted() override;
+
+    /** The backup panel's Cancel: the wizard shows again. */
+    void panelCancelled() override;
+
+    /** The receiving side of a backup. */
+    vbBackupReceiver& getBackupReceiver() noexcept { return *backupReceiver; }
 
     /** One tick of the 100 ms timer, for tests that drive the window on their own clock. */
     void tick() { timerCallback(); }
@@ -195,6 +204,8 @@ private:
     void openWebPage (const juce::String& key);
     void switchMode (bool toSendMode);
     juce::String getAboutText() const;
+    void showBackupPanel();
+    void updateReceiveProgress();
 
     MidiProcessing* midi;
     SkinManager& skin;
@@ -228,7 +239,8 @@ private:
     bool statusPending = false;
 
     VandrelBotWidgets widgets;
-    juce::Component* backupPanel = nullptr; ///< the driver's, while shown
+    vbPanel* backupPanel = nullptr; ///< the driver's, while shown
+    std::unique_ptr<vbBackupReceiver> backupReceiver;
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 

@@ -40,6 +40,10 @@ void VandrelBotDialog::buttonClicked (juce::Button* button)
         chooseFileOrFolder();
     else if (button == w.btnShowFile.get())
         showFileOrFolder();
+    else if (button == w.btnBegin.get() && ! sendMode)
+        showBackupPanel();
+    else if (button == w.btnCancel.get() && ! sendMode)
+        backupReceiver->cancel();
 }
 
 void VandrelBotDialog::switchMode (bool toSendMode)

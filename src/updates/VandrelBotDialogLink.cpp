@@ -294,9 +294,19 @@ void VandrelBotDialog::timerCallback()
             if (selectedDevice.modelId != DeviceModelEntry::noModel)
                 resetConnectionState();
         }
-        else if (selectedDriver != nullptr)
+        else
         {
-            askDevice (now);
+            if (selectedDriver != nullptr)
+                askDevice (now);
+
+            if (! sendMode)
+                backupReceiver->service (now);
+        }
+
+        if (! sendMode)
+        {
+            busy = backupReceiver->isBusy();
+            updateReceiveProgress();
         }
     }
 
@@ -383,9 +393,9 @@ void VandrelBotDialog::updateWidgets()
     situation.hasBeginButton = widgets.btnBegin != nullptr;
     auto states = VandrelBotWidgetRules::apply (situation);
 
-    // Transfers are not built yet: Begin stays disabled, and so nothing invites a click on it.
-    states.beginEnabled = false;
-    states.receiveHelpVisible = false;
+    // Sending files is not built yet: Begin stays disabled in send mode.
+    if (sendMode)
+        states.beginEnabled = false;
 
     if (auto* tab = widgets.btnTabSend.get())
         tab->setToggleState (states.tabSendOn, juce::dontSendNotification);

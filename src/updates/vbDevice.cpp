@@ -2,6 +2,7 @@
 
 #include "protocol/SysExSplitting.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExTransaction.h"
 
 namespace
 {
@@ -118,6 +119,12 @@ int vbDevice::getFunctionCount (juce::uint8 function) const
 }
 
 //==============================================================================
+std::unique_ptr<SysExTransaction> vbDevice::requestNextBackupItem (BackupRequest& request)
+{
+    request = {};
+    return nullptr;
+}
+
 void vbDevice::makeTimestamp (juce::String& text) const
 {
     const auto now = timeSource();

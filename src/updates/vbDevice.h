@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/DeviceInfo.h"
+#include "updates/BackupRequest.h"
 #include "updates/DeviceModelEntry.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -148,6 +149,13 @@ public:
     static juce::String getModelName (int modelId);
 
     //==============================================================================
+    /** Reads the backup panel's choice and queues the items to back up; nothing in the base. */
+    virtual void startBackup() {}
+
+    /** The next request of the backup, which the caller owns and queues, with what it belongs
+        to; none when the backup is finished (always in the base). */
+    virtual std::unique_ptr<SysExTransaction> requestNextBackupItem (BackupRequest& request);
+
     /** The local time as "YYMMDD-HHMMSS", for backup file names. */
     void makeTimestamp (juce::String& text) const;
 
