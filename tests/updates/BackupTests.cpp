@@ -389,3 +389,59 @@ TEST_F (BackupTest, ClosingTheWindowMidBackupHandsTheRequestToTheEngineAndWrites
     EXPECT_TRUE (TestTicks::tickUntil ([&] { return engine.getNumAbandonedTransactions() == 0; },
                                        [] { juce::Thread::sleep (1); }, 2000));
 }
+
+TEST_F (BackupTest, OnePresetOrCabIsSavedUnderItsNameBesideAnEarlierFileOfThatName)
+{
+    device.changeMemory ([] (SimulatedMemory& memory)
+                         {
+                             memory.getPreset (10).setName (" Crunch ");
+                             std::vector<juce::uint32> empty (2048, 0);
+                             empty[0] = 0xFFFFFFFF;
+                             memory.storeCab (2048, empty);
+                         });
+    openForBackup();
+
+    const auto backUpPreset10 = [] (KR5BackupDialog& p)
+    {
+        p.selectSection (false, true, false, false);
+        p.getControls().presetSpin->setValue (10);
+    };
+
+    begin (backUpPreset10);
+    ASSERT_TRUE (tickUntilDone());
+    begin (backUpPreset10);
+    ASSERT_TRUE (tickUntilDone());
+    begin ([] (KR5BackupDialog& p)
+           {
+               p.selectSection (false, false, false, true);
+               p.getControls().userCabSlot->setValue (1);
+           });
+    ASSERT_TRUE (tickUntilDone());
+
+    EXPECT_EQ (receivedFiles(), juce::StringArray ({ "KR5-Crunch(2).syx", "KR5-Crunch.syx", "KR5-Unnamed.syx" }))
+        << receivedFiles().joinIntoString (", ");
+    EXPECT_EQ (split (receivedFile ("KR5-Crunch(2).syx"), SysExFunction::presetHeader).size(), 1);
+    EXPECT_EQ (presetWordsOf (receivedFile ("KR5-Crunch.syx")), device.getPreset (10));
+}
+
+TEST_F (BackupTest, AFileThatCannotBeWrittenIsNamedInAWarningAndTheBackupGoesOn)
+{
+    openForBackup();
+    begin ([] (KR5BackupDialog& p)
+           {
+               p.setBankToggles (0);
+               p.getControls().system->setToggleState (true, juce::dontSendNotification);
+               p.getControls().bankD->setToggleState (true, juce::dontSendNotification);
+           });
+
+    // The system file's name is taken by a folder.
+    receiveFolder.getChildFile ("KR5-261216-070509-system+gb+kw.syx").createDirectory();
+    ASSERT_TRUE (tickUntilDone (20000));
+    WidgetTesting::pumpMessages();
+
+    ASSERT_EQ (prompts.shown.size(), 2u) << status();
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.isNotEmpty());
+    EXPECT_EQ (prompts.shown[1].prompt.text, "Backup complete.");
+    EXPECT_TRUE (receiveFolder.getChildFile ("KR5-261216-070509-bank-D.syx").existsAsFile());
+}
