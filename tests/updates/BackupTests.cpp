@@ -445,3 +445,31 @@ TEST_F (BackupTest, AFileThatCannotBeWrittenIsNamedInAWarningAndTheBackupGoesOn)
     EXPECT_EQ (prompts.shown[1].prompt.text, "Backup complete.");
     EXPECT_TRUE (receiveFolder.getChildFile ("KR5-261216-070509-bank-D.syx").existsAsFile());
 }
+
+TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
+{
+    auto& window = openForBackup();
+    begin ([] (KR5BackupDialog& p)
+           {
+               p.setBankToggles (0);
+               p.getControls().bankA->setToggleState (true, juce::dontSendNotification);
+           });
+    auto& receiver = window.getBackupReceiver();
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 1; }));
+    ASSERT_TRUE (device.waitUntilIdle());
+    device.corruptNextChecksum();
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
+    ASSERT_TRUE (device.waitUntilIdle());
+
+    clock.advance (3001);
+    ASSERT_TRUE (tickUntil ([&] { return receiver.getRetryCount() == 1; }));
+    clock.advance (1501);
+    ASSERT_TRUE (tickUntilDone (20000));
+    WidgetTesting::pumpMessages();
+
+    EXPECT_EQ (status(), "Backup complete.");
+    EXPECT_EQ (countRequests (SysExFunction::presetRequest), 129);
+    const auto presets = split (receivedFile ("KR5-261216-070509-bank-A.syx"), SysExFunction::presetHeader);
+    ASSERT_EQ (presets.size(), 128);
+    EXPECT_EQ (presetWordsOf (*presets[1]), device.getPreset (1));
+}
