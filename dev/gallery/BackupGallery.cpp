@@ -1,7 +1,11 @@
 #include "BackupGallery.h"
 
 #include "UtilityGallery.h"
+#include "protocol/MidiProcessing.h"
+#include "simulator/SimulatedKR5.h"
 #include "updates/KR5BackupDialog.h"
+#include "updates/KR5Device.h"
+#include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
 #include "widgets/QELSpinControl.h"
 
@@ -87,6 +91,72 @@ public:
 private:
     QELSpinControl spin;
 };
+/** The utility window over a simulated KR5 while it backs up bank A, some presets in. */
+class ReceivingWindowView final : public juce::Component
+{
+public:
+    ReceivingWindowView()
+    {
+        device.setFirmwareVersion (5, 1, false);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        driver.loadSkin (getUtilityGallerySkin());
+
+        dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), folder.getFile());
+        dialog->setLookAndFeel (&getUtilityGalleryLook());
+        dialog->addDriver (driver);
+        dialog->initVersionText();
+        dialog->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+        runUntil ([this] { return dialog->isIdentified(); });
+
+        auto& widgets = dialog->getWidgets();
+        dialog->buttonClicked (widgets.btnTabRecv.get());
+        folder.getFile().getChildFile ("received").createDirectory();
+        dialog->getSettings().setReceiveFolder (folder.getFile().getChildFile ("received").getFullPathName());
+        dialog->tick();
+        dialog->buttonClicked (widgets.btnBegin.get());
+
+        if (auto* panel = dynamic_cast<KR5BackupDialog*> (driver.getBackupPanel()))
+        {
+            panel->setBankToggles (0);
+            panel->getControls().bankA->setToggleState (true, juce::dontSendNotification);
+            panel->buttonClicked (panel->getOkayButton());
+        }
+
+        runUntil ([this] { return dialog->getBackupReceiver().getProgress() >= 0.3; });
+        addAndMakeVisible (*dialog);
+        setSize (dialog->getWidth(), dialog->getHeight());
+    }
+
+    ~ReceivingWindowView() override
+    {
+        dialog->setLookAndFeel (nullptr);
+        dialog.reset();
+        engine.stopForShutdown();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+        folder.getFile().deleteRecursively();
+    }
+
+private:
+    /** Ticks the window, letting the engine run, until the condition holds (or ten seconds passed). */
+    void runUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 10000 && ! condition(); ++i)
+        {
+            dialog->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        dialog->tick();
+    }
+
+    juce::TemporaryFile folder;
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    KR5Device driver;
+    std::unique_ptr<VandrelBotDialog> dialog;
+};
 } // namespace
 
 std::vector<GalleryEntry> makeBackupEntries()
@@ -106,6 +176,10 @@ std::vector<GalleryEntry> makeBackupEntries()
     entries.push_back ({ {}, "spinControl", spinStates,
                          [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                          { return std::make_unique<SpinControlView> (state); },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "utilityReceiving", { "bankA" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<ReceivingWindowView>(); },
                          "<Widget/>" });
     return entries;
 }
