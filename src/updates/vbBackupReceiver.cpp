@@ -170,8 +170,8 @@ void vbBackupReceiver::service (juce::uint32 now)
 
     if (state == SysExTransaction::complete && inFlight->getNumResponses() == inFlight->getExpectedResponses())
         finishItem();
-    else if (state == SysExTransaction::complete || state == SysExTransaction::timedOut)
-        fail (now);
+    else if (state != SysExTransaction::pending)
+        fail (now); // timed out, cancelled by the engine, or another number of replies
 }
 
 void vbBackupReceiver::finishItem()

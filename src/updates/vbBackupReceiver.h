@@ -14,8 +14,9 @@ class vbDevice;
     after another straight through the MIDI engine, and writes each item's replies into a .syx
     file of the receive folder.
 
-    The window calls service() on every connected tick. A request that fails (times out, or
-    completes with another number of replies than expected) is sent again as a new request with
+    The window calls service() on every connected tick. A request that fails (times out, is
+    cancelled by the engine, or completes with another number of replies than expected) is sent
+    again as a new request with
     the same bytes, silently, 1500 ms after the failure, up to three times; the fourth failure
     ends the backup with "Message timeout: " and the request's description. A cancel takes
     effect once the request in flight has completed. What was received of an item that does not
