@@ -1,3 +1,4 @@
+#include "BackupGallery.h"
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "ExchangeGallery.h"
@@ -1489,6 +1490,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeSendDialogEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBackupEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -5,6 +5,7 @@
 #include "updates/DeviceModelEntry.h"
 #include "updates/VandrelBotSettings.h"
 #include "updates/VandrelBotWidgets.h"
+#include "updates/vbBackupReceiver.h"
 #include "updates/vbPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,8 +27,10 @@ class vbDevice;
     has answered. Its 100 ms timer watches the connection and keeps the widgets' states.
 
     In send mode Begin has the driver prepare the file's send and starts the stream; each tick
-    then watches it and shows how it ended (VandrelBotDialogSend.cpp). Backing up is not built
-    yet: Begin stays disabled in receive mode.
+    then watches it and shows how it ended (VandrelBotDialogSend.cpp). In receive mode Begin
+    shows the driver's backup panel; once it is accepted, the window's backup receiver fetches the
+    chosen items into .syx files of the receive folder, its progress shown under the progress bar
+    (VandrelBotDialogBackup.cpp). Cancel stops whichever of the two the mode runs.
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -166,8 +169,14 @@ public:
     void handleStatusReply (const DeviceSystemInfo& status, bool success) override;
     void handleReply (SysExTransaction& transaction) override;
 
-    void panelAccepted() override {}
-    void panelCancelled() override {}
+    /** The backup panel's OK: the driver queues the chosen items and the backup starts. */
+    void panelAccepted() override;
+
+    /** The backup panel's Cancel: the wizard shows again. */
+    void panelCancelled() override;
+
+    /** The receiving side of a backup. */
+    vbBackupReceiver& getBackupReceiver() noexcept { return *backupReceiver; }
 
     /** One tick of the 100 ms timer, for tests that drive the window on their own clock. */
     void tick() { timerCallback(); }
@@ -198,8 +207,11 @@ private:
     void switchMode (bool toSendMode);
     juce::String getAboutText() const;
 
-    // Sending a file (VandrelBotDialogSend.cpp).
+    // Begin and Cancel act by mode: a file send in send mode (VandrelBotDialogSend.cpp), a backup
+    // in receive mode (VandrelBotDialogBackup.cpp).
     void beginTransfer();
+    void showBackupPanel();
+    void updateReceiveProgress();
     void serviceSend (juce::uint32 now);
     void onCancelClicked();
     void updateProgress();
@@ -237,7 +249,8 @@ private:
 
     VandrelBotWidgets widgets;
     std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
-    juce::Component* backupPanel = nullptr; ///< the driver's, while shown
+    vbPanel* backupPanel = nullptr; ///< the driver's, while shown
+    std::unique_ptr<vbBackupReceiver> backupReceiver;
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 

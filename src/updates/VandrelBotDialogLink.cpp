@@ -311,6 +311,14 @@ void VandrelBotDialog::timerCallback()
 
             if (sendMode)
                 serviceSend (now);
+            else
+                backupReceiver->service (now);
+        }
+
+        if (! sendMode)
+        {
+            busy = backupReceiver->isBusy();
+            updateReceiveProgress();
         }
     }
 
@@ -396,14 +404,6 @@ void VandrelBotDialog::updateWidgets()
     situation.usesSendDelay = selectedDevice.usesSendDelay;
     situation.hasBeginButton = widgets.btnBegin != nullptr;
     auto states = VandrelBotWidgetRules::apply (situation);
-
-    // Backing up is not built yet: in receive mode Begin stays disabled, and nothing invites a
-    // click on it.
-    if (! sendMode)
-    {
-        states.beginEnabled = false;
-        states.receiveHelpVisible = false;
-    }
 
     if (auto* tab = widgets.btnTabSend.get())
         tab->setToggleState (states.tabSendOn, juce::dontSendNotification);

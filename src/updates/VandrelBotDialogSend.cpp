@@ -1,4 +1,4 @@
-// VandrelBotDialog: sending a file (Begin, the stream's ticks, Cancel, the progress row).
+// VandrelBotDialog: Begin and Cancel by mode, and sending a file (the stream's ticks, the progress row).
 
 #include "updates/VandrelBotDialog.h"
 
@@ -8,8 +8,13 @@
 
 void VandrelBotDialog::beginTransfer()
 {
-    // Backing up is not built yet; Begin stays disabled in receive mode.
-    if (selectedDriver == nullptr || sendEngine == nullptr || ! sendMode || busy || sendFileData.isEmpty())
+    if (! sendMode)
+    {
+        showBackupPanel();
+        return;
+    }
+
+    if (selectedDriver == nullptr || sendEngine == nullptr || busy || sendFileData.isEmpty())
         return;
 
     FileSendJob job;
@@ -44,13 +49,15 @@ void VandrelBotDialog::serviceSend (juce::uint32 now)
 
 void VandrelBotDialog::onCancelClicked()
 {
-    if (selectedDriver != nullptr && sendMode && sendEngine != nullptr)
+    if (! sendMode)
+        backupReceiver->cancel();
+    else if (selectedDriver != nullptr && sendEngine != nullptr)
         sendEngine->cancel();
 }
 
 void VandrelBotDialog::updateProgress()
 {
-    // The backup's rows come with the backup.
+    // Receive mode's rows follow the backup after each tick's service (updateReceiveProgress).
     if (! sendMode)
         return;
 

@@ -2,6 +2,7 @@
 
 #include "protocol/SysExSplitting.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExTransaction.h"
 #include "updates/SendFileDialogs.h"
 
 namespace
@@ -37,11 +38,6 @@ void vbDevice::loadSkin (SkinManager& skinToUse)
 {
     skin = &skinToUse;
     sendDialogs->build (skinToUse);
-}
-
-void vbDevice::setBackupPanel (std::unique_ptr<juce::Component> panel)
-{
-    backupPanel = std::move (panel);
 }
 
 //==============================================================================
@@ -132,6 +128,12 @@ int vbDevice::getFunctionCount (juce::uint8 function) const
 }
 
 //==============================================================================
+std::unique_ptr<SysExTransaction> vbDevice::requestNextBackupItem (BackupRequest& request)
+{
+    request = {};
+    return nullptr;
+}
+
 void vbDevice::makeTimestamp (juce::String& text) const
 {
     const auto now = timeSource();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/DeviceInfo.h"
+#include "updates/BackupRequest.h"
 #include "updates/DeviceModelEntry.h"
 #include "updates/FileSendJob.h"
 
@@ -12,6 +13,7 @@
 class SendFileDialogs;
 class SkinManager;
 class SysExTransaction;
+class vbBackupPanel;
 
 /** The kind of a .syx file chosen for sending, as a driver classifies it. */
 enum SendFileKind
@@ -40,7 +42,7 @@ enum SendFileKind
     the selected model through it. A driver keeps the list of models it serves and says which
     ports and queries its model needs; it learns the connected device, counts the SysEx functions
     of a file (the raw material of its file classification), words what follows a transfer and
-    the device's status codes, and keeps the utility's skin and the backup-options panel.
+    the device's status codes, keeps the utility's skin and offers its backup-options panel.
 
     The capabilities are all off in the base; a driver's constructor turns on what its model
     needs.
@@ -67,9 +69,9 @@ public:
     /** The skin given to loadSkin(), or nullptr before it. */
     SkinManager* getSkin() const noexcept { return skin; }
 
-    /** Takes over the backup-options panel that the window shows for a backup. */
-    void setBackupPanel (std::unique_ptr<juce::Component> panel);
-    juce::Component* getBackupPanel() const noexcept { return backupPanel.get(); }
+    /** The backup-options panel that the window shows for a backup, owned by the driver; none
+        in the base. */
+    virtual vbBackupPanel* getBackupPanel() const { return nullptr; }
 
     //==============================================================================
     // What the model needs of the window.
@@ -157,6 +159,13 @@ public:
     static juce::String getModelName (int modelId);
 
     //==============================================================================
+    /** Reads the backup panel's choice and queues the items to back up; nothing in the base. */
+    virtual void startBackup() {}
+
+    /** The next request of the backup, which the caller owns and queues, with what it belongs
+        to; none when the backup is finished (always in the base). */
+    virtual std::unique_ptr<SysExTransaction> requestNextBackupItem (BackupRequest& request);
+
     /** The local time as "YYMMDD-HHMMSS", for backup file names. */
     void makeTimestamp (juce::String& text) const;
 
@@ -193,7 +202,6 @@ private:
     std::vector<FunctionCount> functionCounts;
     std::function<juce::Time()> timeSource;
     SkinManager* skin = nullptr;
-    std::unique_ptr<juce::Component> backupPanel;
     std::unique_ptr<SendFileDialogs> sendDialogs;
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)

@@ -1,45 +1,21 @@
-#include "BuiltInUtilitySkin.h"
 #include "SendFileFixtures.h"
-#include "platform/MillisecondClock.h"
-#include "protocol/MidiProcessing.h"
-#include "protocol/ProtocolTestHelpers.h"
-#include "protocol/SysExFunctions.h"
-#include "simulator/SimulatedKR5.h"
 #include "support/ScriptedMenuRunner.h"
-#include "support/ScriptedPromptService.h"
-#include "support/TestFolder.h"
-#include "support/TickUntil.h"
-#include "updates/KR5Device.h"
-#include "updates/VandrelBotDialog.h"
+#include "updates/UtilityWindowFixture.h"
+#include "updates/vbBackupPanel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 /** The utility window identified on a simulated KR5, its driver's dialogs answered by the test. */
-class UtilitySendTest : public ::testing::Test
+class UtilitySendTest : public UtilityWindowTest
 {
 protected:
     UtilitySendTest()
     {
-        device.setReplyLatencyMs (0);
-        device.setFirmwareVersion (5, 1);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
         driver.loadSkin (skin.skin);
-        utility = std::make_unique<VandrelBotDialog> (&engine, skin.skin, folder.getFile());
-        utility->addDriver (driver);
-        EXPECT_TRUE (utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier,
-                                                  SimulatedKR5::Identity().outputIdentifier));
+        openOnTheKR5();
         EXPECT_TRUE (tickUntil ([this] { return utility->isIdentified(); }));
-    }
-
-    ~UtilitySendTest() override
-    {
-        utility.reset();
-        engine.stopForShutdown();
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
     }
 
     /** Ticks the window and lets the message loop run (the stream sender's timer, the boxes)
@@ -112,17 +88,7 @@ protected:
     }
 
     bool advanceClock = false;
-    ManualClock clock;
-    MillisecondClock::ScopedOverride useClock { clock };
-    ScopedSysExModel sysExModel { 0 };
-    ScriptedPromptService prompts;
     ScriptedMenuRunner menus;
-    TestFolder folder;
-    BuiltInUtilitySkin skin;
-    SimulatedKR5 device;
-    MidiProcessing engine;
-    KR5Device driver;
-    std::unique_ptr<VandrelBotDialog> utility;
 };
 
 constexpr auto presetComplete = "Transfer complete!";
@@ -274,4 +240,35 @@ TEST_F (UtilitySendTest, UnpluggingMidStreamIsSilentAndDropsTheFile)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("|");
     EXPECT_EQ (utility->getSendFileKind(), notRecognisedFile);
+}
+
+TEST_F (UtilitySendTest, BeginAndCancelActByModeAFileSendInSendModeABackupInReceiveMode)
+{
+    const auto before = storedPreset (-1);
+    utility->loadSendData (SendFiles::presets (1, 256), "/files/send.syx");
+    utility->buttonClicked (utility->getWidgets().btnTabRecv.get());
+    utility->updateWidgets();
+    ASSERT_TRUE (utility->getWidgets().btnBegin->isEnabled());
+
+    // In receive mode Begin shows the backup panel and sends nothing; Cancel leaves the panel to
+    // its own buttons.
+    utility->buttonClicked (utility->getWidgets().btnBegin.get());
+    auto* panel = driver.getBackupPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getParentComponent(), utility.get());
+    utility->buttonClicked (utility->getWidgets().btnCancel.get());
+    utility->tick();
+    EXPECT_FALSE (utility->isTransferring());
+    EXPECT_FALSE (utility->getBackupReceiver().isBusy());
+    EXPECT_EQ (storedPreset (-1), before);
+
+    // Back in send mode the panel is gone and Begin sends the file kept from before.
+    utility->buttonClicked (utility->getWidgets().btnTabSend.get());
+    EXPECT_EQ (panel->getParentComponent(), nullptr);
+    utility->updateWidgets();
+    ASSERT_TRUE (utility->getWidgets().btnBegin->isEnabled());
+    utility->buttonClicked (utility->getWidgets().btnBegin.get());
+    ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
+    EXPECT_TRUE (prompts.texts()[0].startsWith (presetComplete));
+    EXPECT_EQ (storedPreset (-1), presetAsStored (0));
 }
