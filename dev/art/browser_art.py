@@ -5,8 +5,8 @@ transparent ground, 16 x 16, drawn with 4 x 4 supersampling.
 Run from the repository root: python3 dev/art/browser_art.py
 """
 import os
-import struct
-import zlib
+
+from png_file import png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "png", "browser", "like.png")
 SIZE, SAMPLES = 16, 4
@@ -28,14 +28,6 @@ def coverage(px, py):
     return hits / (SAMPLES * SAMPLES)
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():

@@ -1,3 +1,4 @@
+#include "BackupGallery.h"
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "BundleGallery.h"
@@ -5,6 +6,7 @@
 #include "DeviceControlGallery.h"
 #include "FootControllerGallery.h"
 #include "FootswitchGallery.h"
+#include "SendDialogGallery.h"
 #include "UtilityGallery.h"
 #include "GalleryEntries.h"
 #include "LibraryGallery.h"
@@ -1489,6 +1491,12 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeBundleEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeSendDialogEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeBackupEntries())
         entries.push_back (std::move (part));
 
     return entries;

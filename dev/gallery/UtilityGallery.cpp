@@ -47,6 +47,20 @@ struct UtilitySkin
     VandrelBotLookAndFeel look { skin };
 };
 
+} // namespace
+
+SkinManager& getUtilityGallerySkin()
+{
+    return UtilitySkin::get().skin;
+}
+
+VandrelBotLookAndFeel& getUtilityGalleryLook()
+{
+    return UtilitySkin::get().look;
+}
+
+namespace
+{
 /** A driver with the kinds of entries the device menu treats apart. */
 struct MenuSampleDriver final : public vbDevice
 {

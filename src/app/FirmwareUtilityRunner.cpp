@@ -6,7 +6,6 @@
 #include "shell/KR5GlobalConfiguration.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
-#include "updates/KR5BackupDialog.h"
 #include "updates/KR5Device.h"
 #include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
@@ -103,7 +102,6 @@ void FirmwareUtilityRunner::handleAsyncUpdate()
     utilityLook->loadAlertWindowSkin();
     utilityLook->loadTitlebarSkin();
 
-    driver.setBackupPanel (std::make_unique<KR5BackupDialog> (utilitySkin));
     driver.loadSkin (utilitySkin);
     firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin,
                                                           utilitySettingsRoot());

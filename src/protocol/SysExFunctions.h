@@ -85,6 +85,14 @@ namespace SysExFunction
     constexpr juce::uint8 firmwareStart = 0x7D;
     constexpr juce::uint8 firmwareEnd = 0x7F;
 
+    /** The first and the last message of a firmware-type file of its own family. */
+    constexpr juce::uint8 firmwareTypeStart = 0x6D;
+    constexpr juce::uint8 firmwareTypeEnd = 0x6F;
+
+    /** The first and the last message of Pelvox dynamic-cabinet data. */
+    constexpr juce::uint8 pelvoxStart = 0x5D;
+    constexpr juce::uint8 pelvoxEnd = 0x5F;
+
     /** Functions known by their byte only: replies that are read field by field (see the
         parseFunction...Message readers) or only matched to their requests, mostly of the earlier
         generation, and requests of other programs of the maker whose replies arrive here. */

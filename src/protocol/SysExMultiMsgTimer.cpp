@@ -146,6 +146,14 @@ bool SysExMultiMsgTimer::cancel()
     return true;
 }
 
+void SysExMultiMsgTimer::resetState()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (state != running && state != paused)
+        setState (idle);
+}
+
 bool SysExMultiMsgTimer::setPaused (bool shouldPause)
 {
     const juce::ScopedLock sl (lock);

@@ -63,6 +63,10 @@ public:
     /** Ends a running or paused run with the cancelled state. */
     bool cancel();
 
+    /** Sets an ended run's state (cancelled, done, an error) back to idle once its owner has
+        handled it; a running or paused run keeps its state. */
+    void resetState();
+
     /** Pauses a running sender or resumes a paused one. */
     bool setPaused (bool shouldPause);
 

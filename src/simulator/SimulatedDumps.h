@@ -29,7 +29,7 @@ public:
     {
         accepted = 0,
         refused = 1,   //< a location that does not exist or cannot be written, or a message out of turn
-        badCheck = 2   //< the end message's check does not match what arrived
+        badCheck = 19  //< the end message's check does not match what arrived ("Bad image checksum")
     };
 
     using Replies = std::vector<juce::MidiMessage>;

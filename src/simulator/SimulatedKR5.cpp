@@ -180,6 +180,12 @@ void SimulatedKR5::setFirmwareBuild (const juce::String& text)
     firmwareBuild = text;
 }
 
+juce::MemoryBlock SimulatedKR5::getSystemData() const
+{
+    const juce::ScopedLock sl (lock);
+    return systemData.getData();
+}
+
 std::vector<juce::uint16> SimulatedKR5::getPreset (int presetNumber) const
 {
     const juce::ScopedLock sl (lock);
@@ -534,6 +540,13 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
         if (! dumps.answerRequest (request, replies))
             replies.push_back (makeResult (function, unsupportedCode));
 
+        return;
+    }
+
+    if (function == SysExFunction::systemDataRequest)
+    {
+        const juce::ScopedLock sl (lock);
+        systemData.appendDump (replies, ownModel);
         return;
     }
 

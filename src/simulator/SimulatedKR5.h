@@ -3,6 +3,7 @@
 #include "SimulatedDumps.h"
 #include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
+#include "SimulatedSystemData.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/MidiPortProvider.h"
 
@@ -196,6 +197,10 @@ public:
 
     /** A copy of a stored preset's words (presetWordCount of them); empty for a bad number. */
     std::vector<juce::uint16> getPreset (int presetNumber) const;
+
+    /** The system data (global settings, global blocks, foot-controller settings) as it is
+        dumped on request 0x43. */
+    juce::MemoryBlock getSystemData() const;
 
     /** Replaces a stored preset's words (padded or cut to presetWordCount). */
     void setPreset (int presetNumber, const std::vector<juce::uint16>& words);
@@ -424,6 +429,7 @@ private:
     juce::uint32 packetDelayMs = 0;
 
     SimulatedMemory memory;
+    SimulatedSystemData systemData;
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
                            { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };

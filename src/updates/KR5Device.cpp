@@ -4,6 +4,7 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExTransaction.h"
+#include "updates/KR5BackupDialog.h"
 
 namespace
 {
@@ -52,6 +53,26 @@ KR5Device::KR5Device()
     for (auto function : { Function::preset, Function::cab, Function::firmware, Function::system, Function::firmwareType,
                            Function::footController, Function::otherProgram, Function::pelvox })
         registerFunction (function);
+
+    for (int bank = 0; bank < 4; ++bank)
+        bankDestinations.add (juce::String::formatted ("Bank %c (Presets %03d - %03d)", 'A' + bank, bank * presetsPerBank,
+                                                       (bank + 1) * presetsPerBank - 1));
+
+    userCabDestinations.add ("User");
+    userCabBankDestinations.add ("User Bank (1-1024)");
+}
+
+KR5Device::~KR5Device() = default;
+
+void KR5Device::loadSkin (SkinManager& skinToUse)
+{
+    backupPanel = std::make_unique<KR5BackupDialog> (skinToUse);
+    vbDevice::loadSkin (skinToUse);
+}
+
+vbBackupPanel* KR5Device::getBackupPanel() const
+{
+    return backupPanel.get();
 }
 
 void KR5Device::setConnectedDevice (juce::uint8 modelId, const DeviceVersionInfo& version, const DeviceSystemInfo& status)
@@ -86,7 +107,19 @@ void KR5Device::handleSettingsReply (SysExTransaction& request)
 
     if (parsed.kind == paramKindRawValue && parsed.status == 0 && parsed.a == settingsBlock
         && parsed.b == firstPresetParameter)
-        firstPresetNumber = (int) parsed.value;
+        setFirstPresetNumber ((int) parsed.value);
+}
+
+void KR5Device::setFirstPresetNumber (int first)
+{
+    if (backupPanel != nullptr)
+    {
+        const auto lowest = first != 0 ? 1 : 0;
+        backupPanel->setBankLabels (first);
+        backupPanel->setPresetRange (lowest, lowest + presetsPerBank * 4 - 1);
+    }
+
+    firstPresetNumber = first;
 }
 
 //==============================================================================

@@ -3,6 +3,8 @@
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
+#include "updates/UtilitySendEngine.h"
+#include "updates/vbBackupReceiver.h"
 #include "updates/vbDevice.h"
 
 namespace
@@ -15,13 +17,20 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
     : ComponentComm (midiToUse),
       midi (midiToUse),
       skin (skinToUse),
-      settings (applicationDataFolder)
+      settings (applicationDataFolder),
+      backupReceiver (std::make_unique<vbBackupReceiver> (
+          midiToUse, [this] { return juce::File (settings.getReceiveFolder()); },
+          [this] (const juce::String& text) { setStatusMessage (text); },
+          [] (const juce::String& text) { PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit", text); }))
 {
     versionSlot.timeout = 3000;
     statusSlot.timeout = 3000;
     firmwareSlot.timeout = 10000;
 
     widgets.build (skin, *this, *this, settings.getHideLegacy());
+
+    if (midi != nullptr)
+        sendEngine = std::make_unique<UtilitySendEngine> (midi->getMultiMessageSender(), *this);
 
     setSize (windowWidth, windowHeight);
     startTimer (timerIntervalMs);
@@ -36,6 +45,7 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
 VandrelBotDialog::~VandrelBotDialog()
 {
     stopTimer();
+    backupReceiver->abandon();
     cancelPendingUpdate();
     closePanels();
 
@@ -107,6 +117,7 @@ void VandrelBotDialog::closePanels()
 {
     if (backupPanel != nullptr)
     {
+        backupPanel->setListener (nullptr);
         removeChildComponent (backupPanel);
         backupPanel = nullptr;
     }

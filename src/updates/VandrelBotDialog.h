@@ -5,12 +5,14 @@
 #include "updates/DeviceModelEntry.h"
 #include "updates/VandrelBotSettings.h"
 #include "updates/VandrelBotWidgets.h"
+#include "updates/vbBackupReceiver.h"
 #include "updates/vbPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MidiProcessing;
 class SkinManager;
+class UtilitySendEngine;
 class vbDevice;
 
 /**
@@ -24,8 +26,11 @@ class vbDevice;
     3000 ms until answered) and shows "Connected (FW: ...)" once the device of the selected model
     has answered. Its 100 ms timer watches the connection and keeps the widgets' states.
 
-    Sending files and backing up are not built yet: Begin stays disabled and the panels that
-    come with them do not exist.
+    In send mode Begin has the driver prepare the file's send and starts the stream; each tick
+    then watches it and shows how it ended (VandrelBotDialogSend.cpp). In receive mode Begin
+    shows the driver's backup panel; once it is accepted, the window's backup receiver fetches the
+    chosen items into .syx files of the receive folder, its progress shown under the progress bar
+    (VandrelBotDialogBackup.cpp). Cancel stops whichever of the two the mode runs.
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -164,8 +169,14 @@ public:
     void handleStatusReply (const DeviceSystemInfo& status, bool success) override;
     void handleReply (SysExTransaction& transaction) override;
 
-    void panelAccepted() override {}
-    void panelCancelled() override {}
+    /** The backup panel's OK: the driver queues the chosen items and the backup starts. */
+    void panelAccepted() override;
+
+    /** The backup panel's Cancel: the wizard shows again. */
+    void panelCancelled() override;
+
+    /** The receiving side of a backup. */
+    vbBackupReceiver& getBackupReceiver() noexcept { return *backupReceiver; }
 
     /** One tick of the 100 ms timer, for tests that drive the window on their own clock. */
     void tick() { timerCallback(); }
@@ -195,6 +206,15 @@ private:
     void openWebPage (const juce::String& key);
     void switchMode (bool toSendMode);
     juce::String getAboutText() const;
+
+    // Begin and Cancel act by mode: a file send in send mode (VandrelBotDialogSend.cpp), a backup
+    // in receive mode (VandrelBotDialogBackup.cpp).
+    void beginTransfer();
+    void showBackupPanel();
+    void updateReceiveProgress();
+    void serviceSend (juce::uint32 now);
+    void onCancelClicked();
+    void updateProgress();
 
     MidiProcessing* midi;
     SkinManager& skin;
@@ -228,7 +248,9 @@ private:
     bool statusPending = false;
 
     VandrelBotWidgets widgets;
-    juce::Component* backupPanel = nullptr; ///< the driver's, while shown
+    std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
+    vbPanel* backupPanel = nullptr; ///< the driver's, while shown
+    std::unique_ptr<vbBackupReceiver> backupReceiver;
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 

@@ -40,6 +40,10 @@ void VandrelBotDialog::buttonClicked (juce::Button* button)
         chooseFileOrFolder();
     else if (button == w.btnShowFile.get())
         showFileOrFolder();
+    else if (button == w.btnBegin.get())
+        beginTransfer();
+    else if (button == w.btnCancel.get())
+        onCancelClicked();
 }
 
 void VandrelBotDialog::switchMode (bool toSendMode)

@@ -2,6 +2,7 @@
 // and the widget rules.
 
 #include "updates/VandrelBotDialog.h"
+#include "updates/UtilitySendEngine.h"
 
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -259,6 +260,14 @@ void VandrelBotDialog::resetConnectionState()
     firmwareText.clear();
     pleaseWait = false;
 
+    if (sendEngine != nullptr)
+    {
+        sendEngine->reset();
+
+        if (sendMode)
+            busy = sendEngine->isBusy();
+    }
+
     for (auto* slot : { &versionSlot, &statusSlot, &firmwareSlot })
         slot->pending = false;
 
@@ -282,6 +291,7 @@ void VandrelBotDialog::timerCallback()
         const auto needs = getPortNeeds();
 
         updateWidgets();
+        updateProgress();
         blinkEyes (now);
 
         const auto connected = midi->isCommunicating() && (! needs.input || inputUsable)
@@ -294,9 +304,21 @@ void VandrelBotDialog::timerCallback()
             if (selectedDevice.modelId != DeviceModelEntry::noModel)
                 resetConnectionState();
         }
-        else if (selectedDriver != nullptr)
+        else
         {
-            askDevice (now);
+            if (selectedDriver != nullptr)
+                askDevice (now);
+
+            if (sendMode)
+                serviceSend (now);
+            else
+                backupReceiver->service (now);
+        }
+
+        if (! sendMode)
+        {
+            busy = backupReceiver->isBusy();
+            updateReceiveProgress();
         }
     }
 
@@ -382,10 +404,6 @@ void VandrelBotDialog::updateWidgets()
     situation.usesSendDelay = selectedDevice.usesSendDelay;
     situation.hasBeginButton = widgets.btnBegin != nullptr;
     auto states = VandrelBotWidgetRules::apply (situation);
-
-    // Transfers are not built yet: Begin stays disabled, and so nothing invites a click on it.
-    states.beginEnabled = false;
-    states.receiveHelpVisible = false;
 
     if (auto* tab = widgets.btnTabSend.get())
         tab->setToggleState (states.tabSendOn, juce::dontSendNotification);

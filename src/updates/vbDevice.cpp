@@ -2,6 +2,8 @@
 
 #include "protocol/SysExSplitting.h"
 #include "protocol/SysExFrame.h"
+#include "protocol/SysExTransaction.h"
+#include "updates/SendFileDialogs.h"
 
 namespace
 {
@@ -16,7 +18,8 @@ juce::MidiMessage emptySysEx()
 }
 } // namespace
 
-vbDevice::vbDevice() : timeSource ([] { return juce::Time::getCurrentTime(); })
+vbDevice::vbDevice()
+    : timeSource ([] { return juce::Time::getCurrentTime(); }), sendDialogs (std::make_unique<SendFileDialogs>())
 {
 }
 
@@ -34,11 +37,7 @@ bool vbDevice::hasModel (int modelId) const
 void vbDevice::loadSkin (SkinManager& skinToUse)
 {
     skin = &skinToUse;
-}
-
-void vbDevice::setBackupPanel (std::unique_ptr<juce::Component> panel)
-{
-    backupPanel = std::move (panel);
+    sendDialogs->build (skinToUse);
 }
 
 //==============================================================================
@@ -69,6 +68,12 @@ int vbDevice::classifySysexFile (const juce::MemoryBlock&, juce::String& message
     message.clear();
     fileKind = notRecognisedFile;
     return fileKind;
+}
+
+bool vbDevice::prepareFileSend (const juce::String&, const juce::MemoryBlock&, FileSendJob& job)
+{
+    job.reset();
+    return false;
 }
 
 //==============================================================================
@@ -123,6 +128,12 @@ int vbDevice::getFunctionCount (juce::uint8 function) const
 }
 
 //==============================================================================
+std::unique_ptr<SysExTransaction> vbDevice::requestNextBackupItem (BackupRequest& request)
+{
+    request = {};
+    return nullptr;
+}
+
 void vbDevice::makeTimestamp (juce::String& text) const
 {
     const auto now = timeSource();

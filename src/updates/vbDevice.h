@@ -1,15 +1,19 @@
 #pragma once
 
 #include "protocol/DeviceInfo.h"
+#include "updates/BackupRequest.h"
 #include "updates/DeviceModelEntry.h"
+#include "updates/FileSendJob.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
+class SendFileDialogs;
 class SkinManager;
 class SysExTransaction;
+class vbBackupPanel;
 
 /** The kind of a .syx file chosen for sending, as a driver classifies it. */
 enum SendFileKind
@@ -38,7 +42,7 @@ enum SendFileKind
     the selected model through it. A driver keeps the list of models it serves and says which
     ports and queries its model needs; it learns the connected device, counts the SysEx functions
     of a file (the raw material of its file classification), words what follows a transfer and
-    the device's status codes, and keeps the utility's skin and the backup-options panel.
+    the device's status codes, keeps the utility's skin and offers its backup-options panel.
 
     The capabilities are all off in the base; a driver's constructor turns on what its model
     needs.
@@ -56,15 +60,18 @@ public:
     /** True when the driver serves the model. */
     bool hasModel (int modelId) const;
 
-    /** Keeps the utility's skin for the driver's dialogs. */
+    /** Keeps the utility's skin and builds the send dialogs from it. */
     virtual void loadSkin (SkinManager& skin);
+
+    /** The dialogs that ask to confirm a send and where it goes. */
+    SendFileDialogs& getSendDialogs() noexcept { return *sendDialogs; }
 
     /** The skin given to loadSkin(), or nullptr before it. */
     SkinManager* getSkin() const noexcept { return skin; }
 
-    /** Takes over the backup-options panel that the window shows for a backup. */
-    void setBackupPanel (std::unique_ptr<juce::Component> panel);
-    juce::Component* getBackupPanel() const noexcept { return backupPanel.get(); }
+    /** The backup-options panel that the window shows for a backup, owned by the driver; none
+        in the base. */
+    virtual vbBackupPanel* getBackupPanel() const { return nullptr; }
 
     //==============================================================================
     // What the model needs of the window.
@@ -110,6 +117,11 @@ public:
         why for a refused file (kinds 1 and 2). The base recognises nothing. */
     virtual int classifySysexFile (const juce::MemoryBlock& fileData, juce::String& message);
 
+    /** Prepares the send of a classified file: asks for confirmation and a destination where the
+        kind needs them and fills the job. False, leaving the job empty, when nothing is to be
+        sent (a refused kind, a dialog cancelled); the base sends nothing. */
+    virtual bool prepareFileSend (const juce::String& fileName, const juce::MemoryBlock& fileData, FileSendJob& job);
+
     /** The number the device gives its first preset (0 or 1), as its settings reply said. */
     int getFirstPresetNumber() const noexcept { return firstPresetNumber; }
 
@@ -147,6 +159,13 @@ public:
     static juce::String getModelName (int modelId);
 
     //==============================================================================
+    /** Reads the backup panel's choice and queues the items to back up; nothing in the base. */
+    virtual void startBackup() {}
+
+    /** The next request of the backup, which the caller owns and queues, with what it belongs
+        to; none when the backup is finished (always in the base). */
+    virtual std::unique_ptr<SysExTransaction> requestNextBackupItem (BackupRequest& request);
+
     /** The local time as "YYMMDD-HHMMSS", for backup file names. */
     void makeTimestamp (juce::String& text) const;
 
@@ -183,7 +202,7 @@ private:
     std::vector<FunctionCount> functionCounts;
     std::function<juce::Time()> timeSource;
     SkinManager* skin = nullptr;
-    std::unique_ptr<juce::Component> backupPanel;
+    std::unique_ptr<SendFileDialogs> sendDialogs;
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)
 };

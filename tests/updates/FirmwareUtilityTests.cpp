@@ -1,8 +1,8 @@
 #include "skin/SkinManager.h"
-#include "updates/KR5BackupDialog.h"
 #include "updates/KR5Device.h"
 #include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
+#include "updates/vbBackupPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +105,17 @@ TEST (KR5Device, ServesTheKR5AndKeepsItsBackupPanelAndSkin)
     EXPECT_TRUE (driver.hasModel (18));
     EXPECT_FALSE (driver.hasModel (17));
 
+    EXPECT_EQ (driver.getBackupPanel(), nullptr) << "made with the skin";
     SkinManager skin;
-    driver.setBackupPanel (std::make_unique<KR5BackupDialog> (skin));
+    driver.loadSkin (skin);
+    auto* first = driver.getBackupPanel();
+    EXPECT_NE (first, nullptr);
+    EXPECT_EQ (driver.getSkin(), &skin);
+
+    juce::Component::SafePointer<juce::Component> firstPanel (first);
     driver.loadSkin (skin);
     EXPECT_NE (driver.getBackupPanel(), nullptr);
-    EXPECT_EQ (driver.getSkin(), &skin);
+    EXPECT_EQ (firstPanel, nullptr) << "a new skin replaces the panel";
 }
 
 TEST (VandrelBotDialog, SelectsTheServedModelOnTheEditorsPortsAndLoadsOnlyExistingFiles)

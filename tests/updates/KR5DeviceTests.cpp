@@ -1,3 +1,4 @@
+#include "SendFileFixtures.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/SysExFrame.h"
 #include "updates/KR5Device.h"
@@ -9,20 +10,7 @@ namespace
 /** A file of count messages of each function, for the model, each with a few payload bytes. */
 juce::MemoryBlock fileOf (std::initializer_list<std::pair<juce::uint8, int>> messages, juce::uint8 model = 18)
 {
-    juce::MemoryBlock file;
-    const juce::uint8 payload[] = { 1, 2, 3, 4 };
-
-    for (const auto& [function, count] : messages)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            juce::MidiMessage message;
-            buildSysEx (message, function, payload, sizeof (payload), model);
-            file.append (message.getRawData(), (size_t) message.getRawDataSize());
-        }
-    }
-
-    return file;
+    return SendFiles::messages (messages, model);
 }
 
 DeviceVersionInfo kr5Firmware (int major, int minor)

@@ -1,4 +1,3 @@
-#include "KR5Resources.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
@@ -9,6 +8,7 @@
 #include "support/TestFolder.h"
 #include "support/TickUntil.h"
 #include "updates/KR5Device.h"
+#include "updates/UtilityWindowFixture.h"
 #include "updates/VandrelBotDialog.h"
 #include "updates/VandrelBotLookAndFeel.h"
 #include "updates/VandrelBotWidgetRules.h"
@@ -17,25 +17,6 @@
 
 namespace
 {
-/** The utility's skin from its built-in archive, as the launcher loads it. */
-struct BuiltInUtilitySkin
-{
-    BuiltInUtilitySkin()
-    {
-        juce::MemoryBlock xml;
-
-        if (std::unique_ptr<juce::InputStream> stream { zip.createStreamForEntry (zip.getIndexOfFileName ("__components.xml")) })
-            stream->readIntoMemoryBlock (xml);
-
-        EXPECT_TRUE (skin.loadSkinXml (xml, 2.0).isEmpty());
-        EXPECT_TRUE (skin.loadResources (zip).isEmpty());
-    }
-
-    juce::ZipFile zip { new juce::MemoryInputStream (KR5Resources::utility_zip, (size_t) KR5Resources::utility_zipSize, false),
-                        true };
-    SkinManager skin;
-};
-
 /** A driver of several models: none (0), a legacy one, two current ones and the any-model entry. */
 struct ListDriver final : public vbDevice
 {
@@ -77,90 +58,6 @@ juce::StringArray menuItems (const juce::PopupMenu& menu)
     return items;
 }
 
-/** The utility window on a simulated KR5 and the program's MIDI engine, on a manual clock. */
-class UtilityWindowTest : public ::testing::Test
-{
-protected:
-    UtilityWindowTest()
-    {
-        device.setReplyLatencyMs (0);
-        device.setFirmwareVersion (5, 1);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
-    }
-
-    ~UtilityWindowTest() override
-    {
-        utility.reset();
-        engine.stopForShutdown();
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
-    }
-
-    VandrelBotDialog& open()
-    {
-        utility = std::make_unique<VandrelBotDialog> (&engine, skin.skin, folder.getFile());
-        utility->addDriver (driver);
-        return *utility;
-    }
-
-    VandrelBotDialog& openOnTheKR5()
-    {
-        open();
-        EXPECT_TRUE (utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier,
-                                                  SimulatedKR5::Identity().outputIdentifier));
-        return *utility;
-    }
-
-    /** Ticks the window (letting the engine's thread run between ticks) until the condition holds. */
-    template <typename Condition>
-    bool tickUntil (Condition&& condition, int maximumTicks = 2000)
-    {
-        return TestTicks::tickUntil (std::forward<Condition> (condition),
-                                     [this]
-                                     {
-                                         utility->tick();
-                                         juce::Thread::sleep (1);
-                                     },
-                                     maximumTicks);
-    }
-
-    int countRequests (juce::uint8 function) const
-    {
-        int count = 0;
-
-        for (const auto& message : device.getRequestLog())
-            if (message.getRawData()[SysExFrame::functionPosition] == function)
-                ++count;
-
-        return count;
-    }
-
-    juce::Component* widget (const char* name) const { return utility->findChildWithID (name); }
-
-    juce::String labelText (const char* name) const
-    {
-        auto* label = dynamic_cast<juce::Label*> (widget (name));
-        return label != nullptr ? label->getText() : juce::String ("<missing>");
-    }
-
-    bool isShown (const char* name) const
-    {
-        auto* component = widget (name);
-        return component != nullptr && component->isVisible();
-    }
-
-    ManualClock clock;
-    MillisecondClock::ScopedOverride useClock { clock };
-    ScopedSysExModel sysExModel { 0 };
-    ScriptedPromptService prompts;
-    TestFolder folder;
-    BuiltInUtilitySkin skin;
-    SimulatedKR5 device;
-    MidiProcessing engine;
-    KR5Device driver;
-    std::unique_ptr<VandrelBotDialog> utility;
-};
 } // namespace
 
 TEST_F (UtilityWindowTest, IdentifiesTheKR5OnItsPortsAndAsksNothingMoreOnceAnswered)
@@ -301,7 +198,7 @@ TEST_F (UtilityWindowTest, AFileTheDriverRefusesIsNamedInABoxAndNotKept)
     window.loadSendData (presetFileOf (18), folder["preset.syx"].getFullPathName());
     window.tick();
     EXPECT_EQ (window.getSendFileKind(), presetFile);
-    EXPECT_FALSE (widget ("btnBegin")->isEnabled()) << "sending is not built yet";
+    EXPECT_TRUE (widget ("btnBegin")->isEnabled()) << "a file the driver keeps can be sent";
 
     auto* editor = dynamic_cast<juce::TextEditor*> (widget ("editorDirectory"));
     ASSERT_NE (editor, nullptr);

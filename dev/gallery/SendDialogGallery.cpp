@@ -1,0 +1,253 @@
+#include "SendDialogGallery.h"
+
+#include "LookAndFeelPreviews.h"
+#include "UtilityGallery.h"
+#include "platform/gui/PromptService.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/PresetTransfer.h"
+#include "simulator/SimulatedKR5.h"
+#include "updates/KR5Device.h"
+#include "updates/VandrelBotDialog.h"
+#include "updates/VandrelBotLookAndFeel.h"
+
+using namespace LookAndFeelPreviews;
+
+namespace
+{
+/** A prompt service that leaves each dialog filled without showing it, as if it was closed. */
+struct UnshownDialogs final : public PromptService
+{
+    int ask (const Prompt&) override { return -1; }
+    void tell (const Prompt&) override {}
+    juce::Array<juce::File> chooseFiles (const FileRequest&) override { return {}; }
+    int runDialog (const DialogRequest& request) override
+    {
+        title = request.title;
+        return result;
+    }
+
+    juce::String title;
+    int result = 0;
+};
+
+/** One send dialog of a KR5 driver, filled by the given run, under the title bar of its window. */
+class SendDialogView final : public juce::Component
+{
+public:
+    SendDialogView (std::function<SendFileDialog& (SendFileDialogs&)> fill)
+    {
+        driver.setConnectedDevice (18, {}, {});
+        driver.loadSkin (getUtilityGallerySkin());
+
+        {
+            UnshownDialogs prompts;
+            PromptService::ScopedOverride unshown (prompts);
+            dialog = &fill (driver.getSendDialogs());
+            title = prompts.title;
+        }
+
+        const auto titleHeight = getUtilityGalleryLook().getTitlebarHeight();
+        dialog->setLookAndFeel (&getUtilityGalleryLook());
+        dialog->setTopLeftPosition (0, titleHeight);
+        addAndMakeVisible (*dialog);
+        setSize (dialog->getWidth(), titleHeight + dialog->getHeight());
+    }
+
+    ~SendDialogView() override
+    {
+        dialog->setLookAndFeel (nullptr);
+        removeAllChildren();
+    }
+
+    /** Puts a component over the dialog at a point of the dialog. */
+    void addOver (std::unique_ptr<juce::Component> component, juce::Point<int> at)
+    {
+        over = std::move (component);
+        over->setTopLeftPosition (at + dialog->getPosition());
+        addAndMakeVisible (*over);
+        setSize (juce::jmax (getWidth(), over->getRight()), juce::jmax (getHeight(), over->getBottom()));
+    }
+
+    SendFileDialog& getDialog() { return *dialog; }
+    SendFileDialogs& getDialogs() { return driver.getSendDialogs(); }
+
+    void paint (juce::Graphics& g) override
+    {
+        auto& look = getUtilityGalleryLook();
+        g.fillAll (juce::Colour (SendFileDialogs::backgroundColour));
+        const auto& icon = look.getTitleIcon();
+        look.drawTitleBar (g, dialog->getWidth(), look.getTitlebarHeight(), title, true, icon.isValid() ? &icon : nullptr);
+    }
+
+private:
+    KR5Device driver;
+    SendFileDialog* dialog = nullptr;
+    std::unique_ptr<juce::Component> over;
+    juce::String title;
+};
+
+/** The utility window on a simulated KR5 that answers slowly, part-way through sending all
+    banks: the progress row and bar while the stream runs. */
+class SendingWindowView final : public juce::Component
+{
+public:
+    SendingWindowView()
+    {
+        device.setFirmwareVersion (5, 1, false);
+        device.setReplyLatencyMs (15);
+        engine.getPortManager().addPortProvider (device);
+        engine.scanPorts();
+        driver.loadSkin (getUtilityGallerySkin());
+
+        dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), settingsFolder.getFile());
+        dialog->setLookAndFeel (&getUtilityGalleryLook());
+        dialog->addDriver (driver);
+        dialog->initVersionText();
+        dialog->selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
+
+        for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        // 160 presets of 64 words: all banks, sent from preset 0 without a question.
+        juce::MemoryBlock file;
+        juce::MidiMessage message;
+        const std::vector<juce::uint16> words (64, 0x1234);
+
+        for (int n = 0; n < 160; ++n)
+        {
+            buildPresetHeader (message, 18, { (juce::uint16) (n / 128), (juce::uint16) (n % 128), 64 });
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+            buildPresetDataMessage (message, 18, 64, words.data());
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+            buildPresetEndMessage (message, 18, 0);
+            file.append (message.getRawData(), (size_t) message.getRawDataSize());
+        }
+
+        dialog->loadSendData (file, "/home/user/KR5-all-banks.syx");
+
+        {
+            UnshownDialogs prompts;
+            PromptService::ScopedOverride sendAll (prompts);
+            prompts.result = 1;
+            dialog->buttonClicked (dialog->getWidgets().btnBegin.get());
+        }
+
+        for (int i = 0; i < 300 && engine.getMultiMessageSender().getProgress() < 0.4; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        dialog->tick();
+        addAndMakeVisible (*dialog);
+        setSize (dialog->getWidth(), dialog->getHeight());
+    }
+
+    ~SendingWindowView() override
+    {
+        engine.getMultiMessageSender().cancel();
+        dialog->setLookAndFeel (nullptr);
+        dialog.reset();
+        engine.stopForShutdown();
+        engine.closePorts();
+        engine.getPortManager().removePortProvider (device);
+        settingsFolder.getFile().deleteRecursively();
+    }
+
+private:
+    juce::TemporaryFile settingsFolder;
+    SimulatedKR5 device;
+    MidiProcessing engine;
+    KR5Device driver;
+    std::unique_ptr<VandrelBotDialog> dialog;
+};
+
+const juce::StringArray bankNames { "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)", "Bank C (Presets 256 - 383)",
+                                    "Bank D (Presets 384 - 511)" };
+const juce::String overwriteText ("Warning!\n\nIf you continue, you will permanently overwrite 128 presets in your KR5.");
+} // namespace
+
+std::vector<GalleryEntry> makeSendDialogEntries()
+{
+    std::vector<GalleryEntry> entries;
+
+    entries.push_back ({ {}, "sendSystemDialog", { "normal" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                         {
+                             return std::make_unique<SendDialogView> (
+                                 [] (SendFileDialogs& dialogs) -> SendFileDialog&
+                                 {
+                                     dialogs.showSystemSendDialog (
+                                         18, "KR5-261216-101500-system+gb+kw.syx",
+                                         "Warning!\n\nIf you continue, you will overwrite Global Blocks, Global Settings "
+                                         "(Global, I/O, MIDI/Remote, and Tuner), and Foot Control Settings. A System Backup "
+                                         "file does NOT overwrite presets or firmware.\n\nPlease ensure the target system "
+                                         "has the same firmware version as the system where the backup was created.");
+                                     return dialogs.getSystemDialog();
+                                 });
+                         },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "sendBankDialog", { "choice", "menuOpen", "chosen", "allBanks" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         {
+                             const auto allBanks = state == "allBanks";
+                             auto view = std::make_unique<SendDialogView> (
+                                 [allBanks] (SendFileDialogs& dialogs) -> SendFileDialog&
+                                 {
+                                     int chosen = -1;
+                                     dialogs.setupBankSendDialog (18, allBanks ? allPresetBanksFile : presetBankFile,
+                                                                  allBanks ? "KR5-all-banks.syx" : "KR5-261216-101500-bank-C.syx",
+                                                                  allBanks ? juce::String (overwriteText).replace ("128", "512")
+                                                                           : overwriteText,
+                                                                  allBanks ? juce::StringArray() : bankNames, chosen);
+                                     return dialogs.getBankDialog();
+                                 });
+
+                             auto& button = *view->getDialog().btnBank;
+
+                             if (state == "chosen")
+                             {
+                                 button.setValueText (bankNames[2]);
+                                 button.refreshDisplay();
+                             }
+
+                             if (state == "menuOpen")
+                                 view->addOver (popupMenu (getUtilityGalleryLook(), rowsOf (view->getDialogs().buildDestinationMenu())),
+                                                button.getBounds().getBottomLeft());
+
+                             return view;
+                         },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "sendCabDialog", { "user", "scratchpad" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         {
+                             const auto user = state == "user";
+                             return std::make_unique<SendDialogView> (
+                                 [user] (SendFileDialogs& dialogs) -> SendFileDialog&
+                                 {
+                                     CabDestination destination { 0, user ? 512 : 2, user };
+                                     auto& dialog = dialogs.getCabDialog();
+                                     (user ? dialog.checkUser : dialog.checkScratchpad)->setToggleState (true, juce::sendNotificationSync);
+                                     dialogs.showCabSendDialog (18, "Vintage 4x12 V30.syx", { "User" }, destination);
+                                     return dialog;
+                                 });
+                         },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "sendInformationDialog", { "normal" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                         {
+                             return std::make_unique<SendDialogView> (
+                                 [] (SendFileDialogs& dialogs) -> SendFileDialog&
+                                 {
+                                     auto& dialog = dialogs.getInformationDialog();
+                                     dialog.labelFileName->setText ("KR5-Firmware-5.01.syx", juce::dontSendNotification);
+                                     dialog.labelInfo->setText ("The information dialog shows a longer text, such as release "
+                                                                "notes, with Send and Cancel below it.",
+                                                                juce::dontSendNotification);
+                                     return dialog;
+                                 });
+                         },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "utilitySending", { "allBanks" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<SendingWindowView>(); },
+                         "<Widget/>" });
+    return entries;
+}

@@ -1,0 +1,50 @@
+// The window's receive mode: the driver's backup panel and the progress of a backup.
+
+#include "updates/VandrelBotDialog.h"
+
+#include "updates/vbBackupPanel.h"
+#include "updates/vbBackupReceiver.h"
+#include "updates/vbDevice.h"
+
+void VandrelBotDialog::showBackupPanel()
+{
+    if (selectedDriver == nullptr)
+        return;
+
+    closePanels();
+    selectedDriver->setConnectedDevice (selectedDevice.modelId, versionInfo, statusInfo);
+    auto* panel = selectedDriver->getBackupPanel();
+
+    if (panel == nullptr)
+        return;
+
+    panel->versionInfo = versionInfo;
+    panel->statusInfo = statusInfo;
+    panel->deviceInfoChanged();
+    panel->setListener (this);
+    addAndMakeVisible (panel);
+    backupPanel = panel;
+    setControlsVisible (false);
+}
+
+void VandrelBotDialog::panelAccepted()
+{
+    if (backupPanel != nullptr && selectedDriver != nullptr && ! backupReceiver->isBusy())
+        backupReceiver->start (*selectedDriver);
+
+    closePanels();
+}
+
+void VandrelBotDialog::panelCancelled()
+{
+    closePanels();
+}
+
+void VandrelBotDialog::updateReceiveProgress()
+{
+    if (auto* label = widgets.labelProgress.get())
+        label->setText (backupReceiver->getProgressText(), juce::dontSendNotification);
+
+    if (auto* bar = widgets.progressBar.get())
+        bar->getProgress() = backupReceiver->getProgress();
+}

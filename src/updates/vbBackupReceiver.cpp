@@ -1,0 +1,282 @@
+#include "updates/vbBackupReceiver.h"
+
+#include "files/cabs/CabImage.h"
+#include "files/cabs/CabSysEx.h"
+#include "files/presets/PresetTranslator.h"
+#include "platform/MillisecondClock.h"
+#include "protocol/MidiProcessing.h"
+#include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
+#include "protocol/SysExTransaction.h"
+#include "shell/FileHelpers.h"
+#include "updates/vbDevice.h"
+
+namespace
+{
+constexpr auto partialSuffix = "-partial";
+constexpr auto syxExtension = ".syx";
+constexpr auto partialNote = "\nPartial backup file written to disk.";
+constexpr juce::uint32 emptyCabWord = 0xFFFF;
+
+bool startsWithOurHeader (const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() <= (size_t) SysExFrame::functionPosition || (juce::uint8) bytes[0] != SysExFrame::start)
+        return false;
+
+    for (size_t i = 0; i < sysExManufacturerId.size(); ++i)
+        if ((juce::uint8) bytes[i + 1] != sysExManufacturerId[i])
+            return false;
+
+    return true;
+}
+
+/** The name a received cab or preset carries, or empty. */
+juce::String nameInside (const juce::MemoryBlock& bytes)
+{
+    if (! startsWithOurHeader (bytes))
+        return {};
+
+    const auto function = (juce::uint8) bytes[SysExFrame::functionPosition];
+
+    if (function == SysExFunction::highResCabHeader || function == SysExFunction::cabHeader)
+    {
+        CabImage image;
+        juce::String name;
+
+        if (! parseCabSysEx (bytes, image) || image.isEmpty() || (image.words[0] & 0xFFFF) == emptyCabWord
+            || ! unpackCabName (image, name))
+            return {};
+
+        juce::String printable;
+
+        for (auto character : name)
+            printable << (character > 0x7F ? juce::juce_wchar (' ') : character);
+
+        return printable.trim();
+    }
+
+    if (function == SysExFunction::presetHeader)
+    {
+        PresetTranslator translator;
+
+        if (translator.readPresetSysEx (bytes, (juce::uint8) bytes[SysExFrame::modelPosition]))
+            return translator.getPresetName().trim();
+    }
+
+    return {};
+}
+} // namespace
+
+vbBackupReceiver::vbBackupReceiver (MidiProcessing* midiToUse, std::function<juce::File()> receiveFolder,
+                                    MessageCallback statusMessage, MessageCallback warning)
+    : midi (midiToUse),
+      getReceiveFolder (std::move (receiveFolder)),
+      showStatus (std::move (statusMessage)),
+      showWarning (std::move (warning))
+{
+}
+
+vbBackupReceiver::~vbBackupReceiver()
+{
+    abandon();
+}
+
+void vbBackupReceiver::abandon()
+{
+    if (inFlight != nullptr)
+    {
+        // The engine may still hold it: it is cancelled and deleted once the engine lets go.
+        if (midi != nullptr && inFlight->isHeld())
+            midi->abandonTransaction (std::move (inFlight));
+
+        inFlight.reset();
+    }
+
+    if (! received.isEmpty())
+        writeReceivedFile (true);
+
+    retryWait = cancelPending = false;
+}
+
+//==============================================================================
+void vbBackupReceiver::start (vbDevice& driverToUse)
+{
+    driver = &driverToUse;
+    received.reset();
+    retryWait = cancelPending = false;
+    retryCount = 0;
+    failedAt = 0;
+    driver->startBackup();
+    sendNextRequest();
+}
+
+void vbBackupReceiver::cancel()
+{
+    if (isBusy())
+        cancelPending = true;
+}
+
+void vbBackupReceiver::sendNextRequest()
+{
+    if (retryWait)
+    {
+        // A new transaction with the same request: the failed one has ended for good.
+        auto again = std::make_unique<SysExTransaction> (inFlight->getTimeoutMs());
+        again->setRequest (inFlight->getRequest());
+        again->setExpectedResponses (expectedReplies);
+        inFlight = std::move (again);
+    }
+    else
+    {
+        inFlight.reset();
+
+        if (driver != nullptr)
+            inFlight = driver->requestNextBackupItem (item);
+
+        writeAfterReply = item.itemDone;
+        retryCount = 0;
+        failedAt = 0;
+
+        if (inFlight != nullptr)
+            expectedReplies = inFlight->getExpectedResponses();
+    }
+
+    retryWait = false;
+
+    if (inFlight == nullptr)
+        return;
+
+    const auto& request = inFlight->getRequest();
+    const auto* bytes = request.getRawData();
+
+    if (request.getRawDataSize() > 2 && bytes[0] == SysExFrame::start && midi != nullptr)
+        midi->queueTransaction (inFlight.get());
+}
+
+void vbBackupReceiver::service (juce::uint32 now)
+{
+    if (retryWait)
+    {
+        if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
+            sendNextRequest();
+
+        return;
+    }
+
+    if (inFlight == nullptr)
+        return;
+
+    const auto state = inFlight->getState();
+
+    if (state == SysExTransaction::complete && inFlight->getNumResponses() == inFlight->getExpectedResponses())
+        finishItem();
+    else if (state != SysExTransaction::pending)
+        fail (now); // timed out, cancelled by the engine, or another number of replies
+}
+
+void vbBackupReceiver::finishItem()
+{
+    inFlight->getResponseData (received);
+
+    if (writeAfterReply)
+    {
+        writeAfterReply = false;
+        writeReceivedFile (false);
+    }
+
+    if (! cancelPending)
+    {
+        sendNextRequest();
+
+        if (inFlight == nullptr)
+            showStatus ("Backup complete.");
+
+        return;
+    }
+
+    cancelPending = false;
+    inFlight.reset();
+    end ("Backup has been cancelled.");
+}
+
+void vbBackupReceiver::fail (juce::uint32 now)
+{
+    if (retryCount < maximumRetries)
+    {
+        ++retryCount;
+        failedAt = now;
+        retryWait = true;
+        return;
+    }
+
+    const auto description = item.description;
+    inFlight.reset();
+    cancelPending = false;
+    end ("Message timeout: " + description);
+}
+
+void vbBackupReceiver::end (const juce::String& text)
+{
+    if (received.isEmpty())
+    {
+        showStatus (text);
+        return;
+    }
+
+    showStatus (text + partialNote);
+    writeReceivedFile (true);
+}
+
+//==============================================================================
+juce::String vbBackupReceiver::getProgressText() const
+{
+    if (! isBusy())
+        return {};
+
+    return "Now receiving: " + item.description + (cancelPending ? " (Cancel pending)" : "");
+}
+
+double vbBackupReceiver::getProgress() const
+{
+    if (! isBusy())
+        return 0.0;
+
+    if (item.progress >= 0.0)
+        return item.progress;
+
+    const auto expected = inFlight->getExpectedResponses();
+    return expected > 0 ? inFlight->getNumResponses() / (double) expected : 0.0;
+}
+
+void vbBackupReceiver::writeReceivedFile (bool partial)
+{
+    auto file = item.fileName.isNotEmpty() ? getReceiveFolder().getChildFile (item.fileName)
+                                           : makeReceivedFileName (item.suggestedName);
+
+    if (partial)
+    {
+        auto name = file.getFileName();
+
+        if (name.endsWith (syxExtension))
+            name = name.dropLastCharacters (4);
+
+        file = file.getSiblingFile (name + partialSuffix + syxExtension);
+    }
+
+    const auto error = writeBlockToFile (file, received);
+
+    if (error.isNotEmpty())
+        showWarning (error);
+
+    received.reset();
+}
+
+juce::File vbBackupReceiver::makeReceivedFileName (const juce::String& prefix) const
+{
+    auto name = juce::File::createLegalFileName (nameInside (received)).trim();
+
+    if (name.isEmpty())
+        name = "Unnamed";
+
+    return getReceiveFolder().getNonexistentChildFile (juce::File::createLegalFileName (prefix + name), syxExtension);
+}
