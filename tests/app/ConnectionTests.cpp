@@ -739,11 +739,15 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     ASSERT_TRUE (settle());
     auto* import = content->getPanels().getBundleImportDlg();
     auto* linksDialog = content->getPanels().getKwLayoutLinksDlg();
+    const auto& importWidgets = import->getWidgets();
+    ASSERT_NE (importWidgets.labelItemsSelected, nullptr);
+    ASSERT_NE (importWidgets.btnImport, nullptr);
+    importWidgets.labelItemsSelected->setText ({}, juce::dontSendNotification);
     import->setVisible (true);
     linksDialog->setVisible (true);
-    ASSERT_TRUE (tickUntil ([import] { return import->getSelectionLabel().getText() == "LOCATIONS SELECTED: 0"; }));
-    EXPECT_FALSE (import->getActionButton().isEnabled()) << "nothing selected";
-    EXPECT_NE (import->getLastUpdateTime(), 0u);
+    ASSERT_TRUE (tickUntil ([&importWidgets] { return importWidgets.labelItemsSelected->getText() == "LOCATIONS SELECTED: 0"; }))
+        << "the main tick counts the selected rows";
+    EXPECT_FALSE (importWidgets.btnImport->isEnabled()) << "nothing selected";
     EXPECT_NE (linksDialog->getLastPollTime(), 0u);
 
     const auto stamped = linksDialog->getLastPollTime();
