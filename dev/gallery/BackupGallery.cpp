@@ -92,27 +92,18 @@ private:
     QELSpinControl spin;
 };
 /** The utility window over a simulated KR5 while it backs up bank A, some presets in. */
-class ReceivingWindowView final : public juce::Component
+class ReceivingWindowView final : public SimulatedUtilityWindow
 {
 public:
     ReceivingWindowView()
     {
-        device.setFirmwareVersion (5, 1, false);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
-        driver.loadSkin (getUtilityGallerySkin());
-
-        dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), folder.getFile());
-        dialog->setLookAndFeel (&getUtilityGalleryLook());
-        dialog->addDriver (driver);
-        dialog->initVersionText();
         dialog->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
         runUntil ([this] { return dialog->isIdentified(); });
 
         auto& widgets = dialog->getWidgets();
         dialog->buttonClicked (widgets.btnTabRecv.get());
-        folder.getFile().getChildFile ("received").createDirectory();
-        dialog->getSettings().setReceiveFolder (folder.getFile().getChildFile ("received").getFullPathName());
+        settingsFolder.getFile().getChildFile ("received").createDirectory();
+        dialog->getSettings().setReceiveFolder (settingsFolder.getFile().getChildFile ("received").getFullPathName());
         dialog->tick();
         dialog->buttonClicked (widgets.btnBegin.get());
 
@@ -128,16 +119,6 @@ public:
         setSize (dialog->getWidth(), dialog->getHeight());
     }
 
-    ~ReceivingWindowView() override
-    {
-        dialog->setLookAndFeel (nullptr);
-        dialog.reset();
-        engine.stopForShutdown();
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
-        folder.getFile().deleteRecursively();
-    }
-
 private:
     /** Ticks the window, letting the engine run, until the condition holds (or ten seconds passed). */
     void runUntil (const std::function<bool()>& condition)
@@ -150,12 +131,6 @@ private:
 
         dialog->tick();
     }
-
-    juce::TemporaryFile folder;
-    SimulatedKR5 device;
-    MidiProcessing engine;
-    KR5Device driver;
-    std::unique_ptr<VandrelBotDialog> dialog;
 };
 } // namespace
 

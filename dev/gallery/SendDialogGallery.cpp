@@ -88,21 +88,12 @@ private:
 
 /** The utility window on a simulated KR5 that answers slowly, part-way through sending all
     banks: the progress row and bar while the stream runs. */
-class SendingWindowView final : public juce::Component
+class SendingWindowView final : public SimulatedUtilityWindow
 {
 public:
     SendingWindowView()
     {
-        device.setFirmwareVersion (5, 1, false);
         device.setReplyLatencyMs (15);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
-        driver.loadSkin (getUtilityGallerySkin());
-
-        dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), settingsFolder.getFile());
-        dialog->setLookAndFeel (&getUtilityGalleryLook());
-        dialog->addDriver (driver);
-        dialog->initVersionText();
         dialog->selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
 
         for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
@@ -135,28 +126,8 @@ public:
         for (int i = 0; i < 300 && engine.getMultiMessageSender().getProgress() < 0.4; ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
-        dialog->tick();
-        addAndMakeVisible (*dialog);
-        setSize (dialog->getWidth(), dialog->getHeight());
+        showWindow();
     }
-
-    ~SendingWindowView() override
-    {
-        engine.getMultiMessageSender().cancel();
-        dialog->setLookAndFeel (nullptr);
-        dialog.reset();
-        engine.stopForShutdown();
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
-        settingsFolder.getFile().deleteRecursively();
-    }
-
-private:
-    juce::TemporaryFile settingsFolder;
-    SimulatedKR5 device;
-    MidiProcessing engine;
-    KR5Device driver;
-    std::unique_ptr<VandrelBotDialog> dialog;
 };
 
 const juce::StringArray bankNames { "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)", "Bank C (Presets 256 - 383)",

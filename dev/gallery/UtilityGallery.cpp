@@ -59,6 +59,37 @@ VandrelBotLookAndFeel& getUtilityGalleryLook()
     return UtilitySkin::get().look;
 }
 
+SimulatedUtilityWindow::SimulatedUtilityWindow()
+{
+    device.setFirmwareVersion (5, 1, false);
+    engine.getPortManager().addPortProvider (device);
+    engine.scanPorts();
+    driver.loadSkin (getUtilityGallerySkin());
+
+    dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), settingsFolder.getFile());
+    dialog->setLookAndFeel (&getUtilityGalleryLook());
+    dialog->addDriver (driver);
+    dialog->initVersionText();
+}
+
+SimulatedUtilityWindow::~SimulatedUtilityWindow()
+{
+    engine.getMultiMessageSender().cancel();
+    dialog->setLookAndFeel (nullptr);
+    dialog.reset();
+    engine.stopForShutdown();
+    engine.closePorts();
+    engine.getPortManager().removePortProvider (device);
+    settingsFolder.getFile().deleteRecursively();
+}
+
+void SimulatedUtilityWindow::showWindow()
+{
+    dialog->tick();
+    addAndMakeVisible (*dialog);
+    setSize (dialog->getWidth(), dialog->getHeight());
+}
+
 namespace
 {
 /** A driver with the kinds of entries the device menu treats apart. */
@@ -83,20 +114,11 @@ struct MenuSampleDriver final : public vbDevice
 
 /** The utility window over a simulated KR5 of firmware 5.01 (connected) or on ports that do not
     open, in send or receive mode, as the launcher shows it. */
-class UtilityWindowView final : public juce::Component
+class UtilityWindowView final : public SimulatedUtilityWindow
 {
 public:
     explicit UtilityWindowView (const juce::String& state)
     {
-        auto& utility = UtilitySkin::get();
-        device.setFirmwareVersion (5, 1, false);
-        engine.getPortManager().addPortProvider (device);
-        engine.scanPorts();
-
-        dialog = std::make_unique<VandrelBotDialog> (&engine, utility.skin, settingsFolder.getFile());
-        dialog->setLookAndFeel (&utility.look);
-        dialog->addDriver (driver);
-        dialog->initVersionText();
 
         const auto connected = ! state.contains ("NotConnected");
         dialog->selectServedDevice (connected ? "kr5-simulator-in" : "absent-in", connected ? "kr5-simulator-out" : "absent-out");
@@ -108,27 +130,8 @@ public:
         for (int i = 0; i < 300 && connected && ! dialog->isIdentified(); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
-        dialog->tick();
-        addAndMakeVisible (*dialog);
-        setSize (dialog->getWidth(), dialog->getHeight());
+        showWindow();
     }
-
-    ~UtilityWindowView() override
-    {
-        dialog->setLookAndFeel (nullptr);
-        dialog.reset();
-        engine.stopForShutdown();
-        engine.closePorts();
-        engine.getPortManager().removePortProvider (device);
-        settingsFolder.getFile().deleteRecursively();
-    }
-
-private:
-    juce::TemporaryFile settingsFolder;
-    SimulatedKR5 device;
-    MidiProcessing engine;
-    KR5Device driver;
-    std::unique_ptr<VandrelBotDialog> dialog;
 };
 
 /** A window without engine whose parts the other entries show: the release notes, the device
