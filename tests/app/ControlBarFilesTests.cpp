@@ -2,6 +2,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/SnapshotList.h"
 #include "commands/menus/CommandTables.h"
+#include "app/MainContentPanels.h"
 #include "editor/ControlUnitContent.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "manager/PresetCabBundleExport.h"

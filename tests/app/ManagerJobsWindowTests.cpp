@@ -67,6 +67,18 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
+    /** Whether the slot menu's row for the command is enabled. */
+    bool isMenuRowEnabled (int commandId)
+    {
+        auto menu = manager().getSlotEditor().buildSlotMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == commandId)
+                return it.getItem().isEnabled;
+
+        return false;
+    }
+
     /** Ticks until the manager's job has ended; whether its progress bar showed meanwhile. */
     bool runJobToEnd (bool& progressShown)
     {
@@ -99,9 +111,8 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
 TEST_F (ManagerJobsWindowTest, ResetAmpBlocksRefreshesBothPresetsAndTurnsThemGreen)
 {
     device->clearRequestLog();
-    auto& slotEditor = manager().getSlotEditor();
-    ASSERT_TRUE (slotEditor.isCommandEnabled (ManageSlotEditor::resetAmpsCommand));
-    slotEditor.performCommand (ManageSlotEditor::resetAmpsCommand);
+    ASSERT_TRUE (isMenuRowEnabled (ManageSlotEditor::resetAmpsCommand));
+    manager().getSlotEditor().performCommand (ManageSlotEditor::resetAmpsCommand);
 
     bool progressShown = false;
     ASSERT_TRUE (runJobToEnd (progressShown));
@@ -122,9 +133,8 @@ TEST_F (ManagerJobsWindowTest, SaveAllBlocksToLibraryWritesTheirFilesAndReloadsT
     ASSERT_NE (library, nullptr);
     const auto folder = library->getLibraryDirectory();
 
-    auto& slotEditor = manager().getSlotEditor();
-    ASSERT_TRUE (slotEditor.isCommandEnabled (ManageSlotEditor::saveBlocksCommand));
-    slotEditor.performCommand (ManageSlotEditor::saveBlocksCommand);
+    ASSERT_TRUE (isMenuRowEnabled (ManageSlotEditor::saveBlocksCommand));
+    manager().getSlotEditor().performCommand (ManageSlotEditor::saveBlocksCommand);
     bool progressShown = false;
     ASSERT_TRUE (runJobToEnd (progressShown));
     EXPECT_TRUE (progressShown);

@@ -3,6 +3,7 @@
 #include "device/DeviceWorkers.h"
 #include "effects/SongSetListAddresses.h"
 #include "setlists/SongSectionControls.h"
+#include "setlists/SetListSongPicker.h"
 #include "setlists/SongSetListDlg.h"
 #include "setlists/SongSetListFields.h"
 #include "simulator/SimulatedParameters.h"
@@ -130,7 +131,7 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
         const auto at = peer.globalToLocal (slots.localPointToGlobal (cellCentre (slots, SetListModel::nameColumn, 1)).toFloat());
         auto time = juce::Time::currentTimeMillis();
 
-        for (const auto modifiers : { juce::ModifierKeys::leftButtonModifier, 0, juce::ModifierKeys::leftButtonModifier, 0 })
+        for (const int modifiers : { (int) juce::ModifierKeys::leftButtonModifier, 0, (int) juce::ModifierKeys::leftButtonModifier, 0 })
             peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (modifiers),
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
 
