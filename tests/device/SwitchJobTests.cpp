@@ -317,7 +317,8 @@ TEST_F (SwitchJobTest, NineLayoutsPastedFromMinusOneOrFromThreeTakeTheirTargetsI
     {
         const auto source = t - 3;
         const auto written = source >= 0 && source != 1;
-        EXPECT_EQ (valueOf (presetSwitches, 960 + 12 * t), written ? (float) (100 + 12 * source) : 0.0f) << t;
+        // A reset override reads "None" (-1).
+        EXPECT_EQ (valueOf (presetSwitches, 960 + 12 * t), written ? (float) (100 + 12 * source) : -1.0f) << t;
     }
 }
 
