@@ -991,14 +991,13 @@ ScrollableListCell* QelScrollableListCtrl::moveSelectionHorizontally (bool right
     return target;
 }
 
-void QelScrollableListCtrl::cellClicked (ScrollableListCell* cell, bool onIcon)
+void QelScrollableListCtrl::cellClicked (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers)
 {
     const auto index = getCellIndex (cell);
 
     if (index < 0)
         return;
 
-    const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
     if (! multiSelect)
     {
@@ -1044,10 +1043,9 @@ void QelScrollableListCtrl::cellClicked (ScrollableListCell* cell, bool onIcon)
     }
 }
 
-void QelScrollableListCtrl::cellReleased (ScrollableListCell* cell, bool onIcon)
+void QelScrollableListCtrl::cellReleased (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers)
 {
     const auto index = getCellIndex (cell);
-    const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
     if (index >= 0 && multiSelect && ! modifiers.isShiftDown())
     {
@@ -1150,12 +1148,22 @@ void QelScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (cell == nullptr || ! cells.contains (cell))
         return;
 
-    bool value = false;
-
-    switch (cell->getEvent (&value))
+    for (const auto& event : cell->takePostedEvents())
     {
-        case ScrollableListCell::pressEvent:        cellClicked (cell, value); break;
-        case ScrollableListCell::releaseEvent:      cellReleased (cell, value); break;
+        // Handling an event can rebuild the cells.
+        if (! cells.contains (cell))
+            return;
+
+        handleCellEvent (cell, event);
+    }
+}
+
+void QelScrollableListCtrl::handleCellEvent (ScrollableListCell* cell, const ScrollableListCell::PostedEvent& event)
+{
+    switch (event.code)
+    {
+        case ScrollableListCell::pressEvent:        cellClicked (cell, event.value, event.modifiers); break;
+        case ScrollableListCell::releaseEvent:      cellReleased (cell, event.value, event.modifiers); break;
         case ScrollableListCell::multiPressEvent:   postCellEvent (cell, activateEvent); break;
         case ScrollableListCell::filesDroppedEvent: filesDroppedOnCell (cell); break;
         case ScrollableListCell::nameEditedEvent:   cellNameEdited (cell); break;

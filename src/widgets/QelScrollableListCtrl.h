@@ -279,8 +279,8 @@ public:
         returns the cell moved to. */
     virtual ScrollableListCell* moveSelectionVertically (bool down);
 
-    virtual void cellClicked (ScrollableListCell* cell, bool onIcon);
-    virtual void cellReleased (ScrollableListCell* cell, bool onIcon);
+    virtual void cellClicked (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers);
+    virtual void cellReleased (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers);
     virtual void filesDroppedOnCell (ScrollableListCell* cell);
     virtual void cellNameEdited (ScrollableListCell* cell);
     virtual void cellRightPressed (ScrollableListCell* cell);
@@ -338,6 +338,9 @@ private:
     /** Widths by the address of a text's characters, which item copies share; each entry holds
         its text, so that no other text takes a measured one's address. */
     using WidthCache = std::unordered_map<const void*, std::pair<juce::String, int>>;
+
+    /** Passes one input of a cell to the handler of its kind. */
+    void handleCellEvent (ScrollableListCell* cell, const ScrollableListCell::PostedEvent& event);
 
     void buildCells (const juce::Array<PickerItem*>& items);
 

@@ -3,6 +3,8 @@
 #include "platform/gui/PromptService.h"
 #include "widgets/QelScrollableListCtrl.h"
 
+#include <utility>
+
 namespace
 {
 enum NameFontSlot
@@ -411,12 +413,19 @@ int ScrollableListCell::getEvent (bool* value) const
     return eventCode;
 }
 
-void ScrollableListCell::postEvent (int code, bool value)
+std::vector<ScrollableListCell::PostedEvent> ScrollableListCell::takePostedEvents()
+{
+    const juce::ScopedLock lock (eventLock);
+    return std::exchange (postedEvents, {});
+}
+
+void ScrollableListCell::postEvent (int code, bool value, juce::ModifierKeys modifiers)
 {
     {
         const juce::ScopedLock lock (eventLock);
         eventCode = code;
         eventValue = value;
+        postedEvents.push_back ({ code, value, modifiers });
     }
 
     sendChangeMessage();
@@ -528,11 +537,11 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
     const auto onIcon = hitTestIcon (e.x, e.y);
 
     if (e.mods.isRightButtonDown())
-        postEvent (rightPressEvent, onIcon);
+        postEvent (rightPressEvent, onIcon, e.mods);
     else if (e.getNumberOfClicks() > 1)
-        postEvent (multiPressEvent, onIcon);
+        postEvent (multiPressEvent, onIcon, e.mods);
     else
-        postEvent (pressEvent, onIcon);
+        postEvent (pressEvent, onIcon, e.mods);
 
     juce::Desktop::getInstance().beginDragAutoRepeat (250);
 }
@@ -579,9 +588,9 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
         const auto onIcon = hitTestIcon (e.x, e.y);
 
         if (e.mods.isRightButtonDown())
-            postEvent (rightReleaseEvent, onIcon);
+            postEvent (rightReleaseEvent, onIcon, e.mods);
         else if (e.getNumberOfClicks() == 1)
-            postEvent (releaseEvent, onIcon);
+            postEvent (releaseEvent, onIcon, e.mods);
     }
 
     juce::Desktop::getInstance().beginDragAutoRepeat (0);
@@ -592,7 +601,7 @@ bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
     if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! isNonEmpty())
         return false;
 
-    postEvent (multiPressEvent, false);
+    postEvent (multiPressEvent, false, key.getModifiers());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/AutoVisibleLabel.h"
 
 #include <optional>
+#include <vector>
 
 class QelScrollableListCtrl;
 
@@ -191,12 +192,24 @@ public:
     bool hitTestIcon (int x, int y) const;
 
     //==============================================================================
+    /** An input the cell reported, with the modifier keys held when it happened. */
+    struct PostedEvent
+    {
+        int code = 0;
+        bool value = false;
+        juce::ModifierKeys modifiers;
+    };
+
     /** The last event code, and its value when asked. */
     int getEvent (bool* value = nullptr) const;
 
-    /** Stores the code and value, then sends an asynchronous change message when someone
-        listens. */
-    void postEvent (int code, bool value);
+    /** The events posted since the last call, oldest first. One change message can stand for
+        several events (a quick click's press and release), so the list takes them all. */
+    std::vector<PostedEvent> takePostedEvents();
+
+    /** Stores the event, then sends an asynchronous change message when someone listens. The
+        modifiers are those of the input that caused it. */
+    void postEvent (int code, bool value, juce::ModifierKeys modifiers = juce::ModifierKeys::currentModifiers);
 
     //==============================================================================
     /** The drop mode from the item's swap, move and copy permissions and the modifier keys:
@@ -261,6 +274,7 @@ private:
     juce::Colour selectedHoverBackground { 0xffee82ee };
     int eventCode = 0;
     bool eventValue = false;
+    std::vector<PostedEvent> postedEvents;
     juce::CriticalSection eventLock;
     juce::Font numberFont;
     float numberFontHeight = 12.0f;

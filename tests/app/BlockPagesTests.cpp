@@ -16,6 +16,7 @@
 #include "support/WidgetTesting.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -50,9 +51,24 @@ const ParameterNameTable* namesOf (int type)
 /** The modifier and sequencer dialogs' pages fill their dialog's content area (758 x 497 under
     the modifier dialog's title, 1202 x 447), not the block editor's; the others fit the editor's
     page area. */
-/** Where a page of the levelling window's variant may place controls: its 580 x 500 panel shows
-    them 28 pixels down. */
-const juce::Rectangle<int> levelingPageArea { 0, 0, 580, 500 - 28 };
+/** Where a page of a variant that a window of its own shows may place controls: the window's
+    panel (the levelling window's 580 x 500, the foot controller's Config and Devices dialogs'
+    790 x 470 and 660 x 240) under its 28-pixel title. Other variants' pages go to the editor. */
+std::optional<juce::Rectangle<int>> ownWindowPageArea (int blockType, const juce::String& variantName)
+{
+    constexpr int titleHeight = 28, footControllerType = 56;
+
+    if (variantName == "LevelingPanel")
+        return juce::Rectangle<int> (0, 0, 580, 500 - titleHeight);
+
+    if (blockType == footControllerType && variantName == "Config")
+        return juce::Rectangle<int> (0, 0, 790, 470 - titleHeight);
+
+    if (blockType == footControllerType && variantName == "Devices")
+        return juce::Rectangle<int> (0, 0, 660, 240 - titleHeight);
+
+    return std::nullopt;
+}
 
 juce::Rectangle<int> areaOfLayout (int layoutId)
 {
@@ -217,7 +233,7 @@ TEST_F (BlockPagesTest, EveryBlockTypeWithParametersHasPagesThatBuildAndFitTheir
 
                     for (size_t i = 0; i < built.size(); ++i)
                     {
-                        const auto area = variant.getName() == "LevelingPanel" ? levelingPageArea : areaOfLayout (page.layoutId);
+                        const auto area = ownWindowPageArea (type, variant.getName()).value_or (areaOfLayout (page.layoutId));
                         EXPECT_TRUE (area.contains (built[i].bounds))
                             << built[i].description << " at " << built[i].bounds.toString() << " leaves the page";
 

@@ -3,6 +3,9 @@
 #include "commands/menus/CommandTables.h"
 #include "files/BundleFile.h"
 #include "files/cabs/CabImage.h"
+#include "files/cabs/CabSysEx.h"
+#include "files/cabs/IrConversion.h"
+#include "shell/KR5GlobalConfiguration.h"
 #include "manager/PresetCabBundleExport.h"
 #include "manager/PresetCabBundleImport.h"
 #include "simulator/SimulatedMemory.h"
@@ -41,7 +44,17 @@ struct BundleWindowTest : public SimulatedWindowTest
         tick();
     }
 
-    juce::MemoryBlock roomBytes() const { return { room.words.data(), room.words.size() * sizeof (juce::uint32) }; }
+    /** The Room cab as the KR5 dumps it and a bundle carries it: a cab SysEx sequence. */
+    juce::MemoryBlock roomSysEx() const
+    {
+        DeviceVersionInfo version;
+        devices->getIdentity().getVersionInfo (version, true);
+        juce::MemoryBlock sysEx;
+        EXPECT_TRUE (buildCabMessages (room, userLocation, 7, version, nullptr, sysEx));
+        return sysEx;
+    }
+
+    static constexpr int userLocation = 2;
 };
 } // namespace
 
@@ -81,7 +94,9 @@ TEST_F (BundleWindowTest, ExportsThePresetWithTheTickedCabsToTheChosenFile)
     ASSERT_TRUE (readBundleFile (back, folder["Exported.qelBundle"], error)) << error;
     ASSERT_EQ (back.cabs.size(), 1);
     EXPECT_EQ (back.cabs[0]->channel, 0);
-    EXPECT_EQ (back.cabs[0]->data, roomBytes());
+    CabImage exported;
+    ASSERT_TRUE (parseCabSysEx (back.cabs[0]->data, exported)) << "the cab is carried as the KR5's SysEx dump";
+    EXPECT_EQ (exported.words, room.words);
     EXPECT_FALSE (back.preset.data.isEmpty());
 }
 
@@ -105,7 +120,11 @@ TEST_F (BundleWindowTest, ImportsAnOpenedBundleIntoTheSlotsAutoPickChooses)
     entry->number = 7;
     entry->name = "Room";
     entry->file = "cabs/Room.syx";
-    entry->data = roomBytes();
+    entry->data = roomSysEx();
+
+    // Imported cabs are shaped by the IR settings; unshaped, the cab arrives as it left.
+    app->getConfiguration()->setIrProcessingMode ((int) IrProcessingMode::none);
+    app->getConfiguration()->setIrOutputFormat ((int) CabResolution::standard);
 
     juce::String error;
     ASSERT_TRUE (writeBundleFile (bundle, folder["in.qelBundle"], error)) << error;

@@ -60,10 +60,15 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
 
         using Step = std::pair<int, juce::int64>;
 
+        // The display's event handling holds the keys in the current modifiers while it passes
+        // the button events on; the framework builds each mouse event's keys from them.
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (ctrl);
+
         for (auto [modifiers, time] : { Step { juce::ModifierKeys::leftButtonModifier | ctrl, now }, Step { ctrl, now + 1 } })
             peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (modifiers),
                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 

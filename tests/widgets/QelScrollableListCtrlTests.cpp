@@ -203,7 +203,7 @@ TEST_F (QelScrollableListCtrlTest, CellsOutsideTheGridAndIndicesOutsideTheArrayA
     EXPECT_EQ (list->getCell (list->getNumCells()), nullptr);
 
     const auto events = recordEvents (*list);
-    list->cellClicked (&outside, false);
+    list->cellClicked (&outside, false, {});
     list->cellRightPressed (&outside);
     list->setCellSelected (99, true, true, false);
     list->setDropHighlight (99, true);
@@ -310,6 +310,32 @@ TEST_F (QelScrollableListCtrlTest, CtrlAddsOnPressAndRemovesOnReleaseOnlyWhenThe
     EXPECT_EQ (selection(), (std::vector<int> { 1, 3 })) << "a selected cell waits for the release";
     release (1, ctrl);
     EXPECT_EQ (selection(), std::vector<int> { 3 });
+}
+
+TEST_F (QelScrollableListCtrlTest, AQuickClickIsHandledWholeWithTheKeysOfItsOwnEvents)
+{
+    // Press and release both come before the list hears of either, and the keys are held only in
+    // the events, as when the message thread was busy through the click.
+    list->setMultiSelect (true);
+    fill (6);
+    click (1);
+
+    const auto quickClick = [this] (int index, int modifiers)
+    {
+        auto& target = cell (index);
+        target.mouseDown (mouseAt (target, { 30, 10 }, left | modifiers));
+        target.mouseUp (mouseAt (target, { 30, 10 }, left | modifiers));
+        WidgetTesting::pumpMessages();
+    };
+
+    quickClick (3, ctrl);
+    EXPECT_EQ (selection(), (std::vector<int> { 1, 3 })) << "the press added the cell; its release kept it";
+
+    quickClick (5, shift);
+    EXPECT_EQ (selection(), (std::vector<int> { 3, 4, 5 })) << "Shift ran from the anchor";
+
+    quickClick (0, 0);
+    EXPECT_EQ (selection(), std::vector<int> { 0 });
 }
 
 TEST_F (QelScrollableListCtrlTest, ASecondClickOnTheOnlySelectedEditableCellAsksForARename)
