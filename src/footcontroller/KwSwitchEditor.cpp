@@ -24,6 +24,8 @@ constexpr int masterLayoutWarningText = 115, switchesHelpText = 116, showEditsHe
 constexpr int ezModeParameter = 2232, ezLayoutParameter = 4617, ezViewParameter = 5644;
 constexpr int firstFollowLayoutParameter = 2237;
 
+constexpr float inactiveOpacity = 0.33f;
+
 /** The setting KW_DEVICE of each arrangement. */
 constexpr int arrangementSwitchCounts[] { 3, 6, 9, 12 };
 
@@ -205,10 +207,7 @@ void KR5KwSwitchEditor::openEditor()
     setShowAsEntries ({ { "KR5", kr5 }, { "VA-6", va6 }, { "VO-12", vo12 } });
 
     if (auto* follow = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnShowEdits1")))
-    {
-        follow->setToggleState (! follow->getToggleState(), juce::dontSendNotification);
         buttonClicked (follow);
-    }
 
     setShowAs (kr5);
 }
@@ -331,9 +330,10 @@ void KwSwitchEditor::arrangeSwitches()
 
         control->setSwitchNumber ((juce::uint16) (*arrangement.numbering)[(size_t) p]);
         const auto active = std::find (arrangement.active.begin(), arrangement.active.end(), p) != arrangement.active.end();
-        const auto alpha = active ? 1.0f : 0.33f;
+        const auto alpha = active ? 1.0f : inactiveOpacity;
 
-        if (control->getAlpha() != alpha)
+        // The opacity is kept in eight bits: only a real change repaints.
+        if (std::abs (control->getAlpha() - alpha) > 0.01f)
             control->setAlpha (alpha);
     }
 

@@ -38,6 +38,7 @@ std::unique_ptr<QELPaintedButton> makePaintedButton (const SkinManager* skin, co
     if (button != nullptr)
     {
         button->setTopLeftPosition (origin + style.bounds.getPosition());
+        button->setButtonText (style.labelText);
         button->setClickingTogglesState (false);
     }
 
@@ -160,6 +161,7 @@ void KwSwitchEditor::createLayoutButtons (const juce::XmlElement& element)
         button->setTopLeftPosition (style.bounds.getPosition()
                                     + juce::Point<int> (layoutButtonStep * (i % layoutButtonsPerRow),
                                                         layoutButtonStep * (i / layoutButtonsPerRow)));
+        button->setParamName (juce::String (i + 1));
         button->setButtonText (juce::String (i + 1));
         button->setClickingTogglesState (false);
         button->addListener (this);

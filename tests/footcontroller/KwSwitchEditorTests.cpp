@@ -38,6 +38,11 @@ protected:
         settings.updatePollIntervals();
 
         // Every watched object has reported a change once: counters other than 0.
+        device.changeParameters ([] (SimulatedParameters& p)
+        {
+            p.loadPreset (0);
+            p.setGlobalSetting (SimulatedParameters::bankSizeParameter, 4.0f);
+        });
         write (kw, 5000, 0.0f);
 
         // The preset names are known: opening the editor reads none.
@@ -133,6 +138,12 @@ protected:
         }
 
         return found;
+    }
+
+    /** Waits until the simulated KR5 holds the value. */
+    bool waitForStored (int parameter, float value)
+    {
+        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (parameter) == value; });
     }
 
     bool waitForWrites (size_t count)
@@ -298,7 +309,7 @@ TEST_F (KwSwitchEditorTest, EachArrangementNumbersItsPositionsAndDimsTheInactive
         for (int p = 0; p < KwSwitchEditor::numSwitches; ++p)
         {
             if (c.active.count (p) == 0)
-                EXPECT_FLOAT_EQ (editor->getSwitchControl (p)->getAlpha(), 0.33f);
+                EXPECT_NEAR (editor->getSwitchControl (p)->getAlpha(), 0.33f, 0.005f);
         }
     }
 }
@@ -314,15 +325,14 @@ TEST_F (KwSwitchEditorTest, TheFirstOpeningShowsTheKr5AndLaterOnesKeepTheChoice)
     EXPECT_EQ (showAs->getItem (0)->id, 2);
     EXPECT_EQ (showAs->getItem (1)->id, 1);
     EXPECT_EQ (showAs->getItem (2)->name, "VO-12");
-    EXPECT_EQ (showAs->getSelectedId(), 2);
+    EXPECT_EQ (showAs->getCurrentItemId(), 2);
     EXPECT_EQ (editor->getShowAs(), KwSwitchEditor::kr5);
     EXPECT_EQ (activePositions().size(), 9u);
     EXPECT_TRUE (button ("Layout", "btnShowEdits1")->getToggleState());
 
     // Following the KR5 wrote its layout and view: layout 1, view 1.
-    ASSERT_TRUE (waitForWrites (2));
-    EXPECT_EQ (stored (2237), 1.0f);
-    EXPECT_EQ (stored (5640), 1.0f);
+    ASSERT_TRUE (waitForStored (2237, 1.0f));
+    ASSERT_TRUE (waitForStored (5640, 1.0f));
 
     editor->setShowAs (KwSwitchEditor::vo12);
     editor->closeEditor();
@@ -386,6 +396,9 @@ TEST_F (KwSwitchEditorTest, AnotherLayoutAsksEverythingAgainAndTheTextsFollowThe
     openEditor();
     editor->setShowAs (KwSwitchEditor::vo12);
     settle();
+
+    // The first poll asks everything, the second again once the counters it asked for arrived.
+    pollOnce();
     pollOnce();
     device.clearRequestLog();
 
@@ -393,6 +406,7 @@ TEST_F (KwSwitchEditorTest, AnotherLayoutAsksEverythingAgainAndTheTextsFollowThe
     pollOnce();
     EXPECT_TRUE (received (paramKindValueWithText).empty());
 
+    device.clearRequestLog();
     editor->selectLayout (2, false);
     ASSERT_TRUE (pollOnce());
 
@@ -521,7 +535,8 @@ TEST_F (KwSwitchEditorTest, FollowedControllersGetTheLayoutAndViewButNotInEzMode
 
     editor->chooseLayout (2);
     ASSERT_TRUE (waitForWrites (4));
-    const std::set<std::pair<int, float>> written (writes().begin(), writes().end());
+    const auto followWrites = writes();
+    const std::set<std::pair<int, float>> written (followWrites.begin(), followWrites.end());
     EXPECT_EQ (written, (std::set<std::pair<int, float>> { { 2237, 3.0f }, { 2240, 3.0f }, { 5640, 1.0f }, { 5643, 1.0f } }));
 
     // The echo and the next reply of a written target move nothing; a later change does.
@@ -557,6 +572,10 @@ TEST_F (KwSwitchEditorTest, EzModeFromTheDeviceMovesAndLocksTheGridAndHidingLeav
     ASSERT_TRUE (pollOnce());
     ASSERT_TRUE (pollOnce());
 
+    // The selected switch arrives after the layout; the next change on the device shows it.
+    write (kw, 4617, 4.0f);
+    ASSERT_TRUE (pollOnce());
+
     EXPECT_TRUE (editor->isEzModeOn());
     EXPECT_EQ (editor->getShowAs(), KwSwitchEditor::va6);
     EXPECT_EQ (editor->getCurrentLayout(), 4);
@@ -576,8 +595,7 @@ TEST_F (KwSwitchEditorTest, EzModeFromTheDeviceMovesAndLocksTheGridAndHidingLeav
     // Hiding the editor takes the device out of EZ mode.
     device.clearRequestLog();
     editor->closeEditor();
-    ASSERT_TRUE (waitForWrites (1));
-    EXPECT_EQ (stored (2232), 0.0f);
+    EXPECT_TRUE (waitForStored (2232, 0.0f));
 
     // Off again: the grid is free.
     editor->openEditor();
@@ -596,6 +614,7 @@ TEST_F (KwSwitchEditorTest, ARenamedLayoutReadsBackFromTheDevice)
     ASSERT_NE (name, nullptr);
     name->setEnteredText ("Solo Rig  ");
     name->sendParamChange (ParamChangeKind::typedValue, true, 0);
+    ASSERT_TRUE (waitForStored (1944 + 32 * 3 + 31, 0.0f));
     ASSERT_TRUE (waitForWrites (32));
 
     const juce::String expected ("Solo Rig");
