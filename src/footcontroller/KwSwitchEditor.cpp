@@ -120,6 +120,7 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
         selectSwitch (first->getSwitchNumber());
     }
 
+    refreshEzMode();
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
 }
