@@ -13,6 +13,19 @@
 
 namespace
 {
+/** A reply of the device as an editor's reply handlers take it: the value as the raw integer and
+    the normalised value, with its text. */
+ParamInfo makeReply (int object, int parameter, int value, const juce::String& shown)
+{
+    ParamInfo info;
+    info.effectId = (juce::uint16) object;
+    info.parameterId = (juce::uint16) parameter;
+    info.value = (float) value;
+    info.intValue = value;
+    info.text = shown;
+    return info;
+}
+
 /** What the device reports of a definition in this preview: tap category and function, hold
     category and function, colour. */
 struct Definition
@@ -58,21 +71,12 @@ public:
 private:
     void text (int object, int parameter, int value, const juce::String& shown)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.value = (float) value;
-        info.text = shown;
-        editor->onParamValueText (info);
+        editor->onParamValueText (makeReply (object, parameter, value, shown));
     }
 
     void integer (int object, int parameter, int value)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.intValue = value;
-        editor->onParamIntegerValue (info);
+        editor->onParamIntegerValue (makeReply (object, parameter, value, {}));
     }
 
     void fillDefinitions()
@@ -184,21 +188,12 @@ public:
 private:
     void text (int object, int parameter, int value, const juce::String& shown)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.value = (float) value;
-        info.text = shown;
-        editor->onParamValueText (info);
+        editor->onParamValueText (makeReply (object, parameter, value, shown));
     }
 
     void integer (int object, int parameter, int value)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.intValue = value;
-        editor->onParamIntegerValue (info);
+        editor->onParamIntegerValue (makeReply (object, parameter, value, {}));
     }
 
     void fillLayout()

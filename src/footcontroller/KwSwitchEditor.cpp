@@ -4,8 +4,8 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "platform/gui/PromptService.h"
-#include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
@@ -100,6 +100,12 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
 
     buildFromSkin();
     setFocusOrder();
+
+    // The layout and switch menus (copy, paste, clear) are not built yet: their buttons stay
+    // disabled rather than offer what does not happen.
+    for (auto* group : { "Layout", "Switches" })
+        enableWidget (findWidget (group, "btnEditMenu"), false);
+
     setShowAsEntries ({ { "VA-6", va6 }, { "VO-12", vo12 } });
 
     for (auto& values : switchValues)
@@ -140,16 +146,7 @@ void KwSwitchEditor::openEditor()
         identity.major &= ~0x40;
         setModel (identity.model);
 
-        juce::StringArray names;
-        devices->getNames().getPresetNames (names, false);
-        DeviceSystemInfo system;
-        const auto hasSystem = devices->getIdentity().getSystemInfo (system);
-        const auto* midi = getServices().midi;
-
-        if (names.size() != getPresetCountForModel (identity, hasSystem ? &system : nullptr) && midi != nullptr
-            && midi->isConnected() && ! devices->getOperations().refreshPresetNames.isRunning())
-            devices->getNames().startRefreshPresetNames();
-
+        SwitchEditorSupport::refreshPresetNamesWhenIncomplete (getServices());
         devices->getWorkers().setGridPollingEnabled (false);
 
         int first = 0, second = 0, third = 0, fourth = 0;

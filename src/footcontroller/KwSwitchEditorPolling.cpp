@@ -5,6 +5,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -78,17 +79,8 @@ void KwSwitchEditor::resetSwitchValues()
 
 bool KwSwitchEditor::ask (int object, TrackedValue& value, bool force, bool text, int parameterId)
 {
-    if (! (force && refreshAll) && ! getWatchedObjects().isSettled ((juce::uint16) object, &value))
-        return false;
-
-    value.beginRequest();
-
-    if (text)
-        requestParamValueText (object, parameterId);
-    else
-        requestParamIntegerValue (object, parameterId);
-
-    return true;
+    // A forced value is asked when it is not due only while everything is asked again.
+    return SwitchEditorSupport::askTracked (*this, object, value, force && refreshAll, text, parameterId);
 }
 
 void KwSwitchEditor::pollParameters()

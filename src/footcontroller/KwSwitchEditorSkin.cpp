@@ -3,6 +3,7 @@
 #include "footcontroller/KwSwitchEditor.h"
 
 #include "controls/DropDownCtrl.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELDrawableButton.h"
@@ -224,16 +225,7 @@ void KwSwitchEditor::setFocusOrder()
     for (auto p : { 6, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5 })
         order.add (switchControls[(size_t) p].get());
 
-    int position = 1;
-
-    for (auto* component : order)
-    {
-        if (component == nullptr)
-            continue;
-
-        component->setWantsKeyboardFocus (true);
-        component->setExplicitFocusOrder (position++);
-    }
+    SwitchEditorSupport::numberFocusOrder (order);
 }
 
 void KwSwitchEditor::paint (juce::Graphics& g)

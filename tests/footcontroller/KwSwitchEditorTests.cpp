@@ -231,6 +231,10 @@ TEST_F (KwSwitchEditorTest, TheSkinBuildsTheGroupsAndTheGridInTheirPlaces)
     for (auto [group, name] : { std::pair { "Layout", "btnShowEdits4" }, { "Switches", "btnShow3" }, { "Switches", "btnShow12" } })
         EXPECT_EQ (editor->findWidget (group, name), nullptr) << name;
 
+    // The layout and switch menus are not offered yet.
+    EXPECT_FALSE (button ("Layout", "btnEditMenu")->isEnabled());
+    EXPECT_FALSE (button ("Switches", "btnEditMenu")->isEnabled());
+
     EXPECT_EQ (button ("Layout", "btnDevices")->getButtonText(), "Devices");
     EXPECT_EQ (button ("Layout", "btnFSConfig")->getButtonText(), "KW Config");
     EXPECT_EQ (button ("Layout", "btnLayout1")->getExplicitFocusOrder(), 1);
