@@ -5,12 +5,27 @@
 #include "footcontroller/KwConfigDlg.h"
 #include "footcontroller/KwCsMidiDlg.h"
 #include "footcontroller/KwDevicesDlg.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "platform/MillisecondClock.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "shell/Ded3GlobalConfiguration.h"
 
 namespace
 {
+/** A reply of the device as an editor's reply handlers take it: the value as the raw integer and
+    the normalised value, with its text. */
+ParamInfo makeReply (int object, int parameter, int value, const juce::String& shown)
+{
+    ParamInfo info;
+    info.effectId = (juce::uint16) object;
+    info.parameterId = (juce::uint16) parameter;
+    info.value = (float) value;
+    info.intValue = value;
+    info.text = shown;
+    return info;
+}
+
 /** What the device reports of a definition in this preview: tap category and function, hold
     category and function, colour. */
 struct Definition
@@ -56,21 +71,12 @@ public:
 private:
     void text (int object, int parameter, int value, const juce::String& shown)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.value = (float) value;
-        info.text = shown;
-        editor->onParamValueText (info);
+        editor->onParamValueText (makeReply (object, parameter, value, shown));
     }
 
     void integer (int object, int parameter, int value)
     {
-        ParamInfo info;
-        info.effectId = (juce::uint16) object;
-        info.parameterId = (juce::uint16) parameter;
-        info.intValue = value;
-        editor->onParamIntegerValue (info);
+        editor->onParamIntegerValue (makeReply (object, parameter, value, {}));
     }
 
     void fillDefinitions()
@@ -138,6 +144,98 @@ GalleryEntry perPresetSwitchEditor()
     entry.ownSheet = true;
     return entry;
 }
+/** The switch editor without a device, filled as replies to its first poll would fill it: layout
+    3 "Live Set" of nine named layouts, its twelve switches with texts, categories and functions
+    (one overridden, one per-preset), in the arrangement of the state, the LCD or the Functions
+    view, or in EZ mode as a VA-6 set up as unit 1 of 2. */
+class KwSwitchEditorView : public juce::Component
+{
+public:
+    KwSwitchEditorView (const SkinManager& skin, const juce::String& state)
+    {
+        settings.updatePollIntervals();
+        editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { nullptr, nullptr, &settings, &devices }, &skin,
+                                                      nullptr);
+        editor->setTopLeftPosition (0, 0);
+        setSize (editor->getWidth(), editor->getHeight());
+        addAndMakeVisible (*editor);
+        editor->openEditor();
+        editor->selectLayout (2, false);
+
+        // The poll marks every value as asked; the replies follow, and a second poll asks value 1
+        // of the per-preset switch.
+        editor->pollParameters();
+        fillLayout();
+        clock.advance (settings.getSwitchPollInterval() + 1);
+        editor->pollParameters();
+        integer (199, 324 + 72 * 2 + 6 * 2, 5);
+
+        if (state == "va6")
+            editor->setShowAs (KwSwitchEditor::va6);
+        else if (state == "vo12")
+            editor->setShowAs (KwSwitchEditor::vo12);
+        else
+            editor->setShowAs (KwSwitchEditor::kr5);
+
+        if (state == "functions")
+            editor->setSwitchViewMode (1);
+
+        if (state == "ezMode")
+            for (auto [parameter, value] : { std::pair { 2236, 2 }, { 2233, 0 }, { 4726, 6 }, { 5644, 0 }, { 2235, 3 }, { 2232, 1 } })
+                integer (199, parameter, value);
+    }
+
+private:
+    void text (int object, int parameter, int value, const juce::String& shown)
+    {
+        editor->onParamValueText (makeReply (object, parameter, value, shown));
+    }
+
+    void integer (int object, int parameter, int value)
+    {
+        editor->onParamIntegerValue (makeReply (object, parameter, value, {}));
+    }
+
+    void fillLayout()
+    {
+        const char* const names[] { "Main", "Practice", "Live Set", "Studio", "Ambient", "Blues", "Funk", "Spare", "Master" };
+
+        for (int layout = 0; layout < 9; ++layout)
+            text (199, 1944 + 32 * layout, 0, names[layout]);
+
+        constexpr int layout = 2;
+
+        for (int s = 0; s < 12; ++s)
+        {
+            const auto& d = definitions[(size_t) s % std::size (definitions)];
+            const auto tapText = juce::String (d.tapFunctionText).toUpperCase().substring (0, 11).paddedRight (' ', 11);
+            const auto holdText = juce::String (d.holdFunctionText).toUpperCase().substring (0, 11).paddedRight (' ', 11);
+            text (199, 5603 + s, 0, tapText + holdText);
+            text (199, 12 * layout + s, d.tapCategory, d.tapCategoryText);
+            text (199, 108 + 12 * layout + s, d.tapFunction, d.tapFunctionText);
+            text (199, 972 + 12 * layout + s, 0, d.holdCategoryText);
+            text (199, 1080 + 12 * layout + s, 0, d.holdFunctionText);
+            integer (200, 960 + 12 * layout + s, s == 7 ? 4 : 0xFFFF);
+        }
+    }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride useClock { clock };
+    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
+    KR5DeviceManager devices { &settings, nullptr, nullptr };
+    std::unique_ptr<KR5KwSwitchEditor> editor;
+};
+
+GalleryEntry kwSwitchEditor()
+{
+    GalleryEntry entry { {}, "kwSwitchEditor", { "kr5", "va6", "vo12", "functions", "ezMode" },
+                         [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+                         { return std::unique_ptr<juce::Component> (new KwSwitchEditorView (skin, state)); },
+                         "<Widget/>" };
+    entry.ownSheet = true;
+    return entry;
+}
+
 /** The foot-controller editor's dialogs over a KR5 without a device, filled as the replies to
     their polls would fill them: "CS MIDI" with a command of TYPE 0 and one of TYPE 2, "Config",
     and "Devices" at firmware 2.00 (no start-up view) and 2.01, a unit not connected. */
@@ -267,5 +365,6 @@ std::vector<GalleryEntry> makeFootControllerEntries()
     entries.push_back (footControllerDialog ("csMidiDialog", "csMidi", { "types" }));
     entries.push_back (footControllerDialog ("kwConfigDialog", "config", { "firmware12" }));
     entries.push_back (footControllerDialog ("kwDevicesDialog", "devices", { "firmware200", "firmware201" }));
+    entries.push_back (kwSwitchEditor());
     return entries;
 }

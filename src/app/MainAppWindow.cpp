@@ -635,7 +635,7 @@ bool MainAppWindow::canQuit()
     if (content != nullptr)
     {
         if (auto* switchEditor = content->getPanels().getKwSwitchEditor(); switchEditor->isVisible())
-            switchEditor->hidePanel();
+            switchEditor->closeEditor();
 
         if (auto* manager = content->getPanels().getManageDialog(); manager != nullptr && manager->isVisible())
         {

@@ -120,6 +120,7 @@ void MainContentPanels::createPanels()
     createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
     sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
     ppSwitchEditor->setHost (this);
+    kwSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
     songSetListDlg->setPresetPicker (pickerWindow.get());
     bundleImportDlg->setPicker (pickerWindow.get());
@@ -203,6 +204,17 @@ void MainContentPanels::openLayoutLinks (int model, int layout, int switchIndex)
     kwLayoutLinksDlg->open (model, layout, switchIndex);
 }
 
+void MainContentPanels::showDialog (Dialog dialog, int model)
+{
+    switch (dialog)
+    {
+        case Dialog::devices: kwDevicesDlg->open (model); break;
+        case Dialog::csMidi:  kwCsMidiDlg->open (model); break;
+        case Dialog::config:  kwConfigDlg->show(); break;
+        default:              break;
+    }
+}
+
 bool MainContentPanels::hidePopups (bool includePerformPanel)
 {
     bool anyVisible = false;
@@ -221,7 +233,7 @@ bool MainContentPanels::hidePopups (bool includePerformPanel)
 
     if (kwSwitchEditor->isVisible())
     {
-        kwSwitchEditor->hidePanel();
+        kwSwitchEditor->closeEditor();
         anyVisible = true;
     }
 

@@ -57,6 +57,9 @@ public:
         negative layout. */
     void openLayoutLinks (int model, int layout, int switchIndex) override;
 
+    /** Opens the foot controller's devices, control-switch MIDI or configuration dialog. */
+    void showDialog (Dialog dialog, int model) override;
+
     /** True while the quick build, the scene manager or the foot-controller editor shows. */
     bool isPopupPanelVisible() const;
 

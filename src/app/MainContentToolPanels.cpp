@@ -62,7 +62,7 @@ void MainContentComponent::hideTogglePanel (TogglePanel panel)
             break;
 
         case TogglePanel::switchEditor:
-            panels->getKwSwitchEditor()->hidePanel();
+            panels->getKwSwitchEditor()->closeEditor();
             break;
 
         case TogglePanel::sceneManager:
@@ -95,7 +95,7 @@ bool MainContentComponent::showTogglePanel (TogglePanel panel)
             return true;
 
         case TogglePanel::switchEditor:
-            panels->getKwSwitchEditor()->showPanel();
+            panels->getKwSwitchEditor()->openEditor();
             return true;
 
         case TogglePanel::sceneManager:

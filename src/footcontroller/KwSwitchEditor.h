@@ -1,15 +1,45 @@
 #pragma once
 
+#include "controls/FootswitchCtrl.h"
 #include "device/gui/Z3ComponentComm.h"
+#include "footcontroller/KeyedTrackedValue.h"
+#include "footcontroller/KwSwitchValues.h"
+#include "footcontroller/SwitchFunctionValues.h"
+#include "protocol/DeviceInfo.h"
+#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <map>
+
+class FootControllerHost;
+class LanguageTextFile;
+class SkinManager;
+
 /**
-    The editor of the foot-controller switch layouts, a panel from below the control bar to the
-    bottom of the window. It has no switch slots yet.
+    The editor of the nine foot-switch layouts the KR5 keeps for itself and for the KW foot
+    controllers connected to it: a panel from below the control bar to the bottom of the window.
+
+    It shows one layout as a grid of twelve switches arranged as on a three-switch controller, a
+    VA-6, the KR5 itself or a VO-12, with one bank of them (the view) active, and each switch's
+    mini-display texts or its tap and hold categories and functions. The user picks layouts,
+    views and switches, renames a layout, drags one switch onto another to move (Ctrl), copy
+    (Shift) or swap them on the device, turns EZ mode on and off, lets connected controllers
+    follow the editor's layout and view, and opens the devices, control-switch MIDI and
+    configuration dialogs.
+
+    The editor keeps no layout of its own: every value is a parameter of the foot-controller
+    object (199), the per-preset object (200) or the global settings (1), polled every half
+    second at the standard refresh rate while the editor shows and fewer than 20 messages wait,
+    and written one parameter at a time. The widgets come from the skin sections
+    "KwSwitchEditor" and "KwFootSwitch"; a widget missing from the skin is simply absent.
 */
 class KwSwitchEditor : public juce::Component,
+                       public juce::ChangeListener,
+                       public juce::Button::Listener,
+                       public FootswitchCtrl::DragListener,
                        public QELResizableComponent,
                        public Z3ComponentComm
 {
@@ -17,25 +47,207 @@ public:
     /** The panel's place in the main window's design frame (4 pixels past its bottom). */
     static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 789;
 
-    /** The panel at its place, hidden. */
+    static constexpr int numLayouts = 9, numSwitches = 12, masterLayout = 8, numViews = 4;
+
+    /** The foot controller, the per-preset switches and the global settings. */
+    static constexpr int footControllerObject = 199, presetSwitchObject = 200, globalObject = 1;
+
+    /** Polls wait while this many messages or more wait to go out. */
+    static constexpr int queueLimit = 20;
+
+    /** The arrangements of the grid: a three-switch controller, the VA-6, the KR5, the VO-12. */
+    enum Arrangement
+    {
+        threeSwitches = 0,
+        va6 = 1,
+        kr5 = 2,
+        vo12 = 3
+    };
+
+    /** The services of the running program, its skin and its text store. */
     KwSwitchEditor();
 
-    /** Shows the editor and gives it the keyboard focus. */
-    virtual void showPanel();
+    /** The same with the given services (the skin and texts may be null). */
+    KwSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse, const LanguageTextFile* textsToUse);
 
-    /** Hides the editor. */
-    virtual void hidePanel();
+    ~KwSwitchEditor() override;
 
-    /** The per-tick poll; services its device requests. */
-    void pollParameters() { pollRequests(); }
+    /** The window that holds the editor and its dialogs (may be null). */
+    void setHost (FootControllerHost* newHost) noexcept { host = newHost; }
 
-    void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
+    //==============================================================================
+    /** Shows the editor: takes the device's identity, refreshes the preset names when their
+        count differs, pauses the grid poll, learns the device's extra parameters, follows the
+        device manager's events and selects the current layout again. */
+    virtual void openEditor();
+
+    /** Stops following the device manager, hides the editor, resumes the grid poll, cancels
+        its requests and leaves EZ mode when it is on. */
+    virtual void closeEditor();
+
+    /** The tick's step: the poll while the editor shows and no tool panel covers it, when the
+        interval has passed and the queue is short; the replies on every tick. */
+    void pollParameters();
+
+    //==============================================================================
+    /** Shows layout index (clamped to 0-8); another layout, or force, forgets its values. */
+    void selectLayout (int index, bool force);
+
+    /** Makes switch index (clamped to 0-11) the one the FUNCTIONS group edits. */
+    void selectSwitch (int index);
+
+    /** Arranges the grid as an arrangement (0-3), stores it as the setting KW_DEVICE and goes
+        back to view 1. */
+    void setShowAs (int arrangement);
+
+    /** Makes a view (0-3) active. */
+    void setView (int view);
+
+    /** Shows the LCD texts (0) or the functions (1) on every switch. */
+    void setSwitchViewMode (int mode);
+
+    /** The layout the user chose: in EZ mode written to the device, otherwise shown after the
+        Master layout warning; the following controllers are told. */
+    void chooseLayout (int index);
+
+    /** The view the user chose: in EZ mode written to the device, otherwise shown. */
+    void chooseView (int index);
+
+    /** The menu of the nine layouts with their names, the current one ticked. */
+    void showLayoutPicker();
+
+    /** Follows the controllers whose "Show Edits On" buttons are on. */
+    void updateFollowTargets();
+
+    /** Writes the current layout and view to the followed controllers (not in EZ mode). */
+    void sendFollowTargets();
+
+    /** Writes the layout name field's text (32 characters, 0 past the end) to the device. */
+    void sendLayoutName();
+
+    /** Turns the device's EZ mode on or off. */
+    void toggleEzMode();
+
+    //==============================================================================
+    int getCurrentLayout() const noexcept { return currentLayout; }
+    int getCurrentSwitch() const noexcept { return currentSwitch; }
+    int getShowAs() const noexcept { return showAs; }
+    int getView() const noexcept { return currentView; }
+    bool isEzModeOn() const noexcept { return ezMode.value == 1; }
+
+    /** The switch control at a grid position 0-11 (0-5 lower row, 6-11 upper row). */
+    FootswitchCtrl* getSwitchControl (int position) const noexcept;
+
+    /** A widget of the skin by group ("Layout", "Switches", "Functions") and name; the layout
+        buttons are "btnLayout1" to "btnLayout8". Null when the skin has none. */
+    juce::Component* findWidget (const juce::String& group, const juce::String& name) const;
+
+    /** What the device last reported of switch 0-11 of the current layout. */
+    const KwSwitchValues& getSwitchValues (int switchIndex) const noexcept;
+
+    /** The name of a layout as last read. */
+    juce::String getLayoutName (int layout) const;
+
+    //==============================================================================
+    void switchDropped (FootswitchCtrl* source, FootswitchCtrl* target, juce::uint8 mode) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void paint (juce::Graphics& g) override;
+    void applyScale (bool apply) override;
+
+    /** The device's replies: a value with its text, and a raw value. */
+    void onParamValueText (const ParamInfo& info) override;
+    void onParamIntegerValue (const ParamInfo& info) override;
+
+protected:
+    /** The entries of the "Show As" drop-down. */
+    void setShowAsEntries (const std::vector<std::pair<juce::String, int>>& entries);
 
 private:
+    // Building (KwSwitchEditorSkin.cpp).
+    void buildFromSkin();
+    void buildGroup (const juce::XmlElement& section, const juce::String& group);
+    void createLayoutButtons (const juce::XmlElement& element);
+    void createSwitchControls();
+    void setFocusOrder();
+    void addWidget (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget);
+
+    // Arranging (KwSwitchEditor.cpp).
+    void arrangeSwitches();
+    void applyShowAsChoice (int changeKind);
+    void refreshLayoutButtons();
+    void showHelp (int textId);
+    void handleDeviceEvent();
+    bool isSwitchControl (const juce::Component* component) const noexcept;
+    int positionOf (const juce::Component* component) const noexcept;
+    void writeValue (int object, int parameterId, float value);
+
+    // Polling and replies (KwSwitchEditorPolling.cpp).
+    void resetSwitchValues();
+    void refreshSwitchLabels (int switchIndex);
+    void refreshEzMode();
+    void applyEzModeLock();
+    bool ask (int object, TrackedValue& value, bool force, bool text, int parameterId);
+    void pollCurrentHalf (bool tap);
+    void pollSwitches (bool force);
+    void pollEzMode (bool force);
+    bool takeFollowReply (const ParamInfo& info, int value);
+    void takeHalfInteger (bool tap, int offset, int value);
+    FootswitchCtrl* controlShowing (int switchIndex) const noexcept;
+
+    FootControllerHost* host = nullptr;
+    const SkinManager* skin = nullptr;
+    const LanguageTextFile* texts = nullptr;
+    bool listening = false;
+
+    int currentLayout = 0, currentSwitch = 0, showAs = vo12, currentView = 0, switchViewMode = 0;
+    bool overlayDismissed = false, refreshAll = true;
+    DeviceVersionInfo identity;
+
+    struct ExtraPair
+    {
+        int objectId = 0, parameterId = 0xFFFF;
+        bool valid() const noexcept { return parameterId != 0xFFFF && parameterId >= 0; }
+    };
+    std::array<ExtraPair, 2> extraPairs;
+    bool extraPairsValid = false;
+
+    // Tracked values.
+    TrackedValue bankSize, arrangementMode;
+    std::array<TrackedValue, numLayouts> layoutNames;
+    std::array<KwSwitchValues, numSwitches> switchValues;
+    SwitchFunctionValues tapValues, holdValues;
+    std::array<TrackedValue, 11> colourDefaults;
+    std::array<TrackedValue, 24> perPresetColours;
+    TrackedValue ezMode, ezUnitCount, ezUnitIndex, ezSwitchCount, ezLayout, ezView, ezSelectedSwitch;
+    std::array<KeyedTrackedValue, numViews> followLayouts, followViews;
+    bool following = false;
+    int lastPreset = -1;
+    bool hasPresetCopy = false;
+    juce::uint32 lastPoll = 0;
+
+    // Widgets.
+    std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
+    std::vector<std::pair<juce::String, FieldProperties>> fields;
+    std::array<juce::Button*, numLayouts> layoutButtons {};
+    std::array<std::unique_ptr<FootswitchCtrl>, numSwitches> switchControls;
+    FootswitchStyle switchStyle;
+    juce::Point<int> switchOrigin;
+
     JUCE_DECLARE_NON_COPYABLE (KwSwitchEditor)
 };
 
-/** The KR5's foot-controller switch editor. */
+/**
+    The KR5's switch editor: the first time it opens it offers the KR5's own arrangement beside
+    the VA-6 and VO-12, follows the KR5 and shows the KR5's nine switches.
+*/
 class KR5KwSwitchEditor final : public KwSwitchEditor
 {
+public:
+    using KwSwitchEditor::KwSwitchEditor;
+
+    void openEditor() override;
+
+private:
+    bool firstOpen = true;
 };

@@ -4,6 +4,7 @@
 #include "effects/EffectInstanceRecord.h"
 #include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -128,15 +129,7 @@ void PPSwitchEditor::showEditor()
         tapLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
         holdLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
 
-        juce::StringArray names;
-        devices->getNames().getPresetNames (names, false);
-        DeviceSystemInfo system;
-        const auto hasSystem = devices->getIdentity().getSystemInfo (system);
-        const auto* midi = getServices().midi;
-
-        if (names.size() != getPresetCountForModel (version, hasSystem ? &system : nullptr) && midi != nullptr
-            && midi->isConnected() && ! devices->getOperations().refreshPresetNames.isRunning())
-            devices->getNames().startRefreshPresetNames();
+        SwitchEditorSupport::refreshPresetNamesWhenIncomplete (getServices());
 
         if (! listening)
             devices->addChangeListener (this);
@@ -272,17 +265,7 @@ void PPSwitchEditor::sendPresetNotice()
 
 bool PPSwitchEditor::ask (int object, TrackedValue& value, bool force, bool text, int parameterId)
 {
-    if (! force && ! getWatchedObjects().isSettled ((juce::uint16) object, &value))
-        return false;
-
-    value.beginRequest();
-
-    if (text)
-        requestParamValueText (object, parameterId);
-    else
-        requestParamIntegerValue (object, parameterId);
-
-    return true;
+    return SwitchEditorSupport::askTracked (*this, object, value, force, text, parameterId);
 }
 
 void PPSwitchEditor::pollDefinitions (bool force)

@@ -3,6 +3,7 @@
 #include "footcontroller/PPSwitchEditor.h"
 
 #include "effects/factory/ControlManager.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELPaintedButton.h"
@@ -451,16 +452,7 @@ void PPSwitchEditor::setFocusOrder()
     addHalf (false);
     order.add (actionButtons[layoutLinksButton].get());
 
-    int position = 1;
-
-    for (auto* component : order)
-    {
-        if (component == nullptr)
-            continue;
-
-        component->setWantsKeyboardFocus (true);
-        component->setExplicitFocusOrder (position++);
-    }
+    SwitchEditorSupport::numberFocusOrder (order);
 }
 
 void PPSwitchEditor::placePageBackground()

@@ -22,7 +22,7 @@ bool holdsWholeValues (const SimulatedDefinitions::Definition& definition)
 }
 
 /** The block of the device's global settings. */
-constexpr int globalBlock = 1;
+constexpr int globalBlock = 1, footControllerBlock = 199;
 
 /** The modes of a global-block command. */
 constexpr int linkMode = 0, loadMode = 1, linkAndLoadMode = 2;
@@ -239,7 +239,10 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
     if (request.a != globalBlock)
         edited = true;
 
-    noteChange (request.a);
+    // The layout whose switch texts the foot controller reports is a choice of what to read,
+    // not a change of the layouts.
+    if (request.a != footControllerBlock || request.b != switchTextsLayoutParameter)
+        noteChange (request.a);
 
     const auto echo = echoNormalised ? getNormalisedValue (request.a, channel, request.b) : stored;
     std::memcpy (&reply.value, &echo, sizeof (echo));

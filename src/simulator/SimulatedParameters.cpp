@@ -411,7 +411,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
                 return;
             }
 
-            if (answerSwitchName (request, reply))
+            if (answerSwitchName (request, reply) || answerSwitchTexts (request, reply))
                 return;
 
             if (answerSongSetListName (request, reply))

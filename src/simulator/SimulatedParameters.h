@@ -460,7 +460,21 @@ public:
     /** The default scene (0-7) that kind 164 reports for a stored preset (0 unless set). */
     void setDefaultScene (int presetNumber, int scene) { defaultScenes[presetNumber] = scene; }
 
+    //==============================================================================
+    // The foot controller's switch texts (SimulatedSwitchTexts.cpp): a write of parameter 5602
+    // of the foot controller chooses a layout 0-8; kind 26 on 5603 + S answers 22 characters for
+    // switch S of that layout, 11 for the tap half and 11 for the hold half, each half its custom
+    // label or, when that is empty, its function number, padded with spaces.
+
+    static constexpr int switchTextsLayoutParameter = 5602, firstSwitchTextsParameter = 5603;
+
+    /** The 22 characters kind 26 answers for switch 0-11 of layout 0-8. */
+    juce::String getSwitchTexts (int layout, int switchIndex) const;
+
 private:
+    /** Kind 26 on a switch's texts; false for another parameter. */
+    bool answerSwitchTexts (const ParamMessage& request, ParamMessage& reply) const;
+
     /** Kind 26 on the first parameter of a song, section or set-list name; false for another. */
     bool answerSongSetListName (const ParamMessage& request, ParamMessage& reply) const;
 

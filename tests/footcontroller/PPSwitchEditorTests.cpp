@@ -2,6 +2,7 @@
 #include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/PPSwitchEditor.h"
+#include "footcontroller/TestFootControllerHost.h"
 #include "simulator/SimulatedDefinitions.h"
 #include "simulator/SimulatedParameters.h"
 #include "skin/SkinManager.h"
@@ -17,20 +18,7 @@ namespace
 {
 constexpr int object = PPSwitchEditor::presetSwitchObject;
 
-/** A window that holds the editor: a panel may cover it, and the layout links it opens are
-    recorded. */
-struct TestHost final : public FootControllerHost
-{
-    juce::Component* getVisiblePanel() const override { return covering; }
-
-    void openLayoutLinks (int model, int layout, int switchIndex) override
-    {
-        openedLinks.push_back ({ model, layout, switchIndex });
-    }
-
-    juce::Component* covering = nullptr;
-    std::vector<std::array<int, 3>> openedLinks;
-};
+using TestHost = TestFootControllerHost;
 
 /** The per-preset switch editor on the KR5 device manager of the fixture, talking to the
     simulated KR5 through the real engine on the manual clock, built from the built-in skin. */

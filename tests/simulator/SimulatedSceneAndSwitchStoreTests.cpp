@@ -429,3 +429,32 @@ TEST_F (SimulatedStoreTest, APresetOverridesNoLayoutSwitchUntilOneIsChosen)
     ASSERT_EQ (ask (paramKindResetValue, 200, firstOverride, 0).status, 0);
     EXPECT_EQ ((juce::int16) ask (paramKindRawValue, 200, firstOverride, 0).value, -1);
 }
+
+TEST_F (SimulatedStoreTest, SwitchTextsFollowTheChosenLayoutWithoutMovingItsCounter)
+{
+    // Layout 3, switch 5: the tap half has a custom label, the hold half only a function; layout
+    // 1's switch 5 has its own function.
+    const juce::String label ("Solo");
+
+    for (int i = 0; i < label.length(); ++i)
+        ASSERT_EQ (ask (paramKindSetValue, 199, 2241 + 132 * 2 + 11 * 5 + i, bitsOf ((float) label[i])).status, 0);
+
+    ASSERT_EQ (ask (paramKindSetValue, 199, 1080 + 12 * 2 + 5, bitsOf (17.0f)).status, 0);
+    ASSERT_EQ (ask (paramKindSetValue, 199, 108 + 5, bitsOf (4.0f)).status, 0);
+
+    struct Case
+    {
+        int layout;
+        const char* texts;
+    };
+
+    for (auto c : { Case { 2, "Solo       17         " }, Case { 0, "4          0          " } })
+    {
+        const auto counter = ask (paramKindObjectValue, 199, 0, 0).value;
+        ASSERT_EQ (ask (paramKindSetValue, 199, 5602, bitsOf ((float) c.layout)).status, 0);
+        EXPECT_EQ (ask (paramKindObjectValue, 199, 0, 0).value, counter) << "choosing what to read changes nothing";
+        EXPECT_EQ (textOf (ask (paramKindValueWithText, 199, 5603 + 5, 0)), c.texts) << c.layout;
+    }
+
+    EXPECT_EQ (parameters.getSwitchTexts (2, 5), "Solo       17         ");
+}
