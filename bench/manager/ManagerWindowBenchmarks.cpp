@@ -14,6 +14,7 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
+#include "widgets/QelScrollableListCtrl.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -61,16 +61,25 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
     }
 
     /** Drops the files on the browser, waits until the scan panel is done and closes it. */
-    bool scanIntoBrowser (const juce::StringArray& paths)
+    ::testing::AssertionResult scanIntoBrowser (const juce::StringArray& paths)
     {
         dropFilesOn (rows(), paths);
 
-        if (! scanPanel().isShowing()
-            || ! tickUntil ([this] { return scanPanel().getWidgets().progressBar->getStatusText() == "Scan Complete."; }))
-            return false;
+        if (! scanPanel().isShowing())
+            return ::testing::AssertionFailure() << "the drop opened no scan panel";
+
+        if (content->getIndexOfChildComponent (&scanPanel()) < content->getIndexOfChildComponent (&manager()))
+            return ::testing::AssertionFailure() << "the scan panel opened behind the manager";
+
+        if (! tickUntil ([this] { return scanPanel().getWidgets().progressBar->getStatusText() == "Scan Complete."; }))
+            return ::testing::AssertionFailure() << "the scan says " << scanPanel().getWidgets().progressBar->getStatusText();
 
         pressOn (*scanPanel().getWidgets().btnClose);
-        return ! scanPanel().isVisible();
+
+        if (scanPanel().isVisible())
+            return ::testing::AssertionFailure() << "the scan panel stays open";
+
+        return ::testing::AssertionSuccess();
     }
 
     std::vector<juce::uint32> userCab (int index) const
@@ -135,7 +144,7 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
 
     /** Four cab files "1.syx" to "4.syx" holding the cabs c, a, b and d, the newest first, scanned
         into the browser in that order. */
-    bool scanFourCabs()
+    ::testing::AssertionResult scanFourCabs()
     {
         juce::StringArray paths;
         const auto now = juce::Time::getCurrentTime();
@@ -148,13 +157,15 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
 
             if (! file.replaceWithData (bytes.getData(), bytes.getSize())
                 || ! file.setLastModificationTime (now - juce::RelativeTime::hours (number)))
-                return false;
+                return ::testing::AssertionFailure() << "cannot write " << file.getFullPathName();
 
             paths.add (file.getFullPathName());
             ++number;
         }
 
-        return scanIntoBrowser (paths) && shownRows() == "c,a,b,d";
+        const auto scanned = scanIntoBrowser (paths);
+        return scanned ? (shownRows() == "c,a,b,d" ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "rows " << shownRows())
+                       : scanned;
     }
 };
 } // namespace
@@ -376,7 +387,7 @@ TEST_F (ManagerBrowserWindowTest, EveryBrowserCommandReachesTheManagerWithoutCom
     juce::Array<juce::CommandID> ids;
     app->getCommandTarget()->getAllCommands (ids);
     ids.addIfNotAlreadyThere (Ids::browserTabHelp);
-    int walked = 0;
+    juce::Array<int> walked;
 
     for (auto id : ids)
     {
@@ -391,7 +402,7 @@ TEST_F (ManagerBrowserWindowTest, EveryBrowserCommandReachesTheManagerWithoutCom
 
         prompts.shown.clear();
         EXPECT_TRUE (app->getCommandTarget()->invokeCommand (id)) << id;
-        ++walked;
+        walked.add (id);
 
         // The scan panel a scan command opens is closed again.
         if (scanPanel().isVisible())
@@ -401,5 +412,14 @@ TEST_F (ManagerBrowserWindowTest, EveryBrowserCommandReachesTheManagerWithoutCom
             EXPECT_NE (shown.prompt.text, "Coming soon.") << id;
     }
 
-    EXPECT_EQ (walked, 35 + 12 - 1) << "2200-2234 but 2223, and 2497-2508";
+    // Every browser row is registered: 2223 is no command, 2213 (Audition) a row of the browser's
+    // own context menu, and 2214 is reached through invokeCommand only.
+    juce::StringArray missing;
+
+    for (int id = Ids::browserShowHide; id <= Ids::lastHighScratchpad; ++id)
+        if ((id <= Ids::wavImportBoth || id >= Ids::firstHighScratchpad) && id != 2223 && id != Ids::browserAudition
+            && ! walked.contains (id))
+            missing.add (juce::String (id));
+
+    EXPECT_TRUE (missing.isEmpty()) << missing.joinIntoString (", ");
 }

@@ -261,7 +261,7 @@ TEST_F (ManageEventsTest, TheBrowserButtonFollowsTheSplitter)
                                                      ZibManageDialog::WindowServices { &skin });
     auto* freshSplitter = dynamic_cast<QELWindowSplitter*> (fresh->findWidget ("windowSplitter"));
     freshSplitter->setPositionProportion (0.0, false);
-    fresh->toggleBrowser();
+    fresh->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (freshSplitter->getPositionProportion(), 0.28, 0.01);
 }
 

@@ -172,7 +172,7 @@ TEST_F (ManageDialogTest, OtherTabCodesAndAMissingSkin)
     bare->setTab (&listener, ZibManageDialog::presetsTab);
     EXPECT_TRUE (bare->isVisible());
     EXPECT_EQ (bare->getSlotList(), nullptr);
-    bare->setSearchText ("1");
+    bare->getSearch().setSearchText ("1");
     EXPECT_TRUE (bare->tryClose());
 }
 
