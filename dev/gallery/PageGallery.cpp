@@ -412,7 +412,7 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
     active, two slots selected and two slots modified; "cabsBrowserMenu" is the cab tab with its
     Browser menu open, "presetsSlotMenu" the presets tab with a slot's name being edited and the
     slot list's context menu open (the menus are drawn only with a display); "cabsAfterDrop" the
-    cab tab after three browser entries were dropped on slots 6-8: an IR converted to a standard
+    cab tab after three browser entries were placed on slots 6-8: an IR converted to a standard
     cab, one converted to a Finedex cab (italic) and one that did not convert ("<EMPTY>"). */
 class ManagerView final : public juce::Component
 {
@@ -463,7 +463,8 @@ public:
     }
 
 private:
-    /** Three browser entries placed on slots 6 to 8 as a drop places them, and selected. */
+    /** Three browser entries placed on slots 6 to 8 as a drop places them, left unselected so that
+        their looks show: red numbers, the Finedex name in italics, the failed one grey. */
     void dropThreeEntries (Ded3GlobalConfiguration& settings)
     {
         auto* browser = dialog->getBrowserPane().getBrowser();
@@ -501,8 +502,7 @@ private:
         for (const auto& drop : { Drop { "Room 57 Standard", true, 1 }, Drop { "Hall 21 Finedex", true, 2 }, Drop { "Broken Capture", false, 1 } })
         {
             settings.setIrOutputFormat (drop.outputFormat);
-            dialog->getSlotFiles().placeItemInSlot (*entry (drop.name, drop.converts), slot);
-            list->setCellSelected (slot++, true, false, false);
+            dialog->getSlotFiles().placeItemInSlot (*entry (drop.name, drop.converts), slot++);
         }
 
         browser->applyFilter ({});
