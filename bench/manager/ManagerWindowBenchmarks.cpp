@@ -1,19 +1,23 @@
 // The preset and cab manager window over a KR5 device manager holding 512 preset names and a User
 // cab bank of 1024 names: opening the presets tab and the cab tab (entries, items and cells
-// rebuilt), one search keystroke over the 1024 cab cells, and one tick of the job timer while a save
-// of 512 changed presets runs. After Google Benchmark's table it prints each result beside its goal
-// (at most 100 ms per opening, 10 ms per keystroke, 2 ms per tick).
+// rebuilt), one search keystroke over the 1024 cab cells, one tick of the job timer while a save
+// of 512 changed presets runs, and 64 WAV impulse responses of the browser dropped on the cab tab
+// (each read, converted and placed). After Google Benchmark's table it prints each result beside
+// its goal (at most 100 ms per opening, 10 ms per keystroke, 2 ms per tick, 4 s for the drop).
 
 #include "BuiltInSkin.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
 #include "manager/ZibManageDialog.h"
+#include "manager/browser/Z3BrowserList.h"
 #include "protocol/DeviceModels.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
+#include "widgets/QelScrollableListCtrl.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
 
@@ -83,7 +87,7 @@ void searchKeystroke (benchmark::State& state)
     int i = 0;
 
     for (auto _ : state)
-        window.setSearchText ((++i % 2) == 0 ? "4x12" : "4x1");
+        window.getSearch().setSearchText ((++i % 2) == 0 ? "4x12" : "4x1");
 
     window.tryClose();
 }
@@ -148,6 +152,66 @@ void saveTick (benchmark::State& state)
     window.tryClose();
 }
 
+/** A mono 24-bit WAV impulse response of half a second at 48 kHz: a decaying noise tail. */
+bool writeImpulseWav (const juce::File& file, int seed)
+{
+    juce::AudioBuffer<float> samples (1, 24000);
+    juce::Random random (seed);
+
+    for (int i = 0; i < samples.getNumSamples(); ++i)
+        samples.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * 0.9f * std::exp (-(float) i / 2400.0f));
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (file.createOutputStream().release(), 48000.0, 1, 24, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+}
+
+/** 64 WAV entries of the browser, all selected, dropped on the cab tab's first slot: every file
+    read, converted into a cab image with the IR settings and placed in its slot. */
+void dropSixtyFourWavs (benchmark::State& state)
+{
+    auto& window = *rig().dialog;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kr5-wav-drop", {});
+    folder.createDirectory();
+    window.setTab (nullptr, ZibManageDialog::cabsTab);
+    auto* browser = window.getBrowserPane().getBrowser();
+
+    for (int i = 0; i < 64 && browser != nullptr; ++i)
+    {
+        const auto file = folder.getChildFile ("IR " + juce::String (i + 1) + ".wav");
+
+        if (! writeImpulseWav (file, i + 1))
+            break;
+
+        auto item = std::make_unique<BrowserItem>();
+        item->id = i;
+        item->name = file.getFileNameWithoutExtension();
+        item->kind = BrowserItem::monoWav;
+        item->path = file.getFullPathName();
+        browser->getCurrentList().add (item.release());
+    }
+
+    if (browser == nullptr || browser->getCurrentList().size() != 64)
+        state.SkipWithError ("the 64 WAV entries were not made");
+    else
+    {
+        browser->applyFilter ({});
+        auto& rows = browser->getListControl();
+
+        for (int row = 0; row < rows.getNumCells(); ++row)
+            rows.setCellSelected (row, true, false, false);
+
+        for (auto _ : state)
+            window.getSlotFiles().dropBrowserItems (0);
+
+        if (window.getPane (ZibManageDialog::cabsTab).items.getItem (63)->data.isEmpty())
+            state.SkipWithError ("the last entry was not placed");
+    }
+
+    window.tryClose();
+    folder.deleteRecursively();
+}
+
 /** Prints each result beside its goal after Google Benchmark's own table. */
 class GoalReporter : public benchmark::ConsoleReporter
 {
@@ -160,7 +224,7 @@ public:
         {
             const auto name = run.benchmark_name();
             const auto ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) * 1000.0;
-            const auto goal = name == "searchKeystroke" ? 10.0 : name == "saveTick" ? 2.0 : 100.0;
+            const auto goal = name == "searchKeystroke" ? 10.0 : name == "saveTick" ? 2.0 : name.rfind ("dropSixtyFourWavs", 0) == 0 ? 4000.0 : 100.0;
             std::cout << name << ": " << ms << " ms (goal at most " << goal << " ms) " << (ms <= goal ? "met" : "MISSED") << "\n";
         }
     }
@@ -171,6 +235,7 @@ BENCHMARK (openPresetsTab)->Unit (benchmark::kMillisecond);
 BENCHMARK (openCabTab)->Unit (benchmark::kMillisecond);
 BENCHMARK (searchKeystroke)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveTick)->Unit (benchmark::kMillisecond);
+BENCHMARK (dropSixtyFourWavs)->Unit (benchmark::kMillisecond)->Iterations (3);
 
 int main (int argc, char** argv)
 {

@@ -35,6 +35,8 @@
 #include "tools/SequencerDialog.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "manager/ZibManageDialog.h"
+#include "manager/browser/Z3BrowserList.h"
+#include "files/cabs/IrFile.h"
 #include "MenuSnapshotRunner.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
@@ -409,7 +411,9 @@ std::unique_ptr<KR5DeviceManager> makeConnectedKr5 (PageServices& services)
     of 1024 slots, on the presets tab ("presets") or the cab tab ("cabs"), each with a search
     active, two slots selected and two slots modified; "cabsBrowserMenu" is the cab tab with its
     Browser menu open, "presetsSlotMenu" the presets tab with a slot's name being edited and the
-    slot list's context menu open (the menus are drawn only with a display). */
+    slot list's context menu open (the menus are drawn only with a display); "cabsAfterDrop" the
+    cab tab after three browser entries were placed on slots 6-8: an IR converted to a standard
+    cab, one converted to a Finedex cab (italic) and one that did not convert ("<EMPTY>"). */
 class ManagerView final : public juce::Component
 {
 public:
@@ -427,7 +431,7 @@ public:
 
         const auto cabs = state.startsWith ("cabs");
         dialog->setTab (nullptr, cabs ? ZibManageDialog::cabsTab : ZibManageDialog::presetsTab);
-        dialog->setSearchText (cabs ? "4x12" : "Clean");
+        dialog->getSearch().setSearchText (cabs ? "4x12" : "Clean");
 
         if (auto* list = dialog->getSlotList())
             for (int slot : { 2, 5 })
@@ -447,6 +451,9 @@ public:
 
         if (state == "presetsSlotMenu")
             showSlotMenu (9);
+
+        if (state == "cabsAfterDrop")
+            dropThreeEntries (services.settings);
     }
 
     void paintOverChildren (juce::Graphics& g) override
@@ -456,6 +463,52 @@ public:
     }
 
 private:
+    /** Three browser entries placed on slots 6 to 8 as a drop places them, left unselected so that
+        their looks show: red numbers, the Finedex name in italics, the failed one grey. */
+    void dropThreeEntries (Ded3GlobalConfiguration& settings)
+    {
+        auto* browser = dialog->getBrowserPane().getBrowser();
+        auto* list = dialog->getSlotList();
+
+        if (browser == nullptr || list == nullptr)
+            return;
+
+        const auto entry = [browser] (const juce::String& name, bool converts)
+        {
+            auto item = std::make_unique<BrowserItem>();
+            item->id = browser->getCurrentList().size();
+            item->name = name;
+            item->kind = BrowserItem::irFile;
+            item->path = "/home/user/IRs/" + name + ".ir";
+
+            if (converts)
+                writeIrFile (name, std::vector<double> (2048, 0.125), item->data);
+            else
+                item->data.append ("not an impulse response", 23);
+
+            return browser->getCurrentList().add (item.release());
+        };
+
+        struct Drop
+        {
+            const char* name;
+            bool converts;
+            int outputFormat;
+        };
+
+        list->setCellSelected (-1, false, false, false);
+        int slot = 6;
+
+        for (const auto& drop : { Drop { "Room 57 Standard", true, 1 }, Drop { "Hall 21 Finedex", true, 2 }, Drop { "Broken Capture", false, 1 } })
+        {
+            settings.setIrOutputFormat (drop.outputFormat);
+            dialog->getSlotFiles().placeItemInSlot (*entry (drop.name, drop.converts), slot++);
+        }
+
+        browser->applyFilter ({});
+        dialog->getSearch().clearSearch();
+    }
+
     /** One slot's name being edited, and the slot list's context menu open beside it. */
     void showSlotMenu (int slot)
     {
@@ -791,7 +844,7 @@ std::vector<GalleryEntry> makePageEntries()
                        { return std::make_unique<RemotePageView> (servicesFor (skin), state); },
                        "<Widget/>" },
         modifierDialogEntry(),
-        GalleryEntry { {}, "managerWindow", { "presets", "cabs", "cabsBrowserMenu", "presetsSlotMenu" },
+        GalleryEntry { {}, "managerWindow", { "presets", "cabs", "cabsBrowserMenu", "presetsSlotMenu", "cabsAfterDrop" },
                        [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
                        { return std::make_unique<ManagerView> (servicesFor (skin), skin, state); },
                        "<Widget/>" },

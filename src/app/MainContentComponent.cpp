@@ -468,12 +468,12 @@ bool MainContentComponent::isManagerVisible() const
 
 CommandContent::BrowserState MainContentComponent::getBrowserState() const
 {
-    return panels != nullptr ? panels->getManageDialog()->getBrowserState() : BrowserState();
+    return panels != nullptr ? panels->getManageDialog()->getBrowserPane().getBrowserState() : BrowserState();
 }
 
 bool MainContentComponent::performBrowserCommand (int commandId)
 {
-    return panels != nullptr && panels->getManageDialog()->performBrowserCommand (commandId);
+    return panels != nullptr && panels->getManageDialog()->getBrowserPane().performBrowserCommand (commandId);
 }
 
 bool MainContentComponent::isPerformPanelVisible() const

@@ -390,7 +390,7 @@ void ManageSlotEditor::loadSelectedPreset()
 
     window.getSlotList()->selectItemById (p->entries[(size_t) slot].value, true);
 
-    if (auto* browser = window.getBrowser())
+    if (auto* browser = window.getBrowserPane().getBrowser())
         browser->clearCurrentMarks();
 }
 
@@ -617,9 +617,9 @@ bool ManageSlotEditor::performCommand (int commandId)
         case loadCommand: loadSelectedPreset(); break;
         case revertCommand: revertSlots (false, false); break;
         case alphabetizeCommand: alphabetizeSelected(); break;
-        case importCommand: window.importFileToSlot(); break;
-        case exportCommand: window.exportSelected(); break;
-        case auditionCommand: window.auditionToScratchpad(); break;
+        case importCommand: window.getSlotFiles().importFileToSlot(); break;
+        case exportCommand: window.getSlotFiles().exportSelected(); break;
+        case auditionCommand: window.getSlotFiles().auditionToScratchpad(); break;
         case resetAmpsCommand: window.resetAmpBlocks(); break;
         case saveBlocksCommand: window.exportPresetBlocks(); break;
         default: break;
@@ -646,7 +646,7 @@ bool ManageSlotEditor::keyPressed (const juce::KeyPress& key)
     if (code == juce::KeyPress::F3Key && ! ctrl)
     {
         // F3 opens the window's search, Shift+F3 the browser's; the other one's editor closes.
-        auto* browser = window.getBrowser();
+        auto* browser = window.getBrowserPane().getBrowser();
         auto* windowSearch = dynamic_cast<ZibFxReadout*> (window.findWidget ("editSearch"));
         auto* browserSearch = browser != nullptr ? &browser->getSearchField() : nullptr;
         const auto inBrowser = mods.isShiftDown();
@@ -700,8 +700,8 @@ bool ManageSlotEditor::keyPressed (const juce::KeyPress& key)
         case 'X': if (s < 1) return false; copySelected (true); return true;
         case 'V': if (pane()->clipboard.empty()) return false; paste(); return true;
         case 'S': window.save(); return true;
-        case 'I': if (s != 1) return false; window.importFileToSlot(); return true;
-        case 'E': if (! isCommandEnabled (exportCommand)) return false; window.exportSelected(); return true;
+        case 'I': if (s != 1) return false; window.getSlotFiles().importFileToSlot(); return true;
+        case 'E': if (! isCommandEnabled (exportCommand)) return false; window.getSlotFiles().exportSelected(); return true;
         default: return false;
     }
 }

@@ -6,9 +6,6 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "files/cabs/CabSysEx.h"
-#include "files/cabs/IrConverter.h"
-#include "manager/browser/BrowserChooserDlg.h"
-#include "manager/browser/Z3BrowserList.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/SysExFrame.h"
@@ -105,26 +102,9 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     setVisible (true);
     toFront (true);
 
-    updateBrowserForTab();
-    setScratchpad (getServices().settings != nullptr ? getServices().settings->getBrowserScratchpad() : scratchpad);
-
-    if (btnAutoAudition != nullptr)
-        btnAutoAudition->setToggleState (false, juce::dontSendNotification);
-
-    if (windowSplitter != nullptr)
-    {
-        const auto* settings = getServices().settings;
-        splitterProportion = settings == nullptr ? splitterProportion
-                             : isCabTab (currentTab) ? settings->getBrowserSplitterCab()
-                                                     : currentTab == presetsTab || currentTab == profilesTab
-                                                           ? settings->getBrowserSplitterPreset()
-                                                           : splitterProportion;
-        windowSplitter->setPositionProportion (splitterProportion, false);
-        layoutPanes();
-    }
-
+    browserPane.showForTab();
     rebuildCells();
-    clearSearch();
+    search.clearSearch();
 
     if (slotList != nullptr && pendingSelection >= 0)
         slotList->selectItemById (pendingSelection, true);
@@ -270,99 +250,21 @@ int ZibManageDialog::slotIndexOf (const ScrollableListCell& cell) const
     return slotList != nullptr ? slotList->getCellIndex (&cell) : -1;
 }
 
-juce::String ZibManageDialog::currentSearchText() const
+bool ZibManageDialog::isSlotCell (const ScrollableListCell& cell) const
 {
-    if (editSearch == nullptr)
-        return {};
-
-    const auto editing = editSearch->getEditingText();
-    return editing.isNotEmpty() ? editing : editSearch->getEnteredText();
+    return currentPane != nullptr && juce::isPositiveAndBelow (slotIndexOf (cell), currentPane->items.getNumSlots());
 }
 
-void ZibManageDialog::applySearch (const juce::String& text)
+void ZibManageDialog::startPendingOperation (int code, const juce::Array<int>& sources)
 {
-    searchMatches.clearQuick();
-
-    if (slotList == nullptr || currentPane == nullptr)
-        return;
-
-    const auto* settings = getServices().settings;
-    const auto searchNumbers = settings == nullptr || settings->getSearchNumberAndName();
-    const auto count = juce::jmin (slotList->getNumCells(), (int) currentPane->entries.size());
-    ScrollableListCell* firstMatch = nullptr;
-
-    for (int i = 0; i < count; ++i)
-    {
-        auto* cell = slotList->getCell (i);
-
-        if (cell == nullptr)
-            continue;
-
-        juce::String number, name;
-        cell->getTexts (number, name);
-        const auto matches = ManageSlotLists::matchesSearch (number, name, text, searchNumbers);
-        const auto colour = matches ? searchMatchColour
-                            : name.trim() == "<EMPTY>" ? juce::Colour (ManageSlotLists::emptyNameColour)
-                                                       : nameColour;
-        cell->setTextColour (colour);
-        cell->setNameSelectedColour (colour);
-        cell->setNameHoverColour (colour);
-        cell->setBold (matches);
-
-        if (matches)
-        {
-            searchMatches.add (slotIndexOf (*cell));
-
-            if (firstMatch == nullptr)
-                firstMatch = cell;
-        }
-    }
-
-    const auto shownText = currentSearchText();
-
-    if (labelSearchStatus != nullptr)
-        labelSearchStatus->setText (shownText.isNotEmpty() ? ManageSlotLists::describeMatchCount (searchMatches.size()) : juce::String(),
-                                    juce::dontSendNotification);
-
-    for (auto* arrow : { btnSearchNext.get(), btnSearchPrevious.get() })
-        if (arrow != nullptr)
-            arrow->setVisible (shownText.isNotEmpty());
-
-    if (firstMatch != nullptr)
-        slotList->scrollToCell (firstMatch);
+    auto& pane = *currentPane;
+    pane.opPending = true;
+    pane.opCode = code;
+    pane.fetchSlots.clearQuick();
+    pane.opSlots = sources;
+    pane.opTarget = -1;
 }
 
-void ZibManageDialog::setSearchText (const juce::String& text)
-{
-    if (editSearch != nullptr)
-    {
-        editSearch->setEnteredText (text);
-        editSearch->setValueText (text);
-    }
-
-    applySearch (text);
-}
-
-void ZibManageDialog::clearSearch()
-{
-    setSearchText ({});
-}
-
-void ZibManageDialog::gotoSearchMatch (bool forward)
-{
-    if (slotList == nullptr)
-        return;
-
-    const auto* selected = slotList->getFirstSelectedCell();
-    const auto target = ManageSlotLists::findSearchTarget (searchMatches, selected != nullptr ? slotIndexOf (*selected) : -1, forward);
-
-    if (auto* cell = slotList->getCell (target))
-    {
-        slotList->setCellSelected (target, true, true, false);
-        slotList->scrollToCell (cell);
-        updateSelectionStatus();
-    }
-}
 
 void ZibManageDialog::selectSlot (int index)
 {
@@ -465,33 +367,7 @@ void ZibManageDialog::applyBankStripes()
         slotList->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
 
     rebuildCells();
-    applySearch (currentSearchText());
-}
-
-//==============================================================================
-void ZibManageDialog::setScratchpad (int n)
-{
-    scratchpad = juce::jmax (0, n);
-
-    if (browser != nullptr)
-        browser->setScratchpad (scratchpad);
-
-    if (cabScratchpad != nullptr)
-    {
-        const auto label = juce::String::formatted (" Scratchpad %d", scratchpad + 1);
-
-        if (cabScratchpad->getButtonText() != label)
-        {
-            cabScratchpad->setButtonText (label);
-            cabScratchpad->repaint();
-        }
-    }
-}
-
-bool ZibManageDialog::isBrowserShown() const
-{
-    // The browser pane lies left of the splitter: it shows while the splitter leaves it room.
-    return windowSplitter != nullptr && windowSplitter->getX() > listArea().getX();
+    search.applySearch (search.currentSearchText());
 }
 
 void ZibManageDialog::layoutPanes()
@@ -502,14 +378,7 @@ void ZibManageDialog::layoutPanes()
     const auto x = windowSplitter->getRight();
     slotList->setBounds (x, listArea().getY(), listArea().getRight() - x, listArea().getHeight());
     slotList->relayoutCells();
-    layoutBrowser();
-}
-
-void ZibManageDialog::showTabHelp()
-{
-    const auto cabs = isCabTab (currentTab);
-    PromptService::showMessage (PromptService::Icon::info, getUiText (cabs ? cabHelpTitleText : presetHelpTitleText),
-                                getUiText (cabs ? cabHelpText : presetHelpText));
+    browserPane.layout();
 }
 
 void ZibManageDialog::clearEntries (bool allPanes)
@@ -560,12 +429,6 @@ std::unique_ptr<ZibManageThread> KR5ZibManageDialog::createWorkerThread (const D
 void ZibManageDialog::applyScale (bool useTransform)
 {
     applyScaleToComponent (*this, useTransform);
-
-    if (windowSplitter != nullptr)
-    {
-        splitterProportion = windowSplitter->getPositionProportion();
-        windowSplitter->setPositionProportion (splitterProportion, false);
-        layoutPanes();
-    }
+    browserPane.keepSplitterProportion();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ManageBrowserPane.h"
 #include "ManageList.h"
+#include "ManageSearch.h"
 #include "ManageSlotEditor.h"
+#include "ManageSlotFiles.h"
 #include "ZibManageThread.h"
-#include "commands/CommandContent.h"
 #include "commands/ManagerListener.h"
-#include "manager/browser/BrowserListComponent.h"
 #include "device/gui/Z3ComponentComm.h"
 #include "manager/menu/QMMenuBarModel.h"
 #include "skin/FieldProperties.h"
@@ -16,9 +17,6 @@
 #include <array>
 #include <memory>
 
-class BrowserChooserDlg;
-class IrConverter;
-class PresetTranslatorDed3;
 class QelScrollableListCtrl;
 class ScrollableListCell;
 class QELDrawableButton;
@@ -27,7 +25,6 @@ class QELPaintedButton;
 class QELProgressBar;
 class QELWindowSplitter;
 class SkinManager;
-class Z3BrowserList;
 class Z3DropDownCtrl;
 class ZibFxReadout;
 
@@ -45,12 +42,15 @@ class ZibFxReadout;
     Saving and the reads that edits need run as jobs of a worker thread, which the window's own
     33 ms timer follows while the job runs: written slots turn green, the progress bar shows,
     and every control but Close is disabled.
+
+    The window owns its services: the slot editing (ManageSlotEditor), the files into and out of
+    the slots (ManageSlotFiles), the browser pane (ManageBrowserPane) and the search
+    (ManageSearch).
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
-                        public BrowserListComponent::Listener,
                         public juce::Timer,
                         public QELResizableComponent,
                         public Z3ComponentComm
@@ -115,6 +115,16 @@ public:
     /** The slot editing: copy, cut, paste, clear, revert, rename, drops, sort and load. */
     ManageSlotEditor& getSlotEditor() noexcept { return slotEditor; }
 
+    /** The files into and out of the slots: import, drops, export and audition. */
+    ManageSlotFiles& getSlotFiles() noexcept { return slotFiles; }
+
+    /** The file browser pane, its commands and the audition scratchpad. */
+    ManageBrowserPane& getBrowserPane() noexcept { return browserPane; }
+    const ManageBrowserPane& getBrowserPane() const noexcept { return browserPane; }
+
+    /** The search of the slot list. */
+    ManageSearch& getSearch() noexcept { return search; }
+
     /** A tab's pane. */
     ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
 
@@ -140,33 +150,10 @@ public:
     /** False while device work or a folder scan holds the controls. */
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
 
-    /** Shows the menu of the 16 audition scratchpads at cab_scratchpad. */
-    void showScratchpadMenu();
-
-    /** What choosing item 1 to 16 of the scratchpad menu does: runs its command ("Scratchpad 1"
-        to "Scratchpad 16") as a menu would, or without the commands sets the scratchpad. */
-    void performScratchpadItem (int item, juce::ApplicationCommandManager* manager);
-
     /** Gives the window the program's commands (the Browser menu, Help, the scratchpad menu). */
     void setCommandManager (juce::ApplicationCommandManager* manager);
 
     //==============================================================================
-    /** Colours the cells that match the search text and counts them in the search status; an
-        empty text clears the search. The first match is scrolled into view, not selected. */
-    void applySearch (const juce::String& text);
-
-    /** Empties the search field and the search. */
-    void clearSearch();
-
-    /** Puts a text into the search field and searches for it, as typing it does. */
-    void setSearchText (const juce::String& text);
-
-    /** The slots that match the search, ascending. */
-    const juce::Array<int>& getSearchMatches() const noexcept { return searchMatches; }
-
-    /** Next (forward) or Previous: selects the next or previous match from the selection. */
-    void gotoSearchMatch (bool forward);
-
     /** Selects a slot's cell alone and shows it; -1 takes the current cell. A slot not shown
         reports that it is not in the current view. */
     void selectSlot (int index);
@@ -182,50 +169,8 @@ public:
     void applyBankStripes();
 
     //==============================================================================
-    /** The audition scratchpad, 0-based. */
-    int getScratchpad() const noexcept { return scratchpad; }
-
-    /** Sets the scratchpad (0 for a negative one) and labels cab_scratchpad with it. */
-    void setScratchpad (int n);
-
-    /** Hides the browser pane (the splitter to 0, its proportion remembered) or shows it again at
-        the remembered proportion, else the splitter's default, else a third. */
-    void toggleBrowser();
-
-    /** While the window is visible: selects every browser row (1), none (0) or the inverse of
-        the selection (-1). */
-    void setBrowserSelection (int mode);
-
-    /** Remembers the browser's first selected entry as the one to audition on the next tick. */
-    void browserAuditionRequested() override;
-
-    /** Whether a browser entry waits to be auditioned, and its id. */
-    bool isAuditionPending() const noexcept { return auditionPending; }
-    int getAuditionItemId() const noexcept { return auditionItemId; }
-
-    /** Converts a browser entry into a cab image of the current cab tab (with the IR processing
-        and output settings); false on the presets tab and when the entry does not convert. */
-    bool convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out);
-
-    /** Performs a command of the browser menu (2200-2224, 2497-2508). The show/hide, selection,
-        favourite, audition, removal and date and file-name sort commands act only while the
-        window is visible; the others whenever the browser exists. True when it acted. */
-    bool performBrowserCommand (int commandId);
-
-    /** The browser as the command rules see it. */
-    CommandContent::BrowserState getBrowserState() const;
-
-    /** The file browser pane (null without a skin). */
-    Z3BrowserList* getBrowser() const noexcept { return browser.get(); }
-
-    /** True while the splitter leaves the browser pane room. */
-    bool isBrowserShown() const;
-
     /** Places the slot list right of the splitter. */
     void layoutPanes();
-
-    /** Shows the help of the tab's audition. */
-    void showTabHelp();
 
     /** Deletes the entries of the current pane, or of the three slot panes. */
     void clearEntries (bool allPanes);
@@ -277,37 +222,6 @@ public:
     void showSlotSaved (int slot);
 
     //==============================================================================
-    /** Whether a file's bytes may go into the current tab (one of several files when several is
-        set); a refusal shows its message, except without a text store. A ".qelBundle" file is
-        always refused with its message. */
-    bool checkFileForTab (const juce::String& path, const juce::MemoryBlock& bytes, bool several);
-
-    /** Import...: one .syx file chosen from MRU_DIR_IMPORT into the selected slot. */
-    void importFileToSlot();
-
-    /** The slot data of the current tab for a file or browser entry: a preset translated to the
-        connected model, a cab or IR converted (the tab's empty slot when that fails). True when
-        it translated or converted. */
-    bool prepareSlotData (const BrowserItem& item, juce::MemoryBlock& out);
-
-    /** Puts a file or browser entry into a slot: its data and name, the slot flagged modified.
-        False when the slot has no cell, or a preset that the connected model cannot read (with a
-        message). */
-    bool placeItemInSlot (const BrowserItem& item, int slot);
-
-    /** The browser's selected rows dropped on the slot list: placed from the drop slot on. */
-    void dropBrowserItems();
-
-    /** Files dropped on a slot's cell: each checked, then all placed from that slot on. */
-    void dropFilesOnSlot();
-    void dropFilesOnSlot (int slot, juce::StringArray paths);
-
-    /** Export...: reads the selected slots and writes each to a .syx file. */
-    void exportSelected();
-
-    /** Audition to Scratchpad: the one selected cab slot into the browser's scratchpad. */
-    void auditionToScratchpad();
-
     /** The running job's worker, or null. */
     ZibManageThread* getWorker() const noexcept { return worker.get(); }
 
@@ -339,13 +253,11 @@ public:
 
 private:
     friend class ManageSlotEditor;
+    friend class ManageSlotFiles;
+    friend class ManageBrowserPane;
+    friend class ManageSearch;
 
     void applySkin();
-    void buildBrowser();
-    void updateBrowserForTab();
-    void layoutBrowser();
-    void browserScanEnded (const BrowserChooserDlg& chooser);
-    void sendPendingAudition();
     void readSkinAttributes (const juce::XmlElement& section);
     void buildSlotList (const juce::XmlElement& section);
     void buildWidget (const juce::XmlElement& widget);
@@ -376,11 +288,6 @@ private:
     int slotIndexOf (const ScrollableListCell& cell) const;
     bool isSlotCell (const ScrollableListCell& cell) const;
     void startPendingOperation (int code, const juce::Array<int>& sources);
-    void finishExport();
-    void finishAudition();
-    juce::MemoryBlock slotFileContent (const juce::MemoryBlock& data) const;
-    PresetTranslatorDed3& getTranslator();
-    juce::String currentSearchText() const;
 
     const WindowServices windowServices;
     juce::ApplicationCommandManager* commandManager = nullptr;
@@ -398,15 +305,12 @@ private:
     std::array<ManagePane, numPanes> panes;
     ManagePane* currentPane = nullptr;
     bool introShown = false;
-    double splitterProportion = -1.0;
     DeviceVersionInfo deviceInfo;
-    juce::Array<int> searchMatches;
-    int scratchpad = 0;
     int pendingSelection = -1; // the entry id the tab being filled selects
-    bool auditionPending = false;
-    int auditionItemId = 0;
 
     ManageSlotEditor slotEditor { *this };
+    ManageSlotFiles slotFiles { *this };
+    ManageSearch search { *this };
     std::unique_ptr<ZibManageThread> worker;
     bool browserButtonShown = false; // the browser button's look was last set for a shown browser
     bool browserButtonSet = false;
@@ -424,11 +328,9 @@ private:
     std::unique_ptr<ZibFxReadout> editSearch;
     std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
     std::unique_ptr<QELWindowSplitter> windowSplitter;
-    std::unique_ptr<Z3BrowserList> browser;
-    std::unique_ptr<IrConverter> irConverter;
-    std::unique_ptr<PresetTranslatorDed3> slotTranslator; // the placements' own: the device manager's may be busy
     std::unique_ptr<QELProgressBar> progressBar;
     std::unique_ptr<Z3DropDownCtrl> dropdownJumpTo;
+    ManageBrowserPane browserPane { *this }; // after the widgets: its browser goes first
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)
 };

@@ -28,10 +28,6 @@ namespace
 {
 constexpr const char* switchTabsQuestion = "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?";
 
-/** The commands of the scratchpad menu's 16 items, in order. */
-constexpr int scratchpadCommands[] = { 2217, 2218, 2219, 2220, 2497, 2498, 2499, 2500,
-                                       2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508 };
-
 /** The stop-job question of a running job. */
 int stopJobText (int jobCode) noexcept
 {
@@ -97,25 +93,9 @@ bool ZibManageDialog::tryClose()
         return false;
     }
 
-    if (auto* settings = getServices().settings)
-    {
-        if (isCabTab (currentTab))
-            settings->setBrowserScratchpad (scratchpad);
-
-        if (windowSplitter != nullptr)
-        {
-            const auto proportion = windowSplitter->getPositionProportion();
-
-            if (currentTab == presetsTab)
-                settings->setBrowserSplitterPreset (proportion);
-            else if (isCabTab (currentTab))
-                settings->setBrowserSplitterCab (proportion);
-        }
-    }
-
+    browserPane.storeOnClose();
     closePanes();
     setVisible (false);
-    auditionPending = false;
 
     auto* devices = getServices().devices;
 
@@ -151,7 +131,7 @@ void ZibManageDialog::closePanes()
         pane.opTarget = -1;
     }
 
-    clearSearch();
+    search.clearSearch();
     clearEntries (true);
     rebuildCells();
 }
@@ -208,7 +188,7 @@ void ZibManageDialog::setControlsEnabled (bool shouldBeEnabled)
     const juce::Component* controls[] = { slotList.get(),  editSearch.get(),     btnSearchClear.get(), btnCloseSmallX.get(),
                                           btnRefresh.get(), btnSave.get(),       btnAutoAudition.get(), btnHelp.get(),
                                           cabScratchpad.get(), cabArrowScratchpad.get(), btnKwBank.get(), tabPresets.get(),
-                                          tabCabs.get(),   tabCabsPL.get(),      browser.get() };
+                                          tabCabs.get(),   tabCabsPL.get(),      browserPane.getBrowser() };
 
     for (auto* control : controls)
         if (control != nullptr)
@@ -220,7 +200,7 @@ void ZibManageDialog::updateFromMainTimer()
 {
     if (btnBrowserPanel != nullptr)
     {
-        const auto shown = isBrowserShown();
+        const auto shown = browserPane.isBrowserShown();
         btnBrowserPanel->setToggleState (! shown, juce::dontSendNotification);
         btnBrowserPanel->setButtonText (shown ? "Hide Browser" : "Show Browser");
 
@@ -231,46 +211,8 @@ void ZibManageDialog::updateFromMainTimer()
         browserButtonShown = shown;
     }
 
-    sendPendingAudition();
+    browserPane.sendPendingAudition();
     pollRequests();
-}
-
-void ZibManageDialog::showScratchpadMenu()
-{
-    if (cabScratchpad == nullptr || ! cabScratchpad->isVisible() || ! isShowing())
-        return;
-
-    juce::PopupMenu menu;
-
-    for (int i = 1; i <= 16; ++i)
-        menu.addItem (i, juce::String::formatted (" Scratchpad %d", i));
-
-    auto* manager = commandManager;
-    juce::Component::SafePointer<ZibManageDialog> safeThis (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cabScratchpad.get()),
-                        [manager, safeThis] (int chosen)
-                        {
-                            if (safeThis == nullptr || ! juce::isPositiveAndNotGreaterThan (chosen, 16))
-                                return;
-
-                            safeThis->performScratchpadItem (chosen, manager);
-                        });
-}
-
-void ZibManageDialog::performScratchpadItem (int item, juce::ApplicationCommandManager* manager)
-{
-    if (! juce::isPositiveAndNotGreaterThan (item, 16))
-        return;
-
-    const auto command = scratchpadCommands[item - 1];
-    juce::ApplicationCommandTarget::InvocationInfo info (command);
-    info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
-
-    if (manager != nullptr && manager->invoke (info, false))
-        return;
-
-    // Without the program's commands the window sets the scratchpad itself.
-    setScratchpad (item - 1);
 }
 
 //==============================================================================
@@ -339,7 +281,7 @@ void ZibManageDialog::buttonClicked (juce::Button* button)
     }
     else if (button == btnSearchClear.get())
     {
-        clearSearch();
+        search.clearSearch();
         refocus();
     }
     else if (button == btnHelp.get())
@@ -347,7 +289,7 @@ void ZibManageDialog::buttonClicked (juce::Button* button)
         juce::ApplicationCommandTarget::InvocationInfo info (tabHelpCommand);
 
         if (commandManager == nullptr || ! commandManager->invoke (info, false))
-            showTabHelp();
+            browserPane.showTabHelp();
     }
     else if (button == btnRefresh.get())
     {
@@ -355,12 +297,12 @@ void ZibManageDialog::buttonClicked (juce::Button* button)
     }
     else if (button == btnSearchNext.get() || button == btnSearchPrevious.get())
     {
-        gotoSearchMatch (button == btnSearchNext.get());
+        search.gotoSearchMatch (button == btnSearchNext.get());
         refocus();
     }
     else if (button == btnBrowserPanel.get())
     {
-        toggleBrowser();
+        browserPane.toggleBrowser();
         refocus();
     }
     else if (button == btnSave.get())
@@ -377,13 +319,14 @@ void ZibManageDialog::buttonClicked (juce::Button* button)
     {
         toggleButton (*btnAutoAudition);
 
-        if (browser != nullptr)
+        if (auto* browser = browserPane.getBrowser())
             browser->setAutoAudition (btnAutoAudition->getToggleState());
+
         refocus();
     }
     else if (button == cabScratchpad.get())
     {
-        showScratchpadMenu();
+        browserPane.showScratchpadMenu();
         refocus();
     }
     else if (button == btnKwBank.get())
@@ -417,7 +360,7 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             return;
 
         setControlsEnabled (true);
-        browserScanEnded (*chooser);
+        browserPane.scanEnded (*chooser);
     }
     else if (source == editSearch.get())
     {
@@ -428,7 +371,7 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         if (kind != ParamChangeKind::click)
         {
-            applySearch (currentSearchText());
+            search.applySearch (search.currentSearchText());
 
             if (kind == ParamChangeKind::typedValue)
                 refocus();
@@ -438,14 +381,15 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const auto event = slotList->getLastEvent();
         const auto editing = slotEditor.handleListEvent (event);
+        const auto* browser = browserPane.getBrowser();
 
         if (event == QelScrollableListCtrl::filesOnCellEvent)
-            dropFilesOnSlot();
+            slotFiles.dropFilesOnSlot();
         else if (browser != nullptr && slotList->getForeignDropSource() != nullptr
                  && slotList->getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
                  && (event == QelScrollableListCtrl::copyDropEvent || event == QelScrollableListCtrl::moveDropEvent
                      || event == QelScrollableListCtrl::swapDropEvent))
-            dropBrowserItems();
+            slotFiles.dropBrowserItems();
 
         updateSelectionStatus();
 
@@ -465,7 +409,7 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == cabArrowScratchpad.get())
     {
-        showScratchpadMenu();
+        browserPane.showScratchpadMenu();
         refocus();
     }
 }

@@ -210,16 +210,16 @@ void ZibManageDialog::completePendingOperation()
     if (currentPane == nullptr || ! currentPane->opPending)
         return;
 
-    // Export and Audition to Scratchpad finish on the browser's side of the window, every other
+    // Export and Audition to Scratchpad finish in the slot files, every other
     // operation in the slot editor.
     if (currentPane->opCode == ManageSlotEditor::exportOperation || currentPane->opCode == ManageSlotEditor::auditionOperation)
     {
         currentPane->opPending = false;
 
         if (currentPane->opCode == ManageSlotEditor::exportOperation)
-            finishExport();
+            slotFiles.finishExport();
         else
-            finishAudition();
+            slotFiles.finishAudition();
 
         return;
     }

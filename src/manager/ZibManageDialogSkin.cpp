@@ -39,7 +39,7 @@ void ZibManageDialog::applySkin()
 
     readSkinAttributes (*section);
     buildSlotList (*section);
-    buildBrowser();
+    browserPane.build();
 
     for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
         if (! buildToolWidget (*widget))

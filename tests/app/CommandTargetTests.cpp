@@ -151,10 +151,10 @@ TEST_F (CommandTargetTest, SharedKeysInvokeTheFirstActiveCommand)
 
     auto* manager = content->getPanels().getManageDialog();
     manager->setVisible (true);
-    const auto browserWasShown = manager->isBrowserShown();
+    const auto browserWasShown = manager->getBrowserPane().isBrowserShown();
     ASSERT_TRUE (press (ctrlB)) << "with the manager shown the library save is gated off";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
-    EXPECT_NE (manager->isBrowserShown(), browserWasShown) << "the browser's Show / Hide acts";
+    EXPECT_NE (manager->getBrowserPane().isBrowserShown(), browserWasShown) << "the browser's Show / Hide acts";
     EXPECT_FALSE (press (space)) << "the browser has no selected entries to toggle";
 }
 

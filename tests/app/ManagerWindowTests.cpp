@@ -66,9 +66,9 @@ TEST_F (ManagerWindowTest, CtrlMListsThePresetsAndClosingLetsPollingRunAgain)
     EXPECT_FALSE (devices->getWorkers().isStatusPollingEnabled());
     EXPECT_FALSE (devices->getWorkers().isGridPollingEnabled());
 
-    manager().setSearchText (names[5].trim());
+    manager().getSearch().setSearchText (names[5].trim());
     EXPECT_TRUE (labelText ("labelSearchStatus").contains ("matching item"));
-    EXPECT_TRUE (manager().getSearchMatches().contains (5));
+    EXPECT_TRUE (manager().getSearch().getSearchMatches().contains (5));
 
     pressOn (*manager().findWidget ("btnCancel"));
     EXPECT_FALSE (manager().isVisible());

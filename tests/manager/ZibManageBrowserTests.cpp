@@ -49,7 +49,7 @@ protected:
 
     ~ManageBrowserTest() override { chooser->removeChangeListener (dialog.get()); }
 
-    Z3BrowserList& browser() { return *dialog->getBrowser(); }
+    Z3BrowserList& browser() { return *dialog->getBrowserPane().getBrowser(); }
     QelScrollableListCtrl& rows() { return browser().getListControl(); }
 
     /** Entries made directly, each with an existing file. */
@@ -91,7 +91,7 @@ protected:
 
 TEST_F (ManageBrowserTest, EachTabSetsTheBrowsersModeAndEmptyTextBesideTheSplitter)
 {
-    ASSERT_NE (dialog->getBrowser(), nullptr);
+    ASSERT_NE (dialog->getBrowserPane().getBrowser(), nullptr);
     EXPECT_EQ (rows().getName(), "BrowserListCtrl");
 
     struct Case
@@ -132,52 +132,52 @@ TEST_F (ManageBrowserTest, ToggleHidesTheBrowserAndRestoresItsProportion)
     const auto shownWidth = browser().getWidth();
     ASSERT_GT (shownWidth, 0);
 
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_EQ (browser().getWidth(), 0);
     EXPECT_EQ (splitter->getPositionProportion(), 0.0);
 
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 0.4, 0.002);
     EXPECT_EQ (browser().getWidth(), shownWidth);
 
     settings.setBrowserSplitterPreset (0.0);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     EXPECT_EQ (browser().getWidth(), 0);
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 0.28, 0.002) << "the splitter's default";
 
     splitter->setDefaultPosition (0.0);
-    dialog->toggleBrowser();
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 0.28, 0.002) << "the remembered proportion";
     settings.setBrowserSplitterPreset (0.0);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 1.0 / 3.0, 0.002);
 }
 
 TEST_F (ManageBrowserTest, ScratchpadAndSelectionCommands)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
-    dialog->setScratchpad (-3);
+    dialog->getBrowserPane().setScratchpad (-3);
     EXPECT_EQ (browser().getScratchpad(), 0);
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 1");
-    dialog->setScratchpad (15);
+    dialog->getBrowserPane().setScratchpad (15);
     EXPECT_EQ (browser().getScratchpad(), 15);
 
     addEntries ({ "a", "b", "c", "d" });
     rows().setCellSelected (1, true, true, false);
     rows().setCellSelected (2, true, false, false);
 
-    dialog->setBrowserSelection (-1);
+    dialog->getBrowserPane().setBrowserSelection (-1);
     EXPECT_EQ (selectedRows(), "0,3");
-    dialog->setBrowserSelection (1);
+    dialog->getBrowserPane().setBrowserSelection (1);
     EXPECT_EQ (selectedRows(), "0,1,2,3");
-    dialog->setBrowserSelection (0);
+    dialog->getBrowserPane().setBrowserSelection (0);
     EXPECT_EQ (selectedRows(), "");
 
     dialog->setVisible (false);
-    dialog->setBrowserSelection (1);
+    dialog->getBrowserPane().setBrowserSelection (1);
     EXPECT_EQ (selectedRows(), "") << "only while the window is visible";
 }
 
@@ -189,22 +189,22 @@ TEST_F (ManageBrowserTest, AnAuditionRequestIsKeptForTheNextTickAndDroppedOnClos
 
     rows().setCellSelected (0, true, true, false);
     browser().auditionSelected();
-    EXPECT_FALSE (dialog->isAuditionPending()) << "the entry's file is gone";
+    EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending()) << "the entry's file is gone";
 
     rows().setCellSelected (2, true, true, false);
     browser().auditionSelected();
-    EXPECT_TRUE (dialog->isAuditionPending());
-    EXPECT_EQ (dialog->getAuditionItemId(), 2);
+    EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending());
+    EXPECT_EQ (dialog->getBrowserPane().getAuditionItemId(), 2);
 
     rows().setCellSelected (-1, false, false, false);
-    dialog->browserAuditionRequested();
-    EXPECT_FALSE (dialog->isAuditionPending()) << "no selected row";
+    dialog->getBrowserPane().browserAuditionRequested();
+    EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending()) << "no selected row";
 
     rows().setCellSelected (1, true, true, false);
     browser().auditionSelected();
-    EXPECT_TRUE (dialog->isAuditionPending());
+    EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending());
     dialog->tryClose();
-    EXPECT_FALSE (dialog->isAuditionPending());
+    EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending());
 }
 
 TEST_F (ManageBrowserTest, AScanFromTheBrowserFillsTheCurrentTabsList)
@@ -268,7 +268,7 @@ protected:
     juce::String describe()
     {
         juce::String text;
-        text << "pending " << (int) dialog->isAuditionPending() << " running " << kr5.getRunningOperations().size()
+        text << "pending " << (int) dialog->getBrowserPane().isAuditionPending() << " running " << kr5.getRunningOperations().size()
              << " replies " << kr5.getNumPendingReplies();
         return text;
     }
@@ -298,28 +298,28 @@ protected:
 TEST_F (ManageAuditionTest, ACabEntryGoesToTheBrowsersScratchpad)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
-    dialog->setScratchpad (5);
+    dialog->getBrowserPane().setScratchpad (5);
     addFileEntry ("cab.syx", "Audition Cab", BrowserItem::cab, BrowserScanFiles::cabFile ("Audition Cab", false));
     addFileEntry ("room.ir", "Room", BrowserItem::irFile, BrowserScanFiles::irFile ("Room IR"));
 
     rows().setCellSelected (0, true, true, false);
     browser().auditionSelected();
-    ASSERT_TRUE (dialog->isAuditionPending());
-    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); })) << describe();
+    ASSERT_TRUE (dialog->getBrowserPane().isAuditionPending());
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); })) << describe();
     EXPECT_EQ (scratchCabName (5), "Audition Cab");
     EXPECT_EQ (scratchCabName (4), "<EMPTY>");
 
-    dialog->setScratchpad (0);
+    dialog->getBrowserPane().setScratchpad (0);
     rows().setCellSelected (1, true, true, false);
     browser().auditionSelected();
-    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); }));
     EXPECT_EQ (scratchCabName (0), "Room IR");
 }
 
 TEST_F (ManageAuditionTest, AnAuditionWhileTheDeviceIsBusyGoesOutOnceItAccepts)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
-    dialog->setScratchpad (2);
+    dialog->getBrowserPane().setScratchpad (2);
     addFileEntry ("cab.syx", "Second", BrowserItem::cab, BrowserScanFiles::cabFile ("Second", false));
 
     juce::MemoryBlock first;
@@ -331,9 +331,9 @@ TEST_F (ManageAuditionTest, AnAuditionWhileTheDeviceIsBusyGoesOutOnceItAccepts)
     rows().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     dialog->updateFromMainTimer();
-    EXPECT_TRUE (dialog->isAuditionPending()) << "refused while the first import runs";
+    EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending()) << "refused while the first import runs";
 
-    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); }));
     EXPECT_EQ (scratchCabName (2), "Second") << "sent after the first";
 }
 
@@ -344,7 +344,7 @@ TEST_F (ManageAuditionTest, APresetEntryIsPastedIntoTheEditBuffer)
 
     rows().setCellSelected (0, true, true, false);
     browser().auditionSelected();
-    ASSERT_TRUE (runUntil ([this] { return ! dialog->isAuditionPending() && kr5Idle(); }));
+    ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); }));
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& memory) { return memory.getEditBuffer().getName(); }), "Auditioned");
     EXPECT_EQ (rows().getNumSelected(), 1);
 }
@@ -356,7 +356,7 @@ TEST_F (ManageAuditionTest, AnEntryThatDoesNotConvertIsDropped)
     rows().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     dialog->updateFromMainTimer();
-    EXPECT_FALSE (dialog->isAuditionPending());
+    EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending());
     EXPECT_TRUE (kr5Idle());
 }
 
@@ -411,19 +411,19 @@ TEST_F (ManageBrowserTest, BrowserCommandsChangeTheBrowsersState)
         for (auto index : row.selectedBefore)
             rows().setCellSelected (index, true, false, false);
 
-        EXPECT_TRUE (dialog->performBrowserCommand (row.id)) << row.id;
+        EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (row.id)) << row.id;
         EXPECT_EQ (names(), row.rowsAfter) << row.id;
         EXPECT_EQ (selectedRows(), row.selectedAfter) << row.id;
     }
 
-    EXPECT_TRUE (dialog->performBrowserCommand (2217));
-    EXPECT_EQ (dialog->getBrowserState().scratchpad, 0);
-    EXPECT_TRUE (dialog->performBrowserCommand (2508));
-    EXPECT_EQ (dialog->getBrowserState().scratchpad, 15);
+    EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (2217));
+    EXPECT_EQ (dialog->getBrowserPane().getBrowserState().scratchpad, 0);
+    EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (2508));
+    EXPECT_EQ (dialog->getBrowserPane().getBrowserState().scratchpad, 15);
 
-    EXPECT_FALSE (dialog->getBrowserState().autoAudition);
-    EXPECT_TRUE (dialog->performBrowserCommand (2212));
-    EXPECT_TRUE (dialog->getBrowserState().autoAudition);
+    EXPECT_FALSE (dialog->getBrowserPane().getBrowserState().autoAudition);
+    EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (2212));
+    EXPECT_TRUE (dialog->getBrowserPane().getBrowserState().autoAudition);
     EXPECT_TRUE (prompts.shown.empty());
 }
 
@@ -432,28 +432,28 @@ TEST_F (ManageBrowserTest, ClearFavoritesTurnsTheFilterOffAndHiddenCommandsChang
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     addEntries ({ "a", "b", "c" });
     rows().setCellSelected (1, true, true, false);
-    dialog->performBrowserCommand (2207);
-    dialog->performBrowserCommand (2211);
+    dialog->getBrowserPane().performBrowserCommand (2207);
+    dialog->getBrowserPane().performBrowserCommand (2211);
     EXPECT_EQ (rows().getNumNonEmptyCells(), 1);
-    EXPECT_TRUE (dialog->getBrowserState().favoritesOnly);
+    EXPECT_TRUE (dialog->getBrowserPane().getBrowserState().favoritesOnly);
 
-    dialog->performBrowserCommand (2210);
-    EXPECT_FALSE (dialog->getBrowserState().favoritesOnly);
+    dialog->getBrowserPane().performBrowserCommand (2210);
+    EXPECT_FALSE (dialog->getBrowserPane().getBrowserState().favoritesOnly);
     EXPECT_EQ (rows().getNumNonEmptyCells(), 3);
 
     dialog->setVisible (false);
     rows().setCellSelected (0, true, true, false);
 
     for (auto id : { 2200, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213, 2215, 2216, 2230, 2231 })
-        EXPECT_FALSE (dialog->performBrowserCommand (id)) << id;
+        EXPECT_FALSE (dialog->getBrowserPane().performBrowserCommand (id)) << id;
 
     EXPECT_EQ (rows().getNumNonEmptyCells(), 3);
     EXPECT_EQ (selectedRows(), "0");
-    EXPECT_FALSE (dialog->getBrowserState().autoAudition);
+    EXPECT_FALSE (dialog->getBrowserPane().getBrowserState().autoAudition);
 
-    EXPECT_TRUE (dialog->performBrowserCommand (2221)) << "sorting acts while the window is hidden";
-    EXPECT_TRUE (dialog->performBrowserCommand (2498));
-    EXPECT_EQ (dialog->getBrowserState().scratchpad, 5);
+    EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (2221)) << "sorting acts while the window is hidden";
+    EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (2498));
+    EXPECT_EQ (dialog->getBrowserPane().getBrowserState().scratchpad, 5);
     EXPECT_TRUE (prompts.shown.empty());
 }
 

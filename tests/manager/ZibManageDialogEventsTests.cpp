@@ -153,7 +153,7 @@ TEST_F (ManageEventsTest, ClosingDuringAJobAsksTheJobsQuestion)
 TEST_F (ManageEventsTest, ASettledCloseStoresThePaneSettings)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
-    dialog->setScratchpad (6);
+    dialog->getBrowserPane().setScratchpad (6);
     auto* splitter = dynamic_cast<QELWindowSplitter*> (widget ("windowSplitter"));
     ASSERT_NE (splitter, nullptr);
     splitter->setPositionProportion (0.4, false);
@@ -244,24 +244,24 @@ TEST_F (ManageEventsTest, TheBrowserButtonFollowsTheSplitter)
     EXPECT_FALSE (button->getToggleState());
     EXPECT_NEAR (button->getAlpha(), 0.85f, 0.01f);
 
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     dialog->updateFromMainTimer();
     EXPECT_EQ (splitter->getX(), ZibManageDialog::listArea().getX());
     EXPECT_EQ (button->getButtonText(), "Show Browser");
     EXPECT_TRUE (button->getToggleState());
     EXPECT_NEAR (button->getAlpha(), 0.5f, 0.01f);
 
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 0.3, 0.01) << "toggled twice: back where it was";
     EXPECT_EQ (dialog->getSlotList()->getX(), splitter->getRight());
 
     // Nothing remembered: the splitter's default (0.28 in the built-in skin).
-    dialog->toggleBrowser();
+    dialog->getBrowserPane().toggleBrowser();
     auto fresh = std::make_unique<TestWorkerDialog> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
                                                      ZibManageDialog::WindowServices { &skin });
     auto* freshSplitter = dynamic_cast<QELWindowSplitter*> (fresh->findWidget ("windowSplitter"));
     freshSplitter->setPositionProportion (0.0, false);
-    fresh->toggleBrowser();
+    fresh->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (freshSplitter->getPositionProportion(), 0.28, 0.01);
 }
 
@@ -299,8 +299,8 @@ TEST_F (ManageEventsTest, TheScratchpadMenuItemsSetTheScratchpad)
 
     for (int item : { 5, 16, 1 })
     {
-        dialog->performScratchpadItem (item, nullptr);
-        EXPECT_EQ (dialog->getScratchpad(), item - 1);
+        dialog->getBrowserPane().performScratchpadItem (item, nullptr);
+        EXPECT_EQ (dialog->getBrowserPane().getScratchpad(), item - 1);
         EXPECT_EQ (button->getButtonText(), juce::String::formatted (" Scratchpad %d", item));
     }
 }

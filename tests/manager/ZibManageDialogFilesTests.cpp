@@ -127,7 +127,7 @@ TEST_F (ManageFilesTest, EachFileIsAcceptedOrRefusedWithOneMessageForItsTab)
     {
         dialog->setTab (&listener, c.tab);
         prompts.shown.clear();
-        const auto accepted = dialog->checkFileForTab (c.path, c.bytes, c.several);
+        const auto accepted = dialog->getSlotFiles().checkFileForTab (c.path, c.bytes, c.several);
         const auto where = juce::String (c.path) + " on tab " + juce::String (c.tab) + (c.several ? ", several" : "");
 
         EXPECT_EQ (accepted, c.refusal.isEmpty()) << where;
@@ -146,9 +146,9 @@ TEST_F (ManageFilesWithoutTextsTest, OnlyTheBundleRefusalIsShown)
 {
     ASSERT_EQ (LanguageTextFile::getInstanceWithoutCreating(), nullptr);
     dialog->setTab (&listener, 0);
-    EXPECT_FALSE (dialog->checkFileForTab ("/x/cab.syx", BrowserScanFiles::cabFile ("Cab", false), false));
+    EXPECT_FALSE (dialog->getSlotFiles().checkFileForTab ("/x/cab.syx", BrowserScanFiles::cabFile ("Cab", false), false));
     EXPECT_TRUE (prompts.shown.empty());
-    EXPECT_FALSE (dialog->checkFileForTab ("/x/X.qelBundle", BrowserScanFiles::presetFile (DeviceModel::kr5, "Mine"), false));
+    EXPECT_FALSE (dialog->getSlotFiles().checkFileForTab ("/x/X.qelBundle", BrowserScanFiles::presetFile (DeviceModel::kr5, "Mine"), false));
     EXPECT_EQ (lastText(), bundleText);
 }
 
@@ -160,7 +160,7 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
     selectOnly (5);
 
     prompts.queueFiles ({});
-    dialog->importFileToSlot();
+    dialog->getSlotFiles().importFileToSlot();
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Import Preset");
     EXPECT_EQ (prompts.fileRequests[0].patterns, "*.syx");
@@ -169,7 +169,7 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
 
     settings.setImportFolder (juce::File());
     prompts.queueFiles ({ file });
-    dialog->importFileToSlot();
+    dialog->getSlotFiles().importFileToSlot();
     EXPECT_EQ (prompts.fileRequests[1].initialLocation, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
         << "no remembered folder: Documents";
     EXPECT_EQ (settings.getImportFolder(), folder.getFile());
@@ -190,7 +190,7 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
     // A model-7 preset is refused with one message and changes nothing.
     prompts.queueFiles ({ write ("old.syx", BrowserScanFiles::presetFile (DeviceModel::zibFx2XlPlus, "Old")) });
     selectOnly (6);
-    dialog->importFileToSlot();
+    dialog->getSlotFiles().importFileToSlot();
     EXPECT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (pane().items.getFlags (6), 0);
 }
@@ -205,7 +205,7 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     ir.path = write ("room.ir", BrowserScanFiles::irFile ("Room IR")).getFullPathName();
     ir.data = BrowserScanFiles::irFile ("Room IR");
     ir.kind = BrowserItem::irFile;
-    ASSERT_TRUE (dialog->placeItemInSlot (ir, 2));
+    ASSERT_TRUE (dialog->getSlotFiles().placeItemInSlot (ir, 2));
     EXPECT_EQ (pane().items.getFlags (2), ManageListItem::modified);
     EXPECT_EQ (nameOf (list, 2), "Room IR");
     EXPECT_TRUE (pane().items.isFinedexCab (2)) << "the Finedex output setting";
@@ -217,15 +217,15 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     broken.path = "/nowhere/broken.ir";
     broken.data = juce::MemoryBlock ("not an ir", 9);
     broken.kind = BrowserItem::irFile;
-    ASSERT_TRUE (dialog->placeItemInSlot (broken, 4));
+    ASSERT_TRUE (dialog->getSlotFiles().placeItemInSlot (broken, 4));
     EXPECT_EQ (pane().items.getFlags (4), ManageListItem::modified);
     EXPECT_EQ (nameOf (list, 4), "<EMPTY>");
     EXPECT_EQ (list.getCell (4)->getTextColour(), juce::Colour (0x99000000));
     EXPECT_EQ (list.getCell (4)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_FALSE (list.getCell (4)->getItem().italic);
 
-    EXPECT_FALSE (dialog->placeItemInSlot (ir, -1));
-    EXPECT_FALSE (dialog->placeItemInSlot (ir, 5000));
+    EXPECT_FALSE (dialog->getSlotFiles().placeItemInSlot (ir, -1));
+    EXPECT_FALSE (dialog->getSlotFiles().placeItemInSlot (ir, 5000));
 }
 
 TEST_F (ManageFilesTest, DropsFillARunOfSlotsOrAreRefusedBeforeAnythingIsRead)
@@ -235,21 +235,21 @@ TEST_F (ManageFilesTest, DropsFillARunOfSlotsOrAreRefusedBeforeAnythingIsRead)
     ASSERT_GT (slotCount, 3);
 
     // Three files on the second-to-last slot: refused before any is read (one does not exist).
-    dialog->dropFilesOnSlot (slotCount - 2, { "/nowhere/a.syx", "/nowhere/b.syx", "/nowhere/c.syx" });
+    dialog->getSlotFiles().dropFilesOnSlot (slotCount - 2, { "/nowhere/a.syx", "/nowhere/b.syx", "/nowhere/c.syx" });
     EXPECT_EQ (lastText(), getUiText (53));
 
     // Natural order: "IR 2" before "IR 10".
     const auto ten = write ("IR 10.syx", BrowserScanFiles::cabFile ("Ten", false));
     const auto two = write ("IR 2.syx", BrowserScanFiles::cabFile ("Two", false));
     prompts.shown.clear();
-    dialog->dropFilesOnSlot (7, { ten.getFullPathName(), two.getFullPathName() });
+    dialog->getSlotFiles().dropFilesOnSlot (7, { ten.getFullPathName(), two.getFullPathName() });
     EXPECT_TRUE (prompts.shown.empty()) << lastText();
     EXPECT_EQ (nameOf (slots (*dialog), 7), "Two");
     EXPECT_EQ (nameOf (slots (*dialog), 8), "Ten");
     EXPECT_TRUE (slots (*dialog).getCell (7)->isSelected() && slots (*dialog).getCell (8)->isSelected());
 
     // One refused file (a folder) places nothing of the drop.
-    dialog->dropFilesOnSlot (20, { two.getFullPathName(), folder.getFile().getFullPathName() });
+    dialog->getSlotFiles().dropFilesOnSlot (20, { two.getFullPathName(), folder.getFile().getFullPathName() });
     EXPECT_EQ (lastText(), getUiText (62));
     EXPECT_EQ (pane().items.getFlags (20), 0);
     EXPECT_EQ (pane().items.getFlags (21), 0);
@@ -258,8 +258,8 @@ TEST_F (ManageFilesTest, DropsFillARunOfSlotsOrAreRefusedBeforeAnythingIsRead)
 TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
 {
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
-    auto& rows = dialog->getBrowser()->getListControl();
-    auto& entries = dialog->getBrowser()->getCurrentList();
+    auto& rows = dialog->getBrowserPane().getBrowser()->getListControl();
+    auto& entries = dialog->getBrowserPane().getBrowser()->getCurrentList();
 
     for (int i = 0; i < 3; ++i)
     {
@@ -271,7 +271,7 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
         item->path = write ("e" + juce::String (i) + ".syx", item->data).getFullPathName();
     }
 
-    dialog->getBrowser()->applyFilter ({});
+    dialog->getBrowserPane().getBrowser()->applyFilter ({});
     const auto slotCount = pane().items.getNumSlots();
     ASSERT_EQ (slotCount, 512);
 
@@ -282,7 +282,7 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
     {
         auto& list = slots (*dialog);
         list.cellDropped (list.getCell (slot), rows.getCell (0), 0, 0);
-        dialog->dropBrowserItems();
+        dialog->getSlotFiles().dropBrowserItems();
     };
 
     dropOn (slotCount - 1);
@@ -324,7 +324,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     // An unsaved slot anywhere in the tab refuses the export.
     pane().items.setName (300, "Edited", true);
     selectOnly (5);
-    dialog->exportSelected();
+    dialog->getSlotFiles().exportSelected();
     EXPECT_EQ (lastText(), getUiText (69));
     EXPECT_EQ (dialog->getWorker(), nullptr);
     pane().items.setFlagsToZero (300);
@@ -333,7 +333,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     const auto target = folder.getFile().getChildFile ("mine");
     prompts.queueFiles ({ target });
     prompts.shown.clear();
-    dialog->exportSelected();
+    dialog->getSlotFiles().exportSelected();
     ASSERT_TRUE (runJob());
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Export Preset");
@@ -356,7 +356,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     list.setCellSelected (8, true, true, false);
     list.setCellSelected (9, true, false, false);
     prompts.queueFiles ({ out });
-    dialog->exportSelected();
+    dialog->getSlotFiles().exportSelected();
     ASSERT_TRUE (runJob());
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 2);
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "only mine.syx outside";
@@ -368,7 +368,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     ASSERT_TRUE (locked.replaceWithText ("a file"));
     prompts.queueFiles ({ locked });
     prompts.shown.clear();
-    dialog->exportSelected();
+    dialog->getSlotFiles().exportSelected();
     ASSERT_TRUE (runJob());
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
@@ -379,15 +379,15 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
 TEST_F (ManageFilesTest, AuditionToScratchpadSendsTheSlotsCabToTheBrowsersScratchpad)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
-    dialog->setScratchpad (3);
+    dialog->getBrowserPane().setScratchpad (3);
     BrowserItem cab;
     cab.path = write ("cab.syx", BrowserScanFiles::cabFile ("Heard", false)).getFullPathName();
     cab.data = BrowserScanFiles::cabFile ("Heard", false);
     cab.kind = BrowserItem::cab;
-    ASSERT_TRUE (dialog->placeItemInSlot (cab, 6));
+    ASSERT_TRUE (dialog->getSlotFiles().placeItemInSlot (cab, 6));
     selectOnly (6);
 
-    dialog->auditionToScratchpad();
+    dialog->getSlotFiles().auditionToScratchpad();
     ASSERT_TRUE (TestTicks::tickUntil ([this] { return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0; },
                                        [this]
                                        {

@@ -79,25 +79,25 @@ TEST_F (ManageDialogTest, ASearchColoursAndCountsTheMatches)
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
 
     // 000-009 and 100, 200, 300, 400, 500 hold two zeros in a row.
-    dialog->setSearchText ("00");
-    EXPECT_EQ (dialog->getSearchMatches().size(), 15);
+    dialog->getSearch().setSearchText ("00");
+    EXPECT_EQ (dialog->getSearch().getSearchMatches().size(), 15);
     EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "15 matching items");
     EXPECT_EQ (slots (*dialog).getCell (100)->getTextColour(), juce::Colour (0xffe416ff));
     EXPECT_TRUE (dialog->findWidget ("btnSearchNext")->isVisible());
 
     settings.setSearchNumberAndName (false);
-    dialog->setSearchText ("Preset 10");
-    EXPECT_EQ (dialog->getSearchMatches(), juce::Array<int> ({ 10, 100, 101, 102, 103, 104, 106, 107, 108, 109 }));
+    dialog->getSearch().setSearchText ("Preset 10");
+    EXPECT_EQ (dialog->getSearch().getSearchMatches(), juce::Array<int> ({ 10, 100, 101, 102, 103, 104, 106, 107, 108, 109 }));
 
-    dialog->setSearchText ("Preset 510");
+    dialog->getSearch().setSearchText ("Preset 510");
     EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "1 matching item");
 
     const auto view = slots (*dialog).getViewPosition();
-    dialog->setSearchText ("nothing like it");
+    dialog->getSearch().setSearchText ("nothing like it");
     EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "0 matching items");
     EXPECT_EQ (slots (*dialog).getViewPosition(), view);
 
-    dialog->clearSearch();
+    dialog->getSearch().clearSearch();
     EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "");
     EXPECT_FALSE (dialog->findWidget ("btnSearchNext")->isVisible());
 }
@@ -107,26 +107,26 @@ TEST_F (ManageDialogTest, NextAndPreviousWalkTheMatchesWithoutWrapping)
     addNames (512);
     auto dialog = makeDialog (&skin);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
-    dialog->setSearchText ("Preset 20");
+    dialog->getSearch().setSearchText ("Preset 20");
     auto& list = slots (*dialog);
     list.setCellSelected (-1, false, false, false);
 
     const auto selected = [&] { return list.getCellIndex (list.getFirstSelectedCell()); };
 
-    dialog->gotoSearchMatch (true);
+    dialog->getSearch().gotoSearchMatch (true);
     EXPECT_EQ (selected(), 20);
-    dialog->gotoSearchMatch (true);
+    dialog->getSearch().gotoSearchMatch (true);
     EXPECT_EQ (selected(), 200);
     EXPECT_EQ (labelText (*dialog, "labelStatusBar"), "1 item selected");
-    dialog->gotoSearchMatch (false);
+    dialog->getSearch().gotoSearchMatch (false);
     EXPECT_EQ (selected(), 20);
-    dialog->gotoSearchMatch (false);
+    dialog->getSearch().gotoSearchMatch (false);
     EXPECT_EQ (selected(), 20) << "no wrap-around";
 
     list.setCellSelected (-1, false, false, false);
-    dialog->gotoSearchMatch (false);
+    dialog->getSearch().gotoSearchMatch (false);
     EXPECT_EQ (selected(), 209);
-    dialog->gotoSearchMatch (true);
+    dialog->getSearch().gotoSearchMatch (true);
     EXPECT_EQ (selected(), 209) << "no wrap-around";
 }
 
@@ -140,10 +140,10 @@ TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
     EXPECT_EQ (prompts.texts().size(), 1) << "the introduction is offered once per run";
     EXPECT_TRUE (prompts.texts()[0].startsWith ("This tool allows you"));
 
-    dialog->setScratchpad (-3);
-    EXPECT_EQ (dialog->getScratchpad(), 0);
+    dialog->getBrowserPane().setScratchpad (-3);
+    EXPECT_EQ (dialog->getBrowserPane().getScratchpad(), 0);
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 1");
-    dialog->setScratchpad (4);
+    dialog->getBrowserPane().setScratchpad (4);
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 5");
 
     slots (*dialog).clearCurrentCell();
@@ -172,7 +172,7 @@ TEST_F (ManageDialogTest, OtherTabCodesAndAMissingSkin)
     bare->setTab (&listener, ZibManageDialog::presetsTab);
     EXPECT_TRUE (bare->isVisible());
     EXPECT_EQ (bare->getSlotList(), nullptr);
-    bare->setSearchText ("1");
+    bare->getSearch().setSearchText ("1");
     EXPECT_TRUE (bare->tryClose());
 }
 

@@ -231,7 +231,9 @@ bool BrowserChooserDlg::runScan (const DeviceVersionInfo& deviceInfo, int scanMo
         w.btnClose->setEnabled (false);
     }
 
+    // In front of its siblings: the manager window that asks for the scan covers the same area.
     setVisible (true);
+    toFront (false);
     setWantsKeyboardFocus (true);
 
     if (isShowing())

@@ -2,10 +2,15 @@
 // the conversion and placement of a file or browser entry, and the drops of browser rows and of
 // files from the desktop onto the slot list.
 
+#include "ManageSlotFiles.h"
+
+#include "ManageBrowserPane.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
 #include "files/cabs/CabImage.h"
+#include "files/cabs/IrConverter.h"
+#include "manager/browser/BrowserItemCab.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "platform/gui/PromptService.h"
@@ -111,14 +116,18 @@ bool readImportFile (const juce::File& file, juce::MemoryBlock& bytes)
 }
 } // namespace
 
+ManageSlotFiles::ManageSlotFiles (ZibManageDialog& windowToFill) : window (windowToFill) {}
+
+ManageSlotFiles::~ManageSlotFiles() = default;
+
 //==============================================================================
-bool ZibManageDialog::checkFileForTab (const juce::String& path, const juce::MemoryBlock& bytes, bool several)
+bool ManageSlotFiles::checkFileForTab (const juce::String& path, const juce::MemoryBlock& bytes, bool several)
 {
     const auto extension = extensionOf (path);
 
     if (extension == ".qelBundle")
     {
-        PromptService::showMessage (PromptService::Icon::warning, windowTitle, bundleText);
+        PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, bundleText);
         return false;
     }
 
@@ -127,21 +136,21 @@ bool ZibManageDialog::checkFileForTab (const juce::String& path, const juce::Mem
     const auto plenex = kind == SysExFileKind::cab && isPlenexCab (bytes);
     bool needsTranslation = false;
 
-    if (currentTab == presetsTab && kind == SysExFileKind::preset && isPresetModelAccepted (deviceInfo.model, model))
+    if (window.currentTab == ZibManageDialog::presetsTab && kind == SysExFileKind::preset && isPresetModelAccepted (window.deviceInfo.model, model))
         return true;
 
-    if (((currentTab == cabsTab && ! plenex) || (currentTab == plenexCabsTab && plenex)) && kind == SysExFileKind::cab
-        && canTranslatePreset ((juce::uint8) model, deviceInfo.model, needsTranslation))
+    if (((window.currentTab == ZibManageDialog::cabsTab && ! plenex) || (window.currentTab == ZibManageDialog::plenexCabsTab && plenex)) && kind == SysExFileKind::cab
+        && canTranslatePreset ((juce::uint8) model, window.deviceInfo.model, needsTranslation))
         return true;
 
-    if (currentTab > plenexCabsTab || LanguageTextFile::getInstanceWithoutCreating() == nullptr)
+    if (window.currentTab > ZibManageDialog::plenexCabsTab || LanguageTextFile::getInstanceWithoutCreating() == nullptr)
         return false;
 
     juce::String refusal;
 
     if (kind == SysExFileKind::system)
         refusal = getUiText (systemBankText);
-    else if (currentTab == presetsTab)
+    else if (window.currentTab == ZibManageDialog::presetsTab)
     {
         if (several)
             refusal = getUiText (severalNotPresetsText);
@@ -168,26 +177,26 @@ bool ZibManageDialog::checkFileForTab (const juce::String& path, const juce::Mem
         refusal = getUiText (presetBundleOnCabsText);
     else if (kind == SysExFileKind::unknown && (extension == ".ir" || extension == ".wav"))
         refusal = getUiText (useBrowserText);
-    else if (kind == SysExFileKind::cab && plenex != (currentTab == plenexCabsTab))
-        refusal = currentTab == cabsTab ? plenexOnStandardTabText : standardOnPlenexTabText;
+    else if (kind == SysExFileKind::cab && plenex != (window.currentTab == ZibManageDialog::plenexCabsTab))
+        refusal = window.currentTab == ZibManageDialog::cabsTab ? plenexOnStandardTabText : standardOnPlenexTabText;
     else
         refusal = getUiText (unsupportedFileText);
 
-    PromptService::showMessage (PromptService::Icon::warning, windowTitle, refusal);
+    PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, refusal);
     return false;
 }
 
-void ZibManageDialog::importFileToSlot()
+void ManageSlotFiles::importFileToSlot()
 {
-    auto* cell = slotList != nullptr ? slotList->getFirstSelectedCell() : nullptr;
+    auto* cell = window.slotList != nullptr ? window.slotList->getFirstSelectedCell() : nullptr;
 
-    if (cell != nullptr && currentPane != nullptr)
+    if (cell != nullptr && window.currentPane != nullptr)
     {
-        const auto slot = isSlotCell (*cell) ? slotIndexOf (*cell) : -1;
-        const auto title = currentTab == presetsTab ? getUiText (importPresetTitleText)
-                           : isCabTab (currentTab)  ? getUiText (importCabTitleText)
+        const auto slot = window.isSlotCell (*cell) ? window.slotIndexOf (*cell) : -1;
+        const auto title = window.currentTab == ZibManageDialog::presetsTab ? getUiText (importPresetTitleText)
+                           : isCabTab (window.currentTab)  ? getUiText (importCabTitleText)
                                                     : juce::String();
-        auto* settings = getServices().settings;
+        auto* settings = window.getServices().settings;
         juce::String folder = settings != nullptr ? settings->getImportFolder().getFullPathName() : juce::String();
         getExistingFolderOrDocuments (folder);
 
@@ -205,28 +214,28 @@ void ZibManageDialog::importFileToSlot()
                 BrowserItem item;
                 item.path = chosen.getFullPathName();
                 item.data = bytes;
-                item.kind = itemKindForTab (currentTab);
+                item.kind = itemKindForTab (window.currentTab);
                 placeItemInSlot (item, slot);
             }
         }
     }
 
-    refocus();
+    window.refocus();
 }
 
 //==============================================================================
-bool ZibManageDialog::prepareSlotData (const BrowserItem& item, juce::MemoryBlock& out)
+bool ManageSlotFiles::prepareSlotData (const BrowserItem& item, juce::MemoryBlock& out)
 {
     const auto toCab = [this, &item, &out]
     {
         if (! convertItemToCab (item, out))
-            getEmptyTemplate (out);
+            window.getEmptyTemplate (out);
 
         return true;
     };
 
     if (item.kind >= BrowserItem::irFile && item.kind <= BrowserItem::rightWavChannel)
-        return isCabTab (currentTab) && toCab();
+        return isCabTab (window.currentTab) && toCab();
 
     if (item.kind < BrowserItem::preset || item.kind > BrowserItem::plenexCab)
         return false;
@@ -235,12 +244,12 @@ bool ZibManageDialog::prepareSlotData (const BrowserItem& item, juce::MemoryBloc
     const auto model = modelOf (item.data);
 
     if (kind == SysExFileKind::cab)
-        return isCabTab (currentTab) && toCab();
+        return isCabTab (window.currentTab) && toCab();
 
-    if (kind != SysExFileKind::preset || currentTab != presetsTab)
+    if (kind != SysExFileKind::preset || window.currentTab != ZibManageDialog::presetsTab)
         return false;
 
-    if (model == deviceInfo.model || deviceInfo.model == DeviceModel::zibFx2 || ! isPresetModelAccepted (deviceInfo.model, model))
+    if (model == window.deviceInfo.model || window.deviceInfo.model == DeviceModel::zibFx2 || ! isPresetModelAccepted (window.deviceInfo.model, model))
     {
         out = item.data;
         return false;
@@ -251,47 +260,74 @@ bool ZibManageDialog::prepareSlotData (const BrowserItem& item, juce::MemoryBloc
     out.reset();
     preset.reset();
 
-    if (! (preset.readPresetSysEx (item.data, (juce::uint8) model) && preset.translate (deviceInfo.model) && preset.buildPresetSysEx (out)))
+    if (! (preset.readPresetSysEx (item.data, (juce::uint8) model) && preset.translate (window.deviceInfo.model) && preset.buildPresetSysEx (out)))
         out.reset();
 
     return true;
 }
 
-PresetTranslatorDed3& ZibManageDialog::getTranslator()
+bool ManageSlotFiles::convertItemToCab (const BrowserItem& item, juce::MemoryBlock& out)
+{
+    if (! isCabTab (window.currentTab))
+        return false;
+
+    const auto* settings = window.getServices().settings;
+    auto mode = settings != nullptr ? settings->getIrProcessingMode() : (int) IrProcessingMode::none;
+    auto resolution = settings != nullptr ? settings->getIrOutputFormat() : (int) CabResolution::standard;
+
+    if (window.currentTab == ZibManageDialog::plenexCabsTab)
+    {
+        mode = mode == (int) IrProcessingMode::minimumPhase ? (int) IrProcessingMode::autoTrim : mode;
+        resolution = (int) CabResolution::plenex;
+    }
+
+    if (irConverter == nullptr)
+        irConverter = std::make_unique<IrConverter>();
+
+    CabImage image;
+
+    if (! convertBrowserItemToCab (*irConverter, item, (IrProcessingMode) mode, (CabResolution) resolution, image) || image.isEmpty())
+        return false;
+
+    out.replaceAll (image.words.data(), image.words.size() * sizeof (juce::uint32));
+    return true;
+}
+
+PresetTranslatorDed3& ManageSlotFiles::getTranslator()
 {
     if (slotTranslator == nullptr)
     {
-        const auto* settings = getServices().settings;
+        const auto* settings = window.getServices().settings;
         slotTranslator = std::make_unique<PresetTranslatorDed3> (settings != nullptr ? settings->getWorkFolder().getFullPathName() : juce::String());
     }
 
     return *slotTranslator;
 }
 
-bool ZibManageDialog::placeItemInSlot (const BrowserItem& item, int slot)
+bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
 {
-    if (currentPane == nullptr || slotList == nullptr || slot < 0 || slotList->getCell (slot) == nullptr)
+    if (window.currentPane == nullptr || window.slotList == nullptr || slot < 0 || window.slotList->getCell (slot) == nullptr)
         return false;
 
     juce::MemoryBlock data;
     prepareSlotData (item, data);
     juce::String name;
 
-    if (currentTab == presetsTab)
+    if (window.currentTab == ZibManageDialog::presetsTab)
     {
         // A preset the connected model cannot read would be written as a broken slot: refused.
         auto& preset = getTranslator();
         preset.reset();
 
-        if (data.isEmpty() || ! preset.readPresetSysEx (data, deviceInfo.model))
+        if (data.isEmpty() || ! preset.readPresetSysEx (data, window.deviceInfo.model))
         {
-            PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (unsupportedFileText));
+            PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (unsupportedFileText));
             return false;
         }
 
         name = preset.getPresetName();
     }
-    else if (isCabTab (currentTab))
+    else if (isCabTab (window.currentTab))
     {
         CabImage image;
 
@@ -299,7 +335,7 @@ bool ZibManageDialog::placeItemInSlot (const BrowserItem& item, int slot)
             unpackCabName (image, name);
     }
 
-    if (auto* slotItem = currentPane->items.getItem (slot))
+    if (auto* slotItem = window.currentPane->items.getItem (slot))
     {
         slotItem->reset();
         slotItem->name = name;
@@ -307,30 +343,35 @@ bool ZibManageDialog::placeItemInSlot (const BrowserItem& item, int slot)
         slotItem->flags = ManageListItem::modified;
     }
 
-    auto* cell = slotList->getCell (slot);
+    auto* cell = window.slotList->getCell (slot);
     juce::String number, shown;
     cell->getTexts (number, shown);
     cell->setTexts (number, name);
-    cell->setItalic (currentPane->items.isFinedexCab (slot));
-    showSlotModified (slot);
+    cell->setItalic (window.currentPane->items.isFinedexCab (slot));
+    window.showSlotModified (slot);
     return true;
 }
 
 //==============================================================================
-void ZibManageDialog::dropBrowserItems()
+void ManageSlotFiles::dropBrowserItems()
 {
-    if (browser == nullptr || slotList == nullptr || currentPane == nullptr)
+    if (window.slotList != nullptr)
+        dropBrowserItems (window.slotList->getDropTargetIndex());
+}
+
+void ManageSlotFiles::dropBrowserItems (int start)
+{
+    auto* browser = window.browserPane.getBrowser();
+    auto* slotList = window.slotList.get();
+
+    if (browser == nullptr || slotList == nullptr || window.currentPane == nullptr || start < 0)
         return;
 
-    const auto start = slotList->getDropTargetIndex();
     auto& rows = browser->getListControl();
 
-    if (start < 0)
-        return;
-
-    if (start + rows.getNumSelected() > currentPane->items.getNumSlots())
+    if (start + rows.getNumSelected() > window.currentPane->items.getNumSlots())
     {
-        PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (tooFewTargetsText));
+        PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (tooFewTargetsText));
         return;
     }
 
@@ -348,11 +389,11 @@ void ZibManageDialog::dropBrowserItems()
             slotList->setCellSelected (start + j, true, false, false);
 }
 
-void ZibManageDialog::dropFilesOnSlot()
+void ManageSlotFiles::dropFilesOnSlot()
 {
-    const auto slot = slotList != nullptr ? slotList->getDropTargetIndex() : -1;
+    const auto slot = window.slotList != nullptr ? window.slotList->getDropTargetIndex() : -1;
 
-    if (const auto* cell = slotList != nullptr ? slotList->getCell (slot) : nullptr)
+    if (const auto* cell = window.slotList != nullptr ? window.slotList->getCell (slot) : nullptr)
     {
         juce::StringArray paths;
         cell->getDroppedFiles (paths);
@@ -360,16 +401,16 @@ void ZibManageDialog::dropFilesOnSlot()
     }
 }
 
-void ZibManageDialog::dropFilesOnSlot (int slot, juce::StringArray paths)
+void ManageSlotFiles::dropFilesOnSlot (int slot, juce::StringArray paths)
 {
-    if (currentPane == nullptr || slot < 0 || paths.isEmpty())
+    if (window.currentPane == nullptr || slot < 0 || paths.isEmpty())
         return;
 
     std::sort (paths.begin(), paths.end(), [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; });
 
-    if (slot + paths.size() > currentPane->items.getNumSlots())
+    if (slot + paths.size() > window.currentPane->items.getNumSlots())
     {
-        PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (tooFewTargetsText));
+        PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (tooFewTargetsText));
         return;
     }
 
@@ -382,21 +423,21 @@ void ZibManageDialog::dropFilesOnSlot (int slot, juce::StringArray paths)
 
         if (! readImportFile (fileFromFullPath (path), item.data))
         {
-            PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (unsupportedFileText));
+            PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (unsupportedFileText));
             return;
         }
 
         if (! checkFileForTab (path, item.data, paths.size() > 1))
             return;
 
-        item.kind = itemKindForTab (currentTab);
+        item.kind = itemKindForTab (window.currentTab);
         items.push_back (std::move (item));
     }
 
-    slotList->setCellSelected (-1, false, false, true);
+    window.slotList->setCellSelected (-1, false, false, true);
 
     for (size_t j = 0; j < items.size(); ++j)
         if (placeItemInSlot (items[j], slot + (int) j))
-            slotList->setCellSelected (slot + (int) j, true, false, true);
+            window.slotList->setCellSelected (slot + (int) j, true, false, true);
 }
 

@@ -1,5 +1,6 @@
-// The Browser menu's commands as the manager window performs them.
+// The Browser menu's commands as the manager window's browser pane performs them.
 
+#include "ManageBrowserPane.h"
 #include "ZibManageDialog.h"
 
 #include "commands/menus/CommandTables.h"
@@ -19,11 +20,11 @@ bool actsWhileHidden (int id) noexcept
 }
 } // namespace
 
-bool ZibManageDialog::performBrowserCommand (int commandId)
+bool ManageBrowserPane::performBrowserCommand (int commandId)
 {
     if (commandId == Ids::browserShowHide)
     {
-        if (! isVisible())
+        if (! window.isVisible())
             return false;
 
         toggleBrowser();
@@ -37,11 +38,11 @@ bool ZibManageDialog::performBrowserCommand (int commandId)
     }
 
     // Without a browser the auto-audition state counts as off: the command turns the button on.
-    if (browser == nullptr && commandId == Ids::browserAutoAudition && isVisible())
-        if (auto* button = dynamic_cast<juce::Button*> (findWidget ("btnAutoAudition")))
+    if (browser == nullptr && commandId == Ids::browserAutoAudition && window.isVisible())
+        if (auto* button = dynamic_cast<juce::Button*> (window.findWidget ("btnAutoAudition")))
             button->setToggleState (true, juce::dontSendNotification);
 
-    if (browser == nullptr || (! isVisible() && ! actsWhileHidden (commandId)))
+    if (browser == nullptr || (! window.isVisible() && ! actsWhileHidden (commandId)))
         return false;
 
     if (const auto pad = CommandTables::scratchpadOf (commandId); pad >= 0)
@@ -82,7 +83,7 @@ bool ZibManageDialog::performBrowserCommand (int commandId)
         {
             list.setAutoAudition (! list.getAutoAudition());
 
-            if (auto* button = dynamic_cast<juce::Button*> (findWidget ("btnAutoAudition")))
+            if (auto* button = dynamic_cast<juce::Button*> (window.findWidget ("btnAutoAudition")))
                 button->setToggleState (list.getAutoAudition(), juce::dontSendNotification);
 
             break;
@@ -95,7 +96,7 @@ bool ZibManageDialog::performBrowserCommand (int commandId)
     return true;
 }
 
-CommandContent::BrowserState ZibManageDialog::getBrowserState() const
+CommandContent::BrowserState ManageBrowserPane::getBrowserState() const
 {
     CommandContent::BrowserState state;
 

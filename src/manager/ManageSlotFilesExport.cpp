@@ -1,6 +1,9 @@
 // Slots out of the manager: Export to .syx files and Audition to Scratchpad, each a pending
 // operation that reads the selected slots from the device first.
 
+#include "ManageSlotFiles.h"
+
+#include "ManageBrowserPane.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
@@ -36,52 +39,37 @@ juce::String exportName (const ScrollableListCell* cell)
 }
 } // namespace
 
-bool ZibManageDialog::isSlotCell (const ScrollableListCell& cell) const
+void ManageSlotFiles::exportSelected()
 {
-    return currentPane != nullptr && juce::isPositiveAndBelow (slotIndexOf (cell), currentPane->items.getNumSlots());
-}
-
-void ZibManageDialog::startPendingOperation (int code, const juce::Array<int>& sources)
-{
-    auto& pane = *currentPane;
-    pane.opPending = true;
-    pane.opCode = code;
-    pane.fetchSlots.clearQuick();
-    pane.opSlots = sources;
-    pane.opTarget = -1;
-}
-
-void ZibManageDialog::exportSelected()
-{
-    if (currentPane == nullptr || slotList == nullptr)
+    if (window.currentPane == nullptr || window.slotList == nullptr)
         return;
 
-    if (currentPane->items.getFirstFlaggedIndex() >= 0)
+    if (window.currentPane->items.getFirstFlaggedIndex() >= 0)
     {
         if (LanguageTextFile::getInstanceWithoutCreating() != nullptr)
-            PromptService::showMessage (PromptService::Icon::warning, windowTitle, getUiText (unsavedBeforeExportText));
+            PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (unsavedBeforeExportText));
 
         return;
     }
 
     juce::Array<int> sources;
 
-    for (int i = 0; i < slotList->getNumCells(); ++i)
-        if (const auto* cell = slotList->getCell (i); cell->isSelected() && isSlotCell (*cell))
+    for (int i = 0; i < window.slotList->getNumCells(); ++i)
+        if (const auto* cell = window.slotList->getCell (i); cell->isSelected() && window.isSlotCell (*cell))
             sources.add (i);
 
     // Every exported slot is read fresh from the device.
     for (auto slot : sources)
-        currentPane->items.clearItemData (slot);
+        window.currentPane->items.clearItemData (slot);
 
-    startPendingOperation (ManageSlotEditor::exportOperation, sources);
-    preparePendingOperation();
+    window.startPendingOperation (ManageSlotEditor::exportOperation, sources);
+    window.preparePendingOperation();
 }
 
-void ZibManageDialog::finishExport()
+void ManageSlotFiles::finishExport()
 {
-    const auto sources = currentPane->opSlots;
-    auto* settings = getServices().settings;
+    const auto sources = window.currentPane->opSlots;
+    auto* settings = window.getServices().settings;
     juce::String folder = settings != nullptr ? settings->getMruFolder().getFullPathName() : juce::String();
     getExistingFolderOrDocuments (folder);
     const auto startFolder = fileFromFullPath (folder);
@@ -94,7 +82,7 @@ void ZibManageDialog::finishExport()
 
     if (sources.size() == 1)
     {
-        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (slotList->getCell (sources[0]))), "*.syx");
+        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (window.slotList->getCell (sources[0]))), "*.syx");
 
         if (chosen != juce::File() && ! chosen.hasFileExtension (".syx"))
             chosen = chosen.getSiblingFile (chosen.getFileName() + ".syx");
@@ -116,16 +104,16 @@ void ZibManageDialog::finishExport()
 
     for (auto slot : sources)
     {
-        auto* item = currentPane->items.getItem (slot);
+        auto* item = window.currentPane->items.getItem (slot);
         juce::MemoryBlock content;
 
         if (item != nullptr)
             content = item->data;
 
-        currentPane->items.clearItemData (slot);
+        window.currentPane->items.clearItemData (slot);
         auto file = chosen;
 
-        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (slotList->getCell (slot)), ".syx", false, file))
+        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (window.slotList->getCell (slot)), ".syx", false, file))
             continue;
 
         // A slot the device did not deliver is not written as an empty file.
@@ -144,58 +132,59 @@ void ZibManageDialog::finishExport()
         }
     }
 
-    if (auto* host = findParentComponentOfClass<EffectEditorHost>())
+    if (auto* host = window.findParentComponentOfClass<EffectEditorHost>())
         host->showBubbleMessage ("Export complete.", -1);
 }
 
-juce::MemoryBlock ZibManageDialog::slotFileContent (const juce::MemoryBlock& data) const
+juce::MemoryBlock ManageSlotFiles::slotFileContent (const juce::MemoryBlock& data) const
 {
     CabImage image;
 
-    if (currentTab == presetsTab || ! readCabImage (data, image))
+    if (window.currentTab == ZibManageDialog::presetsTab || ! readCabImage (data, image))
         return data;
 
     juce::MemoryBlock out;
 
-    if (currentTab == cabsTab)
-        return buildCabMessages (image, 0, 0, deviceInfo, nullptr, out) ? out : data;
+    if (window.currentTab == ZibManageDialog::cabsTab)
+        return buildCabMessages (image, 0, 0, window.deviceInfo, nullptr, out) ? out : data;
 
     juce::Array<int> plenexBanks;
 
-    if (const auto* devices = getServices().devices)
+    if (const auto* devices = window.getServices().devices)
         devices->getCabinets().listWritableBanks (false, true, false, plenexBanks);
 
-    return ! plenexBanks.isEmpty() && buildLongCabMessages (image, deviceInfo.model, plenexBanks.getFirst(), 0, out) ? out : data;
+    return ! plenexBanks.isEmpty() && buildLongCabMessages (image, window.deviceInfo.model, plenexBanks.getFirst(), 0, out) ? out : data;
 }
 
 //==============================================================================
-void ZibManageDialog::auditionToScratchpad()
+void ManageSlotFiles::auditionToScratchpad()
 {
-    if (currentPane == nullptr || slotList == nullptr || ! isCabTab (currentTab) || slotList->getNumSelected() != 1)
+    if (window.currentPane == nullptr || window.slotList == nullptr || ! isCabTab (window.currentTab) || window.slotList->getNumSelected() != 1)
         return;
 
-    const auto* cell = slotList->getFirstSelectedCell();
+    const auto* cell = window.slotList->getFirstSelectedCell();
 
-    if (cell == nullptr || ! isSlotCell (*cell))
+    if (cell == nullptr || ! window.isSlotCell (*cell))
         return;
 
     // A slot that holds its data already is auditioned at once; the others are read first.
-    startPendingOperation (ManageSlotEditor::auditionOperation, { slotIndexOf (*cell) });
-    preparePendingOperation();
+    window.startPendingOperation (ManageSlotEditor::auditionOperation, { window.slotIndexOf (*cell) });
+    window.preparePendingOperation();
 }
 
-void ZibManageDialog::finishAudition()
+void ManageSlotFiles::finishAudition()
 {
-    auto* devices = getServices().devices;
-    const auto& sources = currentPane->opSlots;
+    auto* devices = window.getServices().devices;
+    const auto& sources = window.currentPane->opSlots;
 
-    if (! isCabTab (currentTab) || sources.size() != 1 || devices == nullptr)
+    if (! isCabTab (window.currentTab) || sources.size() != 1 || devices == nullptr)
         return;
 
-    const auto* item = currentPane->items.getItem (sources[0]);
+    const auto* item = window.currentPane->items.getItem (sources[0]);
+    const auto* browser = window.browserPane.getBrowser();
     juce::Array<int> scratchBanks;
     devices->getCabinets().listWritableBanks (false, false, true, scratchBanks);
 
     if (item != nullptr && ! scratchBanks.isEmpty())
-        devices->getCabinets().importUserCab (scratchBanks.getFirst(), browser != nullptr ? browser->getScratchpad() : scratchpad, item->data);
+        devices->getCabinets().importUserCab (scratchBanks.getFirst(), browser != nullptr ? browser->getScratchpad() : window.browserPane.getScratchpad(), item->data);
 }
