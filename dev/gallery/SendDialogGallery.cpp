@@ -94,7 +94,7 @@ public:
     SendingWindowView()
     {
         device.setReplyLatencyMs (15);
-        dialog->selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
+        dialog->getPorts().selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
 
         for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);

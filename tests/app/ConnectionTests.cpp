@@ -610,8 +610,8 @@ TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
 
             if (! unplugged)
             {
-                inputName = utility->getInputPortName();
-                outputName = utility->getOutputPortName();
+                inputName = utility->getPorts().getInputPortName();
+                outputName = utility->getPorts().getOutputPortName();
                 test.device->unplug();
                 unplugged = true;
             }
