@@ -18,6 +18,8 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
       midi (midiToUse),
       skin (skinToUse),
       settings (applicationDataFolder),
+      ports (std::make_unique<VandrelBotPorts> (midiToUse, widgets, [this] { resetConnectionState(); })),
+      releaseNotes (std::make_unique<VandrelBotReleaseNotes>()),
       backupReceiver (std::make_unique<vbBackupReceiver> (
           midiToUse, [this] { return juce::File (settings.getReceiveFolder()); },
           [this] (const juce::String& text) { setStatusMessage (text); },
@@ -49,20 +51,10 @@ VandrelBotDialog::~VandrelBotDialog()
     cancelPendingUpdate();
     closePanels();
 
-    // The release-notes window shows content of this window's.
-    if (auto* notesWindow = releaseNotesWindow.getComponent())
-        delete notesWindow;
-
     if (widgets.checkHideLegacyDevices != nullptr)
         settings.setHideLegacy (widgets.checkHideLegacyDevices->getToggleState());
 
     settings.save();
-}
-
-void VandrelBotDialog::addDriver (vbDevice& driver)
-{
-    drivers.add (&driver);
-    models.addArray (driver.getModelList());
 }
 
 void VandrelBotDialog::initVersionText()
