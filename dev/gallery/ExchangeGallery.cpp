@@ -1,12 +1,19 @@
 #include "ExchangeGallery.h"
 
+#include "device/KR5DeviceManager.h"
+#include "effects/KR5EffectManager.h"
+#include "effects/factory/ControlManager.h"
 #include "exchange/Z3ZibChangeDlg.h"
 #include "exchange/ZibChangeClient.h"
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
+#include "protocol/DeviceModels.h"
 #include "shell/KR5GlobalConfiguration.h"
+#include "skin/KR5ImageDepot.h"
+#include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "support/exchange/FakeExchangeService.h"
+#include "tools/PickerWindow.h"
 
 namespace
 {
@@ -70,13 +77,61 @@ GalleryEntry detailsPane()
                  return std::unique_ptr<juce::Component> (std::move (pane));
              } };
 }
-/** The whole dialog against the stand-in service, on the presets tab with a page and the third
-    result selected, on the cabs tab, or disabled as during an audition. */
+/** A connected KR5's device manager with its preset and user cab names, and a control manager
+    with the skin's cab icons. */
+struct ExchangeDeviceServices
+{
+    explicit ExchangeDeviceServices (const SkinManager& skin)
+    {
+        DeviceVersionInfo version;
+        version.major = 12;
+        version.model = DeviceModel::kr5;
+        devices.getIdentity().setDeviceVersion (version);
+        devices.getIdentity().setSystemInfo ({}, true);
+
+        for (int i = 0; i < 512; ++i)
+            effects.addParamValueName (1, 0xFFFF, i % 7 == 3 ? "" : "Preset " + juce::String (i + 1));
+
+        for (int i = 0; i < 1024; ++i)
+        {
+            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3,
+                                       i < 40 && i % 4 != 3 ? "User Cab " + juce::String (i + 1) : juce::String());
+            effects.addCabinetParamValue (0, 0xFFF3, i % 8 == 5 ? 1 : 0);
+        }
+
+        if (auto* icons = skin.getSection ("CabPickerIcons"))
+        {
+            depot.cabPickerIconWidth = icons->getIntAttribute ("iconWidth");
+            const std::pair<const char*, ImageDepot::CabResolution> names[] = { { "iconStandard", ImageDepot::CabResolution::standard },
+                                                                                { "iconFinedex", ImageDepot::CabResolution::finedex },
+                                                                                { "iconPlenex", ImageDepot::CabResolution::plenex } };
+
+            for (const auto& [attribute, resolution] : names)
+                depot.setCabResolutionIcon (resolution, std::unique_ptr<juce::Drawable> (skin.getDrawable (icons->getStringAttribute (attribute), true)));
+        }
+
+        Ded3ControlManager::Services services;
+        services.imageDepot = &depot;
+        controls = std::make_unique<KR5ControlManager> (services);
+    }
+
+    Ded3GlobalConfiguration deviceSettings { "In", "Out", "", SettingsStorage() };
+    KR5EffectManager effects;
+    KR5DeviceManager devices { &deviceSettings, nullptr, &effects };
+    KR5ImageDepot depot;
+    std::unique_ptr<KR5ControlManager> controls;
+};
+
+/** The whole dialog against the stand-in service for a connected KR5: on the presets tab with a
+    page and the third result selected, on the cabs tab, disabled as during an audition, or with
+    the location picker of SAVE TO DEVICE over it for a preset or a cab. */
 class DialogView final : public juce::Component
 {
 public:
     DialogView (const SkinManager& skin, const juce::String& state)
-        : settings (makeStorage()), dialog (const_cast<SkinManager*> (&skin), &settings, nullptr)
+        : settings (makeStorage()),
+          device (skin),
+          dialog (const_cast<SkinManager*> (&skin), &settings, &device.depot, &device.devices, device.controls.get())
     {
         settings.getUserSettings()->setValue (ZibChangeClient::serverKey, service.getServerAddress());
         addAndMakeVisible (dialog);
@@ -90,13 +145,22 @@ public:
         dialog.showSelectedResult();
         dialog.updatePositionText();
 
-        if (state == "cabs")
+        if (state == "cabs" || state == "cabPicker")
             dialog.selectTab (true);
         else if (state == "disabled")
             dialog.setControlsEnabled (false);
+
+        if (state == "presetPicker")
+            dialog.showPresetPicker();
+        else if (state == "cabPicker")
+            dialog.showCabPicker();
     }
 
-    ~DialogView() override { folder.deleteRecursively(); }
+    ~DialogView() override
+    {
+        dialog.getPicker().hidePicker();
+        folder.deleteRecursively();
+    }
 
 private:
     SettingsStorage makeStorage()
@@ -112,12 +176,13 @@ private:
     FakeExchangeService service;
     juce::File folder;
     KR5GlobalConfiguration settings;
+    ExchangeDeviceServices device;
     Z3ZibChangeDlg dialog;
 };
 
 GalleryEntry exchangeDialog()
 {
-    return { "ZibChangeDlg", "ZibChangeDlg", { "presets", "cabs", "disabled" },
+    return { "ZibChangeDlg", "ZibChangeDlg", { "presets", "cabs", "disabled", "presetPicker", "cabPicker" },
              [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
              { return std::unique_ptr<juce::Component> (new DialogView (skin, state)); } };
 }
