@@ -1,19 +1,14 @@
 #include "ExchangeGallery.h"
+#include "GalleryKr5Services.h"
 
-#include "device/KR5DeviceManager.h"
-#include "effects/KR5EffectManager.h"
 #include "effects/factory/ControlManager.h"
 #include "exchange/Z3ZibChangeDlg.h"
 #include "exchange/ZibChangeClient.h"
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "protocol/DeviceModels.h"
 #include "shell/KR5GlobalConfiguration.h"
-#include "skin/KR5ImageDepot.h"
-#include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "support/exchange/FakeExchangeService.h"
-#include "tools/PickerWindow.h"
 
 namespace
 {
@@ -77,48 +72,16 @@ GalleryEntry detailsPane()
                  return std::unique_ptr<juce::Component> (std::move (pane));
              } };
 }
-/** A connected KR5's device manager with its preset and user cab names, and a control manager
-    with the skin's cab icons. */
-struct ExchangeDeviceServices
+/** A connected KR5's services and a control manager that gives cabs their type icons. */
+struct ExchangeDeviceServices : public GalleryKr5Services
 {
-    explicit ExchangeDeviceServices (const SkinManager& skin)
+    explicit ExchangeDeviceServices (const SkinManager& skin) : GalleryKr5Services (skin)
     {
-        DeviceVersionInfo version;
-        version.major = 12;
-        version.model = DeviceModel::kr5;
-        devices.getIdentity().setDeviceVersion (version);
-        devices.getIdentity().setSystemInfo ({}, true);
-
-        for (int i = 0; i < 512; ++i)
-            effects.addParamValueName (1, 0xFFFF, i % 7 == 3 ? "" : "Preset " + juce::String (i + 1));
-
-        for (int i = 0; i < 1024; ++i)
-        {
-            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3,
-                                       i < 40 && i % 4 != 3 ? "User Cab " + juce::String (i + 1) : juce::String());
-            effects.addCabinetParamValue (0, 0xFFF3, i % 8 == 5 ? 1 : 0);
-        }
-
-        if (auto* icons = skin.getSection ("CabPickerIcons"))
-        {
-            depot.cabPickerIconWidth = icons->getIntAttribute ("iconWidth");
-            const std::pair<const char*, ImageDepot::CabResolution> names[] = { { "iconStandard", ImageDepot::CabResolution::standard },
-                                                                                { "iconFinedex", ImageDepot::CabResolution::finedex },
-                                                                                { "iconPlenex", ImageDepot::CabResolution::plenex } };
-
-            for (const auto& [attribute, resolution] : names)
-                depot.setCabResolutionIcon (resolution, std::unique_ptr<juce::Drawable> (skin.getDrawable (icons->getStringAttribute (attribute), true)));
-        }
-
         Ded3ControlManager::Services services;
         services.imageDepot = &depot;
         controls = std::make_unique<KR5ControlManager> (services);
     }
 
-    Ded3GlobalConfiguration deviceSettings { "In", "Out", "", SettingsStorage() };
-    KR5EffectManager effects;
-    KR5DeviceManager devices { &deviceSettings, nullptr, &effects };
-    KR5ImageDepot depot;
     std::unique_ptr<KR5ControlManager> controls;
 };
 
@@ -156,11 +119,7 @@ public:
             dialog.showCabPicker();
     }
 
-    ~DialogView() override
-    {
-        dialog.getPicker().hidePicker();
-        folder.deleteRecursively();
-    }
+    ~DialogView() override { folder.deleteRecursively(); }
 
 private:
     SettingsStorage makeStorage()

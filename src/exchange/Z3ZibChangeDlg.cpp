@@ -26,7 +26,6 @@ Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* set
 
 Z3ZibChangeDlg::~Z3ZibChangeDlg()
 {
-    picker->hidePicker();
     setActive (false);
 }
 
@@ -48,6 +47,10 @@ void Z3ZibChangeDlg::setActive (bool active)
 
         listening = active;
     }
+
+    // A picker left open would offer the old download again when the window reopens.
+    if (! active)
+        picker->hidePicker();
 
     ZibChange::setActive (active);
 }

@@ -39,7 +39,7 @@ public:
     /** Also forgets the operations the dialog started. */
     void resetSearch (bool reset) override;
 
-    /** Listens to the device manager only while active. */
+    /** Listens to the device manager only while active; deactivating also closes the picker. */
     void setActive (bool active) override;
 
     void sendPreset (const juce::MemoryBlock& data, bool audition) override;

@@ -262,9 +262,12 @@ TEST_F (ExchangeHandOffTest, ClosingClearsThePendingFlagsAndReopeningEnables)
 {
     audition();
     ASSERT_TRUE (dialog->isPresetImportPending());
+    dialog->showCabPicker();
+    ASSERT_TRUE (picker().isVisible());
     dialog->deactivate();
     EXPECT_FALSE (dialog->isPresetImportPending());
     EXPECT_FALSE (dialog->isCabImportPending());
+    EXPECT_FALSE (picker().isVisible()) << "the picker closes with the window";
     runUntil ([&] { return kr5.getRunningOperations().isEmpty(); });
 
     DeviceVersionInfo version;
@@ -459,4 +462,21 @@ TEST_F (ExchangeHandOffTest, ClosingThePickerWritesNothing)
     }
 
     EXPECT_EQ (memory ([] (const SimulatedMemory& m) { return m.getPreset (0).words; }), before);
+}
+
+TEST_F (ExchangeHandOffTest, APresetTheKr5RefusesEndsWithTheFailureAndTheControlsEnabled)
+{
+    const auto before = memory ([] (const SimulatedMemory& m) { return m.getEditBuffer().words; });
+    DeviceEventRecorder events (kr5);
+    device.setNextResultCode (1);
+
+    audition();
+    ASSERT_TRUE (dialog->isPresetImportPending());
+    EXPECT_FALSE (controlsEnabled());
+
+    ASSERT_TRUE (runUntil ([&] { return ! dialog->isPresetImportPending() && kr5.getRunningOperations().isEmpty(); }));
+    EXPECT_TRUE (controlsEnabled());
+    EXPECT_NE (std::find (events.codes.begin(), events.codes.end(), (int) DeviceEvent::operationFailed), events.codes.end());
+    EXPECT_EQ (std::find (events.codes.begin(), events.codes.end(), (int) DeviceEvent::pastePresetEnded), events.codes.end());
+    EXPECT_EQ (memory ([] (const SimulatedMemory& m) { return m.getEditBuffer().words; }), before);
 }
