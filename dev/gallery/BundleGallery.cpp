@@ -1,13 +1,9 @@
 #include "BundleGallery.h"
+#include "GalleryKr5Services.h"
 
-#include "device/KR5DeviceManager.h"
-#include "effects/KR5EffectManager.h"
-#include "grid/GridSkinArt.h"
 #include "manager/PresetCabBundleExport.h"
 #include "manager/PresetCabBundleImport.h"
 #include "protocol/DeviceModels.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "skin/KR5ImageDepot.h"
 #include "tools/PickerWindow.h"
 
 namespace
@@ -48,35 +44,6 @@ void fillBundle (BundleMap& map)
     addCab (map, cabinet2, 1, 1, -1, 4, "Pelvox British 4x12", 0);
 }
 
-/** The services the dialogs read, filled as a connected KR5 would leave them. */
-struct BundleServices
-{
-    explicit BundleServices (const SkinManager& skin)
-    {
-        GridSkinArt::fillImageDepot (skin, depot);
-        DeviceVersionInfo version;
-        version.major = 12;
-        version.model = DeviceModel::kr5;
-        devices.getIdentity().setDeviceVersion (version);
-        devices.getIdentity().setSystemInfo ({}, true);
-
-        for (int i = 0; i < 512; ++i)
-            effects.addParamValueName (1, 0xFFFF, i % 5 == 2 ? "" : "Preset " + juce::String (i + 1));
-
-        for (int i = 0; i < 1024; ++i)
-        {
-            effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, 0xFFF3,
-                                       i < 24 && i % 4 != 3 ? "User Cab " + juce::String (i + 1) : juce::String());
-            effects.addCabinetParamValue (0, 0xFFF3, 0);
-        }
-    }
-
-    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    KR5EffectManager effects;
-    KR5DeviceManager devices { &settings, nullptr, &effects };
-    KR5ImageDepot depot;
-};
-
 /** The import dialog and the picker over the design frame. */
 class ImportView final : public juce::Component
 {
@@ -106,7 +73,7 @@ public:
     }
 
 private:
-    BundleServices services;
+    GalleryKr5Services services;
     PresetCabBundleImport dialog;
     PickerWindow picker;
 };
@@ -118,7 +85,7 @@ std::vector<GalleryEntry> makeBundleEntries()
     GalleryEntry exportEntry { {}, "presetCabBundleExport", { "filled" },
                                [] (const SkinManager& skin, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
                                {
-                                   static BundleServices services (skin);
+                                   static GalleryKr5Services services (skin);
                                    auto dialog = std::make_unique<PresetCabBundleExport> (const_cast<SkinManager*> (&skin),
                                                                                           &services.settings, &services.depot, nullptr);
                                    BundleMap map;

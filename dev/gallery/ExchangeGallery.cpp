@@ -1,5 +1,7 @@
 #include "ExchangeGallery.h"
+#include "GalleryKr5Services.h"
 
+#include "effects/factory/ControlManager.h"
 #include "exchange/Z3ZibChangeDlg.h"
 #include "exchange/ZibChangeClient.h"
 #include "exchange/ZibChangeDetailsComponent.h"
@@ -70,13 +72,29 @@ GalleryEntry detailsPane()
                  return std::unique_ptr<juce::Component> (std::move (pane));
              } };
 }
-/** The whole dialog against the stand-in service, on the presets tab with a page and the third
-    result selected, on the cabs tab, or disabled as during an audition. */
+/** A connected KR5's services and a control manager that gives cabs their type icons. */
+struct ExchangeDeviceServices : public GalleryKr5Services
+{
+    explicit ExchangeDeviceServices (const SkinManager& skin) : GalleryKr5Services (skin)
+    {
+        Ded3ControlManager::Services services;
+        services.imageDepot = &depot;
+        controls = std::make_unique<KR5ControlManager> (services);
+    }
+
+    std::unique_ptr<KR5ControlManager> controls;
+};
+
+/** The whole dialog against the stand-in service for a connected KR5: on the presets tab with a
+    page and the third result selected, on the cabs tab, disabled as during an audition, or with
+    the location picker of SAVE TO DEVICE over it for a preset or a cab. */
 class DialogView final : public juce::Component
 {
 public:
     DialogView (const SkinManager& skin, const juce::String& state)
-        : settings (makeStorage()), dialog (const_cast<SkinManager*> (&skin), &settings, nullptr)
+        : settings (makeStorage()),
+          device (skin),
+          dialog (const_cast<SkinManager*> (&skin), &settings, &device.depot, &device.devices, device.controls.get())
     {
         settings.getUserSettings()->setValue (ZibChangeClient::serverKey, service.getServerAddress());
         addAndMakeVisible (dialog);
@@ -90,10 +108,15 @@ public:
         dialog.showSelectedResult();
         dialog.updatePositionText();
 
-        if (state == "cabs")
+        if (state == "cabs" || state == "cabPicker")
             dialog.selectTab (true);
         else if (state == "disabled")
             dialog.setControlsEnabled (false);
+
+        if (state == "presetPicker")
+            dialog.showPresetPicker();
+        else if (state == "cabPicker")
+            dialog.showCabPicker();
     }
 
     ~DialogView() override { folder.deleteRecursively(); }
@@ -112,12 +135,13 @@ private:
     FakeExchangeService service;
     juce::File folder;
     KR5GlobalConfiguration settings;
+    ExchangeDeviceServices device;
     Z3ZibChangeDlg dialog;
 };
 
 GalleryEntry exchangeDialog()
 {
-    return { "ZibChangeDlg", "ZibChangeDlg", { "presets", "cabs", "disabled" },
+    return { "ZibChangeDlg", "ZibChangeDlg", { "presets", "cabs", "disabled", "presetPicker", "cabPicker" },
              [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
              { return std::unique_ptr<juce::Component> (new DialogView (skin, state)); } };
 }

@@ -2,17 +2,25 @@
 
 #include "device/DeviceEvents.h"
 #include "device/KR5DeviceManager.h"
+#include "effects/factory/ControlManager.h"
 #include "files/cabs/CabSysEx.h"
+#include "shell/Ded3GlobalConfiguration.h"
+#include "tools/PickerWindow.h"
 
 Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot)
-    : Z3ZibChangeDlg (skinToUse, settingsToUse, imageDepot, KR5DeviceManager::getInstanceWithoutCreating())
+    : Z3ZibChangeDlg (skinToUse, settingsToUse, imageDepot, KR5DeviceManager::getInstanceWithoutCreating(),
+                      KR5ControlManager::getInstanceWithoutCreating())
 {
 }
 
 Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot,
-                                Ded3DeviceManager* deviceManager)
-    : ZibChange (skinToUse, settingsToUse, imageDepot), devices (deviceManager)
+                                Ded3DeviceManager* deviceManager, Ded3ControlManager* controlManager)
+    : ZibChange (skinToUse, settingsToUse, imageDepot), devices (deviceManager), controls (controlManager)
 {
+    const PickerWindow::Services services { skinToUse, dynamic_cast<Ded3GlobalConfiguration*> (settingsToUse), imageDepot };
+    picker = std::make_unique<PickerWindow> (getWidth(), getHeight(), "PickerWindowZibChange", services);
+    addChildComponent (*picker);
+
     setControlsEnabled (true);
 }
 
@@ -40,19 +48,49 @@ void Z3ZibChangeDlg::setActive (bool active)
         listening = active;
     }
 
+    // A picker left open would offer the old download again when the window reopens.
+    if (! active)
+        picker->hidePicker();
+
     ZibChange::setActive (active);
+}
+
+Z3ZibChangeDlg::Location Z3ZibChangeDlg::presetLocationOf (int pickedNumber) noexcept
+{
+    if (pickedNumber < 0)
+        return {};
+
+    return { pickedNumber / 128, pickedNumber % 128 };
+}
+
+Z3ZibChangeDlg::Location Z3ZibChangeDlg::cabLocationOf (int pickedValue) noexcept
+{
+    constexpr int slotsPerBank = 1024;
+
+    if (juce::isPositiveAndBelow (pickedValue, slotsPerBank))
+        return { userBankCode, pickedValue };
+
+    if (juce::isPositiveAndBelow (pickedValue - slotsPerBank, slotsPerBank))
+        return { scratchpadBankCode, pickedValue - slotsPerBank };
+
+    return { -1, pickedValue };
 }
 
 void Z3ZibChangeDlg::sendPreset (const juce::MemoryBlock& data, bool audition)
 {
     presetData = data;
 
-    // Saving to a location is not offered (canSaveToDevice()), so only auditions arrive here.
-    const auto started = devices != nullptr && audition
-                         && devices->getPresets().startImportPreset (workingPresetNumber, workingPresetBank, presetData);
-    presetImportPending = started;
+    if (devices != nullptr && ! audition)
+    {
+        showPresetPicker();
+        return;
+    }
 
-    if (! started)
+    // The flag is set only for an operation that started: nothing else would re-enable the dialog.
+    presetImportPending = devices != nullptr
+                          && devices->getPresets().startImportPreset (workingPresetNumber, workingPresetBank, presetData);
+
+    if (! presetImportPending)
         setControlsEnabled (true);
 }
 
@@ -60,7 +98,13 @@ void Z3ZibChangeDlg::sendCab (const juce::MemoryBlock& data, bool audition, juce
 {
     cabData = data;
 
-    if (devices == nullptr || ! audition || ! importCab (scratchpadBankCode, scratchpad))
+    if (devices != nullptr && ! audition)
+    {
+        showCabPicker();
+        return;
+    }
+
+    if (! importCab (scratchpadBankCode, scratchpad))
         setControlsEnabled (true);
 }
 
@@ -82,6 +126,8 @@ void Z3ZibChangeDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (devices != nullptr && source == devices)
         handleDeviceEvent();
+    else if (source == picker.get())
+        handlePickerAnswer();
 }
 
 void Z3ZibChangeDlg::handleDeviceEvent()

@@ -11,8 +11,8 @@ namespace
 /** The widgets that stay enabled while the controls are disabled. */
 const juce::StringArray alwaysEnabled { "closeSmallX", "searchBackground", "windowSplitter", "labelTableListBoxHeaderOverlay" };
 
-/** The details pane's controls that audition a result on the device. */
-const juce::StringArray auditionControls { "btnAudition", "autoAuditionCheckbox" };
+/** The details pane's controls that hand a result to the device. */
+const juce::StringArray handOffControls { "btnAudition", "autoAuditionCheckbox", "btnSaveToDevice" };
 } // namespace
 
 ZibChange::ZibChange (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot*)
@@ -132,16 +132,11 @@ void ZibChange::setControlsEnabled (bool enabled)
 
 void ZibChange::updateHandOffControls()
 {
-    if (widgets->details == nullptr)
+    if (widgets->details == nullptr || hasDeviceHandOff())
         return;
 
-    if (! hasDeviceHandOff())
-        for (const auto& name : auditionControls)
-            if (auto* control = widgets->details->findWidget (name))
-                control->setEnabled (false);
-
-    if (! canSaveToDevice())
-        if (auto* control = widgets->details->findWidget ("btnSaveToDevice"))
+    for (const auto& name : handOffControls)
+        if (auto* control = widgets->details->findWidget (name))
             control->setEnabled (false);
 }
 

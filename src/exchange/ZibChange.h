@@ -24,9 +24,8 @@ class QELPaginationComponent;
     one request at a time, each bounded by the web stream's time-outs.
 
     Handing a downloaded preset or cab to the device is left to a subclass (sendPreset(),
-    sendCab()); while hasDeviceHandOff() answers false the controls that would audition something
-    (AUDITION, the Auto box, the double-click audition) stay disabled, and SAVE TO DEVICE while
-    canSaveToDevice() answers false.
+    sendCab()); while hasDeviceHandOff() answers false the controls that would hand something
+    over (AUDITION, the Auto box, the double-click audition and SAVE TO DEVICE) stay disabled.
 */
 class ZibChange : public juce::Component,
                   public juce::Button::Listener,
@@ -58,11 +57,8 @@ public:
         auditioning, else to a slot the user picks. */
     virtual void sendCab (const juce::MemoryBlock& data, bool audition, juce::uint16 scratchpad) = 0;
 
-    /** True when sendPreset() and sendCab() reach a device for an audition. */
+    /** True when sendPreset() and sendCab() reach a device. */
     virtual bool hasDeviceHandOff() const { return false; }
-
-    /** True when they also store a download in a location of the device that the user picks. */
-    virtual bool canSaveToDevice() const { return hasDeviceHandOff(); }
 
     /** Closes the window that holds the dialog through its close button's handling, or only
         deactivates the dialog when no window holds it. */

@@ -46,7 +46,7 @@ void ZibChange::handleDetailsAction()
             juce::MemoryBlock data;
             juce::String fileName;
 
-            if (canSaveToDevice() && downloadSelected (cabs, data, fileName))
+            if (hasDeviceHandOff() && downloadSelected (cabs, data, fileName))
             {
                 if (cabs)
                     sendCab (data, false, 0);

@@ -2,9 +2,9 @@
 
 #include "shell/GlobalConfiguration.h"
 
-ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot*)
+ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot)
     : OnDemandDocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton)
-    , dialog (skin, settingsToUse, nullptr)
+    , dialog (skin, settingsToUse, imageDepot)
     , settings (settingsToUse)
 {
     setResizable (false, false);

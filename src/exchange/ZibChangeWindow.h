@@ -19,8 +19,8 @@ class ZibChangeWindow : public OnDemandDocumentWindow
 {
 public:
     /** Builds the hidden window and its dialog from the skin and restores the window state
-        kept in the settings. Any of the pointers may be null; the exchange draws nothing from
-        the image depot. */
+        kept in the settings. Any of the pointers may be null; the image depot gives the
+        location picker its marks. */
     ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settings, ImageDepot* imageDepot);
     ~ZibChangeWindow() override;
 
