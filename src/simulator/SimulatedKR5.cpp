@@ -283,6 +283,7 @@ void SimulatedKR5::clearFaults()
     kindStatuses.clear();
     droppedParameterReplies.clear();
     parameters.clearFaults();
+    irCapture.clearFaults();
     extraDelayMs = 0;
     corruptNext = false;
     nextResultCode = -1;
@@ -547,6 +548,14 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
     {
         const juce::ScopedLock sl (lock);
         systemData.appendDump (replies, ownModel);
+        return;
+    }
+
+    if (SimulatedIrCapture::isCaptureRequest (function))
+    {
+        const juce::ScopedLock sl (lock);
+        const auto irType = parameters.getValue (SimulatedIrCapture::globalBlock, 0, SimulatedIrCapture::irTypeParameter);
+        irCapture.answer (request, juce::roundToInt (irType) == SimulatedIrCapture::fullResolutionType, replies);
         return;
     }
 
