@@ -106,13 +106,14 @@ Z3ComponentComm::~Z3ComponentComm()
 }
 
 //==============================================================================
-SysExTransaction* Z3ComponentComm::sendRequest (const juce::MidiMessage& message)
+SysExTransaction* Z3ComponentComm::sendRequest (const juce::MidiMessage& message, bool cancellable)
 {
     if (services.midi == nullptr)
         return nullptr;
 
     auto* transaction = new SysExTransaction (message);
     transaction->setTimeoutMs (requestTimeoutMs);
+    transaction->setCancellable (cancellable);
     transaction->setOwnerFlags (0);
     outstanding.add (transaction);
     services.midi->queueTransaction (transaction);
