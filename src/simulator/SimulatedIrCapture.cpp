@@ -71,16 +71,11 @@ std::vector<float> SimulatedIrCapture::makeSyntheticIr (int sampleCount)
     return samples;
 }
 
-void SimulatedIrCapture::forgetCapture()
-{
-    ir.clear();
-    cab.clear();
-}
-
 void SimulatedIrCapture::clearFaults() noexcept
 {
     statusSilent = false;
     rawIrCutShort = false;
+    captureStoresNothing = false;
 }
 
 void SimulatedIrCapture::refresh()
@@ -96,6 +91,13 @@ void SimulatedIrCapture::refresh()
 
 void SimulatedIrCapture::store()
 {
+    if (captureStoresNothing)
+    {
+        ir.clear();
+        cab.clear();
+        return;
+    }
+
     const auto samples = runFullResolution ? fullIrSamples : standardIrSamples;
     ir = makeSyntheticIr (samples);
     cab = runFullResolution ? makeCabImage (ir, SimulatedMemory::highResCabWords, fullResolutionTag, captureName)

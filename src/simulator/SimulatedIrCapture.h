@@ -79,8 +79,9 @@ public:
     /** The raw IR is sent with only half its samples (a whole, well-checked sequence). */
     void setRawIrCutShort (bool cutShort) noexcept { rawIrCutShort = cutShort; }
 
-    /** Forgets the stored capture, so that the fetches find nothing. */
-    void forgetCapture();
+    /** A capture that ends stores nothing (and forgets an earlier one), so that the fetches
+        find nothing. */
+    void setCaptureStoresNothing (bool storesNothing) noexcept { captureStoresNothing = storesNothing; }
 
     void clearFaults() noexcept;
 
@@ -102,5 +103,5 @@ private:
     std::vector<float> ir;
     std::vector<juce::uint32> cab;
 
-    bool statusSilent = false, rawIrCutShort = false;
+    bool statusSilent = false, rawIrCutShort = false, captureStoresNothing = false;
 };

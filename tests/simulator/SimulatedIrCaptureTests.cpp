@@ -140,7 +140,7 @@ TEST_F (SimulatedIrCaptureTest, ASaveStoresTheCapturedCabUnderItsNameInAWritable
     EXPECT_EQ (save (SimulatedMemory::cabNumber (SimulatedMemory::factory1, 5), "Factory"), 1);
 }
 
-TEST_F (SimulatedIrCaptureTest, FaultControlsSilenceTheStatusCutTheIrShortAndForgetTheCapture)
+TEST_F (SimulatedIrCaptureTest, FaultControlsSilenceTheStatusCutTheIrShortAndStoreNothing)
 {
     capture();
 
@@ -148,8 +148,9 @@ TEST_F (SimulatedIrCaptureTest, FaultControlsSilenceTheStatusCutTheIrShortAndFor
     EXPECT_EQ (askCode (IrCaptureCode::fetchRawIr).data.getSize(), (size_t) SimulatedIrCapture::standardIrSamples * 2)
         << "half the samples, as a whole sequence";
 
-    device.changeIrCapture ([] (SimulatedIrCapture& c) { c.forgetCapture(); });
-    EXPECT_EQ (askCode (IrCaptureCode::fetchCab).value, 1);
+    device.changeIrCapture ([] (SimulatedIrCapture& c) { c.setCaptureStoresNothing (true); });
+    capture();
+    EXPECT_EQ (askCode (IrCaptureCode::fetchCab).value, 1) << "the earlier capture is forgotten too";
 
     device.changeIrCapture ([] (SimulatedIrCapture& c) { c.setStatusSilent (true); });
     juce::MidiMessage request;
