@@ -8,6 +8,7 @@
 #include "platform/SafeFileWriter.h"
 #include "protocol/IrScrambler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -115,7 +116,7 @@ std::vector<float> IrCaptureResult::getFrequencyCurve() const
 
     fft->getInstance()->performComplex (input.data(), output.data(), false);
 
-    std::vector<float> curve ((size_t) plotPoints, 0.0f);
+    std::vector<double> levels ((size_t) plotPoints, 0.0);
     const auto ratio = highestFrequency / lowestFrequency;
 
     for (int point = 0; point < plotPoints; ++point)
@@ -123,9 +124,16 @@ std::vector<float> IrCaptureResult::getFrequencyCurve() const
         const auto frequency = lowestFrequency * std::pow (ratio, (double) point / (plotPoints - 1));
         const auto bin = juce::jlimit ((size_t) 0, size / 2, (size_t) std::lround (frequency * (double) size / sampleRate));
         const auto& value = output[bin];
-        const auto level = std::sqrt (value.re * value.re + value.im * value.im);
-        const auto db = level > 0.0 ? 20.0 * std::log10 (level) : floorDb;
-        curve[(size_t) point] = (float) juce::jlimit (0.0, 1.0, (db - floorDb) / (ceilingDb - floorDb));
+        levels[(size_t) point] = std::sqrt (value.re * value.re + value.im * value.im);
+    }
+
+    const auto loudest = *std::max_element (levels.begin(), levels.end());
+    std::vector<float> curve ((size_t) plotPoints, 0.0f);
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const auto db = levels[i] > 0.0 && loudest > 0.0 ? 20.0 * std::log10 (levels[i] / loudest) : floorDb;
+        curve[i] = (float) juce::jlimit (0.0, 1.0, (db - floorDb) / (ceilingDb - floorDb));
     }
 
     return curve;

@@ -25,8 +25,9 @@ public:
     /** The lowest and highest frequencies of the frequency plot, and the sample rate. */
     static constexpr double lowestFrequency = 20.0, highestFrequency = 20000.0, sampleRate = 48000.0;
 
-    /** The level range of the frequency plot, from its bottom to its top, in dB. */
-    static constexpr double floorDb = -60.0, ceilingDb = 12.0;
+    /** The level range of the frequency plot, from its bottom to its top, in dB from the IR's
+        loudest frequency. */
+    static constexpr double floorDb = -60.0, ceilingDb = 6.0;
 
     /** The texts the export errors start with. */
     static constexpr const char* syxErrorText = "Unable to write exported sysex file: ";
@@ -61,7 +62,7 @@ public:
 
     /** The frequency plot: the IR's level at plotPoints frequencies spaced evenly on a
         logarithmic scale from lowestFrequency to highestFrequency, placed 0 to 1 between floorDb
-        and ceilingDb. Empty without an IR. */
+        and ceilingDb above and below the loudest of them. Empty without an IR. */
     std::vector<float> getFrequencyCurve() const;
 
 private:

@@ -39,6 +39,9 @@ constexpr const char* settingsVariant = "Capture Setup";
 /** The time plot's stride over the standard and the full-resolution IR. */
 constexpr int standardStride = 8, fullResolutionStride = 64;
 
+/** Where the settings' controls start below the first step's title, and their spacing. */
+constexpr int settingsTopGap = 10, settingsRowHeight = 58;
+
 /** How many polls the name field stays marked after an empty name refused a request. */
 constexpr int flashPolls = 6;
 constexpr juce::uint32 flashColour = 0xffc03030;
@@ -203,9 +206,29 @@ void IrCaptureDialog::buildSettingsControls()
     if (page == nullptr || tools.controls == nullptr || tools.layouts == nullptr || field == nullptr)
         return;
 
-    const auto offset = juce::Point<int> (panel.getX(), field->getBottom());
     settingsControls.build (*page, globalBlock, major, version.minor, *tools.controls, *tools.layouts, getWatchedObjects(),
-                            { this, offset, getScale() });
+                            { this, {}, getScale() });
+
+    // One under the other below the step's title, in the layout's order.
+    auto position = juce::Point<int> (field->getX(), field->getBottom() + settingsTopGap);
+
+    for (auto* control : settingsControls.getControls())
+    {
+        auto* component = Ded3ControlManager::asComponent (control);
+
+        if (component == nullptr)
+            continue;
+
+        component->setTopLeftPosition (position);
+
+        if (auto* resizable = dynamic_cast<QELResizableComponent*> (control))
+        {
+            const auto bounds = component->getBounds();
+            resizable->setUnscaledBounds (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+        }
+
+        position.y += settingsRowHeight;
+    }
 }
 
 void IrCaptureDialog::applyProcessingNames()
