@@ -142,8 +142,6 @@ void SimulatedIrCapture::answer (const SysExReader& request, bool fullResolution
             return;
 
         case IrCaptureCode::status:
-            ++statusRequests;
-
             if (! statusSilent)
                 replies.push_back (result (Fn::function40, code, running ? 1 : 0));
 

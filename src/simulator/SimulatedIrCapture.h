@@ -67,9 +67,6 @@ public:
     /** The synthetic IR a capture of that many samples stores. */
     static std::vector<float> makeSyntheticIr (int sampleCount);
 
-    /** The number of status requests answered so far. */
-    int getStatusRequestCount() const noexcept { return statusRequests; }
-
     //==============================================================================
     // Fault controls, all cleared by clearFaults.
 
@@ -98,7 +95,6 @@ private:
 
     juce::uint32 busyMs = defaultBusyMs, startedAt = 0;
     bool running = false, capturing = false, runFullResolution = false;
-    int statusRequests = 0;
 
     std::vector<float> ir;
     std::vector<juce::uint32> cab;

@@ -106,14 +106,13 @@ Z3ComponentComm::~Z3ComponentComm()
 }
 
 //==============================================================================
-SysExTransaction* Z3ComponentComm::sendRequest (const juce::MidiMessage& message, bool cancellable)
+SysExTransaction* Z3ComponentComm::sendRequest (const juce::MidiMessage& message)
 {
     if (services.midi == nullptr)
         return nullptr;
 
     auto* transaction = new SysExTransaction (message);
     transaction->setTimeoutMs (requestTimeoutMs);
-    transaction->setCancellable (cancellable);
     transaction->setOwnerFlags (0);
     outstanding.add (transaction);
     services.midi->queueTransaction (transaction);

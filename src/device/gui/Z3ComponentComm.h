@@ -124,9 +124,8 @@ public:
     //==============================================================================
     /** Queues a request (3000 ms, one reply expected, owner flags 0) and lists it as
         outstanding. The pointer stays valid until pollRequests() has handled it, unless the caller
-        sets keepRequest. A request that is not cancellable is sent even when communication is
-        paused or requests are purged. Null without a MIDI engine. */
-    SysExTransaction* sendRequest (const juce::MidiMessage& message, bool cancellable = true);
+        sets keepRequest. Null without a MIDI engine. */
+    SysExTransaction* sendRequest (const juce::MidiMessage& message);
 
     /** The typed queries: a parameter message of the kind shown (0 for models other than 16-18),
         whose reply reaches the callback named. */

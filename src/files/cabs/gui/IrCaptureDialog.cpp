@@ -110,6 +110,9 @@ void IrCaptureDialog::show()
     setVisible (true);
     toFront (true);
 
+    if (isShowing())
+        grabKeyboardFocus();
+
     // Where the capture is stored, as the device knows it.
     requestParamIntegerValue (captureBlock, bankParam);
     requestParamIntegerValue (captureBlock, slotParam);
@@ -117,6 +120,9 @@ void IrCaptureDialog::show()
 
 void IrCaptureDialog::close()
 {
+    if (! isVisible())
+        return;
+
     setVisible (false);
     settingsControls.clear();
 
@@ -310,7 +316,14 @@ void IrCaptureDialog::sendCode (int code)
 {
     juce::MidiMessage message;
     buildFunction40Message (message, (juce::uint8) getCodec().getModel(), code);
-    sendRequest (message, false);
+    sendUncancellable (message);
+}
+
+void IrCaptureDialog::sendUncancellable (const juce::MidiMessage& message)
+{
+    // A pause or a clean-up of the queue must not drop a capture's request.
+    if (auto* transaction = sendRequest (message))
+        transaction->setCancellable (false);
 }
 
 void IrCaptureDialog::runTest()
@@ -368,7 +381,7 @@ void IrCaptureDialog::saveToSlot (int bank, int slot)
     juce::MidiMessage message;
     buildFunction3FMessage (message, (juce::uint8) getCodec().getModel(), IrCaptureSaveTarget::saveLocation (bank, slot, version), name);
     pendingSaveValue = IrCaptureSaveTarget::pickerValue (bank, slot);
-    sendRequest (message, false);
+    sendUncancellable (message);
 }
 
 void IrCaptureDialog::exportFiles()

@@ -97,7 +97,7 @@ public:
         from the skin and the settings' controls from the layout, and shows it. */
     void show();
 
-    /** Hides the window, deletes the controls, stops listening and, when a device is connected,
+    /** When shown: hides the window, deletes the controls, stops listening and, when a device is connected,
         starts the cab-name refresh unless it runs. */
     void close();
 
@@ -158,6 +158,7 @@ private:
     void buildFromSkin();
     void buildSettingsControls();
     void sendCode (int code);
+    void sendUncancellable (const juce::MidiMessage& message);
     bool refuseEmptyName();
     void takeReply (int requestCode, SysExTransaction& transaction);
     void pollSettings();
