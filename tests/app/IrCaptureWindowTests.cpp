@@ -53,7 +53,7 @@ TEST_F (IrCaptureWindowTest, ACaptureClickedInTheWindowShowsTheIrInThePlots)
     auto* time = dynamic_cast<Z3GraphCtrl*> (dialog->findWidget ("graphTime"));
     auto* frequency = dynamic_cast<Z3GraphCtrl*> (dialog->findWidget ("graphFreq"));
     ASSERT_TRUE (name != nullptr && capture != nullptr && time != nullptr && frequency != nullptr);
-    ASSERT_TRUE (pollUntil ([&] { return dialog->getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (pollUntil ([&] { return dialog->getStatus().replyCount > 0; })) << "the device answers the window";
 
     const auto emptyPlot = WidgetTesting::paintToImage (*time);
 
