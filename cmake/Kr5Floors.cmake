@@ -30,6 +30,7 @@ set (KR5_FLOORS
     effects/factory
     commands
     tools
+    files/cabs/gui
     editor
     footcontroller
     manager/browser

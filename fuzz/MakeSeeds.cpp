@@ -11,7 +11,7 @@
 #include "files/blocklib/BlockLibraryEntry.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "files/cabs/WavImpulse.h"
 #include "files/presets/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"

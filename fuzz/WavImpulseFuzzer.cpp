@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "files/cabs/IrConverter.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "files/cabs/WavImpulse.h"
 
 #include <cmath>

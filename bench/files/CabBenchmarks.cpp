@@ -3,7 +3,7 @@
 // result beside its goal.
 
 #include "files/cabs/CabSysEx.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 
 #include <benchmark/benchmark.h>
 

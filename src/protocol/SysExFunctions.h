@@ -114,6 +114,12 @@ namespace SysExFunction
     constexpr juce::uint8 function38 = 0x38;
     constexpr juce::uint8 function39 = 0x39;
     constexpr juce::uint8 function3B = 0x3B;
+
+    /** Stores the IR the device captured last into a user cab slot, under a name
+        (IrCaptureMessages.h); answered by a result reply. */
+    constexpr juce::uint8 function3F = 0x3F;
+
+    /** The device's IR capture: a request code runs, polls or fetches it (IrCaptureMessages.h). */
     constexpr juce::uint8 function40 = 0x40;
     constexpr juce::uint8 function44 = 0x44;
 } // namespace SysExFunction

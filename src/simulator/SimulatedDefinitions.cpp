@@ -330,6 +330,11 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 1, 1, 8717, 8719, asRange (unnamed (1, 1.0f, 2.0f, 1, 0)) },
         { 1, 1, 3620, 3623, asRange (named (1, 0, { "Off", "On" })) },
 
+        // The IR capture's settings: type (2 is full resolution), method and processing.
+        { 1, 1, 48, 48, asRange (named (1, 0, { "Standard", "Finedex", "Plenex" })) },
+        { 1, 1, 49, 49, asRange (named (1, 0, { "Mic + DI", "Mic Only" })) },
+        { 1, 1, 141, 141, asRange (named (1, 0, { "None", "Auto-Trim", "Minimum Phase" })) },
+
         // The per-preset overrides of the layouts' switches: none (-1) until one is chosen.
         { 200, 200, 960, 1067, startingAt (-1.0f, unnamed (1, -1.0f, 23.0f, 1, 0)) },
     };

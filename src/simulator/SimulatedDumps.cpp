@@ -160,9 +160,7 @@ bool SimulatedDumps::answerCabRequest (const SysExReader& request, Replies& repl
     if (words.empty() || words.size() > largestStandardCount)
         return false;
 
-    replies.push_back (layoutMessage (Fn::cabHeader, { (juce::uint32) number, (juce::uint32) words.size() }));
-    appendFixedDataMessages (replies, Fn::cabData, words, TransferCodec::septetsPerWord32, model);
-    replies.push_back (layoutMessage (Fn::cabEnd, { xorChecksum32 (words.data(), words.size()) }));
+    appendCab (number, words, replies);
     return true;
 }
 
@@ -179,6 +177,19 @@ bool SimulatedDumps::answerHighResCabRequest (const SysExReader& request, Replie
     if (words.empty())
         return false;
 
+    appendHighResCab (bank, index, words, replies);
+    return true;
+}
+
+void SimulatedDumps::appendCab (int number, const std::vector<juce::uint32>& words, Replies& replies) const
+{
+    replies.push_back (layoutMessage (Fn::cabHeader, { (juce::uint32) number, (juce::uint32) words.size() }));
+    appendFixedDataMessages (replies, Fn::cabData, words, TransferCodec::septetsPerWord32, model);
+    replies.push_back (layoutMessage (Fn::cabEnd, { xorChecksum32 (words.data(), words.size()) }));
+}
+
+void SimulatedDumps::appendHighResCab (int bank, int index, const std::vector<juce::uint32>& words, Replies& replies) const
+{
     // Byte 6 the bank, bytes 7-8 the index, bytes 9-11 the word count.
     juce::MemoryBlock header (6, true);
     writeSeptets (header, 0, (juce::uint32) bank, 1);
@@ -192,7 +203,21 @@ bool SimulatedDumps::answerHighResCabRequest (const SysExReader& request, Replie
     juce::MemoryBlock end (5, true);
     writeSeptets (end, 0, xorChecksum32 (words.data(), words.size()), 5);
     replies.push_back (frame (Fn::highResCabEnd, end));
-    return true;
+}
+
+void SimulatedDumps::appendSecondLayoutCab (const std::vector<juce::uint32>& words, Replies& replies) const
+{
+    // The third generation's header: byte 6 bits 14-20 of the word count, byte 7 bits 0-6, byte 8
+    // bits 7-13.
+    const auto count = (juce::uint32) words.size();
+    juce::MemoryBlock header (3, true);
+    writeSeptets (header, 0, count >> 14, 1);
+    writeSeptets (header, 1, count, 1);
+    writeSeptets (header, 2, count >> 7, 1);
+    replies.push_back (frame (Fn::secondCabHeader, header));
+
+    appendFixedDataMessages (replies, Fn::secondCabData, words, TransferCodec::septetsPerWord32, model);
+    replies.push_back (layoutMessage (Fn::secondCabEnd, { xorChecksum32 (words.data(), words.size()) }));
 }
 
 bool SimulatedDumps::answerBlockDataRequest (const SysExReader& request, Replies& replies) const

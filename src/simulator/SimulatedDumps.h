@@ -50,6 +50,16 @@ public:
     /** Takes one message of an incoming stream and gives its result code. */
     juce::uint8 takeStreamMessage (const SysExReader& message);
 
+    /** Appends a cab image as 0x7A, 0x7B..., 0x7C with the cab number in its header. */
+    void appendCab (int number, const std::vector<juce::uint32>& words, Replies& replies) const;
+
+    /** Appends a cab image as 0x5A, 0x5B..., 0x5C with the bank and index in its header. */
+    void appendHighResCab (int bank, int index, const std::vector<juce::uint32>& words, Replies& replies) const;
+
+    /** Appends words as the second cab layout, 0x67, 0x68..., 0x69 (the third generation's
+        header: the word count alone). */
+    void appendSecondLayoutCab (const std::vector<juce::uint32>& words, Replies& replies) const;
+
 private:
     enum class ItemKind
     {

@@ -320,6 +320,7 @@ void SimulatedKR5::clearFaults()
     kindStatuses.clear();
     droppedParameterReplies.clear();
     parameters.clearFaults();
+    irCapture.clearFaults();
     extraDelayMs = 0;
     endReplyDelayMs = 0;
     updates.clearFaults();
@@ -604,6 +605,14 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
         if (code >= 0)
             replies.push_back (makeResult (function, (juce::uint8) code));
 
+        return;
+    }
+
+    if (SimulatedIrCapture::isCaptureRequest (function))
+    {
+        const juce::ScopedLock sl (lock);
+        const auto irType = parameters.getValue (SimulatedIrCapture::globalBlock, 0, SimulatedIrCapture::irTypeParameter);
+        irCapture.answer (request, juce::roundToInt (irType) == SimulatedIrCapture::fullResolutionType, replies);
         return;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimulatedDumps.h"
+#include "SimulatedIrCapture.h"
 #include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
 #include "SimulatedSystemData.h"
@@ -66,6 +67,8 @@
     - dumps (SimulatedDumps): 0x03 preset, 0x19 cab, 0x1A high-resolution cab and 0x1F block
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
       code 1 for a location that does not exist;
+    - 0x40 and 0x3F, the IR capture (SimulatedIrCapture): sweeps and captures that keep it busy
+      for a while, their status, the captured cab and raw IR, and the save into a user cab slot;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
       with 0x64 and a code; the item is stored when its stream ends with a good check (code 19
       otherwise);
@@ -257,6 +260,22 @@ public:
     {
         const juce::ScopedLock sl (lock);
         writer (parameters);
+    }
+
+    /** Reads the IR capture's state under the device's lock. */
+    template <typename Reader>
+    auto readIrCapture (Reader&& reader) const
+    {
+        const juce::ScopedLock sl (lock);
+        return reader (static_cast<const SimulatedIrCapture&> (irCapture));
+    }
+
+    /** Changes the IR capture's settings and faults under the device's lock. */
+    template <typename Writer>
+    void changeIrCapture (Writer&& writer)
+    {
+        const juce::ScopedLock sl (lock);
+        writer (irCapture);
     }
 
     //==============================================================================
@@ -464,6 +483,7 @@ private:
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
                            { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };
+    SimulatedIrCapture irCapture { memory, dumps, identity.model };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)
 };

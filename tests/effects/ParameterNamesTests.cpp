@@ -28,7 +28,7 @@ TEST (ParameterNames, TablesHoldEveryNameOnce)
         }
     }
 
-    EXPECT_EQ (total, 2066u);
+    EXPECT_EQ (total, 2069u);
 }
 
 TEST (ParameterNames, NamesResolveWithinTheirBlockType)

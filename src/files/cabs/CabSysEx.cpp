@@ -1,6 +1,6 @@
 #include "files/cabs/CabSysEx.h"
 
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/SysExChecksums.h"
 #include "protocol/SysExFunctions.h"

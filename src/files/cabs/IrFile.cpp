@@ -1,7 +1,7 @@
 #include "files/cabs/IrFile.h"
 
 #include "files/cabs/ByteText.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "platform/SafeFileWriter.h"
 
 #include <cstring>

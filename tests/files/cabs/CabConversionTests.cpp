@@ -3,7 +3,7 @@
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
 #include "files/cabs/IrProcessor.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "files/cabs/IrWorkBuffers.h"
 
 #include <cmath>

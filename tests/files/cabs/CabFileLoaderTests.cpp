@@ -2,7 +2,7 @@
 #include "WavTestHelpers.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrFile.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "CabTestHelpers.h"
 #include "files/cabs/CabSysEx.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/PresetTransfer.h"
 #include "simulator/SimulatedDumps.h"

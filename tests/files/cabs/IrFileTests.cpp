@@ -1,6 +1,6 @@
 #include "files/cabs/IrConverter.h"
 #include "files/cabs/IrFile.h"
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "files/cabs/IrScrambler.h"
+#include "protocol/IrScrambler.h"
 
 #include <gtest/gtest.h>
 
