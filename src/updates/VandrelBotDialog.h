@@ -13,6 +13,7 @@
 class MidiProcessing;
 class SkinManager;
 class UtilitySendEngine;
+class VandrelBotFirmwareOffer;
 class vbDevice;
 
 /**
@@ -103,7 +104,10 @@ public:
     /** In send mode with a driver: tells the driver the connected device, lets it classify the
         bytes and keeps them as the file to send, or shows why they are refused (a file the
         driver does not recognise, refuses, or that is for another model) and keeps none. */
-    void loadSendData (const juce::MemoryBlock& data, const juce::String& path);
+    void loadSendData (const juce::MemoryBlock& data, const juce::String& path, bool heldInMemory = false);
+
+    /** True when the file to send is a downloaded firmware held only in memory. */
+    bool isSendFileInMemory() const noexcept { return sendFileInMemory; }
 
     /** The kind the driver gave the file to send. */
     int getSendFileKind() const noexcept { return sendFileKind; }
@@ -133,6 +137,15 @@ public:
     VandrelBotWidgets& getWidgets() noexcept { return widgets; }
 
     VandrelBotSettings& getSettings() noexcept { return settings; }
+
+    SkinManager& getSkin() noexcept { return skin; }
+
+    /** The device's version reply and its firmware text, once identified. */
+    const DeviceVersionInfo& getVersionInfo() const noexcept { return versionInfo; }
+    const juce::String& getFirmwareText() const noexcept { return firmwareText; }
+
+    /** The firmware offers of the identified device. */
+    VandrelBotFirmwareOffer& getFirmwareOffer() noexcept { return *firmwareOffer; }
 
     //==============================================================================
     /** Applies the widget rules to the widgets and blinks the robot's eyes. */
@@ -169,10 +182,11 @@ public:
     void handleStatusReply (const DeviceSystemInfo& status, bool success) override;
     void handleReply (SysExTransaction& transaction) override;
 
-    /** The backup panel's OK: the driver queues the chosen items and the backup starts. */
+    /** The backup panel's OK: the driver queues the chosen items and the backup starts; the
+        firmware panel's DOWNLOAD: the download starts. */
     void panelAccepted() override;
 
-    /** The backup panel's Cancel: the wizard shows again. */
+    /** A panel's Cancel: the wizard shows again (the firmware panel's skip box is read first). */
     void panelCancelled() override;
 
     /** The receiving side of a backup. */
@@ -228,7 +242,6 @@ private:
     bool inputExact = false, outputExact = false;
     bool portSelectionEnabled = true;
     bool sendMode = true;
-    bool forceFirmwareOffer = false;
 
     juce::MemoryBlock sendFileData;
     bool sendFileInMemory = false;
@@ -241,7 +254,6 @@ private:
     juce::String firmwareText;
     TrackedValue versionSlot, statusSlot, firmwareSlot;
     bool busy = false, pleaseWait = false;
-    bool firmwareCheckDone = false, firmwareOffered = false;
 
     juce::CriticalSection statusLock;
     juce::String statusMessage;
@@ -251,6 +263,7 @@ private:
     std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
     vbPanel* backupPanel = nullptr; ///< the driver's, while shown
     std::unique_ptr<vbBackupReceiver> backupReceiver;
+    std::unique_ptr<VandrelBotFirmwareOffer> firmwareOffer;
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 

@@ -2,6 +2,7 @@
 
 #include "updates/VandrelBotDialog.h"
 
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbBackupPanel.h"
 #include "updates/vbBackupReceiver.h"
 #include "updates/vbDevice.h"
@@ -29,6 +30,9 @@ void VandrelBotDialog::showBackupPanel()
 
 void VandrelBotDialog::panelAccepted()
 {
+    if (backupPanel == nullptr && firmwareOffer->isPanelShown())
+        return firmwareOffer->panelAccepted();
+
     if (backupPanel != nullptr && selectedDriver != nullptr && ! backupReceiver->isBusy())
         backupReceiver->start (*selectedDriver);
 
@@ -37,6 +41,9 @@ void VandrelBotDialog::panelAccepted()
 
 void VandrelBotDialog::panelCancelled()
 {
+    if (backupPanel == nullptr && firmwareOffer->isPanelShown())
+        return firmwareOffer->panelCancelled();
+
     closePanels();
 }
 

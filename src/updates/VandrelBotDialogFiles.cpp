@@ -5,6 +5,7 @@
 #include "platform/ExternalLauncher.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbDevice.h"
 #include "widgets/PopupMenuRunner.h"
 
@@ -44,6 +45,10 @@ void VandrelBotDialog::buttonClicked (juce::Button* button)
         beginTransfer();
     else if (button == w.btnCancel.get())
         onCancelClicked();
+    else if (button == w.btnFirmwareAvailable.get())
+        firmwareOffer->showFirmwarePanel();
+    else if (button == w.btnFirmwareReady.get() && juce::ModifierKeys::currentModifiers.isCtrlDown())
+        firmwareOffer->saveDownloadedFirmware();
 }
 
 void VandrelBotDialog::switchMode (bool toSendMode)
@@ -133,7 +138,7 @@ void VandrelBotDialog::loadSendFile (const juce::String& path)
         loadSendData (data, path);
 }
 
-void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::String& path)
+void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::String& path, bool heldInMemory)
 {
     if (! sendMode || selectedDriver == nullptr)
         return;
@@ -155,9 +160,10 @@ void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::
     }
 
     sendFileData = data;
-    sendFileInMemory = false;
+    sendFileInMemory = heldInMemory;
     sendFilePath = path;
-    sendFileName = juce::File (path).getFileName();
+    sendFileName = heldInMemory ? selectedDevice.displayName + " firmware " + firmwareOffer->getOfferedVersionText()
+                                : juce::File (path).getFileName();
 
     if (widgets.progressBar != nullptr)
         widgets.progressBar->getProgress() = 0.0;

@@ -3,6 +3,7 @@
 
 #include "updates/VandrelBotDialog.h"
 #include "updates/UtilitySendEngine.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -98,7 +99,7 @@ bool VandrelBotDialog::selectDevice (int modelId)
     setOutputPort (selectedDevice.outputPortName);
 
     if (juce::ModifierKeys::currentModifiers.isCtrlDown())
-        forceFirmwareOffer = true;
+        firmwareOffer->forceOffer (modelId);
 
     return true;
 }
@@ -271,13 +272,12 @@ void VandrelBotDialog::resetConnectionState()
     for (auto* slot : { &versionSlot, &statusSlot, &firmwareSlot })
         slot->pending = false;
 
-    firmwareCheckDone = firmwareOffered = false;
+    firmwareOffer->reset();
     sendFileData.reset();
     sendFilePath.clear();
     sendFileName.clear();
     sendFileKind = notRecognisedFile;
     sendFileInMemory = false;
-    forceFirmwareOffer = false;
     setText (widgets.labelConnected.get(), {});
 }
 
@@ -334,6 +334,12 @@ void VandrelBotDialog::askDevice (juce::uint32 now)
     if (selectedDriver->queriesStatus() && ! statusKnown && ! statusSlot.isPending())
         if (requestStatus() != nullptr)
             statusSlot.beginRequest (now);
+
+    if (selectedDriver->checksFirmwareFeed() && identified && ! firmwareOffer->isCheckDone() && ! firmwareSlot.isPending())
+    {
+        firmwareOffer->checkFirmwareUpdate();
+        firmwareSlot.beginRequest (now);
+    }
 
     if (identified && ! settingsRequestSent)
     {
@@ -393,7 +399,8 @@ void VandrelBotDialog::updateWidgets()
     situation.fileKind = sendFileKind;
     situation.fileLoaded = sendFileData.getSize() != 0;
     situation.fileInMemory = sendFileInMemory;
-    situation.firmwareOffered = firmwareOffered;
+    situation.firmwareOffered = firmwareOffer->isOffered();
+    situation.firmwarePanelShown = firmwareOffer->isPanelShown();
     situation.driverSelected = selectedDriver != nullptr;
     situation.modelSelected = selectedDevice.modelId != DeviceModelEntry::noModel;
     situation.needsInput = needs.input;
