@@ -109,7 +109,7 @@ void VandrelBotDialog::paint (juce::Graphics& g)
 
 bool VandrelBotDialog::isAnyPanelShown() const
 {
-    return backupPanel != nullptr || firmwareOffer->isPanelShown();
+    return backupPanel != nullptr || firmwareOffer->isPanelShown() || firmwareOffer->isMultiFirmwarePanelShown();
 }
 
 void VandrelBotDialog::setControlsVisible (bool visible)

@@ -113,7 +113,7 @@ public:
     int getSendFileKind() const noexcept { return sendFileKind; }
 
     const juce::String& getSendFilePath() const noexcept { return sendFilePath; }
-    const juce::MemoryBlock& getSendFileData() const noexcept { return sendFileData; }
+    const juce::MemoryBlock& getSendFileData() const noexcept { return sendFileBytes; }
 
     /** True while a transfer runs. */
     bool isTransferring() const noexcept { return busy; }
@@ -143,6 +143,10 @@ public:
     /** The device's version reply and its firmware text, once identified. */
     const DeviceVersionInfo& getVersionInfo() const noexcept { return versionInfo; }
     const juce::String& getFirmwareText() const noexcept { return firmwareText; }
+    const DeviceSystemInfo& getStatusInfo() const noexcept { return statusInfo; }
+
+    /** The editor's MIDI engine, or null. */
+    MidiProcessing* getMidi() const noexcept { return midi; }
 
     /** The firmware offers of the identified device. */
     VandrelBotFirmwareOffer& getFirmwareOffer() noexcept { return *firmwareOffer; }
@@ -188,6 +192,13 @@ public:
 
     /** A panel's Cancel: the wizard shows again (the firmware panel's skip box is read first). */
     void panelCancelled() override;
+
+    /** A panel's file (a file of a multi-file firmware release): it becomes the file to send,
+        held in memory, and is sent as Begin would. */
+    void sendFileData (const juce::MemoryBlock& data) override;
+
+    /** A panel's Cancel of the running transfer. */
+    void cancelTransfer() override;
 
     /** The receiving side of a backup. */
     vbBackupReceiver& getBackupReceiver() noexcept { return *backupReceiver; }
@@ -243,7 +254,7 @@ private:
     bool portSelectionEnabled = true;
     bool sendMode = true;
 
-    juce::MemoryBlock sendFileData;
+    juce::MemoryBlock sendFileBytes;
     bool sendFileInMemory = false;
     int sendFileKind = 0;
     juce::String sendFilePath, sendFileName;

@@ -33,6 +33,9 @@ void VandrelBotDialog::panelAccepted()
     if (backupPanel == nullptr && firmwareOffer->isPanelShown())
         return firmwareOffer->panelAccepted();
 
+    if (backupPanel == nullptr && firmwareOffer->isMultiFirmwarePanelShown())
+        return firmwareOffer->closeMultiFirmwarePanel();
+
     if (backupPanel != nullptr && selectedDriver != nullptr && ! backupReceiver->isBusy())
         backupReceiver->start (*selectedDriver);
 
@@ -43,6 +46,9 @@ void VandrelBotDialog::panelCancelled()
 {
     if (backupPanel == nullptr && firmwareOffer->isPanelShown())
         return firmwareOffer->panelCancelled();
+
+    if (backupPanel == nullptr && firmwareOffer->isMultiFirmwarePanelShown())
+        return firmwareOffer->closeMultiFirmwarePanel();
 
     closePanels();
 }

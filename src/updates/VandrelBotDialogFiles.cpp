@@ -56,7 +56,10 @@ void VandrelBotDialog::switchMode (bool toSendMode)
     if (toSendMode)
     {
         if (! sendMode)
+        {
             closePanels();
+            firmwareOffer->closeMultiFirmwarePanel();
+        }
     }
     else if (sendMode && selectedDriver != nullptr && ! selectedDriver->needsMidiInput())
     {
@@ -153,13 +156,13 @@ void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::
             refusal = "The selected file is not a SysEx file that Vandrel-Bot can send.";
 
         PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit", refusal);
-        sendFileData.reset();
+        sendFileBytes.reset();
         sendFilePath.clear();
         sendFileName.clear();
         return;
     }
 
-    sendFileData = data;
+    sendFileBytes = data;
     sendFileInMemory = heldInMemory;
     sendFilePath = path;
     sendFileName = heldInMemory ? selectedDevice.displayName + " firmware " + firmwareOffer->getOfferedVersionText()

@@ -273,7 +273,7 @@ void VandrelBotDialog::resetConnectionState()
         slot->pending = false;
 
     firmwareOffer->reset();
-    sendFileData.reset();
+    sendFileBytes.reset();
     sendFilePath.clear();
     sendFileName.clear();
     sendFileKind = notRecognisedFile;
@@ -320,6 +320,8 @@ void VandrelBotDialog::timerCallback()
             busy = backupReceiver->isBusy();
             updateReceiveProgress();
         }
+
+        firmwareOffer->serviceMultiFirmwarePanel (identified, busy, pleaseWait);
     }
 
     processQueue();
@@ -337,8 +339,15 @@ void VandrelBotDialog::askDevice (juce::uint32 now)
 
     if (selectedDriver->checksFirmwareFeed() && identified && ! firmwareOffer->isCheckDone() && ! firmwareSlot.isPending())
     {
-        firmwareOffer->checkFirmwareUpdate();
-        firmwareSlot.beginRequest (now);
+        if (firmwareOffer->isMultiFirmwarePanelShown())
+        {
+            firmwareOffer->setCheckDone();
+        }
+        else
+        {
+            firmwareOffer->checkFirmwareUpdate();
+            firmwareSlot.beginRequest (now);
+        }
     }
 
     if (identified && ! settingsRequestSent)
@@ -371,6 +380,7 @@ void VandrelBotDialog::handleVersionReply (const DeviceVersionInfo& version, boo
     }
 
     setText (widgets.labelConnected.get(), text);
+    firmwareOffer->deviceInfoChanged();
 }
 
 void VandrelBotDialog::handleStatusReply (const DeviceSystemInfo& status, bool success)
@@ -397,10 +407,11 @@ void VandrelBotDialog::updateWidgets()
     situation.busy = busy;
     situation.pleaseWait = pleaseWait;
     situation.fileKind = sendFileKind;
-    situation.fileLoaded = sendFileData.getSize() != 0;
+    situation.fileLoaded = sendFileBytes.getSize() != 0;
     situation.fileInMemory = sendFileInMemory;
     situation.firmwareOffered = firmwareOffer->isOffered();
     situation.firmwarePanelShown = firmwareOffer->isPanelShown();
+    situation.multiFirmwarePanelShown = firmwareOffer->isMultiFirmwarePanelShown();
     situation.driverSelected = selectedDriver != nullptr;
     situation.modelSelected = selectedDevice.modelId != DeviceModelEntry::noModel;
     situation.needsInput = needs.input;

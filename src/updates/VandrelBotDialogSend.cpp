@@ -4,6 +4,7 @@
 
 #include "protocol/SysExSplitting.h"
 #include "updates/UtilitySendEngine.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbDevice.h"
 
 void VandrelBotDialog::beginTransfer()
@@ -14,12 +15,12 @@ void VandrelBotDialog::beginTransfer()
         return;
     }
 
-    if (selectedDriver == nullptr || sendEngine == nullptr || busy || sendFileData.isEmpty())
+    if (selectedDriver == nullptr || sendEngine == nullptr || busy || sendFileBytes.isEmpty())
         return;
 
     FileSendJob job;
 
-    if (! selectedDriver->prepareFileSend (sendFileName, sendFileData, job))
+    if (! selectedDriver->prepareFileSend (sendFileName, sendFileBytes, job))
         return;
 
     const auto modelByte = versionKnown ? (juce::uint8) versionInfo.model : SysExHeaderPattern::anyModelOfOurs;
@@ -53,6 +54,17 @@ void VandrelBotDialog::onCancelClicked()
         backupReceiver->cancel();
     else if (selectedDriver != nullptr && sendEngine != nullptr)
         sendEngine->cancel();
+}
+
+void VandrelBotDialog::sendFileData (const juce::MemoryBlock& data)
+{
+    loadSendData (data, {}, true);
+    beginTransfer();
+}
+
+void VandrelBotDialog::cancelTransfer()
+{
+    onCancelClicked();
 }
 
 void VandrelBotDialog::updateProgress()

@@ -4,7 +4,9 @@
 #include "platform/gui/PromptService.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotDialog.h"
+#include "updates/vbDevice.h"
 #include "updates/vbFirmwarePanel.h"
+#include "updates/vbMultiFirmwarePanel.h"
 
 namespace
 {
@@ -38,6 +40,7 @@ VandrelBotFirmwareOffer::~VandrelBotFirmwareOffer()
         delete dialog;
 
     closePanel();
+    closeMultiFirmwarePanel();
 }
 
 //==============================================================================
@@ -199,7 +202,9 @@ void VandrelBotFirmwareOffer::onFirmwareDownloadFinished()
             if (! update->copyDownloadedData (data))
                 return;
 
-            if (! release.firmware.isZip)
+            if (release.firmware.isZip)
+                showMultiFirmwarePanel (data);
+            else
                 window.loadSendData (data, {}, true);
 
             break;
@@ -216,6 +221,47 @@ void VandrelBotFirmwareOffer::onFirmwareDownloadFinished()
         default:
             break;
     }
+}
+
+void VandrelBotFirmwareOffer::showMultiFirmwarePanel (const juce::MemoryBlock& archive)
+{
+    auto* driver = window.getSelectedDriver();
+    auto* multi = driver != nullptr ? driver->getMultiFirmwarePanel() : nullptr;
+
+    if (multi == nullptr)
+        return;
+
+    closeMultiFirmwarePanel();
+    multi->setDeviceInfo (window.getVersionInfo(), window.getStatusInfo());
+    multi->setRelease (archive, release);
+    multi->setProgressSource (window.getMidi());
+    multi->setListener (&window);
+    window.addAndMakeVisible (*multi);
+    multiPanel = multi;
+    window.setControlsVisible (false);
+}
+
+void VandrelBotFirmwareOffer::closeMultiFirmwarePanel()
+{
+    if (multiPanel == nullptr)
+        return;
+
+    multiPanel->setListener (nullptr);
+    window.removeChildComponent (multiPanel);
+    multiPanel = nullptr;
+    window.setControlsVisible (true);
+}
+
+void VandrelBotFirmwareOffer::serviceMultiFirmwarePanel (bool identified, bool busy, bool pleaseWait)
+{
+    if (multiPanel != nullptr)
+        multiPanel->updateTransferState (identified, busy, pleaseWait);
+}
+
+void VandrelBotFirmwareOffer::deviceInfoChanged()
+{
+    if (multiPanel != nullptr)
+        multiPanel->setDeviceInfo (window.getVersionInfo(), window.getStatusInfo());
 }
 
 juce::String VandrelBotFirmwareOffer::proposeFileName (const juce::String& firmwareUrl)

@@ -8,6 +8,7 @@
 class QELFirmwareUpdate;
 class VandrelBotDialog;
 class vbFirmwarePanel;
+class vbMultiFirmwarePanel;
 
 /** A firmware version the user chose not to be offered again, for one model (compared by the
     model id's low byte): this version and any older one are skipped. */
@@ -23,7 +24,9 @@ struct SkippedFirmwareEntry
     more on 5.02"), which opens the firmware panel with the release notes. DOWNLOAD fetches the
     firmware into memory in a "Firmware Update" window with its progress; the download becomes
     the window's file to send, held in memory ("Firmware update 5.02 is now ready to install.
-    Click Begin to continue."), and with Ctrl held that notice saves it to disk.
+    Click Begin to continue."), and with Ctrl held that notice saves it to disk. A release packed
+    as a zip archive goes instead to the driver's multi-file firmware panel, which sends its files
+    one by one through the window.
 
     The user can skip a version per model (SKIP_FW, one "[model,major,minor];" per entry);
     selecting the device with Ctrl held forgets the model's entry and forces an offer.
@@ -75,6 +78,22 @@ public:
     /** The panel's Cancel: its check box sets or removes the model's skipped entry. */
     void panelCancelled();
 
+    //==============================================================================
+    /** The driver's multi-file firmware panel, while it is shown over the wizard. */
+    vbMultiFirmwarePanel* getMultiFirmwarePanel() const noexcept { return multiPanel; }
+    bool isMultiFirmwarePanelShown() const noexcept { return multiPanel != nullptr; }
+
+    /** Takes the multi-file firmware panel off the window (the driver keeps it) and shows the
+        wizard again. */
+    void closeMultiFirmwarePanel();
+
+    /** One tick of the window while the multi-file panel is shown: the connection and transfer
+        flags are handed to it. */
+    void serviceMultiFirmwarePanel (bool identified, bool busy, bool pleaseWait);
+
+    /** A new version reply while the multi-file panel is shown. */
+    void deviceInfoChanged();
+
     /** The "Firmware Update" window while it is open. */
     juce::DialogWindow* getDownloadWindow() const noexcept { return downloadWindow.getComponent(); }
 
@@ -108,6 +127,7 @@ private:
     void offer();
     bool isSkipped (juce::uint32 major, juce::uint32 revision) const;
     void setNoticeTexts (const juce::String& available, const juce::String& ready);
+    void showMultiFirmwarePanel (const juce::MemoryBlock& archive);
 
     VandrelBotDialog& window;
     std::unique_ptr<QELFirmwareUpdate> update;
@@ -117,6 +137,7 @@ private:
     bool checkDone = false, offered = false, dialogOpen = false, forced = false;
     juce::Array<SkippedFirmwareEntry> skipped;
     std::unique_ptr<vbFirmwarePanel> panel;
+    vbMultiFirmwarePanel* multiPanel = nullptr; ///< the driver's, while shown
     juce::Component::SafePointer<juce::DialogWindow> downloadWindow;
 
     JUCE_DECLARE_NON_COPYABLE (VandrelBotFirmwareOffer)
