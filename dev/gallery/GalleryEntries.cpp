@@ -1,4 +1,5 @@
 #include "BackupGallery.h"
+#include "FirmwareOfferGallery.h"
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "BundleGallery.h"
@@ -1497,6 +1498,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeBackupEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeFirmwareOfferEntries())
         entries.push_back (std::move (part));
 
     return entries;
