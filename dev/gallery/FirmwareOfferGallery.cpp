@@ -88,6 +88,9 @@ public:
         {
             update.getProgressValue() = state == "processing" ? 1.0 : 0.4;
             update.updateProgressView();
+
+            // The bar takes its value on its own timer.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         }
 
         shown->setTopLeftPosition (0, 0);
@@ -173,6 +176,9 @@ public:
 
             if (state == "sending")
                 panel.getRows()[1]->progressBar->getProgress() = 0.6;
+
+            // The bars take their values on their own timers.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         }
     }
 

@@ -79,6 +79,8 @@ void QELFirmwareUpdate::addInfoWidget (const SkinManager& skin, const juce::XmlE
         infoNotes = std::make_unique<juce::TextEditor>();
         infoNotes->setBounds (readBounds (widget));
         infoNotes->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+        infoNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
+        infoNotes->setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
         infoNotes->setScrollbarsShown (true);
         infoNotes->setBorder ({});
         infoNotes->setReadOnly (true);
@@ -93,6 +95,10 @@ void QELFirmwareUpdate::addInfoWidget (const SkinManager& skin, const juce::XmlE
         releaseNotesToggle->setColour (juce::TextButton::buttonColourId,
                                        parseSkinColour (widget.getStringAttribute ("buttonColor")));
         releaseNotesToggle->setBounds (parseIntRectangle (widget.getStringAttribute ("toggleRect")));
+
+        if (isSkinAttributeSet (widget, "textColor"))
+            releaseNotesToggle->setColour (juce::ToggleButton::textColourId,
+                                           parseSkinColour (widget.getStringAttribute ("textColor")));
         releaseNotesToggle->addListener (this);
         added = releaseNotesToggle.get();
     }

@@ -65,6 +65,8 @@ void vbFirmwarePanel::loadSkin (const SkinManager& skin)
             editorReleaseNotes = std::make_unique<juce::TextEditor> (juce::String());
             editorReleaseNotes->setBounds (parseIntRectangle (widget->getStringAttribute ("bounds")));
             editorReleaseNotes->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+            editorReleaseNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xffffffff));
+            editorReleaseNotes->setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
             editorReleaseNotes->setScrollbarsShown (true);
             editorReleaseNotes->setReadOnly (true);
             editorReleaseNotes->setMultiLine (true, true);

@@ -1,6 +1,7 @@
 #include "UpdateTestFixture.h"
 #include "UtilityWindowFixture.h"
 #include "SendFileFixtures.h"
+#include "RecordingLauncher.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbFirmwarePanel.h"
@@ -507,4 +508,85 @@ TEST (FirmwareOfferNames, TheSavedNameIsTheAddresssLastSegmentMadeLegal)
 
     for (const auto& [url, name] : cases)
         EXPECT_EQ (VandrelBotFirmwareOffer::proposeFileName (url), juce::String (name)) << url;
+}
+
+namespace
+{
+template <typename ComponentType>
+ComponentType* child (juce::Component& parent, const char* id)
+{
+    return dynamic_cast<ComponentType*> (parent.findChildWithID (id));
+}
+} // namespace
+
+TEST_F (FirmwareOfferTest, TheFinalVersionNoticeWaitsForTheReleaseNotesToBeRead)
+{
+    QELFirmwareUpdate update (&skin.skin, 18, 5, 2, "5.02", nullptr, {});
+    auto* panel = update.getInfoPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getName(), "Update Info");
+    EXPECT_EQ (panel->getWidth(), 550);
+    auto* okay = child<juce::Button> (*panel, "btnOkay");
+    auto* toggle = child<juce::ToggleButton> (*panel, "releaseNotesToggle");
+    ASSERT_NE (okay, nullptr);
+    ASSERT_NE (toggle, nullptr);
+
+    FirmwareReleaseInfo release;
+    release.modelId = 18;
+    release.major = 5;
+    release.revision = 1;
+    release.releaseNotes = "The last notes.";
+
+    prompts.dialogHandler = [&] (const PromptService::DialogRequest& request)
+    {
+        EXPECT_EQ (request.title, "Firmware Update");
+        EXPECT_EQ (request.content, panel);
+        EXPECT_EQ (child<juce::Label> (*panel, "infoLabel")->getText(),
+                   "5.01 is the final firmware version. No future updates are planned.");
+        EXPECT_EQ (child<juce::TextEditor> (*panel, "infoNotes")->getText(), "The last notes.");
+        EXPECT_EQ (okay->getX(), 232) << "OK alone, centred";
+        EXPECT_FALSE (child<juce::Component> (*panel, "btnCancel")->isVisible());
+        EXPECT_FALSE (okay->isEnabled());
+        EXPECT_NEAR (okay->getAlpha(), 0.3f, 0.01f);
+
+        toggle->setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (okay->isEnabled());
+        EXPECT_NEAR (okay->getAlpha(), 1.0f, 0.01f);
+        toggle->setToggleState (false, juce::sendNotificationSync);
+        EXPECT_FALSE (okay->isEnabled());
+        return 1;
+    };
+
+    EXPECT_TRUE (update.showUpdateDialog (release));
+
+    // The link opens the support page.
+    RecordingLauncher launcher;
+    auto* link = child<juce::Label> (*panel, "additionalInfoLinkLabel");
+    ASSERT_NE (link, nullptr);
+    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  link, link, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    update.mouseDown (press);
+    ASSERT_EQ (launcher.opened.size(), 1);
+    EXPECT_EQ (launcher.opened[0], UpdateAddresses::defaultSupportPage);
+    EXPECT_EQ (link->getText(), UpdateAddresses::defaultSupportPage);
+}
+
+TEST_F (FirmwareOfferTest, TheProgressViewSaysProcessingOnlyAtTheWholeDownload)
+{
+    QELFirmwareUpdate update (&skin.skin, 18, 5, 1, "5.01", nullptr, {});
+    EXPECT_EQ (update.getWidth(), 400);
+    auto* label = child<juce::Label> (update, "progressDownloadLabel");
+    auto* cancel = child<juce::Button> (update, "progressCancelButton");
+    ASSERT_NE (label, nullptr);
+    ASSERT_NE (cancel, nullptr);
+
+    for (const auto& [value, text, cancellable] : { std::tuple<double, const char*, bool> { 0.4, "Downloading update...", true },
+                                                    { 0.9999, "Downloading update...", true },
+                                                    { 1.0, "Processing...", false } })
+    {
+        update.getProgressValue() = value;
+        update.updateProgressView();
+        EXPECT_EQ (label->getText(), text) << value;
+        EXPECT_EQ (cancel->isEnabled(), cancellable) << value;
+    }
 }

@@ -1,7 +1,7 @@
 #include "UpdateTestFixture.h"
 #include "UtilityWindowFixture.h"
 #include "SendFileFixtures.h"
-#include "platform/ExternalLauncher.h"
+#include "RecordingLauncher.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbFirmwarePanel.h"
@@ -82,18 +82,6 @@ FirmwareReleaseInfo threeFileRelease (const juce::String& productName = "KR5")
     release.firmware.zipAssets.add ({ "part3.syx", "Boot loader", "Install this last.", "" });
     return release;
 }
-
-/** A launcher that records what it was asked to open. */
-struct RecordingLauncher
-{
-    juce::StringArray opened;
-    ExternalLauncher launcher { [this] (const juce::StringArray& arguments)
-                                {
-                                    opened.add (arguments[arguments.size() - 1]);
-                                    return true;
-                                } };
-    ExternalLauncher::ScopedOverride installation { launcher };
-};
 
 class MultiFirmwareTest : public UtilityWindowTest
 {
@@ -429,4 +417,44 @@ TEST_F (MultiFirmwareTest, EntriesAreReadOnlyByTheirExactNamesAndBadArchivesGive
         EXPECT_EQ (panel.extractZipEntry (c.entry, block), c.found);
         EXPECT_EQ (block, c.found ? firmwarePart (1) : juce::MemoryBlock());
     }
+}
+
+TEST_F (MultiFirmwareTest, ThePanelFollowsTheLinkAndLeavesWithTheSendTab)
+{
+    auto* panel = downloadIntoThePanel();
+    ASSERT_NE (panel, nullptr);
+    const auto& rows = panel->getRows();
+    ASSERT_TRUE (tickUntil ([panel] { return panel->labelConnection->getText() == "[Connected: KR5 firmware 5.01]"; }));
+
+    // The link drops: every Begin is disabled until the device is back.
+    device.unplug();
+    engine.stopCommunication();
+    EXPECT_TRUE (tickUntil ([panel] { return panel->labelConnection->getText() == "[Not connected: KR5]"; }));
+    EXPECT_TRUE (utility->getFirmwareOffer().isMultiFirmwarePanelShown()) << "the panel stays";
+
+    for (const auto* row : rows)
+    {
+        EXPECT_TRUE (row->btnBegin->isVisible());
+        EXPECT_FALSE (row->btnBegin->isEnabled());
+        EXPECT_FALSE (row->btnCancel->isVisible());
+    }
+
+    // Back again: a new version reply reaches the panel; the feed is not read again meanwhile.
+    device.clearFaults();
+    device.setFirmwareVersion (5, 2);
+    device.replug();
+    utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+    ASSERT_TRUE (tickUntil ([panel] { return panel->labelConnection->getText() == "[Connected: KR5 firmware 5.02]"; }));
+    utility->tick();
+    EXPECT_TRUE (rows[0]->btnBegin->isEnabled());
+    EXPECT_TRUE (utility->getFirmwareOffer().isCheckDone());
+    EXPECT_EQ (server.countRequests (UpdateTest::firmwareFeedPath()), 1);
+
+    // Receive mode keeps it; back to send mode closes it.
+    auto& widgets = utility->getWidgets();
+    utility->buttonClicked (widgets.btnTabRecv.get());
+    EXPECT_TRUE (utility->getFirmwareOffer().isMultiFirmwarePanelShown());
+    utility->buttonClicked (widgets.btnTabSend.get());
+    EXPECT_FALSE (utility->getFirmwareOffer().isMultiFirmwarePanelShown());
+    EXPECT_TRUE (isShown ("btnBrowse"));
 }
