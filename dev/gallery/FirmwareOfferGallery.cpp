@@ -90,7 +90,7 @@ public:
             update.updateProgressView();
 
             // The bar takes its value on its own timer.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
         }
 
         shown->setTopLeftPosition (0, 0);
@@ -178,7 +178,7 @@ public:
                 panel.getRows()[1]->progressBar->getProgress() = 0.6;
 
             // The bars take their values on their own timers.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
         }
     }
 

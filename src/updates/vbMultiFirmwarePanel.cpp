@@ -414,6 +414,8 @@ void vbMultiFirmwarePanel::updateActiveBar()
         bar.getProgress() = 0.0;
     }
 
+    // A text in place of the percentage turns the percentage off until it is asked for again.
     bar.setStatusText (showsPercentage ? juce::String() : juce::String (pleaseWaitText));
+    bar.setPercentageDisplay (showsPercentage);
     bar.repaint();
 }
