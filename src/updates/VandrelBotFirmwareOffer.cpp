@@ -46,6 +46,13 @@ VandrelBotFirmwareOffer::~VandrelBotFirmwareOffer()
 //==============================================================================
 int VandrelBotFirmwareOffer::checkFirmwareUpdate()
 {
+    // The component of a running download shows its progress; it is not replaced under it.
+    if (dialogOpen)
+    {
+        checkDone = true;
+        return QELFirmwareUpdate::nothingNewer;
+    }
+
     const auto& version = window.getVersionInfo();
     update = std::make_unique<QELFirmwareUpdate> (&window.getSkin(), (juce::uint8) window.getSelectedDevice().modelId,
                                                   (juce::uint32) version.major, (juce::uint32) version.minor,
@@ -104,7 +111,10 @@ void VandrelBotFirmwareOffer::setNoticeTexts (const juce::String& available, con
 void VandrelBotFirmwareOffer::reset()
 {
     checkDone = offered = forced = false;
-    release = {};
+
+    // A running download still needs its release (whether it is a zip archive).
+    if (! dialogOpen)
+        release = {};
 }
 
 void VandrelBotFirmwareOffer::forceOffer (int modelId)
@@ -119,6 +129,7 @@ void VandrelBotFirmwareOffer::showFirmwarePanel()
     if (! offered || dialogOpen || update == nullptr || panel != nullptr)
         return;
 
+    retiredPanel.reset();
     panel = std::make_unique<vbFirmwarePanel> (window.getSkin());
     panel->setRelease (window.getVersionInfo(), release);
     panel->setListener (&window);
@@ -132,9 +143,10 @@ void VandrelBotFirmwareOffer::closePanel()
     if (panel == nullptr)
         return;
 
+    // The panel is closed from its own buttons' callbacks, so it is kept until the next one opens.
     panel->setListener (nullptr);
     window.removeChildComponent (panel.get());
-    panel.reset();
+    retiredPanel = std::move (panel);
 }
 
 void VandrelBotFirmwareOffer::panelAccepted()

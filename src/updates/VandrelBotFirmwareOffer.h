@@ -136,7 +136,7 @@ private:
     juce::uint32 offeredMajor = 0, offeredRevision = 0;
     bool checkDone = false, offered = false, dialogOpen = false, forced = false;
     juce::Array<SkippedFirmwareEntry> skipped;
-    std::unique_ptr<vbFirmwarePanel> panel;
+    std::unique_ptr<vbFirmwarePanel> panel, retiredPanel;
     vbMultiFirmwarePanel* multiPanel = nullptr; ///< the driver's, while shown
     juce::Component::SafePointer<juce::DialogWindow> downloadWindow;
 

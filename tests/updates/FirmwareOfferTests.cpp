@@ -33,10 +33,15 @@ protected:
     void serveRelease (int major, int revision, const juce::String& attributes = "compatibility=\"true\"",
                        const juce::String& path = firmwarePath)
     {
+        serveReleaseAt (major, revision, attributes, server.url (path) + "?from=feed#top");
+    }
+
+    void serveReleaseAt (int major, int revision, const juce::String& attributes, const juce::String& firmwareUrl)
+    {
         server.setRoute ("/notes.txt", LocalHttpServer::text ("5.02 brings new amps."));
         const auto feed = "<?xml version=\"1.0\"?>\n<FIRMWAREFEED><PRODUCT modelID=\"18\" name=\"KR5\"><VERSION major=\""
                           + juce::String (major) + "\" revision=\"" + juce::String (revision) + "\" " + attributes
-                          + "><FIRMWARE url=\"" + server.url (path) + "?from=feed#top\"/><RELEASENOTES url=\""
+                          + "><FIRMWARE url=\"" + firmwareUrl + "\"/><RELEASENOTES url=\""
                           + server.url ("/notes.txt") + "\"/></VERSION></PRODUCT></FIRMWAREFEED>";
         server.setRoute (UpdateTest::firmwareFeedPath(), LocalHttpServer::text (feed, 200, "text/xml"));
     }
@@ -318,6 +323,23 @@ TEST_F (FirmwareOfferTest, DownloadFaultsEndInTheirStatusAndKeepTheOffer)
         utility->updateWidgets();
         EXPECT_TRUE (offer().isOffered());
         EXPECT_TRUE (isShown ("btnFirmwareAvailable")) << "the offer can be pressed again";
+        prompts.shown.clear();
+        utility.reset();
+    }
+}
+
+TEST_F (FirmwareOfferTest, AFirmwareAddressOtherThanHttpsIsNeverFetched)
+{
+    for (const auto* address : { "http://fw.example.com/kr5.syx", "file:///etc/passwd", "ftp://127.0.0.1/kr5.syx" })
+    {
+        SCOPED_TRACE (address);
+        serveReleaseAt (5, 2, "compatibility=\"true\"", address);
+        openWithFeed();
+        ASSERT_TRUE (identifyAndCheck());
+        EXPECT_EQ (download(), QELFirmwareUpdate::downloadFailed);
+        ASSERT_EQ (prompts.shown.size(), 1u);
+        EXPECT_EQ (prompts.shown[0].prompt.text, "Download error.");
+        EXPECT_TRUE (utility->getSendFileData().isEmpty());
         prompts.shown.clear();
         utility.reset();
     }
