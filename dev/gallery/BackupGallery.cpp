@@ -97,7 +97,7 @@ class ReceivingWindowView final : public SimulatedUtilityWindow
 public:
     ReceivingWindowView()
     {
-        dialog->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+        dialog->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
         runUntil ([this] { return dialog->isIdentified(); });
 
         auto& widgets = dialog->getWidgets();

@@ -118,7 +118,7 @@ public:
                                                     + "\"/></VERSION></PRODUCT></FIRMWAREFEED>",
                                                 200, "text/xml"));
         dialog->getSettings().getPropertySet().setValue (UpdateAddresses::serverKey, server.url ({}));
-        dialog->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+        dialog->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
 
         for (int i = 0; i < 10000 && ! dialog->getFirmwareOffer().isCheckDone(); ++i)
         {

@@ -5,6 +5,8 @@
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
+#include "protocol/SysExFunctions.h"
+#include "simulator/SimulatedImageStream.h"
 #include "simulator/SimulatedKR5.h"
 #include "updates/KR5Device.h"
 #include "updates/VandrelBotDialog.h"
@@ -86,6 +88,85 @@ private:
     juce::String title;
 };
 
+/** Keeps the texts the window shows and leaves its dialogs filled, as if answered Send. */
+struct ShownTexts final : public PromptService
+{
+    int ask (const Prompt&) override { return 0; }
+    void tell (const Prompt& prompt) override { texts.add (prompt.text); }
+    juce::Array<juce::File> chooseFiles (const FileRequest&) override { return {}; }
+    int runDialog (const DialogRequest&) override { return 1; }
+
+    juce::StringArray texts;
+};
+
+/** A firmware file of a few kilobytes for the simulated KR5 (header, data, end). */
+juce::MemoryBlock firmwareFile()
+{
+    juce::MemoryBlock header, image (4000, true);
+    const juce::uint8 fields[] { 18, 6, 0 };
+    header.append (fields, sizeof (fields));
+    writeSeptets (header, (int) header.getSize(), (juce::uint32) image.getSize(), 4);
+    std::vector<juce::MidiMessage> messages;
+    SimulatedImageStream::appendMessages (messages, 18,
+                                          { SysExFunction::firmwareStart, 0x7E, SysExFunction::firmwareEnd }, header, image);
+    juce::MemoryBlock file;
+
+    for (const auto& message : messages)
+        file.append (message.getRawData(), (size_t) message.getRawDataSize());
+
+    return file;
+}
+
+/** The utility window on a simulated KR5 after a firmware send: "Please wait..." with a full bar,
+    or the box that tells the send is over over the window. */
+class SendEndedWindowView final : public SimulatedUtilityWindow
+{
+public:
+    explicit SendEndedWindowView (bool pleaseWait)
+    {
+        ShownTexts prompts;
+        PromptService::ScopedOverride showing (prompts);
+        device.setReplyLatencyMs (0);
+        driver.setFirmwareNoticeDelay (pleaseWait ? 600000 : 0);
+        dialog->getPorts().selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
+
+        for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        dialog->loadSendData (firmwareFile(), "/home/user/KR5-Firmware-6.00.syx");
+        dialog->buttonClicked (dialog->getWidgets().btnBegin.get());
+
+        for (int i = 0; i < 500 && (dialog->isTransferring() || (! pleaseWait && prompts.texts.isEmpty())); ++i)
+        {
+            dialog->tick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        showWindow();
+
+        // The bar moves to its value on its own timer.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+
+        if (pleaseWait || prompts.texts.isEmpty())
+            return;
+
+        box = std::make_unique<juce::AlertWindow> ("KR5-Edit", prompts.texts[0], juce::MessageBoxIconType::InfoIcon);
+        box->addButton ("OK", 1);
+        box->setLookAndFeel (&getUtilityGalleryLook());
+        box->setTopLeftPosition ((getWidth() - box->getWidth()) / 2, (getHeight() - box->getHeight()) / 2);
+        addAndMakeVisible (*box);
+    }
+
+    ~SendEndedWindowView() override
+    {
+        if (box != nullptr)
+            box->setLookAndFeel (nullptr);
+    }
+
+private:
+    std::unique_ptr<juce::AlertWindow> box;
+};
+
 /** The utility window on a simulated KR5 that answers slowly, part-way through sending all
     banks: the progress row and bar while the stream runs. */
 class SendingWindowView final : public SimulatedUtilityWindow
@@ -94,7 +175,7 @@ public:
     SendingWindowView()
     {
         device.setReplyLatencyMs (15);
-        dialog->selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
+        dialog->getPorts().selectServedDevice ("kr5-simulator-in", "kr5-simulator-out");
 
         for (int i = 0; i < 300 && ! dialog->isIdentified(); ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
@@ -219,6 +300,10 @@ std::vector<GalleryEntry> makeSendDialogEntries()
     entries.push_back ({ {}, "utilitySending", { "allBanks" },
                          [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
                          { return std::make_unique<SendingWindowView>(); },
+                         "<Widget/>" });
+    entries.push_back ({ {}, "utilitySendEnded", { "pleaseWait", "firmwareNotice" },
+                         [] (const SkinManager&, const juce::XmlElement&, const juce::String& state) -> std::unique_ptr<juce::Component>
+                         { return std::make_unique<SendEndedWindowView> (state == "pleaseWait"); },
                          "<Widget/>" });
     return entries;
 }

@@ -68,7 +68,7 @@ SimulatedUtilityWindow::SimulatedUtilityWindow()
 
     dialog = std::make_unique<VandrelBotDialog> (&engine, getUtilityGallerySkin(), settingsFolder.getFile());
     dialog->setLookAndFeel (&getUtilityGalleryLook());
-    dialog->addDriver (driver);
+    dialog->getPorts().addDriver (driver);
     dialog->initVersionText();
 }
 
@@ -121,7 +121,7 @@ public:
     {
 
         const auto connected = ! state.contains ("NotConnected");
-        dialog->selectServedDevice (connected ? "kr5-simulator-in" : "absent-in", connected ? "kr5-simulator-out" : "absent-out");
+        dialog->getPorts().selectServedDevice (connected ? "kr5-simulator-in" : "absent-in", connected ? "kr5-simulator-out" : "absent-out");
 
         if (state.startsWith ("receive"))
             if (auto* tab = dialog->getWidgets().btnTabRecv.get())
@@ -143,8 +143,8 @@ struct BareUtility
         auto& utility = UtilitySkin::get();
         dialog = std::make_unique<VandrelBotDialog> (nullptr, utility.skin, settingsFolder.getFile());
         dialog->setLookAndFeel (&utility.look);
-        dialog->addDriver (driver);
-        dialog->setReleaseNotes (utility.readEntry ("Vandrel-Bot-Release-Notes.txt").toString());
+        dialog->getPorts().addDriver (driver);
+        dialog->getReleaseNotes().setText (utility.readEntry ("Vandrel-Bot-Release-Notes.txt").toString());
     }
 
     ~BareUtility()
@@ -226,7 +226,7 @@ std::vector<GalleryEntry> makeUtilityEntries()
                          [] (const SkinManager&, const juce::XmlElement&, const juce::String&) -> std::unique_ptr<juce::Component>
                          {
                              return std::make_unique<UtilityPartView> ([] (VandrelBotDialog& dialog) -> juce::Component&
-                                                                       { return dialog.prepareReleaseNotes(); });
+                                                                       { return dialog.getReleaseNotes().prepare(); });
                          },
                          "<Widget/>" });
     entries.push_back ({ {}, "utilityDeviceMenu", { "send", "receive", "hideLegacy" },
@@ -241,7 +241,7 @@ std::vector<GalleryEntry> makeUtilityEntries()
                              if (state == "hideLegacy")
                                  widgets.checkHideLegacyDevices->setToggleState (true, juce::dontSendNotification);
 
-                             return popupMenu (UtilitySkin::get().look, rowsOf (utility.dialog->buildDeviceMenu()));
+                             return popupMenu (UtilitySkin::get().look, rowsOf (utility.dialog->getPorts().buildDeviceMenu (utility.dialog->isSendMode())));
                          },
                          "<Widget/>" });
     entries.push_back ({ {}, "utilityTitleBar", { "active", "inactive" },

@@ -5,6 +5,7 @@
 #include "ResourceArchive.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/SysExMultiMsgTimer.h"
 #include "skin/SkinManager.h"
 #include "updates/KR5Device.h"
 #include "updates/VandrelBotDialog.h"
@@ -69,6 +70,27 @@ bool FirmwareUtilityRunner::endFirmwareUtility()
     return true;
 }
 
+bool FirmwareUtilityRunner::isHoldingDeviceWork()
+{
+    if (isFirmwareUtilityRunning())
+        return true;
+
+    auto* midi = MidiProcessing::getInstanceWithoutCreating();
+
+    if (! streamOutlivedUtility || midi == nullptr)
+        return false;
+
+    auto& stream = midi->getMultiMessageSender();
+    const auto state = stream.getState();
+
+    if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+        return true;
+
+    stream.resetState();
+    streamOutlivedUtility = false;
+    return false;
+}
+
 void FirmwareUtilityRunner::handleAsyncUpdate()
 {
     KR5Device driver;
@@ -106,13 +128,13 @@ void FirmwareUtilityRunner::handleAsyncUpdate()
     firmwareUtility = std::make_unique<VandrelBotDialog> (MidiProcessing::getInstanceWithoutCreating(), utilitySkin,
                                                           utilitySettingsRoot());
     const auto notes = archive->readEntry (releaseNotesEntry);
-    firmwareUtility->setReleaseNotes (notes.toString());
+    firmwareUtility->getReleaseNotes().setText (notes.toString());
 
     firmwareUtility->setLookAndFeel (utilityLook.get());
-    firmwareUtility->addDriver (driver);
-    firmwareUtility->disablePortSelection();
+    firmwareUtility->getPorts().addDriver (driver);
+    firmwareUtility->getPorts().disablePortSelection();
     firmwareUtility->initVersionText();
-    firmwareUtility->selectServedDevice (inputIdentifier, outputIdentifier);
+    firmwareUtility->getPorts().selectServedDevice (inputIdentifier, outputIdentifier);
 
     if (pendingUtilityFile.isNotEmpty())
         firmwareUtility->loadSendFile (std::exchange (pendingUtilityFile, {}));
@@ -136,4 +158,11 @@ void FirmwareUtilityRunner::handleAsyncUpdate()
 
     firmwareUtility->setLookAndFeel (nullptr);
     firmwareUtility.reset();
+
+    // A send still streaming finishes on its own; the editor waits for it (isHoldingDeviceWork).
+    if (auto* midi = MidiProcessing::getInstanceWithoutCreating())
+    {
+        const auto state = midi->getMultiMessageSender().getState();
+        streamOutlivedUtility = state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+    }
 }

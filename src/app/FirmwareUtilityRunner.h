@@ -30,6 +30,11 @@ public:
     /** True while the firmware utility runs. */
     bool isFirmwareUtilityRunning() const noexcept { return firmwareUtility != nullptr; }
 
+    /** True while the utility runs, and after it has closed while a file send it started still
+        streams to the device: the editor holds its own device work back meanwhile. The first call
+        after such a stream has ended sets the stream's ended state back to idle. */
+    bool isHoldingDeviceWork();
+
     /** True from a request for the utility until it has closed or was skipped. */
     bool isFirmwareUtilityAskedFor() const noexcept { return isUpdatePending() || isFirmwareUtilityRunning(); }
 
@@ -51,6 +56,7 @@ private:
     juce::String pendingUtilityFile;
     ArchiveSource utilityArchiveSource;
     std::unique_ptr<VandrelBotDialog> firmwareUtility;
+    bool streamOutlivedUtility = false;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareUtilityRunner)
 };

@@ -269,14 +269,14 @@ void MainAppWindow::handleAsyncUpdate()
 void MainAppWindow::tick()
 {
     serviceUpdateCheck();
-    const auto utilityRunning = content != nullptr && content->getUtilityRunner().isFirmwareUtilityRunning();
+    const auto utilityHoldsDevice = content != nullptr && content->getUtilityRunner().isHoldingDeviceWork();
 
     link->followLinkState();
     link->runEngine();
     showBusyOverlay();
     servicePanels();
     link->servicePauseRequest();
-    link->updatePollIntervals (utilityRunning);
+    link->updatePollIntervals (utilityHoldsDevice);
     finishFirmwareJob();
     link->startNextPendingJob();
 

@@ -1,6 +1,7 @@
 #include "SysExMultiMsgTimer.h"
 
 #include "MidiProcessing.h"
+#include "platform/MillisecondClock.h"
 #include "SysExFrame.h"
 #include "SysExFunctions.h"
 
@@ -125,9 +126,7 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
     {
         queue (*leadIn, leadInTimeoutMs, leadInExpectsReply);
         leadInPending = true;
-
-        if (leadInIntervalMs != 0)
-            period = leadInIntervalMs;
+        leadInSentAt = MillisecondClock::getMilliseconds();
     }
 
     setState (running);
@@ -218,10 +217,13 @@ void SysExMultiMsgTimer::tick()
     {
         if (leadInPending)
         {
-            leadInPending = false;
+            // The stream's first message waits the lead-in's time on the program's clock, which a
+            // test may drive by hand; the timer keeps the stream's period meanwhile.
+            if (leadInIntervalMs != 0
+                && MillisecondClock::distance (leadInSentAt, MillisecondClock::getMilliseconds()) < (juce::uint32) leadInIntervalMs)
+                return;
 
-            if (leadInIntervalMs != 0)
-                startTimer (juce::jmax (1, intervalMs));
+            leadInPending = false;
         }
 
         if (! engine.isOutputOpen())

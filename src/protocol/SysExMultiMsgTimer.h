@@ -38,7 +38,8 @@ public:
     bool setData (const void* data, size_t size, juce::uint8 model);
 
     /** Sets a message sent before the stream (null removes it); expectsReply false sends it with
-        no reply expected; a non-zero leadInInterval is the tick period until it is answered. */
+        no reply expected; a non-zero leadInInterval is the wait, on the program's clock, from the
+        lead-in to the stream's first message (which also waits for the lead-in's reply). */
     void storeMessageCopy (const juce::MidiMessage* message, bool expectsReply, int leadInInterval);
 
     /** Removes every per-function time-out. */
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<juce::MidiMessage> leadIn;
     bool leadInExpectsReply = true, leadInPending = false;
     int leadInIntervalMs = 0;
+    juce::uint32 leadInSentAt = 0;
 
     int intervalMs = 0;
     bool noReplies = false;

@@ -186,6 +186,31 @@ juce::MemoryBlock SimulatedKR5::getSystemData() const
     return systemData.getData();
 }
 
+void SimulatedKR5::setSystemData (const juce::MemoryBlock& data)
+{
+    const juce::ScopedLock sl (lock);
+    systemData.setData (data);
+}
+
+SimulatedUpdates::Image SimulatedKR5::getReceivedUpdate (juce::uint8 startFunction) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto* image = updates.getReceivedImage (startFunction);
+    return image != nullptr ? *image : SimulatedUpdates::Image();
+}
+
+SimulatedUpdates::FootControllerUpdate SimulatedKR5::getFootControllerUpdate() const
+{
+    const juce::ScopedLock sl (lock);
+    return updates.getFootControllerUpdate();
+}
+
+void SimulatedKR5::setProgrammingDelayMs (juce::uint32 milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    updates.setProgrammingDelayMs (milliseconds);
+}
+
 std::vector<juce::uint16> SimulatedKR5::getPreset (int presetNumber) const
 {
     const juce::ScopedLock sl (lock);
@@ -265,6 +290,18 @@ void SimulatedKR5::setNextResultCode (juce::uint8 code)
     nextResultCode = code;
 }
 
+void SimulatedKR5::refuseNextUpdate (juce::uint8 code)
+{
+    const juce::ScopedLock sl (lock);
+    updates.refuseNextHeader (code);
+}
+
+void SimulatedKR5::setEndReplyDelayMs (juce::uint32 milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    endReplyDelayMs = milliseconds;
+}
+
 void SimulatedKR5::splitRepliesIntoPackets (int bytes, juce::uint32 delayMs)
 {
     const juce::ScopedLock sl (lock);
@@ -284,6 +321,8 @@ void SimulatedKR5::clearFaults()
     droppedParameterReplies.clear();
     parameters.clearFaults();
     extraDelayMs = 0;
+    endReplyDelayMs = 0;
+    updates.clearFaults();
     corruptNext = false;
     nextResultCode = -1;
 
@@ -550,6 +589,24 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
         return;
     }
 
+    if (SimulatedSystemData::isRestoreMessage (function))
+    {
+        const juce::ScopedLock sl (lock);
+        replies.push_back (makeResult (function, systemData.takeRestoreMessage (request)));
+        return;
+    }
+
+    if (SimulatedUpdates::isUpdateMessage (function))
+    {
+        const juce::ScopedLock sl (lock);
+        const auto code = updates.takeMessage (request, firmwareMajor, MillisecondClock::getMilliseconds());
+
+        if (code >= 0)
+            replies.push_back (makeResult (function, (juce::uint8) code));
+
+        return;
+    }
+
     if (SimulatedDumps::isStreamMessage (function))
     {
         const juce::ScopedLock sl (lock);
@@ -568,6 +625,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
 
             {
                 const juce::ScopedLock sl (lock);
+                updates.takeProgrammedVersion (MillisecondClock::getMilliseconds(), firmwareMajor, firmwareMinor);
                 major = firmwareMajor;
                 minor = firmwareMinor;
                 beta = firmwareBeta;
@@ -705,6 +763,9 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
     }
 
     auto due = MillisecondClock::getMilliseconds() + latencyMs + extraDelayMs;
+
+    if (SimulatedUpdates::isEndMessage (requestFunction) || requestFunction == SysExFunction::systemDataEnd)
+        due += endReplyDelayMs;
 
     for (auto& reply : replies)
     {

@@ -4,6 +4,7 @@
 #include "SimulatedMemory.h"
 #include "SimulatedParameters.h"
 #include "SimulatedSystemData.h"
+#include "SimulatedUpdates.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/MidiPortProvider.h"
 
@@ -66,8 +67,15 @@
       data (of the blocks on the grid, the fixed blocks and the attached modifiers), or 0x64 with
       code 1 for a location that does not exist;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
-      with 0x64 and a code; the item is stored when its stream ends with a good check (code 2
+      with 0x64 and a code; the item is stored when its stream ends with a good check (code 19
       otherwise);
+    - 0x43 system data and its restore (0x51, 0x52..., 0x53; SimulatedSystemData), which replaces
+      the system data on a good end;
+    - update streams (SimulatedUpdates): firmware (0x7D...0x7F), which reports its version
+      through 0x08 once programmed, firmware-type data (0x6D...0x6F) and Pelvox data
+      (0x5D...0x5F), each recorded, and the foot-controller update (0x04), whose lead-in is not
+      answered; the replies to the ends of system, firmware-type and Pelvox streams can be held
+      back (setEndReplyDelayMs);
     - any other function: 0x64 with code 1.
 
     Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
@@ -202,6 +210,20 @@ public:
         dumped on request 0x43. */
     juce::MemoryBlock getSystemData() const;
 
+    /** Replaces the system data (a test preparing or clearing the device). */
+    void setSystemData (const juce::MemoryBlock& data);
+
+    /** The image of an update family (0x7D firmware, 0x6D firmware-type data, 0x5D Pelvox data)
+        that arrived whole last; its bytes are empty when none did. */
+    SimulatedUpdates::Image getReceivedUpdate (juce::uint8 startFunction) const;
+
+    /** What arrived of the foot-controller update. */
+    SimulatedUpdates::FootControllerUpdate getFootControllerUpdate() const;
+
+    /** How long after a good firmware end the version request reports the new version
+        (0 by default). */
+    void setProgrammingDelayMs (juce::uint32 milliseconds);
+
     /** Replaces a stored preset's words (padded or cut to presetWordCount). */
     void setPreset (int presetNumber, const std::vector<juce::uint16>& words);
 
@@ -271,6 +293,14 @@ public:
 
     /** Answers the next request that is answered with 0x64 with this result code instead. */
     void setNextResultCode (juce::uint8 code);
+
+    /** Refuses the next firmware, firmware-type or Pelvox header with the result code (20 not
+        ready, 25 already current, 30 not compatible), until it comes or clearFaults. */
+    void refuseNextUpdate (juce::uint8 code);
+
+    /** Holds back the replies to the end messages of system, firmware, firmware-type and Pelvox
+        streams by a further time, until clearFaults. */
+    void setEndReplyDelayMs (juce::uint32 milliseconds);
 
     /** The insert status of a block the device has no processor time left for. */
     static constexpr juce::int32 insufficientCpuStatus = 7;
@@ -402,7 +432,7 @@ private:
     juce::Array<juce::MidiMessage> requestLog;
     juce::int64 repliedBytes = 0;
 
-    juce::uint32 latencyMs = 1, extraDelayMs = 0;
+    juce::uint32 latencyMs = 1, extraDelayMs = 0, endReplyDelayMs = 0;
     int bytesPerSecond = 0;
     int firmwareMajor = 12, firmwareMinor = 0;
     bool firmwareBeta = false;
@@ -430,6 +460,7 @@ private:
 
     SimulatedMemory memory;
     SimulatedSystemData systemData;
+    SimulatedUpdates updates { identity.model };
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
                            { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };

@@ -1,18 +1,12 @@
 #include "simulator/SimulatedSystemData.h"
 
-#include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
+
+namespace Fn = SysExFunction;
 
 namespace
 {
 constexpr int sizeSeptets = 3;
-
-/** A byte as two septets: its low seven bits, then its top bit. */
-void appendByte (juce::MemoryBlock& payload, juce::uint8 byte)
-{
-    const juce::uint8 septets[] { (juce::uint8) (byte & 0x7F), (juce::uint8) (byte >> 7) };
-    payload.append (septets, sizeof (septets));
-}
 } // namespace
 
 SimulatedSystemData::SimulatedSystemData() : data ((size_t) defaultSize)
@@ -25,33 +19,40 @@ SimulatedSystemData::SimulatedSystemData() : data ((size_t) defaultSize)
 
 void SimulatedSystemData::appendDump (std::vector<juce::MidiMessage>& replies, juce::uint8 model) const
 {
-    const auto size = (int) data.getSize();
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    juce::MidiMessage message;
-
     juce::MemoryBlock header;
-    writeSeptets (header, 0, (juce::uint32) size, sizeSeptets);
-    buildSysEx (message, SysExFunction::systemDataHeader, header, model);
-    replies.push_back (message);
+    writeSeptets (header, 0, (juce::uint32) data.getSize(), sizeSeptets);
+    SimulatedImageStream::appendMessages (replies, model, { Fn::systemDataHeader, Fn::systemData, Fn::systemDataEnd },
+                                          header, data);
+}
 
-    juce::uint8 check = 0;
+bool SimulatedSystemData::isRestoreMessage (juce::uint8 function) noexcept
+{
+    return function == Fn::systemDataHeader || function == Fn::systemData || function == Fn::systemDataEnd;
+}
 
-    for (int start = 0; start < size; start += bytesPerMessage)
+juce::uint8 SimulatedSystemData::takeRestoreMessage (const SysExReader& message)
+{
+    switch (message.getFunction())
     {
-        juce::MemoryBlock payload;
+        case Fn::systemDataHeader:
+            restore.begin (message.septets (SysExFrame::payloadPosition, sizeSeptets));
+            return SimulatedImageStream::accepted;
 
-        for (int i = start; i < juce::jmin (size, start + bytesPerMessage); ++i)
+        case Fn::systemData:
+            return restore.addData (message);
+
+        case Fn::systemDataEnd:
         {
-            appendByte (payload, bytes[i]);
-            check ^= bytes[i];
+            juce::MemoryBlock restored;
+            const auto code = restore.finish (message, restored);
+
+            if (code == SimulatedImageStream::accepted)
+                data.swapWith (restored);
+
+            return code;
         }
 
-        buildSysEx (message, SysExFunction::systemData, payload, model);
-        replies.push_back (message);
+        default:
+            return SimulatedImageStream::refused;
     }
-
-    juce::MemoryBlock end;
-    appendByte (end, check);
-    buildSysEx (message, SysExFunction::systemDataEnd, end, model);
-    replies.push_back (message);
 }

@@ -19,6 +19,8 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
       midi (midiToUse),
       skin (skinToUse),
       settings (applicationDataFolder),
+      ports (std::make_unique<VandrelBotPorts> (midiToUse, widgets, [this] { resetConnectionState(); })),
+      releaseNotes (std::make_unique<VandrelBotReleaseNotes>()),
       backupReceiver (std::make_unique<vbBackupReceiver> (
           midiToUse, [this] { return juce::File (settings.getReceiveFolder()); },
           [this] (const juce::String& text) { setStatusMessage (text); },
@@ -53,10 +55,6 @@ VandrelBotDialog::~VandrelBotDialog()
     cancelPendingUpdate();
     closePanels();
 
-    // The release-notes window shows content of this window's.
-    if (auto* notesWindow = releaseNotesWindow.getComponent())
-        delete notesWindow;
-
     firmwareOffer->saveSkippedFirmware();
     firmwareOffer.reset();
 
@@ -64,12 +62,6 @@ VandrelBotDialog::~VandrelBotDialog()
         settings.setHideLegacy (widgets.checkHideLegacyDevices->getToggleState());
 
     settings.save();
-}
-
-void VandrelBotDialog::addDriver (vbDevice& driver)
-{
-    drivers.add (&driver);
-    models.addArray (driver.getModelList());
 }
 
 void VandrelBotDialog::initVersionText()

@@ -2,7 +2,9 @@
 
 #include "effects/params/TrackedValue.h"
 #include "updates/ComponentComm.h"
-#include "updates/DeviceModelEntry.h"
+#include "updates/UtilitySendFile.h"
+#include "updates/VandrelBotPorts.h"
+#include "updates/VandrelBotReleaseNotes.h"
 #include "updates/VandrelBotSettings.h"
 #include "updates/VandrelBotWidgets.h"
 #include "updates/vbBackupReceiver.h"
@@ -32,6 +34,10 @@ class vbDevice;
     shows the driver's backup panel; once it is accepted, the window's backup receiver fetches the
     chosen items into .syx files of the receive folder, its progress shown under the progress bar
     (VandrelBotDialogBackup.cpp). Cancel stops whichever of the two the mode runs.
+
+    The services it owns: the device and port choice (VandrelBotPorts), the stream of a send
+    (UtilitySendEngine), the backup receiver (vbBackupReceiver), the firmware offers
+    (VandrelBotFirmwareOffer) and the release notes (VandrelBotReleaseNotes).
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -45,57 +51,19 @@ class VandrelBotDialog final : public juce::Component,
 public:
     static constexpr int windowWidth = 850, windowHeight = 538;
     static constexpr int timerIntervalMs = 100;
-    static constexpr auto noPortText = "<< none >>";
 
     /** The window on the editor's MIDI engine (may be null) and the utility's skin; its settings
         file lives under the given per-user application-data folder (the system's by default). */
     VandrelBotDialog (MidiProcessing* midi, SkinManager& skin, const juce::File& applicationDataFolder = {});
     ~VandrelBotDialog() override;
 
-    //==============================================================================
-    /** Appends a driver (not owned; it outlives the window) and copies its model records. */
-    void addDriver (vbDevice& driver);
-
-    const juce::Array<vbDevice*>& getDrivers() const noexcept { return drivers; }
-    const juce::Array<DeviceModelEntry>& getModelList() const noexcept { return models; }
-
-    /** Keeps the port selectors disabled: the window works on the editor's open ports. */
-    void disablePortSelection() noexcept { portSelectionEnabled = false; }
-    bool isPortSelectionEnabled() const noexcept { return portSelectionEnabled; }
+    /** The device and port choice. */
+    VandrelBotPorts& getPorts() noexcept { return *ports; }
+    const VandrelBotPorts& getPorts() const noexcept { return *ports; }
 
     /** Sets the utility's version for its about text, which the copyright line shows. */
     void initVersionText();
     const juce::String& getVersionText() const noexcept { return versionText; }
-
-    //==============================================================================
-    /** Selects the served model (the KR5) and opens the given ports by their exact identifiers.
-        False, selecting nothing, when no driver serves it. */
-    bool selectServedDevice (const juce::String& inputIdentifier, const juce::String& outputIdentifier);
-
-    /** Selects a model of the list on its default ports (matched by containment) and the first
-        driver that serves it; with Ctrl held, the firmware offer is forced. False for a model the
-        list lacks (the device is then cleared). */
-    bool selectDevice (int modelId);
-
-    /** The device menu as showDeviceMenu() shows it: one item per model (id = model id). */
-    juce::PopupMenu buildDeviceMenu() const;
-
-    /** Opens one port by a name it contains (not exact), restarting the engine on the needed
-        ports; false when it does not open or the name is empty or "<< none >>". */
-    bool setInputPort (const juce::String& name);
-    bool setOutputPort (const juce::String& name);
-
-    /** Opens both needed ports by their exact identifiers; true only when every needed port
-        opened and the engine runs on them. */
-    bool setPorts (const juce::String& inputIdentifier, const juce::String& outputIdentifier);
-
-    /** Closes both ports and resets the connection; with clearDevice also forgets the device. */
-    void clearConnection (bool clearDevice);
-
-    const DeviceModelEntry& getSelectedDevice() const noexcept { return selectedDevice; }
-    vbDevice* getSelectedDriver() const noexcept { return selectedDriver; }
-    const juce::String& getInputPortName() const noexcept { return inputPortName; }
-    const juce::String& getOutputPortName() const noexcept { return outputPortName; }
 
     //==============================================================================
     /** Reads an existing file (not a folder) whole and hands it to loadSendData(). */
@@ -103,17 +71,12 @@ public:
 
     /** In send mode with a driver: tells the driver the connected device, lets it classify the
         bytes and keeps them as the file to send, or shows why they are refused (a file the
-        driver does not recognise, refuses, or that is for another model) and keeps none. */
+        driver does not recognise, refuses, or that is for another model) and keeps none. Bytes
+        held in memory (a downloaded firmware) have no path and are named after the model. */
     void loadSendData (const juce::MemoryBlock& data, const juce::String& path, bool heldInMemory = false);
 
-    /** True when the file to send is a downloaded firmware held only in memory. */
-    bool isSendFileInMemory() const noexcept { return sendFileInMemory; }
-
-    /** The kind the driver gave the file to send. */
-    int getSendFileKind() const noexcept { return sendFileKind; }
-
-    const juce::String& getSendFilePath() const noexcept { return sendFilePath; }
-    const juce::MemoryBlock& getSendFileData() const noexcept { return sendFileBytes; }
+    /** The file to send, with the kind the driver gave it. */
+    const UtilitySendFile& getSendFile() const noexcept { return sendFile; }
 
     /** True while a transfer runs. */
     bool isTransferring() const noexcept { return busy; }
@@ -123,15 +86,8 @@ public:
     /** Whether the device of the selected model has told its firmware version. */
     bool isIdentified() const noexcept { return identified; }
 
-    /** The text the release-notes window shows (the utility's own notes). */
-    void setReleaseNotes (const juce::String& text);
-
-    /** The release-notes window's content (800 x 500, a read-only text editor), made the first
-        time and given the notes' text each time. */
-    juce::Component& prepareReleaseNotes();
-
-    /** Opens the release-notes window without waiting for it; returns it. */
-    juce::DialogWindow* showReleaseNotes();
+    /** The utility's own release notes, which the copyright button shows. */
+    VandrelBotReleaseNotes& getReleaseNotes() noexcept { return *releaseNotes; }
 
     /** The window's widgets (each child's component id is its skin name). */
     VandrelBotWidgets& getWidgets() noexcept { return widgets; }
@@ -193,11 +149,10 @@ public:
     /** A panel's Cancel: the wizard shows again (the firmware panel's skip box is read first). */
     void panelCancelled() override;
 
-    /** A panel's file (a file of a multi-file firmware release): it becomes the file to send,
-        held in memory, and is sent as Begin would. */
+    /** A panel's file: loaded as held in memory and, unless refused, sent as Begin sends. */
     void sendFileData (const juce::MemoryBlock& data) override;
 
-    /** A panel's Cancel of the running transfer. */
+    /** A panel's cancel: as the Cancel button. */
     void cancelTransfer() override;
 
     /** The receiving side of a backup. */
@@ -207,24 +162,12 @@ public:
     void tick() { timerCallback(); }
 
 private:
-    struct PortNeeds
-    {
-        bool input = true, output = true;
-    };
-
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
-    PortNeeds getPortNeeds() const;
-    bool isInputUsable() const;
-    bool isOutputUsable() const;
     bool isAnyPanelShown() const;
     void askDevice (juce::uint32 now);
     void blinkEyes (juce::uint32 now);
-    void updatePortTexts (bool inputUsable, bool outputUsable);
-    void selectDriverFor (int modelId);
-    bool setOnePort (bool isInput, const juce::String& name);
-    void forgetDevice();
     void showDeviceMenu();
     void chooseFileOrFolder();
     void showFileOrFolder();
@@ -245,19 +188,8 @@ private:
     SkinManager& skin;
     VandrelBotSettings settings;
 
-    juce::Array<vbDevice*> drivers;
-    juce::Array<DeviceModelEntry> models;
-    DeviceModelEntry selectedDevice;
-    vbDevice* selectedDriver = nullptr;
-    juce::String inputPortName, outputPortName;
-    bool inputExact = false, outputExact = false;
-    bool portSelectionEnabled = true;
     bool sendMode = true;
-
-    juce::MemoryBlock sendFileBytes;
-    bool sendFileInMemory = false;
-    int sendFileKind = 0;
-    juce::String sendFilePath, sendFileName;
+    UtilitySendFile sendFile;
 
     bool versionKnown = false, statusKnown = false, identified = false, settingsRequestSent = false;
     DeviceVersionInfo versionInfo;
@@ -271,6 +203,8 @@ private:
     bool statusPending = false;
 
     VandrelBotWidgets widgets;
+    std::unique_ptr<VandrelBotPorts> ports;
+    std::unique_ptr<VandrelBotReleaseNotes> releaseNotes;
     std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
     vbPanel* backupPanel = nullptr; ///< the driver's, while shown
     std::unique_ptr<vbBackupReceiver> backupReceiver;
@@ -278,10 +212,6 @@ private:
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 
-    juce::String releaseNotesText;
-    std::unique_ptr<juce::Component> releaseNotesContent;
-    std::unique_ptr<juce::TextEditor> releaseNotesEditor;
-    juce::Component::SafePointer<juce::DialogWindow> releaseNotesWindow;
     juce::String versionText;
 
     JUCE_DECLARE_NON_COPYABLE (VandrelBotDialog)

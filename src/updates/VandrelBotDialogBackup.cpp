@@ -9,12 +9,14 @@
 
 void VandrelBotDialog::showBackupPanel()
 {
-    if (selectedDriver == nullptr)
+    auto* driver = ports->getSelectedDriver();
+
+    if (driver == nullptr)
         return;
 
     closePanels();
-    selectedDriver->setConnectedDevice (selectedDevice.modelId, versionInfo, statusInfo);
-    auto* panel = selectedDriver->getBackupPanel();
+    driver->setConnectedDevice (ports->getSelectedDevice().modelId, versionInfo, statusInfo);
+    auto* panel = driver->getBackupPanel();
 
     if (panel == nullptr)
         return;
@@ -36,8 +38,8 @@ void VandrelBotDialog::panelAccepted()
     if (backupPanel == nullptr && firmwareOffer->isMultiFirmwarePanelShown())
         return firmwareOffer->closeMultiFirmwarePanel();
 
-    if (backupPanel != nullptr && selectedDriver != nullptr && ! backupReceiver->isBusy())
-        backupReceiver->start (*selectedDriver);
+    if (backupPanel != nullptr && ports->getSelectedDriver() != nullptr && ! backupReceiver->isBusy())
+        backupReceiver->start (*ports->getSelectedDriver());
 
     closePanels();
 }

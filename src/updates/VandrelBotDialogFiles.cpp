@@ -1,4 +1,4 @@
-// The window's buttons, the file and folder choice, drag and drop and the release notes.
+// The window's buttons, the file and folder choice, and drag and drop.
 
 #include "updates/VandrelBotDialog.h"
 
@@ -12,7 +12,6 @@
 namespace
 {
 constexpr auto syxPattern = "*.syx";
-constexpr int releaseNotesWidth = 800, releaseNotesHeight = 500;
 } // namespace
 
 void VandrelBotDialog::buttonClicked (juce::Button* button)
@@ -36,7 +35,7 @@ void VandrelBotDialog::buttonClicked (juce::Button* button)
     else if (button == w.btnTabSend.get())
         switchMode (true);
     else if (button == w.btnCopyright.get())
-        showReleaseNotes();
+        releaseNotes->show();
     else if (button == w.btnBrowse.get())
         chooseFileOrFolder();
     else if (button == w.btnShowFile.get())
@@ -61,14 +60,26 @@ void VandrelBotDialog::switchMode (bool toSendMode)
             firmwareOffer->closeMultiFirmwarePanel();
         }
     }
-    else if (sendMode && selectedDriver != nullptr && ! selectedDriver->needsMidiInput())
+    else if (sendMode && ports->getSelectedDriver() != nullptr && ! ports->getSelectedDriver()->needsMidiInput())
     {
-        clearConnection (true);
+        ports->clearConnection (true);
     }
 
     sendMode = toSendMode;
     updateWidgets();
     repaint();
+}
+
+void VandrelBotDialog::showDeviceMenu()
+{
+    juce::Component::SafePointer<VandrelBotDialog> self (this);
+    ports->buildDeviceMenu (sendMode)
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (widgets.ddDevice.get()),
+                        [self] (int chosen)
+                        {
+                            if (self != nullptr && chosen != 0)
+                                self->ports->selectDevice (chosen);
+                        });
 }
 
 void VandrelBotDialog::openWebPage (const juce::String& key)
@@ -112,7 +123,7 @@ void VandrelBotDialog::showFileOrFolder()
         return;
     }
 
-    if (sendFileInMemory)
+    if (sendFile.isHeldInMemory())
     {
         PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit",
                                          "The downloaded firmware file is contained in Vandrel-Bot memory. It is not "
@@ -121,7 +132,7 @@ void VandrelBotDialog::showFileOrFolder()
     }
 
     // The system's file browser shows the folder that holds the file.
-    const juce::File target (sendFilePath.isNotEmpty() ? sendFilePath : settings.getSendFolder());
+    const juce::File target (sendFile.getPath().isNotEmpty() ? sendFile.getPath() : settings.getSendFolder());
 
     if (target.existsAsFile())
         launcher.openFile (target.getParentDirectory());
@@ -143,30 +154,32 @@ void VandrelBotDialog::loadSendFile (const juce::String& path)
 
 void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::String& path, bool heldInMemory)
 {
-    if (! sendMode || selectedDriver == nullptr)
+    auto* driver = ports->getSelectedDriver();
+
+    if (! sendMode || driver == nullptr)
         return;
 
-    selectedDriver->setConnectedDevice (selectedDevice.modelId, versionInfo, statusInfo);
+    driver->setConnectedDevice (ports->getSelectedDevice().modelId, versionInfo, statusInfo);
     juce::String refusal;
-    sendFileKind = selectedDriver->classifySysexFile (data, refusal);
+    const auto kind = driver->classifySysexFile (data, refusal);
 
-    if (sendFileKind == notRecognisedFile || sendFileKind == refusedFile || sendFileKind == otherModelFile)
+    if (kind == notRecognisedFile || kind == refusedFile || kind == otherModelFile)
     {
-        if (sendFileKind == notRecognisedFile)
+        if (kind == notRecognisedFile)
             refusal = "The selected file is not a SysEx file that Vandrel-Bot can send.";
 
         PromptService::showMessageAsync (PromptService::Icon::info, "KR5-Edit", refusal);
-        sendFileBytes.reset();
-        sendFilePath.clear();
-        sendFileName.clear();
+        sendFile.drop (kind);
         return;
     }
 
-    sendFileBytes = data;
-    sendFileInMemory = heldInMemory;
-    sendFilePath = path;
-    sendFileName = heldInMemory ? selectedDevice.displayName + " firmware " + firmwareOffer->getOfferedVersionText()
-                                : juce::File (path).getFileName();
+    if (heldInMemory)
+    {
+        const auto name = ports->getSelectedDevice().displayName + " firmware " + firmwareOffer->getOfferedVersionText();
+        sendFile.keep (data, {}, name.trimEnd(), kind, true);
+    }
+    else
+        sendFile.keep (data, path, juce::File (path).getFileName(), kind, false);
 
     if (widgets.progressBar != nullptr)
         widgets.progressBar->getProgress() = 0.0;
@@ -208,49 +221,4 @@ void VandrelBotDialog::filesDropped (const juce::StringArray& files, int, int)
 
     fileDragHovers = false;
     repaint();
-}
-
-//==============================================================================
-void VandrelBotDialog::setReleaseNotes (const juce::String& text)
-{
-    releaseNotesText = text;
-}
-
-juce::Component& VandrelBotDialog::prepareReleaseNotes()
-{
-    if (releaseNotesContent == nullptr)
-    {
-        releaseNotesContent = std::make_unique<juce::Component> ("Release Notes");
-        releaseNotesContent->setSize (releaseNotesWidth, releaseNotesHeight);
-
-        releaseNotesEditor = std::make_unique<juce::TextEditor>();
-        releaseNotesEditor->setMultiLine (true, true);
-        releaseNotesEditor->setReadOnly (true);
-        releaseNotesEditor->setBounds (0, 0, releaseNotesWidth, releaseNotesHeight);
-        releaseNotesContent->addAndMakeVisible (*releaseNotesEditor);
-    }
-
-    releaseNotesEditor->setText (releaseNotesText, false);
-    return *releaseNotesContent;
-}
-
-juce::DialogWindow* VandrelBotDialog::showReleaseNotes()
-{
-    auto& content = prepareReleaseNotes();
-
-    if (releaseNotesWindow != nullptr)
-    {
-        releaseNotesWindow->toFront (true);
-        return releaseNotesWindow;
-    }
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Release Notes";
-    options.content.setNonOwned (&content);
-    options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    releaseNotesWindow = options.launchAsync();
-    return releaseNotesWindow;
 }

@@ -1,5 +1,4 @@
-// The window's link to the device: port and device selection, the 100 ms tick, identification
-// and the widget rules.
+// The window's link to the device: the 100 ms tick, identification and the widget rules.
 
 #include "updates/VandrelBotDialog.h"
 #include "updates/UtilitySendEngine.h"
@@ -13,12 +12,6 @@
 namespace
 {
 constexpr juce::uint32 eyeBlinkMs = 50;
-constexpr juce::uint8 servedModelId = 18;
-
-bool isUnsetPort (const juce::String& name)
-{
-    return name.isEmpty() || name == VandrelBotDialog::noPortText;
-}
 
 void showIf (juce::Component* component, bool visible)
 {
@@ -46,213 +39,6 @@ void setText (QELLabelComponent* label, const juce::String& text)
 } // namespace
 
 //==============================================================================
-VandrelBotDialog::PortNeeds VandrelBotDialog::getPortNeeds() const
-{
-    if (selectedDriver == nullptr)
-        return {};
-
-    return { selectedDriver->needsMidiInput(), selectedDriver->needsMidiOutput() };
-}
-
-bool VandrelBotDialog::isInputUsable() const
-{
-    return midi != nullptr && (midi->isPausedWithPortsReleased() || midi->isInputOpen());
-}
-
-bool VandrelBotDialog::isOutputUsable() const
-{
-    return midi != nullptr && (midi->isPausedWithPortsReleased() || midi->isOutputOpen());
-}
-
-//==============================================================================
-bool VandrelBotDialog::selectServedDevice (const juce::String& inputIdentifier, const juce::String& outputIdentifier)
-{
-    clearConnection (true);
-
-    const auto* entry = std::find_if (models.begin(), models.end(),
-                                      [] (const DeviceModelEntry& model) { return model.modelId == servedModelId; });
-
-    if (entry == models.end())
-        return false;
-
-    selectedDevice = *entry;
-    setText (widgets.ddDevice.get(), selectedDevice.displayName);
-    selectDriverFor (servedModelId);
-    setPorts (inputIdentifier, outputIdentifier);
-    return true;
-}
-
-bool VandrelBotDialog::selectDevice (int modelId)
-{
-    clearConnection (true);
-
-    const auto* entry = std::find_if (models.begin(), models.end(),
-                                      [modelId] (const DeviceModelEntry& model) { return model.modelId == modelId; });
-
-    if (entry == models.end())
-        return false;
-
-    selectedDevice = *entry;
-    setText (widgets.ddDevice.get(), selectedDevice.displayName);
-    selectDriverFor (modelId);
-    setInputPort (selectedDevice.inputPortName);
-    setOutputPort (selectedDevice.outputPortName);
-
-    if (juce::ModifierKeys::currentModifiers.isCtrlDown())
-        firmwareOffer->forceOffer (modelId);
-
-    return true;
-}
-
-void VandrelBotDialog::selectDriverFor (int modelId)
-{
-    currentSysExModel = (juce::uint8) modelId;
-
-    if (widgets.sliderBufDelay != nullptr)
-        widgets.sliderBufDelay->setValue (selectedDevice.sendDelayMs, juce::dontSendNotification);
-
-    selectedDriver = nullptr;
-
-    for (auto* driver : drivers)
-    {
-        if (driver->hasModel (modelId))
-        {
-            selectedDriver = driver;
-            break;
-        }
-    }
-
-    if (selectedDriver != nullptr && midi != nullptr)
-        midi->setDeviceOptionFlag (selectedDriver->getTransportOptionFlag());
-}
-
-juce::PopupMenu VandrelBotDialog::buildDeviceMenu() const
-{
-    juce::PopupMenu menu;
-    const auto hideLegacy = widgets.checkHideLegacyDevices != nullptr && widgets.checkHideLegacyDevices->isVisible()
-                            && widgets.checkHideLegacyDevices->getToggleState();
-    const DeviceModelEntry* anyModelEntry = nullptr;
-
-    for (const auto& entry : models)
-    {
-        if (entry.modelId == 0 || (entry.legacy && hideLegacy))
-            continue;
-
-        if (entry.modelId == 255)
-        {
-            anyModelEntry = &entry;
-            continue;
-        }
-
-        menu.addItem (entry.modelId, entry.displayName);
-    }
-
-    if (anyModelEntry != nullptr && sendMode)
-    {
-        menu.addSeparator();
-        menu.addItem (anyModelEntry->modelId, anyModelEntry->displayName);
-    }
-
-    return menu;
-}
-
-void VandrelBotDialog::showDeviceMenu()
-{
-    juce::Component::SafePointer<VandrelBotDialog> self (this);
-    buildDeviceMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (widgets.ddDevice.get()),
-                                     [self] (int chosen)
-                                     {
-                                         if (self != nullptr && chosen != 0)
-                                             self->selectDevice (chosen);
-                                     });
-}
-
-//==============================================================================
-bool VandrelBotDialog::setInputPort (const juce::String& name)
-{
-    return setOnePort (true, name);
-}
-
-bool VandrelBotDialog::setOutputPort (const juce::String& name)
-{
-    return setOnePort (false, name);
-}
-
-bool VandrelBotDialog::setOnePort (bool isInput, const juce::String& name)
-{
-    const auto needs = getPortNeeds();
-    resetConnectionState();
-    (isInput ? inputPortName : outputPortName) = name;
-    (isInput ? inputExact : outputExact) = false;
-
-    if (midi == nullptr)
-        return false;
-
-    if (midi->isCommunicating())
-        midi->stopCommunication();
-
-    auto& ports = midi->getPortManager();
-    isInput ? ports.closeInput() : ports.closeOutput();
-
-    if (isUnsetPort (name))
-        return false;
-
-    const auto opened = isInput ? ports.openInputByName (name, false) : ports.openOutputByName (name, false);
-
-    if (opened)
-        midi->startCommunication (needs.input, needs.output);
-
-    return opened;
-}
-
-bool VandrelBotDialog::setPorts (const juce::String& inputIdentifier, const juce::String& outputIdentifier)
-{
-    const auto needs = getPortNeeds();
-    resetConnectionState();
-    inputPortName = inputIdentifier;
-    outputPortName = outputIdentifier;
-    inputExact = outputExact = true;
-
-    if (midi == nullptr)
-        return false;
-
-    if (midi->isCommunicating())
-        midi->stopCommunication();
-
-    auto& ports = midi->getPortManager();
-    ports.closeInput();
-    ports.closeOutput();
-
-    if (needs.input && ! ports.openPortByIdentifier (true, inputIdentifier))
-        return false;
-
-    if (needs.output && ! ports.openPortByIdentifier (false, outputIdentifier))
-        return false;
-
-    return midi->startCommunication (needs.input, needs.output);
-}
-
-void VandrelBotDialog::clearConnection (bool clearDevice)
-{
-    setInputPort (noPortText);
-    setOutputPort (noPortText);
-    resetConnectionState();
-
-    if (clearDevice)
-        forgetDevice();
-
-    inputPortName.clear();
-    outputPortName.clear();
-    inputExact = outputExact = false;
-}
-
-void VandrelBotDialog::forgetDevice()
-{
-    selectedDriver = nullptr;
-    selectedDevice = DeviceModelEntry();
-}
-
-//==============================================================================
 void VandrelBotDialog::resetConnectionState()
 {
     versionKnown = statusKnown = identified = settingsRequestSent = false;
@@ -273,11 +59,8 @@ void VandrelBotDialog::resetConnectionState()
         slot->pending = false;
 
     firmwareOffer->reset();
-    sendFileBytes.reset();
-    sendFilePath.clear();
-    sendFileName.clear();
-    sendFileKind = notRecognisedFile;
-    sendFileInMemory = false;
+    sendFile.drop (notRecognisedFile);
+    ports->clearForcedFirmwareOffer();
     setText (widgets.labelConnected.get(), {});
 }
 
@@ -287,26 +70,20 @@ void VandrelBotDialog::timerCallback()
 
     if (midi != nullptr)
     {
-        const auto inputUsable = isInputUsable(), outputUsable = isOutputUsable();
-        const auto needs = getPortNeeds();
-
         updateWidgets();
         updateProgress();
         blinkEyes (now);
 
-        const auto connected = midi->isCommunicating() && (! needs.input || inputUsable)
-                               && (! needs.output || outputUsable);
-
-        if (! connected)
+        if (! ports->isConnected())
         {
             closePanels();
 
-            if (selectedDevice.modelId != DeviceModelEntry::noModel)
+            if (ports->isModelSelected())
                 resetConnectionState();
         }
         else
         {
-            if (selectedDriver != nullptr)
+            if (ports->getSelectedDriver() != nullptr)
                 askDevice (now);
 
             if (sendMode)
@@ -329,6 +106,8 @@ void VandrelBotDialog::timerCallback()
 
 void VandrelBotDialog::askDevice (juce::uint32 now)
 {
+    auto* selectedDriver = ports->getSelectedDriver();
+
     if (selectedDriver->queriesFirmwareVersion() && ! versionKnown && ! versionSlot.isPending())
         if (requestFirmwareVersion() != nullptr)
             versionSlot.beginRequest (now);
@@ -371,7 +150,7 @@ void VandrelBotDialog::handleVersionReply (const DeviceVersionInfo& version, boo
 
     juce::String text;
 
-    if (success && version.model == selectedDevice.modelId)
+    if (success && version.model == ports->getSelectedDevice().modelId)
     {
         identified = true;
         juce::String name;
@@ -392,32 +171,32 @@ void VandrelBotDialog::handleStatusReply (const DeviceSystemInfo& status, bool s
 
 void VandrelBotDialog::handleReply (SysExTransaction& transaction)
 {
-    if (selectedDriver != nullptr)
-        selectedDriver->handleSettingsReply (transaction);
+    if (auto* driver = ports->getSelectedDriver())
+        driver->handleSettingsReply (transaction);
 }
 
 //==============================================================================
 void VandrelBotDialog::updateWidgets()
 {
-    const auto inputUsable = isInputUsable(), outputUsable = isOutputUsable();
-    const auto needs = getPortNeeds();
+    const auto needs = ports->getNeeds();
+    const auto& selectedDevice = ports->getSelectedDevice();
 
     VandrelBotWidgetRules::Situation situation;
     situation.sendMode = sendMode;
     situation.busy = busy;
     situation.pleaseWait = pleaseWait;
-    situation.fileKind = sendFileKind;
-    situation.fileLoaded = sendFileBytes.getSize() != 0;
-    situation.fileInMemory = sendFileInMemory;
+    situation.fileKind = sendFile.getKind();
+    situation.fileLoaded = sendFile.isLoaded();
+    situation.fileInMemory = sendFile.isHeldInMemory();
     situation.firmwareOffered = firmwareOffer->isOffered();
     situation.firmwarePanelShown = firmwareOffer->isPanelShown();
     situation.multiFirmwarePanelShown = firmwareOffer->isMultiFirmwarePanelShown();
-    situation.driverSelected = selectedDriver != nullptr;
-    situation.modelSelected = selectedDevice.modelId != DeviceModelEntry::noModel;
+    situation.driverSelected = ports->getSelectedDriver() != nullptr;
+    situation.modelSelected = ports->isModelSelected();
     situation.needsInput = needs.input;
     situation.needsOutput = needs.output;
-    situation.inputUsable = inputUsable;
-    situation.outputUsable = outputUsable;
+    situation.inputUsable = ports->isInputUsable();
+    situation.outputUsable = ports->isOutputUsable();
     situation.identified = identified;
     situation.usesSendDelay = selectedDevice.usesSendDelay;
     situation.hasBeginButton = widgets.btnBegin != nullptr;
@@ -435,10 +214,10 @@ void VandrelBotDialog::updateWidgets()
     setText (widgets.labelDescription[2].get(), sendMode ? "SEND THE FILE!" : "RECEIVE FILES!");
     enableIf (widgets.ddDevice.get(), states.deviceEnabled);
 
-    if (selectedDriver == nullptr && selectedDevice.modelId == DeviceModelEntry::noModel)
+    if (ports->getSelectedDriver() == nullptr && ! ports->isModelSelected())
         setText (widgets.ddDevice.get(), "Select Device");
 
-    updatePortTexts (inputUsable, outputUsable);
+    ports->updatePortTexts();
 
     showIf (widgets.checkConnected.get(), states.connectedTickVisible);
     showIf (widgets.labelConnected.get(), states.connectedLabelVisible);
@@ -448,7 +227,7 @@ void VandrelBotDialog::updateWidgets()
 
     if (auto* editor = widgets.editorDirectory.get())
     {
-        const auto text = sendMode ? sendFileName : settings.getReceiveFolder();
+        const auto text = sendMode ? sendFile.getDisplayName() : settings.getReceiveFolder();
 
         if (editor->getText() != text)
             editor->setText (text, false);
@@ -465,37 +244,6 @@ void VandrelBotDialog::updateWidgets()
     showIf (widgets.sliderBufDelay.get(), states.sendDelayVisible);
     enableIf (widgets.sliderBufDelay.get(), states.sendDelayEnabled);
     showIf (widgets.btnRecvHelp.get(), states.receiveHelpVisible);
-}
-
-void VandrelBotDialog::updatePortTexts (bool inputUsable, bool outputUsable)
-{
-    const auto needs = getPortNeeds();
-
-    const auto portText = [this] (bool isInput, bool needed, bool usable)
-    {
-        if (selectedDriver != nullptr && ! needed)
-            return juce::String ("Port is not needed");
-
-        juce::String text (isInput ? "Select an Input Port" : "Select an Output Port");
-
-        if (! usable || midi == nullptr)
-            return text;
-
-        if (midi->isPausedWithPortsReleased())
-            return isInput ? inputPortName : outputPortName;
-
-        juce::String identifier;
-
-        if (midi->getPortManager().getCurrentIdentifier (isInput, identifier))
-            text = identifier;
-
-        return text;
-    };
-
-    setText (widgets.ddInput.get(), portText (true, needs.input, inputUsable));
-    setText (widgets.ddOutput.get(), portText (false, needs.output, outputUsable));
-    enableIf (widgets.ddInput.get(), false);
-    enableIf (widgets.ddOutput.get(), false);
 }
 
 void VandrelBotDialog::blinkEyes (juce::uint32 now)

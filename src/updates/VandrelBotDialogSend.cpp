@@ -4,7 +4,6 @@
 
 #include "protocol/SysExSplitting.h"
 #include "updates/UtilitySendEngine.h"
-#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbDevice.h"
 
 void VandrelBotDialog::beginTransfer()
@@ -15,12 +14,14 @@ void VandrelBotDialog::beginTransfer()
         return;
     }
 
-    if (selectedDriver == nullptr || sendEngine == nullptr || busy || sendFileBytes.isEmpty())
+    auto* driver = ports->getSelectedDriver();
+
+    if (driver == nullptr || sendEngine == nullptr || busy || ! sendFile.isLoaded())
         return;
 
     FileSendJob job;
 
-    if (! selectedDriver->prepareFileSend (sendFileName, sendFileBytes, job))
+    if (! driver->prepareFileSend (sendFile.getDisplayName(), sendFile.getData(), job))
         return;
 
     const auto modelByte = versionKnown ? (juce::uint8) versionInfo.model : SysExHeaderPattern::anyModelOfOurs;
@@ -28,7 +29,7 @@ void VandrelBotDialog::beginTransfer()
     const auto interval = delay != nullptr && delay->isVisible() ? (int) delay->getValue()
                                                                  : UtilitySendEngine::defaultIntervalMs;
 
-    if (sendEngine->start (job, selectedDriver->needsMidiInput(), modelByte, interval))
+    if (sendEngine->start (job, driver->needsMidiInput(), modelByte, interval))
     {
         busy = true;
         updateWidgets();
@@ -37,10 +38,12 @@ void VandrelBotDialog::beginTransfer()
 
 void VandrelBotDialog::serviceSend (juce::uint32 now)
 {
-    if (sendEngine == nullptr || selectedDriver == nullptr)
+    auto* driver = ports->getSelectedDriver();
+
+    if (sendEngine == nullptr || driver == nullptr)
         return;
 
-    const auto text = sendEngine->service (*selectedDriver, now);
+    const auto text = sendEngine->service (*driver, now);
     busy = sendEngine->isBusy();
     pleaseWait = sendEngine->isPleaseWait();
 
@@ -48,23 +51,30 @@ void VandrelBotDialog::serviceSend (juce::uint32 now)
         setStatusMessage (text);
 }
 
-void VandrelBotDialog::onCancelClicked()
-{
-    if (! sendMode)
-        backupReceiver->cancel();
-    else if (selectedDriver != nullptr && sendEngine != nullptr)
-        sendEngine->cancel();
-}
-
 void VandrelBotDialog::sendFileData (const juce::MemoryBlock& data)
 {
+    // Only a loading that runs may lead to a send: a file kept from before is never sent here.
+    if (! sendMode || ports->getSelectedDriver() == nullptr || busy)
+        return;
+
+    // An empty or unknown block is refused by the loading, with its text, and nothing is sent.
     loadSendData (data, {}, true);
-    beginTransfer();
+
+    if (sendFile.isLoaded())
+        beginTransfer();
 }
 
 void VandrelBotDialog::cancelTransfer()
 {
     onCancelClicked();
+}
+
+void VandrelBotDialog::onCancelClicked()
+{
+    if (! sendMode)
+        backupReceiver->cancel();
+    else if (ports->getSelectedDriver() != nullptr && sendEngine != nullptr)
+        sendEngine->cancel();
 }
 
 void VandrelBotDialog::updateProgress()

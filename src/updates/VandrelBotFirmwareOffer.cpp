@@ -53,8 +53,15 @@ int VandrelBotFirmwareOffer::checkFirmwareUpdate()
         return QELFirmwareUpdate::nothingNewer;
     }
 
+    // A model selected with Ctrl held forgets its skipped entry and is offered even an older release.
+    const auto modelId = window.getPorts().getSelectedDevice().modelId;
+    const auto forced = window.getPorts().isFirmwareOfferForced();
+
+    if (forced)
+        removeSkippedFirmware (modelId);
+
     const auto& version = window.getVersionInfo();
-    update = std::make_unique<QELFirmwareUpdate> (&window.getSkin(), (juce::uint8) window.getSelectedDevice().modelId,
+    update = std::make_unique<QELFirmwareUpdate> (&window.getSkin(), (juce::uint8) modelId,
                                                   (juce::uint32) version.major, (juce::uint32) version.minor,
                                                   window.getFirmwareText(), &window.getSettings().getPropertySet(),
                                                   juce::String());
@@ -91,7 +98,7 @@ int VandrelBotFirmwareOffer::checkFirmwareUpdate()
 
 bool VandrelBotFirmwareOffer::isSkipped (juce::uint32 major, juce::uint32 revision) const
 {
-    const auto index = findSkippedFirmware (window.getSelectedDevice().modelId);
+    const auto index = findSkippedFirmware (window.getPorts().getSelectedDevice().modelId);
 
     if (index < 0)
         return false;
@@ -110,17 +117,11 @@ void VandrelBotFirmwareOffer::setNoticeTexts (const juce::String& available, con
 
 void VandrelBotFirmwareOffer::reset()
 {
-    checkDone = offered = forced = false;
+    checkDone = offered = false;
 
     // A running download still needs its release (whether it is a zip archive).
     if (! dialogOpen)
         release = {};
-}
-
-void VandrelBotFirmwareOffer::forceOffer (int modelId)
-{
-    removeSkippedFirmware (modelId);
-    forced = true;
 }
 
 //==============================================================================
@@ -237,7 +238,7 @@ void VandrelBotFirmwareOffer::onFirmwareDownloadFinished()
 
 void VandrelBotFirmwareOffer::showMultiFirmwarePanel (const juce::MemoryBlock& archive)
 {
-    auto* driver = window.getSelectedDriver();
+    auto* driver = window.getPorts().getSelectedDriver();
     auto* multi = driver != nullptr ? driver->getMultiFirmwarePanel() : nullptr;
 
     if (multi == nullptr)
@@ -290,7 +291,7 @@ juce::String VandrelBotFirmwareOffer::proposeFileName (const juce::String& firmw
 
 void VandrelBotFirmwareOffer::saveDownloadedFirmware()
 {
-    if (! window.isSendFileInMemory())
+    if (! window.getSendFile().isHeldInMemory())
         return;
 
     auto& settings = window.getSettings();
@@ -304,7 +305,7 @@ void VandrelBotFirmwareOffer::saveDownloadedFirmware()
     if (! file.hasFileExtension (syxExtension))
         file = juce::File (file.getFullPathName() + syxExtension);
 
-    const auto& data = window.getSendFileData();
+    const auto& data = window.getSendFile().getData();
     const auto error = SafeFileWriter::replaceContents (file, data.getData(), data.getSize());
 
     if (error.isNotEmpty())

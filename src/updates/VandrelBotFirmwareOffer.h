@@ -43,12 +43,8 @@ public:
         notice has been shown), 3 a newer one to be installed by hand. */
     int checkFirmwareUpdate();
 
-    /** Forgets the offer, the release and the force flag (the connection was reset). */
+    /** Forgets the offer and the release (the connection was reset). */
     void reset();
-
-    /** Forgets the model's skipped entry and offers the next check's release even when it is
-        not newer (the device was selected with Ctrl held). */
-    void forceOffer (int modelId);
 
     bool isOffered() const noexcept { return offered; }
     bool isCheckDone() const noexcept { return checkDone; }
@@ -134,7 +130,7 @@ private:
     FirmwareReleaseInfo release;
     juce::String versionText;
     juce::uint32 offeredMajor = 0, offeredRevision = 0;
-    bool checkDone = false, offered = false, dialogOpen = false, forced = false;
+    bool checkDone = false, offered = false, dialogOpen = false;
     juce::Array<SkippedFirmwareEntry> skipped;
     std::unique_ptr<vbFirmwarePanel> panel, retiredPanel;
     vbMultiFirmwarePanel* multiPanel = nullptr; ///< the driver's, while shown

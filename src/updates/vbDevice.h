@@ -100,6 +100,10 @@ public:
     /** How long the window waits after a firmware transfer before the notice, in milliseconds. */
     virtual int getFirmwareNoticeDelay() const { return firmwareNoticeDelayMs; }
 
+    /** Changes that wait, during which the window shows "Please wait..." (each driver starts with
+        its own; the KR5's is 0). */
+    void setFirmwareNoticeDelay (int milliseconds) noexcept { firmwareNoticeDelayMs = juce::jmax (0, milliseconds); }
+
     //==============================================================================
     /** The message the window sends after every ended transfer; the empty message F0 F7 (which
         the window does not send) in the base. */

@@ -28,7 +28,10 @@
 #include "support/TickUntil.h"
 #include "tools/PickerWindow.h"
 #include "tools/QuickBuildPanel.h"
+#include "updates/SendFileDialogs.h"
+#include "updates/SendFileFixtures.h"
 #include "updates/VandrelBotDialog.h"
+#include "updates/vbDevice.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/RectTextButton.h"
 
@@ -610,8 +613,8 @@ TEST_F (ConnectionTest, ALinkDropEndsTheFirmwareUtilityWhileItIsNotTransferring)
 
             if (! unplugged)
             {
-                inputName = utility->getInputPortName();
-                outputName = utility->getOutputPortName();
+                inputName = utility->getPorts().getInputPortName();
+                outputName = utility->getPorts().getOutputPortName();
                 test.device->unplug();
                 unplugged = true;
             }
@@ -723,6 +726,102 @@ TEST_F (ConnectionTest, TheFirmwareUtilityIdentifiesTheKR5AndLeavesTheEditorOnIt
     EXPECT_TRUE (tickUntil ([&] { return device->getRequestLog().size() > requestsBefore; }));
     EXPECT_TRUE (window->getLinkSupervisor().isConnected());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
+TEST_F (ConnectionTest, ASendThatOutlivesTheUtilityRunsToItsEndBeforeTheEditorPollsAgain)
+{
+    ASSERT_TRUE (settle());
+    device->setReplyLatencyMs (5);
+    auto* content = window->getContent();
+    auto& runner = content->getUtilityRunner();
+    auto& sender = app->getMidiProcessing()->getMultiMessageSender();
+    const auto file = SendFiles::presets (129, 0, 64);
+
+    /** From inside the utility's modal run: once the KR5 is identified, sends all banks and
+        closes the utility while the stream runs. */
+    struct Watcher final : private juce::Timer
+    {
+        ConnectionTest& test;
+        FirmwareUtilityRunner& runner;
+        const juce::MemoryBlock& file;
+        bool began = false, closedMidStream = false;
+        int looks = 0;
+
+        Watcher (ConnectionTest& t, FirmwareUtilityRunner& r, const juce::MemoryBlock& f) : test (t), runner (r), file (f)
+        {
+            startTimer (5);
+        }
+
+        ~Watcher() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            auto* utility = runner.getFirmwareUtility();
+
+            if (utility == nullptr)
+                return;
+
+            test.device->waitUntilIdle();
+            test.clock.advance (VandrelBotDialog::timerIntervalMs);
+            utility->tick();
+            auto& stream = test.app->getMidiProcessing()->getMultiMessageSender();
+
+            if (! began && utility->isIdentified())
+            {
+                // All banks go from preset 0 once their dialog is answered Send.
+                test.prompts.dialogHandler = [utility] (const PromptService::DialogRequest& request)
+                {
+                    auto& dialogs = utility->getPorts().getSelectedDriver()->getSendDialogs();
+                    dialogs.buttonClicked (dynamic_cast<SendFileDialog&> (*request.content).btnSend.get());
+                    return 1;
+                };
+                utility->loadSendData (file, "/files/all-banks.syx");
+                utility->buttonClicked (utility->getWidgets().btnBegin.get());
+                began = true;
+            }
+            else if (began && stream.getState() == SysExMultiMsgTimer::running && stream.getProgress() > 0.1)
+            {
+                closedMidStream = true;
+                stopTimer();
+                runner.endFirmwareUtility();
+            }
+            else if (++looks > 4000)
+            {
+                stopTimer();
+                runner.endFirmwareUtility();
+            }
+        }
+    } watcher { *this, runner, file };
+
+    runner.openFirmwareUtility ({});
+
+    for (int i = 0; i < 20000 && (watcher.looks == 0 || runner.isFirmwareUtilityAskedFor()); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    ASSERT_FALSE (runner.isFirmwareUtilityRunning());
+    ASSERT_TRUE (watcher.closedMidStream);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running);
+    EXPECT_TRUE (runner.isHoldingDeviceWork());
+
+    // The stream runs to its end with the editor's own requests held back.
+    const auto countParameterRequests = [this]
+    {
+        int count = 0;
+
+        for (const auto& message : device->getRequestLog())
+            count += message.getRawData()[SysExFrame::functionPosition] == SysExFunction::parameter ? 1 : 0;
+
+        return count;
+    };
+
+    device->clearRequestLog();
+    ASSERT_TRUE (tickUntil ([&] { return ! runner.isHoldingDeviceWork(); }, 50000));
+    EXPECT_EQ (countParameterRequests(), 0);
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::idle) << "the ended stream is set back to idle";
+    EXPECT_EQ (device->getPreset (128), [] { auto words = SendFiles::presetWords (128, 64); words.resize (SimulatedKR5::presetWordCount); return words; }());
+
+    // Then the editor polls again.
+    EXPECT_TRUE (tickUntil ([&] { return countParameterRequests() > 0; }));
 }
 
 TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)

@@ -269,7 +269,7 @@ TEST_F (FileImportTest, TheFirmwareNoticeHandsTheFileToTheUtilityOnlyOnOk)
                    if (auto* utility = runner.getFirmwareUtility(); utility != nullptr && utility != lastSeen)
                    {
                        lastSeen = utility;
-                       fileInRun = utility->getSendFilePath();
+                       fileInRun = utility->getSendFile().getPath();
                        ++runs;
                        runner.endFirmwareUtility();
                    }

@@ -520,7 +520,7 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
     juce::Colour background;
     UtilityWatcher watcher (*content, [&] (VandrelBotDialog& utility)
                             {
-                                fileInRun = utility.getSendFilePath();
+                                fileInRun = utility.getSendFile().getPath();
 
                                 if (auto* dialog = utility.findParentComponentOfClass<juce::DialogWindow>())
                                 {
@@ -532,8 +532,8 @@ TEST_F (MainContentTest, TwoRequestsBeforeTheLoopRunTheUtilityOnceWithTheSecondF
                                 }
 
                                 ownLook = dynamic_cast<VandrelBotLookAndFeel*> (&utility.getLookAndFeel()) != nullptr;
-                                portSelectionOff = ! utility.isPortSelectionEnabled();
-                                model = utility.getSelectedDevice().displayName;
+                                portSelectionOff = ! utility.getPorts().isPortSelectionEnabled();
+                                model = utility.getPorts().getSelectedDevice().displayName;
                                 version = utility.getVersionText();
 
                                 // A request while it runs is dropped.

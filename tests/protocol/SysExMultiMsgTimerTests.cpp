@@ -166,7 +166,7 @@ TEST_F (MultiMsgTest, PauseResumeAndCancel)
     EXPECT_FALSE (sender.cancel());
 }
 
-TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
+TEST_F (MultiMsgTest, LeadInGoesFirstAndTheStreamWaitsForItsReplyAndItsTimeOnTheClock)
 {
     load ({ Fn::presetHeader });
     constexpr juce::uint8 leadInFunction = 0x2D; // any function: the sender does not read the lead-in
@@ -174,18 +174,39 @@ TEST_F (MultiMsgTest, LeadInGoesFirstAndSetsTheTickPeriodUntilItIsAnswered)
     sender.storeMessageCopy (&leadIn, true, 250);
     ASSERT_TRUE (sender.start (10));
     EXPECT_EQ (sender.getSentCount(), 1);
-    EXPECT_EQ (sender.getTickPeriodMs(), 250);
+    EXPECT_EQ (sender.getTickPeriodMs(), 10);
     engine.runPass();
-    sender.tick(); // not answered yet: the lead-in's period stays
-    EXPECT_EQ (sender.getTickPeriodMs(), 250);
-    EXPECT_EQ (sender.getSentCount(), 1);
+    clock.advance (300);
+    sender.tick();
+    EXPECT_EQ (sender.getSentCount(), 1) << "its time has passed, but it is not answered yet";
     answerLastSent (0);
     sender.tick();
-    EXPECT_EQ (sender.getTickPeriodMs(), 10);
+    EXPECT_EQ (sender.getSentCount(), 2) << "answered, and its time has passed";
     answerLastSent (0);
     sender.tick();
     EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ leadInFunction, Fn::presetHeader }));
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+}
+
+TEST_F (MultiMsgTest, AnUnansweredLeadInIsFollowedByTheStreamOnlyOnceItsTimeHasPassed)
+{
+    load ({ Fn::presetHeader });
+    const auto leadIn = toMidi (makeFrame (Model::kr5, Fn::function04, { 4, 4, 0, 0 }));
+    sender.storeMessageCopy (&leadIn, false, 3000);
+    ASSERT_TRUE (sender.start (1));
+    engine.runPass(); // sent
+    engine.runPass(); // expecting nothing, released
+
+    for (const auto step : { 0, 2999 })
+    {
+        clock.advance ((juce::uint32) step);
+        sender.tick();
+        EXPECT_EQ (sender.getSentCount(), 1) << step;
+    }
+
+    clock.advance (1);
+    sender.tick();
+    EXPECT_EQ (sender.getSentCount(), 2);
 }
 
 TEST_F (MultiMsgTest, NoReplyModeSendsAMessageEveryTickWithoutWaitingForAnswers)

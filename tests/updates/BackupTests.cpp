@@ -390,6 +390,60 @@ TEST_F (BackupTest, ClosingTheWindowMidBackupHandsTheRequestToTheEngineAndWrites
                                        [] { juce::Thread::sleep (1); }, 2000));
 }
 
+TEST_F (BackupTest, UnpluggingMidBackupHoldsTheBackupUntilTheDeviceIsBackThenItCompletes)
+{
+    auto& window = openForBackup();
+    begin ([] (KR5BackupDialog& p)
+           {
+               p.setBankToggles (0);
+               p.getControls().bankA->setToggleState (true, juce::dontSendNotification);
+           });
+    auto& receiver = window.getBackupReceiver();
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 10; }));
+
+    // The engine notices the link gone on its watchdog, which runs on the clock.
+    const auto tickWithTheClock = [&] (auto&& condition)
+    {
+        return tickUntil (
+            [&]
+            {
+                clock.advance (100);
+                return condition();
+            },
+            5000);
+    };
+
+    device.unplug();
+    engine.scanPorts(); // as the engine's own rescan does
+    ASSERT_TRUE (tickWithTheClock ([&] { return ! window.isIdentified(); }));
+    const auto sentWhileAway = countRequests (SysExFunction::presetRequest);
+
+    // Nothing is sent again while the device is away, and the backup waits.
+    for (int i = 0; i < 30; ++i)
+    {
+        clock.advance (1000);
+        window.tick();
+    }
+
+    EXPECT_EQ (countRequests (SysExFunction::presetRequest), sentWhileAway);
+    EXPECT_TRUE (receiver.isBusy());
+
+    // Back on its ports, the request goes again and the backup runs to its end.
+    device.replug();
+    engine.scanPorts();
+    window.getPorts().setPorts (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+    ASSERT_TRUE (tickWithTheClock ([&] { return ! receiver.isBusy(); }));
+    WidgetTesting::pumpMessages();
+
+    EXPECT_EQ (status(), "Backup complete.");
+    EXPECT_EQ (receivedFiles(), juce::StringArray ("KR5-261216-070509-bank-A.syx"));
+    const auto presets = split (receivedFile ("KR5-261216-070509-bank-A.syx"), SysExFunction::presetHeader);
+    ASSERT_EQ (presets.size(), 128);
+
+    for (int i : { 0, 9, 10, 11, 127 })
+        EXPECT_EQ (presetWordsOf (*presets[i]), device.getPreset (i)) << i;
+}
+
 TEST_F (BackupTest, OnePresetOrCabIsSavedUnderItsNameBesideAnEarlierFileOfThatName)
 {
     device.changeMemory ([] (SimulatedMemory& memory)

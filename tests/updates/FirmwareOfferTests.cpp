@@ -59,7 +59,7 @@ protected:
     /** Connects to the KR5 and waits for the firmware check. */
     bool identifyAndCheck()
     {
-        utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+        utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
         return tickUntil ([this] { return offer().isCheckDone(); });
     }
 
@@ -139,11 +139,11 @@ TEST_F (FirmwareOfferTest, TheCheckOffersNewerVersionsThatAreNotSkipped)
         if (c.ctrl)
         {
             ScopedModifiers ctrl (juce::ModifierKeys::ctrlModifier);
-            ASSERT_TRUE (utility->selectDevice (DeviceModel::kr5));
+            ASSERT_TRUE (utility->getPorts().selectDevice (DeviceModel::kr5));
         }
         else
         {
-            utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+            utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
         }
 
         ASSERT_TRUE (tickUntil ([this] { return offer().isCheckDone(); }));
@@ -240,9 +240,9 @@ TEST_F (FirmwareOfferTest, TheDownloadBecomesTheFileToSendAndGoesToTheKR5)
     EXPECT_TRUE (dispatchUntil ([this] { return offer().getDownloadWindow() == nullptr; })) << "the window closes";
 
     // The firmware is now the file to send, held in memory.
-    EXPECT_TRUE (utility->isSendFileInMemory());
-    EXPECT_EQ (utility->getSendFileData(), firmware);
-    EXPECT_EQ (utility->getSendFileKind(), firmwareFile);
+    EXPECT_TRUE (utility->getSendFile().isHeldInMemory());
+    EXPECT_EQ (utility->getSendFile().getData(), firmware);
+    EXPECT_EQ (utility->getSendFile().getKind(), firmwareFile);
     utility->updateWidgets();
     EXPECT_FALSE (isShown ("btnFirmwareAvailable"));
     EXPECT_TRUE (isShown ("btnFirmwareReady"));
@@ -318,8 +318,8 @@ TEST_F (FirmwareOfferTest, DownloadFaultsEndInTheirStatusAndKeepTheOffer)
 
         ASSERT_EQ (prompts.shown.size(), 1u);
         EXPECT_EQ (prompts.shown[0].prompt.text, c.message);
-        EXPECT_FALSE (utility->isSendFileInMemory()) << "nothing is kept";
-        EXPECT_TRUE (utility->getSendFileData().isEmpty());
+        EXPECT_FALSE (utility->getSendFile().isHeldInMemory()) << "nothing is kept";
+        EXPECT_TRUE (utility->getSendFile().getData().isEmpty());
         utility->updateWidgets();
         EXPECT_TRUE (offer().isOffered());
         EXPECT_TRUE (isShown ("btnFirmwareAvailable")) << "the offer can be pressed again";
@@ -339,7 +339,7 @@ TEST_F (FirmwareOfferTest, AFirmwareAddressOtherThanHttpsIsNeverFetched)
         EXPECT_EQ (download(), QELFirmwareUpdate::downloadFailed);
         ASSERT_EQ (prompts.shown.size(), 1u);
         EXPECT_EQ (prompts.shown[0].prompt.text, "Download error.");
-        EXPECT_TRUE (utility->getSendFileData().isEmpty());
+        EXPECT_TRUE (utility->getSendFile().getData().isEmpty());
         prompts.shown.clear();
         utility.reset();
     }
@@ -373,7 +373,7 @@ TEST_F (FirmwareOfferTest, CancelOrClosingTheProgressWindowCancelsTheDownload)
         EXPECT_EQ (update->getDownloadStatus(), QELFirmwareUpdate::downloadCancelled);
         ASSERT_EQ (prompts.shown.size(), 1u);
         EXPECT_EQ (prompts.shown[0].prompt.text, "Update canceled.");
-        EXPECT_FALSE (utility->isSendFileInMemory());
+        EXPECT_FALSE (utility->getSendFile().isHeldInMemory());
         prompts.shown.clear();
         utility.reset();
     }
@@ -387,10 +387,10 @@ TEST_F (FirmwareOfferTest, AFirmwareOfAnotherModelIsRefusedWithTheDriversText)
     ASSERT_TRUE (identifyAndCheck());
 
     EXPECT_EQ (download(), QELFirmwareUpdate::downloadDone);
-    EXPECT_FALSE (utility->isSendFileInMemory());
-    EXPECT_TRUE (utility->getSendFileData().isEmpty());
+    EXPECT_FALSE (utility->getSendFile().isHeldInMemory());
+    EXPECT_TRUE (utility->getSendFile().getData().isEmpty());
     ASSERT_EQ (prompts.shown.size(), 1u);
-    EXPECT_EQ (utility->getSendFileKind(), otherModelFile);
+    EXPECT_EQ (utility->getSendFile().getKind(), otherModelFile);
 }
 
 TEST_F (FirmwareOfferTest, CancellingThePanelSetsOrRemovesTheModelsSkippedEntry)

@@ -125,15 +125,15 @@ TEST (VandrelBotDialog, SelectsTheServedModelOnTheEditorsPortsAndLoadsOnlyExisti
     VandrelBotDialog utility (nullptr, skin);
     EXPECT_EQ (utility.getWidth(), 850);
     EXPECT_EQ (utility.getHeight(), 538);
-    EXPECT_FALSE (utility.selectServedDevice ("KR5 In", "KR5 Out")) << "no driver serves it yet";
-    EXPECT_EQ (utility.getSelectedDevice().modelId, DeviceModelEntry::noModel);
+    EXPECT_FALSE (utility.getPorts().selectServedDevice ("KR5 In", "KR5 Out")) << "no driver serves it yet";
+    EXPECT_EQ (utility.getPorts().getSelectedDevice().modelId, DeviceModelEntry::noModel);
 
-    utility.addDriver (driver);
-    ASSERT_TRUE (utility.selectServedDevice ("KR5 In (simulated)", "KR5 Out (simulated)"));
-    EXPECT_EQ (utility.getSelectedDevice().modelId, 18);
-    EXPECT_EQ (utility.getSelectedDriver(), &driver);
-    EXPECT_EQ (utility.getInputPortName(), "KR5 In (simulated)");
-    EXPECT_EQ (utility.getOutputPortName(), "KR5 Out (simulated)");
+    utility.getPorts().addDriver (driver);
+    ASSERT_TRUE (utility.getPorts().selectServedDevice ("KR5 In (simulated)", "KR5 Out (simulated)"));
+    EXPECT_EQ (utility.getPorts().getSelectedDevice().modelId, 18);
+    EXPECT_EQ (utility.getPorts().getSelectedDriver(), &driver);
+    EXPECT_EQ (utility.getPorts().getInputPortName(), "KR5 In (simulated)");
+    EXPECT_EQ (utility.getPorts().getOutputPortName(), "KR5 Out (simulated)");
     EXPECT_FALSE (utility.isTransferring());
 
     const auto folder = juce::File::createTempFile ("kr5-utility");
@@ -146,11 +146,11 @@ TEST (VandrelBotDialog, SelectsTheServedModelOnTheEditorsPortsAndLoadsOnlyExisti
                               juce::String ("relative.syx") })
     {
         utility.loadSendFile (path);
-        EXPECT_TRUE (utility.getSendFilePath().isEmpty()) << path;
+        EXPECT_TRUE (utility.getSendFile().getPath().isEmpty()) << path;
     }
 
     utility.loadSendFile (file.getFullPathName());
-    EXPECT_EQ (utility.getSendFilePath(), file.getFullPathName());
-    EXPECT_EQ (utility.getSendFileData(), juce::MemoryBlock (bytes, sizeof (bytes)));
+    EXPECT_EQ (utility.getSendFile().getPath(), file.getFullPathName());
+    EXPECT_EQ (utility.getSendFile().getData(), juce::MemoryBlock (bytes, sizeof (bytes)));
     folder.deleteRecursively();
 }

@@ -111,7 +111,7 @@ protected:
         serveZipRelease();
         open();
         utility->getSettings().getPropertySet().setValue (UpdateAddresses::serverKey, server.url ({}));
-        utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+        utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
 
         auto& offer = utility->getFirmwareOffer();
 
@@ -154,7 +154,7 @@ TEST_F (MultiFirmwareTest, ADownloadedZipReleaseIsSentFileByFileFromItsPanel)
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getParentComponent(), utility.get());
     EXPECT_FALSE (isShown ("btnBegin")) << "the panel takes the wizard's place";
-    EXPECT_TRUE (utility->getSendFileData().isEmpty()) << "the archive itself is not a file to send";
+    EXPECT_TRUE (utility->getSendFile().getData().isEmpty()) << "the archive itself is not a file to send";
 
     const auto& rows = panel->getRows();
     ASSERT_EQ (rows.size(), 3);
@@ -443,7 +443,7 @@ TEST_F (MultiFirmwareTest, ThePanelFollowsTheLinkAndLeavesWithTheSendTab)
     device.clearFaults();
     device.setFirmwareVersion (5, 2);
     device.replug();
-    utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
+    utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
     ASSERT_TRUE (tickUntil ([panel] { return panel->labelConnection->getText() == "[Connected: KR5 firmware 5.02]"; }));
     utility->tick();
     EXPECT_TRUE (rows[0]->btnBegin->isEnabled());

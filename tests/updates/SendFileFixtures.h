@@ -4,6 +4,7 @@
 #include "files/cabs/CabTestHelpers.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/PresetTransfer.h"
+#include "simulator/SimulatedImageStream.h"
 
 /**
     .syx files of the kinds the utility sends, built with the program's own message builders:
@@ -105,6 +106,55 @@ inline juce::MemoryBlock messages (std::initializer_list<std::pair<juce::uint8, 
     }
 
     return file;
+}
+
+/** Bytes of an image: a pattern that differs with the seed and uses all eight bits. */
+inline juce::MemoryBlock imageBytes (int size, int seed)
+{
+    juce::MemoryBlock bytes ((size_t) size);
+
+    for (int i = 0; i < size; ++i)
+        bytes[i] = (char) ((i * 131 + seed * 17 + (i >> 8)) & 0xFF);
+
+    return bytes;
+}
+
+/** The header (with its payload), data and end messages of an image, whose functions follow
+    the first one. */
+inline juce::MemoryBlock imageFile (juce::uint8 firstFunction, const juce::MemoryBlock& header,
+                                    const juce::MemoryBlock& image, juce::uint8 model)
+{
+    std::vector<juce::MidiMessage> messages;
+    SimulatedImageStream::appendMessages (messages, model,
+                                          { firstFunction, (juce::uint8) (firstFunction + 1), (juce::uint8) (firstFunction + 2) },
+                                          header, image);
+    juce::MemoryBlock file;
+
+    for (const auto& message : messages)
+        appendMessage (file, message);
+
+    return file;
+}
+
+/** An update file (firmware 0x7D, firmware-type data 0x6D, Pelvox data 0x5D) of the image for the
+    target model and version. */
+inline juce::MemoryBlock updateFile (juce::uint8 startFunction, const juce::MemoryBlock& image, int major, int minor,
+                                     juce::uint8 targetModel = DeviceModel::kr5, juce::uint8 model = DeviceModel::kr5)
+{
+    juce::MemoryBlock header;
+    const juce::uint8 fields[] { targetModel, (juce::uint8) major, (juce::uint8) minor };
+    header.append (fields, sizeof (fields));
+    writeSeptets (header, (int) header.getSize(), (juce::uint32) image.getSize(), 4);
+
+    return imageFile (startFunction, header, image, model);
+}
+
+/** A system backup file of the system data. */
+inline juce::MemoryBlock systemFile (const juce::MemoryBlock& data, juce::uint8 model = DeviceModel::kr5)
+{
+    juce::MemoryBlock header;
+    writeSeptets (header, 0, (juce::uint32) data.getSize(), 3);
+    return imageFile (0x51, header, data, model);
 }
 
 inline juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)

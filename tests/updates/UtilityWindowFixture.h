@@ -39,14 +39,14 @@ protected:
     VandrelBotDialog& open()
     {
         utility = std::make_unique<VandrelBotDialog> (&engine, skin.skin, folder.getFile());
-        utility->addDriver (driver);
+        utility->getPorts().addDriver (driver);
         return *utility;
     }
 
     VandrelBotDialog& openOnTheKR5()
     {
         open();
-        EXPECT_TRUE (utility->selectServedDevice (SimulatedKR5::Identity().inputIdentifier,
+        EXPECT_TRUE (utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier,
                                                   SimulatedKR5::Identity().outputIdentifier));
         return *utility;
     }

@@ -63,8 +63,8 @@ juce::StringArray menuItems (const juce::PopupMenu& menu)
 TEST_F (UtilityWindowTest, IdentifiesTheKR5OnItsPortsAndAsksNothingMoreOnceAnswered)
 {
     auto& window = openOnTheKR5();
-    EXPECT_EQ (window.getSelectedDevice().modelId, 18);
-    EXPECT_EQ (window.getSelectedDriver(), &driver);
+    EXPECT_EQ (window.getPorts().getSelectedDevice().modelId, 18);
+    EXPECT_EQ (window.getPorts().getSelectedDriver(), &driver);
     EXPECT_EQ (currentSysExModel.load(), 18);
 
     ASSERT_TRUE (tickUntil ([&] { return window.isIdentified(); }));
@@ -160,7 +160,7 @@ TEST_F (UtilityWindowTest, UnpluggingHidesTheTicksAndResetsTheIdentification)
 TEST_F (UtilityWindowTest, APortThatDoesNotOpenLeavesTheWindowNotConnectedWithoutAMessage)
 {
     auto& window = open();
-    ASSERT_TRUE (window.selectServedDevice ("absent-in", "absent-out"));
+    ASSERT_TRUE (window.getPorts().selectServedDevice ("absent-in", "absent-out"));
 
     for (int i = 0; i < 30; ++i)
         window.tick();
@@ -191,13 +191,13 @@ TEST_F (UtilityWindowTest, AFileTheDriverRefusesIsNamedInABoxAndNotKept)
         ASSERT_EQ (prompts.shown.size(), 1u) << text;
         EXPECT_EQ (prompts.shown[0].prompt.text, text);
         EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
-        EXPECT_EQ (window.getSendFileData().getSize(), 0u);
+        EXPECT_EQ (window.getSendFile().getData().getSize(), 0u);
         EXPECT_FALSE (widget ("btnBegin")->isEnabled());
     }
 
     window.loadSendData (presetFileOf (18), folder["preset.syx"].getFullPathName());
     window.tick();
-    EXPECT_EQ (window.getSendFileKind(), presetFile);
+    EXPECT_EQ (window.getSendFile().getKind(), presetFile);
     EXPECT_TRUE (widget ("btnBegin")->isEnabled()) << "a file the driver keeps can be sent";
 
     auto* editor = dynamic_cast<juce::TextEditor*> (widget ("editorDirectory"));
@@ -369,34 +369,34 @@ TEST_F (UtilityWindowTest, TheDeviceMenuListsTheModelsByModeAndTheHideLegacyBox)
 {
     ListDriver models;
     utility = std::make_unique<VandrelBotDialog> (nullptr, skin.skin, folder.getFile());
-    utility->addDriver (models);
+    utility->getPorts().addDriver (models);
     auto* hideLegacy = dynamic_cast<juce::ToggleButton*> (widget ("checkHideLegacyDevices"));
     ASSERT_NE (hideLegacy, nullptr);
     auto* receiveTab = dynamic_cast<juce::Button*> (widget ("btnTabRecv"));
     ASSERT_NE (receiveTab, nullptr);
 
     const juce::StringArray allInSendMode { "3 Old", "16 Three", "18 KR5", "-", "255 Any" };
-    EXPECT_EQ (menuItems (utility->buildDeviceMenu()), allInSendMode);
+    EXPECT_EQ (menuItems (utility->getPorts().buildDeviceMenu (utility->isSendMode())), allInSendMode);
 
     hideLegacy->setToggleState (true, juce::dontSendNotification);
-    EXPECT_EQ (menuItems (utility->buildDeviceMenu()), juce::StringArray ({ "16 Three", "18 KR5", "-", "255 Any" }));
+    EXPECT_EQ (menuItems (utility->getPorts().buildDeviceMenu (utility->isSendMode())), juce::StringArray ({ "16 Three", "18 KR5", "-", "255 Any" }));
 
     hideLegacy->setVisible (false);
-    EXPECT_EQ (menuItems (utility->buildDeviceMenu()), allInSendMode) << "only a visible tick hides them";
+    EXPECT_EQ (menuItems (utility->getPorts().buildDeviceMenu (utility->isSendMode())), allInSendMode) << "only a visible tick hides them";
     hideLegacy->setVisible (true);
 
     utility->buttonClicked (receiveTab);
     EXPECT_FALSE (utility->isSendMode());
-    EXPECT_EQ (menuItems (utility->buildDeviceMenu()), juce::StringArray ({ "16 Three", "18 KR5" }));
+    EXPECT_EQ (menuItems (utility->getPorts().buildDeviceMenu (utility->isSendMode())), juce::StringArray ({ "16 Three", "18 KR5" }));
 
     hideLegacy->setToggleState (false, juce::dontSendNotification);
-    EXPECT_EQ (menuItems (utility->buildDeviceMenu()), juce::StringArray ({ "3 Old", "16 Three", "18 KR5" }));
+    EXPECT_EQ (menuItems (utility->getPorts().buildDeviceMenu (utility->isSendMode())), juce::StringArray ({ "3 Old", "16 Three", "18 KR5" }));
 
-    EXPECT_FALSE (utility->selectDevice (99));
-    EXPECT_EQ (utility->getSelectedDriver(), nullptr);
-    EXPECT_TRUE (utility->selectDevice (16));
-    EXPECT_EQ (utility->getSelectedDriver(), &models);
-    EXPECT_EQ (utility->getSelectedDevice().displayName, "Three");
+    EXPECT_FALSE (utility->getPorts().selectDevice (99));
+    EXPECT_EQ (utility->getPorts().getSelectedDriver(), nullptr);
+    EXPECT_TRUE (utility->getPorts().selectDevice (16));
+    EXPECT_EQ (utility->getPorts().getSelectedDriver(), &models);
+    EXPECT_EQ (utility->getPorts().getSelectedDevice().displayName, "Three");
 }
 
 TEST_F (UtilityWindowTest, SettingsSurviveACloseAndMissingFoldersBecomeTheHomeFolder)
@@ -418,7 +418,7 @@ TEST_F (UtilityWindowTest, SettingsSurviveACloseAndMissingFoldersBecomeTheHomeFo
 
         ASSERT_TRUE (window.isInterestedInFileDrag ({ dropped.getFullPathName() }));
         window.filesDropped ({ dropped.getFullPathName() }, 10, 10);
-        EXPECT_EQ (window.getSendFilePath(), dropped.getFullPathName());
+        EXPECT_EQ (window.getSendFile().getPath(), dropped.getFullPathName());
         window.getSettings().setReceiveFolder (folder["gone"].getFullPathName());
         utility.reset();
     }
@@ -446,22 +446,22 @@ TEST_F (UtilityWindowTest, DragAndDropTakesOneFileInSendModeAndOneFolderInReceiv
 
     window.fileDragEnter ({ folder.getFile().getFullPathName() }, 5, 5);
     window.filesDropped ({ folder.getFile().getFullPathName() }, 5, 5);
-    EXPECT_TRUE (window.getSendFilePath().isEmpty()) << "a folder in send mode";
+    EXPECT_TRUE (window.getSendFile().getPath().isEmpty()) << "a folder in send mode";
     EXPECT_EQ (window.getSettings().getSendFolder(), sendFolder);
 
     window.buttonClicked (dynamic_cast<juce::Button*> (widget ("btnTabRecv")));
     const auto receiveFolder = window.getSettings().getReceiveFolder();
     window.filesDropped ({ first.getFullPathName() }, 5, 5);
     EXPECT_EQ (window.getSettings().getReceiveFolder(), receiveFolder) << "a file in receive mode";
-    EXPECT_TRUE (window.getSendFilePath().isEmpty());
+    EXPECT_TRUE (window.getSendFile().getPath().isEmpty());
 
     window.filesDropped ({ folder.getFile().getFullPathName() }, 5, 5);
     EXPECT_EQ (window.getSettings().getReceiveFolder(), folder.getFile().getFullPathName());
 
     window.buttonClicked (dynamic_cast<juce::Button*> (widget ("btnTabSend")));
     window.filesDropped ({ first.getFullPathName() }, 5, 5);
-    EXPECT_EQ (window.getSendFilePath(), first.getFullPathName());
-    EXPECT_EQ (window.getSendFileKind(), presetFile);
+    EXPECT_EQ (window.getSendFile().getPath(), first.getFullPathName());
+    EXPECT_EQ (window.getSendFile().getKind(), presetFile);
 }
 
 //==============================================================================
