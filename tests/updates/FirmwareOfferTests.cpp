@@ -14,10 +14,16 @@ namespace
 {
 constexpr auto firmwarePath = "/fw/kr5-5.02.syx";
 
-/** A firmware file of the KR5: a start message, data and the end message. */
+/** The image of the served firmware 5.02. */
+juce::MemoryBlock firmwareImage()
+{
+    return SendFiles::imageBytes (600, 5);
+}
+
+/** The firmware 5.02 file of the KR5 (or of another model): its start, data and end messages. */
 juce::MemoryBlock kr5Firmware (juce::uint8 model = DeviceModel::kr5)
 {
-    return SendFiles::messages ({ { SysExFunction::firmwareStart, 40 }, { SysExFunction::firmwareEnd, 1 } }, model);
+    return SendFiles::updateFile (SysExFunction::firmwareStart, firmwareImage(), 5, 2, model, model);
 }
 
 struct ScopedModifiers
@@ -64,6 +70,21 @@ protected:
     }
 
     VandrelBotFirmwareOffer& offer() { return utility->getFirmwareOffer(); }
+
+    /** Ticks the window with the clock running 100 ms a tick and lets the message loop run (the
+        stream's timer, the boxes) until the condition holds. */
+    template <typename Condition>
+    bool runUntil (Condition&& condition)
+    {
+        return TestTicks::tickUntil (std::forward<Condition> (condition),
+                                     [this]
+                                     {
+                                         clock.advance (100);
+                                         utility->tick();
+                                         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                     },
+                                     3000);
+    }
 
     QELPaintedButton* paintedButton (const char* name) const { return dynamic_cast<QELPaintedButton*> (widget (name)); }
 
@@ -211,6 +232,8 @@ TEST_F (FirmwareOfferTest, NothingIsOfferedWhenTheFeedFailsOrTheCheckIsSwitchedO
 
 TEST_F (FirmwareOfferTest, TheDownloadBecomesTheFileToSendAndGoesToTheKR5)
 {
+    constexpr juce::uint32 programmingMs = 20000;
+    device.setProgrammingDelayMs (programmingMs);
     const auto firmware = kr5Firmware();
     serveRelease (5, 2);
     server.setRoute (firmwarePath, LocalHttpServer::bytes (firmware));
@@ -274,6 +297,28 @@ TEST_F (FirmwareOfferTest, TheDownloadBecomesTheFileToSendAndGoesToTheKR5)
 
     ASSERT_FALSE (sent.isEmpty());
     EXPECT_EQ (sent, juce::MemoryBlock (firmware.getData(), sent.getSize()));
+
+    // The whole image arrives and the notice follows the send.
+    ASSERT_TRUE (runUntil ([this] { return prompts.shown.size() == 2; }));
+    EXPECT_EQ (device.getReceivedUpdate (SysExFunction::firmwareStart).bytes, firmwareImage());
+    juce::String endNotice;
+    driver.firmwareNoticeText (endNotice);
+    EXPECT_EQ (prompts.shown[1].prompt.text, endNotice);
+    EXPECT_FALSE (utility->isTransferring());
+
+    // While the KR5 programs it, it still reports 5.01; afterwards the next identification shows 5.02.
+    const auto identifyAnew = [this]
+    {
+        utility->getPorts().selectServedDevice (SimulatedKR5::Identity().inputIdentifier,
+                                                SimulatedKR5::Identity().outputIdentifier);
+        return runUntil ([this] { return utility->isIdentified(); });
+    };
+
+    ASSERT_TRUE (identifyAnew());
+    EXPECT_EQ (labelText ("labelConnected"), "Connected (FW: 5.01)");
+    clock.advance (programmingMs);
+    ASSERT_TRUE (identifyAnew());
+    EXPECT_EQ (labelText ("labelConnected"), "Connected (FW: 5.02)");
 }
 
 TEST_F (FirmwareOfferTest, DownloadFaultsEndInTheirStatusAndKeepTheOffer)
