@@ -71,21 +71,6 @@ protected:
 
     VandrelBotFirmwareOffer& offer() { return utility->getFirmwareOffer(); }
 
-    /** Ticks the window with the clock running 100 ms a tick and lets the message loop run (the
-        stream's timer, the boxes) until the condition holds. */
-    template <typename Condition>
-    bool runUntil (Condition&& condition)
-    {
-        return TestTicks::tickUntil (std::forward<Condition> (condition),
-                                     [this]
-                                     {
-                                         clock.advance (100);
-                                         utility->tick();
-                                         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                                     },
-                                     3000);
-    }
-
     QELPaintedButton* paintedButton (const char* name) const { return dynamic_cast<QELPaintedButton*> (widget (name)); }
 
     juce::String notice (const char* name) const

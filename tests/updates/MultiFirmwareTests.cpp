@@ -14,24 +14,16 @@ namespace
 {
 constexpr auto zipPath = "/fw/kr5-5.02.zip";
 
-/** A small firmware file; the payload of its data messages tells the files apart. */
+/** The image of the n-th file of the release; its bytes tell the files apart. */
+juce::MemoryBlock partImage (int n)
+{
+    return SendFiles::imageBytes (60 + 10 * n, n);
+}
+
+/** The n-th firmware file of the release: its image in start, data and end messages. */
 juce::MemoryBlock firmwarePart (int n)
 {
-    juce::MemoryBlock file;
-    const juce::uint8 payload[] = { (juce::uint8) n, 2, 3, 4 };
-
-    for (auto [function, count] : { std::pair<juce::uint8, int> { SysExFunction::firmwareStart, 3 + n },
-                                    std::pair<juce::uint8, int> { SysExFunction::firmwareEnd, 1 } })
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            juce::MidiMessage message;
-            buildSysEx (message, function, payload, sizeof (payload), DeviceModel::kr5);
-            SendFiles::appendMessage (file, message);
-        }
-    }
-
-    return file;
+    return SendFiles::updateFile (SysExFunction::firmwareStart, partImage (n), 5, 2);
 }
 
 juce::MemoryBlock pdf (int n)
@@ -211,6 +203,23 @@ TEST_F (MultiFirmwareTest, ADownloadedZipReleaseIsSentFileByFileFromItsPanel)
         EXPECT_TRUE (row->btnBegin->isEnabled());
         EXPECT_FALSE (row->btnCancel->isVisible());
     }
+
+    // The cancel is told; with the KR5 answering again, row 1's file arrives whole and the
+    // firmware notice follows.
+    const auto cancelText = "Transfer cancelled!\nReboot the KR5 before attempting another update.";
+    ASSERT_TRUE (dispatchUntil ([this, cancelText] { return prompts.texts().contains (cancelText); }));
+    device.clearFaults();
+    const auto shownBefore = prompts.shown.size();
+    click (rows[0]->btnBegin.get());
+    ASSERT_TRUE (utility->isTransferring());
+    ASSERT_TRUE (runUntil ([this, shownBefore] { return prompts.shown.size() > shownBefore; }));
+    juce::String endNotice;
+    driver.firmwareNoticeText (endNotice);
+    EXPECT_EQ (prompts.shown.back().prompt.text, endNotice);
+    EXPECT_EQ (device.getReceivedUpdate (SysExFunction::firmwareStart).bytes, partImage (1));
+    utility->tick();
+    EXPECT_FALSE (utility->isTransferring());
+    EXPECT_EQ (panel->getActiveRow(), -1);
 
     // Now Close takes the panel away and brings the wizard back.
     click (panel->btnClose.get());
