@@ -1,5 +1,6 @@
 #include "BackupGallery.h"
 #include "IrCaptureGallery.h"
+#include "FirmwareOfferGallery.h"
 #include "BoundControlGallery.h"
 #include "BrowserGallery.h"
 #include "BundleGallery.h"
@@ -1501,6 +1502,9 @@ std::vector<GalleryEntry> makeGalleryEntries()
         entries.push_back (std::move (part));
 
     for (auto& part : makeIrCaptureEntries())
+        entries.push_back (std::move (part));
+
+    for (auto& part : makeFirmwareOfferEntries())
         entries.push_back (std::move (part));
 
     return entries;

@@ -1,6 +1,5 @@
 #include "QELAutoUpdateDownloadThread.h"
 
-#include "platform/UpdateWebStream.h"
 #include "platform/NoticeBoard.h"
 #include "platform/SafeFileWriter.h"
 
@@ -33,10 +32,8 @@ bool failUnpacking()
 QELAutoUpdateDownloadThread::QELAutoUpdateDownloadThread (const juce::URL& installerUrl, const juce::File& targetFile,
                                                           std::atomic<double>& progressValue, bool isEncrypted,
                                                           const juce::String& key, const juce::String& sha256)
-    : juce::Thread ("Download Thread"),
-      url (installerUrl),
+    : WebDownloadThread ("Download Thread", installerUrl, progressValue, maximumInstallerBytes),
       target (targetFile),
-      progress (progressValue),
       encrypted (isEncrypted),
       keyText (key),
       expectedSha256 (sha256.trim().toLowerCase())
@@ -45,41 +42,13 @@ QELAutoUpdateDownloadThread::QELAutoUpdateDownloadThread (const juce::URL& insta
 
 QELAutoUpdateDownloadThread::~QELAutoUpdateDownloadThread()
 {
-    signalThreadShouldExit();
-
-    {
-        const juce::ScopedLock sl (streamLock);
-
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
-
-    // A cancelled transfer returns within one wait of the network layer (under a second).
-    stopThread (5000);
-}
-
-void QELAutoUpdateDownloadThread::cancel()
-{
-    cancelFlag = 1;
-    const juce::ScopedLock sl (streamLock);
-
-    if (activeStream != nullptr)
-        activeStream->cancel();
-}
-
-void QELAutoUpdateDownloadThread::setActiveStream (UpdateWebStream* stream)
-{
-    const juce::ScopedLock sl (streamLock);
-    activeStream = stream;
+    stopDownload();
 }
 
 void QELAutoUpdateDownloadThread::run()
 {
     status = running;
-    UpdateWebStream stream (url);
-    setActiveStream (&stream);
-    const auto outcome = transfer (stream);
-    setActiveStream (nullptr);
+    const auto outcome = transfer();
 
     if (outcome != running)
     {
@@ -108,60 +77,6 @@ void QELAutoUpdateDownloadThread::run()
         status = cancelled;
     else
         status = writeInstallerFile() ? done : failed;
-}
-
-int QELAutoUpdateDownloadThread::transfer (UpdateWebStream& stream)
-{
-    // A cancel that came while connecting is honoured too.
-    if (! stream.open() || threadShouldExit())
-        return cancelFlag == 1 ? cancelled : failed;
-
-    const auto totalLength = stream.getTotalLength();
-
-    if (totalLength > maximumInstallerBytes)
-        return failed;
-
-    juce::HeapBlock<char> buffer (chunkBytes);
-    juce::int64 received = 0;
-
-    if (totalLength < 0)
-    {
-        progress = 1.0;
-
-        for (int count; (count = stream.read (buffer, chunkBytes)) > 0;)
-        {
-            data.append (buffer, (size_t) count);
-
-            if ((juce::int64) data.getSize() > maximumInstallerBytes)
-                return failed;
-        }
-    }
-    else
-    {
-        while (! threadShouldExit() && received < totalLength && cancelFlag == 0)
-        {
-            const auto wanted = (int) juce::jmin ((juce::int64) chunkBytes, totalLength - received);
-            const auto count = stream.read (buffer, wanted);
-
-            if (count <= 0)
-                break;
-
-            data.append (buffer, (size_t) count);
-            received += count;
-            progress = (double) received / (double) totalLength;
-        }
-    }
-
-    if (cancelFlag == 1)
-        return cancelled;
-
-    if (cancelFlag != 0 || threadShouldExit() || stream.hasFailed())
-        return failed;
-
-    if (totalLength >= 0 && received != totalLength)
-        return failed;
-
-    return running;
 }
 
 bool QELAutoUpdateDownloadThread::writeInstallerFile()

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <atomic>
-
-class UpdateWebStream;
+#include "WebDownloadThread.h"
 
 /**
     Downloads an installer of the program into memory and writes it to its file.
 
-    The transfer goes through UpdateWebStream (https only, stalls end it), in chunks of at most
-    4096 bytes so that the progress and the cancel flag are looked at after every chunk. Before
+    The transfer is the shared WebDownloadThread's (https only, stalls end it, chunks of at most
+    4096 bytes so that the progress and the cancel flag are looked at after every chunk). Before
     anything reaches the disk, the data is checked against the SHA-256 sum the feed gave, if it
     gave one; an enciphered installer is then unpacked; and the file is written to a temporary
     sibling that replaces the target only when it is whole.
@@ -19,22 +15,11 @@ class UpdateWebStream;
     unpacked) or 3 (no connection, a broken or stalled transfer, a wrong sum, a failed write).
     The owner reads it once the thread has ended.
 */
-class QELAutoUpdateDownloadThread final : public juce::Thread
+class QELAutoUpdateDownloadThread final : public WebDownloadThread
 {
 public:
-    enum Status
-    {
-        running = 0,
-        done = 1,
-        cancelled = 2,
-        failed = 3
-    };
-
     /** The largest installer that is accepted; the whole installer is held in memory. */
     static constexpr juce::int64 maximumInstallerBytes = 512 * 1024 * 1024;
-
-    /** The chunk size of the transfer. */
-    static constexpr int chunkBytes = 4096;
 
     /** A thread that will fetch the URL into the target file. The progress value (0 to 1) is
         written as the data arrives; sha256 is the expected sum in hexadecimal, or empty. */
@@ -45,11 +30,6 @@ public:
     ~QELAutoUpdateDownloadThread() override;
 
     void run() override;
-
-    /** The user's cancel: the transfer stops at once and the status becomes 2. */
-    void cancel();
-
-    int getStatus() const noexcept { return status; }
 
     /** True when the written file matched the sum the feed gave. */
     bool isVerified() const noexcept { return verified; }
@@ -73,22 +53,10 @@ public:
     static bool unpackInstaller (const juce::String& keyText, juce::MemoryBlock& data);
 
 private:
-    int transfer (UpdateWebStream& stream);
-    void setActiveStream (UpdateWebStream* stream);
-
-    const juce::URL url;
     const juce::File target;
-    std::atomic<double>& progress;
     const bool encrypted;
     const juce::String keyText, expectedSha256;
-
-    juce::MemoryBlock data;
-    std::atomic<juce::uint8> cancelFlag { 0 };
-    std::atomic<int> status { running };
     std::atomic<bool> verified { false };
-
-    juce::CriticalSection streamLock;
-    UpdateWebStream* activeStream = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (QELAutoUpdateDownloadThread)
 };

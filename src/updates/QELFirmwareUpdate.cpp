@@ -1,11 +1,15 @@
 #include "QELFirmwareUpdate.h"
 
+#include "QELFirmwareUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateSkinWidgets.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceModels.h"
+#include "skin/SkinManager.h"
+#include "widgets/QELMultiLineLabelComponent.h"
 
 namespace
 {
@@ -23,15 +27,16 @@ void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)
 }
 } // namespace
 
-QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager*, juce::uint8 model, juce::uint32 major, juce::uint32 revision,
-                                      const juce::String& installedText, juce::PropertySet* settingsToUse,
-                                      const juce::String&)
+QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager* skin, juce::uint8 model, juce::uint32 major,
+                                      juce::uint32 revision, const juce::String& installedText,
+                                      juce::PropertySet* settingsToUse, const juce::String& key)
     : juce::Component ("QELFirmwareUpdate"),
       modelId (model),
       deviceMajor (major),
       deviceRevision (revision),
       installedFirmwareText (installedText),
-      settings (settingsToUse)
+      settings (settingsToUse),
+      keyText (key)
 {
     if (marksBetaWithMajorBit (model) && (deviceMajor & (juce::uint32) firmwareBetaFlag) != 0)
     {
@@ -39,7 +44,16 @@ QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager*, juce::uint8 model, juc
         beta = true;
     }
 
+    if (skin != nullptr && skin->isSkinLoaded())
+        buildFromSkin (*skin);
+
     loadSettings();
+}
+
+QELFirmwareUpdate::~QELFirmwareUpdate()
+{
+    stopTimer (downloadTimerId);
+    downloadThread.reset();
 }
 
 void QELFirmwareUpdate::loadSettings()
@@ -171,12 +185,47 @@ void QELFirmwareUpdate::getVersionText (juce::String& text, juce::uint32& major,
 
 bool QELFirmwareUpdate::showUpdateDialog (const FirmwareReleaseInfo& info)
 {
-    // The editor builds this component without the utility's skin, so the notice is a message
-    // box with the release notes below it.
-    auto text = describeVersion (info) + " is the final firmware version. No future updates are planned.";
+    if (infoPanel == nullptr)
+    {
+        // The editor builds this component without the utility's skin, so the notice is a message
+        // box with the release notes below it.
+        auto text = describeVersion (info) + " is the final firmware version. No future updates are planned.";
 
-    if (info.releaseNotes.isNotEmpty())
-        text << "\n\n" << info.releaseNotes;
+        if (info.releaseNotes.isNotEmpty())
+            text << "\n\n" << info.releaseNotes;
 
-    return PromptService::get().ask ({ PromptService::Icon::info, "Firmware Update", text, { "OK" } }) == 0;
+        return PromptService::get().ask ({ PromptService::Icon::info, "Firmware Update", text, { "OK" } }) == 0;
+    }
+
+    prepareUpdateDialog (info);
+
+    PromptService::DialogRequest request;
+    request.title = "Firmware Update";
+    request.content = infoPanel.get();
+    request.background = juce::Colour (0xffd3d3d3);
+    request.centreAround = getParentComponent();
+    request.escapeKeyCloses = true;
+    request.useNativeTitleBar = true;
+    return PromptService::get().runDialog (request) == 1;
+}
+
+void QELFirmwareUpdate::prepareUpdateDialog (const FirmwareReleaseInfo& info)
+{
+    UpdateSkinWidgets::setTranslucentDisabled (progressCancelButton.get(), false);
+
+    if (infoNotes != nullptr)
+        infoNotes->setText (info.releaseNotes, false);
+
+    if (infoLabel != nullptr)
+        infoLabel->setText (describeVersion (info) + " is the final firmware version. No future updates are planned.",
+                            juce::dontSendNotification);
+
+    if (infoButtonLabel != nullptr)
+        infoButtonLabel->setText ({}, juce::dontSendNotification);
+
+    if (okayButton != nullptr)
+        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
+
+    if (cancelButton != nullptr)
+        cancelButton->setVisible (false);
 }

@@ -4,17 +4,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 class SkinManager;
+class QELDrawableButton;
+class QELFirmwareUpdateDownloadThread;
+class QELLabelComponent;
+class QELMultiLineLabelComponent;
 
 /**
-    The firmware and factory-preset update check: it reads the firmware feed for one device model
-    into a FirmwareReleaseInfo, compares the offered firmware with the device's, tells the user
-    when the installed firmware is the final one, and formats the offered version for display.
+    The firmware and factory-preset update check and the firmware download: it reads the
+    firmware feed for one device model into a FirmwareReleaseInfo, compares the offered firmware
+    with the device's, tells the user when the installed firmware is the final one, formats the
+    offered version for display, and downloads the firmware file into memory on its own thread.
 
-    The editor builds it without a skin and shows its own messages with the result; the
-    firmware download belongs to the firmware utility and is not part of this component yet.
+    The editor builds it without a skin and shows its own messages with the result. The firmware
+    utility builds it with its skin ("FirmwareUpdateSkin"): the final-version notice is then the
+    "Update Info" panel, and the component itself is the progress view ("Downloading update...",
+    a bar and Cancel) that the utility shows in its "Firmware Update" window during a download.
+    Once a second its timer follows the download; when the thread has ended it closes that
+    window, publishes the status (1 done, 2 cancelled, 3 failed) and tells its change listeners
+    synchronously. Closing the window cancels the download.
+
+    Every widget's component id is its skin name.
 */
-class QELFirmwareUpdate : public juce::Component
+class QELFirmwareUpdate : public juce::Component,
+                          public juce::Button::Listener,
+                          public juce::ChangeBroadcaster,
+                          private juce::MultiTimer
 {
 public:
     /** What isNewerVersion() found. */
@@ -26,17 +43,33 @@ public:
         newerByHand = 3
     };
 
+    /** The download status, as getDownloadStatus() tells it. */
+    enum DownloadStatus
+    {
+        noDownload = 0,
+        downloadDone = 1,
+        downloadCancelled = 2,
+        downloadFailed = 3
+    };
+
     static constexpr const char* firmwareFolderKey = "FIRMWARE_UPDATE_DIR";
     static constexpr const char* skipCheckKey = "FIRMWARE_UPDATE_SKIP_CHECK";
 
+    /** The timer that follows a download, and its period. */
+    static constexpr int downloadTimerId = 0;
+    static constexpr int downloadTimerMilliseconds = 1000;
+
     /** A check for the model and the device's firmware (major, revision = the device's minor),
         described by the installed firmware text. For the models 16, 17, 18 and 20 a major with the
-        beta bit 0x40 is taken without it and marks the device's firmware as a beta. The settings
-        are not owned and may be null. The key text is for an enciphered firmware download, which
-        this component does not make yet. */
+        beta bit 0x40 is taken without it and marks the device's firmware as a beta. The skin and
+        the settings are not owned and may be null. The key text goes with a download. */
     QELFirmwareUpdate (const SkinManager* skin, juce::uint8 modelId, juce::uint32 deviceMajor, juce::uint32 deviceRevision,
                        const juce::String& installedFirmwareText, juce::PropertySet* settings, const juce::String& keyText);
 
+    /** Stops a running download and waits for it. */
+    ~QELFirmwareUpdate() override;
+
+    //==============================================================================
     /** Fetches the firmware feed and reads the PRODUCT elements of the model into the record
         (fields whose elements are missing keep their values); true when one with a VERSION was
         found. */
@@ -50,11 +83,45 @@ public:
         major and revision. */
     void getVersionText (juce::String& text, juce::uint32& major, juce::uint32& revision) const;
 
-    /** Tells the user that the release is the final firmware; true when the notice ended with OK. */
+    /** Tells the user that the release is the final firmware; true when the notice ended with OK.
+        With the skin's info panel OK stays disabled until "I have read the release notes." is
+        ticked; without it the notice is a message box. */
     bool showUpdateDialog (const FirmwareReleaseInfo& release);
 
     /** Reads the firmware folder and the skip-check flag from the settings. */
     void loadSettings();
+
+    //==============================================================================
+    /** Starts downloading the release's firmware into memory on a new thread (the previous one
+        is stopped first) and follows it once a second; false when no thread could be made. */
+    bool startDownload (const FirmwareReleaseInfo& release, const juce::String& keyText);
+
+    /** startDownload() for the release of the last check and the component's key text. */
+    bool startOfferedDownload();
+
+    /** The status of the last download, published once its thread has ended. */
+    int getDownloadStatus() const;
+
+    /** True while a download thread runs. */
+    bool isDownloading() const;
+
+    /** Copies the downloaded bytes to the start of the block (which grows, zero-filled, to hold
+        them); false without a download or without data. */
+    bool copyDownloadedData (juce::MemoryBlock& block) const;
+
+    /** The download's progress, 0 to 1, as the thread writes it. */
+    std::atomic<double>& getProgressValue() noexcept { return downloadProgress; }
+
+    /** Shows the progress value in the progress view: "Processing..." and a translucent,
+        disabled Cancel once it is exactly 1. */
+    void updateProgressView();
+
+    //==============================================================================
+    /** The "Update Info" panel of the final-version notice, or null without the skin. */
+    juce::Component* getInfoPanel() const noexcept { return infoPanel.get(); }
+
+    /** Fills the info panel as the final-version notice shows it. */
+    void prepareUpdateDialog (const FirmwareReleaseInfo& release);
 
     bool isBeta() const noexcept { return beta; }
     const juce::String& getInstalledFirmwareText() const noexcept { return installedFirmwareText; }
@@ -64,15 +131,45 @@ public:
     /** The firmware text of a release, as getVersionText() gives it. */
     static juce::String describeVersion (const FirmwareReleaseInfo& release);
 
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& event) override;
+    void buttonClicked (juce::Button* button) override;
+
 private:
+    void timerCallback (int timerId) override;
+    void buildFromSkin (const SkinManager& skin);
+    void addInfoWidget (const SkinManager& skin, const juce::XmlElement& widget);
+    void addProgressWidget (const SkinManager& skin, const juce::XmlElement& widget);
+    void finishDownload();
+
     const juce::uint8 modelId;
     juce::uint32 deviceMajor, deviceRevision;
     bool beta = false;
     const juce::String installedFirmwareText;
     juce::PropertySet* const settings;
+    const juce::String keyText;
     FirmwareReleaseInfo release;
     juce::File firmwareFolder;
     bool skipCheck = false;
+
+    std::atomic<double> downloadProgress { 0.0 };
+    double shownProgress = 0.0;
+    std::unique_ptr<QELFirmwareUpdateDownloadThread> downloadThread;
+    mutable juce::CriticalSection statusLock;
+    int downloadStatus = noDownload;
+
+    std::unique_ptr<juce::Component> infoPanel;
+    std::unique_ptr<QELLabelComponent> infoLabel, additionalInfoLinkLabel, infoButtonLabel;
+    std::unique_ptr<QELMultiLineLabelComponent> additionalInfoLabel;
+    std::unique_ptr<juce::TextEditor> infoNotes;
+    std::unique_ptr<juce::ToggleButton> releaseNotesToggle;
+    std::unique_ptr<QELDrawableButton> okayButton, cancelButton;
+    int okayPositionX = 0, okayCentrePositionX = 0;
+
+    std::unique_ptr<QELLabelComponent> progressLabel;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    std::unique_ptr<QELDrawableButton> progressCancelButton;
+    juce::OwnedArray<QELLabelComponent> buttonCaptions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELFirmwareUpdate)
 };

@@ -4,6 +4,7 @@
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "updates/UtilitySendEngine.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbBackupReceiver.h"
 #include "updates/vbDevice.h"
 
@@ -23,8 +24,11 @@ VandrelBotDialog::VandrelBotDialog (MidiProcessing* midiToUse, SkinManager& skin
       backupReceiver (std::make_unique<vbBackupReceiver> (
           midiToUse, [this] { return juce::File (settings.getReceiveFolder()); },
           [this] (const juce::String& text) { setStatusMessage (text); },
-          [] (const juce::String& text) { PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit", text); }))
+          [] (const juce::String& text) { PromptService::showMessageAsync (PromptService::Icon::warning, "KR5-Edit", text); })),
+      firmwareOffer (std::make_unique<VandrelBotFirmwareOffer> (*this))
 {
+    firmwareOffer->loadSkippedFirmware();
+
     versionSlot.timeout = 3000;
     statusSlot.timeout = 3000;
     firmwareSlot.timeout = 10000;
@@ -50,6 +54,9 @@ VandrelBotDialog::~VandrelBotDialog()
     backupReceiver->abandon();
     cancelPendingUpdate();
     closePanels();
+
+    firmwareOffer->saveSkippedFirmware();
+    firmwareOffer.reset();
 
     if (widgets.checkHideLegacyDevices != nullptr)
         settings.setHideLegacy (widgets.checkHideLegacyDevices->getToggleState());
@@ -94,7 +101,7 @@ void VandrelBotDialog::paint (juce::Graphics& g)
 
 bool VandrelBotDialog::isAnyPanelShown() const
 {
-    return backupPanel != nullptr;
+    return backupPanel != nullptr || firmwareOffer->isPanelShown() || firmwareOffer->isMultiFirmwarePanelShown();
 }
 
 void VandrelBotDialog::setControlsVisible (bool visible)
@@ -114,6 +121,7 @@ void VandrelBotDialog::closePanels()
         backupPanel = nullptr;
     }
 
+    firmwareOffer->closePanel();
     setControlsVisible (true);
 }
 

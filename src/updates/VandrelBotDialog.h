@@ -15,6 +15,7 @@
 class MidiProcessing;
 class SkinManager;
 class UtilitySendEngine;
+class VandrelBotFirmwareOffer;
 class vbDevice;
 
 /**
@@ -35,8 +36,8 @@ class vbDevice;
     (VandrelBotDialogBackup.cpp). Cancel stops whichever of the two the mode runs.
 
     The services it owns: the device and port choice (VandrelBotPorts), the stream of a send
-    (UtilitySendEngine), the backup receiver (vbBackupReceiver) and the release notes
-    (VandrelBotReleaseNotes).
+    (UtilitySendEngine), the backup receiver (vbBackupReceiver), the firmware offers
+    (VandrelBotFirmwareOffer) and the release notes (VandrelBotReleaseNotes).
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -93,6 +94,19 @@ public:
 
     VandrelBotSettings& getSettings() noexcept { return settings; }
 
+    SkinManager& getSkin() noexcept { return skin; }
+
+    /** The device's version reply and its firmware text, once identified. */
+    const DeviceVersionInfo& getVersionInfo() const noexcept { return versionInfo; }
+    const juce::String& getFirmwareText() const noexcept { return firmwareText; }
+    const DeviceSystemInfo& getStatusInfo() const noexcept { return statusInfo; }
+
+    /** The editor's MIDI engine, or null. */
+    MidiProcessing* getMidi() const noexcept { return midi; }
+
+    /** The firmware offers of the identified device. */
+    VandrelBotFirmwareOffer& getFirmwareOffer() noexcept { return *firmwareOffer; }
+
     //==============================================================================
     /** Applies the widget rules to the widgets and blinks the robot's eyes. */
     void updateWidgets();
@@ -128,10 +142,11 @@ public:
     void handleStatusReply (const DeviceSystemInfo& status, bool success) override;
     void handleReply (SysExTransaction& transaction) override;
 
-    /** The backup panel's OK: the driver queues the chosen items and the backup starts. */
+    /** The backup panel's OK: the driver queues the chosen items and the backup starts; the
+        firmware panel's DOWNLOAD: the download starts. */
     void panelAccepted() override;
 
-    /** The backup panel's Cancel: the wizard shows again. */
+    /** A panel's Cancel: the wizard shows again (the firmware panel's skip box is read first). */
     void panelCancelled() override;
 
     /** A panel's file: loaded as held in memory and, unless refused, sent as Begin sends. */
@@ -182,7 +197,6 @@ private:
     juce::String firmwareText;
     TrackedValue versionSlot, statusSlot, firmwareSlot;
     bool busy = false, pleaseWait = false;
-    bool firmwareCheckDone = false, firmwareOffered = false;
 
     juce::CriticalSection statusLock;
     juce::String statusMessage;
@@ -194,6 +208,7 @@ private:
     std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
     vbPanel* backupPanel = nullptr; ///< the driver's, while shown
     std::unique_ptr<vbBackupReceiver> backupReceiver;
+    std::unique_ptr<VandrelBotFirmwareOffer> firmwareOffer;
     bool fileDragHovers = false;
     juce::uint32 eyesChangedAt = 0;
 

@@ -2,6 +2,7 @@
 
 #include "updates/VandrelBotDialog.h"
 
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbBackupPanel.h"
 #include "updates/vbBackupReceiver.h"
 #include "updates/vbDevice.h"
@@ -31,6 +32,12 @@ void VandrelBotDialog::showBackupPanel()
 
 void VandrelBotDialog::panelAccepted()
 {
+    if (backupPanel == nullptr && firmwareOffer->isPanelShown())
+        return firmwareOffer->panelAccepted();
+
+    if (backupPanel == nullptr && firmwareOffer->isMultiFirmwarePanelShown())
+        return firmwareOffer->closeMultiFirmwarePanel();
+
     if (backupPanel != nullptr && ports->getSelectedDriver() != nullptr && ! backupReceiver->isBusy())
         backupReceiver->start (*ports->getSelectedDriver());
 
@@ -39,6 +46,12 @@ void VandrelBotDialog::panelAccepted()
 
 void VandrelBotDialog::panelCancelled()
 {
+    if (backupPanel == nullptr && firmwareOffer->isPanelShown())
+        return firmwareOffer->panelCancelled();
+
+    if (backupPanel == nullptr && firmwareOffer->isMultiFirmwarePanelShown())
+        return firmwareOffer->closeMultiFirmwarePanel();
+
     closePanels();
 }
 

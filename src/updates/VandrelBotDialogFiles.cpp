@@ -5,6 +5,7 @@
 #include "platform/ExternalLauncher.h"
 #include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbDevice.h"
 #include "widgets/PopupMenuRunner.h"
 
@@ -43,6 +44,10 @@ void VandrelBotDialog::buttonClicked (juce::Button* button)
         beginTransfer();
     else if (button == w.btnCancel.get())
         onCancelClicked();
+    else if (button == w.btnFirmwareAvailable.get())
+        firmwareOffer->showFirmwarePanel();
+    else if (button == w.btnFirmwareReady.get() && juce::ModifierKeys::currentModifiers.isCtrlDown())
+        firmwareOffer->saveDownloadedFirmware();
 }
 
 void VandrelBotDialog::switchMode (bool toSendMode)
@@ -50,7 +55,10 @@ void VandrelBotDialog::switchMode (bool toSendMode)
     if (toSendMode)
     {
         if (! sendMode)
+        {
             closePanels();
+            firmwareOffer->closeMultiFirmwarePanel();
+        }
     }
     else if (sendMode && ports->getSelectedDriver() != nullptr && ! ports->getSelectedDriver()->needsMidiInput())
     {
@@ -166,7 +174,10 @@ void VandrelBotDialog::loadSendData (const juce::MemoryBlock& data, const juce::
     }
 
     if (heldInMemory)
-        sendFile.keep (data, {}, ports->getSelectedDevice().displayName + " firmware", kind, true);
+    {
+        const auto name = ports->getSelectedDevice().displayName + " firmware " + firmwareOffer->getOfferedVersionText();
+        sendFile.keep (data, {}, name.trimEnd(), kind, true);
+    }
     else
         sendFile.keep (data, path, juce::File (path).getFileName(), kind, false);
 

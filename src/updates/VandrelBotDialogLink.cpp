@@ -2,6 +2,7 @@
 
 #include "updates/VandrelBotDialog.h"
 #include "updates/UtilitySendEngine.h"
+#include "updates/VandrelBotFirmwareOffer.h"
 
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -57,7 +58,7 @@ void VandrelBotDialog::resetConnectionState()
     for (auto* slot : { &versionSlot, &statusSlot, &firmwareSlot })
         slot->pending = false;
 
-    firmwareCheckDone = firmwareOffered = false;
+    firmwareOffer->reset();
     sendFile.drop (notRecognisedFile);
     ports->clearForcedFirmwareOffer();
     setText (widgets.labelConnected.get(), {});
@@ -96,6 +97,8 @@ void VandrelBotDialog::timerCallback()
             busy = backupReceiver->isBusy();
             updateReceiveProgress();
         }
+
+        firmwareOffer->serviceMultiFirmwarePanel (identified, busy, pleaseWait);
     }
 
     processQueue();
@@ -112,6 +115,19 @@ void VandrelBotDialog::askDevice (juce::uint32 now)
     if (selectedDriver->queriesStatus() && ! statusKnown && ! statusSlot.isPending())
         if (requestStatus() != nullptr)
             statusSlot.beginRequest (now);
+
+    if (selectedDriver->checksFirmwareFeed() && identified && ! firmwareOffer->isCheckDone() && ! firmwareSlot.isPending())
+    {
+        if (firmwareOffer->isMultiFirmwarePanelShown())
+        {
+            firmwareOffer->setCheckDone();
+        }
+        else
+        {
+            firmwareOffer->checkFirmwareUpdate();
+            firmwareSlot.beginRequest (now);
+        }
+    }
 
     if (identified && ! settingsRequestSent)
     {
@@ -143,6 +159,7 @@ void VandrelBotDialog::handleVersionReply (const DeviceVersionInfo& version, boo
     }
 
     setText (widgets.labelConnected.get(), text);
+    firmwareOffer->deviceInfoChanged();
 }
 
 void VandrelBotDialog::handleStatusReply (const DeviceSystemInfo& status, bool success)
@@ -171,7 +188,9 @@ void VandrelBotDialog::updateWidgets()
     situation.fileKind = sendFile.getKind();
     situation.fileLoaded = sendFile.isLoaded();
     situation.fileInMemory = sendFile.isHeldInMemory();
-    situation.firmwareOffered = firmwareOffered;
+    situation.firmwareOffered = firmwareOffer->isOffered();
+    situation.firmwarePanelShown = firmwareOffer->isPanelShown();
+    situation.multiFirmwarePanelShown = firmwareOffer->isMultiFirmwarePanelShown();
     situation.driverSelected = ports->getSelectedDriver() != nullptr;
     situation.modelSelected = ports->isModelSelected();
     situation.needsInput = needs.input;

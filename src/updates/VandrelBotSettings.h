@@ -49,6 +49,9 @@ public:
     void setHideLegacy (bool hide) { file->setValue (hideLegacyKey, hide); }
     void setSkippedFirmware (const juce::String& text) { setText (skippedFirmwareKey, text); }
 
+    /** The settings file as a property set, for components that keep their own keys in it. */
+    juce::PropertySet& getPropertySet() noexcept { return *file; }
+
     /** Writes the file now, when anything changed. */
     bool save() { return file->saveIfNeeded(); }
 

@@ -4,6 +4,7 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExTransaction.h"
 #include "updates/SendFileDialogs.h"
+#include "updates/vbMultiFirmwarePanel.h"
 
 namespace
 {
@@ -19,7 +20,9 @@ juce::MidiMessage emptySysEx()
 } // namespace
 
 vbDevice::vbDevice()
-    : timeSource ([] { return juce::Time::getCurrentTime(); }), sendDialogs (std::make_unique<SendFileDialogs>())
+    : timeSource ([] { return juce::Time::getCurrentTime(); }),
+      sendDialogs (std::make_unique<SendFileDialogs>()),
+      multiFirmwarePanel (std::make_unique<vbMultiFirmwarePanel>())
 {
 }
 
@@ -37,6 +40,7 @@ bool vbDevice::hasModel (int modelId) const
 void vbDevice::loadSkin (SkinManager& skinToUse)
 {
     skin = &skinToUse;
+    multiFirmwarePanel->loadSkin (skinToUse);
     sendDialogs->build (skinToUse);
 }
 

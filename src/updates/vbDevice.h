@@ -14,6 +14,7 @@ class SendFileDialogs;
 class SkinManager;
 class SysExTransaction;
 class vbBackupPanel;
+class vbMultiFirmwarePanel;
 
 /** The kind of a .syx file chosen for sending, as a driver classifies it. */
 enum SendFileKind
@@ -60,7 +61,8 @@ public:
     /** True when the driver serves the model. */
     bool hasModel (int modelId) const;
 
-    /** Keeps the utility's skin and builds the send dialogs from it. */
+    /** Keeps the utility's skin and lays out the multi-file firmware panel and the send dialogs
+        from it. */
     virtual void loadSkin (SkinManager& skin);
 
     /** The dialogs that ask to confirm a send and where it goes. */
@@ -68,6 +70,10 @@ public:
 
     /** The skin given to loadSkin(), or nullptr before it. */
     SkinManager* getSkin() const noexcept { return skin; }
+
+    /** The list of a multi-file firmware release, which the window shows once such a release is
+        downloaded; owned by the driver and laid out by loadSkin(). */
+    vbMultiFirmwarePanel* getMultiFirmwarePanel() const noexcept { return multiFirmwarePanel.get(); }
 
     /** The backup-options panel that the window shows for a backup, owned by the driver; none
         in the base. */
@@ -207,6 +213,7 @@ private:
     std::function<juce::Time()> timeSource;
     SkinManager* skin = nullptr;
     std::unique_ptr<SendFileDialogs> sendDialogs;
+    std::unique_ptr<vbMultiFirmwarePanel> multiFirmwarePanel;
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)
 };

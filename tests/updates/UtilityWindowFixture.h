@@ -64,6 +64,21 @@ protected:
                                      maximumTicks);
     }
 
+    /** Ticks the window with the clock running 100 ms a tick and lets the message loop run (the
+        stream's timer, the boxes) until the condition holds. */
+    template <typename Condition>
+    bool runUntil (Condition&& condition, int maximumTicks = 3000)
+    {
+        return TestTicks::tickUntil (std::forward<Condition> (condition),
+                                     [this]
+                                     {
+                                         clock.advance (100);
+                                         utility->tick();
+                                         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                     },
+                                     maximumTicks);
+    }
+
     int countRequests (juce::uint8 function) const
     {
         int count = 0;
