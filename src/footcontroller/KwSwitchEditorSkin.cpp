@@ -182,6 +182,10 @@ void KwSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
     }
 
     createFunctionLists();
+
+    // The custom labels wait, disabled, for a display choice of "Custom".
+    for (auto tap : { true, false })
+        refreshDisplayControls (tap);
 }
 
 void KwSwitchEditor::createFunctionLists()

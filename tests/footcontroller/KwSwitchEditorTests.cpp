@@ -771,6 +771,7 @@ TEST_F (KwSwitchEditorTest, TheFunctionDropDownsFollowTheCurrentLayoutAndSwitch)
     EXPECT_EQ (functionDropDown (true, SwitchEditorSupport::categorySlot)->getPosition(), juce::Point<int> (8 + 16, 360 + 46));
     EXPECT_EQ (functionDropDown (false, SwitchEditorSupport::customSlot)->getPosition(), juce::Point<int> (8 + 336, 360 + 46 + 9 * 32));
     EXPECT_FALSE (functionDropDown (true, SwitchEditorSupport::firstValueSlot)->isVisible());
+    EXPECT_FALSE (functionDropDown (false, SwitchEditorSupport::customSlot)->isEnabled());
     EXPECT_GT (functionDropDown (true, SwitchEditorSupport::categorySlot)->getItemCount(), 8);
     EXPECT_GT (functionDropDown (false, SwitchEditorSupport::categorySlot)->getItemCount(), 8);
 }
