@@ -122,6 +122,7 @@ void MainContentPanels::createPanels()
     ppSwitchEditor->setHost (this);
     kwSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
+    kwSwitchEditor->setPicker (pickerWindow.get());
     songSetListDlg->setPresetPicker (pickerWindow.get());
     bundleImportDlg->setPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)

@@ -3,6 +3,7 @@
 #include "controls/DropDownCtrl.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
+#include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/gui/PromptService.h"
@@ -82,15 +83,16 @@ void enableWidget (juce::Component* component, bool enabled)
 
 KwSwitchEditor::KwSwitchEditor()
     : KwSwitchEditor (getProgramServices(), KR5SkinManager::getInstanceWithoutCreating(),
-                      LanguageTextFile::getInstanceWithoutCreating())
+                      LanguageTextFile::getInstanceWithoutCreating(), KR5ControlManager::getInstanceWithoutCreating())
 {
 }
 
 KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse,
-                                const LanguageTextFile* textsToUse)
+                                const LanguageTextFile* textsToUse, Ded3ControlManager* controlsToUse)
     : Z3ComponentComm (deviceServices),
       skin (skinToUse),
-      texts (textsToUse)
+      texts (textsToUse),
+      controls (controlsToUse)
 {
     setVisible (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -158,6 +160,17 @@ void KwSwitchEditor::openEditor()
             devices->addChangeListener (this);
 
         listening = true;
+    }
+
+    for (auto tap : { true, false })
+    {
+        if (auto* lists = listsOf (tap))
+        {
+            lists->setDeviceVersion (identity.model, identity.major, identity.minor);
+
+            if (auto* category = getFunctionDropDown (tap, SwitchEditorSupport::categorySlot))
+                lists->loadCategoryList (*category, footControllerObject, tap ? 0 : 972);
+        }
     }
 
     arrangementMode.reset (0);
@@ -257,6 +270,7 @@ void KwSwitchEditor::selectSwitch (int index)
 {
     overlayDismissed = false;
     currentSwitch = juce::jlimit (0, numSwitches - 1, index);
+    bindFunctionDropDowns();
 }
 
 void KwSwitchEditor::setShowAs (int arrangement)
@@ -619,6 +633,9 @@ void KwSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleDeviceEvent();
         return;
     }
+
+    if (handleFunctionChange (source))
+        return;
 
     if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findWidget ("Switches", "ddShowAs")); dropDown != nullptr && source == dropDown)
     {

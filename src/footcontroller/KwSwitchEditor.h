@@ -4,6 +4,8 @@
 #include "device/gui/Z3ComponentComm.h"
 #include "footcontroller/KeyedTrackedValue.h"
 #include "footcontroller/KwSwitchValues.h"
+#include "footcontroller/SwitchEditorSupport.h"
+#include "footcontroller/SwitchFunctionLists.h"
 #include "footcontroller/SwitchFunctionValues.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/FieldProperties.h"
@@ -14,7 +16,10 @@
 #include <array>
 #include <map>
 
+class Ded3ControlManager;
+struct DropDownProperties;
 class FootControllerHost;
+class ListPicker;
 class LanguageTextFile;
 class SkinManager;
 
@@ -67,13 +72,18 @@ public:
     /** The services of the running program, its skin and its text store. */
     KwSwitchEditor();
 
-    /** The same with the given services (the skin and texts may be null). */
-    KwSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse, const LanguageTextFile* textsToUse);
+    /** The same with the given services (the skin, texts and controls may be null; without
+        controls the function lists stay empty). */
+    KwSwitchEditor (const Services& deviceServices, const SkinManager* skinToUse, const LanguageTextFile* textsToUse,
+                    Ded3ControlManager* controlsToUse = nullptr);
 
     ~KwSwitchEditor() override;
 
     /** The window that holds the editor and its dialogs (may be null). */
     void setHost (FootControllerHost* newHost) noexcept { host = newHost; }
+
+    /** The main window's picker, where the preset lists of the function drop-downs are chosen. */
+    void setPicker (ListPicker* newPicker);
 
     //==============================================================================
     /** Shows the editor: takes the device's identity, refreshes the preset names when their
@@ -142,6 +152,13 @@ public:
         buttons are "btnLayout1" to "btnLayout8". Null when the skin has none. */
     juce::Component* findWidget (const juce::String& group, const juce::String& name) const;
 
+    /** A drop-down of the FUNCTIONS group: the tap or hold half's slot (see
+        SwitchEditorSupport::FunctionSlot). Null when the skin has none. */
+    Z3DropDownCtrl* getFunctionDropDown (bool tap, int slot) const noexcept;
+
+    /** What the device last reported of the current switch's tap or hold half. */
+    const SwitchFunctionValues& getHalfValues (bool tap) const noexcept { return tap ? tapValues : holdValues; }
+
     /** What the device last reported of switch 0-11 of the current layout. */
     const KwSwitchValues& getSwitchValues (int switchIndex) const noexcept;
 
@@ -171,6 +188,8 @@ private:
     void createSwitchControls();
     void setFocusOrder();
     void addWidget (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget);
+    void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style, juce::Point<int> origin);
+    void createFunctionLists();
 
     // Arranging (KwSwitchEditor.cpp).
     void arrangeSwitches();
@@ -195,9 +214,20 @@ private:
     void takeHalfInteger (bool tap, int offset, int value);
     FootswitchCtrl* controlShowing (int switchIndex) const noexcept;
 
+    // Editing the current switch's functions (KwSwitchEditorFunctions.cpp).
+    void bindFunctionDropDowns();
+    void showCategory (bool tap);
+    void refreshFunctionControls (bool tap, int valueIndex);
+    void refreshDisplayControls (bool tap);
+    bool handleFunctionChange (juce::ChangeBroadcaster* source);
+    void writeControlValue (Z3DropDownCtrl& dropDown);
+    SwitchFunctionLists* listsOf (bool tap) const noexcept;
+
     FootControllerHost* host = nullptr;
     const SkinManager* skin = nullptr;
     const LanguageTextFile* texts = nullptr;
+    Ded3ControlManager* controls = nullptr;
+    ListPicker* picker = nullptr;
     bool listening = false;
 
     int currentLayout = 0, currentSwitch = 0, showAs = vo12, currentView = 0, switchViewMode = 0;
@@ -231,6 +261,8 @@ private:
     std::vector<std::pair<juce::String, FieldProperties>> fields;
     std::array<juce::Button*, numLayouts> layoutButtons {};
     std::array<std::unique_ptr<FootswitchCtrl>, numSwitches> switchControls;
+    std::array<Z3DropDownCtrl*, 2 * SwitchEditorSupport::slotsPerHalf> functionDropDowns {};
+    std::unique_ptr<SwitchFunctionLists> tapLists, holdLists;
     FootswitchStyle switchStyle;
     juce::Point<int> switchOrigin;
 

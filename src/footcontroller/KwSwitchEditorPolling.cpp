@@ -294,7 +294,10 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             for (auto tap : { true, false })
                 if (auto& label = (tap ? tapValues : holdValues).customLabel;
                     id == labelParameter (tap, currentLayout, currentSwitch) && label.pending)
+                {
                     label.complete (info.text);
+                    refreshDisplayControls (tap);
+                }
         }
         else if (id < 2 * groupSize || (id >= holdCategoryBase && id < holdCategoryBase + 2 * groupSize))
         {
@@ -437,7 +440,10 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         const auto value = signed16 (raw);
 
         if (s == currentSwitch && layout == currentLayout)
+        {
             half.values[(size_t) index].takeValue (value);
+            refreshFunctionControls (tap, index);
+        }
 
         if (index == 0)
         {
@@ -466,6 +472,13 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
 
         if (group == 0 && half.category.hasChanged())
             refreshAll = true;
+
+        if (group == 0)
+            showCategory (tap);
+        else if (group == 1)
+            refreshFunctionControls (tap, -1);
+        else
+            refreshDisplayControls (tap);
     }
     else if (layout == currentLayout && group < 2)
     {

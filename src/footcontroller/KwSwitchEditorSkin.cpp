@@ -143,8 +143,73 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
         }
     }
 
+    if (group == "Functions")
+    {
+        DropDownProperties style;
+
+        for (auto* element : section.getChildWithTagNameIterator ("Widget-Functions"))
+            if (element->getStringAttribute ("name") == "dropdown_props")
+                readDropDownProperties (skin, element, style);
+
+        createFunctionDropDowns (section, style, origin);
+    }
+
     if (auto* master = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnLayoutMaster")))
         layoutButtons[masterLayout] = master;
+}
+
+void KwSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style,
+                                              juce::Point<int> origin)
+{
+    using namespace SwitchEditorSupport;
+
+    for (auto* element : section.getChildWithTagNameIterator ("Widget-dd"))
+    {
+        const auto name = element->getStringAttribute ("name");
+        const auto index = functionIndexOf (name);
+
+        if (index < 0 || functionDropDowns[(size_t) index] != nullptr)
+            continue;
+
+        auto dropDown = makeFunctionDropDown (*element, style, origin, footControllerObject);
+        dropDown->addChangeListener (this);
+        functionDropDowns[(size_t) index] = dropDown.get();
+        addWidget ("Functions", name, std::move (dropDown));
+
+        // The value drop-downs show once the function gives their slot a caption.
+        if (index % slotsPerHalf >= firstValueSlot)
+            functionDropDowns[(size_t) index]->setVisible (false);
+    }
+
+    createFunctionLists();
+
+    // The custom labels wait, disabled, for a display choice of "Custom".
+    for (auto tap : { true, false })
+        refreshDisplayControls (tap);
+}
+
+void KwSwitchEditor::createFunctionLists()
+{
+    using namespace SwitchEditorSupport;
+
+    const auto dropDownsOf = [this] (int half)
+    {
+        SwitchFunctionLists::DropDowns set;
+        const auto base = (size_t) (half * slotsPerHalf);
+        set.category = functionDropDowns[base + categorySlot];
+        set.function = functionDropDowns[base + functionSlot];
+        set.display = functionDropDowns[base + displaySlot];
+
+        for (size_t i = 0; i < (size_t) SwitchFunctionValues::numValues; ++i)
+            set.values[i] = functionDropDowns[base + firstValueSlot + i];
+
+        return set;
+    };
+
+    const auto& services = getServices();
+    const SwitchFunctionLists::Sources sources { services.devices, controls, services.settings, picker, &bankSize };
+    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), tapValues, sources, SwitchFunctionLists::Selection::byId);
+    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), holdValues, sources, SwitchFunctionLists::Selection::byId);
 }
 
 void KwSwitchEditor::createLayoutButtons (const juce::XmlElement& element)

@@ -5,6 +5,7 @@
 #include "controls/PPFootSwitchCtrl.h"
 #include "device/KwLayout.h"
 #include "device/gui/Z3ComponentComm.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "footcontroller/SwitchFunctionLists.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
@@ -68,15 +69,9 @@ public:
     };
 
     /** The twenty function drop-downs: the tap half's ten, then the hold half's. */
-    enum FunctionSlot
-    {
-        categorySlot = 0,
-        functionSlot = 1,
-        displaySlot = 2,
-        customSlot = 3,
-        firstValueSlot = 4, ///< values 1-6 in slots 4-9
-        slotsPerHalf = 10
-    };
+    static constexpr int categorySlot = SwitchEditorSupport::categorySlot, functionSlot = SwitchEditorSupport::functionSlot,
+                         displaySlot = SwitchEditorSupport::displaySlot, customSlot = SwitchEditorSupport::customSlot,
+                         firstValueSlot = SwitchEditorSupport::firstValueSlot, slotsPerHalf = SwitchEditorSupport::slotsPerHalf;
 
     /** The push buttons. */
     enum ActionButton

@@ -11,24 +11,7 @@
 namespace
 {
 constexpr int switchColumns = 6, switchPitchX = 209, switchPitchY = 79, switchInset = 8;
-constexpr int customLabelLength = 10;
-constexpr auto twoBlanks = "  ";
 constexpr juce::uint32 editorBackground = 0xff2a2a2a;
-
-/** The skin names of one half's drop-downs, in slot order. */
-const char* const slotNames[PPSwitchEditor::slotsPerHalf] { "Category", "Function", "Display", "Custom", "Value1",
-                                                            "Value2",   "Value3",   "Value4",  "Value5", "Value6" };
-
-/** The index among the twenty function drop-downs of a "Widget-dd" name, or -1. */
-int functionIndexOf (const juce::String& name)
-{
-    for (int half = 0; half < 2; ++half)
-        for (int slot = 0; slot < PPSwitchEditor::slotsPerHalf; ++slot)
-            if (name == juce::String ("dd") + (half == 0 ? "Tap" : "Hold") + slotNames[slot])
-                return half * PPSwitchEditor::slotsPerHalf + slot;
-
-    return -1;
-}
 
 juce::Point<int> positionOf (const juce::XmlElement& element, const char* attribute = "bounds")
 {
@@ -279,27 +262,13 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
 
     for (auto* element : section.getChildWithTagNameIterator ("Widget-dd"))
     {
-        const auto index = functionIndexOf (element->getStringAttribute ("name"));
+        const auto index = SwitchEditorSupport::functionIndexOf (element->getStringAttribute ("name"));
 
         if (index < 0 || functionDropDowns[(size_t) index] != nullptr)
             continue;
 
-        auto dropDown = Z3DropDownCtrl::create (style);
-        dropDown->setTopLeftPosition (origin + positionOf (*element));
-        dropDown->setEffectId (presetSwitchObject);
-
-        if (auto* caption = dropDown->getCaptionLabel())
-            caption->setText (element->getStringAttribute ("label"), juce::dontSendNotification);
-
+        auto dropDown = SwitchEditorSupport::makeFunctionDropDown (*element, style, origin, presetSwitchObject);
         const auto slot = index % slotsPerHalf;
-
-        if (slot == customSlot)
-        {
-            dropDown->setFreeValueMode (1);
-            dropDown->setValueInputRestrictions (customLabelLength, Ded3ControlManager::getNameCharacters());
-            dropDown->setDisabledText (twoBlanks);
-        }
-
         dropDown->addChangeListener (this);
 
         if (slot >= firstValueSlot)

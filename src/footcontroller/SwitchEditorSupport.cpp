@@ -1,11 +1,54 @@
 #include "footcontroller/SwitchEditorSupport.h"
 
+#include "controls/DropDownCtrl.h"
 #include "device/Ded3DeviceManager.h"
+#include "effects/factory/ControlManager.h"
 #include "effects/params/TrackedValue.h"
 #include "protocol/MidiProcessing.h"
+#include "skin/SkinValues.h"
+
+namespace
+{
+constexpr int customLabelLength = 10;
+constexpr auto twoBlanks = "  ";
+
+/** The skin names of one half's drop-downs, in slot order. */
+const char* const slotNames[SwitchEditorSupport::slotsPerHalf] { "Category", "Function", "Display", "Custom", "Value1",
+                                                                 "Value2",   "Value3",   "Value4",  "Value5", "Value6" };
+} // namespace
 
 namespace SwitchEditorSupport
 {
+int functionIndexOf (const juce::String& name)
+{
+    for (int half = 0; half < 2; ++half)
+        for (int slot = 0; slot < slotsPerHalf; ++slot)
+            if (name == juce::String ("dd") + (half == 0 ? "Tap" : "Hold") + slotNames[slot])
+                return half * slotsPerHalf + slot;
+
+    return -1;
+}
+
+std::unique_ptr<Z3DropDownCtrl> makeFunctionDropDown (const juce::XmlElement& element, const DropDownProperties& style,
+                                                      juce::Point<int> origin, int objectId)
+{
+    auto dropDown = Z3DropDownCtrl::create (style);
+    dropDown->setTopLeftPosition (origin + parseIntRectangle (element.getStringAttribute ("bounds")).getPosition());
+    dropDown->setEffectId ((juce::uint16) objectId);
+
+    if (auto* caption = dropDown->getCaptionLabel())
+        caption->setText (element.getStringAttribute ("label"), juce::dontSendNotification);
+
+    if (functionIndexOf (element.getStringAttribute ("name")) % slotsPerHalf == customSlot)
+    {
+        dropDown->setFreeValueMode (1);
+        dropDown->setValueInputRestrictions (customLabelLength, Ded3ControlManager::getNameCharacters());
+        dropDown->setDisabledText (twoBlanks);
+    }
+
+    return dropDown;
+}
+
 bool askTracked (Z3ComponentComm& comm, int object, TrackedValue& value, bool force, bool text, int parameterId)
 {
     if (! force && ! comm.getWatchedObjects().isSettled ((juce::uint16) object, &value))

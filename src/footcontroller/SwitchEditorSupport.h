@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+struct DropDownProperties;
 struct TrackedValue;
+class Z3DropDownCtrl;
 
 /** What the two foot-controller switch editors do alike with the device and their widgets. */
 namespace SwitchEditorSupport
@@ -21,4 +23,26 @@ void refreshPresetNamesWhenIncomplete (const Z3ComponentComm::Services& services
 /** Numbers the components' keyboard focus order from 1, skipping the absent ones, and makes
     each of them take the keyboard focus. */
 void numberFocusOrder (const juce::Array<juce::Component*>& order);
+
+/** The twenty function drop-downs of a switch: each half's ten in this slot order, the tap
+    half's first. */
+enum FunctionSlot
+{
+    categorySlot = 0,
+    functionSlot = 1,
+    displaySlot = 2,
+    customSlot = 3,
+    firstValueSlot = 4, ///< values 1-6 in slots 4-9
+    slotsPerHalf = 10
+};
+
+/** The index 0-19 among the twenty function drop-downs of a skin name ("ddTapCategory" ...
+    "ddHoldValue6"), or -1. */
+int functionIndexOf (const juce::String& name);
+
+/** A function drop-down of a "Widget-dd" element for an object's parameters, in the style,
+    placed at origin plus the element's position, captioned with its "label"; the custom label
+    slot takes free text of at most ten name characters. */
+std::unique_ptr<Z3DropDownCtrl> makeFunctionDropDown (const juce::XmlElement& element, const DropDownProperties& style,
+                                                      juce::Point<int> origin, int objectId);
 } // namespace SwitchEditorSupport

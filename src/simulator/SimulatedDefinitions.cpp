@@ -296,9 +296,10 @@ const std::vector<AuthoredRun>& authoredRuns()
         { 200, 200, 0, 23, named (1, 0, switchCategoryNames()) },
         { 200, 200, 216, 239, named (1, 0, switchCategoryNames()) },
 
-        // The functions of the halves, shown as their numbers: the tap halves of the layouts'
-        // switches and both halves of the per-preset switches.
+        // The functions of the halves, shown as their numbers: both halves of the layouts'
+        // switches and of the per-preset switches.
         { 199, 199, 108, 215, unnamed (1, 0.0f, 255.0f, 1, 0) },
+        { 199, 199, 1080, 1187, unnamed (1, 0.0f, 255.0f, 1, 0) },
         { 200, 200, 24, 47, unnamed (1, 0.0f, 255.0f, 1, 0) },
         { 200, 200, 240, 263, unnamed (1, 0.0f, 255.0f, 1, 0) },
 

@@ -1,8 +1,10 @@
 #include "controls/DropDownCtrl.h"
 #include "device/DeviceTestFixture.h"
 #include "effects/EffectInstanceRecord.h"
+#include "effects/factory/ControlManager.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/TestFootControllerHost.h"
+#include "simulator/SimulatedDefinitions.h"
 #include "simulator/SimulatedParameters.h"
 #include "skin/SkinManager.h"
 #include "support/BuiltInResources.h"
@@ -37,6 +39,10 @@ protected:
         EXPECT_TRUE (identifyKr5());
         settings.updatePollIntervals();
 
+        // The tap and hold category definitions, as the definition query would have stored them.
+        for (auto parameter : { 0, 972 })
+            storeCategoryDefinition (parameter);
+
         // Every watched object has reported a change once: counters other than 0.
         device.changeParameters ([] (SimulatedParameters& p)
         {
@@ -63,11 +69,25 @@ protected:
             editor->closeEditor();
     }
 
+    void storeCategoryDefinition (int parameter)
+    {
+        ParamMessage request, reply;
+        request.kind = paramKindDefinition;
+        request.a = kw;
+        request.b = parameter;
+        SimulatedDefinitions::answer (request, reply);
+        EXPECT_TRUE (effects.storeParamDefinition (kw, parameter, juce::MemoryBlock (reply.data, (size_t) reply.length)));
+
+        for (auto* name : { "None", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout", "Control Switch", "Looper",
+                            "Per-Preset", "External MIDI", "Setlist", "Song", "Song Section" })
+            EXPECT_TRUE (effects.addParamValueName (kw, parameter, name));
+    }
+
     /** Builds the product's editor (after the test chose its settings or skin) and opens it. */
     void openEditor()
     {
         editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
-                                                      &skin, nullptr);
+                                                      &skin, nullptr, &controls);
         editor->setHost (&host);
         parent.addAndMakeVisible (*editor);
         editor->openEditor();
@@ -146,9 +166,14 @@ protected:
         return tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (parameter) == value; });
     }
 
-    bool waitForWrites (size_t count)
+    bool waitForWrites (size_t count, int kind = paramKindSetValue)
     {
-        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return received (paramKindSetValue).size() >= count; });
+        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return received (kind).size() >= count; });
+    }
+
+    Z3DropDownCtrl* functionDropDown (bool tap, int slot) const
+    {
+        return editor->getFunctionDropDown (tap, slot);
     }
 
     juce::Button* button (const char* group, const juce::String& name) const
@@ -188,6 +213,7 @@ protected:
     }
 
     SkinManager skin;
+    KR5ControlManager controls { { &skin, &effects, nullptr, &settings, &kr5, nullptr } };
     TestFootControllerHost host;
     juce::Component parent;
     std::unique_ptr<KR5KwSwitchEditor> editor;
@@ -253,7 +279,7 @@ TEST_F (KwSwitchEditorTest, TheSettingChoosesTheArrangementAndItsViews)
     {
         settings.setKwDevice (c.kwDevice);
         editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
-                                                      &skin, nullptr);
+                                                      &skin, nullptr, &controls);
         EXPECT_EQ (editor->getShowAs(), c.arrangement) << c.kwDevice;
         EXPECT_EQ (editor->getView(), 0);
 
@@ -703,4 +729,152 @@ TEST_F (KwSwitchEditorTest, TheLayoutPickerListsTheNamesAndTicksTheCurrentLayout
     EXPECT_EQ (menus.lastMenu()[1].text, "Layout 2: A");
     EXPECT_TRUE (menus.lastMenu()[0].ticked);
     EXPECT_EQ (editor->getCurrentLayout(), 1);
+}
+
+//==============================================================================
+TEST_F (KwSwitchEditorTest, TheFunctionDropDownsFollowTheCurrentLayoutAndSwitch)
+{
+    openEditor();
+
+    // Category, function, display, custom label and values 1-6 of each half, where they live.
+    const auto boundParameter = [] (bool tap, int slot, int layout, int s)
+    {
+        const auto base = tap ? 0 : 972;
+
+        switch (slot)
+        {
+            case SwitchEditorSupport::categorySlot: return base + 12 * layout + s;
+            case SwitchEditorSupport::functionSlot: return base + 108 + 12 * layout + s;
+            case SwitchEditorSupport::displaySlot:  return base + 216 + 12 * layout + s;
+            case SwitchEditorSupport::customSlot:   return (tap ? 2241 : 3429) + 132 * layout + 11 * s;
+            default:                                return base + 324 + 72 * layout + 6 * s + slot - 4;
+        }
+    };
+
+    for (auto [layout, s] : { std::pair { 0, 0 }, { 2, 11 }, { 8, 5 } })
+    {
+        editor->selectLayout (layout, false);
+        editor->selectSwitch (s);
+
+        for (auto tap : { true, false })
+            for (int slot = 0; slot < SwitchEditorSupport::slotsPerHalf; ++slot)
+            {
+                auto* dropDown = functionDropDown (tap, slot);
+                ASSERT_NE (dropDown, nullptr) << tap << slot;
+                EXPECT_EQ (dropDown->getEffectId(), kw);
+                EXPECT_EQ (dropDown->getParamId(), boundParameter (tap, slot, layout, s)) << layout << " " << s << " " << tap << slot;
+            }
+    }
+
+    // Placed in the FUNCTIONS group from its background (8, 360); the value drop-downs hidden
+    // until a function gives them a caption; the category lists read from the device.
+    EXPECT_EQ (functionDropDown (true, SwitchEditorSupport::categorySlot)->getPosition(), juce::Point<int> (8 + 16, 360 + 46));
+    EXPECT_EQ (functionDropDown (false, SwitchEditorSupport::customSlot)->getPosition(), juce::Point<int> (8 + 336, 360 + 46 + 9 * 32));
+    EXPECT_FALSE (functionDropDown (true, SwitchEditorSupport::firstValueSlot)->isVisible());
+    EXPECT_FALSE (functionDropDown (false, SwitchEditorSupport::customSlot)->isEnabled());
+    EXPECT_GT (functionDropDown (true, SwitchEditorSupport::categorySlot)->getItemCount(), 8);
+    EXPECT_GT (functionDropDown (false, SwitchEditorSupport::categorySlot)->getItemCount(), 8);
+}
+
+TEST_F (KwSwitchEditorTest, FunctionChoicesStepsResetsAndLabelsReachTheDevice)
+{
+    openEditor();
+    editor->setShowAs (KwSwitchEditor::vo12);
+    editor->selectLayout (2, false);
+    controlShowing (4)->triggerClick();
+    WidgetTesting::pumpMessages();
+    ASSERT_TRUE (pollOnce());
+    ASSERT_EQ (editor->getCurrentSwitch(), 4);
+    device.clearRequestLog();
+
+    // A choice writes the chosen item's id.
+    auto* category = functionDropDown (true, SwitchEditorSupport::categorySlot);
+
+    for (int i = 0; i < category->getItemCount(); ++i)
+        if (category->getItem (i)->id == 8)
+            category->setSelectedIndex (i, true);
+
+    WidgetTesting::pumpMessages();
+    ASSERT_TRUE (waitForWrites (1));
+    EXPECT_EQ (writes(), (std::vector<std::pair<int, float>> { { tapCategoryOf (2, 4), 8.0f } }));
+    EXPECT_EQ (stored (tapCategoryOf (2, 4)), 8.0f);
+
+    // The steps and the reset of the hold function.
+    const auto holdFunction = holdFunctionOf (2, 4);
+    write (kw, holdFunction, 4.0f);
+
+    struct Step
+    {
+        int changeKind, messageKind;
+        float expected;
+    };
+
+    const Step steps[] { { ParamChangeKind::stepUpCoarse, 10, 5.0f },
+                         { ParamChangeKind::stepUpFine, 12, 6.0f },
+                         { ParamChangeKind::stepDownCoarse, 11, 5.0f },
+                         { ParamChangeKind::stepDownFine, 13, 4.0f },
+                         { ParamChangeKind::doubleClick, 15, 0.0f } };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.messageKind);
+        device.clearRequestLog();
+        functionDropDown (false, SwitchEditorSupport::functionSlot)->sendParamChange (step.changeKind, true, 0);
+        ASSERT_TRUE (waitForWrites (1, step.messageKind));
+        ASSERT_TRUE (settle());
+        EXPECT_EQ (requested (step.messageKind), (std::vector<std::pair<int, int>> { { kw, holdFunction } }));
+        EXPECT_EQ (stored (holdFunction), step.expected);
+    }
+
+    // A custom label: eleven writes, trimmed, zeros after it.
+    device.clearRequestLog();
+    functionDropDown (true, SwitchEditorSupport::customSlot)->setFreeText ("  Lead Boost  ", true);
+    WidgetTesting::pumpMessages();
+    ASSERT_TRUE (waitForWrites (11));
+    const auto sent = writes();
+    ASSERT_EQ (sent.size(), 11u);
+    const juce::String expected ("Lead Boost");
+    const auto first = 2241 + 132 * 2 + 11 * 4;
+
+    for (int c = 0; c < 11; ++c)
+    {
+        const auto code = c < expected.length() ? (float) expected[c] : 0.0f;
+        EXPECT_EQ (sent[(size_t) c], std::make_pair (first + c, code)) << c;
+        EXPECT_EQ (stored (first + c), code) << c;
+    }
+}
+
+TEST_F (KwSwitchEditorTest, TheCustomLabelIsEditableOnlyForTheCustomDisplay)
+{
+    openEditor();
+    auto* display = functionDropDown (true, SwitchEditorSupport::displaySlot);
+    auto* label = functionDropDown (true, SwitchEditorSupport::customSlot);
+
+    struct Case
+    {
+        int display;
+        bool enabled;
+    };
+
+    for (const auto c : { Case { 1, true }, Case { 0, false } })
+    {
+        SCOPED_TRACE (c.display);
+        write (kw, 216 + 3, (float) c.display);
+        write (kw, 2241 + 33, 65.0f);
+        editor->setShowAs (KwSwitchEditor::vo12);
+        controlShowing (3)->triggerClick();
+        WidgetTesting::pumpMessages();
+        ASSERT_TRUE (pollOnce());
+        ASSERT_EQ (editor->getCurrentSwitch(), 3);
+
+        // The display list as the device's function tables would give it; the next poll shows
+        // the display choice in it.
+        display->setItemList ({ "1  ", "2  " }, { "Default", "Custom" }, { 0, 1 }, {}, -1);
+        ASSERT_TRUE (pollOnce());
+        EXPECT_EQ (display->getSelectedIndex(), c.display);
+        EXPECT_EQ (label->isEnabled(), c.enabled);
+        EXPECT_EQ (label->getTooltip(),
+                   c.enabled ? juce::String() : juce::String ("To use custom display text, set Mini-Display Label to \"Custom\"."));
+        EXPECT_EQ (label->getFreeText(), "A");
+    }
 }

@@ -458,3 +458,27 @@ TEST_F (SimulatedStoreTest, SwitchTextsFollowTheChosenLayoutWithoutMovingItsCoun
 
     EXPECT_EQ (parameters.getSwitchTexts (2, 5), "Solo       17         ");
 }
+
+TEST_F (SimulatedStoreTest, SwitchRingColoursOverridesAndPerPresetColoursReadBackAsWritten)
+{
+    struct Case
+    {
+        int object, parameter;
+        float written;
+        juce::uint32 raw;
+    };
+
+    // Ring colours of layout L, switch S at 4618 + 12L + S; overrides of the layouts' switches
+    // (-1 for none, read as a 16-bit word) and the per-preset switches' colours.
+    const Case cases[] { { 199, 4618, 1.0f, 1u },           { 199, 4618 + 12 * 2 + 11, 12.0f, 12u },
+                         { 199, 4618 + 12 * 8 + 11, 0.0f, 0u }, { 200, 960 + 12 * 1 + 5, 2.0f, 2u },
+                         { 200, 960 + 12 * 8 + 11, -1.0f, 0xFFFFu }, { 200, 1069 + 23, 7.0f, 7u } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.parameter);
+        ASSERT_EQ (ask (paramKindSetValue, c.object, c.parameter, bitsOf (c.written)).status, 0);
+        EXPECT_EQ (ask (paramKindRawValue, c.object, c.parameter, 0).value & 0xFFFFu, c.raw);
+        EXPECT_EQ (parameters.getValue (c.object, 0, c.parameter), c.written);
+    }
+}
