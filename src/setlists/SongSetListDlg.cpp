@@ -14,6 +14,8 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
 
 namespace
 {
@@ -99,24 +101,6 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (*table);
     }
 
-    for (int j = 0; j < numSetListPositions; ++j)
-    {
-        auto* label = slotLabels.add (new juce::Label ({}, juce::String::formatted ("%02d", j + 1)));
-        label->setBounds (120, 71 + rowHeight * j, 27, rowHeight);
-        label->setColour (juce::Label::textColourId, juce::Colours::black);
-        addAndMakeVisible (label);
-    }
-
-    for (int i = 0; i < numSetLists; ++i)
-    {
-        auto& button = setListButtons[(size_t) i];
-        button = std::make_unique<juce::TextButton> (juce::String (i + 1));
-        button->setClickingTogglesState (false);
-        button->setBounds (i % 2 == 0 ? 38 : 71, i < 2 ? 91 : 123, 27, 26);
-        button->onClick = [this, i] { selectSetList (i); };
-        addAndMakeVisible (*button);
-    }
-
     const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 14, 79, 24 } },
                                                                              { &allSongsMenuButton, { 594, 14, 79, 24 } },
                                                                              { &songMenuButton, { 594, 40, 79, 24 } } };
@@ -178,6 +162,53 @@ void SongSetListDlg::buildWidgets()
 
     progressBar.setBounds (709, 880, 540, 24);
     addChildComponent (progressBar);
+
+    buildFromSkin();
+    buildSlotWidgets();
+}
+
+void SongSetListDlg::buildSlotWidgets()
+{
+    for (int j = 0; j < numSetListPositions; ++j)
+    {
+        const auto text = juce::String::formatted ("%02d", j + 1);
+        std::unique_ptr<juce::Label> label;
+
+        if (slotLabelStyle != nullptr)
+            label = QELLabelComponent::createFromProps (*slotLabelStyle);
+
+        if (label == nullptr)
+        {
+            label = std::make_unique<juce::Label>();
+            label->setColour (juce::Label::textColourId, juce::Colours::black);
+        }
+
+        label->setText (text, juce::dontSendNotification);
+        label->setBounds (120, 71 + rowHeight * j, 27, rowHeight);
+        addAndMakeVisible (*label);
+        slotLabels.add (label.release());
+    }
+
+    for (int i = 0; i < numSetLists; ++i)
+    {
+        auto& button = setListButtons[(size_t) i];
+
+        if (setListButtonStyle != nullptr)
+        {
+            auto style = *setListButtonStyle;
+            style.labelText = juce::String (i + 1);
+            button = QELPaintedButton::createFromProps (style);
+        }
+
+        if (button == nullptr)
+            button = std::make_unique<juce::TextButton>();
+
+        button->setButtonText (juce::String (i + 1));
+        button->setClickingTogglesState (false);
+        button->setBounds (i % 2 == 0 ? 38 : 71, i < 2 ? 91 : 123, 27, 26);
+        button->onClick = [this, i] { selectSetList (i); };
+        addAndMakeVisible (*button);
+    }
 }
 
 void SongSetListDlg::setPresetPicker (ListPicker* picker)
@@ -274,6 +305,12 @@ void SongSetListDlg::prepareSectionDropDowns()
 
 void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (auto arrow = arrowActions.find (source); arrow != arrowActions.end())
+    {
+        arrow->second();
+        return;
+    }
+
     auto* devices = getServices().devices;
 
     if (devices != nullptr && source == devices
@@ -318,6 +355,10 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
 
     for (auto* button : sectionMenuButtons)
         button->setEnabled (enabled);
+
+    for (auto& arrow : arrowActions)
+        if (auto* component = dynamic_cast<juce::Component*> (arrow.first))
+            component->setEnabled (enabled);
 
     fields->setEnabled (enabled);
     sections->setEnabled (enabled);

@@ -10,7 +10,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <map>
+
 class ListPicker;
+struct LabelStyle;
+struct QELPaintedButtonStyle;
 class SkinManager;
 class SetListSongPicker;
 class SongSectionControls;
@@ -253,6 +258,29 @@ private:
     /** Builds the tables, labels and buttons at their places. */
     void buildWidgets();
 
+    /** The 32 slot-number labels and the four set-list buttons, in the skin's styles when it
+        gives them. */
+    void buildSlotWidgets();
+
+    /** Builds the widgets the skin section "SongSetListDlg" names; nothing without it. */
+    void buildFromSkin();
+
+    /** Builds the widget one child of the skin section names; unknown names are ignored. */
+    void buildSkinWidget (const juce::String& group, const juce::XmlElement& element);
+
+    /** Shows a skin widget under the key, deleting one built before under the same key. */
+    void placeSkinWidget (const juce::String& key, std::unique_ptr<juce::Component> widget);
+
+    /** A label from the element, moved by the offset; none when the element gives none. */
+    std::unique_ptr<juce::Component> createSkinLabel (const juce::XmlElement& element, juce::Point<int> offset);
+
+    /** An arrow label that runs the action when pressed, in place of the plain button. */
+    void addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
+                   juce::Button& plainButton, std::function<void()> action);
+
+    /** A table's cell font and colour from a "tableFont" element. */
+    void setTableFont (const juce::XmlElement& element, bool songsTableFont);
+
     /** The request cycle: asks for what changed, at most once per poll interval. */
     void runRequestCycle();
 
@@ -312,7 +340,11 @@ private:
     std::unique_ptr<juce::TableListBox> songsTable;
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
-    std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
+    std::array<std::unique_ptr<juce::Button>, numSetLists> setListButtons;
+    std::map<juce::String, std::unique_ptr<juce::Component>> skinWidgets;
+    std::map<juce::ChangeBroadcaster*, std::function<void()>> arrowActions;
+    std::unique_ptr<LabelStyle> slotLabelStyle;
+    std::unique_ptr<QELPaintedButtonStyle> setListButtonStyle;
     juce::TextButton closeButton { "X" }, helpButton { "?" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;
