@@ -10,6 +10,7 @@
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
+#include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListThread.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
@@ -56,6 +57,9 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
     values.selectedSong.reset (-1);
+    files = std::make_unique<SongSetListFiles> (SongSetListFiles::Context { getServices().settings, &deviceVersion,
+                                                                            [this] { return createWorker(); },
+                                                                            [this] { return getCurrentSetList(); } });
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
@@ -329,12 +333,12 @@ void SongSetListDlg::poll()
     if (exportSongsPending)
     {
         exportSongsPending = false;
-        exportSongs();
+        files->exportSongs();
     }
     else if (exportSetListsPending)
     {
         exportSetListsPending = false;
-        exportSetLists();
+        files->exportSetLists();
     }
 
     pollRequests();
@@ -394,8 +398,8 @@ void SongSetListDlg::updateJobState()
     switch (job)
     {
         case songJobReadSetLists:
-            setLists.clear();
-            worker->getSetLists (setLists);
+            files->getSetLists().clear();
+            worker->getSetLists (files->getSetLists());
             exportSetListsPending = true;
             break;
 
@@ -404,8 +408,8 @@ void SongSetListDlg::updateJobState()
             break;
 
         case songJobReadAllSongs:
-            songs.clear();
-            worker->getSongs (songs);
+            files->getSongs().clear();
+            worker->getSongs (files->getSongs());
             exportSongsPending = true;
             break;
 

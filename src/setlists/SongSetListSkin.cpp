@@ -61,6 +61,17 @@ std::unique_ptr<juce::Component> SongSetListDlg::createSkinLabel (const juce::Xm
     return label;
 }
 
+void SongSetListDlg::placeSkinFrame (const juce::String& key, const juce::XmlElement& element)
+{
+    ControlFieldProperties props;
+    QELControlField::readSkinProps (skin, &element, props);
+    auto field = QELControlField::createFromProps (props);
+    field->setBounds (field->getBounds() + contentOrigin);
+    auto& placed = *field;
+    placeSkinWidget (key, std::move (field));
+    placed.toBack();
+}
+
 void SongSetListDlg::addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
                                juce::Button& plainButton, std::function<void()> action)
 {
@@ -157,14 +168,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         else if (name == "labelNumberArrow")
             addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser(); });
         else if (name == "fieldSetLists" || name == "groupActiveSet")
-        {
-            ControlFieldProperties props;
-            QELControlField::readSkinProps (skin, &element, props);
-            auto field = QELControlField::createFromProps (props);
-            field->setBounds (field->getBounds() + contentOrigin);
-            placeSkinWidget (key, std::move (field));
-            skinWidgets[key]->toBack();
-        }
+            placeSkinFrame (key, element);
         else if (name == "labelSetListItem")
         {
             slotLabelStyle = std::make_unique<LabelStyle>();
@@ -225,14 +229,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         else if (name == "labelHeaderArrow")
             addArrow (key, element, contentOrigin, songMenuButton, [this, key] { showSongMenu (getSelectedSongNumber(), skinWidgets[key].get()); });
         else if (name == "group")
-        {
-            ControlFieldProperties props;
-            QELControlField::readSkinProps (skin, &element, props);
-            auto field = QELControlField::createFromProps (props);
-            field->setBounds (field->getBounds() + contentOrigin);
-            placeSkinWidget (key, std::move (field));
-            skinWidgets[key]->toBack();
-        }
+            placeSkinFrame (key, element);
         else if (name == "lineHeader" || name == "lineSongSection")
         {
             QelLineProperties props;
