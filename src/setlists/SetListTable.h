@@ -53,6 +53,8 @@ public:
 
     void setFont (const juce::Font& cellFont) { font = cellFont; }
     void setTextColour (juce::Colour colour) noexcept { textColour = colour; }
+    const juce::Font& getFont() const noexcept { return font; }
+    juce::Colour getTextColour() const noexcept { return textColour; }
 
     /** Called with the row of a right-click on a cell, when Delete is pressed on a row, and
         when a row is double-clicked or Return is pressed on it. */

@@ -10,10 +10,13 @@
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
+#include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListThread.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
 
 namespace
 {
@@ -54,6 +57,9 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
     values.selectedSong.reset (-1);
+    files = std::make_unique<SongSetListFiles> (SongSetListFiles::Context { getServices().settings, &deviceVersion,
+                                                                            [this] { return createWorker(); },
+                                                                            [this] { return getCurrentSetList(); } });
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
@@ -97,24 +103,6 @@ void SongSetListDlg::buildWidgets()
         table->setHeaderHeight (0);
         table->setRowHeight (rowHeight);
         addAndMakeVisible (*table);
-    }
-
-    for (int j = 0; j < numSetListPositions; ++j)
-    {
-        auto* label = slotLabels.add (new juce::Label ({}, juce::String::formatted ("%02d", j + 1)));
-        label->setBounds (120, 71 + rowHeight * j, 27, rowHeight);
-        label->setColour (juce::Label::textColourId, juce::Colours::black);
-        addAndMakeVisible (label);
-    }
-
-    for (int i = 0; i < numSetLists; ++i)
-    {
-        auto& button = setListButtons[(size_t) i];
-        button = std::make_unique<juce::TextButton> (juce::String (i + 1));
-        button->setClickingTogglesState (false);
-        button->setBounds (i % 2 == 0 ? 38 : 71, i < 2 ? 91 : 123, 27, 26);
-        button->onClick = [this, i] { selectSetList (i); };
-        addAndMakeVisible (*button);
     }
 
     const std::pair<juce::TextButton*, juce::Rectangle<int>> menuButtons[] { { &setListMenuButton, { 300, 14, 79, 24 } },
@@ -178,6 +166,53 @@ void SongSetListDlg::buildWidgets()
 
     progressBar.setBounds (709, 880, 540, 24);
     addChildComponent (progressBar);
+
+    buildFromSkin();
+    buildSlotWidgets();
+}
+
+void SongSetListDlg::buildSlotWidgets()
+{
+    for (int j = 0; j < numSetListPositions; ++j)
+    {
+        const auto text = juce::String::formatted ("%02d", j + 1);
+        std::unique_ptr<juce::Label> label;
+
+        if (slotLabelStyle != nullptr)
+            label = QELLabelComponent::createFromProps (*slotLabelStyle);
+
+        if (label == nullptr)
+        {
+            label = std::make_unique<juce::Label>();
+            label->setColour (juce::Label::textColourId, juce::Colours::black);
+        }
+
+        label->setText (text, juce::dontSendNotification);
+        label->setBounds (120, 71 + rowHeight * j, 27, rowHeight);
+        addAndMakeVisible (*label);
+        slotLabels.add (label.release());
+    }
+
+    for (int i = 0; i < numSetLists; ++i)
+    {
+        auto& button = setListButtons[(size_t) i];
+
+        if (setListButtonStyle != nullptr)
+        {
+            auto style = *setListButtonStyle;
+            style.labelText = juce::String (i + 1);
+            button = QELPaintedButton::createFromProps (style);
+        }
+
+        if (button == nullptr)
+            button = std::make_unique<juce::TextButton>();
+
+        button->setButtonText (juce::String (i + 1));
+        button->setClickingTogglesState (false);
+        button->setBounds (i % 2 == 0 ? 38 : 71, i < 2 ? 91 : 123, 27, 26);
+        button->onClick = [this, i] { selectSetList (i); };
+        addAndMakeVisible (*button);
+    }
 }
 
 void SongSetListDlg::setPresetPicker (ListPicker* picker)
@@ -274,6 +309,12 @@ void SongSetListDlg::prepareSectionDropDowns()
 
 void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (auto arrow = arrowActions.find (source); arrow != arrowActions.end())
+    {
+        arrow->second();
+        return;
+    }
+
     auto* devices = getServices().devices;
 
     if (devices != nullptr && source == devices
@@ -292,12 +333,12 @@ void SongSetListDlg::poll()
     if (exportSongsPending)
     {
         exportSongsPending = false;
-        exportSongs();
+        files->exportSongs();
     }
     else if (exportSetListsPending)
     {
         exportSetListsPending = false;
-        exportSetLists();
+        files->exportSetLists();
     }
 
     pollRequests();
@@ -318,6 +359,10 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
 
     for (auto* button : sectionMenuButtons)
         button->setEnabled (enabled);
+
+    for (auto& arrow : arrowActions)
+        if (auto* component = dynamic_cast<juce::Component*> (arrow.first))
+            component->setEnabled (enabled);
 
     fields->setEnabled (enabled);
     sections->setEnabled (enabled);
@@ -353,8 +398,8 @@ void SongSetListDlg::updateJobState()
     switch (job)
     {
         case songJobReadSetLists:
-            setLists.clear();
-            worker->getSetLists (setLists);
+            files->getSetLists().clear();
+            worker->getSetLists (files->getSetLists());
             exportSetListsPending = true;
             break;
 
@@ -363,8 +408,8 @@ void SongSetListDlg::updateJobState()
             break;
 
         case songJobReadAllSongs:
-            songs.clear();
-            worker->getSongs (songs);
+            files->getSongs().clear();
+            worker->getSongs (files->getSongs());
             exportSongsPending = true;
             break;
 

@@ -10,11 +10,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <map>
+
 class ListPicker;
+struct LabelStyle;
+struct QELPaintedButtonStyle;
 class SkinManager;
 class SetListSongPicker;
 class SongSectionControls;
 class SongSetListFields;
+class SongSetListFiles;
 class SongSetListThread;
 
 /**
@@ -23,8 +29,8 @@ class SongSetListThread;
     The device's songs and set lists are read and written by one worker at a time
     (SongSetListThread), which the dialog starts, follows from its per-tick poll and deletes once
     it has ended, taking its results. Songs and set lists are exported to and imported from XML
-    files (".qel-songs", ".qel-setlist"): an export reads the device first and offers the file
-    when the reading job has ended; an import reads the file, asks, and writes the device.
+    files by its SongSetListFiles: an export reads the device first and offers the file when the
+    reading job has ended; an import reads the file, asks, and writes the device.
 
     While shown it keeps the device's values current: at most once per poll interval, and only
     while the MIDI queue is short and no job runs, it asks for what changed (the names and the
@@ -198,42 +204,8 @@ public:
     const SongClipboard& getSongClipboard() const noexcept { return songClipboard; }
 
     //==============================================================================
-    // Song and set-list files.
-
-    juce::Array<SongRecord>& getSongs() noexcept { return songs; }
-    juce::Array<SetListRecord>& getSetLists() noexcept { return setLists; }
-
-    /** Writes the song array to the file; "Unable to create file." when that fails, else empty. */
-    juce::String writeSongsFile (const juce::File& file);
-
-    /** Replaces the song array with the songs of the file; "Bad file." for a path that is not
-        a file, a document that is not XML, a root that is not "All-Songs" or no "Song" in it.
-        The header receives the model and firmware the file names. */
-    juce::String readSongsFile (const juce::File& file, DeviceVersionInfo& header);
-
-    /** The same for the set-list array and ".qel-setlist" files (root "Setlists"). */
-    juce::String writeSetListFile (const juce::File& file);
-    juce::String readSetListFile (const juce::File& file, DeviceVersionInfo& header);
-
-    /** One "Song" element with its six "Section" children. */
-    static std::unique_ptr<juce::XmlElement> createSongElement (const SongRecord& record);
-
-    /** Fills a record from a "Song" element: missing attributes read as 0 or empty, the first six
-        "Section" elements are used. */
-    static void readSongElement (const juce::XmlElement& element, SongRecord& record);
-
-    /** Offers the song array (read by the export job) as a file. */
-    void exportSongs();
-
-    /** Offers the set-list array (read by the export job) as a file. */
-    void exportSetLists();
-
-    /** Reads a song file, asks, and writes its songs to the device. */
-    void importSongs();
-
-    /** Reads a set-list file, asks, and writes its set lists to the device: one into the set
-        list shown, several into set lists 0, 1, ... */
-    void importSetLists();
+    /** The song and set-list files: the arrays the export and import jobs fill and write. */
+    SongSetListFiles& getFiles() noexcept { return *files; }
 
 protected:
     void onParamValueText (const ParamInfo&) override;
@@ -253,6 +225,32 @@ private:
     /** Builds the tables, labels and buttons at their places. */
     void buildWidgets();
 
+    /** The 32 slot-number labels and the four set-list buttons, in the skin's styles when it
+        gives them. */
+    void buildSlotWidgets();
+
+    /** Builds the widgets the skin section "SongSetListDlg" names; nothing without it. */
+    void buildFromSkin();
+
+    /** Builds the widget one child of the skin section names; unknown names are ignored. */
+    void buildSkinWidget (const juce::String& group, const juce::XmlElement& element);
+
+    /** Shows a skin widget under the key, deleting one built before under the same key. */
+    void placeSkinWidget (const juce::String& key, std::unique_ptr<juce::Component> widget);
+
+    /** A label from the element, moved by the offset; none when the element gives none. */
+    std::unique_ptr<juce::Component> createSkinLabel (const juce::XmlElement& element, juce::Point<int> offset);
+
+    /** A frame drawn behind the widgets, moved into the content. */
+    void placeSkinFrame (const juce::String& key, const juce::XmlElement& element);
+
+    /** An arrow label that runs the action when pressed, in place of the plain button. */
+    void addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
+                   juce::Button& plainButton, std::function<void()> action);
+
+    /** A table's cell font and colour from a "tableFont" element. */
+    void setTableFont (const juce::XmlElement& element, bool songsTableFont);
+
     /** The request cycle: asks for what changed, at most once per poll interval. */
     void runRequestCycle();
 
@@ -266,29 +264,6 @@ private:
     /** Enables or disables the controls a job must not be disturbed by. */
     void setControlsEnabled (bool enabled);
 
-    /** The file dialog's folders and the export's proposed file. */
-    juce::File getExportFolder() const;
-    juce::File getImportFolder() const;
-    void storeExportFolder (const juce::File& chosen);
-    void storeImportFolder (const juce::File& chosen);
-
-    /** Asks for a file to save under the proposed name; none when cancelled. The extension is
-        appended unless the name ends with it in any case; the folder is remembered. */
-    juce::File chooseExportFile (const juce::String& title, const juce::String& baseName, const juce::String& extension);
-
-    /** Asks for a file to read; none when cancelled. The folder is remembered. */
-    juce::File chooseImportFile (const juce::String& title, const juce::String& extension);
-
-    /** The root of a file: its attributes for the device the dialog was shown for. */
-    std::unique_ptr<juce::XmlElement> createRoot (const juce::String& name) const;
-
-    /** Writes a document through the safe writer; the file error text or empty. */
-    static juce::String writeDocument (const juce::XmlElement& root, const juce::File& file);
-
-    /** Reads a document with the named root; null for anything else. */
-    static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, const juce::String& rootName,
-                                                           DeviceVersionInfo& header);
-
     /** Shows a warning box titled with the product name. */
     static void warn (const juce::String& text);
 
@@ -300,8 +275,7 @@ private:
     SongSetListValues values;
     SongClipboard songClipboard;
     SetListClipboard setListClipboard;
-    juce::Array<SongRecord> songs;
-    juce::Array<SetListRecord> setLists;
+    std::unique_ptr<SongSetListFiles> files;
     bool exportSongsPending = false, exportSetListsPending = false;
     std::unique_ptr<SongSetListThread> worker;
     juce::uint32 lastCycle = 0;
@@ -312,7 +286,11 @@ private:
     std::unique_ptr<juce::TableListBox> songsTable;
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
-    std::array<std::unique_ptr<juce::TextButton>, numSetLists> setListButtons;
+    std::array<std::unique_ptr<juce::Button>, numSetLists> setListButtons;
+    std::map<juce::String, std::unique_ptr<juce::Component>> skinWidgets;
+    std::map<juce::ChangeBroadcaster*, std::function<void()>> arrowActions;
+    std::unique_ptr<LabelStyle> slotLabelStyle;
+    std::unique_ptr<QELPaintedButtonStyle> setListButtonStyle;
     juce::TextButton closeButton { "X" }, helpButton { "?" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;

@@ -1,6 +1,4 @@
-// The song and set-list files of SongSetListDlg: their writers, readers and file dialogs.
-
-#include "setlists/SongSetListDlg.h"
+#include "setlists/SongSetListFiles.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "platform/SafeFileWriter.h"
@@ -25,18 +23,32 @@ juce::String getPattern (const juce::String& extension)
 }
 } // namespace
 
+SongSetListFiles::SongSetListFiles (Context contextToUse) : context (std::move (contextToUse))
+{
+}
+
+void SongSetListFiles::warn (const juce::String& text)
+{
+    PromptService::showMessage (PromptService::Icon::warning, Ded3DeviceManager::productName, text);
+}
+
+bool SongSetListFiles::confirmOverwrite (const juce::String& question)
+{
+    return PromptService::confirm (PromptService::Icon::info, Ded3DeviceManager::productName, question);
+}
+
 //==============================================================================
-std::unique_ptr<juce::XmlElement> SongSetListDlg::createRoot (const juce::String& name) const
+std::unique_ptr<juce::XmlElement> SongSetListFiles::createRoot (const juce::String& name) const
 {
     auto root = std::make_unique<juce::XmlElement> (name);
     root->setAttribute ("version", 1);
-    root->setAttribute ("deviceId", (int) deviceVersion.model);
-    root->setAttribute ("deviceMajor", deviceVersion.major);
-    root->setAttribute ("deviceMinor", deviceVersion.minor);
+    root->setAttribute ("deviceId", (int) context.deviceVersion->model);
+    root->setAttribute ("deviceMajor", context.deviceVersion->major);
+    root->setAttribute ("deviceMinor", context.deviceVersion->minor);
     return root;
 }
 
-juce::String SongSetListDlg::writeDocument (const juce::XmlElement& root, const juce::File& file)
+juce::String SongSetListFiles::writeDocument (const juce::XmlElement& root, const juce::File& file)
 {
     juce::XmlElement::TextFormat format;
     format.newLineChars = "\r\n";
@@ -45,7 +57,7 @@ juce::String SongSetListDlg::writeDocument (const juce::XmlElement& root, const 
     return SafeFileWriter::replaceContents (file, root.toString (format)).isEmpty() ? juce::String() : unableToCreate;
 }
 
-std::unique_ptr<juce::XmlElement> SongSetListDlg::readDocument (const juce::File& file, const juce::String& rootName,
+std::unique_ptr<juce::XmlElement> SongSetListFiles::readDocument (const juce::File& file, const juce::String& rootName,
                                                                 DeviceVersionInfo& header)
 {
     if (file == juce::File() || ! file.existsAsFile())
@@ -64,7 +76,7 @@ std::unique_ptr<juce::XmlElement> SongSetListDlg::readDocument (const juce::File
 }
 
 //==============================================================================
-std::unique_ptr<juce::XmlElement> SongSetListDlg::createSongElement (const SongRecord& record)
+std::unique_ptr<juce::XmlElement> SongSetListFiles::createSongElement (const SongRecord& record)
 {
     auto element = std::make_unique<juce::XmlElement> ("Song");
     element->setAttribute ("id", record.number);
@@ -81,7 +93,7 @@ std::unique_ptr<juce::XmlElement> SongSetListDlg::createSongElement (const SongR
     return element;
 }
 
-void SongSetListDlg::readSongElement (const juce::XmlElement& element, SongRecord& record)
+void SongSetListFiles::readSongElement (const juce::XmlElement& element, SongRecord& record)
 {
     record = SongRecord();
     record.number = element.getIntAttribute ("id");
@@ -100,7 +112,7 @@ void SongSetListDlg::readSongElement (const juce::XmlElement& element, SongRecor
     }
 }
 
-juce::String SongSetListDlg::writeSongsFile (const juce::File& file)
+juce::String SongSetListFiles::writeSongsFile (const juce::File& file)
 {
     auto root = createRoot (songsRoot);
 
@@ -110,7 +122,7 @@ juce::String SongSetListDlg::writeSongsFile (const juce::File& file)
     return writeDocument (*root, file);
 }
 
-juce::String SongSetListDlg::readSongsFile (const juce::File& file, DeviceVersionInfo& header)
+juce::String SongSetListFiles::readSongsFile (const juce::File& file, DeviceVersionInfo& header)
 {
     songs.clear();
     const auto root = readDocument (file, songsRoot, header);
@@ -128,7 +140,7 @@ juce::String SongSetListDlg::readSongsFile (const juce::File& file, DeviceVersio
     return songs.isEmpty() ? badFile : juce::String();
 }
 
-juce::String SongSetListDlg::writeSetListFile (const juce::File& file)
+juce::String SongSetListFiles::writeSetListFile (const juce::File& file)
 {
     auto root = createRoot (setListsRoot);
 
@@ -145,7 +157,7 @@ juce::String SongSetListDlg::writeSetListFile (const juce::File& file)
     return writeDocument (*root, file);
 }
 
-juce::String SongSetListDlg::readSetListFile (const juce::File& file, DeviceVersionInfo& header)
+juce::String SongSetListFiles::readSetListFile (const juce::File& file, DeviceVersionInfo& header)
 {
     setLists.clear();
     const auto root = readDocument (file, setListsRoot, header);
@@ -175,35 +187,35 @@ juce::String SongSetListDlg::readSetListFile (const juce::File& file, DeviceVers
 }
 
 //==============================================================================
-juce::File SongSetListDlg::getExportFolder() const
+juce::File SongSetListFiles::getExportFolder() const
 {
-    if (auto* settings = getServices().settings)
+    if (auto* settings = context.settings)
         return settings->getMruFolder();
 
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
 
-juce::File SongSetListDlg::getImportFolder() const
+juce::File SongSetListFiles::getImportFolder() const
 {
-    if (auto* settings = getServices().settings)
+    if (auto* settings = context.settings)
         return settings->getImportFolder();
 
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
 
-void SongSetListDlg::storeExportFolder (const juce::File& chosen)
+void SongSetListFiles::storeExportFolder (const juce::File& chosen)
 {
-    if (auto* settings = getServices().settings)
+    if (auto* settings = context.settings)
         settings->setMruFolder (chosen.getParentDirectory());
 }
 
-void SongSetListDlg::storeImportFolder (const juce::File& chosen)
+void SongSetListFiles::storeImportFolder (const juce::File& chosen)
 {
-    if (auto* settings = getServices().settings)
+    if (auto* settings = context.settings)
         settings->setImportFolder (chosen.getParentDirectory());
 }
 
-juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const juce::String& baseName,
+juce::File SongSetListFiles::chooseExportFile (const juce::String& title, const juce::String& baseName,
                                              const juce::String& extension)
 {
     const auto folder = getExportFolder();
@@ -223,7 +235,7 @@ juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const ju
     return chosen;
 }
 
-juce::File SongSetListDlg::chooseImportFile (const juce::String& title, const juce::String& extension)
+juce::File SongSetListFiles::chooseImportFile (const juce::String& title, const juce::String& extension)
 {
     const auto chosen = PromptService::chooseFileToOpen (title, getImportFolder(), getPattern (extension));
 
@@ -234,7 +246,7 @@ juce::File SongSetListDlg::chooseImportFile (const juce::String& title, const ju
 }
 
 //==============================================================================
-void SongSetListDlg::exportSongs()
+void SongSetListFiles::exportSongs()
 {
     const auto file = chooseExportFile ("Export Songs", "all-songs", songsExtension);
 
@@ -245,7 +257,7 @@ void SongSetListDlg::exportSongs()
         warn (error);
 }
 
-void SongSetListDlg::exportSetLists()
+void SongSetListFiles::exportSetLists()
 {
     const auto file = chooseExportFile ("Export Setlists", setLists.size() == 1 ? "setlist" : "setlist-all",
                                         setListsExtension);
@@ -257,7 +269,7 @@ void SongSetListDlg::exportSetLists()
         warn (error);
 }
 
-void SongSetListDlg::importSongs()
+void SongSetListFiles::importSongs()
 {
     const auto file = chooseImportFile ("Import Songs", songsExtension);
 
@@ -275,14 +287,14 @@ void SongSetListDlg::importSongs()
     const auto question = juce::String::formatted ("You are about to overwrite %d songs.\nDo you want to continue?",
                                                     songs.size());
 
-    if (! PromptService::confirm (PromptService::Icon::info, Ded3DeviceManager::productName, question))
+    if (! confirmOverwrite (question))
         return;
 
-    if (auto* thread = createWorker())
+    if (auto* thread = context.createWorker())
         thread->writeAllSongs (songs);
 }
 
-void SongSetListDlg::importSetLists()
+void SongSetListFiles::importSetLists()
 {
     const auto file = chooseImportFile ("Import Setlists", setListsExtension);
 
@@ -302,9 +314,9 @@ void SongSetListDlg::importSetLists()
                                  : juce::String::formatted ("You are about to overwrite %d setlists.\nDo you want to continue?",
                                                             setLists.size());
 
-    if (! PromptService::confirm (PromptService::Icon::info, Ded3DeviceManager::productName, question))
+    if (! confirmOverwrite (question))
         return;
 
-    if (auto* thread = createWorker())
-        thread->writeSetLists (single ? getCurrentSetList() : -1, setLists);
+    if (auto* thread = context.createWorker())
+        thread->writeSetLists (single ? context.getCurrentSetList() : -1, setLists);
 }

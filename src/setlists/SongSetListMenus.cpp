@@ -4,6 +4,7 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "platform/gui/PromptService.h"
+#include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListThread.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/TablePopupMenus.h"
@@ -152,7 +153,7 @@ void SongSetListDlg::performSongCommand (int commandId, int song)
             break;
 
         case importAllSongsId:
-            importSongs();
+            files->importSongs();
             break;
 
         case clearAllSongsId:
@@ -230,7 +231,7 @@ void SongSetListDlg::performSetListCommand (int commandId)
             break;
 
         case importSetListsId:
-            importSetLists();
+            files->importSetLists();
             break;
 
         default:

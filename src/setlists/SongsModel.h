@@ -49,6 +49,8 @@ public:
 
     void setFont (const juce::Font& cellFont) { font = cellFont; }
     void setTextColour (juce::Colour colour) noexcept { textColour = colour; }
+    const juce::Font& getFont() const noexcept { return font; }
+    juce::Colour getTextColour() const noexcept { return textColour; }
 
     /** Called with the row of a right-click on a cell, and with the new selected row (-1 for
         none) when the selection changes. */

@@ -1,4 +1,5 @@
 #include "setlists/SongSetListDlg.h"
+#include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListTestFixture.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
@@ -118,7 +119,7 @@ TEST_F (SongSetListFilesTest, AllSongsGoToAFileAndComeBackIntoAClearedDevice)
 
     prompts.queueFiles ({ written });
     prompts.queueAnswer (0);
-    dialog.importSongs();
+    dialog.getFiles().importSongs();
     ASSERT_TRUE (pollUntilIdle());
 
     EXPECT_EQ (prompts.texts().joinIntoString ("|"), "You are about to overwrite 128 songs.\nDo you want to continue?");
@@ -171,7 +172,7 @@ TEST_F (SongSetListFilesTest, SetListExportsAreNamedByCountAndImportsGoByPositio
     const auto before3 = storedSetList (3);
     prompts.queueFiles ({ writeImport ("three.qel-setlist", "<Setlists>" + lists + "</Setlists>") });
     prompts.queueAnswer (0);
-    dialog.importSetLists();
+    dialog.getFiles().importSetLists();
     ASSERT_TRUE (pollUntilIdle());
     EXPECT_EQ (prompts.texts()[prompts.texts().size() - 1], "You are about to overwrite 3 setlists.\nDo you want to continue?");
 
@@ -188,7 +189,7 @@ TEST_F (SongSetListFilesTest, SetListExportsAreNamedByCountAndImportsGoByPositio
     prompts.queueFiles ({ writeImport ("one.qel-setlist", "<Setlists><Setlist id=\"0\" name=\"Single\">"
                                                           + repeat ("<SongId id=\"9\"/>", 10) + "</Setlist></Setlists>") });
     prompts.queueAnswer (0);
-    dialog.importSetLists();
+    dialog.getFiles().importSetLists();
     ASSERT_TRUE (pollUntilIdle());
     EXPECT_EQ (prompts.texts()[prompts.texts().size() - 1],
                "You are about to overwrite the current setlist.\nDo you want to continue?");
@@ -209,7 +210,7 @@ TEST_F (SongSetListFilesTest, SongElementsTakeTheFirstSixSectionsAndDefaultTheRe
     seedSong (6);
     seedSong (7);
     const auto song7 = storedSong (7);
-    dialog.importSongs();
+    dialog.getFiles().importSongs();
     ASSERT_TRUE (pollUntilIdle());
 
     EXPECT_EQ (prompts.texts()[0], "You are about to overwrite 2 songs.\nDo you want to continue?");
@@ -253,7 +254,7 @@ TEST_F (SongSetListFilesTest, BadFilesAreRefusedWithAWarningAndWriteNothing)
         prompts.shown.clear();
         device.clearRequestLog();
         prompts.queueFiles ({ c.file });
-        dialog.importSongs();
+        dialog.getFiles().importSongs();
         ASSERT_EQ (prompts.shown.size(), 1u);
         EXPECT_EQ (prompts.shown[0].prompt.text, "Bad file.");
         EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
@@ -263,11 +264,11 @@ TEST_F (SongSetListFilesTest, BadFilesAreRefusedWithAWarningAndWriteNothing)
     }
 
     DeviceVersionInfo header;
-    EXPECT_EQ (dialog.readSongsFile (juce::File(), header), "Bad file.");
-    EXPECT_EQ (dialog.readSetListFile (imports["root.qel-songs"], header), "Bad file.");
+    EXPECT_EQ (dialog.getFiles().readSongsFile (juce::File(), header), "Bad file.");
+    EXPECT_EQ (dialog.getFiles().readSetListFile (imports["root.qel-songs"], header), "Bad file.");
 
     // A file of another model and firmware loads without complaint.
-    EXPECT_EQ (dialog.readSongsFile (writeImport ("other.qel-songs", songFile ("<Song id=\"2\"/>")), header), "");
+    EXPECT_EQ (dialog.getFiles().readSongsFile (writeImport ("other.qel-songs", songFile ("<Song id=\"2\"/>")), header), "");
     EXPECT_EQ (header.model, 16);
     EXPECT_EQ (header.major, 3);
     EXPECT_EQ (header.minor, 1);
@@ -276,18 +277,18 @@ TEST_F (SongSetListFilesTest, BadFilesAreRefusedWithAWarningAndWriteNothing)
 TEST_F (SongSetListFilesTest, CancelledChoosersAndConfirmationsReadAndWriteNothing)
 {
     const auto file = writeImport ("s.qel-songs", songFile ("<Song id=\"3\" name=\"New\"/>"));
-    dialog.importSongs(); // no file chosen
+    dialog.getFiles().importSongs(); // no file chosen
     EXPECT_TRUE (prompts.shown.empty());
 
     prompts.queueFiles ({ file });
     prompts.queueAnswer (1);
-    dialog.importSongs();
+    dialog.getFiles().importSongs();
     EXPECT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (dialog.getWorker(), nullptr);
     EXPECT_EQ (numReceived(), 0);
 
-    dialog.getSongs().add (SongRecord());
-    dialog.exportSongs(); // cancelled
+    dialog.getFiles().getSongs().add (SongRecord());
+    dialog.getFiles().exportSongs(); // cancelled
     EXPECT_EQ (exports.getFile().getNumberOfChildFiles (juce::File::findFiles), 0);
     EXPECT_EQ (settings.getMruFolder(), exports.getFile());
 }
@@ -296,9 +297,9 @@ TEST_F (SongSetListFilesTest, AnUnwritableTargetGivesAWarningAndChangesNothing)
 {
     const auto blocker = exports["blocker"];
     blocker.replaceWithText ("a file, not a folder");
-    dialog.getSongs().add (SongRecord());
+    dialog.getFiles().getSongs().add (SongRecord());
     prompts.queueFiles ({ blocker.getChildFile ("songs.qel-songs") });
-    dialog.exportSongs();
+    dialog.getFiles().exportSongs();
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to create file.");
     EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
