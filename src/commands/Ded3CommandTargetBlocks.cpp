@@ -377,10 +377,10 @@ void Ded3CommandTarget::moveRowOrColumn (int mode)
 {
     int row = -1, column = -1;
     GridBlockRecord record;
-    auto* texts = LanguageTextFile::getInstanceWithoutCreating();
+    auto* textStore = LanguageTextFile::getInstanceWithoutCreating();
     juce::String warning;
 
-    if (texts == nullptr || ! getSelectedGridCell (row, column, record) || ! texts->getText (gridMoveWarningText, warning))
+    if (textStore == nullptr || ! getSelectedGridCell (row, column, record) || ! textStore->getText (gridMoveWarningText, warning))
         return;
 
     if (PromptService::confirm (PromptService::Icon::warning, programName, warning))

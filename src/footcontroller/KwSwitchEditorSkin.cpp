@@ -206,8 +206,8 @@ void KwSwitchEditor::createFunctionLists()
         return set;
     };
 
-    const auto& services = getServices();
-    const SwitchFunctionLists::Sources sources { services.devices, controls, services.settings, picker, &bankSize };
+    const auto& deviceServices = getServices();
+    const SwitchFunctionLists::Sources sources { deviceServices.devices, controls, deviceServices.settings, picker, &bankSize };
     tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), tapValues, sources, SwitchFunctionLists::Selection::byId);
     holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), holdValues, sources, SwitchFunctionLists::Selection::byId);
 }

@@ -91,19 +91,19 @@ void SetListModel::setDropIndicator (int type, int sourceRow, int targetRow) noe
 }
 
 //==============================================================================
-SetListTable::SetListTable (const juce::String& name, SetListModel& model)
-    : juce::TableListBox (name, &model), setListModel (model)
+SetListTable::SetListTable (const juce::String& name, SetListModel& rowModel)
+    : juce::TableListBox (name, &rowModel), setListModel (rowModel)
 {
 }
 
 int SetListTable::getTargetRow (juce::Point<int> position) const
 {
-    auto* viewport = getViewport();
+    auto* rows = getViewport();
 
-    if (viewport == nullptr || ! juce::isPositiveAndBelow (position.x, getWidth()) || getRowHeight() <= 0)
+    if (rows == nullptr || ! juce::isPositiveAndBelow (position.x, getWidth()) || getRowHeight() <= 0)
         return -1;
 
-    const auto y = viewport->getViewPositionY() + position.y - viewport->getY();
+    const auto y = rows->getViewPositionY() + position.y - rows->getY();
 
     if (y < 0)
         return -1;

@@ -84,7 +84,7 @@ public:
         virtual void entryMoved (int dropType, int fromRow, int toRow) = 0;
     };
 
-    SetListTable (const juce::String& name, SetListModel& model);
+    SetListTable (const juce::String& name, SetListModel& rowModel);
 
     void setListener (Listener* newListener) noexcept { listener = newListener; }
 

@@ -186,26 +186,26 @@ void SongSetListDlg::requestSceneNames (int preset)
 void SongSetListDlg::handleReply (SysExTransaction* transaction)
 {
     juce::MidiMessage first;
-    ParamMessage reply;
+    ParamMessage sceneNames;
 
-    if (transaction == nullptr || ! transaction->getResponse (0, first) || ! parseParamMessage (first, reply)
-        || reply.kind != sceneNamesKind)
+    if (transaction == nullptr || ! transaction->getResponse (0, first) || ! parseParamMessage (first, sceneNames)
+        || sceneNames.kind != sceneNamesKind)
     {
         Z3ComponentComm::handleReply (transaction);
         return;
     }
 
-    if (reply.status != 0 || reply.length < 4)
+    if (sceneNames.status != 0 || sceneNames.length < 4)
         return;
 
-    const auto preset = (int) juce::ByteOrder::littleEndianInt (reply.data);
+    const auto preset = (int) juce::ByteOrder::littleEndianInt (sceneNames.data);
 
     if (! juce::isPositiveAndBelow (preset, SongSetListValues::numPresetSceneNames))
         return;
 
     auto& names = values.presetSceneNames[(size_t) preset];
     names.request.pending = false;
-    names.store (reply.data, reply.length);
+    names.store (sceneNames.data, sceneNames.length);
 }
 
 //==============================================================================
@@ -351,15 +351,15 @@ void SongSetListDlg::songDropped (int dropType, int row)
         return;
     }
 
-    std::vector<int> slots;
+    std::vector<int> order;
 
     for (const auto& slot : values.slots)
-        slots.push_back (slot.value);
+        order.push_back (slot.value);
 
-    slots.insert (slots.begin() + (dropType == SetListModel::before ? row : row + 1), song + 1);
+    order.insert (order.begin() + (dropType == SetListModel::before ? row : row + 1), song + 1);
 
     for (int k = 0; k < numSetListPositions; ++k)
-        setSetListSlot (setList, k, slots[(size_t) k]);
+        setSetListSlot (setList, k, order[(size_t) k]);
 }
 
 void SongSetListDlg::entryMoved (int dropType, int fromRow, int toRow)
@@ -369,23 +369,23 @@ void SongSetListDlg::entryMoved (int dropType, int fromRow, int toRow)
         return;
 
     const auto setList = getCurrentSetList();
-    std::vector<int> slots;
+    std::vector<int> order;
 
     for (const auto& slot : values.slots)
-        slots.push_back (slot.value);
+        order.push_back (slot.value);
 
-    const auto moved = slots[(size_t) fromRow];
+    const auto moved = order[(size_t) fromRow];
 
     if (dropType == SetListModel::replaceOrSwap)
     {
-        setSetListSlot (setList, fromRow, slots[(size_t) toRow]);
+        setSetListSlot (setList, fromRow, order[(size_t) toRow]);
         setSetListSlot (setList, toRow, moved);
         return;
     }
 
-    slots.insert (slots.begin() + (dropType == SetListModel::before ? toRow : toRow + 1), moved);
-    slots.erase (slots.begin() + (fromRow < toRow ? fromRow : fromRow + 1));
+    order.insert (order.begin() + (dropType == SetListModel::before ? toRow : toRow + 1), moved);
+    order.erase (order.begin() + (fromRow < toRow ? fromRow : fromRow + 1));
 
     for (int k = juce::jmin (fromRow, toRow); k <= juce::jmax (fromRow, toRow); ++k)
-        setSetListSlot (setList, k, k < (int) slots.size() ? slots[(size_t) k] : 0);
+        setSetListSlot (setList, k, k < (int) order.size() ? order[(size_t) k] : 0);
 }
