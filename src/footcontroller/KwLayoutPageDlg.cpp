@@ -100,6 +100,25 @@ void KwLayoutPageDlg::clearControls()
     controls.clear();
 }
 
+void KwLayoutPageDlg::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    for (auto* control : controls.getControls())
+    {
+        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control);
+
+        if (dropDown == nullptr
+            || (event.originalComponent != dropDown && ! dropDown->isParentOf (event.originalComponent)))
+            continue;
+
+        if (dropDown->isEnabled() && dropDown->isWheelEnabled())
+            dropDown->sendParamChange (dropDown->getWheelStepCommand ((wheel.deltaY > 0) != dropDown->isWheelReversed()),
+                                       false, 0);
+        return;
+    }
+
+    juce::Component::mouseWheelMove (event, wheel);
+}
+
 void KwLayoutPageDlg::close()
 {
     for (auto* control : controls.getControls())

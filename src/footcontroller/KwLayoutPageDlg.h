@@ -73,6 +73,10 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void mouseDown (const juce::MouseEvent& event) override;
+
+    /** Drop-downs pass the wheel on to their parent: a wheel step over one of the page's
+        drop-downs steps that drop-down's parameter. */
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void applyScale (bool apply) override;
 

@@ -104,12 +104,14 @@ protected:
     /** Lets the change messages through and waits until the simulated KR5 has this many writes. */
     bool waitForWrites (Z3ComponentComm& dialog, size_t count, int kind = paramKindSetValue)
     {
+        // The simulated KR5 logs a request as it arrives and stores it on its own thread.
         return tickUntil ([&]
                           {
                               WidgetTesting::pumpMessages (1);
                               dialog.pollRequests();
                               return received (kind).size() >= count;
-                          });
+                          })
+               && device.waitUntilIdle();
     }
 
     SkinManager skin;

@@ -192,6 +192,17 @@ TEST_F (LayoutPageDlgTest, DevicesWritesAGlobalChoiceToTheGlobalBlockAndReopensA
     EXPECT_EQ (writes(), (std::vector<std::tuple<int, int, float>> { { global, 3620, 1.0f } }));
     EXPECT_EQ (stored (global, 3620), 1.0f);
 
+    // The drop-down leaves the wheel to the dialog, which steps the drop-down's global parameter.
+    auto& field = *Ded3ControlManager::asComponent (mirror);
+    juce::MouseWheelDetails wheelDown {};
+    wheelDown.deltaY = -0.5f;
+    field.mouseWheelMove (WidgetTesting::mouseEventIn (field), wheelDown);
+    const auto stepKind = mirror->getWheelStepCommand (false) == ParamChangeKind::stepDownCoarse ? paramKindStepDownCoarse
+                                                                                                  : paramKindStepDownFine;
+    ASSERT_TRUE (waitForWrites (devicesDialog, 1, stepKind));
+    EXPECT_EQ (writes (stepKind), (std::vector<std::tuple<int, int, float>> { { global, 3620, 0.0f } }));
+    EXPECT_EQ (stored (global, 3620), 0.0f) << "one step down from On";
+
     const juce::Component::SafePointer<juce::Component> first (Ded3ControlManager::asComponent (mirror));
     devicesDialog.close();
     EXPECT_EQ (first.getComponent(), nullptr) << "closing deletes the controls";
