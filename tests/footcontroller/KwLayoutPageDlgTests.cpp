@@ -61,8 +61,12 @@ TEST_F (LayoutPageDlgTest, ConfigBuildsTheGlobalSettingsForTheFirmwareAndWritesT
     ASSERT_FALSE (config.getControls().isEmpty());
 
     for (auto* control : config.getControls().getControls())
+    {
         if (control->getParamId() != QELEffectParam::noParam)
+        {
             EXPECT_EQ ((int) control->getEffectId(), global) << control->getParamId();
+        }
+    }
 
     auto* holdTime = findControl<QELRotaryKnob> (config, global, 77);
     ASSERT_NE (holdTime, nullptr);
