@@ -160,7 +160,9 @@ TEST_F (SongSetListWindowTest, DropsWriteTheSlotsTheyChange)
             EXPECT_EQ (stored (getSetListSlotParamId (0, k)), c.expected[(size_t) k]) << k;
 
         if (c.writes == 32)
+        {
             EXPECT_NE (stored (getSetListSlotParamId (0, 31)), oldLast) << "the last entry fell off";
+        }
 
         EXPECT_EQ (dialog.getValues().slots[(size_t) c.to].value, stored (getSetListSlotParamId (0, c.to)))
             << "the row follows the device";
