@@ -154,6 +154,20 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     ASSERT_TRUE (tickUntil ([&] { return stored (getSongSectionPresetParamId (3, 0)) == 21; }));
     ASSERT_TRUE (tickUntil ([&] { return section.preset->getValueLabel()->getText() == "20"; }));
 
+    // Its scene drop-down lists the eight scenes and "Default"; choosing the sixth writes scene 6.
+    {
+        ScriptedMenuRunner menus;
+        menus.answer = 6;
+        pressOn (*section.scene);
+        ASSERT_TRUE (tickUntil ([&] { return menus.calls() == 1; }));
+        const auto& items = menus.lastMenu();
+        ASSERT_EQ (items.size(), 9u);
+        EXPECT_TRUE (items[5].text.startsWith ("S6"));
+        EXPECT_EQ (items[8].text, "Default");
+        ASSERT_TRUE (tickUntil ([&] { return stored (getSongSectionSceneParamId (3, 0)) == 6; }));
+        ASSERT_TRUE (tickUntil ([&] { return section.scene->getValueLabel()->getText() == "S6"; }));
+    }
+
     // Set-list button 2 selects set list 2.
     pressOn (songsWindow.getSetListButton (1));
     ASSERT_TRUE (tickUntil ([&] { return stored (currentSetListParamId) == 1; }));
@@ -176,9 +190,10 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     auto& songPicker = songsWindow.getSongPicker().getPickerWindow();
     ASSERT_TRUE (tickUntil ([&] { return songPicker.isVisible(); }));
     clock.advance (PickerWindow::choiceGuardMs + 1);
-    songPicker.getList()->setCellSelected (-1, false, false, false);
-    songPicker.getList()->setCellSelected (2, true, false, false);
-    songPicker.commitSelection (0);
+    auto* songCell = songPicker.getList()->getCell (2);
+    ASSERT_NE (songCell, nullptr);
+    ASSERT_TRUE (songCell->isShowing());
+    pressOn (*songCell);
     ASSERT_TRUE (tickUntil ([&] { return stored (getSetListSlotParamId (1, 1)) == 3; }));
     ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (1) == "Tune 2"; }));
     EXPECT_FALSE (songPicker.isVisible());
