@@ -109,6 +109,8 @@ std::vector<GalleryEntry> makeSetListEntries()
                              {
                                  dialog->getProgressBar().setStatusText ("Exporting Song: 37 of 128");
                                  dialog->getProgressBar().setVisible (true);
+                                 // The bar takes its value on its own timer.
+                                 juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
                              }
                              else if (state == "dropBefore")
                              {

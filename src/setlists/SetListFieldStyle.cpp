@@ -30,4 +30,13 @@ std::unique_ptr<QELLabelComponent> makeEditableField (juce::Rectangle<int> bound
     field->setTitle (title);
     return field;
 }
+
+void applySkinStyle (QELLabelComponent& label, const LabelStyle& style, juce::Point<int> offset)
+{
+    if (! style.valid)
+        return;
+
+    QELLabelComponent::applyProps (label, style);
+    label.setBounds (label.getBounds() + offset);
+}
 } // namespace SetListFieldStyle

@@ -8,6 +8,7 @@
 #include "shell/Ded3GlobalConfiguration.h"
 #include "setlists/SetListFieldStyle.h"
 #include "shell/TextHelpers.h"
+#include "widgets/QELPaintedButton.h"
 #include "widgets/ZibFxReadout.h"
 
 namespace
@@ -42,42 +43,30 @@ void sendDeviceMessage (Z3ComponentComm& link, int kind, int b, int value)
 }
 } // namespace
 
-SongSectionControls::SongSectionControls (juce::Component& parent, Z3ComponentComm& linkToUse,
+SongSectionControls::SongSectionControls (juce::Component& parentToUse, Z3ComponentComm& linkToUse,
                                           const Z3ComponentComm::Services& servicesToUse, SongSetListValues& valuesToShow)
-    : link (linkToUse), services (servicesToUse), values (valuesToShow)
+    : parent (parentToUse), link (linkToUse), services (servicesToUse), values (valuesToShow)
 {
     for (int k = 0; k < numSongSections; ++k)
     {
         auto& row = rows[(size_t) k];
         const auto y = 71 + rowPitch * k;
 
-        row.button = std::make_unique<juce::TextButton> (juce::String (k + 1));
+        setButton (k, std::make_unique<juce::TextButton> (juce::String (k + 1)));
         row.button->setBounds (709, y, 26, rowHeight);
-        row.button->setTooltip ("Play section " + juce::String (k + 1) + " on the device");
-        row.button->onClick = [this, k] { auditionSection (k); };
 
         row.name = makeEditableField ({ 741, y, 180, rowHeight }, "Section " + juce::String (k + 1) + " name", nameLength,
                                       ZibFxReadoutProperties::printableAscii());
         row.name->onTextChange = [this, k] { writeSectionName (k); };
+        parent.addAndMakeVisible (*row.name);
 
-        row.preset = makeDropDown ({ 741, y + secondLine, 64, rowHeight });
-        row.preset->setTitle ("Section " + juce::String (k + 1) + " preset");
-        row.preset->setTooltipFromName (true);
-        row.preset->addChangeListener (this);
-
+        setPresetDropDown (k, makeDropDown ({ 741, y + secondLine, 64, rowHeight }));
         row.presetName = QELLabelComponent::createFromProps (textAt ({ 811, y + secondLine, 190, rowHeight }));
+        parent.addAndMakeVisible (*row.presetName);
 
-        row.scene = makeDropDown ({ 1007, y + secondLine, 56, rowHeight });
-        row.scene->setTitle ("Section " + juce::String (k + 1) + " scene");
-        row.scene->setListener (this);
-        row.scene->addChangeListener (this);
-
+        setSceneDropDown (k, makeDropDown ({ 1007, y + secondLine, 56, rowHeight }));
         row.sceneName = QELLabelComponent::createFromProps (textAt ({ 1069, y + secondLine, 150, rowHeight }));
-
-        for (juce::Component* widget : { static_cast<juce::Component*> (row.button.get()), static_cast<juce::Component*> (row.name.get()),
-                                         static_cast<juce::Component*> (row.preset.get()), static_cast<juce::Component*> (row.presetName.get()),
-                                         static_cast<juce::Component*> (row.scene.get()), static_cast<juce::Component*> (row.sceneName.get()) })
-            parent.addAndMakeVisible (widget);
+        parent.addAndMakeVisible (*row.sceneName);
     }
 }
 
@@ -85,6 +74,97 @@ SongSectionControls::~SongSectionControls()
 {
     for (auto& row : rows)
         row.preset->closePicker();
+}
+
+//==============================================================================
+void SongSectionControls::setButton (int section, std::unique_ptr<juce::Button> button)
+{
+    if (button->getTooltip().isEmpty())
+        button->setTooltip ("Play section " + juce::String (section + 1) + " on the device");
+
+    button->setClickingTogglesState (false);
+    button->onClick = [this, section] { auditionSection (section); };
+    parent.addAndMakeVisible (*button);
+    rows[(size_t) section].button = std::move (button);
+}
+
+void SongSectionControls::setPresetDropDown (int section, std::unique_ptr<Z3DropDownCtrl> dropDown)
+{
+    auto& row = rows[(size_t) section];
+
+    if (row.preset != nullptr)
+        row.preset->closePicker();
+
+    dropDown->setTitle ("Section " + juce::String (section + 1) + " preset");
+    dropDown->setTooltipFromName (true);
+    dropDown->addChangeListener (this);
+    parent.addAndMakeVisible (*dropDown);
+    row.preset = std::move (dropDown);
+}
+
+void SongSectionControls::setSceneDropDown (int section, std::unique_ptr<Z3DropDownCtrl> dropDown)
+{
+    dropDown->setTitle ("Section " + juce::String (section + 1) + " scene");
+    dropDown->setListener (this);
+    dropDown->addChangeListener (this);
+    parent.addAndMakeVisible (*dropDown);
+    rows[(size_t) section].scene = std::move (dropDown);
+}
+
+bool SongSectionControls::buildFromSkin (const SkinManager* skin, const juce::String& name, const juce::XmlElement& element,
+                                         juce::Point<int> offset)
+{
+    if (name == "btns")
+    {
+        QELPaintedButtonStyle style;
+        QELPaintedButton::readSkinProps (skin, &element, style);
+
+        for (int k = 0; k < numSongSections; ++k)
+        {
+            style.labelText = juce::String (k + 1);
+
+            if (auto button = QELPaintedButton::createFromProps (style))
+            {
+                button->setButtonText (style.labelText);
+                button->setBounds (button->getBounds() + offset + juce::Point<int> (0, rowPitch * k));
+                setButton (k, std::move (button));
+            }
+        }
+    }
+    else if (name == "ddPreset" || name == "ddScene")
+    {
+        DropDownProperties props;
+        readDropDownProperties (skin, &element, props);
+
+        for (int k = 0; k < numSongSections; ++k)
+        {
+            auto dropDown = Z3DropDownCtrl::create (props);
+            dropDown->setBounds (props.bounds + offset + juce::Point<int> (0, rowPitch * k));
+
+            if (name == "ddPreset")
+                setPresetDropDown (k, std::move (dropDown));
+            else
+                setSceneDropDown (k, std::move (dropDown));
+        }
+    }
+    else if (name == "editSectionName" || name == "labelPresetName" || name == "labelSceneName")
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &element, style);
+
+        for (int k = 0; k < numSongSections; ++k)
+        {
+            auto& row = rows[(size_t) k];
+            auto& label = name == "editSectionName" ? *row.name : (name == "labelPresetName" ? *row.presetName : *row.sceneName);
+            applySkinStyle (label, style, offset + juce::Point<int> (0, rowPitch * k));
+        }
+    }
+    else
+    {
+        return false;
+    }
+
+    return true;
 }
 
 //==============================================================================

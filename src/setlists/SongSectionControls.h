@@ -9,6 +9,7 @@
 #include <functional>
 
 class ListPicker;
+class SkinManager;
 
 /**
     The six section rows of the songs and set lists window and what they do on the device.
@@ -17,7 +18,8 @@ class ListPicker;
     with the preset's name beside it and a scene drop-down with the scene's name. A committed
     name, preset or scene is written to the selected song's section at once and read back, so
     the row shows the device's answer. The widgets are children of the window that owns this
-    object; the values are the window's.
+    object; the values are the window's. They stand at fixed places until the window's skin
+    gives them their own (buildFromSkin).
 */
 class SongSectionControls final : private juce::ChangeListener,
                                   private Z3DropDownCtrl::Listener
@@ -26,7 +28,7 @@ public:
     /** The widgets of one section. */
     struct Row
     {
-        std::unique_ptr<juce::TextButton> button;
+        std::unique_ptr<juce::Button> button;
         std::unique_ptr<QELLabelComponent> name;
         std::unique_ptr<Z3DropDownCtrl> preset, scene;
         std::unique_ptr<QELLabelComponent> presetName, sceneName;
@@ -39,6 +41,13 @@ public:
     ~SongSectionControls() override;
 
     Row& getRow (int section) noexcept { return rows[(size_t) juce::jlimit (0, numSongSections - 1, section)]; }
+
+    /** Builds the row widget a skin element names for every section: "btns" (painted buttons
+        "1" to "6"), "editSectionName", "ddPreset", "ddScene", "labelPresetName" and
+        "labelSceneName". Section k lies 58·k pixels lower than the element's rectangle moved by
+        the offset. Returns false, changing nothing, for any other name. */
+    bool buildFromSkin (const SkinManager* skin, const juce::String& name, const juce::XmlElement& element,
+                        juce::Point<int> offset);
 
     /** The picker the preset drop-downs open their long lists in (not owned; may be null). */
     void setPresetPicker (ListPicker* picker) noexcept { presetPicker = picker; }
@@ -64,6 +73,11 @@ public:
     void setEnabled (bool enabled);
 
 private:
+    /** Puts a widget into a section's row in place of the one there, wired to its action. */
+    void setButton (int section, std::unique_ptr<juce::Button> button);
+    void setPresetDropDown (int section, std::unique_ptr<Z3DropDownCtrl> dropDown);
+    void setSceneDropDown (int section, std::unique_ptr<Z3DropDownCtrl> dropDown);
+
     /** A choice in a preset or scene drop-down writes it. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void dropDownAboutToShow (Z3DropDownCtrl& control) override;
@@ -78,6 +92,7 @@ private:
     int selectedSong() const noexcept;
     int presetNumberBase() const;
 
+    juce::Component& parent;
     Z3ComponentComm& link;
     Z3ComponentComm::Services services;
     SongSetListValues& values;

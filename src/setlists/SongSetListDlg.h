@@ -248,6 +248,9 @@ private:
     void addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
                    juce::Button& plainButton, std::function<void()> action);
 
+    /** Where a menu opens: the skin's arrow that took the plain button's place, else the button. */
+    juce::Component* menuTarget (juce::Component& plainButton) const;
+
     /** A table's cell font and colour from a "tableFont" element. */
     void setTableFont (const juce::XmlElement& element, bool songsTableFont);
 
@@ -289,6 +292,7 @@ private:
     std::array<std::unique_ptr<juce::Button>, numSetLists> setListButtons;
     std::map<juce::String, std::unique_ptr<juce::Component>> skinWidgets;
     std::map<juce::ChangeBroadcaster*, std::function<void()>> arrowActions;
+    std::map<const juce::Component*, juce::Component*> arrowsInPlaceOf;
     std::unique_ptr<LabelStyle> slotLabelStyle;
     std::unique_ptr<QELPaintedButtonStyle> setListButtonStyle;
     juce::TextButton closeButton { "X" }, helpButton { "?" };

@@ -28,7 +28,7 @@ SongSetListFields::SongSetListFields (juce::Component& parent, Z3ComponentComm& 
 
     chooserButton.setBounds (179, 40, 24, 26);
     chooserButton.setTooltip ("Choose the set list");
-    chooserButton.onClick = [this] { showSetListChooser(); };
+    chooserButton.onClick = [this] { showSetListChooser (nullptr); };
     parent.addAndMakeVisible (chooserButton);
 
     setListNumber->onTextChange = [this] { takeSetListNumber(); };
@@ -60,7 +60,7 @@ void SongSetListFields::refresh (const juce::String& songNumberText, const juce:
     show (*songName, songNameText);
 }
 
-void SongSetListFields::showSetListChooser()
+void SongSetListFields::showSetListChooser (juce::Component* target)
 {
     juce::PopupMenu menu;
 
@@ -68,7 +68,7 @@ void SongSetListFields::showSetListChooser()
         menu.addItem (i, "Setlist " + juce::String (i) + ": " + values.setListNames[(size_t) i - 1].text, true,
                       i - 1 == values.currentSetList.value);
 
-    const auto result = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (&chooserButton));
+    const auto result = PopupMenuRunner::show (menu, juce::PopupMenu::Options().withTargetComponent (target != nullptr ? target : &chooserButton));
 
     if (result >= 1 && result <= numSetLists && onSelectSetList != nullptr)
         onSelectSetList (result - 1);
@@ -113,4 +113,15 @@ void SongSetListFields::setEnabled (bool enabled)
                                      static_cast<juce::Component*> (songNumber.get()), static_cast<juce::Component*> (songName.get()),
                                      static_cast<juce::Component*> (&chooserButton) })
         widget->setEnabled (enabled);
+}
+
+QELLabelComponent* SongSetListFields::findSkinField (const juce::String& group, const juce::String& name) const noexcept
+{
+    if (group == "Widget-SetLists")
+        return name == "editNumber" ? setListNumber.get() : (name == "editName" ? setListName.get() : nullptr);
+
+    if (group == "Widget-Sections")
+        return name == "editSongNum" ? songNumber.get() : (name == "editSongName" ? songName.get() : nullptr);
+
+    return nullptr;
 }

@@ -11,6 +11,7 @@
     (typed, or chosen from the set-list chooser) and name, and the selected song's number and
     name. A committed name is written to the device and read back; a committed number selects.
     The widgets are children of the window that owns this object; the values are the window's.
+    They stand at fixed places until the window's skin gives them their own.
 */
 class SongSetListFields final
 {
@@ -27,9 +28,9 @@ public:
         its field is not being edited). */
     void refresh (const juce::String& songNumberText, const juce::String& songNameText);
 
-    /** The menu of the four set lists with their names, the current one ticked; a choice
-        selects it. */
-    void showSetListChooser();
+    /** The menu of the four set lists with their names, the current one ticked, at the target
+        (the chooser button for null); a choice selects it. */
+    void showSetListChooser (juce::Component* target = nullptr);
 
     /** Writes the song name field to the selected song, the set-list name field to the current
         set list, and reads the name back; nothing without a selected song or set list. */
@@ -40,6 +41,11 @@ public:
     void takeSetListNumber();
 
     void setEnabled (bool enabled);
+
+    /** The field a skin element of the window names in its group: "editNumber" and "editName"
+        of "Widget-SetLists", "editSongNum" and "editSongName" of "Widget-Sections"; null for any
+        other. */
+    QELLabelComponent* findSkinField (const juce::String& group, const juce::String& name) const noexcept;
 
     QELLabelComponent& getSetListNumber() noexcept { return *setListNumber; }
     QELLabelComponent& getSetListName() noexcept { return *setListName; }

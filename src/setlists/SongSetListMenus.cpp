@@ -92,7 +92,7 @@ void SongSetListDlg::showAllSongsMenu()
     const auto table = finish ({ row (exportAllSongsId, "Export All Songs...", "Song"),
                                  row (importAllSongsId, "Import All Songs...", "Song"), separator(),
                                  row (clearAllSongsId, "Clear All Songs", "Song") });
-    performSongCommand (showMenu (table, {}, &allSongsMenuButton), -1);
+    performSongCommand (showMenu (table, {}, menuTarget (allSongsMenuButton)), -1);
 }
 
 void SongSetListDlg::showSongMenu (int song, juce::Component* target)
@@ -126,7 +126,7 @@ void SongSetListDlg::showSectionMenu (int section)
 
     rows.insert (rows.end(), { row (menuSubmenuEndId), row (clearSectionId, "Clear Section", "Section") });
     const auto table = finish (rows, { firstCopySectionId + section, firstSwapSectionId + section });
-    performSectionCommand (showMenu (table, {}, sectionMenuButtons[section]), section);
+    performSectionCommand (showMenu (table, {}, menuTarget (*sectionMenuButtons[section])), section);
 }
 
 void SongSetListDlg::showSetListMenu()
@@ -139,7 +139,7 @@ void SongSetListDlg::showSetListMenu()
                                { setListClipboard.hasData ? 0 : (int) pasteSetListId });
     const auto header = setListClipboard.hasData ? juce::String::formatted ("[Clipboard: Setlist %d]", setListClipboard.setListNumber + 1)
                                                  : juce::String ("[Clipboard empty]");
-    performSetListCommand (showMenu (table, header, &setListMenuButton));
+    performSetListCommand (showMenu (table, header, menuTarget (setListMenuButton)));
 }
 
 //==============================================================================

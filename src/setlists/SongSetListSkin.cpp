@@ -1,5 +1,8 @@
 #include "setlists/SongSetListDlg.h"
 
+#include "effects/factory/ControlManager.h"
+#include "setlists/SetListFieldStyle.h"
+#include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -19,6 +22,9 @@ constexpr juce::juce_wchar arrowCharacter = 201;
 
 /** Each section row lies this far below the one before. */
 constexpr int sectionRowStep = 58;
+
+/** Where the help graphic's top right corner goes. */
+constexpr juce::Point<int> helpTextTopRight { 1248, 31 };
 
 } // namespace
 
@@ -88,7 +94,14 @@ void SongSetListDlg::addArrow (const juce::String& key, const juce::XmlElement& 
     label->addChangeListener (this);
     placeSkinWidget (key, std::move (widget));
     arrowActions[label] = std::move (action);
+    arrowsInPlaceOf[&plainButton] = label;
     plainButton.setVisible (false);
+}
+
+juce::Component* SongSetListDlg::menuTarget (juce::Component& plainButton) const
+{
+    const auto arrow = arrowsInPlaceOf.find (&plainButton);
+    return arrow != arrowsInPlaceOf.end() ? arrow->second : &plainButton;
 }
 
 void SongSetListDlg::setTableFont (const juce::XmlElement& element, bool songsTableFont)
@@ -118,9 +131,29 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
     const auto name = element.getStringAttribute ("name");
     const auto key = group + "/" + name;
 
+    if (auto* field = fields->findSkinField (group, name))
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &element, style);
+        SetListFieldStyle::applySkinStyle (*field, style, contentOrigin);
+        return;
+    }
+
+    if (group == "Widget-Sections" && sections->buildFromSkin (skin, name, element, contentOrigin))
+        return;
+
     if (group == "Widget")
     {
-        if (name == "btnClose" || name == "svgHelpTextLink")
+        if (name == "svgHelpText")
+        {
+            if (auto image = Ded3ControlManager::createSkinImage (skin, element))
+            {
+                image->setTopRightPosition (helpTextTopRight.x, helpTextTopRight.y);
+                image->setInterceptsMouseClicks (false, false);
+                placeSkinWidget (key, std::move (image));
+            }
+        }
+        else if (name == "btnClose" || name == "svgHelpTextLink")
         {
             auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
 
@@ -166,7 +199,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         else if (name == "labelTitleArrow")
             addArrow (key, element, contentOrigin, setListMenuButton, [this] { showSetListMenu(); });
         else if (name == "labelNumberArrow")
-            addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser(); });
+            addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser (menuTarget (fields->getSetListChooserButton())); });
         else if (name == "fieldSetLists" || name == "groupActiveSet")
             placeSkinFrame (key, element);
         else if (name == "labelSetListItem")
@@ -227,7 +260,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
             || name == "labelSectionName" || name == "labelSectionPreset")
             placeSkinWidget (key, createSkinLabel (element, contentOrigin));
         else if (name == "labelHeaderArrow")
-            addArrow (key, element, contentOrigin, songMenuButton, [this, key] { showSongMenu (getSelectedSongNumber(), skinWidgets[key].get()); });
+            addArrow (key, element, contentOrigin, songMenuButton, [this] { showSongMenu (getSelectedSongNumber(), menuTarget (songMenuButton)); });
         else if (name == "group")
             placeSkinFrame (key, element);
         else if (name == "lineHeader" || name == "lineSongSection")

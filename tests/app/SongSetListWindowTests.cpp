@@ -7,7 +7,10 @@
 #include "setlists/SongSetListDlg.h"
 #include "setlists/SongSetListFields.h"
 #include "simulator/SimulatedParameters.h"
+#include "support/ScriptedMenuRunner.h"
+#include "support/TestFolder.h"
 #include "tools/PickerWindow.h"
+#include "widgets/QELLabelComponent.h"
 #include "widgets/QelScrollableListCtrl.h"
 
 namespace
@@ -49,6 +52,36 @@ struct SongSetListProgramTest : public CommandTargetTest
     {
         PeerInput::pressAt (*window->getPeer(), component, point);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    /** The name, and each section's name, preset and scene, the simulated KR5 stores of a song. */
+    juce::StringArray storedSong (int song) const
+    {
+        juce::StringArray found { storedName (getSongNameParamId (song)) };
+
+        for (int c = 0; c < numSongSections; ++c)
+            found.addArray ({ storedName (getSongSectionNameParamId (song, c)), juce::String (stored (getSongSectionPresetParamId (song, c))),
+                              juce::String (stored (getSongSectionSceneParamId (song, c))) });
+
+        return found;
+    }
+
+    /** The window's menu arrow with the tooltip, or null. */
+    juce::Component* findArrow (const juce::String& tooltip) const
+    {
+        for (auto* child : dialog().getChildren())
+            if (auto* label = dynamic_cast<QELLabelComponent*> (child); label != nullptr && label->getTooltip() == tooltip)
+                return label;
+
+        return nullptr;
+    }
+
+    /** Clicks a row of the songs table and waits until its song is the selected one. */
+    bool selectSongRow (int row)
+    {
+        auto& songs = dialog().getSongsTable();
+        clickAt (songs, cellCentre (songs, SongsModel::nameColumn, row));
+        return tickUntil ([&] { return dialog().getSelectedSongNumber() == row && dialog().getValues().selectedSong.value == row; });
     }
 
     /** Types the text into the focused editor key by key, then Return. */
@@ -113,11 +146,27 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     ASSERT_TRUE (tickUntil ([&] { return picker->isVisible(); }));
     clock.advance (PickerWindow::choiceGuardMs + 1);
     auto& cells = *picker->getList();
-    cells.setCellSelected (-1, false, false, false);
-    cells.setCellSelected (21, true, false, false);
-    picker->commitSelection (0);
+    auto* cell = cells.getCell (21);
+    ASSERT_NE (cell, nullptr);
+    cells.scrollToCell (cell);
+    ASSERT_TRUE (cell->isShowing());
+    pressOn (*cell);
     ASSERT_TRUE (tickUntil ([&] { return stored (getSongSectionPresetParamId (3, 0)) == 21; }));
     ASSERT_TRUE (tickUntil ([&] { return section.preset->getValueLabel()->getText() == "20"; }));
+
+    // Its scene drop-down lists the eight scenes and "Default"; choosing the sixth writes scene 6.
+    {
+        ScriptedMenuRunner menus;
+        menus.answer = 6;
+        pressOn (*section.scene);
+        ASSERT_TRUE (tickUntil ([&] { return menus.calls() == 1; }));
+        const auto& items = menus.lastMenu();
+        ASSERT_EQ (items.size(), 9u);
+        EXPECT_TRUE (items[5].text.startsWith ("S6"));
+        EXPECT_EQ (items[8].text, "Default");
+        ASSERT_TRUE (tickUntil ([&] { return stored (getSongSectionSceneParamId (3, 0)) == 6; }));
+        ASSERT_TRUE (tickUntil ([&] { return section.scene->getValueLabel()->getText() == "S6"; }));
+    }
 
     // Set-list button 2 selects set list 2.
     pressOn (songsWindow.getSetListButton (1));
@@ -141,9 +190,10 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     auto& songPicker = songsWindow.getSongPicker().getPickerWindow();
     ASSERT_TRUE (tickUntil ([&] { return songPicker.isVisible(); }));
     clock.advance (PickerWindow::choiceGuardMs + 1);
-    songPicker.getList()->setCellSelected (-1, false, false, false);
-    songPicker.getList()->setCellSelected (2, true, false, false);
-    songPicker.commitSelection (0);
+    auto* songCell = songPicker.getList()->getCell (2);
+    ASSERT_NE (songCell, nullptr);
+    ASSERT_TRUE (songCell->isShowing());
+    pressOn (*songCell);
     ASSERT_TRUE (tickUntil ([&] { return stored (getSetListSlotParamId (1, 1)) == 3; }));
     ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSetListModel().getSlotText (1) == "Tune 2"; }));
     EXPECT_FALSE (songPicker.isVisible());
@@ -153,4 +203,79 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (songsWindow.isVisible());
     EXPECT_TRUE (devices->getWorkers().isGridPollingEnabled());
+}
+
+TEST_F (SongSetListProgramTest, TheArrowMenusCopyPasteExportAndImportSongsOnTheDevice)
+{
+    for (int s = 0; s < 6; ++s)
+    {
+        storeName (getSongNameParamId (s), "Tune " + juce::String (s));
+
+        for (int c = 0; c < numSongSections; ++c)
+        {
+            storeName (getSongSectionNameParamId (s, c), "T" + juce::String (s) + "." + juce::String (c));
+            store (getSongSectionPresetParamId (s, c), 1 + s * 10 + c);
+            store (getSongSectionSceneParamId (s, c), (s + c) % 9);
+        }
+    }
+
+    target->invokeCommand (CommandTables::kwSetsSongs);
+    auto& songsWindow = dialog();
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (5) == "Tune 5"; }));
+
+    ScriptedMenuRunner menus;
+    auto* songArrow = findArrow ("Song commands");
+    auto* allSongsArrow = findArrow ("Commands for all songs");
+    ASSERT_NE (songArrow, nullptr);
+    ASSERT_NE (allSongsArrow, nullptr);
+
+    // Copy Song on song 4 through the song arrow: the menu opens at the arrow, the song is read.
+    ASSERT_TRUE (selectSongRow (4));
+    menus.answer = 5015;
+    pressOn (*songArrow);
+    ASSERT_EQ (menus.calls(), 1);
+    EXPECT_EQ (menus.targets.back(), songArrow);
+    EXPECT_EQ (menus.lastMenu().back().text, "[Clipboard empty]");
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getWorker() == nullptr && songsWindow.getSongClipboard().hasData; }, 5000));
+
+    // Paste Song on song 1: the device's song 1 becomes song 4, and the window shows its name.
+    const auto copied = storedSong (4);
+    ASSERT_TRUE (selectSongRow (1));
+    menus.answer = 5016;
+    pressOn (*songArrow);
+    ASSERT_EQ (menus.calls(), 2);
+    EXPECT_EQ (menus.lastMenu().back().text, "[Clipboard: Tune 4]");
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getWorker() == nullptr && storedSong (1) == copied; }, 5000))
+        << storedSong (1).joinIntoString ("|");
+    ASSERT_TRUE (waitUntilIdle());
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (1) == "Tune 4"; }));
+
+    // Export All Songs through the songs title's arrow into a chosen file.
+    TestFolder folder;
+    const auto file = folder["songs.qel-songs"];
+    prompts.queueFiles ({ file });
+    menus.answer = 5018;
+    pressOn (*allSongsArrow);
+    ASSERT_EQ (menus.calls(), 3);
+    EXPECT_EQ (menus.targets.back(), allSongsArrow);
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getWorker() == nullptr && file.existsAsFile(); }, 20000));
+    ASSERT_EQ (prompts.fileRequests.size(), 1u);
+    EXPECT_EQ (prompts.fileRequests[0].title, "Export Songs");
+
+    // The device's song 3 changes; Import All Songs brings the exported one back.
+    const auto exported = storedSong (3);
+    storeName (getSongNameParamId (3), "Changed");
+    store (getSongSectionPresetParamId (3, 2), 400);
+    ASSERT_NE (storedSong (3), exported);
+    prompts.queueFiles ({ file });
+    prompts.queueAnswer (0);
+    menus.answer = 5019;
+    pressOn (*allSongsArrow);
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getWorker() == nullptr && storedSong (3) == exported; }, 20000))
+        << storedSong (3).joinIntoString ("|");
+    // (A loaded machine may add a warning about a read-back the test clock timed out.)
+    EXPECT_EQ (prompts.texts()[0], "You are about to overwrite 128 songs.\nDo you want to continue?");
+    EXPECT_EQ (storedSong (1), copied) << "the pasted song was exported and imported too";
+    ASSERT_TRUE (waitUntilIdle());
+    ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (3) == "Tune 3"; }));
 }

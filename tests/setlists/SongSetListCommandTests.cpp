@@ -236,7 +236,9 @@ TEST_F (SongSetListCommandTest, TheSectionButtonPlaysTheSectionsPresetAndScene)
         EXPECT_EQ (prompts.shown.size() - asked, c.edited ? 1u : 0u);
 
         if (c.edited)
+        {
             EXPECT_EQ (prompts.shown.back().prompt.text, "The current preset is edited.\nDo you want to change preset?");
+        }
 
         if (c.expectedPreset < 0)
         {

@@ -160,7 +160,9 @@ TEST_F (SongSetListWindowTest, DropsWriteTheSlotsTheyChange)
             EXPECT_EQ (stored (getSetListSlotParamId (0, k)), c.expected[(size_t) k]) << k;
 
         if (c.writes == 32)
+        {
             EXPECT_NE (stored (getSetListSlotParamId (0, 31)), oldLast) << "the last entry fell off";
+        }
 
         EXPECT_EQ (dialog.getValues().slots[(size_t) c.to].value, stored (getSetListSlotParamId (0, c.to)))
             << "the row follows the device";
@@ -359,4 +361,55 @@ TEST_F (SongSetListWindowTest, SearchAndSongNumbersSelectTheSongsShown)
     EXPECT_EQ (table.getNumRows(), 0);
     dialog.selectSongByNumber ("1");
     EXPECT_EQ (table.getNumRows(), 0);
+}
+
+TEST_F (SongSetListWindowTest, RepliesFillOnlyTheRowsAndSectionsTheyBelongTo)
+{
+    store (getSetListSlotParamId (0, 0), 0);
+    store (getSetListSlotParamId (0, 1), 1);
+    store (getSetListSlotParamId (0, 2), 3);
+    store (getSongSectionPresetParamId (0, 0), 10);
+    ASSERT_TRUE (cycle());
+    auto& slots = dialog.getSetListModel();
+    EXPECT_EQ (slots.getSlotText (0), "") << "slot value 0: an empty row";
+    EXPECT_EQ (slots.getSlotText (1), "Song 0") << "slot value 1: song 0";
+    EXPECT_EQ (slots.getSlotText (2), "Song 2");
+
+    // A value past the last song leaves the row as it was.
+    store (getSetListSlotParamId (0, 2), 129);
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    EXPECT_EQ (dialog.getValues().slots[2].value, 129);
+    EXPECT_EQ (slots.getSlotText (2), "Song 2");
+
+    // The preset number follows the settings' numbering.
+    auto& preset = *dialog.getSections().getRow (0).preset;
+    EXPECT_EQ (preset.getValueLabel()->getText(), "9");
+    settings.setPresetNumberOffset (1);
+    dialog.poll();
+    EXPECT_EQ (preset.getValueLabel()->getText(), "10");
+    settings.setPresetNumberOffset (0);
+
+    // Once song 1 is selected, a reply for song 0 still on its way changes nothing.
+    dialog.getSongsTable().selectRow (1);
+    ASSERT_TRUE (cycle());
+    const auto shown = dialog.getValues().sectionPresets[0].value;
+    ASSERT_EQ (shown, stored (getSongSectionPresetParamId (1, 0)));
+    dialog.requestParamIntegerValue (globalEffectId, getSongSectionPresetParamId (0, 0));
+    dialog.requestParamValueText (globalEffectId, getSongSectionNameParamId (0, 0));
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (dialog.getValues().sectionPresets[0].value, shown);
+    EXPECT_EQ (dialog.getSections().getRow (0).name->getText(), "S1.0");
+}
+
+TEST_F (SongSetListWindowTest, ASongDroppedOnARowsBottomThirdGoesAfterItAndTheNextRowIsSelected)
+{
+    ASSERT_TRUE (cycle());
+    dialog.getSongsTable().selectRow (2);
+    auto& table = dialog.getSetListTable();
+    table.itemDropped ({ "SongTable", &dialog.getSongsTable(), { 20, 10 * 26 + 23 } });
+    EXPECT_EQ (table.getSelectedRow(), 11);
+    ASSERT_TRUE (pollUntilAnswered());
+    EXPECT_EQ (stored (getSetListSlotParamId (0, 11)), 3);
+    EXPECT_EQ (dialog.getSetListModel().getSlotText (11), "Song 2");
 }

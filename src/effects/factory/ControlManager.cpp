@@ -202,10 +202,15 @@ std::unique_ptr<QELLabelComponent> Ded3ControlManager::createIconLabel (const La
 
 std::unique_ptr<juce::Drawable> Ded3ControlManager::createSkinImage (const juce::XmlElement& node) const
 {
-    if (services.skin == nullptr)
+    return createSkinImage (services.skin, node);
+}
+
+std::unique_ptr<juce::Drawable> Ded3ControlManager::createSkinImage (const SkinManager* skin, const juce::XmlElement& node)
+{
+    if (skin == nullptr)
         return nullptr;
 
-    auto* source = dynamic_cast<juce::DrawableComposite*> (services.skin->getDrawable (node.getStringAttribute ("image"), false));
+    auto* source = dynamic_cast<juce::DrawableComposite*> (skin->getDrawable (node.getStringAttribute ("image"), false));
 
     if (source == nullptr)
         return nullptr;

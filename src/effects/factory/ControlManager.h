@@ -84,6 +84,9 @@ public:
         "positionY" in its own size; null unless that is a composite drawable. */
     std::unique_ptr<juce::Drawable> createSkinImage (const juce::XmlElement& node) const;
 
+    /** The same from the given skin (null without one), for a window built from a skin of its own. */
+    static std::unique_ptr<juce::Drawable> createSkinImage (const SkinManager* skin, const juce::XmlElement& node);
+
     /** Gives the item a copy of the image depot's icon of the cab type (0 standard, 1 and 2 the
         higher resolutions). Without such an icon the item gets none and shows the list's marker
         for type 0 only. */
