@@ -41,6 +41,7 @@ SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
     stopTimer();
     retireCurrent();
+    cancelPendingUpdate();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -279,6 +280,11 @@ void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 t
     current = std::make_unique<SysExTransaction> (message);
     current->setTimeoutMs (timeoutMs);
     current->setExpectedResponses (expectsReply ? 1 : 0);
+
+    // Called on the engine's thread: it only posts the next tick to the message thread.
+    if (expectsReply)
+        current->setReleaseCallback ([this] { triggerAsyncUpdate(); });
+
     engine.queueTransaction (current.get());
     ++sentCount;
 }
@@ -296,8 +302,15 @@ juce::uint32 SysExMultiMsgTimer::timeoutFor (const juce::MidiMessage& message) c
 
 void SysExMultiMsgTimer::retireCurrent()
 {
+    if (current == nullptr)
+        return;
+
+    // Once this returns, the engine can no longer wake this sender through the message: the
+    // callback runs under the same lock.
+    current->setReleaseCallback ({});
+
     // A message the engine still holds is left to it, to be deleted once it lets go.
-    if (current != nullptr && current->isHeld())
+    if (current->isHeld())
         engine.abandonTransaction (std::move (current));
 
     current.reset();

@@ -11,11 +11,15 @@ class MidiProcessing;
     Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
     one message per transaction, each only after the previous one was answered without an error
     code. It ticks on a timer of the message thread and reports a state and a progress fraction.
+    A message that expects a reply also wakes it when the engine lets go of that message, so the
+    next one leaves as soon as the reply is in rather than on the next tick; without replies the
+    tick's period alone paces the stream.
 
     Every field is guarded by one lock, so start, setData and cancel may be called from any thread
     while a tick runs.
 */
-class SysExMultiMsgTimer : private juce::Timer
+class SysExMultiMsgTimer : private juce::Timer,
+                           private juce::AsyncUpdater
 {
 public:
     enum State
@@ -110,6 +114,7 @@ public:
 
 private:
     void timerCallback() override { tick(); }
+    void handleAsyncUpdate() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
     void retireCurrent();
     void setState (int newState);

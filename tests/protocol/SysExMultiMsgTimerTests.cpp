@@ -88,6 +88,27 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
     EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
 }
 
+TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesBeforeTheNextTick)
+{
+    // A period of a second: neither the timer nor the test's clock steps before the next message.
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
+    ASSERT_TRUE (sender.start (1000));
+    sender.tick();
+    const auto startedAt = juce::Time::getMillisecondCounter();
+
+    for (int sent = 1; sent <= 3; ++sent)
+    {
+        answerLastSent (0);
+
+        while (sender.getSentCount() == sent && sender.getState() == SysExMultiMsgTimer::running
+               && juce::Time::getMillisecondCounter() - startedAt < 900)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+}
+
 TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
 {
     load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
