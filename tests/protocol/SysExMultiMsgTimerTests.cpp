@@ -1,6 +1,7 @@
 #include "FakePortProvider.h"
 #include "ProtocolTestHelpers.h"
 #include "platform/MillisecondClock.h"
+#include "support/TickUntil.h"
 #include "protocol/MidiProcessing.h"
 
 #include <gtest/gtest.h>
@@ -88,21 +89,20 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
     EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
 }
 
-TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesBeforeTheNextTick)
+TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesWithoutATick)
 {
-    // A period of a second: neither the timer nor the test's clock steps before the next message.
+    // Nothing here runs the message loop, so the sender's timer never fires, and the test's
+    // clock stands still: only the answers move the stream on.
     load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
     ASSERT_TRUE (sender.start (1000));
     sender.tick();
-    const auto startedAt = juce::Time::getMillisecondCounter();
 
     for (int sent = 1; sent <= 3; ++sent)
     {
         answerLastSent (0);
-
-        while (sender.getSentCount() == sent && sender.getState() == SysExMultiMsgTimer::running
-               && juce::Time::getMillisecondCounter() - startedAt < 900)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        EXPECT_TRUE (TestTicks::tickUntil ([&] { return sender.getSentCount() > sent || sender.getState() != SysExMultiMsgTimer::running; },
+                                           [] { juce::Thread::sleep (1); }, 5000))
+            << sent;
     }
 
     EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
