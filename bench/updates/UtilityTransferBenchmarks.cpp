@@ -161,6 +161,8 @@ void allBanksSend (benchmark::State& state)
             return;
         }
 
+        // The tick after the identification checks for a firmware offer once; it is no tick of the send.
+        utility.window->tick();
         utility.window->loadSendData (file, "/files/all-banks.syx");
         utility.startMeasuring();
         const auto start = Clock::now();

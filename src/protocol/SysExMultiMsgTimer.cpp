@@ -35,12 +35,49 @@ int findErrorCode (const SysExTransaction& transaction)
 }
 } // namespace
 
+/** Takes the sender's next step whenever the engine lets go of a message that expected a reply. */
+class SysExMultiMsgTimer::Waker final : public juce::Thread
+{
+public:
+    explicit Waker (SysExMultiMsgTimer& senderToWake) : juce::Thread ("Stream sender"), sender (senderToWake) {}
+
+    ~Waker() override { stopThread (-1); }
+
+private:
+    void run() override
+    {
+        for (;;)
+        {
+            wait (-1);
+
+            if (threadShouldExit())
+                return;
+
+            sender.tick();
+        }
+    }
+
+    SysExMultiMsgTimer& sender;
+};
+
 SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (engineToUse) {}
 
 SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
     stopTimer();
-    retireCurrent();
+
+    {
+        // The run ends here, so the thread takes no further step, and the engine can no longer
+        // wake the thread through the message in flight.
+        const juce::ScopedLock sl (lock);
+
+        if (state == running || state == paused)
+            finish (cancelled);
+
+        retireCurrent();
+    }
+
+    waker.reset();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -114,6 +151,12 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
 
     if (isValidInterval (newIntervalMs))
         intervalMs = newIntervalMs;
+
+    if (waker == nullptr)
+    {
+        waker = std::make_unique<Waker> (*this);
+        waker->startThread();
+    }
 
     auto period = intervalMs;
     sentCount = 0;
@@ -279,6 +322,11 @@ void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 t
     current = std::make_unique<SysExTransaction> (message);
     current->setTimeoutMs (timeoutMs);
     current->setExpectedResponses (expectsReply ? 1 : 0);
+
+    // Called on the engine's thread under its locks: it only wakes the sender's thread.
+    if (expectsReply)
+        current->setReleaseCallback ([thread = waker.get()] { thread->notify(); });
+
     engine.queueTransaction (current.get());
     ++sentCount;
 }
@@ -296,8 +344,15 @@ juce::uint32 SysExMultiMsgTimer::timeoutFor (const juce::MidiMessage& message) c
 
 void SysExMultiMsgTimer::retireCurrent()
 {
+    if (current == nullptr)
+        return;
+
+    // Once this returns, the engine can no longer wake the sender through the message: the
+    // callback runs under the same lock.
+    current->setReleaseCallback ({});
+
     // A message the engine still holds is left to it, to be deleted once it lets go.
-    if (current != nullptr && current->isHeld())
+    if (current->isHeld())
         engine.abandonTransaction (std::move (current));
 
     current.reset();

@@ -11,6 +11,10 @@ class MidiProcessing;
     Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
     one message per transaction, each only after the previous one was answered without an error
     code. It ticks on a timer of the message thread and reports a state and a progress fraction.
+    A message that expects a reply also wakes the sender's own thread when the engine lets go of
+    that message, which takes the next step at once: the next message leaves as soon as the reply
+    is in, rather than on the next tick or once a busy message loop comes round. Without replies
+    the tick's period alone paces the stream.
 
     Every field is guarded by one lock, so start, setData and cancel may be called from any thread
     while a tick runs.
@@ -109,6 +113,8 @@ public:
     };
 
 private:
+    class Waker;
+
     void timerCallback() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
     void retireCurrent();
@@ -135,6 +141,7 @@ private:
     int defaultTimeoutMs = (int) SysExTransaction::defaultTimeoutMs;
 
     std::unique_ptr<SysExTransaction> current;
+    std::unique_ptr<Waker> waker; ///< started with the first run
     juce::Array<const juce::Thread*> waitingThreads;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)

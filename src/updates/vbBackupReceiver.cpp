@@ -8,7 +8,7 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/FileHelpers.h"
+#include "updates/BackupFileWriter.h"
 #include "updates/vbDevice.h"
 
 namespace
@@ -72,19 +72,25 @@ vbBackupReceiver::vbBackupReceiver (MidiProcessing* midiToUse, std::function<juc
     : midi (midiToUse),
       getReceiveFolder (std::move (receiveFolder)),
       showStatus (std::move (statusMessage)),
-      showWarning (std::move (warning))
+      showWarning (std::move (warning)),
+      writer (std::make_unique<BackupFileWriter> ([this] { triggerAsyncUpdate(); }))
 {
 }
 
 vbBackupReceiver::~vbBackupReceiver()
 {
     abandon();
+    writer.reset();
+    cancelPendingUpdate();
 }
 
 void vbBackupReceiver::abandon()
 {
     if (inFlight != nullptr)
     {
+        // Once this returns the engine no longer wakes this receiver through the request.
+        inFlight->setReleaseCallback ({});
+
         // The engine may still hold it: it is cancelled and deleted once the engine lets go.
         if (midi != nullptr && inFlight->isHeld())
             midi->abandonTransaction (std::move (inFlight));
@@ -95,7 +101,13 @@ void vbBackupReceiver::abandon()
     if (! received.isEmpty())
         writeReceivedFile (true);
 
-    retryWait = cancelPending = false;
+    writer->waitUntilWritten();
+
+    for (const auto& error : writer->takeFinished())
+        if (error.isNotEmpty())
+            showWarning (error);
+
+    retryWait = cancelPending = endPending = false;
 }
 
 //==============================================================================
@@ -112,8 +124,13 @@ void vbBackupReceiver::start (vbDevice& driverToUse)
 
 void vbBackupReceiver::cancel()
 {
-    if (isBusy())
+    if (inFlight != nullptr)
         cancelPending = true;
+}
+
+bool vbBackupReceiver::isBusy() const
+{
+    return inFlight != nullptr || endPending || writer->hasUnfinished();
 }
 
 void vbBackupReceiver::sendNextRequest()
@@ -129,16 +146,21 @@ void vbBackupReceiver::sendNextRequest()
     else
     {
         inFlight.reset();
+        BackupRequest next;
 
         if (driver != nullptr)
-            inFlight = driver->requestNextBackupItem (item);
+            inFlight = driver->requestNextBackupItem (next);
 
-        writeAfterReply = item.itemDone;
         retryCount = 0;
         failedAt = 0;
 
+        // After the last request the item stays, described, until its file is written.
         if (inFlight != nullptr)
+        {
+            item = next;
+            writeAfterReply = item.itemDone;
             expectedReplies = inFlight->getExpectedResponses();
+        }
     }
 
     retryWait = false;
@@ -150,7 +172,11 @@ void vbBackupReceiver::sendNextRequest()
     const auto* bytes = request.getRawData();
 
     if (request.getRawDataSize() > 2 && bytes[0] == SysExFrame::start && midi != nullptr)
+    {
+        // Called on the engine's thread: it only posts the wake-up to the message thread.
+        inFlight->setReleaseCallback ([this] { triggerAsyncUpdate(); });
         midi->queueTransaction (inFlight.get());
+    }
 }
 
 void vbBackupReceiver::service (juce::uint32 now)
@@ -159,11 +185,25 @@ void vbBackupReceiver::service (juce::uint32 now)
     {
         if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
             sendNextRequest();
-
-        return;
+    }
+    else
+    {
+        checkRequestInFlight (now);
     }
 
-    if (inFlight == nullptr)
+    reportWrites();
+}
+
+void vbBackupReceiver::handleAsyncUpdate()
+{
+    // A request let go or a file written; retries wait for the window's tick.
+    checkRequestInFlight (MillisecondClock::getMilliseconds());
+    reportWrites();
+}
+
+void vbBackupReceiver::checkRequestInFlight (juce::uint32 now)
+{
+    if (inFlight == nullptr || retryWait)
         return;
 
     const auto state = inFlight->getState();
@@ -189,7 +229,7 @@ void vbBackupReceiver::finishItem()
         sendNextRequest();
 
         if (inFlight == nullptr)
-            showStatus ("Backup complete.");
+            finishWith ("Backup complete.");
 
         return;
     }
@@ -219,17 +259,39 @@ void vbBackupReceiver::end (const juce::String& text)
 {
     if (received.isEmpty())
     {
-        showStatus (text);
+        finishWith (text);
         return;
     }
 
-    showStatus (text + partialNote);
     writeReceivedFile (true);
+    finishWith (text + partialNote);
+}
+
+void vbBackupReceiver::finishWith (const juce::String& text)
+{
+    // Told once the files are written, after their errors.
+    endText = text;
+    endPending = true;
+    reportWrites();
+}
+
+void vbBackupReceiver::reportWrites()
+{
+    for (const auto& error : writer->takeFinished())
+        if (error.isNotEmpty())
+            showWarning (error);
+
+    if (endPending && ! writer->hasUnfinished())
+    {
+        endPending = false;
+        showStatus (endText);
+    }
 }
 
 //==============================================================================
 juce::String vbBackupReceiver::getProgressText() const
 {
+    // The last item's text stays until its file is written.
     if (! isBusy())
         return {};
 
@@ -244,31 +306,32 @@ double vbBackupReceiver::getProgress() const
     if (item.progress >= 0.0)
         return item.progress;
 
+    if (inFlight == nullptr)
+        return 1.0;
+
     const auto expected = inFlight->getExpectedResponses();
     return expected > 0 ? inFlight->getNumResponses() / (double) expected : 0.0;
 }
 
 void vbBackupReceiver::writeReceivedFile (bool partial)
 {
-    auto file = item.fileName.isNotEmpty() ? getReceiveFolder().getChildFile (item.fileName)
-                                           : makeReceivedFileName (item.suggestedName);
+    BackupFileWriter::Job job;
+    job.findFreeName = item.fileName.isEmpty();
+    job.file = job.findFreeName ? makeReceivedFileName (item.suggestedName) : getReceiveFolder().getChildFile (item.fileName);
 
     if (partial)
     {
-        auto name = file.getFileName();
+        auto name = job.file.getFileName();
 
         if (name.endsWith (syxExtension))
             name = name.dropLastCharacters (4);
 
-        file = file.getSiblingFile (name + partialSuffix + syxExtension);
+        job.file = job.file.getSiblingFile (name + partialSuffix + syxExtension);
     }
 
-    const auto error = writeBlockToFile (file, received);
-
-    if (error.isNotEmpty())
-        showWarning (error);
-
+    job.data = std::move (received);
     received.reset();
+    writer->write (std::move (job));
 }
 
 juce::File vbBackupReceiver::makeReceivedFileName (const juce::String& prefix) const
@@ -278,5 +341,5 @@ juce::File vbBackupReceiver::makeReceivedFileName (const juce::String& prefix) c
     if (name.isEmpty())
         name = "Unnamed";
 
-    return getReceiveFolder().getNonexistentChildFile (juce::File::createLegalFileName (prefix + name), syxExtension);
+    return getReceiveFolder().getChildFile (juce::File::createLegalFileName (prefix + name) + syxExtension);
 }

@@ -2,9 +2,12 @@
 
 #include "updates/BackupRequest.h"
 
+#include <juce_events/juce_events.h>
+
 #include <functional>
 #include <memory>
 
+class BackupFileWriter;
 class MidiProcessing;
 class SysExTransaction;
 class vbDevice;
@@ -14,17 +17,23 @@ class vbDevice;
     after another straight through the MIDI engine, and writes each item's replies into a .syx
     file of the receive folder.
 
-    The window calls service() on every connected tick. A request that fails (times out, is
-    cancelled by the engine, or completes with another number of replies than expected) is sent
-    again as a new request with
-    the same bytes, silently, 1500 ms after the failure, up to three times; the fourth failure
-    ends the backup with "Message timeout: " and the request's description. A cancel takes
-    effect once the request in flight has completed. What was received of an item that does not
-    end is written as a "-partial" file.
+    The window calls service() on every connected tick; besides, the engine letting go of the
+    request in flight wakes the receiver on the message thread, so the next request leaves as soon
+    as a reply is in rather than on the next tick. A request that fails (times out, is cancelled
+    by the engine, or completes with another number of replies than expected) is sent again as a
+    new request with the same bytes, silently, 1500 ms after the failure (on a tick), up to three
+    times; the fourth failure ends the backup with "Message timeout: " and the request's
+    description. A cancel takes effect once the request in flight has completed. What was
+    received of an item that does not end is written as a "-partial" file.
 
-    The window's status messages and write-error warnings go out through the given callbacks.
+    The files are written on the receiver's own writer thread (BackupFileWriter), so that the
+    window's tick never waits for the disk; the backup counts as busy until they are written, and
+    its last status follows the write errors.
+
+    The window's status messages and write-error warnings go out through the given callbacks, on
+    the message thread.
 */
-class vbBackupReceiver
+class vbBackupReceiver : private juce::AsyncUpdater
 {
 public:
     static constexpr juce::uint32 retryDelayMs = 1500;
@@ -39,9 +48,10 @@ public:
 
     /** Hands a request still held by the engine over to it (to be cancelled and deleted once
         the engine lets it go) and writes what was received as a partial file. */
-    ~vbBackupReceiver();
+    ~vbBackupReceiver() override;
 
-    /** Does what the destructor does, while the window can still show a write error. */
+    /** Does what the destructor does, while the window can still show a write error: it returns
+        once every file is written. */
     void abandon();
 
     /** Lets the driver queue its items and sends the first request. */
@@ -53,8 +63,9 @@ public:
     /** Asks to cancel once the request in flight has completed. */
     void cancel();
 
-    /** True while a request is in flight or waits to be sent again. */
-    bool isBusy() const noexcept { return inFlight != nullptr; }
+    /** True while a request is in flight or waits to be sent again, and until the backup's
+        files are written and its end is told. */
+    bool isBusy() const;
 
     bool isCancelPending() const noexcept { return cancelPending; }
     int getRetryCount() const noexcept { return retryCount; }
@@ -62,25 +73,28 @@ public:
     /** "Now receiving: " and the description (and " (Cancel pending)"), or empty when idle. */
     juce::String getProgressText() const;
 
-    /** The item's progress, or the replies received of those expected when it has none; 0 when
-        idle. */
+    /** The item's progress, or the replies received of those expected when it has none (all of
+        them once the request is done); 0 when idle. */
     double getProgress() const;
 
     /** The request in flight, or null. */
     const SysExTransaction* getRequestInFlight() const noexcept { return inFlight.get(); }
 
-    /** A file name for the received bytes after their content: the cab's or preset's name made
-        legal (blank-trimmed; "Unnamed" when empty) after the prefix, ".syx", numbered in
-        brackets when the file exists. */
-    juce::File makeReceivedFileName (const juce::String& prefix) const;
-
 private:
+    void handleAsyncUpdate() override;
     void sendNextRequest();
-    bool queueInFlight();
+    void checkRequestInFlight (juce::uint32 now);
     void finishItem();
     void fail (juce::uint32 now);
     void end (const juce::String& text);
+    void finishWith (const juce::String& text);
     void writeReceivedFile (bool partial);
+    void reportWrites();
+
+    /** The file for the received bytes after their content: the cab's or preset's name made
+        legal (blank-trimmed; "Unnamed" when empty) after the prefix, with ".syx"; the writer
+        numbers it in brackets when the name is taken. */
+    juce::File makeReceivedFileName (const juce::String& prefix) const;
 
     MidiProcessing* midi;
     std::function<juce::File()> getReceiveFolder;
@@ -96,6 +110,9 @@ private:
     int retryCount = 0;
     int expectedReplies = 1;
     juce::uint32 failedAt = 0;
+    juce::String endText;
+    bool endPending = false;
+    std::unique_ptr<BackupFileWriter> writer;
 
     JUCE_DECLARE_NON_COPYABLE (vbBackupReceiver)
 };

@@ -1,6 +1,7 @@
 #include "FakePortProvider.h"
 #include "ProtocolTestHelpers.h"
 #include "platform/MillisecondClock.h"
+#include "support/TickUntil.h"
 #include "protocol/MidiProcessing.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ TEST_F (MultiMsgTest, SendsEachMessageAfterThePreviousReply)
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
     EXPECT_EQ (sender.getSentCount(), 3);
     EXPECT_DOUBLE_EQ (sender.getProgress(), 0.999);
+}
+
+TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesWithoutATick)
+{
+    // Nothing here runs the message loop, so the sender's timer never fires, and the test's
+    // clock stands still: only the answers move the stream on.
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
+    ASSERT_TRUE (sender.start (1000));
+    sender.tick();
+
+    for (int sent = 1; sent <= 3; ++sent)
+    {
+        answerLastSent (0);
+        EXPECT_TRUE (TestTicks::tickUntil ([&] { return sender.getSentCount() > sent || sender.getState() != SysExMultiMsgTimer::running; },
+                                           [] { juce::Thread::sleep (1); }, 5000))
+            << sent;
+    }
+
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
 }
 
 TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)

@@ -375,15 +375,20 @@ TEST_F (BackupTest, ClosingTheWindowMidBackupHandsTheRequestToTheEngineAndWrites
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
+               p.getControls().bankB->setToggleState (true, juce::dontSendNotification);
                p.getControls().bankC->setToggleState (true, juce::dontSendNotification);
            });
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 4; }));
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 4; }, 5000));
     ASSERT_TRUE (device.waitUntilIdle());
     device.dropRepliesToFunction (SysExFunction::presetRequest, -1);
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 5; }));
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 5; }));
 
+    // The finished bank's file, written on the receiver's writer, is on disk whole as well.
     utility.reset();
-    EXPECT_EQ (receivedFiles(), juce::StringArray ("KR5-261216-070509-bank-C-partial.syx"));
+    EXPECT_EQ (receivedFiles(),
+               juce::StringArray ({ "KR5-261216-070509-bank-B.syx", "KR5-261216-070509-bank-C-partial.syx" }));
+    EXPECT_EQ (split (receivedFile ("KR5-261216-070509-bank-B.syx"), SysExFunction::presetHeader).size(), 128);
+    EXPECT_EQ (split (receivedFile ("KR5-261216-070509-bank-C-partial.syx"), SysExFunction::presetHeader).size(), 4);
     EXPECT_EQ (engine.getNumAbandonedTransactions(), 1) << "held until the engine lets it go";
     clock.advance (3001);
     EXPECT_TRUE (TestTicks::tickUntil ([&] { return engine.getNumAbandonedTransactions() == 0; },
@@ -480,24 +485,65 @@ TEST_F (BackupTest, OnePresetOrCabIsSavedUnderItsNameBesideAnEarlierFileOfThatNa
 
 TEST_F (BackupTest, AFileThatCannotBeWrittenIsNamedInAWarningAndTheBackupGoesOn)
 {
-    openForBackup();
-    begin ([] (KR5BackupDialog& p)
-           {
-               p.setBankToggles (0);
-               p.getControls().system->setToggleState (true, juce::dontSendNotification);
-               p.getControls().bankD->setToggleState (true, juce::dontSendNotification);
-           });
+    // The first item's file or the last one's cannot be written: its name is taken by a folder.
+    // The warning comes before the backup's end either way, though the files are written off
+    // the window's tick.
+    for (const auto* unwritable : { "KR5-261216-070509-system+gb+kw.syx", "KR5-261216-070509-bank-D.syx" })
+    {
+        SCOPED_TRACE (unwritable);
+        prompts.shown.clear();
+        receiveFolder.deleteRecursively();
+        receiveFolder.createDirectory();
 
-    // The system file's name is taken by a folder.
-    receiveFolder.getChildFile ("KR5-261216-070509-system+gb+kw.syx").createDirectory();
-    ASSERT_TRUE (tickUntilDone (20000));
-    WidgetTesting::pumpMessages();
+        if (utility == nullptr)
+            openForBackup();
 
-    ASSERT_EQ (prompts.shown.size(), 2u) << status();
-    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
-    EXPECT_TRUE (prompts.shown[0].prompt.text.isNotEmpty());
-    EXPECT_EQ (prompts.shown[1].prompt.text, "Backup complete.");
-    EXPECT_TRUE (receiveFolder.getChildFile ("KR5-261216-070509-bank-D.syx").existsAsFile());
+        begin ([] (KR5BackupDialog& p)
+               {
+                   p.setBankToggles (0);
+                   p.getControls().system->setToggleState (true, juce::dontSendNotification);
+                   p.getControls().bankD->setToggleState (true, juce::dontSendNotification);
+               });
+
+        receiveFolder.getChildFile (unwritable).createDirectory();
+        ASSERT_TRUE (tickUntilDone (20000));
+        WidgetTesting::pumpMessages();
+
+        ASSERT_EQ (prompts.shown.size(), 2u) << status();
+        EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+        EXPECT_TRUE (prompts.shown[0].prompt.text.isNotEmpty());
+        EXPECT_EQ (prompts.shown[1].prompt.text, "Backup complete.");
+
+        for (const auto* name : { "KR5-261216-070509-system+gb+kw.syx", "KR5-261216-070509-bank-D.syx" })
+            EXPECT_EQ (receiveFolder.getChildFile (name).existsAsFile(), juce::String (name) != unwritable) << name;
+    }
+}
+
+TEST_F (BackupTest, EachReplyBringsTheNextRequestWithoutTheWindowsTick)
+{
+    // The receiver alone, with no window whose timer could service it, and the clock standing
+    // still: only the engine letting go of each request and the written file move it on.
+    ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+    const ScopedSysExModel identified { kr5 };
+    panel().setBankToggles (0);
+    panel().getControls().bankB->setToggleState (true, juce::dontSendNotification);
+    juce::StringArray statuses, warnings;
+    vbBackupReceiver receiver (
+        &engine, [this] { return receiveFolder; }, [&] (const juce::String& text) { statuses.add (text); },
+        [&] (const juce::String& text) { warnings.add (text); });
+
+    receiver.start (driver);
+    ASSERT_TRUE (TestTicks::tickUntil ([&] { return ! receiver.isBusy(); },
+                                       [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }, 20000));
+
+    EXPECT_EQ (statuses, juce::StringArray ("Backup complete."));
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("|");
+    EXPECT_EQ (countRequests (SysExFunction::presetRequest), 128);
+    const auto presets = split (receivedFile ("KR5-261216-070509-bank-B.syx"), SysExFunction::presetHeader);
+    ASSERT_EQ (presets.size(), 128);
+
+    for (int i : { 0, 64, 127 })
+        EXPECT_EQ (presetWordsOf (*presets[i]), device.getPreset (128 + i)) << i;
 }
 
 TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
