@@ -5,6 +5,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/KwFunctionClipboard.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -262,6 +263,11 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
     const int id = info.parameterId;
     const auto value = juce::roundToInt (info.value);
 
+    // The echo of a paste's last write: the device holds the whole half, so everything is asked
+    // again.
+    if (functionClipboard->takePasteEcho (info.effectId, id))
+        refreshAll = true;
+
     if (takeFollowReply (info, value))
         return;
 
@@ -296,7 +302,7 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
                     id == labelParameter (tap, currentLayout, currentSwitch) && label.pending)
                 {
                     label.complete (info.text);
-                    refreshDisplayControls (tap);
+                    showCustomLabel (tap);
                 }
         }
         else if (id < 2 * groupSize || (id >= holdCategoryBase && id < holdCategoryBase + 2 * groupSize))
@@ -329,6 +335,8 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             tracked.takeValue (value);
             tracked.complete (info.text);
         }
+
+        refreshAllRingColours();
     }
 }
 
@@ -372,6 +380,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
             if (id == colourDefaultParameters[i])
                 colourDefaults[i].takeValue (raw);
 
+        refreshAllRingColours();
         return;
     }
 
@@ -382,10 +391,14 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
             const auto s = (id - firstOverride) % numSwitches;
             switchValues[(size_t) s].perPresetOverride.takeValue (signed16 (raw));
             refreshSwitchLabels (s);
+
+            if (s == currentSwitch)
+                refreshOverrideSection();
         }
         else if (id >= firstPerPresetColour && id < firstPerPresetColour + numPerPreset)
         {
             perPresetColours[(size_t) (id - firstPerPresetColour)].takeValue (raw);
+            refreshAllRingColours();
         }
 
         return;
@@ -412,7 +425,9 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
 
     if (id >= firstRingColour && id < firstRingColour + numLayouts * numSwitches)
     {
-        switchValues[(size_t) ((id - firstRingColour) % numSwitches)].ringColour.takeValue (raw);
+        const auto s = (id - firstRingColour) % numSwitches;
+        switchValues[(size_t) s].ringColour.takeValue (raw);
+        refreshRingColour (s);
         return;
     }
 
@@ -442,7 +457,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         if (s == currentSwitch && layout == currentLayout)
         {
             half.values[(size_t) index].takeValue (value);
-            refreshFunctionControls (tap, index);
+            showFunctionValue (tap, index);
         }
 
         if (index == 0)
@@ -476,7 +491,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         if (group == 0)
             showCategory (tap);
         else if (group == 1)
-            refreshFunctionControls (tap, -1);
+            refreshFunctionControls (tap);
         else
             refreshDisplayControls (tap);
     }
@@ -520,6 +535,7 @@ bool KwSwitchEditor::takeFollowReply (const ParamInfo& info, int value)
 //==============================================================================
 void KwSwitchEditor::refreshSwitchLabels (int switchIndex)
 {
+    refreshRingColour (switchIndex);
     auto* control = controlShowing (switchIndex);
 
     if (control == nullptr)
