@@ -247,6 +247,9 @@ void KwSwitchEditor::selectLayout (int index, bool force)
 
     if (index != currentLayout || force)
     {
+        if (index != currentLayout)
+            overlayDismissed = false;
+
         currentLayout = index;
         selectSwitch (currentSwitch);
         resetSwitchValues();
@@ -270,8 +273,13 @@ void KwSwitchEditor::refreshLayoutButtons()
 
 void KwSwitchEditor::selectSwitch (int index)
 {
-    overlayDismissed = false;
-    currentSwitch = juce::jlimit (0, numSwitches - 1, index);
+    // Another switch shows the per-preset overlay again; arranging the grid anew keeps it away.
+    index = juce::jlimit (0, numSwitches - 1, index);
+
+    if (index != currentSwitch)
+        overlayDismissed = false;
+
+    currentSwitch = index;
     bindFunctionDropDowns();
     refreshRingColour (currentSwitch);
     refreshOverrideSection();

@@ -46,6 +46,11 @@ void KwSwitchEditor::prepareOverrideSection()
         override->selectItemById (noOverride, false);
     }
 
+    // The halves' "Edit" buttons wait for a per-preset function.
+    for (auto* name : { "btnTapPPEdit", "btnHoldPPEdit" })
+        if (auto* edit = findWidget ("Functions", name))
+            edit->setVisible (false);
+
     // The overlay keeps the clicks from the halves it covers; its button stays on top of it.
     for (auto* name : { "labelPPOverlay", "btnPPOverlayDismiss" })
     {

@@ -6,6 +6,7 @@
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/KwFunctionClipboard.h"
+#include "footcontroller/KwSwitchParameters.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -45,17 +46,17 @@ int signed16 (juce::int32 raw) noexcept
 
 int categoryParameter (bool tap, int layout, int s)
 {
-    return (tap ? tapCategoryBase : holdCategoryBase) + KwSwitchEditor::numSwitches * layout + s;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::categorySlot, layout, s);
 }
 
 int valueParameter (bool tap, int layout, int s, int i)
 {
-    return (tap ? tapCategoryBase : holdCategoryBase) + valuesOffset + 72 * layout + valuesPerSwitch * s + i;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::firstValueSlot + i, layout, s);
 }
 
 int labelParameter (bool tap, int layout, int s)
 {
-    return (tap ? tapLabelBase : holdLabelBase) + labelsPerLayout * layout + labelLength * s;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::customSlot, layout, s);
 }
 } // namespace
 
@@ -318,6 +319,11 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             if (tap && offset < groupSize && value == looperCategory && tracked.hasChanged())
                 values.definitionRefresh = true;
 
+            // A per-preset function's value 1 (and the colour of the switch it names) is read
+            // by the next poll, which asks everything.
+            if (offset < groupSize && value == perPresetCategory && tracked.hasChanged())
+                refreshAll = true;
+
             refreshSwitchLabels (offset % numSwitches);
         }
     }
@@ -389,7 +395,12 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
         if (id >= firstOverride && id < firstOverride + numLayouts * numSwitches)
         {
             const auto s = (id - firstOverride) % numSwitches;
-            switchValues[(size_t) s].perPresetOverride.takeValue (signed16 (raw));
+            auto& override = switchValues[(size_t) s].perPresetOverride;
+            override.takeValue (signed16 (raw));
+
+            // The overriding switch's category, function and colour are read by the next poll.
+            if (override.hasChanged() && override.value >= 0)
+                refreshAll = true;
             refreshSwitchLabels (s);
 
             if (s == currentSwitch)
@@ -465,7 +476,12 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
             auto& value1 = tap ? switchValues[(size_t) s].tapValue1 : switchValues[(size_t) s].holdValue1;
 
             if (value1.pending)
+            {
                 value1.takeValue (value);
+
+                if (tap && value1.hasChanged() && switchValues[(size_t) s].tapCategory.value == perPresetCategory)
+                    refreshAll = true;
+            }
 
             refreshSwitchLabels (s);
         }

@@ -29,11 +29,15 @@ protected:
     {
         openEditor();
         editor->setShowAs (KwSwitchEditor::vo12);
-        editor->selectLayout (layout, false);
+
+        // Chosen as the user does: the KR5 the editor follows is told, so it stays there.
+        settings.setPromptKwMlm (false);
+        editor->chooseLayout (layout);
         click (*controlShowing (s));
         ASSERT_EQ (editor->getCurrentSwitch(), s);
         ASSERT_TRUE (pollOnce());
         ASSERT_TRUE (pollOnce());
+        ASSERT_EQ (editor->getCurrentLayout(), layout);
         device.clearRequestLog();
     }
 
@@ -54,6 +58,10 @@ protected:
     }
 
     Z3DropDownCtrl* overrideDropDown() const { return dynamic_cast<Z3DropDownCtrl*> (widget ("ddOverride")); }
+
+    /** Two polls: the first reads the objects' change counters after a write, the second asks
+        what changed. */
+    bool pollTwice() { return pollOnce() && pollOnce(); }
 
     bool overlayShows() const { return widget ("labelPPOverlay")->isVisible() && widget ("btnPPOverlayDismiss")->isVisible(); }
 
@@ -128,7 +136,7 @@ TEST_F (KwSwitchFunctionsTest, TheGroupShowsItsTextsSwatchesAndOverrideChoices)
     EXPECT_EQ (override->getItem (3)->name, "PP# 3");
     EXPECT_EQ (override->getItem (3)->id, 2);
     EXPECT_EQ (override->getItem (24)->id, 23);
-    EXPECT_EQ (override->getSelectedId(), -1);
+    EXPECT_EQ (override->getCurrentItemId(), -1);
     EXPECT_EQ (override->getEffectId(), perPreset);
 
     // At first: no per-preset "Edit" buttons, no overlay, the override buttons disabled.
@@ -295,8 +303,8 @@ TEST_F (KwSwitchFunctionsTest, ASwatchClickWritesTheSwitchsRingColour)
         ASSERT_TRUE (waitForStored (ringColourOf (2, 7), c.value));
     }
 
-    // The next poll shows it.
-    ASSERT_TRUE (pollOnce());
+    // The polls after it show it.
+    ASSERT_TRUE (pollTwice());
     EXPECT_TRUE (functionButton ("color1")->getToggleState());
     EXPECT_FALSE (functionButton ("color5")->getToggleState());
     EXPECT_EQ (controlShowing (7)->getRingImageName(), ringImage ("-red"));
@@ -317,21 +325,21 @@ TEST_F (KwSwitchFunctionsTest, AnOverrideShowsTheOverlayUntilDismissedOrAnotherS
     ASSERT_TRUE (waitForWrites (1));
     EXPECT_EQ (requested (paramKindSetValue), (std::vector<std::pair<int, int>> { { perPreset, overrideOf (1, 4) } }));
     ASSERT_TRUE (tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (overrideOf (1, 4), perPreset) == 2.0f; }));
-    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollTwice());
 
     EXPECT_TRUE (overlayShows());
     EXPECT_TRUE (widget ("btnOverrideEdit")->isEnabled());
     EXPECT_TRUE (widget ("btnOverrideClear")->isEnabled());
     EXPECT_EQ (labelText ("labelOverrideHelp"), "Don't forget to save the preset after making any changes!");
     EXPECT_TRUE (dynamic_cast<QELLabelComponent*> (widget ("labelOverride"))->isSelected());
-    EXPECT_EQ (override->getSelectedId(), 2);
+    EXPECT_EQ (override->getCurrentItemId(), 2);
     EXPECT_EQ (controlShowing (4)->getLabel (FootswitchCtrl::Label::switchOverride)->getText(), "Override: PP# 3");
 
     // Dismissed, it stays away while the override stays.
     click (*functionButton ("btnPPOverlayDismiss"));
     EXPECT_FALSE (overlayShows());
     write (perPreset, 1069, 3.0f);
-    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollTwice());
     EXPECT_FALSE (overlayShows());
 
     // Another switch and back: it shows again.
@@ -346,11 +354,11 @@ TEST_F (KwSwitchFunctionsTest, AnOverrideShowsTheOverlayUntilDismissedOrAnotherS
     device.clearRequestLog();
     click (*functionButton ("btnOverrideClear"));
     ASSERT_TRUE (tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (overrideOf (1, 4), perPreset) == -1.0f; }));
-    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollTwice());
     EXPECT_FALSE (overlayShows());
     EXPECT_FALSE (widget ("btnOverrideEdit")->isEnabled());
     EXPECT_TRUE (labelText ("labelOverrideHelp").startsWith ("Select a Per-Preset Switch # above"));
-    EXPECT_EQ (override->getSelectedId(), -1);
+    EXPECT_EQ (override->getCurrentItemId(), -1);
 }
 
 TEST_F (KwSwitchFunctionsTest, TheOverrideClipboardCopiesNoOverrideAsAClear)
@@ -383,7 +391,7 @@ TEST_F (KwSwitchFunctionsTest, TheOverrideClipboardCopiesNoOverrideAsAClear)
 
     // Copied from a switch with one, it is pasted as that one.
     write (perPreset, overrideOf (0, 2), 7.0f);
-    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollTwice());
     clipboard.copyOverride();
     click (*controlShowing (0));
     ASSERT_TRUE (pollOnce());
