@@ -158,7 +158,7 @@ class KwSwitchEditorView : public juce::Component
 public:
     KwSwitchEditorView (const SkinManager& skin, const juce::String& state)
         : services (skin),
-          controls ({ &skin, &services.effects, nullptr, &services.settings, &services.devices, nullptr })
+          controls (Ded3ControlManager::Services { nullptr, &services.effects, nullptr, &services.settings, &services.devices, nullptr })
     {
         services.settings.updatePollIntervals();
         storeCategoryLists();
@@ -171,12 +171,13 @@ public:
         editor->selectLayout (2, false);
 
         // The poll marks every value as asked; the replies follow, and a second poll asks value 1
-        // of the per-preset switch.
+        // of the per-preset switches.
         editor->pollParameters();
         fillLayout();
         clock.advance (services.settings.getSwitchPollInterval() + 1);
         editor->pollParameters();
         integer (199, 324 + 72 * 2 + 6 * 2, 5);
+        integer (199, 324 + 72 * 2 + 6 * 8, 12);
 
         if (state == "va6")
             editor->setShowAs (KwSwitchEditor::va6);
@@ -193,7 +194,7 @@ public:
         else if (state == "functionsPerPreset")
             fillPerPresetFunction();
         else if (state == "functionsOverlay")
-            integer (200, 960 + 12 * 2, 2);
+            fillOverride();
 
         if (state == "ezMode")
             for (auto [parameter, value] : { std::pair { 2236, 2 }, { 2233, 0 }, { 4726, 6 }, { 5644, 0 }, { 2235, 3 }, { 2232, 1 } })
@@ -254,10 +255,21 @@ private:
 
     void fillPerPresetFunction()
     {
-        // Per-preset switch 5 on tap, with its own colour (Cyan) on the ring.
+        // Per-preset switch 5 on tap: the next poll asks its number, and the ring takes its
+        // colour (Cyan).
         text (199, 12 * 2, 9, "Per-Preset");
+        clock.advance (services.settings.getSwitchPollInterval() + 1);
+        editor->pollParameters();
         fillHalf (true, 9, 0, { 5 }, 0);
+        fillHalf (false, 0, 0, {}, 0);
         integer (200, 1069 + 4, 6);
+    }
+
+    void fillOverride()
+    {
+        // The block function of switch 1, overridden by "PP# 3".
+        fillBlockFunction();
+        integer (200, 960 + 12 * 2, 2);
     }
 
     void fillLayout()

@@ -3,6 +3,7 @@
 #include "commands/menus/CommandTables.h"
 #include "controls/DropDownCtrl.h"
 #include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/PPSwitchEditor.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
 
@@ -125,4 +126,23 @@ TEST_F (SwitchEditorWindowTest, ACategoryAndFunctionChosenAndASwatchClickedReach
     ASSERT_TRUE (tickUntil ([this] { return stored (4618 + 4) == 6.0f; }, 3000));
     ASSERT_TRUE (tickUntil ([this] { return controlShowing (4).getRingImageName() == "svg/footswitch/led-ring-cyan.svg"; }, 3000));
     EXPECT_TRUE (cyan->getToggleState());
+}
+
+TEST_F (SwitchEditorWindowTest, EditOfAnOverrideShowsThePerPresetEditorOnItsDefinition)
+{
+    // Switch 3 of layout 1 is overridden by "PP# 6".
+    device->changeParameters ([] (SimulatedParameters& p) { p.editValue (200, 960 + 2, 0, 5.0f); });
+    ASSERT_TRUE (app->getCommandManager().invokeDirectly (CommandTables::kwEdit, false));
+    pressOn (controlShowing (2));
+    ASSERT_EQ (panel().getCurrentSwitch(), 2);
+
+    auto* edit = dynamic_cast<juce::Button*> (panel().findWidget ("Functions", "btnOverrideEdit"));
+    ASSERT_NE (edit, nullptr);
+    ASSERT_TRUE (tickUntil ([edit] { return edit->isEnabled(); }, 3000));
+    pressOn (*edit);
+
+    auto& perPreset = *content->getPanels().getPPSwitchEditor();
+    ASSERT_TRUE (tickUntil ([&perPreset] { return perPreset.isShowing() && perPreset.getCurrentSwitch() == 5; }, 300));
+    EXPECT_EQ (perPreset.getView(), PPSwitchEditor::definitionsView);
+    EXPECT_FALSE (panel().isVisible());
 }
