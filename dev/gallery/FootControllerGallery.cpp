@@ -1,5 +1,6 @@
 #include "FootControllerGallery.h"
 
+#include "GalleryKr5Services.h"
 #include "GalleryPageServices.h"
 #include "device/KR5DeviceManager.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -9,7 +10,9 @@
 #include "platform/MillisecondClock.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchEditor.h"
+#include "effects/factory/ControlManager.h"
 #include "shell/Ded3GlobalConfiguration.h"
+#include "simulator/SimulatedDefinitions.h"
 
 namespace
 {
@@ -144,18 +147,23 @@ GalleryEntry perPresetSwitchEditor()
     entry.ownSheet = true;
     return entry;
 }
-/** The switch editor without a device, filled as replies to its first poll would fill it: layout
-    3 "Live Set" of nine named layouts, its twelve switches with texts, categories and functions
-    (one overridden, one per-preset), in the arrangement of the state, the LCD or the Functions
-    view, or in EZ mode as a VA-6 set up as unit 1 of 2. */
+/** The switch editor over a KR5 at firmware 12 without a link, filled as replies to its first poll
+    would fill it: layout 3 "Live Set" of nine named layouts, its twelve switches with texts,
+    categories, functions and ring colours (one overridden, one per-preset), in the arrangement of
+    the state, the LCD or the Functions view, or in EZ mode as a VA-6 set up as unit 1 of 2. The
+    "functions..." states fill the FUNCTIONS group for switch 1: a block function with its value
+    captions (the custom label disabled), a per-preset function, or the per-preset overlay. */
 class KwSwitchEditorView : public juce::Component
 {
 public:
     KwSwitchEditorView (const SkinManager& skin, const juce::String& state)
+        : services (skin),
+          controls (Ded3ControlManager::Services { nullptr, &services.effects, nullptr, &services.settings, &services.devices, nullptr })
     {
-        settings.updatePollIntervals();
-        editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { nullptr, nullptr, &settings, &devices }, &skin,
-                                                      nullptr);
+        services.settings.updatePollIntervals();
+        storeCategoryLists();
+        editor = std::make_unique<KR5KwSwitchEditor> (
+            Z3ComponentComm::Services { nullptr, &services.effects, &services.settings, &services.devices }, &skin, nullptr, &controls);
         editor->setTopLeftPosition (0, 0);
         setSize (editor->getWidth(), editor->getHeight());
         addAndMakeVisible (*editor);
@@ -163,12 +171,13 @@ public:
         editor->selectLayout (2, false);
 
         // The poll marks every value as asked; the replies follow, and a second poll asks value 1
-        // of the per-preset switch.
+        // of the per-preset switches.
         editor->pollParameters();
         fillLayout();
-        clock.advance (settings.getSwitchPollInterval() + 1);
+        clock.advance (services.settings.getSwitchPollInterval() + 1);
         editor->pollParameters();
         integer (199, 324 + 72 * 2 + 6 * 2, 5);
+        integer (199, 324 + 72 * 2 + 6 * 8, 12);
 
         if (state == "va6")
             editor->setShowAs (KwSwitchEditor::va6);
@@ -177,8 +186,15 @@ public:
         else
             editor->setShowAs (KwSwitchEditor::kr5);
 
-        if (state == "functions")
+        if (state.startsWith ("functions"))
             editor->setSwitchViewMode (1);
+
+        if (state == "functionsBlock")
+            fillBlockFunction();
+        else if (state == "functionsPerPreset")
+            fillPerPresetFunction();
+        else if (state == "functionsOverlay")
+            fillOverride();
 
         if (state == "ezMode")
             for (auto [parameter, value] : { std::pair { 2236, 2 }, { 2233, 0 }, { 4726, 6 }, { 5644, 0 }, { 2235, 3 }, { 2232, 1 } })
@@ -194,6 +210,66 @@ private:
     void integer (int object, int parameter, int value)
     {
         editor->onParamIntegerValue (makeReply (object, parameter, value, {}));
+    }
+
+    /** The tap and hold category lists as the device's definitions give them. */
+    void storeCategoryLists()
+    {
+        for (auto parameter : { 0, 972 })
+        {
+            ParamMessage request, reply;
+            request.kind = paramKindDefinition;
+            request.a = 199;
+            request.b = parameter;
+            SimulatedDefinitions::answer (request, reply);
+            services.effects.storeParamDefinition (199, parameter, juce::MemoryBlock (reply.data, (size_t) reply.length));
+
+            for (auto* name : { "None", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout", "Control Switch", "Looper",
+                                "Per-Preset", "External MIDI", "Setlist", "Song", "Song Section" })
+                services.effects.addParamValueName (199, parameter, name);
+        }
+    }
+
+    /** The replies for a half of switch 1: category, function, the values and the display. */
+    void fillHalf (bool tap, int category, int function, std::initializer_list<int> values, int display)
+    {
+        const auto base = tap ? 0 : 972;
+        constexpr int first = 12 * 2;
+        integer (199, base + first, category);
+        integer (199, base + 108 + first, function);
+        int i = 0;
+
+        for (auto value : values)
+            integer (199, base + 324 + 72 * 2 + i++, value);
+
+        integer (199, base + 216 + first, display);
+    }
+
+    void fillBlockFunction()
+    {
+        // Effect "Chan Select" of the third block, channel B, 2nd press Smart Bypass; a looper hold.
+        fillHalf (true, 4, 1, { 2, 1, 1 }, 0);
+        fillHalf (false, 8, 2, {}, 0);
+        integer (199, 4618 + 12 * 2, 2);
+    }
+
+    void fillPerPresetFunction()
+    {
+        // Per-preset switch 5 on tap: the next poll asks its number, and the ring takes its
+        // colour (Cyan).
+        text (199, 12 * 2, 9, "Per-Preset");
+        clock.advance (services.settings.getSwitchPollInterval() + 1);
+        editor->pollParameters();
+        fillHalf (true, 9, 0, { 5 }, 0);
+        fillHalf (false, 0, 0, {}, 0);
+        integer (200, 1069 + 4, 6);
+    }
+
+    void fillOverride()
+    {
+        // The block function of switch 1, overridden by "PP# 3".
+        fillBlockFunction();
+        integer (200, 960 + 12 * 2, 2);
     }
 
     void fillLayout()
@@ -216,19 +292,21 @@ private:
             text (199, 972 + 12 * layout + s, 0, d.holdCategoryText);
             text (199, 1080 + 12 * layout + s, 0, d.holdFunctionText);
             integer (200, 960 + 12 * layout + s, s == 7 ? 4 : 0xFFFF);
+            integer (199, 4618 + 12 * layout + s, d.colour);
         }
     }
 
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
-    Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    KR5DeviceManager devices { &settings, nullptr, nullptr };
+    GalleryKr5Services services;
+    KR5ControlManager controls;
     std::unique_ptr<KR5KwSwitchEditor> editor;
 };
 
 GalleryEntry kwSwitchEditor()
 {
-    GalleryEntry entry { {}, "kwSwitchEditor", { "kr5", "va6", "vo12", "functions", "ezMode" },
+    GalleryEntry entry { {}, "kwSwitchEditor",
+                         { "kr5", "va6", "vo12", "functions", "ezMode", "functionsBlock", "functionsPerPreset", "functionsOverlay" },
                          [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
                          { return std::unique_ptr<juce::Component> (new KwSwitchEditorView (skin, state)); },
                          "<Widget/>" };

@@ -123,6 +123,7 @@ void MainContentPanels::createPanels()
     kwSwitchEditor->setHost (this);
     ppSwitchEditor->setPicker (pickerWindow.get());
     kwSwitchEditor->setPicker (pickerWindow.get());
+    kwSwitchEditor->setPerPresetEditor (ppSwitchEditor.get(), app != nullptr ? app->getCommandTarget() : nullptr);
     songSetListDlg->setPresetPicker (pickerWindow.get());
     bundleImportDlg->setPicker (pickerWindow.get());
     sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)

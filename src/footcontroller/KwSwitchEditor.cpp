@@ -5,6 +5,7 @@
 #include "device/DeviceEvents.h"
 #include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/KwFunctionClipboard.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/gui/PromptService.h"
 #include "shell/Ded3GlobalConfiguration.h"
@@ -92,7 +93,8 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     : Z3ComponentComm (deviceServices),
       skin (skinToUse),
       texts (textsToUse),
-      controls (controlsToUse)
+      controls (controlsToUse),
+      functionClipboard (std::make_unique<KwFunctionClipboard> (*this))
 {
     setVisible (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -245,6 +247,9 @@ void KwSwitchEditor::selectLayout (int index, bool force)
 
     if (index != currentLayout || force)
     {
+        if (index != currentLayout)
+            overlayDismissed = false;
+
         currentLayout = index;
         selectSwitch (currentSwitch);
         resetSwitchValues();
@@ -268,9 +273,16 @@ void KwSwitchEditor::refreshLayoutButtons()
 
 void KwSwitchEditor::selectSwitch (int index)
 {
-    overlayDismissed = false;
-    currentSwitch = juce::jlimit (0, numSwitches - 1, index);
+    // Another switch shows the per-preset overlay again; arranging the grid anew keeps it away.
+    index = juce::jlimit (0, numSwitches - 1, index);
+
+    if (index != currentSwitch)
+        overlayDismissed = false;
+
+    currentSwitch = index;
     bindFunctionDropDowns();
+    refreshRingColour (currentSwitch);
+    refreshOverrideSection();
 }
 
 void KwSwitchEditor::setShowAs (int arrangement)
@@ -582,6 +594,9 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
             return;
         }
     }
+
+    if (handleFunctionButton (button))
+        return;
 
     const auto is = [button, this] (const char* group, const char* name) { return button == findWidget (group, name); };
 

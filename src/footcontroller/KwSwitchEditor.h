@@ -16,11 +16,15 @@
 #include <array>
 #include <map>
 
+class Ded3CommandTarget;
 class Ded3ControlManager;
 struct DropDownProperties;
 class FootControllerHost;
+class KwFunctionClipboard;
 class ListPicker;
 class LanguageTextFile;
+class PPSwitchEditor;
+class QELPaintedButton;
 class SkinManager;
 
 /**
@@ -85,6 +89,11 @@ public:
     /** The main window's picker, where the preset lists of the function drop-downs are chosen. */
     void setPicker (ListPicker* newPicker);
 
+    /** The per-preset switch editor that the FUNCTIONS group's "Edit" buttons open on a
+        definition, and the command target whose per-preset editor command shows it (either may
+        be null: then nothing opens). */
+    void setPerPresetEditor (PPSwitchEditor* editor, Ded3CommandTarget* commands) noexcept;
+
     //==============================================================================
     /** Shows the editor: takes the device's identity, refreshes the preset names when their
         count differs, pauses the grid poll, learns the device's extra parameters, follows the
@@ -138,6 +147,13 @@ public:
     /** Turns the device's EZ mode on or off. */
     void toggleEzMode();
 
+    /** Writes the current switch's per-preset override: -1 none, 0-23 per-preset switch 1-24.
+        Nothing without the override drop-down. */
+    void setOverride (int value);
+
+    /** The function and override clipboards of the FUNCTIONS group. */
+    KwFunctionClipboard& getFunctionClipboard() noexcept { return *functionClipboard; }
+
     //==============================================================================
     int getCurrentLayout() const noexcept { return currentLayout; }
     int getCurrentSwitch() const noexcept { return currentSwitch; }
@@ -190,6 +206,7 @@ private:
     void addWidget (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget);
     void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style, juce::Point<int> origin);
     void createFunctionLists();
+    void addFunctionsFocusOrder (juce::Array<juce::Component*>& order);
 
     // Arranging (KwSwitchEditor.cpp).
     void arrangeSwitches();
@@ -217,11 +234,31 @@ private:
     // Editing the current switch's functions (KwSwitchEditorFunctions.cpp).
     void bindFunctionDropDowns();
     void showCategory (bool tap);
-    void refreshFunctionControls (bool tap, int valueIndex);
+    void refreshFunctionControls (bool tap);
+    void showFunctionValue (bool tap, int valueIndex);
     void refreshDisplayControls (bool tap);
+    void showCustomLabel (bool tap);
     bool handleFunctionChange (juce::ChangeBroadcaster* source);
+    bool handleFunctionButton (juce::Button* button);
     void writeControlValue (Z3DropDownCtrl& dropDown);
     SwitchFunctionLists* listsOf (bool tap) const noexcept;
+
+    // Ring colours (KwSwitchEditorColours.cpp).
+    void createColourSwatches (const juce::XmlElement& section, juce::Point<int> origin);
+    int getDefaultRingColour (int category, int function) const;
+    void refreshRingColour (int switchIndex);
+    void refreshAllRingColours();
+    void setRingColour (int value);
+
+    // The per-preset override and the jumps to other editors (KwSwitchEditorOverrides.cpp).
+    Z3DropDownCtrl* getOverrideDropDown() const noexcept;
+    void prepareOverrideSection();
+    void refreshOverrideSection();
+    void dismissPerPresetOverlay();
+    void editOverride();
+    void editPerPresetFunction (bool tap);
+    void openPerPresetDefinition (int definition);
+    void openLayoutLinks();
 
     FootControllerHost* host = nullptr;
     const SkinManager* skin = nullptr;
@@ -263,6 +300,21 @@ private:
     std::array<std::unique_ptr<FootswitchCtrl>, numSwitches> switchControls;
     std::array<Z3DropDownCtrl*, 2 * SwitchEditorSupport::slotsPerHalf> functionDropDowns {};
     std::unique_ptr<SwitchFunctionLists> tapLists, holdLists;
+
+    /** The ring-colour swatches: the eleven colours by value 1-11, Off (12) and Default (0). */
+    struct ColourSwatch
+    {
+        QELPaintedButton* button = nullptr;
+        int value = 0;
+    };
+    std::vector<ColourSwatch> colourSwatches;
+    juce::String selectionImage;
+    juce::Rectangle<float> selectionPlacement;
+    juce::StringArray ringImages;
+
+    PPSwitchEditor* perPresetEditor = nullptr;
+    Ded3CommandTarget* commandTarget = nullptr;
+    std::unique_ptr<KwFunctionClipboard> functionClipboard;
     FootswitchStyle switchStyle;
     juce::Point<int> switchOrigin;
 

@@ -3,42 +3,26 @@
 #include "footcontroller/KwSwitchEditor.h"
 
 #include "controls/DropDownCtrl.h"
+#include "footcontroller/KwFunctionClipboard.h"
+#include "footcontroller/KwSwitchParameters.h"
 #include "protocol/MidiProcessing.h"
 #include "tools/LayoutPageControls.h"
+#include "widgets/QELPaintedButton.h"
 
 namespace
 {
 using namespace SwitchEditorSupport;
 
-/** The foot controller's parameters of a half: the first of each group; L is the layout, S the
-    switch. */
-constexpr int tapCategoryBase = 0, holdCategoryBase = 972;
-constexpr int functionOffset = 108, displayOffset = 216, valuesOffset = 324, valuesPerLayout = 72, valuesPerSwitch = 6;
-constexpr int tapLabelBase = 2241, holdLabelBase = 3429, labelsPerLayout = 132, labelLength = 11;
-
-constexpr int effectCategory = 4;
+constexpr int effectCategory = 4, perPresetCategory = 9;
 
 constexpr auto customLabelTooltip = "To use custom display text, set Mini-Display Label to \"Custom\".";
 
-/** The parameter a half's drop-down edits for switch s of a layout. */
-int parameterOf (bool tap, int slot, int layout, int s)
+/** A half's "Edit" button shows only for a per-preset function, whose value 1 names the switch
+    it opens. */
+void showPerPresetEdit (juce::Component* button, int category)
 {
-    const auto base = tap ? tapCategoryBase : holdCategoryBase;
-    const auto first = KwSwitchEditor::numSwitches * layout + s;
-
-    switch (slot)
-    {
-        case categorySlot: return base + first;
-        case functionSlot: return base + functionOffset + first;
-        case displaySlot:  return base + displayOffset + first;
-        case customSlot:   return (tap ? tapLabelBase : holdLabelBase) + labelsPerLayout * layout + labelLength * s;
-        default:           return base + valuesOffset + valuesPerLayout * layout + valuesPerSwitch * s + (slot - firstValueSlot);
-    }
-}
-
-bool isLabelParameter (int parameterId)
-{
-    return parameterId >= tapLabelBase && parameterId < holdLabelBase + KwSwitchEditor::numLayouts * labelsPerLayout;
+    if (button != nullptr)
+        button->setVisible (category == perPresetCategory);
 }
 } // namespace
 
@@ -67,7 +51,10 @@ void KwSwitchEditor::bindFunctionDropDowns()
     for (auto tap : { true, false })
         for (int slot = 0; slot < slotsPerHalf; ++slot)
             if (auto* dropDown = getFunctionDropDown (tap, slot))
-                dropDown->setParamId ((juce::uint16) parameterOf (tap, slot, currentLayout, currentSwitch));
+                dropDown->setParamId ((juce::uint16) KwSwitchParameters::parameterOf (tap, slot, currentLayout, currentSwitch));
+
+    if (auto* override = getOverrideDropDown())
+        override->setParamId ((juce::uint16) KwSwitchParameters::overrideOf (currentLayout, currentSwitch));
 }
 
 void KwSwitchEditor::showCategory (bool tap)
@@ -79,22 +66,23 @@ void KwSwitchEditor::showCategory (bool tap)
 
     if (auto* lists = listsOf (tap); lists != nullptr && half.category.hasChanged())
         lists->rebuildFunctionLists();
+
+    showPerPresetEdit (findWidget ("Functions", tap ? "btnTapPPEdit" : "btnHoldPPEdit"), half.category.value);
 }
 
-void KwSwitchEditor::refreshFunctionControls (bool tap, int valueIndex)
+void KwSwitchEditor::refreshFunctionControls (bool tap)
 {
-    auto* lists = listsOf (tap);
+    if (auto* lists = listsOf (tap))
+        lists->refreshFunction();
+
+    showPerPresetEdit (findWidget ("Functions", tap ? "btnTapPPEdit" : "btnHoldPPEdit"), getHalfValues (tap).category.value);
+}
+
+void KwSwitchEditor::showFunctionValue (bool tap, int valueIndex)
+{
     const auto& half = getHalfValues (tap);
 
-    if (valueIndex < 0)
-    {
-        if (lists != nullptr)
-            lists->refreshFunction();
-
-        return;
-    }
-
-    if (lists != nullptr && half.category.value == effectCategory)
+    if (auto* lists = listsOf (tap); lists != nullptr && half.category.value == effectCategory)
         lists->refreshCategory4Lists (valueIndex);
 
     if (auto* dropDown = getFunctionDropDown (tap, firstValueSlot + valueIndex))
@@ -119,14 +107,26 @@ void KwSwitchEditor::refreshDisplayControls (bool tap)
 
     custom->setEnabled (isCustom);
     custom->setTooltip (isCustom ? juce::String() : juce::String (customLabelTooltip));
-    custom->setFreeText (half.customLabel.text, false);
-    custom->setText (half.customLabel.text);
+}
+
+void KwSwitchEditor::showCustomLabel (bool tap)
+{
+    const auto& text = getHalfValues (tap).customLabel.text;
+
+    if (auto* custom = getFunctionDropDown (tap, customSlot))
+    {
+        custom->setFreeText (text, false);
+        custom->setText (text);
+    }
 }
 
 //==============================================================================
 bool KwSwitchEditor::handleFunctionChange (juce::ChangeBroadcaster* source)
 {
-    for (auto* dropDown : functionDropDowns)
+    std::vector<Z3DropDownCtrl*> dropDowns (functionDropDowns.begin(), functionDropDowns.end());
+    dropDowns.push_back (getOverrideDropDown());
+
+    for (auto* dropDown : dropDowns)
     {
         if (dropDown == nullptr || source != dropDown)
             continue;
@@ -152,16 +152,86 @@ void KwSwitchEditor::writeControlValue (Z3DropDownCtrl& dropDown)
     if (parameterId == QELEffectParam::noParam)
         return;
 
-    if (isLabelParameter (parameterId))
+    if (dropDown.getEffectId() == footControllerObject && KwSwitchParameters::isLabelParameter (parameterId))
     {
-        // The label's ten characters and a closing 0.
-        const auto text = dropDown.getFreeText().trim().substring (0, labelLength);
+        // The label's characters, trimmed, and zeros after them.
+        const auto text = dropDown.getFreeText().trim().substring (0, KwSwitchParameters::labelLength);
 
-        for (int c = 0; c < labelLength; ++c)
+        for (int c = 0; c < KwSwitchParameters::labelLength; ++c)
             writeValue (footControllerObject, parameterId + c, c < text.length() ? (float) text[c] : 0.0f);
 
         return;
     }
 
-    writeValue (footControllerObject, parameterId, (float) dropDown.getSelectedId());
+    setParameter (ParamEdit { dropDown.getEffectId(), (juce::uint16) parameterId, paramKindSetValue, (float) dropDown.getSelectedId() },
+                  true, nullptr);
+}
+
+//==============================================================================
+bool KwSwitchEditor::handleFunctionButton (juce::Button* button)
+{
+    const auto is = [button, this] (const char* name) { return button != nullptr && button == findWidget ("Functions", name); };
+
+    for (const auto& swatch : colourSwatches)
+    {
+        if (button == swatch.button)
+        {
+            setRingColour (swatch.value);
+            return true;
+        }
+    }
+
+    for (auto tap : { true, false })
+    {
+        if (is (tap ? "btnTapCopy" : "btnHoldCopy"))
+            functionClipboard->copyFunction (tap);
+        else if (is (tap ? "btnTapPaste" : "btnHoldPaste"))
+            functionClipboard->pasteFunction (tap);
+        else if (is (tap ? "btnTapClear" : "btnHoldClear"))
+            functionClipboard->resetFunction (tap);
+        else if (is (tap ? "btnTapPPEdit" : "btnHoldPPEdit"))
+            editPerPresetFunction (tap);
+        else
+            continue;
+
+        return true;
+    }
+
+    if (is ("btnLayoutLinks"))
+        openLayoutLinks();
+    else if (is ("btnOverrideEdit"))
+        editOverride();
+    else if (is ("btnOverrideClear"))
+        setOverride (-1);
+    else if (is ("btnPPOverlayDismiss"))
+        dismissPerPresetOverlay();
+    else
+        return false;
+
+    return true;
+}
+
+void KwSwitchEditor::addFunctionsFocusOrder (juce::Array<juce::Component*>& order)
+{
+    // The colours (the eleven swatches, Off, Default), each half, the links and the override.
+    for (const auto& swatch : colourSwatches)
+        order.add (swatch.button);
+
+    for (auto tap : { true, false })
+    {
+        const juce::String half (tap ? "Tap" : "Hold");
+
+        for (auto* action : { "Copy", "Paste", "Clear" })
+            order.add (findWidget ("Functions", "btn" + half + action));
+
+        for (auto slot : { (int) categorySlot, (int) functionSlot, 4, 5, 6, 7, 8, 9 })
+            order.add (getFunctionDropDown (tap, slot));
+
+        order.add (findWidget ("Functions", "btn" + half + "PPEdit"));
+        order.add (getFunctionDropDown (tap, displaySlot));
+        order.add (getFunctionDropDown (tap, customSlot));
+    }
+
+    for (auto* name : { "btnLayoutLinks", "ddOverride", "btnOverrideEdit", "btnOverrideClear" })
+        order.add (findWidget ("Functions", name));
 }

@@ -5,6 +5,8 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/KwFunctionClipboard.h"
+#include "footcontroller/KwSwitchParameters.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -44,17 +46,17 @@ int signed16 (juce::int32 raw) noexcept
 
 int categoryParameter (bool tap, int layout, int s)
 {
-    return (tap ? tapCategoryBase : holdCategoryBase) + KwSwitchEditor::numSwitches * layout + s;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::categorySlot, layout, s);
 }
 
 int valueParameter (bool tap, int layout, int s, int i)
 {
-    return (tap ? tapCategoryBase : holdCategoryBase) + valuesOffset + 72 * layout + valuesPerSwitch * s + i;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::firstValueSlot + i, layout, s);
 }
 
 int labelParameter (bool tap, int layout, int s)
 {
-    return (tap ? tapLabelBase : holdLabelBase) + labelsPerLayout * layout + labelLength * s;
+    return KwSwitchParameters::parameterOf (tap, SwitchEditorSupport::customSlot, layout, s);
 }
 } // namespace
 
@@ -262,6 +264,11 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
     const int id = info.parameterId;
     const auto value = juce::roundToInt (info.value);
 
+    // The echo of a paste's last write: the device holds the whole half, so everything is asked
+    // again.
+    if (functionClipboard->takePasteEcho (info.effectId, id))
+        refreshAll = true;
+
     if (takeFollowReply (info, value))
         return;
 
@@ -296,7 +303,7 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
                     id == labelParameter (tap, currentLayout, currentSwitch) && label.pending)
                 {
                     label.complete (info.text);
-                    refreshDisplayControls (tap);
+                    showCustomLabel (tap);
                 }
         }
         else if (id < 2 * groupSize || (id >= holdCategoryBase && id < holdCategoryBase + 2 * groupSize))
@@ -311,6 +318,11 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
 
             if (tap && offset < groupSize && value == looperCategory && tracked.hasChanged())
                 values.definitionRefresh = true;
+
+            // A per-preset function's value 1 (and the colour of the switch it names) is read
+            // by the next poll, which asks everything.
+            if (offset < groupSize && value == perPresetCategory && tracked.hasChanged())
+                refreshAll = true;
 
             refreshSwitchLabels (offset % numSwitches);
         }
@@ -329,6 +341,8 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             tracked.takeValue (value);
             tracked.complete (info.text);
         }
+
+        refreshAllRingColours();
     }
 }
 
@@ -372,6 +386,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
             if (id == colourDefaultParameters[i])
                 colourDefaults[i].takeValue (raw);
 
+        refreshAllRingColours();
         return;
     }
 
@@ -380,12 +395,21 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
         if (id >= firstOverride && id < firstOverride + numLayouts * numSwitches)
         {
             const auto s = (id - firstOverride) % numSwitches;
-            switchValues[(size_t) s].perPresetOverride.takeValue (signed16 (raw));
+            auto& override = switchValues[(size_t) s].perPresetOverride;
+            override.takeValue (signed16 (raw));
+
+            // The overriding switch's category, function and colour are read by the next poll.
+            if (override.hasChanged() && override.value >= 0)
+                refreshAll = true;
             refreshSwitchLabels (s);
+
+            if (s == currentSwitch)
+                refreshOverrideSection();
         }
         else if (id >= firstPerPresetColour && id < firstPerPresetColour + numPerPreset)
         {
             perPresetColours[(size_t) (id - firstPerPresetColour)].takeValue (raw);
+            refreshAllRingColours();
         }
 
         return;
@@ -412,7 +436,9 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
 
     if (id >= firstRingColour && id < firstRingColour + numLayouts * numSwitches)
     {
-        switchValues[(size_t) ((id - firstRingColour) % numSwitches)].ringColour.takeValue (raw);
+        const auto s = (id - firstRingColour) % numSwitches;
+        switchValues[(size_t) s].ringColour.takeValue (raw);
+        refreshRingColour (s);
         return;
     }
 
@@ -442,7 +468,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         if (s == currentSwitch && layout == currentLayout)
         {
             half.values[(size_t) index].takeValue (value);
-            refreshFunctionControls (tap, index);
+            showFunctionValue (tap, index);
         }
 
         if (index == 0)
@@ -450,7 +476,12 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
             auto& value1 = tap ? switchValues[(size_t) s].tapValue1 : switchValues[(size_t) s].holdValue1;
 
             if (value1.pending)
+            {
                 value1.takeValue (value);
+
+                if (tap && value1.hasChanged() && switchValues[(size_t) s].tapCategory.value == perPresetCategory)
+                    refreshAll = true;
+            }
 
             refreshSwitchLabels (s);
         }
@@ -476,7 +507,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         if (group == 0)
             showCategory (tap);
         else if (group == 1)
-            refreshFunctionControls (tap, -1);
+            refreshFunctionControls (tap);
         else
             refreshDisplayControls (tap);
     }
@@ -520,6 +551,7 @@ bool KwSwitchEditor::takeFollowReply (const ParamInfo& info, int value)
 //==============================================================================
 void KwSwitchEditor::refreshSwitchLabels (int switchIndex)
 {
+    refreshRingColour (switchIndex);
     auto* control = controlShowing (switchIndex);
 
     if (control == nullptr)

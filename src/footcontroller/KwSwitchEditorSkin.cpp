@@ -152,6 +152,8 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
                 readDropDownProperties (skin, element, style);
 
         createFunctionDropDowns (section, style, origin);
+        createColourSwatches (section, origin);
+        prepareOverrideSection();
     }
 
     if (auto* master = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnLayoutMaster")))
@@ -290,6 +292,7 @@ void KwSwitchEditor::setFocusOrder()
     for (auto p : { 6, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5 })
         order.add (switchControls[(size_t) p].get());
 
+    addFunctionsFocusOrder (order);
     SwitchEditorSupport::numberFocusOrder (order);
 }
 
