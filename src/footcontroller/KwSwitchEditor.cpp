@@ -103,11 +103,6 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     buildFromSkin();
     setFocusOrder();
 
-    // The layout and switch menus (copy, paste, clear) are not built yet: their buttons stay
-    // disabled rather than offer what does not happen.
-    for (auto* group : { "Layout", "Switches" })
-        enableWidget (findWidget (group, "btnEditMenu"), false);
-
     setShowAsEntries ({ { "VA-6", va6 }, { "VO-12", vo12 } });
 
     for (auto& values : switchValues)
@@ -591,6 +586,10 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
         chooseLayout (currentLayout - 1);
     else if (is ("Layout", "btnLayoutMenu"))
         showLayoutPicker();
+    else if (is ("Layout", "btnEditMenu"))
+        showLayoutMenu();
+    else if (is ("Switches", "btnEditMenu"))
+        showSwitchMenu (button);
     else if (is ("Layout", "btnShowEditsHelp"))
         showHelp (showEditsHelpText);
     else if (is ("Switches", "btnShowAsHelp"))
@@ -676,6 +675,10 @@ void KwSwitchEditor::handleDeviceEvent()
         case DeviceEvent::clearPresetStarted:
             cancelOutstandingRequests();
             break;
+
+        case DeviceEvent::copyLayoutEnded: onLayoutCopied(); break;
+        case DeviceEvent::copySwitchEnded: onSwitchCopied(); break;
+        case DeviceEvent::operationFailed: onOperationFailed(); break;
 
         default:
             break;
