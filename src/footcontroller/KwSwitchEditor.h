@@ -217,6 +217,10 @@ public:
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
+
+    /** A right-button press on a switch control selects that switch and shows the switch menu
+        at the mouse. */
+    void mouseDown (const juce::MouseEvent& event) override;
     void applyScale (bool apply) override;
 
     /** The device's replies: a value with its text, and a raw value. */

@@ -151,6 +151,26 @@ void KwSwitchEditor::showSwitchMenu (juce::Component* target)
         performSwitchMenuItem (item);
 }
 
+void KwSwitchEditor::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = positionOf (event.eventComponent);
+
+    if (position < 0 || ! event.mods.isPopupMenu() || ! event.eventComponent->isEnabled())
+        return;
+
+    // The menu acts on the switch it was opened on.
+    for (auto& control : switchControls)
+        control->setToggleState (control.get() == event.eventComponent, juce::dontSendNotification);
+
+    if (const auto number = switchControls[(size_t) position]->getSwitchNumber(); number != currentSwitch)
+    {
+        selectSwitch (number);
+        resetSwitchValues();
+    }
+
+    showSwitchMenu (nullptr);
+}
+
 void KwSwitchEditor::performSwitchMenuItem (int item)
 {
     auto* devices = getServices().devices;

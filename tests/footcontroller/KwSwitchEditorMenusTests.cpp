@@ -1,5 +1,4 @@
-#include "effects/KwSwitchAddresses.h"
-#include "effects/PresetKwSwitchAddresses.h"
+#include "footcontroller/KwLayoutSnapshot.h"
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 
 namespace
@@ -13,71 +12,14 @@ constexpr int ok = 0, cancel = 1;
 class KwSwitchEditorMenusTest : public KwSwitchEditorTest
 {
 protected:
-    /** Every stored parameter of a layout, in a fixed order: its name, then for each switch the
-        tap and hold halves (category, function, display, label, values, links and views), the
-        ring colour and the override. */
     std::vector<float> layoutSnapshot (int layout) const
     {
-        return device.readParameters ([layout] (const SimulatedParameters& p)
-        {
-            std::vector<float> values;
-            const auto add = [&] (int block, int parameter) { values.push_back (p.getValue (block, 0, parameter)); };
-
-            for (int i = 0; i < 32; ++i)
-                add (kw, getKwLayoutNameParamId (layout) + i);
-
-            for (int s = 0; s < numKwSwitches; ++s)
-            {
-                for (auto half : { KwSwitchHalf::tap, KwSwitchHalf::hold })
-                {
-                    add (kw, getKwCategoryParamId (half, layout, s));
-                    add (kw, getKwFunctionParamId (half, layout, s));
-                    add (kw, getKwDisplayFunctionParamId (half, layout, s));
-
-                    for (int c = 0; c < 11; ++c)
-                        add (kw, getKwCustomLabelParamId (half, layout, s) + c);
-
-                    for (int v = 0; v < numKwSwitchValues; ++v)
-                        add (kw, getKwSwitchValueParamId (half, layout, s, v));
-
-                    for (int slot = 1; slot <= 3; ++slot)
-                    {
-                        int block = 0, parameter = 0;
-                        getKwSwitchFunctionParamId (half, layout, s, slot, block, parameter);
-                        add (block, parameter);
-                        getKwSwitchParamId (half, layout, s, slot, block, parameter);
-                        add (block, parameter);
-                    }
-                }
-
-                add (kw, getKwRingColourParamId (layout, s));
-                add (perPreset, getPresetKwOverrideParamId (layout, s));
-            }
-
-            return values;
-        });
+        return device.readParameters ([layout] (const SimulatedParameters& p) { return KwLayoutSnapshot::read (p, layout); });
     }
 
-    /** Gives a layout a name and, in each switch, values of its own (seed tells layouts apart). */
     void fillLayout (int layout, const juce::String& name, int seed)
     {
-        device.changeParameters ([=] (SimulatedParameters& p)
-        {
-            for (int i = 0; i < 32; ++i)
-                p.editValue (kw, getKwLayoutNameParamId (layout) + i, 0, i < name.length() ? (float) name[i] : 0.0f);
-
-            for (int s = 0; s < numKwSwitches; ++s)
-            {
-                p.editValue (kw, getKwCategoryParamId (KwSwitchHalf::tap, layout, s), 0, 2.0f);
-                p.editValue (kw, getKwFunctionParamId (KwSwitchHalf::tap, layout, s), 0, (float) (seed + s));
-                p.editValue (kw, getKwSwitchValueParamId (KwSwitchHalf::tap, layout, s, 0), 0, (float) (seed + 2 * s));
-                p.editValue (kw, getKwCategoryParamId (KwSwitchHalf::hold, layout, s), 0, 4.0f);
-                p.editValue (kw, getKwSwitchValueParamId (KwSwitchHalf::hold, layout, s, 5), 0, (float) (seed - s));
-                p.editValue (kw, getKwCustomLabelParamId (KwSwitchHalf::tap, layout, s), 0, (float) ('A' + s));
-                p.editValue (kw, getKwRingColourParamId (layout, s), 0, (float) (s % 12));
-                p.editValue (perPreset, getPresetKwOverrideParamId (layout, s), 0, s == 3 ? (float) (seed % 24) : -1.0f);
-            }
-        });
+        device.changeParameters ([=] (SimulatedParameters& p) { KwLayoutSnapshot::fill (p, layout, name, seed); });
     }
 
     /** Chooses an item of a group's menu with its button; the operation it starts runs to its end. */
@@ -367,4 +309,21 @@ TEST_F (KwSwitchEditorMenusTest, OverridesCopyPasteAndClearThroughTheSwitchMenu)
     showMenu (SwitchItem::clearOverrideItem);
     EXPECT_TRUE (tickUntil ([this] { editor->pollRequests(); return stored (getPresetKwOverrideParamId (0, 2), perPreset) == -1.0f; }));
     EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST_F (KwSwitchEditorMenusTest, ARightPressOnASwitchSelectsItAndShowsTheSwitchMenuAtTheMouse)
+{
+    openEditor();
+    auto* control = controlShowing (5);
+    ASSERT_NE (control, nullptr);
+
+    editor->mouseDown (WidgetTesting::mouseEventIn (*control, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_EQ (menus.calls(), 0) << "a left press shows no menu";
+
+    editor->mouseDown (WidgetTesting::mouseEventIn (*control, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    ASSERT_EQ (menus.calls(), 1);
+    EXPECT_EQ (menus.targets.back(), nullptr);
+    EXPECT_EQ (menus.lastMenu()[0].text, "Copy Switch");
+    EXPECT_EQ (editor->getCurrentSwitch(), 5);
+    EXPECT_TRUE (control->getToggleState());
 }
