@@ -103,8 +103,12 @@ TEST_F (KwSwitchEditorMenusTest, ACopiedLayoutPastesIntoAnotherWhileBothKeepThei
 
     // Every other layout stays as it was.
     for (int layout = 0; layout < numKwLayouts; ++layout)
-        if (layout != 4)
-            EXPECT_EQ (layoutSnapshot (layout), before[(size_t) layout]) << layout;
+    {
+        if (layout == 4)
+            continue;
+
+        EXPECT_EQ (layoutSnapshot (layout), before[(size_t) layout]) << layout;
+    }
 }
 
 TEST_F (KwSwitchEditorMenusTest, PastesWithoutACopyTellSoAndWriteNothing)
@@ -178,10 +182,12 @@ TEST_F (KwSwitchEditorMenusTest, ClearingALayoutOrAllAsksFirstAndCancelWritesNot
             EXPECT_EQ (now != before[(size_t) layout], isCleared) << c.question << " layout " << layout;
 
             // A cleared layout has no name and its switches none of the categories given.
-            if (isCleared)
-                for (auto half : { KwSwitchHalf::tap, KwSwitchHalf::hold })
-                    for (int s = 0; s < numKwSwitches; ++s)
-                        EXPECT_EQ (stored (getKwCategoryParamId (half, layout, s)), 0.0f);
+            if (! isCleared)
+                continue;
+
+            for (auto half : { KwSwitchHalf::tap, KwSwitchHalf::hold })
+                for (int s = 0; s < numKwSwitches; ++s)
+                    EXPECT_EQ (stored (getKwCategoryParamId (half, layout, s)), 0.0f);
         }
     }
 }
