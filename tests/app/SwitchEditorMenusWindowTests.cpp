@@ -86,3 +86,28 @@ TEST_F (SwitchEditorMenusWindowTest, ALayoutCopiedThroughTheMenuPastesIntoAnothe
     // The editor reads the pasted layout's name back.
     ASSERT_TRUE (tickUntil ([this] { return panel().getLayoutName (4).trim() == "Lead Rig"; }, 3000));
 }
+
+TEST_F (SwitchEditorMenusWindowTest, ALayoutExportedThroughTheMenuImportsIntoAnotherLayout)
+{
+    TestFolder folder;
+    const auto file = folder["lead.kwlayout"];
+    const auto layout2 = layoutSnapshot (1);
+
+    pressLayoutButton (1);
+    prompts.queueFiles ({ file });
+    chooseLayoutMenuItem (KwSwitchEditor::exportLayoutItem);
+    ASSERT_TRUE (tickUntil ([&] { return file.existsAsFile() && devices->getRunningOperations().isEmpty(); }, 3000));
+    ASSERT_EQ (prompts.fileRequests.size(), 1u);
+    EXPECT_EQ (prompts.fileRequests[0].initialLocation.getFileName(), "Lead Rig");
+
+    // Imported into layout 5 after its question.
+    pressLayoutButton (4);
+    prompts.queueAnswer (0);
+    prompts.queueFiles ({ file });
+    chooseLayoutMenuItem (KwSwitchEditor::importLayoutItem);
+    ASSERT_TRUE (waitForOperations());
+    ASSERT_TRUE (tickUntil ([&] { return layoutSnapshot (4) == layout2; }, 3000));
+
+    EXPECT_EQ (prompts.texts(), juce::StringArray { "Importing a layout will completely overwrite the current layout. Continue?" });
+    EXPECT_EQ (layoutSnapshot (1), layout2);
+}
