@@ -185,7 +185,9 @@ void KwSwitchEditor::closeEditor()
     if (listening && devices != nullptr)
         devices->removeChangeListener (this);
 
+    // Hidden, the editor no longer sees the end of a running export's copy: that export is given up.
     listening = false;
+    exportPending = false;
     setWantsKeyboardFocus (false);
     setVisible (false);
 

@@ -393,3 +393,24 @@ TEST_F (KwSwitchEditorLayoutFilesTest, AnImportWhilePasteLayoutRunsDoesNothingVi
     EXPECT_EQ (stored (getKwLayoutNameParamId (4)), (float) 'R');
     EXPECT_NE (stored (getKwLayoutNameParamId (0)), (float) 'F');
 }
+
+TEST_F (KwSwitchEditorLayoutFilesTest, AnExportGivenUpByHidingTheEditorLeavesTheNextCopyToTheClipboard)
+{
+    fillAllLayouts();
+    openEditor();
+
+    // Hidden while the export's copy runs: its end is not seen.
+    menus.answer = Item::exportAllLayoutsItem;
+    editor->buttonClicked (button ("Layout", "btnEditMenu"));
+    ASSERT_TRUE (kr5.getOperations().copyLayout.isRunning());
+    editor->closeEditor();
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return kr5.getRunningOperations().isEmpty(); },
+                                       [this] { tickKr5(); juce::Thread::sleep (1); }, 60000));
+
+    editor->openEditor();
+    chooseFromMenu (Item::copyLayoutItem);
+    editor->selectLayout (6, false);
+    chooseFromMenu (Item::pasteLayoutItem);
+    EXPECT_TRUE (prompts.fileRequests.empty()) << "no save dialog";
+    EXPECT_EQ (allLayouts()[6], allLayouts()[0]);
+}
