@@ -2,6 +2,8 @@
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 #include "support/TestFolder.h"
 
+using namespace KwSwitchEditorTesting;
+
 namespace
 {
 using Item = KwSwitchEditor::LayoutMenuItem;

@@ -1,6 +1,8 @@
 #include "footcontroller/KwLayoutSnapshot.h"
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 
+using namespace KwSwitchEditorTesting;
+
 namespace
 {
 using Item = KwSwitchEditor::LayoutMenuItem;

@@ -18,6 +18,9 @@
 
 #include <set>
 
+/** What the switch editor's tests share: the fixture and the parameters they check. */
+namespace KwSwitchEditorTesting
+{
 constexpr int kw = KwSwitchEditor::footControllerObject;
 constexpr int perPreset = KwSwitchEditor::presetSwitchObject;
 
@@ -218,3 +221,4 @@ protected:
     juce::Component parent;
     std::unique_ptr<KR5KwSwitchEditor> editor;
 };
+} // namespace KwSwitchEditorTesting

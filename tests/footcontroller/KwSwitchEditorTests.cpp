@@ -1,5 +1,7 @@
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 
+using namespace KwSwitchEditorTesting;
+
 //==============================================================================
 TEST_F (KwSwitchEditorTest, TheSkinBuildsTheGroupsAndTheGridInTheirPlaces)
 {
