@@ -2,6 +2,7 @@
 
 #include "GalleryKr5Services.h"
 #include "GalleryPageServices.h"
+#include "MenuSnapshotRunner.h"
 #include "device/KR5DeviceManager.h"
 #include "footcontroller/KwConfigDlg.h"
 #include "footcontroller/KwCsMidiDlg.h"
@@ -314,6 +315,56 @@ GalleryEntry kwSwitchEditor()
     return entry;
 }
 
+/** The switch editor of the "kr5" picture with its layout menu or switch menu open below the
+    group's menu button, as the user sees it (the open menu needs a display). */
+class KwSwitchEditorMenuView : public juce::Component
+{
+public:
+    KwSwitchEditorMenuView (const SkinManager& skin, const juce::String& state) : view (skin, "kr5")
+    {
+        setSize (view.getWidth(), view.getHeight());
+        addAndMakeVisible (view);
+
+        auto* editor = dynamic_cast<KwSwitchEditor*> (view.getChildComponent (0));
+        auto* button = editor != nullptr ? dynamic_cast<juce::Button*> (editor->findWidget (state == "layoutMenu" ? "Layout" : "Switches",
+                                                                                             "btnEditMenu"))
+                                         : nullptr;
+
+        if (button == nullptr)
+            return;
+
+        MenuSnapshotRunner runner;
+        const PopupMenuRunner::ScopedOverride useRunner (runner);
+        editor->buttonClicked (button);
+        menu = runner.snapshot;
+        menuOrigin = button->getBoundsInParent().getBottomLeft();
+
+        if (! menu.isValid())
+            std::cerr << "The open menu needs a display (run the gallery under xvfb-run); it is left out.\n";
+    }
+
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (menu.isValid())
+            g.drawImageAt (menu, menuOrigin.x, menuOrigin.y);
+    }
+
+private:
+    KwSwitchEditorView view;
+    juce::Image menu;
+    juce::Point<int> menuOrigin;
+};
+
+GalleryEntry kwSwitchEditorMenus()
+{
+    GalleryEntry entry { {}, "kwSwitchEditorMenus", { "layoutMenu", "switchMenu" },
+                         [] (const SkinManager& skin, const juce::XmlElement&, const juce::String& state)
+                         { return std::unique_ptr<juce::Component> (new KwSwitchEditorMenuView (skin, state)); },
+                         "<Widget/>" };
+    entry.ownSheet = true;
+    return entry;
+}
+
 /** The foot-controller editor's dialogs over a KR5 without a device, filled as the replies to
     their polls would fill them: "CS MIDI" with a command of TYPE 0 and one of TYPE 2, "Config",
     and "Devices" at firmware 2.00 (no start-up view) and 2.01, a unit not connected. */
@@ -444,5 +495,6 @@ std::vector<GalleryEntry> makeFootControllerEntries()
     entries.push_back (footControllerDialog ("kwConfigDialog", "config", { "firmware12" }));
     entries.push_back (footControllerDialog ("kwDevicesDialog", "devices", { "firmware200", "firmware201" }));
     entries.push_back (kwSwitchEditor());
+    entries.push_back (kwSwitchEditorMenus());
     return entries;
 }

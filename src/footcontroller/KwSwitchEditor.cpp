@@ -105,11 +105,6 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     buildFromSkin();
     setFocusOrder();
 
-    // The layout and switch menus (copy, paste, clear) are not built yet: their buttons stay
-    // disabled rather than offer what does not happen.
-    for (auto* group : { "Layout", "Switches" })
-        enableWidget (findWidget (group, "btnEditMenu"), false);
-
     setShowAsEntries ({ { "VA-6", va6 }, { "VO-12", vo12 } });
 
     for (auto& values : switchValues)
@@ -192,7 +187,9 @@ void KwSwitchEditor::closeEditor()
     if (listening && devices != nullptr)
         devices->removeChangeListener (this);
 
+    // Hidden, the editor no longer sees the end of a running export's copy: that export is given up.
     listening = false;
+    exportPending = false;
     setWantsKeyboardFocus (false);
     setVisible (false);
 
@@ -606,6 +603,10 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
         chooseLayout (currentLayout - 1);
     else if (is ("Layout", "btnLayoutMenu"))
         showLayoutPicker();
+    else if (is ("Layout", "btnEditMenu"))
+        showLayoutMenu();
+    else if (is ("Switches", "btnEditMenu"))
+        showSwitchMenu (button);
     else if (is ("Layout", "btnShowEditsHelp"))
         showHelp (showEditsHelpText);
     else if (is ("Switches", "btnShowAsHelp"))
@@ -691,6 +692,10 @@ void KwSwitchEditor::handleDeviceEvent()
         case DeviceEvent::clearPresetStarted:
             cancelOutstandingRequests();
             break;
+
+        case DeviceEvent::copyLayoutEnded: onLayoutCopied(); break;
+        case DeviceEvent::copySwitchEnded: onSwitchCopied(); break;
+        case DeviceEvent::operationFailed: onOperationFailed(); break;
 
         default:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FootswitchCtrl.h"
+#include "device/KwLayout.h"
 #include "device/gui/Z3ComponentComm.h"
 #include "footcontroller/KeyedTrackedValue.h"
 #include "footcontroller/KwSwitchValues.h"
@@ -63,6 +64,30 @@ public:
 
     /** Polls wait while this many messages or more wait to go out. */
     static constexpr int queueLimit = 20;
+
+    /** The items of the layout menu (the Layout group's menu button). */
+    enum LayoutMenuItem
+    {
+        copyLayoutItem = 1,
+        pasteLayoutItem,
+        clearLayoutItem,
+        clearAllLayoutsItem,
+        importLayoutItem,
+        exportLayoutItem,
+        importAllLayoutsItem,
+        exportAllLayoutsItem
+    };
+
+    /** The items of the switch menu (the Switches group's menu button). */
+    enum SwitchMenuItem
+    {
+        copySwitchItem = 1,
+        pasteSwitchItem,
+        resetSwitchItem,
+        copyOverrideItem,
+        pasteOverrideItem,
+        clearOverrideItem
+    };
 
     /** The arrangements of the grid: a three-switch controller, the VA-6, the KR5, the VO-12. */
     enum Arrangement
@@ -182,10 +207,36 @@ public:
     juce::String getLayoutName (int layout) const;
 
     //==============================================================================
+    /** Writes the layouts as a layout file (version 2) of the device: empty on success, else
+        "Unable to create file.". An earlier file stays as it was when the write fails. */
+    static juce::String writeLayoutFile (const juce::File& file, const KwLayoutArray& layouts, const DeviceVersionInfo& device);
+
+    /** Reads a layout file of either version: appends its layouts, fills the file's identity and
+        remaps the block references for the device. Empty on success, else "Unable to open
+        file." or "Bad file version.". */
+    static juce::String openLayoutFile (const juce::File& file, KwLayoutArray& layouts, DeviceVersionInfo& fileIdentity,
+                                        const DeviceVersionInfo& device);
+
+    /** Appends every "KW-Layout" of a version-2 root; "Bad file." without a root. */
+    static juce::String readLayoutsV2 (const juce::XmlElement* root, KwLayoutArray& layouts);
+
+    /** Reads a version-1 root (one layout, no links and no overrides); "Bad file." without a root. */
+    static juce::String readLayoutV1 (const juce::XmlElement* root, KwLayout& layout);
+
+    /** Moves value 1 of every block-category half of the valid layouts from the file's block list
+        to the device's (-1 where the device's list has no such block); nothing when the file
+        comes from the same model and firmware. */
+    static void remapBlockValues (KwLayoutArray& layouts, const DeviceVersionInfo& fileIdentity, const DeviceVersionInfo& device);
+
+    //==============================================================================
     void switchDropped (FootswitchCtrl* source, FootswitchCtrl* target, juce::uint8 mode) override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
+
+    /** A right-button press on a switch control selects that switch and shows the switch menu
+        at the mouse. */
+    void mouseDown (const juce::MouseEvent& event) override;
     void applyScale (bool apply) override;
 
     /** The device's replies: a value with its text, and a raw value. */
@@ -217,6 +268,19 @@ private:
     bool isSwitchControl (const juce::Component* component) const noexcept;
     int positionOf (const juce::Component* component) const noexcept;
     void writeValue (int object, int parameterId, float value);
+
+    // The layout and switch menus, their clipboards and the copies' ends (KwSwitchEditorMenus.cpp).
+    void showLayoutMenu();
+    void performLayoutMenuItem (int item);
+    void showSwitchMenu (juce::Component* target);
+    void performSwitchMenuItem (int item);
+    void onLayoutCopied();
+    void onSwitchCopied();
+    void onOperationFailed();
+
+    // Exporting and importing layout files (KwSwitchEditorLayoutFiles.cpp).
+    void exportLayouts (const KwLayoutArray& layouts);
+    void importLayouts (bool all);
 
     // Polling and replies (KwSwitchEditorPolling.cpp).
     void resetSwitchValues();
@@ -292,6 +356,11 @@ private:
     int lastPreset = -1;
     bool hasPresetCopy = false;
     juce::uint32 lastPoll = 0;
+
+    // The layout and switch clipboards and whether the running layout copy is an export.
+    KwLayout layoutClipboard;
+    KwSwitchRecord switchClipboard;
+    bool exportPending = false;
 
     // Widgets.
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;

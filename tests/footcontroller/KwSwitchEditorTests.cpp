@@ -39,9 +39,9 @@ TEST_F (KwSwitchEditorTest, TheSkinBuildsTheGroupsAndTheGridInTheirPlaces)
     for (auto [group, name] : { std::pair { "Layout", "btnShowEdits4" }, { "Switches", "btnShow3" }, { "Switches", "btnShow12" } })
         EXPECT_EQ (editor->findWidget (group, name), nullptr) << name;
 
-    // The layout and switch menus are not offered yet.
-    EXPECT_FALSE (button ("Layout", "btnEditMenu")->isEnabled());
-    EXPECT_FALSE (button ("Switches", "btnEditMenu")->isEnabled());
+    // The layout and switch menus are offered.
+    EXPECT_TRUE (button ("Layout", "btnEditMenu")->isEnabled());
+    EXPECT_TRUE (button ("Switches", "btnEditMenu")->isEnabled());
 
     EXPECT_EQ (button ("Layout", "btnDevices")->getButtonText(), "Devices");
     EXPECT_EQ (button ("Layout", "btnFSConfig")->getButtonText(), "KW Config");
