@@ -44,6 +44,8 @@ QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager* skin, juce::uint8 model
         beta = true;
     }
 
+    progressView->onFinished = [this] { finishDownload(); };
+
     if (skin != nullptr && skin->isSkinLoaded())
         buildFromSkin (*skin);
 
@@ -52,7 +54,7 @@ QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager* skin, juce::uint8 model
 
 QELFirmwareUpdate::~QELFirmwareUpdate()
 {
-    stopTimer (downloadTimerId);
+    progressView->stop();
     downloadThread.reset();
 }
 
@@ -211,7 +213,7 @@ bool QELFirmwareUpdate::showUpdateDialog (const FirmwareReleaseInfo& info)
 
 void QELFirmwareUpdate::prepareUpdateDialog (const FirmwareReleaseInfo& info)
 {
-    UpdateSkinWidgets::setTranslucentDisabled (progressCancelButton.get(), false);
+    UpdateSkinWidgets::setTranslucentDisabled (progressView->getCancelButton(), false);
 
     if (infoNotes != nullptr)
         infoNotes->setText (info.releaseNotes, false);
