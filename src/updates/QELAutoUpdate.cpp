@@ -2,6 +2,7 @@
 
 #include "QELAutoUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFolderSetting.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
@@ -253,14 +254,7 @@ void QELAutoUpdate::showFinalVersionNotice()
     if (infoLabel != nullptr)
         infoLabel->setText (buildFinalVersionText(), juce::dontSendNotification);
 
-    if (infoButtonLabel != nullptr)
-        infoButtonLabel->setText ({}, juce::dontSendNotification);
-
-    if (okayButton != nullptr)
-        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
-
-    if (cancelButton != nullptr)
-        cancelButton->setVisible (false);
+    showOkayOnly (infoButtonLabel.get(), okayButton.get(), okayCentrePositionX, cancelButton.get());
 
     showInfoDialog();
 }
@@ -299,21 +293,7 @@ bool QELAutoUpdate::isWindowShowing() const
 //==============================================================================
 void QELAutoUpdate::loadSettings()
 {
-    const auto stored = settings != nullptr ? settings->getValue (installerFolderKey) : juce::String();
-
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-    {
-        installerFolder = juce::File (stored);
-    }
-    else
-    {
-        installerFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-
-        // The settings file belongs to the message thread: a check on another thread only reads it.
-        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != installerFolder.getFullPathName())
-            settings->setValue (installerFolderKey, installerFolder.getFullPathName());
-    }
-
+    installerFolder = UpdateFolderSetting::read (settings, installerFolderKey);
     skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
 
     if (noCheckOnStartupToggle != nullptr)

@@ -2,6 +2,7 @@
 
 #include "QELFirmwareUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFolderSetting.h"
 #include "UpdateSkinWidgets.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
@@ -60,21 +61,7 @@ QELFirmwareUpdate::~QELFirmwareUpdate()
 
 void QELFirmwareUpdate::loadSettings()
 {
-    const auto stored = settings != nullptr ? settings->getValue (firmwareFolderKey) : juce::String();
-
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-    {
-        firmwareFolder = juce::File (stored);
-    }
-    else
-    {
-        firmwareFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-
-        // The settings file belongs to the message thread: a check on another thread only reads it.
-        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != firmwareFolder.getFullPathName())
-            settings->setValue (firmwareFolderKey, firmwareFolder.getFullPathName());
-    }
-
+    firmwareFolder = UpdateFolderSetting::read (settings, firmwareFolderKey);
     skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
 }
 
@@ -222,12 +209,5 @@ void QELFirmwareUpdate::prepareUpdateDialog (const FirmwareReleaseInfo& info)
         infoLabel->setText (describeVersion (info) + " is the final firmware version. No future updates are planned.",
                             juce::dontSendNotification);
 
-    if (infoButtonLabel != nullptr)
-        infoButtonLabel->setText ({}, juce::dontSendNotification);
-
-    if (okayButton != nullptr)
-        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
-
-    if (cancelButton != nullptr)
-        cancelButton->setVisible (false);
+    UpdateSkinWidgets::showOkayOnly (infoButtonLabel.get(), okayButton.get(), okayCentrePositionX, cancelButton.get());
 }
