@@ -40,7 +40,7 @@ void construction (benchmark::State& state)
     for (auto _ : state)
     {
         PPSwitchEditor editor (Z3ComponentComm::Services { nullptr, nullptr, &settings, nullptr }, &skin, nullptr, nullptr);
-        benchmark::DoNotOptimize (editor.getOverrideDropDown (107));
+        benchmark::DoNotOptimize (editor.getOverridesPage().getOverrideDropDown (107));
     }
 }
 

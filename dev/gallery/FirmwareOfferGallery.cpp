@@ -86,8 +86,8 @@ public:
         }
         else
         {
-            update.getProgressValue() = state == "processing" ? 1.0 : 0.4;
-            update.updateProgressView();
+            update.getProgressView().getProgressValue() = state == "processing" ? 1.0 : 0.4;
+            update.getProgressView().showProgress();
 
             // The bar takes its value on its own timer.
             juce::MessageManager::getInstance()->runDispatchLoopUntil (800);

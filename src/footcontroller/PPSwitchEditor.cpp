@@ -4,6 +4,7 @@
 #include "effects/EffectInstanceRecord.h"
 #include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
+#include "footcontroller/PPSwitchParameters.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
@@ -11,17 +12,10 @@
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELPaintedButton.h"
 
+using namespace PPSwitchParameters;
+
 namespace
 {
-/** The first parameter of each group of the per-preset object; n is the definition. */
-constexpr int tapBase = 0, holdBase = 216;
-constexpr int functionOffset = 24, displayOffset = 48, valuesOffset = 72;
-constexpr int tapLabelBase = 432, holdLabelBase = 696, labelLength = 11;
-constexpr int firstOverride = 960, firstColour = 1069;
-
-/** The foot controller's parameters the Overrides page reads. */
-constexpr int kwFunctionBase = 108, firstLayoutName = 1944, layoutNameLength = 32;
-
 /** The global settings the Definitions page reads: the bank size and the default ring colours
     of tap categories 1-7 and 10-13. */
 constexpr int bankSizeParameter = 78;
@@ -35,26 +29,6 @@ constexpr int effectCategory = 4;
 constexpr int looperColours[] { 1, 4, 2, 5, 7, 9 };
 
 constexpr auto customLabelTooltip = "To use custom display text, set Mini-Display Label to \"Custom\".";
-
-int signed16 (juce::int32 raw) noexcept
-{
-    return (int) (juce::int16) (raw & 0xFFFF);
-}
-
-/** The parameter a slot of the half is bound to for definition n. */
-int parameterOf (bool tap, int slot, int n)
-{
-    const auto base = tap ? tapBase : holdBase;
-
-    switch (slot)
-    {
-        case PPSwitchEditor::categorySlot: return base + n;
-        case PPSwitchEditor::functionSlot: return base + functionOffset + n;
-        case PPSwitchEditor::displaySlot:  return base + displayOffset + n;
-        case PPSwitchEditor::customSlot:   return (tap ? tapLabelBase : holdLabelBase) + labelLength * n;
-        default:                           return base + valuesOffset + 6 * n + (slot - PPSwitchEditor::firstValueSlot);
-    }
-}
 } // namespace
 
 PPSwitchEditor::PPSwitchEditor()
@@ -68,14 +42,19 @@ PPSwitchEditor::PPSwitchEditor (const Services& deviceServices, const SkinManage
     : Z3ComponentComm (deviceServices),
       skin (skinToUse),
       controls (controlsToUse),
-      picker (pickerToUse)
+      picker (pickerToUse),
+      clipboards (std::make_unique<PPSwitchClipboards> (*this, deviceServices.devices)),
+      overridesPage (std::make_unique<PPOverridesPage> (*this))
 {
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setVisible (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    for (auto* page : { &overridesPage, &definitionsPage })
+    overridesPage->onOverrideChanged = [this] (Z3DropDownCtrl& dropDown) { handleControlChange (dropDown); };
+    overridesPage->onDefinitionLinkClicked = [this] (int definition) { jumpToDefinition (definition); };
+
+    for (auto* page : { static_cast<juce::Component*> (overridesPage.get()), &definitionsPage })
     {
         page->setBounds (getLocalBounds());
         page->setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -176,7 +155,7 @@ void PPSwitchEditor::selectView (int view)
             button->setSelected (page == currentView);
 
     placePageBackground();
-    overridesPage.setVisible (currentView == overridesView);
+    overridesPage->setVisible (currentView == overridesView);
     definitionsPage.setVisible (currentView == definitionsView);
     viewChanged = true;
     repaint();
@@ -239,7 +218,7 @@ void PPSwitchEditor::poll()
                 if (currentView == definitionsView)
                     pollDefinitions (force);
                 else
-                    pollOverrides (force);
+                    overridesPage->poll (force);
 
                 viewChanged = forceRefresh = false;
                 getWatchedObjects().setAllSeen();
@@ -310,23 +289,6 @@ void PPSwitchEditor::pollDefinitions (bool force)
     }
 }
 
-void PPSwitchEditor::pollOverrides (bool force)
-{
-    if (! overridesPage.isVisible())
-        return;
-
-    for (int layout = 0; layout < numLayouts; ++layout)
-        ask (footControllerObject, layoutNames[(size_t) layout], force, true, firstLayoutName + layoutNameLength * layout);
-
-    for (int r = 0; r < numRows; ++r)
-    {
-        auto& row = rows[(size_t) r];
-        ask (footControllerObject, row.category, force, true, r);
-        ask (footControllerObject, row.function, force, true, kwFunctionBase + r);
-        ask (presetSwitchObject, row.value, force, false, firstOverride + r);
-    }
-}
-
 //==============================================================================
 void PPSwitchEditor::onParamValueText (const ParamInfo& info)
 {
@@ -381,34 +343,13 @@ void PPSwitchEditor::onParamValueText (const ParamInfo& info)
             }
         }
     }
-    else if (info.effectId == footControllerObject)
+    else
     {
-        if (id < numRows)
-        {
-            take (rows[(size_t) id].category);
-            refreshOverrideRow (id);
-        }
-        else if (id < kwFunctionBase + numRows)
-        {
-            take (rows[(size_t) (id - kwFunctionBase)].function);
-            refreshOverrideRow (id - kwFunctionBase);
-        }
-        else if (id >= firstLayoutName && id < firstLayoutName + numLayouts * layoutNameLength)
-        {
-            const auto layout = (id - firstLayoutName) / layoutNameLength;
-            take (layoutNames[(size_t) layout]);
-
-            if (auto* header = getLayoutHeader (layout))
-                header->setText ("LAYOUT " + juce::String (layout + 1) + ": " + info.text.trim(), juce::dontSendNotification);
-        }
+        overridesPage->takeText (info);
     }
 
-    if (pasteVerification.armed && info.effectId == pasteVerification.effectId
-        && info.parameterId == pasteVerification.parameterId)
-    {
-        pasteVerification.armed = false;
+    if (clipboards->isPasteEcho (info))
         forceRefresh = true;
-    }
 }
 
 void PPSwitchEditor::onParamIntegerValue (const ParamInfo& info)
@@ -437,12 +378,8 @@ void PPSwitchEditor::onParamIntegerValue (const ParamInfo& info)
         return;
     }
 
-    if (id >= firstOverride && id < firstOverride + numRows)
-    {
-        rows[(size_t) (id - firstOverride)].value.takeValue (signed16 (info.intValue));
-        refreshOverrideRow (id - firstOverride);
+    if (overridesPage->takeInteger (info))
         return;
-    }
 
     // The function group: a reply counts for the current switch only when it is the parameter
     // the drop-down is bound to now; a late reply for the switch shown before goes to that
@@ -451,12 +388,12 @@ void PPSwitchEditor::onParamIntegerValue (const ParamInfo& info)
     {
         const auto base = tap ? tapBase : holdBase;
 
-        if (id < base || id >= base + valuesOffset + 6 * numSwitches)
+        if (id < base || id >= base + valuesOffset + valuesPerSwitch * numSwitches)
             continue;
 
         const auto offset = id - base;
         const auto group = offset < valuesOffset ? offset / numSwitches : -1;
-        const auto n = group >= 0 ? offset % numSwitches : (offset - valuesOffset) / 6;
+        const auto n = group >= 0 ? offset % numSwitches : (offset - valuesOffset) / valuesPerSwitch;
 
         if (n == currentSwitch)
         {
@@ -505,7 +442,7 @@ void PPSwitchEditor::applyHalfInteger (bool tap, int offset, int raw)
     }
     else
     {
-        const auto index = (offset - valuesOffset) % 6;
+        const auto index = (offset - valuesOffset) % valuesPerSwitch;
         const auto value = signed16 (raw);
         half.values[(size_t) index].takeValue (value);
 
@@ -553,31 +490,6 @@ void PPSwitchEditor::refreshSwitchTexts (int n)
     button->setSecondText (record.tapFunction.text, true);
     button->setFirstText (record.holdCategory.text, false);
     button->setSecondText (record.holdFunction.text, false);
-}
-
-void PPSwitchEditor::refreshOverrideRow (int r)
-{
-    auto& row = rows[(size_t) r];
-    const auto category = row.category.text.trim(), function = row.function.text.trim();
-
-    if (row.type != nullptr)
-        row.type->setText (category.isEmpty() && function.isEmpty() ? juce::String() : category + ", " + function,
-                           juce::dontSendNotification);
-
-    const auto value = row.value.value;
-
-    if (row.dropDown != nullptr)
-    {
-        row.dropDown->selectItemById (value, false);
-
-        if (auto* label = row.dropDown->getValueLabel())
-            label->setSelected (value >= 0);
-    }
-
-    row.linkTarget = value;
-
-    if (row.link != nullptr)
-        row.link->setVisible (value >= 0);
 }
 
 void PPSwitchEditor::refreshSwitchColour (int n)
@@ -675,24 +587,4 @@ QELPaintedButton* PPSwitchEditor::getActionButton (int which) const noexcept
 ClickableLabel* PPSwitchEditor::getPageButton (int view) const noexcept
 {
     return juce::isPositiveAndBelow (view, 2) ? pageButtons[(size_t) view].get() : nullptr;
-}
-
-Z3DropDownCtrl* PPSwitchEditor::getOverrideDropDown (int row) const noexcept
-{
-    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].dropDown.get() : nullptr;
-}
-
-ClickableLabel* PPSwitchEditor::getOverrideLink (int row) const noexcept
-{
-    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].link.get() : nullptr;
-}
-
-QELLabelComponent* PPSwitchEditor::getOverrideTypeLabel (int row) const noexcept
-{
-    return juce::isPositiveAndBelow (row, numRows) ? rows[(size_t) row].type.get() : nullptr;
-}
-
-QELLabelComponent* PPSwitchEditor::getLayoutHeader (int layout) const noexcept
-{
-    return juce::isPositiveAndBelow (layout, numLayouts) ? layoutHeaders[(size_t) layout].get() : nullptr;
 }

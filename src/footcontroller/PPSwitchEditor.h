@@ -5,6 +5,8 @@
 #include "controls/PPFootSwitchCtrl.h"
 #include "device/KwLayout.h"
 #include "device/gui/Z3ComponentComm.h"
+#include "footcontroller/PPOverridesPage.h"
+#include "footcontroller/PPSwitchClipboards.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "footcontroller/SwitchFunctionLists.h"
 #include "skin/FieldProperties.h"
@@ -38,6 +40,9 @@ class SkinManager;
     reported a change unless a page or switch change forces everything), and writes each change at
     once. The widgets come from the skin sections "PPSwitchEditor" and "PerPresetFootSwitch"; a
     widget missing from the skin is simply absent.
+
+    The Overrides page (PPOverridesPage) and the clipboards with the switch menu
+    (PPSwitchClipboards) are services the editor owns.
 */
 class PPSwitchEditor final : public juce::Component,
                              public juce::ChangeListener,
@@ -49,11 +54,11 @@ public:
     /** The panel's place in the main window's design frame (4 pixels past its bottom). */
     static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 789;
 
-    static constexpr int numSwitches = 24, numLayouts = 9, switchesPerLayout = 12;
-    static constexpr int numRows = numLayouts * switchesPerLayout;
+    static constexpr int numSwitches = 24, numLayouts = PPOverridesPage::numLayouts,
+                         switchesPerLayout = PPOverridesPage::switchesPerLayout, numRows = PPOverridesPage::numRows;
 
     /** The per-preset object, the foot controller and the global settings. */
-    static constexpr int presetSwitchObject = 200, footControllerObject = 199, globalObject = 1;
+    static constexpr int presetSwitchObject = 200, footControllerObject = PPOverridesPage::footControllerObject, globalObject = 1;
 
     /** Polls wait while this many messages or more wait to go out. */
     static constexpr int queueLimit = 20;
@@ -85,14 +90,6 @@ public:
         layoutLinksButton,
         clearAllButton,
         numActionButtons
-    };
-
-    /** The items of the switch menu. */
-    enum SwitchMenuItem
-    {
-        copySwitchItem = 1,
-        pasteSwitchItem = 2,
-        resetSwitchItem = 3
     };
 
     /** The services of the running program: its skin, control factory and picker. */
@@ -132,25 +129,8 @@ public:
         no tool panel covers it; the replies on every tick. */
     void poll();
 
-    //==============================================================================
-    /** Writes "no override" (-1) to all 108 switches, layout by layout. */
-    void clearAllOverrides();
-
-    /** The function clipboard: copy takes what the device last reported of the half, paste
-        writes it to the current switch (or tells that the clipboard is empty), reset asks and
-        then resets the half's drop-downs (not its custom label). */
-    void copyFunction (bool tap);
-    void pasteFunction (bool tap);
-    void resetFunction (bool tap);
-
-    /** The menu of the current switch: Copy, Paste and Reset Switch. */
-    void showSwitchMenu();
-
-    /** Carries out an item of the switch menu on the current switch. */
-    void performSwitchMenuItem (int item);
-
-    /** Shows definition n's colour on the colour buttons (when current) and its ring image. */
-    void refreshSwitchColour (int n);
+    /** The function and switch clipboards, and the switch menu. */
+    PPSwitchClipboards& getClipboards() noexcept { return *clipboards; }
 
     //==============================================================================
     PPFootSwitchCtrl* getSwitchButton (int n) const noexcept;
@@ -158,11 +138,7 @@ public:
     QELPaintedButton* getColourButton (int value) const noexcept;
     QELPaintedButton* getActionButton (int which) const noexcept;
     ClickableLabel* getPageButton (int view) const noexcept;
-    Z3DropDownCtrl* getOverrideDropDown (int row) const noexcept;
-    ClickableLabel* getOverrideLink (int row) const noexcept;
-    QELLabelComponent* getOverrideTypeLabel (int row) const noexcept;
-    QELLabelComponent* getLayoutHeader (int layout) const noexcept;
-    juce::Component& getOverridesPage() noexcept { return overridesPage; }
+    PPOverridesPage& getOverridesPage() noexcept { return *overridesPage; }
     juce::Component& getDefinitionsPage() noexcept { return definitionsPage; }
     const SwitchFunctionValues& getHalfValues (bool tap) const noexcept { return tap ? tapValues : holdValues; }
 
@@ -186,34 +162,6 @@ private:
         bool definitionRequest = false;
     };
 
-    /** One switch of a layout on the Overrides page. */
-    struct OverrideRow
-    {
-        TrackedValue category, function, value;
-        std::unique_ptr<QELLabelComponent> number, type;
-        std::unique_ptr<Z3DropDownCtrl> dropDown;
-        std::unique_ptr<ClickableLabel> link;
-        int linkTarget = -1;
-    };
-
-    /** The function clipboard. */
-    struct FunctionClipboard
-    {
-        bool valid = false;
-        int category = 0, function = 0, display = 0;
-        juce::String customText;
-        std::array<int, SwitchFunctionValues::numValues> values {};
-    };
-
-    /** The last write of a function paste, whose echo forces a full poll. */
-    struct PasteVerification
-    {
-        bool armed = false;
-        int effectId = 0, parameterId = 0;
-        int kind = 0;
-        float value = 0.0f;
-    };
-
     struct ColourButton
     {
         std::unique_ptr<QELPaintedButton> button;
@@ -224,7 +172,6 @@ private:
     void applySkin();
     void readPageGroup (const juce::XmlElement& section);
     void readOverridesGroup (const juce::XmlElement& section);
-    void createOverrideRows (const juce::XmlElement& section, const DropDownProperties& rowStyle);
     void readFunctionsGroup (const juce::XmlElement& section);
     void createSwitchButtons();
     void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style);
@@ -241,10 +188,9 @@ private:
     void bindFunctionDropDowns();
     void sendPresetNotice();
     void pollDefinitions (bool force);
-    void pollOverrides (bool force);
     bool ask (int object, TrackedValue& value, bool force, bool text, int parameterId);
     void refreshSwitchTexts (int n);
-    void refreshOverrideRow (int row);
+    void refreshSwitchColour (int n);
     void applyHalfInteger (bool tap, int offset, int value);
     void showDisplayChoice (bool tap);
     int resolveColour (int n) const;
@@ -252,13 +198,10 @@ private:
 
     // Writes, clipboards and events (PPSwitchEditorEdits.cpp).
     void writeControlValue (Z3DropDownCtrl& dropDown);
-    void writeValue (int parameterId, float value, bool coalesce);
-    void writeLabel (int firstParameterId, const juce::String& text);
     void handleControlChange (Z3DropDownCtrl& dropDown);
     void handleDeviceEvent();
     void jumpToDefinition (int definition);
     void openLayoutLinks();
-    int askUser (const juce::String& text, bool question) const;
 
     FootControllerHost* host = nullptr;
     const SkinManager* skin = nullptr;
@@ -276,17 +219,13 @@ private:
     std::array<SwitchRecord, numSwitches> switchRecords;
     SwitchFunctionValues tapValues, holdValues;
     std::array<TrackedValue, 11> ringDefaults;
-    std::array<TrackedValue, numLayouts> layoutNames;
-    FunctionClipboard functionClipboard;
-    KwSwitchRecord switchClipboard;
-    PasteVerification pasteVerification;
+    std::unique_ptr<PPSwitchClipboards> clipboards;
 
     // Widgets.
-    juce::Component overridesPage, definitionsPage;
+    std::unique_ptr<PPOverridesPage> overridesPage;
+    juce::Component definitionsPage;
     std::array<std::unique_ptr<ClickableLabel>, 2> pageButtons;
-    FieldProperties pageStroke, pageFill, overridesStroke, overridesFill, switchesStroke, switchesFill, functionsField;
-    std::array<std::unique_ptr<QELLabelComponent>, numLayouts> layoutHeaders;
-    std::array<OverrideRow, numRows> rows;
+    FieldProperties pageStroke, pageFill, switchesStroke, switchesFill, functionsField;
     std::array<std::unique_ptr<PPFootSwitchCtrl>, numSwitches> switchButtons;
     PPFootSwitchStyle switchStyle;
     std::array<std::unique_ptr<Z3DropDownCtrl>, 2 * slotsPerHalf> functionDropDowns;

@@ -3,50 +3,18 @@
 #include "footcontroller/PPSwitchEditor.h"
 
 #include "effects/factory/ControlManager.h"
+#include "footcontroller/PPSwitchSkinReading.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELPaintedButton.h"
 
+using namespace PPSwitchSkinReading;
+
 namespace
 {
 constexpr int switchColumns = 6, switchPitchX = 209, switchPitchY = 79, switchInset = 8;
 constexpr juce::uint32 editorBackground = 0xff2a2a2a;
-
-juce::Point<int> positionOf (const juce::XmlElement& element, const char* attribute = "bounds")
-{
-    return parseIntRectangle (element.getStringAttribute (attribute)).getPosition();
-}
-
-/** The first "Widget-<group>" child named so, or null. */
-const juce::XmlElement* findInGroup (const juce::XmlElement& section, const juce::String& group, const juce::String& name)
-{
-    for (auto* element : section.getChildWithTagNameIterator ("Widget-" + group))
-        if (element->getStringAttribute ("name") == name)
-            return element;
-
-    return nullptr;
-}
-
-/** The row placement of one "Widget-Overrides-<kind>" element: its offset and pitch. */
-struct RowPlacement
-{
-    juce::Point<int> offset;
-    int pitch = 0;
-};
-
-RowPlacement readRowPlacement (const juce::XmlElement& section, const juce::String& kind)
-{
-    RowPlacement placement;
-
-    if (auto* element = section.getChildByName ("Widget-Overrides-" + kind))
-    {
-        placement.offset = positionOf (*element, "offset");
-        placement.pitch = element->getIntAttribute ("y");
-    }
-
-    return placement;
-}
 } // namespace
 
 //==============================================================================
@@ -103,7 +71,7 @@ void PPSwitchEditor::readPageGroup (const juce::XmlElement& section)
         else if (name == "parentOverrides" || name == "parentDefinitions")
         {
             const auto position = positionOf (*element);
-            auto& page = name == "parentOverrides" ? overridesPage : definitionsPage;
+            auto& page = name == "parentOverrides" ? static_cast<juce::Component&> (*overridesPage) : definitionsPage;
             page.setBounds (position.x, position.y, getWidth(), getHeight() - position.y);
         }
     }
@@ -111,95 +79,10 @@ void PPSwitchEditor::readPageGroup (const juce::XmlElement& section)
 
 void PPSwitchEditor::readOverridesGroup (const juce::XmlElement& section)
 {
-    DropDownProperties rowStyle;
+    if (auto* element = findInGroup (section, "Overrides", "btnClearAll"))
+        actionButtons[clearAllButton] = makeButton (*element, *overridesPage, {});
 
-    for (auto* element : section.getChildWithTagNameIterator ("Widget-Overrides"))
-    {
-        const auto name = element->getStringAttribute ("name");
-
-        if (name == "background_field_stroke")
-            readFieldProperties (element, overridesStroke);
-        else if (name == "background_field_fill")
-            readFieldProperties (element, overridesFill);
-        else if (name == "ddLayoutPp")
-            readDropDownProperties (skin, element, rowStyle);
-        else if (name == "btnClearAll")
-            actionButtons[clearAllButton] = makeButton (*element, overridesPage, {});
-    }
-
-    createOverrideRows (section, rowStyle);
-}
-
-void PPSwitchEditor::createOverrideRows (const juce::XmlElement& section, const DropDownProperties& rowStyle)
-{
-    LabelStyle headerStyle, numberStyle, typeStyle, linkStyle;
-
-    for (auto [name, style] : { std::pair { "labelLayoutHeader", &headerStyle }, std::pair { "labelLayoutNumber", &numberStyle },
-                                std::pair { "labelLayoutType", &typeStyle }, std::pair { "labelLayoutPpEdit", &linkStyle } })
-        QELLabelComponent::readSkinProps (skin, findInGroup (section, "Overrides", name), *style);
-
-    // The origin is the stroke field's corner, in the page's coordinates.
-    const auto origin = overridesStroke.bounds.getPosition().toInt() - overridesPage.getPosition();
-    const auto number = readRowPlacement (section, "Number"), type = readRowPlacement (section, "Type"),
-               choice = readRowPlacement (section, "PP"), link = readRowPlacement (section, "PP-Edit");
-
-    juce::StringArray texts, names { "None" };
-    juce::Array<int> ids { -1 };
-
-    for (int n = 0; n < numSwitches; ++n)
-    {
-        names.add ("PP# " + juce::String (n + 1));
-        ids.add (n);
-    }
-
-    for (const auto& name : names)
-        texts.add (name);
-
-    int layout = 0;
-
-    for (auto* element : section.getChildWithTagNameIterator ("Widget-Overrides-Header"))
-    {
-        if (layout >= numLayouts)
-            break;
-
-        const auto header = origin + positionOf (*element);
-        auto headerLabel = QELLabelComponent::createFromProps (headerStyle);
-        headerLabel->setTopLeftPosition (header);
-        headerLabel->setText ("LAYOUT " + juce::String (layout + 1), juce::dontSendNotification);
-        overridesPage.addAndMakeVisible (*headerLabel);
-        layoutHeaders[(size_t) layout] = std::move (headerLabel);
-
-        for (int s = 0; s < switchesPerLayout; ++s)
-        {
-            auto& row = rows[(size_t) (layout * switchesPerLayout + s)];
-            const auto at = [&] (const RowPlacement& p) { return header + p.offset + juce::Point<int> (0, s * p.pitch); };
-
-            row.number = QELLabelComponent::createFromProps (numberStyle);
-            row.number->setTopLeftPosition (at (number));
-            row.number->setText (juce::String (s + 1), juce::dontSendNotification);
-            overridesPage.addAndMakeVisible (*row.number);
-
-            row.type = QELLabelComponent::createFromProps (typeStyle);
-            row.type->setTopLeftPosition (at (type));
-            overridesPage.addAndMakeVisible (*row.type);
-
-            row.dropDown = Z3DropDownCtrl::create (rowStyle);
-            row.dropDown->setTopLeftPosition (at (choice));
-            row.dropDown->setEffectId (presetSwitchObject);
-            row.dropDown->setParamId ((juce::uint16) (960 + layout * switchesPerLayout + s));
-            row.dropDown->setItemList (texts, names, ids, {}, -1);
-            row.dropDown->setTooltip ("Click to show menu.");
-            row.dropDown->addChangeListener (this);
-            overridesPage.addAndMakeVisible (*row.dropDown);
-
-            row.link = ClickableLabel::create (linkStyle);
-            row.link->setTopLeftPosition (at (link));
-            row.link->addChangeListener (this);
-            overridesPage.addChildComponent (*row.link);
-        }
-
-        ++layout;
-    }
+    overridesPage->readSkin (skin, section);
 }
 
 //==============================================================================
@@ -442,9 +325,9 @@ void PPSwitchEditor::paint (juce::Graphics& g)
 
     if (currentView == overridesView)
     {
-        paintField (g, overridesStroke);
+        paintField (g, overridesPage->getFieldStroke());
         paintField (g, pageStroke);
-        paintField (g, overridesFill);
+        paintField (g, overridesPage->getFieldFill());
         paintField (g, pageFill);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "QELAutoUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFolderSetting.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
 #include "platform/XmlReader.h"
@@ -57,6 +58,9 @@ QELAutoUpdate::QELAutoUpdate (const SkinManager* skin, int product, int installe
       settings (settingsToUse),
       keyText (key)
 {
+    progressView->isWindowShowing = [this] { return isWindowShowing(); };
+    progressView->onFinished = [this] { finishDownload(); };
+
     if (skin != nullptr && skin->isSkinLoaded())
         buildFromSkin (*skin);
 
@@ -70,7 +74,7 @@ QELAutoUpdate::QELAutoUpdate (int product, juce::PropertySet* settingsToUse)
 
 QELAutoUpdate::~QELAutoUpdate()
 {
-    stopTimer();
+    progressView->stop();
     downloadThread.reset();
 }
 
@@ -201,7 +205,7 @@ juce::String QELAutoUpdate::buildFinalVersionText() const
 
 int QELAutoUpdate::checkAndPrompt (const juce::String& attributeName)
 {
-    setTranslucentDisabled (progressCancelButton.get(), false);
+    setTranslucentDisabled (progressView->getCancelButton(), false);
 
     UpdateReleaseInfo fresh;
 
@@ -250,14 +254,7 @@ void QELAutoUpdate::showFinalVersionNotice()
     if (infoLabel != nullptr)
         infoLabel->setText (buildFinalVersionText(), juce::dontSendNotification);
 
-    if (infoButtonLabel != nullptr)
-        infoButtonLabel->setText ({}, juce::dontSendNotification);
-
-    if (okayButton != nullptr)
-        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
-
-    if (cancelButton != nullptr)
-        cancelButton->setVisible (false);
+    showOkayOnly (infoButtonLabel.get(), okayButton.get(), okayCentrePositionX, cancelButton.get());
 
     showInfoDialog();
 }
@@ -296,21 +293,7 @@ bool QELAutoUpdate::isWindowShowing() const
 //==============================================================================
 void QELAutoUpdate::loadSettings()
 {
-    const auto stored = settings != nullptr ? settings->getValue (installerFolderKey) : juce::String();
-
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-    {
-        installerFolder = juce::File (stored);
-    }
-    else
-    {
-        installerFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-
-        // The settings file belongs to the message thread: a check on another thread only reads it.
-        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != installerFolder.getFullPathName())
-            settings->setValue (installerFolderKey, installerFolder.getFullPathName());
-    }
-
+    installerFolder = UpdateFolderSetting::read (settings, installerFolderKey);
     skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
 
     if (noCheckOnStartupToggle != nullptr)
@@ -353,20 +336,15 @@ bool QELAutoUpdate::downloadInstaller (const UpdateReleaseInfo& info, const juce
         return false;
 
     // The old thread writes the progress value until it is gone.
+    progressView->stop();
     downloadThread.reset();
-    downloadProgress = 0.0;
-    shownProgress = 0.0;
-
-    if (progressLabel != nullptr)
-        progressLabel->setText ("Downloading update...", juce::dontSendNotification);
-
-    setTranslucentDisabled (progressCancelButton.get(), false);
+    progressView->getProgressValue() = 0.0;
 
     const auto target = QELAutoUpdateDownloadThread::makeInstallerFile (folder, info.installerUrl, info.installerExtension);
-    downloadThread = std::make_unique<QELAutoUpdateDownloadThread> (url, target, downloadProgress, info.encrypted, key,
-                                                                    info.installerSha256);
+    downloadThread = std::make_unique<QELAutoUpdateDownloadThread> (url, target, progressView->getProgressValue(), info.encrypted,
+                                                                    key, info.installerSha256);
     downloadThread->startThread();
-    startTimer (progressTimerMilliseconds);
+    progressView->follow (*downloadThread);
     return true;
 }
 
@@ -397,32 +375,8 @@ bool QELAutoUpdate::isDownloading() const
     return downloadThread != nullptr && downloadThread->isThreadRunning();
 }
 
-void QELAutoUpdate::timerCallback()
+void QELAutoUpdate::finishDownload()
 {
-    if (downloadThread == nullptr)
-    {
-        stopTimer();
-        return;
-    }
-
-    if (! isWindowShowing())
-        downloadThread->cancel();
-
-    shownProgress = downloadProgress;
-
-    if (shownProgress == 1.0)
-    {
-        if (progressLabel != nullptr)
-            progressLabel->setText ("Processing...", juce::dontSendNotification);
-
-        setTranslucentDisabled (progressCancelButton.get(), true);
-    }
-
-    if (downloadThread->isThreadRunning())
-        return;
-
-    stopTimer();
-
     {
         const juce::ScopedLock sl (statusLock);
         downloadStatus = downloadThread->getStatus();
@@ -442,11 +396,6 @@ void QELAutoUpdate::buttonClicked (juce::Button* button)
     {
         saveSkipCheck();
         closeDialog (infoPanel.get(), button == okayButton.get() ? 1 : 0);
-    }
-    else if (button == progressCancelButton.get())
-    {
-        if (downloadThread != nullptr)
-            downloadThread->cancel();
     }
 }
 
@@ -470,29 +419,10 @@ void QELAutoUpdate::addSkinWidget (const SkinManager& skin, const juce::XmlEleme
 {
     const auto name = widget.getStringAttribute ("name");
 
-    if (name == "progressDownloadLabel")
-    {
-        progressLabel = createLabel (skin, widget);
-        progressLabel->setText ("Downloading update...", juce::dontSendNotification);
-        addAndMakeVisible (*progressLabel);
-    }
-    else if (name == "progressBar")
-    {
-        progressBar = std::make_unique<juce::ProgressBar> (shownProgress);
-        progressBar->setColour (juce::ProgressBar::foregroundColourId,
-                                parseSkinHexColour (widget.getStringAttribute ("foregroundColor")));
-        progressBar->setColour (juce::ProgressBar::backgroundColourId,
-                                parseSkinHexColour (widget.getStringAttribute ("backgroundColor")));
-        progressBar->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
-        addAndMakeVisible (*progressBar);
-    }
-    else if (name == "progressCancelButton")
-    {
-        progressCancelButton = createButton (skin, widget, buttonCaptions);
-        progressCancelButton->addListener (this);
-        addAndMakeVisible (*progressCancelButton);
-    }
-    else if (name == "infoLabel" || name == "infoButtonLabel")
+    if (progressView->addSkinWidget (skin, widget, buttonCaptions))
+        return;
+
+    if (name == "infoLabel" || name == "infoButtonLabel")
     {
         auto& label = name == "infoLabel" ? infoLabel : infoButtonLabel;
         label = createLabel (skin, widget);

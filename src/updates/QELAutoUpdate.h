@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UpdateProgressView.h"
 #include "UpdateReleaseInfo.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
@@ -18,9 +19,9 @@ class UpdateWebStream;
 
     Two views come from the skin section "AutoUpdateSkin": the info panel ("Update Info"), shown
     in the "Software Update" dialog through the prompt service, and the component itself, the
-    progress view, which its owner shows while a download runs. Built without a skin it has no
-    widgets: the background check uses it that way, and the question then goes to the prompt
-    service as a plain OK / Cancel box.
+    progress view (UpdateProgressView, which follows the download), which its owner shows while a
+    download runs. Built without a skin it has no widgets: the background check uses it that way,
+    and the question then goes to the prompt service as a plain OK / Cancel box.
 
     When a download has ended the component stores its status (1 written, 2 cancelled, 3 error),
     tells its change listeners synchronously and closes the window that shows it.
@@ -29,8 +30,7 @@ class UpdateWebStream;
 */
 class QELAutoUpdate : public juce::Component,
                       public juce::Button::Listener,
-                      public juce::ChangeBroadcaster,
-                      public juce::Timer
+                      public juce::ChangeBroadcaster
 {
 public:
     /** The download states. */
@@ -53,9 +53,6 @@ public:
 
     static constexpr const char* installerFolderKey = "AUTO_UPDATE_DIR";
     static constexpr const char* skipCheckKey = "AUTO_UPDATE_SKIP_CHECK";
-
-    /** The interval of the progress timer while a download runs. */
-    static constexpr int progressTimerMilliseconds = 1000;
 
     /** Builds the widgets from the skin (none without a loaded skin), then reads the settings.
         The settings are not owned and may be null. */
@@ -134,31 +131,24 @@ public:
     const juce::File& getInstallerFolder() const noexcept { return installerFolder; }
 
     //==============================================================================
-    /** The info panel and its widgets, and the progress view's; each null when the skin lacks it. */
+    /** The info panel and its widgets, each null when the skin lacks it, and the progress view. */
     juce::Component* getInfoPanel() const noexcept { return infoPanel.get(); }
     QELLabelComponent* getInfoLabel() const noexcept { return infoLabel.get(); }
     QELLabelComponent* getInfoButtonLabel() const noexcept { return infoButtonLabel.get(); }
     juce::TextEditor* getInfoNotes() const noexcept { return infoNotes.get(); }
     juce::Button* getOkayButton() const noexcept { return okayButton.get(); }
     juce::Button* getCancelButton() const noexcept { return cancelButton.get(); }
-    QELLabelComponent* getProgressLabel() const noexcept { return progressLabel.get(); }
-    juce::ProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
-    juce::Button* getProgressCancelButton() const noexcept { return progressCancelButton.get(); }
-
-    /** The progress shown by the bar, copied from the download on every timer tick. */
-    double getShownProgress() const noexcept { return shownProgress; }
+    UpdateProgressView& getProgressView() noexcept { return *progressView; }
 
     void buttonClicked (juce::Button* button) override;
 
-    /** The progress timer: cancels a download whose window was closed, shows "Processing..."
-        once all data has arrived, and publishes the status when the download has ended. */
-    void timerCallback() override;
 
 private:
     bool fetchText (const juce::URL& url, juce::String& text) const;
     juce::String fetchNotes (const juce::XmlElement& element, const char* fallback) const;
     void buildFromSkin (const SkinManager& skin);
     void addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget);
+    void finishDownload();
     juce::String buildOfferText() const;
     juce::String buildFinalVersionText() const;
     void showFinalVersionNotice();
@@ -172,16 +162,14 @@ private:
     juce::File installerFolder;
     bool skipCheck = false;
 
-    std::atomic<double> downloadProgress { 0.0 };
-    double shownProgress = 0.0;
+    std::unique_ptr<UpdateProgressView> progressView = std::make_unique<UpdateProgressView> (*this);
 
     std::unique_ptr<juce::Component> infoPanel;
-    std::unique_ptr<QELLabelComponent> infoLabel, infoButtonLabel, progressLabel;
+    std::unique_ptr<QELLabelComponent> infoLabel, infoButtonLabel;
     std::unique_ptr<juce::TextEditor> infoNotes;
     std::unique_ptr<juce::ToggleButton> noCheckOnStartupToggle;
-    std::unique_ptr<QELDrawableButton> okayButton, cancelButton, progressCancelButton;
+    std::unique_ptr<QELDrawableButton> okayButton, cancelButton;
     juce::OwnedArray<QELLabelComponent> buttonCaptions;
-    std::unique_ptr<juce::ProgressBar> progressBar;
     int okayPositionX = 0, okayCentrePositionX = 0;
 
     std::unique_ptr<QELAutoUpdateDownloadThread> downloadThread;

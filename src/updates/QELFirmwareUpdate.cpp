@@ -2,6 +2,7 @@
 
 #include "QELFirmwareUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFolderSetting.h"
 #include "UpdateSkinWidgets.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/gui/PromptService.h"
@@ -44,6 +45,8 @@ QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager* skin, juce::uint8 model
         beta = true;
     }
 
+    progressView->onFinished = [this] { finishDownload(); };
+
     if (skin != nullptr && skin->isSkinLoaded())
         buildFromSkin (*skin);
 
@@ -52,27 +55,13 @@ QELFirmwareUpdate::QELFirmwareUpdate (const SkinManager* skin, juce::uint8 model
 
 QELFirmwareUpdate::~QELFirmwareUpdate()
 {
-    stopTimer (downloadTimerId);
+    progressView->stop();
     downloadThread.reset();
 }
 
 void QELFirmwareUpdate::loadSettings()
 {
-    const auto stored = settings != nullptr ? settings->getValue (firmwareFolderKey) : juce::String();
-
-    if (stored.isNotEmpty() && juce::File::isAbsolutePath (stored) && juce::File (stored).exists())
-    {
-        firmwareFolder = juce::File (stored);
-    }
-    else
-    {
-        firmwareFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-
-        // The settings file belongs to the message thread: a check on another thread only reads it.
-        if (settings != nullptr && juce::MessageManager::existsAndIsCurrentThread() && stored != firmwareFolder.getFullPathName())
-            settings->setValue (firmwareFolderKey, firmwareFolder.getFullPathName());
-    }
-
+    firmwareFolder = UpdateFolderSetting::read (settings, firmwareFolderKey);
     skipCheck = settings != nullptr && settings->getBoolValue (skipCheckKey, false);
 }
 
@@ -211,7 +200,7 @@ bool QELFirmwareUpdate::showUpdateDialog (const FirmwareReleaseInfo& info)
 
 void QELFirmwareUpdate::prepareUpdateDialog (const FirmwareReleaseInfo& info)
 {
-    UpdateSkinWidgets::setTranslucentDisabled (progressCancelButton.get(), false);
+    UpdateSkinWidgets::setTranslucentDisabled (progressView->getCancelButton(), false);
 
     if (infoNotes != nullptr)
         infoNotes->setText (info.releaseNotes, false);
@@ -220,12 +209,5 @@ void QELFirmwareUpdate::prepareUpdateDialog (const FirmwareReleaseInfo& info)
         infoLabel->setText (describeVersion (info) + " is the final firmware version. No future updates are planned.",
                             juce::dontSendNotification);
 
-    if (infoButtonLabel != nullptr)
-        infoButtonLabel->setText ({}, juce::dontSendNotification);
-
-    if (okayButton != nullptr)
-        okayButton->setTopLeftPosition (okayCentrePositionX, okayButton->getY());
-
-    if (cancelButton != nullptr)
-        cancelButton->setVisible (false);
+    UpdateSkinWidgets::showOkayOnly (infoButtonLabel.get(), okayButton.get(), okayCentrePositionX, cancelButton.get());
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "FirmwareReleaseInfo.h"
+#include "UpdateProgressView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <atomic>
 
 class SkinManager;
 class QELDrawableButton;
@@ -20,18 +19,17 @@ class QELMultiLineLabelComponent;
 
     The editor builds it without a skin and shows its own messages with the result. The firmware
     utility builds it with its skin ("FirmwareUpdateSkin"): the final-version notice is then the
-    "Update Info" panel, and the component itself is the progress view ("Downloading update...",
-    a bar and Cancel) that the utility shows in its "Firmware Update" window during a download.
-    Once a second its timer follows the download; when the thread has ended it closes that
-    window, publishes the status (1 done, 2 cancelled, 3 failed) and tells its change listeners
-    synchronously. Closing the window cancels the download.
+    "Update Info" panel, and the component itself is the progress view (UpdateProgressView:
+    "Downloading update...", a bar and Cancel) that the utility shows in its "Firmware Update"
+    window during a download. Once a second the view follows the download; when the thread has
+    ended the component closes that window, publishes the status (1 done, 2 cancelled, 3 failed)
+    and tells its change listeners synchronously. Closing the window cancels the download.
 
     Every widget's component id is its skin name.
 */
 class QELFirmwareUpdate : public juce::Component,
                           public juce::Button::Listener,
-                          public juce::ChangeBroadcaster,
-                          private juce::MultiTimer
+                          public juce::ChangeBroadcaster
 {
 public:
     /** What isNewerVersion() found. */
@@ -54,10 +52,6 @@ public:
 
     static constexpr const char* firmwareFolderKey = "FIRMWARE_UPDATE_DIR";
     static constexpr const char* skipCheckKey = "FIRMWARE_UPDATE_SKIP_CHECK";
-
-    /** The timer that follows a download, and its period. */
-    static constexpr int downloadTimerId = 0;
-    static constexpr int downloadTimerMilliseconds = 1000;
 
     /** A check for the model and the device's firmware (major, revision = the device's minor),
         described by the installed firmware text. For the models 16, 17, 18 and 20 a major with the
@@ -109,12 +103,8 @@ public:
         them); false without a download or without data. */
     bool copyDownloadedData (juce::MemoryBlock& block) const;
 
-    /** The download's progress, 0 to 1, as the thread writes it. */
-    std::atomic<double>& getProgressValue() noexcept { return downloadProgress; }
-
-    /** Shows the progress value in the progress view: "Processing..." and a translucent,
-        disabled Cancel once it is exactly 1. */
-    void updateProgressView();
+    /** The progress view, with the progress value the download thread writes. */
+    UpdateProgressView& getProgressView() noexcept { return *progressView; }
 
     //==============================================================================
     /** The "Update Info" panel of the final-version notice, or null without the skin. */
@@ -136,10 +126,8 @@ public:
     void buttonClicked (juce::Button* button) override;
 
 private:
-    void timerCallback (int timerId) override;
     void buildFromSkin (const SkinManager& skin);
     void addInfoWidget (const SkinManager& skin, const juce::XmlElement& widget);
-    void addProgressWidget (const SkinManager& skin, const juce::XmlElement& widget);
     void finishDownload();
 
     const juce::uint8 modelId;
@@ -152,8 +140,7 @@ private:
     juce::File firmwareFolder;
     bool skipCheck = false;
 
-    std::atomic<double> downloadProgress { 0.0 };
-    double shownProgress = 0.0;
+    std::unique_ptr<UpdateProgressView> progressView = std::make_unique<UpdateProgressView> (*this);
     std::unique_ptr<QELFirmwareUpdateDownloadThread> downloadThread;
     mutable juce::CriticalSection statusLock;
     int downloadStatus = noDownload;
@@ -166,9 +153,6 @@ private:
     std::unique_ptr<QELDrawableButton> okayButton, cancelButton;
     int okayPositionX = 0, okayCentrePositionX = 0;
 
-    std::unique_ptr<QELLabelComponent> progressLabel;
-    std::unique_ptr<juce::ProgressBar> progressBar;
-    std::unique_ptr<QELDrawableButton> progressCancelButton;
     juce::OwnedArray<QELLabelComponent> buttonCaptions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELFirmwareUpdate)

@@ -1,4 +1,4 @@
-// QELFirmwareUpdate: the firmware download, its progress view and the notice's buttons.
+// QELFirmwareUpdate: the firmware download and the notice's buttons.
 
 #include "QELFirmwareUpdate.h"
 
@@ -9,37 +9,24 @@
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 
-namespace
-{
-constexpr auto downloadingText = "Downloading update...";
-constexpr auto processingText = "Processing...";
-} // namespace
-
 bool QELFirmwareUpdate::startDownload (const FirmwareReleaseInfo& info, const juce::String& key)
 {
-    stopTimer (downloadTimerId);
-
     // The old thread writes the progress value until it is gone.
+    progressView->stop();
     downloadThread.reset();
-    downloadProgress = 0.0;
-    shownProgress = 0.0;
+    progressView->getProgressValue() = 0.0;
 
     {
         const juce::ScopedLock sl (statusLock);
         downloadStatus = noDownload;
     }
 
-    if (progressLabel != nullptr)
-        progressLabel->setText (downloadingText, juce::dontSendNotification);
-
-    UpdateSkinWidgets::setTranslucentDisabled (progressCancelButton.get(), false);
-
     // The stream refuses any address but https (and http to 127.0.0.1), so such a firmware
     // address ends as a failed download.
-    downloadThread = std::make_unique<QELFirmwareUpdateDownloadThread> (juce::URL (info.firmware.url), downloadProgress,
-                                                                        info.encrypted, key);
+    downloadThread = std::make_unique<QELFirmwareUpdateDownloadThread> (juce::URL (info.firmware.url),
+                                                                        progressView->getProgressValue(), info.encrypted, key);
     downloadThread->startThread();
-    startTimer (downloadTimerId, downloadTimerMilliseconds);
+    progressView->follow (*downloadThread);
     return true;
 }
 
@@ -64,49 +51,8 @@ bool QELFirmwareUpdate::copyDownloadedData (juce::MemoryBlock& block) const
     return downloadThread != nullptr && downloadThread->copyData (block);
 }
 
-void QELFirmwareUpdate::updateProgressView()
-{
-    shownProgress = downloadProgress;
-
-    if (shownProgress == 1.0)
-    {
-        if (progressLabel != nullptr)
-            progressLabel->setText (processingText, juce::dontSendNotification);
-
-        UpdateSkinWidgets::setTranslucentDisabled (progressCancelButton.get(), true);
-    }
-
-    if (progressBar != nullptr)
-        progressBar->repaint();
-}
-
-void QELFirmwareUpdate::timerCallback (int timerId)
-{
-    if (timerId != downloadTimerId)
-        return;
-
-    if (downloadThread == nullptr)
-    {
-        stopTimer (downloadTimerId);
-        return;
-    }
-
-    // The window that shows the progress was closed: that is a cancel.
-    if (! isShowing())
-        downloadThread->cancel();
-
-    if (downloadThread->isThreadRunning())
-    {
-        updateProgressView();
-        return;
-    }
-
-    finishDownload();
-}
-
 void QELFirmwareUpdate::finishDownload()
 {
-    stopTimer (downloadTimerId);
     UpdateSkinWidgets::closeDialog (this, 0);
 
     {
@@ -120,12 +66,7 @@ void QELFirmwareUpdate::finishDownload()
 
 void QELFirmwareUpdate::buttonClicked (juce::Button* button)
 {
-    if (button == progressCancelButton.get())
-    {
-        if (downloadThread != nullptr)
-            downloadThread->cancel();
-    }
-    else if (button == okayButton.get() || button == cancelButton.get())
+    if (button == okayButton.get() || button == cancelButton.get())
     {
         UpdateSkinWidgets::closeDialog (infoPanel.get(), button == okayButton.get() ? 1 : 0);
     }

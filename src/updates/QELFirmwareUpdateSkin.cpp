@@ -43,7 +43,7 @@ void QELFirmwareUpdate::buildFromSkin (const SkinManager& skin)
         resizeFrom (*this, *progress);
 
         for (auto* widget : progress->getChildWithTagNameIterator ("Widget"))
-            addProgressWidget (skin, *widget);
+            progressView->addSkinWidget (skin, *widget, buttonCaptions);
     }
 }
 
@@ -121,40 +121,5 @@ void QELFirmwareUpdate::addInfoWidget (const SkinManager& skin, const juce::XmlE
     {
         added->setComponentID (name);
         infoPanel->addAndMakeVisible (added);
-    }
-}
-
-void QELFirmwareUpdate::addProgressWidget (const SkinManager& skin, const juce::XmlElement& widget)
-{
-    const auto name = widget.getStringAttribute ("name");
-    juce::Component* added = nullptr;
-
-    if (name == "progressDownloadLabel")
-    {
-        progressLabel = createLabel (skin, widget);
-        progressLabel->setText ("Downloading update...", juce::dontSendNotification);
-        added = progressLabel.get();
-    }
-    else if (name == "progressBar")
-    {
-        progressBar = std::make_unique<juce::ProgressBar> (shownProgress);
-        progressBar->setColour (juce::ProgressBar::foregroundColourId,
-                                parseSkinHexColour (widget.getStringAttribute ("foregroundColor")));
-        progressBar->setColour (juce::ProgressBar::backgroundColourId,
-                                parseSkinHexColour (widget.getStringAttribute ("backgroundColor")));
-        progressBar->setBounds (parseIntRectangle (widget.getStringAttribute ("bounds")));
-        added = progressBar.get();
-    }
-    else if (name == "progressCancelButton")
-    {
-        progressCancelButton = createButton (skin, widget, buttonCaptions);
-        progressCancelButton->addListener (this);
-        added = progressCancelButton.get();
-    }
-
-    if (added != nullptr)
-    {
-        added->setComponentID (name);
-        addAndMakeVisible (added);
     }
 }

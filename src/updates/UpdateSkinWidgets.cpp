@@ -46,6 +46,18 @@ std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const 
     return button;
 }
 
+void showOkayOnly (juce::Label* buttonLabel, juce::Component* okayButton, int okayCentreX, juce::Component* cancelButton)
+{
+    if (buttonLabel != nullptr)
+        buttonLabel->setText ({}, juce::dontSendNotification);
+
+    if (okayButton != nullptr)
+        okayButton->setTopLeftPosition (okayCentreX, okayButton->getY());
+
+    if (cancelButton != nullptr)
+        cancelButton->setVisible (false);
+}
+
 void setTranslucentDisabled (juce::Component* component, bool translucent)
 {
     if (component == nullptr)

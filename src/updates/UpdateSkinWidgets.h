@@ -20,6 +20,10 @@ std::unique_ptr<QELLabelComponent> createLabel (const SkinManager& skin, const j
 std::unique_ptr<QELDrawableButton> createButton (const SkinManager& skin, const juce::XmlElement& widget,
                                                  juce::OwnedArray<QELLabelComponent>& captions);
 
+/** Turns an info panel into a notice with OK alone: the text over the buttons emptied, OK moved
+    to the panel's centre position x and Cancel hidden. Any may be null. */
+void showOkayOnly (juce::Label* buttonLabel, juce::Component* okayButton, int okayCentreX, juce::Component* cancelButton);
+
 /** Makes the component translucent (0.3) and disabled, or opaque and enabled. */
 void setTranslucentDisabled (juce::Component* component, bool translucent);
 

@@ -250,7 +250,7 @@ TEST_F (UpdatePromptTest, CancellingOrClosingTheDownloadSaysSo)
     runJob (LinkSupervisor::softwareUpdateCheck);
     ASSERT_TRUE (server.waitForStalls ("/kr5-edit-1.4.0.deb"));
     auto* update = window->getUpdateComponent();
-    update->buttonClicked (update->getProgressCancelButton());
+    update->getProgressView().getCancelButton()->triggerClick();
     EXPECT_TRUE (dispatchUntil ([this] { return wasShown ("Software Update", "Update canceled."); }));
     EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::warning);
     EXPECT_TRUE (dispatchUntil ([this] { return window->getUpdateWindow() == nullptr; }));

@@ -234,10 +234,10 @@ TEST_F (PPSwitchEditorTest, TheSkinBuildsBothPagesInTheirPlaces)
 
     EXPECT_EQ (editor->getPageButton (0)->getText(), "Overrides");
     EXPECT_EQ (editor->getPageButton (1)->getText(), "Definitions");
-    EXPECT_EQ (editor->getLayoutHeader (8)->getText(), "LAYOUT 9");
-    EXPECT_EQ (editor->getOverrideLink (0)->getTooltip(), "Click here to jump to the Per-Preset definition.");
+    EXPECT_EQ (editor->getOverridesPage().getLayoutHeader (8)->getText(), "LAYOUT 9");
+    EXPECT_EQ (editor->getOverridesPage().getOverrideLink (0)->getTooltip(), "Click here to jump to the Per-Preset definition.");
 
-    auto* dropDown = editor->getOverrideDropDown (107);
+    auto* dropDown = editor->getOverridesPage().getOverrideDropDown (107);
     ASSERT_NE (dropDown, nullptr);
     ASSERT_EQ (dropDown->getItemCount(), 25);
     EXPECT_EQ (dropDown->getItem (0)->name, "None");
@@ -274,8 +274,8 @@ TEST_F (PPSwitchEditorTest, ASkinWithoutHeadersOrWithTwelveColoursStillBuildsThe
 
     PPSwitchEditor bare (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 }, &skin, &controls, nullptr);
 
-    EXPECT_EQ (bare.getOverrideDropDown (0), nullptr);
-    EXPECT_EQ (bare.getLayoutHeader (0), nullptr);
+    EXPECT_EQ (bare.getOverridesPage().getOverrideDropDown (0), nullptr);
+    EXPECT_EQ (bare.getOverridesPage().getLayoutHeader (0), nullptr);
     EXPECT_NE (bare.getSwitchButton (23), nullptr);
     EXPECT_NE (bare.getColourButton (11), nullptr);
     EXPECT_EQ (bare.getColourButton (11)->getTooltip(), "Yellow-Green") << "the twelfth colour makes no button";
@@ -435,19 +435,19 @@ TEST_F (PPSwitchEditorTest, OverrideRowsShowTheirDefinitionAndJumpToIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.row);
-        auto* dropDown = editor->getOverrideDropDown (c.row);
+        auto* dropDown = editor->getOverridesPage().getOverrideDropDown (c.row);
         ASSERT_NE (dropDown->getItem (dropDown->getSelectedIndex()), nullptr);
         EXPECT_EQ (dropDown->getItem (dropDown->getSelectedIndex())->name, c.shown);
-        EXPECT_EQ (editor->getOverrideLink (c.row)->isVisible(), c.linked);
+        EXPECT_EQ (editor->getOverridesPage().getOverrideLink (c.row)->isVisible(), c.linked);
         EXPECT_EQ (dropDown->getValueLabel()->isSelected(), c.selectedLook);
     }
 
-    EXPECT_EQ (editor->getOverrideTypeLabel (1)->getText(), "Looper, 3");
-    EXPECT_TRUE (editor->getLayoutHeader (0)->getText().startsWith ("LAYOUT 1: "));
+    EXPECT_EQ (editor->getOverridesPage().getOverrideTypeLabel (1)->getText(), "Looper, 3");
+    EXPECT_TRUE (editor->getOverridesPage().getLayoutHeader (0)->getText().startsWith ("LAYOUT 1: "));
 
     // "..." of row 1 jumps to definition 1.
     editor->selectSwitch (9);
-    editor->getOverrideLink (1)->sendParamChange (ParamChangeKind::click, true, 0);
+    editor->getOverridesPage().getOverrideLink (1)->sendParamChange (ParamChangeKind::click, true, 0);
     EXPECT_EQ (editor->getView(), PPSwitchEditor::definitionsView);
     EXPECT_TRUE (WidgetTesting::pumpUntil ([this] { return editor->getCurrentSwitch() == 0; }));
     EXPECT_TRUE (editor->getSwitchButton (0)->getToggleState());
@@ -458,7 +458,7 @@ TEST_F (PPSwitchEditorTest, ClearAllOverridesWritesNoneToEveryLayoutSwitchInOrde
     for (int row = 0; row < 108; row += 13)
         write (object, 960 + row, (float) (row % 24));
 
-    editor->clearAllOverrides();
+    editor->getOverridesPage().clearAll();
     ASSERT_TRUE (waitForWrites (108));
 
     const auto sent = writes();
@@ -648,7 +648,7 @@ TEST_F (PPSwitchEditorTest, FunctionCopyPasteAndResetWriteTheHalf)
     });
 
     ScriptedPromptService prompts;
-    editor->pasteFunction (true);
+    editor->getClipboards().pasteFunction (true);
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "Function clipboard has no data.");
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
@@ -664,13 +664,13 @@ TEST_F (PPSwitchEditorTest, FunctionCopyPasteAndResetWriteTheHalf)
         copiedValues[i] = editor->getHalfValues (true).values[i].value;
 
     EXPECT_EQ (copiedValues[0], 11);
-    editor->copyFunction (true);
+    editor->getClipboards().copyFunction (true);
     editor->selectSwitch (5);
     ASSERT_TRUE (pollOnce());
     device.clearRequestLog();
 
     // Paste into the hold half of definition 6: category, function, display, the label, values.
-    editor->pasteFunction (false);
+    editor->getClipboards().pasteFunction (false);
     ASSERT_TRUE (waitForWrites (20));
     std::vector<std::pair<int, float>> expected { { 216 + 5, 4.0f }, { 240 + 5, 2.0f }, { 264 + 5, 1.0f } };
 
@@ -695,13 +695,13 @@ TEST_F (PPSwitchEditorTest, FunctionCopyPasteAndResetWriteTheHalf)
 
     // Reset asks first; Cancel writes nothing, OK resets the nine drop-downs but not the label.
     prompts.queueAnswer (1);
-    editor->resetFunction (false);
+    editor->getClipboards().resetFunction (false);
     EXPECT_EQ (prompts.shown.back().prompt.text, "Reset hold function for switch 6?");
     ASSERT_TRUE (settle());
     EXPECT_TRUE (received (paramKindResetValue).empty());
 
     prompts.queueAnswer (0);
-    editor->resetFunction (false);
+    editor->getClipboards().resetFunction (false);
     ASSERT_TRUE (waitForWrites (9, paramKindResetValue));
     EXPECT_EQ (requested (paramKindResetValue),
                (std::vector<int> { 221, 245, 269, 318, 319, 320, 321, 322, 323 }));
@@ -728,8 +728,8 @@ TEST_F (PPSwitchEditorTest, TheSwitchMenuCopiesPastesAndResetsDefinitionsOnTheDe
 
     // Paste before any copy: nothing started.
     editor->selectSwitch (2);
-    menus.answer = PPSwitchEditor::pasteSwitchItem;
-    editor->showSwitchMenu();
+    menus.answer = PPSwitchClipboards::pasteSwitchItem;
+    editor->getClipboards().showSwitchMenu();
     ASSERT_EQ (menus.calls(), 1);
     EXPECT_EQ (menus.lastMenu().size(), 4u);
     EXPECT_EQ (menus.lastMenu()[0].text, "Copy Switch");
@@ -740,15 +740,15 @@ TEST_F (PPSwitchEditorTest, TheSwitchMenuCopiesPastesAndResetsDefinitionsOnTheDe
     EXPECT_EQ (prompts.shown[0].prompt.text, "Switch clipboard has no data.");
 
     // Copy: the clipboard fills at the end of the copy; a paste before that has no data.
-    menus.answer = PPSwitchEditor::copySwitchItem;
-    editor->showSwitchMenu();
-    menus.answer = PPSwitchEditor::pasteSwitchItem;
-    editor->showSwitchMenu();
+    menus.answer = PPSwitchClipboards::copySwitchItem;
+    editor->getClipboards().showSwitchMenu();
+    menus.answer = PPSwitchClipboards::pasteSwitchItem;
+    editor->getClipboards().showSwitchMenu();
     EXPECT_EQ (prompts.shown.back().prompt.text, "Switch clipboard has no data.");
     ASSERT_TRUE (finishOperations());
 
     editor->selectSwitch (9);
-    editor->showSwitchMenu();
+    editor->getClipboards().showSwitchMenu();
     ASSERT_TRUE (finishOperations());
     EXPECT_EQ (half (9, true), half (2, true));
     EXPECT_EQ (half (9, false), half (2, false));
@@ -756,14 +756,14 @@ TEST_F (PPSwitchEditorTest, TheSwitchMenuCopiesPastesAndResetsDefinitionsOnTheDe
 
     // Reset: Cancel keeps it, OK clears both halves.
     prompts.queueAnswer (1);
-    menus.answer = PPSwitchEditor::resetSwitchItem;
-    editor->showSwitchMenu();
+    menus.answer = PPSwitchClipboards::resetSwitchItem;
+    editor->getClipboards().showSwitchMenu();
     EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to reset the tap and hold in the current switch?");
     ASSERT_TRUE (finishOperations());
     EXPECT_EQ (stored (9), 8.0f);
 
     prompts.queueAnswer (0);
-    editor->showSwitchMenu();
+    editor->getClipboards().showSwitchMenu();
     ASSERT_TRUE (finishOperations());
     EXPECT_EQ (stored (9), 0.0f);
     EXPECT_EQ (stored (216 + 9), 0.0f);
@@ -786,10 +786,10 @@ TEST_F (PPSwitchEditorTest, ALateReplyForTheSwitchShownBeforeStaysWithThatSwitch
     ASSERT_TRUE (pollOnce());
     EXPECT_EQ (editor->getHalfValues (true).category.value, 3);
 
-    editor->copyFunction (true);
+    editor->getClipboards().copyFunction (true);
     device.clearRequestLog();
     editor->selectSwitch (11);
-    editor->pasteFunction (true);
+    editor->getClipboards().pasteFunction (true);
     ASSERT_TRUE (waitForWrites (20));
     EXPECT_EQ (stored (11), 3.0f) << "the copied category is definition 8's";
 }

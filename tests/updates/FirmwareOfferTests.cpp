@@ -636,8 +636,8 @@ TEST_F (FirmwareOfferTest, TheProgressViewSaysProcessingOnlyAtTheWholeDownload)
                                                     { 0.9999, "Downloading update...", true },
                                                     { 1.0, "Processing...", false } })
     {
-        update.getProgressValue() = value;
-        update.updateProgressView();
+        update.getProgressView().getProgressValue() = value;
+        update.getProgressView().showProgress();
         EXPECT_EQ (label->getText(), text) << value;
         EXPECT_EQ (cancel->isEnabled(), cancellable) << value;
     }

@@ -2,6 +2,7 @@
 #include "platform/NoticeBoard.h"
 #include "updates/KR5AutoUpdate.h"
 #include "updates/QELAutoUpdateDownloadThread.h"
+#include "support/WidgetTesting.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -70,7 +71,7 @@ struct DownloadTest : public UpdateTest
     {
         for (int i = 0; i < 1000 && ! condition(); ++i)
         {
-            update.timerCallback();
+            update.getProgressView().tick();
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
 
@@ -85,7 +86,7 @@ struct DownloadTest : public UpdateTest
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
         EXPECT_FALSE (update.isDownloading());
-        update.timerCallback();
+        update.getProgressView().tick();
         return update.getDownloadStatus();
     }
 
@@ -123,13 +124,13 @@ TEST_F (DownloadTest, ReadsInChunksOf4096Bytes)
     start (release ("/setup", ".exe"));
 
     ASSERT_TRUE (server.waitForStalls ("/setup"));
-    EXPECT_TRUE (stepUntil ([this] { return update.getShownProgress() == 4096.0 / 4097.0; }))
-        << "after the first chunk: " << update.getShownProgress();
-    EXPECT_EQ (update.getProgressLabel()->getText(), "Downloading update...");
+    EXPECT_TRUE (stepUntil ([this] { return update.getProgressView().getShownProgress() == 4096.0 / 4097.0; }))
+        << "after the first chunk: " << update.getProgressView().getShownProgress();
+    EXPECT_EQ (update.getProgressView().getLabel()->getText(), "Downloading update...");
 
     server.releaseStalled();
     EXPECT_EQ (finish(), QELAutoUpdate::downloaded);
-    EXPECT_EQ (update.getShownProgress(), 1.0);
+    EXPECT_EQ (update.getProgressView().getShownProgress(), 1.0);
     EXPECT_EQ (installer(), folder.getChildFile ("setup.exe"));
     EXPECT_EQ (installer().getSize(), 4097);
 }
@@ -143,10 +144,10 @@ TEST_F (DownloadTest, WithoutALengthTheBarIsFullAndCancelGreyed)
     start (release ("/kr5.deb"));
 
     ASSERT_TRUE (server.waitForStalls ("/kr5.deb"));
-    EXPECT_TRUE (stepUntil ([this] { return update.getProgressLabel()->getText() == "Processing..."; }));
-    EXPECT_EQ (update.getShownProgress(), 1.0);
-    EXPECT_FALSE (update.getProgressCancelButton()->isEnabled());
-    EXPECT_NEAR (update.getProgressCancelButton()->getAlpha(), 0.3f, 0.01f);
+    EXPECT_TRUE (stepUntil ([this] { return update.getProgressView().getLabel()->getText() == "Processing..."; }));
+    EXPECT_EQ (update.getProgressView().getShownProgress(), 1.0);
+    EXPECT_FALSE (update.getProgressView().getCancelButton()->isEnabled());
+    EXPECT_NEAR (update.getProgressView().getCancelButton()->getAlpha(), 0.3f, 0.01f);
 
     server.releaseStalled();
     EXPECT_EQ (finish(), QELAutoUpdate::downloaded);
@@ -213,14 +214,15 @@ TEST_F (DownloadTest, CancelOrClosingTheWindowCancels)
 
     start (release ("/kr5.deb"));
     ASSERT_TRUE (server.waitForStalls ("/kr5.deb"));
-    update.buttonClicked (update.getProgressCancelButton());
+    update.getProgressView().getCancelButton()->triggerClick();
+    WidgetTesting::pumpMessages();
     EXPECT_EQ (finish(), QELAutoUpdate::downloadCancelled);
     EXPECT_FALSE (installer().exists());
 
     start (release ("/kr5.deb"));
     ASSERT_TRUE (server.waitForStalls ("/kr5.deb", 2));
     update.removeFromDesktop();
-    update.timerCallback();
+    update.getProgressView().tick();
     EXPECT_EQ (finish(), QELAutoUpdate::downloadCancelled);
     EXPECT_FALSE (installer().exists());
 }

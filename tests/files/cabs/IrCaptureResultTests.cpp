@@ -27,7 +27,11 @@ std::vector<float> decayingIr (int count)
 juce::MemoryBlock scrambled (const std::vector<float>& samples)
 {
     std::vector<juce::uint32> words (samples.size());
-    std::memcpy (words.data(), samples.data(), samples.size() * 4);
+
+    // An empty vector's data() may be null, which memcpy must never be given.
+    if (! samples.empty())
+        std::memcpy (words.data(), samples.data(), samples.size() * 4);
+
     IrScrambler::scrambleWords (words.data(), words.size());
     juce::MemoryBlock block (words.size() * 4);
 
