@@ -494,7 +494,7 @@ TEST_P (SongSetListGateTest, ACycleRunsOnlyPastEveryGateAndTheRefreshAlwaysRuns)
     ASSERT_TRUE (cycle());
     settings.setGlobalRefreshRate (c.refreshRate);
     device.clearRequestLog();
-    holdQueue (c.queued);
+    ASSERT_NO_FATAL_FAILURE (holdQueue (c.queued));
 
     if (c.hidden)
         dialog.hidePanel();
