@@ -6,7 +6,6 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
-#include "effects/PresetKwSwitchAddresses.h"
 #include "platform/gui/PromptService.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELDrawableButton.h"
