@@ -348,7 +348,8 @@ public:
     bool frontPanelChangeScene (int scene);
 
     /** Sets a value of a block on the grid (or a fixed block) in a channel 0-3 and marks the
-        preset edited; the value reads back while that channel is the block's current one. */
+        preset edited (not for the Global block or the foot controller, whose values are the
+        device's); the value reads back while that channel is the block's current one. */
     bool frontPanelEditValue (int block, int parameter, int channel, float value);
 
     /** Makes a channel of a block its current one, as the block's channel switch does. */

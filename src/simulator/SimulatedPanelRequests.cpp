@@ -234,10 +234,7 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
     std::memcpy (&storeFor (request.a)[key], &stored, sizeof (stored));
     rawValues.erase (key);
 
-    // The Global block's settings are the device's, not the preset's: writing them (the editor
-    // clearing its refresh flag, a global performance slot) leaves the preset unedited.
-    if (request.a != globalBlock)
-        edited = true;
+    noteEdit (request.a);
 
     // The layout whose switch texts the foot controller reports is a choice of what to read,
     // not a change of the layouts.

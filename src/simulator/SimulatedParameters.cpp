@@ -104,6 +104,15 @@ bool SimulatedParameters::isGlobalBlock (int block) noexcept
     return block == globalSettingsBlock || block == footControllerBlock;
 }
 
+void SimulatedParameters::noteEdit (int block) noexcept
+{
+    // The Global block's settings and the foot controller's layouts are the device's, not the
+    // preset's: writing them (the editor clearing its refresh flag, a global performance slot,
+    // the layout whose switch texts to report, a switch of a layout) leaves the preset unedited.
+    if (! isGlobalBlock (block))
+        edited = true;
+}
+
 SimulatedParameters::ValueStore& SimulatedParameters::storeFor (int block)
 {
     return isGlobalBlock (block) ? globalValues : memory.getEditBuffer().values;
@@ -212,7 +221,7 @@ bool SimulatedParameters::editValue (int block, int parameter, int channel, floa
 
     std::memcpy (&storeFor (block)[{ block, channel, parameter }], &value, sizeof (value));
     rawValues.erase ({ block, channel, parameter });
-    edited = true;
+    noteEdit (block);
     noteChange (block);
     return true;
 }

@@ -50,7 +50,8 @@ class SimulatedMemory;
     18) that moves along it with every request.
 
     What the editor's panels ask (SimulatedPanelRequests.cpp): a value write stores a value in
-    device units in the block's current channel, marks the preset edited and moves the block's
+    device units in the block's current channel, marks the preset edited (unless the block is the
+    Global block or the foot controller, whose values are the device's) and moves the block's
     change counter, as an edit on the front panel does. Kind 9 (and 14 and 16) carries the value
     in device units, clamped to the parameter's range (except on the blocks that keep records);
     kind 82 a normalised value, clamped to 0..1 and placed in the range; kinds 10-13 step the
@@ -145,7 +146,8 @@ public:
     bool selectScene (int scene);
 
     /** Sets a value of a block on the grid (or a fixed block, or an object that keeps records,
-        such as the per-preset switches) in one of its channels and marks the preset edited. */
+        such as the per-preset switches) in one of its channels and marks the preset edited (a
+        value of the Global block or the foot controller leaves it unedited). */
     bool editValue (int block, int parameter, int channel, float value);
 
     /** Places a block in an empty grid cell and marks the preset edited; refused for a block
@@ -468,7 +470,9 @@ public:
 
     static constexpr int switchTextsLayoutParameter = 5602, firstSwitchTextsParameter = 5603;
 
-    /** The 22 characters kind 26 answers for switch 0-11 of layout 0-8. */
+    /** The 22 characters kind 26 answers for switch 0-11 of layout 0-8: for each half, 11 of its
+        custom label, else of its function's name ("--" for none), else of its function's number
+        when the device has no such function. */
     juce::String getSwitchTexts (int layout, int switchIndex) const;
 
 private:
@@ -496,6 +500,8 @@ private:
     void writeValueText (int block, int parameter, ParamMessage& reply) const;
     void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
     void noteChange (int block) { ++changes[block]; }
+    /** Marks the preset edited by a value written to the block, unless the block is the device's own. */
+    void noteEdit (int block) noexcept;
     void answerCabName (const ParamMessage& request, ParamMessage& reply) const;
     void answerPresetName (const ParamMessage& request, ParamMessage& reply) const;
     bool savePresetAs (int presetNumber);

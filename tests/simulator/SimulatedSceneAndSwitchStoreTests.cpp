@@ -432,8 +432,8 @@ TEST_F (SimulatedStoreTest, APresetOverridesNoLayoutSwitchUntilOneIsChosen)
 
 TEST_F (SimulatedStoreTest, SwitchTextsFollowTheChosenLayoutWithoutMovingItsCounter)
 {
-    // Layout 3, switch 5: the tap half has a custom label, the hold half only a function; layout
-    // 1's switch 5 has its own function.
+    // Layout 3, switch 5: the tap half has a custom label, the hold half only a function the
+    // device does not have; layout 1's switch 5 has no function on its hold half.
     const juce::String label ("Solo");
 
     for (int i = 0; i < label.length(); ++i)
@@ -448,7 +448,7 @@ TEST_F (SimulatedStoreTest, SwitchTextsFollowTheChosenLayoutWithoutMovingItsCoun
         const char* texts;
     };
 
-    for (auto c : { Case { 2, "Solo       17         " }, Case { 0, "4          0          " } })
+    for (auto c : { Case { 2, "Solo       17         " }, Case { 0, "4          --         " } })
     {
         const auto counter = ask (paramKindObjectValue, 199, 0, 0).value;
         ASSERT_EQ (ask (paramKindSetValue, 199, 5602, bitsOf ((float) c.layout)).status, 0);
@@ -457,6 +457,37 @@ TEST_F (SimulatedStoreTest, SwitchTextsFollowTheChosenLayoutWithoutMovingItsCoun
     }
 
     EXPECT_EQ (parameters.getSwitchTexts (2, 5), "Solo       17         ");
+}
+
+TEST_F (SimulatedStoreTest, ASwitchHalfWithoutACustomLabelShowsItsFunctionsName)
+{
+    struct Case
+    {
+        int category, function;
+        const char* half;
+    };
+
+    // The display holds 11 characters of a half; no function is "--", as is the per-preset
+    // placeholder, whose own switch says what it does.
+    const Case cases[] { { 0, 0, "--         " },          { 8, 0, "Record     " },      { 8, 5, "Half Speed " },
+                         { 5, 4, "Scene Level" },          { 2, 1, "Select in B" },      { 9, 0, "--         " },
+                         { 13, 2, "Inc / Dec  " },         { 8, 6, "6          " } };
+
+    constexpr int layout = 4, s = 7, g = 12 * layout + s;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.category) + "/" + juce::String (c.function));
+
+        for (auto hold : { false, true })
+        {
+            const auto base = hold ? 972 : 0;
+            ASSERT_EQ (ask (paramKindSetValue, 199, base + g, bitsOf ((float) c.category)).status, 0);
+            ASSERT_EQ (ask (paramKindSetValue, 199, base + 108 + g, bitsOf ((float) c.function)).status, 0);
+        }
+
+        EXPECT_EQ (parameters.getSwitchTexts (layout, s), juce::String (c.half) + c.half);
+    }
 }
 
 TEST_F (SimulatedStoreTest, SwitchRingColoursOverridesAndPerPresetColoursReadBackAsWritten)

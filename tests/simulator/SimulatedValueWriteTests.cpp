@@ -153,19 +153,43 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
     }
 }
 
-TEST_F (SimulatedValueWriteTest, WritesOfTheGlobalSettingsLeaveThePresetUnedited)
+TEST_F (SimulatedValueWriteTest, WritesOfTheDevicesOwnSettingsAndLayoutsLeaveThePresetUnedited)
 {
     constexpr int globalBlock = 1, editorRefresh = 14906, globalSlotType = 8309;
+    constexpr int footController = 199, switchTextsLayout = 5602, firstFollowedLayout = 2237, layout3Switch5Category = 12 * 2 + 5;
+    constexpr int perPresetSwitches = 200, firstOverride = 960, performance = 201;
 
-    for (auto [parameter, value] : { std::pair { editorRefresh, 0.0f }, { globalSlotType, 1.0f } })
+    struct Case
     {
-        ASSERT_EQ (ask (paramKindSetValue, globalBlock, parameter, value).status, 0) << parameter;
-        EXPECT_EQ (parameters.getValue (globalBlock, 0, parameter), value) << parameter;
-        EXPECT_FALSE (parameters.isEdited()) << parameter;
-    }
+        int block, parameter;
+        float value;
+        bool edits;
+        const char* what;
+    };
 
-    ASSERT_EQ (ask (paramKindSetValue, 201, 0, 1.0f).status, 0);
-    EXPECT_TRUE (parameters.isEdited()) << "the per-preset performance block is the preset's";
+    const Case cases[] {
+        { globalBlock, editorRefresh, 0.0f, false, "the editor's refresh flag" },
+        { globalBlock, globalSlotType, 1.0f, false, "a global performance slot" },
+        { footController, switchTextsLayout, 3.0f, false, "the layout whose switch texts are reported" },
+        { footController, firstFollowedLayout, 2.0f, false, "the layout a foot controller shows" },
+        { footController, layout3Switch5Category, 8.0f, false, "a switch of a layout" },
+        { perPresetSwitches, firstOverride, 4.0f, true, "the preset's override of a layout switch" },
+        { performance, 0, 1.0f, true, "the per-preset performance block" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (parameters.loadPreset (0));
+        ASSERT_FALSE (parameters.isEdited());
+        ASSERT_EQ (ask (paramKindSetValue, c.block, c.parameter, c.value).status, 0);
+        EXPECT_EQ (parameters.getValue (c.block, 0, c.parameter), c.value);
+        EXPECT_EQ (parameters.isEdited(), c.edits) << "written over the wire";
+
+        ASSERT_TRUE (parameters.loadPreset (0));
+        ASSERT_TRUE (parameters.editValue (c.block, c.parameter, 0, c.value));
+        EXPECT_EQ (parameters.isEdited(), c.edits) << "edited on the front panel";
+    }
 }
 
 TEST_F (SimulatedValueWriteTest, ListsTakeTheItemIdAndRecordBlocksKeepWhatIsWritten)
