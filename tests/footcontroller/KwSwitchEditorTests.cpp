@@ -268,6 +268,67 @@ TEST_F (KwSwitchEditorTest, AnotherLayoutAsksEverythingAgainAndTheTextsFollowThe
     EXPECT_EQ (editor->getSwitchValues (5).texts.text, "Lead       ");
 }
 
+TEST_F (KwSwitchEditorTest, TheLcdViewShowsTheMiniDisplayTextsTheDeviceReports)
+{
+    // Layout 1: switch 1 has no function, switch 2 records the looper on tap and plays it on
+    // hold, switch 3 has a custom tap label.
+    for (auto [base, function] : { std::pair { 0, 0.0f }, { 972, 1.0f } })
+    {
+        write (kw, base + tapCategoryOf (0, 1), 8.0f);
+        write (kw, base + tapFunctionOf (0, 1), function);
+    }
+
+    for (int c = 0; c < 4; ++c)
+        write (kw, 2241 + 11 * 2 + c, (float) juce::String ("Lead")[c]);
+
+    openEditor();
+    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (button ("Switches", "btnFunctionLcd")->getToggleState()) << "the LCD view";
+
+    struct Case
+    {
+        int s;
+        const char *tap, *hold;
+    };
+
+    for (auto c : { Case { 0, "--", "--" }, Case { 1, "Record", "Play/Stop" }, Case { 2, "Lead", "--" } })
+    {
+        EXPECT_EQ (controlShowing (c.s)->getLabel (FootswitchCtrl::Label::tap)->getText().trimEnd(), c.tap) << c.s;
+        EXPECT_EQ (controlShowing (c.s)->getLabel (FootswitchCtrl::Label::hold)->getText().trimEnd(), c.hold) << c.s;
+    }
+}
+
+TEST_F (KwSwitchEditorTest, OpeningAndReadingTheLayoutsLeavesThePresetUnedited)
+{
+    const auto edited = [this] { return device.readParameters ([] (const SimulatedParameters& p) { return p.isEdited(); }); };
+    device.changeParameters ([] (SimulatedParameters& p) { p.loadPreset (0); });
+    ASSERT_FALSE (edited());
+
+    // The first opening follows the KR5 (its layout and view written), and every poll that asks
+    // the switch texts writes the layout they are for.
+    openEditor();
+    ASSERT_TRUE (button ("Layout", "btnShowEdits1")->getToggleState());
+    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollOnce());
+    editor->chooseLayout (3);
+    ASSERT_TRUE (pollOnce());
+    ASSERT_TRUE (pollOnce());
+
+    const auto written = writes();
+    EXPECT_NE (std::find (written.begin(), written.end(), std::pair { 2237, 4.0f }), written.end());
+    EXPECT_NE (std::find (written.begin(), written.end(), std::pair { 5602, 3.0f }), written.end());
+    ASSERT_EQ (editor->getCurrentLayout(), 3);
+    EXPECT_FALSE (edited());
+
+    // A change of a layout's switch is the device's, an override of one the preset's.
+    write (kw, tapCategoryOf (3, 0), 8.0f);
+    EXPECT_FALSE (edited());
+    editor->setOverride (2);
+    ASSERT_TRUE (tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (960 + 12 * 3, perPreset) == 2.0f; }));
+    EXPECT_TRUE (edited());
+}
+
 TEST_F (KwSwitchEditorTest, ALooperCategoryReadsItsFunctionDefinitionOnce)
 {
     write (kw, tapCategoryOf (0, 3), 8.0f);
