@@ -283,6 +283,9 @@ private:
     std::unique_ptr<SongSetListThread> worker;
     juce::uint32 lastCycle = 0;
 
+    /** The set list whose slots and the song whose sections were last asked for (-1: none). */
+    int slotsSetList = -1, sectionsSong = -1;
+
     SongsModel songsModel;
     SetListModel setListModel;
     juce::LookAndFeel_V4 songsTableLook;

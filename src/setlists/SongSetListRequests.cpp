@@ -71,16 +71,25 @@ void SongSetListDlg::runRequestCycle()
         for (int l = 0; l < numSetLists; ++l)
             readName (getSetListNameParamId (l), values.setListNames[(size_t) l]);
 
+    // The rows and sections shown always belong to the set list and the song shown. A new value
+    // that arrives twice between two cycles leaves its previous value equal to it, so the entry
+    // alone would not tell that it differs from the one the rows were read for.
     const auto setList = values.currentSetList.value;
 
-    if ((hasNewValue (values.currentSetList) || changed()) && juce::isPositiveAndBelow (setList, numSetLists))
+    if ((hasNewValue (values.currentSetList) || setList != slotsSetList || changed()) && juce::isPositiveAndBelow (setList, numSetLists))
+    {
+        slotsSetList = setList;
+
         for (int k = 0; k < numSetListPositions; ++k)
             readNumber (getSetListSlotParamId (setList, k), values.slots[(size_t) k]);
+    }
 
     const auto song = values.selectedSong.value;
 
-    if ((hasNewValue (values.selectedSong) || changed()) && juce::isPositiveAndBelow (song, numSongs))
+    if ((hasNewValue (values.selectedSong) || song != sectionsSong || changed()) && juce::isPositiveAndBelow (song, numSongs))
     {
+        sectionsSong = song;
+
         for (int c = 0; c < numSongSections; ++c)
         {
             readName (getSongSectionNameParamId (song, c), values.sectionNames[(size_t) c]);

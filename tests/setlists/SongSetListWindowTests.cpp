@@ -600,7 +600,7 @@ TEST_F (SongSetListWindowTest, SceneNameRepliesAreStoredForPresetsUpTo1023Only)
                1);
 }
 
-TEST_F (SongSetListWindowTest, TwoDifferentCurrentSetListsBetweenCyclesReadTheSlotsTheSameOneTwiceDoesNot)
+TEST_F (SongSetListWindowTest, ANewCurrentSetListBetweenCyclesReadsTheSlotsTheOneShownAgainDoesNot)
 {
     struct Case
     {
@@ -609,9 +609,11 @@ TEST_F (SongSetListWindowTest, TwoDifferentCurrentSetListsBetweenCyclesReadTheSl
         int slotRequests;
     };
 
+    // Set list 0 shows; the cases run in turn.
     const Case cases[] {
         { "two different values", { 1, 0 }, 32 },
-        { "the same value twice", { 0, 0 }, 0 },
+        { "the one shown twice", { 0, 0 }, 0 },
+        { "a new one twice", { 2, 2 }, 32 },
     };
 
     for (const auto& c : cases)
@@ -644,4 +646,51 @@ TEST_F (SongSetListWindowTest, SelectingASetListTwiceBetweenCyclesStillShowsItsS
 
     for (int k = 0; k < numSetListPositions; ++k)
         EXPECT_EQ (dialog.getValues().slots[(size_t) k].value, stored (getSetListSlotParamId (2, k))) << k;
+}
+
+TEST_F (SongSetListWindowTest, ASetListReportedTwiceBetweenCyclesShowsItsOwnRows)
+{
+    // A quiet device showing set list 0.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE (cycle());
+
+    ASSERT_EQ (dialog.getCurrentSetList(), 0);
+
+    // The device goes to set list 2 and reports it twice before the next cycle, before the
+    // window has seen its change count move.
+    store (currentSetListParamId, 2);
+    dialog.requestParamIntegerValue (globalEffectId, currentSetListParamId);
+    dialog.requestParamIntegerValue (globalEffectId, currentSetListParamId);
+    ASSERT_TRUE (pollUntilAnswered());
+    ASSERT_EQ (dialog.getCurrentSetList(), 2);
+    ASSERT_TRUE (dialog.getSetListButton (2).getToggleState());
+
+    ASSERT_TRUE (cycle());
+    EXPECT_EQ (numSlotRequests(), numSetListPositions);
+
+    for (int k = 0; k < numSetListPositions; ++k)
+    {
+        const auto slot = stored (getSetListSlotParamId (2, k));
+        EXPECT_EQ (dialog.getValues().slots[(size_t) k].value, slot) << k;
+
+        EXPECT_EQ (dialog.getSetListModel().getSlotText (k), slot == 0 ? juce::String() : dialog.getSongsModel().getSongName (slot - 1)) << k;
+    }
+}
+
+TEST_F (SongSetListWindowTest, ASongSelectedAgainBeforeTheNextCycleShowsItsOwnSections)
+{
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    ASSERT_EQ (dialog.getSections().getRow (0).name->getText(), "S0.0");
+
+    // Song 1 is selected, then the cleared search stores the same selection again.
+    dialog.getSongsTable().selectRow (1);
+    dialog.clearSearch();
+    ASSERT_TRUE (cycle());
+
+    for (int c = 0; c < numSongSections; ++c)
+    {
+        EXPECT_EQ (dialog.getValues().sectionPresets[(size_t) c].value, stored (getSongSectionPresetParamId (1, c))) << c;
+        EXPECT_EQ (dialog.getSections().getRow (c).name->getText(), "S1." + juce::String (c)) << c;
+    }
 }
