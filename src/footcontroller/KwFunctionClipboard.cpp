@@ -3,18 +3,15 @@
 #include "controls/DropDownCtrl.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/KwSwitchParameters.h"
-#include "platform/gui/PromptService.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "protocol/MidiProcessing.h"
 
 namespace
 {
-constexpr auto boxTitle = "KR5-Edit";
 constexpr int lastDefinition = 23;
 
-void tell (const juce::String& text)
-{
-    PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
-}
+using SwitchEditorSupport::confirm;
+using SwitchEditorSupport::warn;
 } // namespace
 
 //==============================================================================
@@ -30,7 +27,7 @@ void KwFunctionClipboard::pasteFunction (bool tap)
 
     if (! function.valid)
     {
-        tell ("Function clipboard has no data.");
+        warn ("Function clipboard has no data.");
         return;
     }
 
@@ -59,7 +56,7 @@ void KwFunctionClipboard::resetFunction (bool tap)
     const auto question = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                    editor.getCurrentSwitch() + 1);
 
-    if (! PromptService::confirm (PromptService::Icon::warning, boxTitle, question))
+    if (! confirm (question))
         return;
 
     for (auto slot : { (int) categorySlot, (int) functionSlot, (int) displaySlot, 4, 5, 6, 7, 8, 9 })
@@ -95,7 +92,7 @@ void KwFunctionClipboard::pasteOverride()
     // Only "none" (-1) and the 24 per-preset switches are overrides; the empty mark is not.
     if (overrideValue < -1 || overrideValue > lastDefinition)
     {
-        tell ("Per-Preset Override clipboard has no data.");
+        warn ("Per-Preset Override clipboard has no data.");
         return;
     }
 

@@ -7,7 +7,6 @@
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/KwFunctionClipboard.h"
 #include "footcontroller/SwitchEditorSupport.h"
-#include "platform/gui/PromptService.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/LanguageTextFile.h"
 #include "shell/UiTextTables.h"
@@ -17,8 +16,6 @@
 
 namespace
 {
-constexpr auto boxTitle = "KR5-Edit";
-
 /** The texts of the store: the Master layout warning and the two help boxes. */
 constexpr int masterLayoutWarningText = 115, switchesHelpText = 116, showEditsHelpText = 117;
 
@@ -405,7 +402,7 @@ void KwSwitchEditor::chooseLayout (int index)
     else
     {
         if (index == masterLayout && getServices().settings != nullptr && getServices().settings->getPromptKwMlm()
-            && ! PromptService::confirm (PromptService::Icon::warning, boxTitle, getUiText (texts, masterLayoutWarningText)))
+            && ! SwitchEditorSupport::confirm (getUiText (texts, masterLayoutWarningText)))
             index = currentLayout;
 
         selectLayout (index, false);
@@ -639,7 +636,7 @@ void KwSwitchEditor::showHelp (int textId)
     const auto text = getUiText (texts, textId);
 
     if (text.isNotEmpty())
-        PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
+        SwitchEditorSupport::warn (text);
 }
 
 void KwSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

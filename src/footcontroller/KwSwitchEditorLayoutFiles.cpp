@@ -4,23 +4,21 @@
 #include "footcontroller/KwSwitchEditor.h"
 
 #include "device/Ded3DeviceManager.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "platform/gui/PromptService.h"
 #include "shell/Ded3GlobalConfiguration.h"
 #include "shell/FileHelpers.h"
 
 namespace
 {
-constexpr auto boxTitle = "KR5-Edit";
 constexpr auto extension = ".kwlayout";
 constexpr auto filePattern = "*.kwlayout";
 constexpr auto chooserTitle = "Export Layout";
 constexpr auto openTitle = "Import Layout";
 constexpr int betaFlag = 0x40;
 
-void tell (const juce::String& text)
-{
-    PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
-}
+using SwitchEditorSupport::confirm;
+using SwitchEditorSupport::warn;
 
 juce::File documentsFolder()
 {
@@ -66,7 +64,7 @@ void KwSwitchEditor::exportLayouts (const KwLayoutArray& layouts)
         chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
 
     if (const auto error = writeLayoutFile (chosen, layouts, identity); error.isNotEmpty())
-        tell (error);
+        warn (error);
 }
 
 void KwSwitchEditor::importLayouts (bool all)
@@ -92,13 +90,11 @@ void KwSwitchEditor::importLayouts (bool all)
             juce::String modelName;
             findDeviceModelName (fromFile.model, modelName);
 
-            if (! PromptService::confirm (PromptService::Icon::warning, boxTitle,
-                                          "The selected layout is from the " + modelName + " and may not be compatible. Continue ? "))
+            if (! confirm ("The selected layout is from the " + modelName + " and may not be compatible. Continue ? "))
                 return;
         }
         else if (isNewer (fromFile, identity)
-                 && ! PromptService::confirm (PromptService::Icon::warning, boxTitle,
-                                              "The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
+                 && ! confirm ("The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
         {
             return;
         }
@@ -111,7 +107,7 @@ void KwSwitchEditor::importLayouts (bool all)
 
     if (error.isNotEmpty())
     {
-        tell (error);
+        warn (error);
         return;
     }
 

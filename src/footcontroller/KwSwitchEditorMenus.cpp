@@ -6,23 +6,14 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
-#include "platform/gui/PromptService.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELDrawableButton.h"
 
 namespace
 {
-constexpr auto boxTitle = "KR5-Edit";
-
-void tell (const juce::String& text)
-{
-    PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
-}
-
-bool confirm (const juce::String& text)
-{
-    return PromptService::confirm (PromptService::Icon::warning, boxTitle, text);
-}
+using SwitchEditorSupport::confirm;
+using SwitchEditorSupport::warn;
 
 /** Shows the menu at the component (at the mouse when there is none) and redraws the component
     in its normal state afterwards, whatever was chosen. */
@@ -85,7 +76,7 @@ void KwSwitchEditor::performLayoutMenuItem (int item)
         case pasteLayoutItem:
             if (layoutClipboard.valid == 0)
             {
-                tell ("Layout clipboard has no data.");
+                warn ("Layout clipboard has no data.");
             }
             else
             {
@@ -187,7 +178,7 @@ void KwSwitchEditor::performSwitchMenuItem (int item)
 
         case pasteSwitchItem:
             if (switchClipboard.tap.valid == 0 || switchClipboard.hold.valid == 0)
-                tell ("Switch clipboard has no data.");
+                warn ("Switch clipboard has no data.");
             else
                 starters.startPasteKwSwitch (currentLayout, currentSwitch, &switchClipboard);
             break;

@@ -4,22 +4,13 @@
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "footcontroller/PPSwitchParameters.h"
-#include "platform/gui/PromptService.h"
+#include "footcontroller/SwitchEditorSupport.h"
 #include "widgets/PopupMenuRunner.h"
 
 namespace
 {
-constexpr auto boxTitle = "KR5-Edit";
-
-void tellUser (const juce::String& text)
-{
-    PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
-}
-
-bool userConfirms (const juce::String& text)
-{
-    return PromptService::confirm (PromptService::Icon::warning, boxTitle, text);
-}
+using SwitchEditorSupport::confirm;
+using SwitchEditorSupport::warn;
 } // namespace
 
 PPSwitchClipboards::PPSwitchClipboards (PPSwitchEditor& editorToServe, Ded3DeviceManager* deviceManager)
@@ -40,7 +31,7 @@ void PPSwitchClipboards::pasteFunction (bool tap)
 
     if (! functionClipboard.valid)
     {
-        tellUser ("Function clipboard has no data.");
+        warn ("Function clipboard has no data.");
         return;
     }
 
@@ -64,7 +55,7 @@ void PPSwitchClipboards::resetFunction (bool tap)
     const auto text = juce::String ("Reset ") + (tap ? "tap" : "hold") + " function for switch "
                       + juce::String (editor.getCurrentSwitch() + 1) + "?";
 
-    if (! userConfirms (text))
+    if (! confirm (text))
         return;
 
     for (auto slot : { (int) PPSwitchEditor::categorySlot, (int) PPSwitchEditor::functionSlot, (int) PPSwitchEditor::displaySlot,
@@ -117,14 +108,14 @@ void PPSwitchClipboards::performSwitchMenuItem (int item)
 
         case pasteSwitchItem:
             if (! switchClipboard.tap.valid || ! switchClipboard.hold.valid)
-                tellUser ("Switch clipboard has no data.");
+                warn ("Switch clipboard has no data.");
             else if (devices != nullptr)
                 devices->getSwitches().startPastePresetSwitch (n, &switchClipboard);
 
             break;
 
         case resetSwitchItem:
-            if (userConfirms ("Are you sure you want to reset the tap and hold in the current switch?") && devices != nullptr)
+            if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && devices != nullptr)
                 devices->getSwitches().startClearPresetSwitch (n);
 
             break;

@@ -4,12 +4,14 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/factory/ControlManager.h"
 #include "effects/params/TrackedValue.h"
+#include "platform/gui/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
 {
+constexpr auto boxTitle = "KR5-Edit";
 constexpr int customLabelLength = 10;
 constexpr auto twoBlanks = "  ";
 
@@ -20,6 +22,16 @@ const char* const slotNames[SwitchEditorSupport::slotsPerHalf] { "Category", "Fu
 
 namespace SwitchEditorSupport
 {
+void warn (const juce::String& text)
+{
+    PromptService::showMessage (PromptService::Icon::warning, boxTitle, text);
+}
+
+bool confirm (const juce::String& question)
+{
+    return PromptService::confirm (PromptService::Icon::warning, boxTitle, question);
+}
+
 int functionIndexOf (const juce::String& name)
 {
     for (int half = 0; half < 2; ++half)

@@ -22,6 +22,12 @@ bool askTracked (Z3ComponentComm& comm, int object, TrackedValue& value, bool fo
     many as the connected device has, the link is up and no refresh runs. */
 void refreshPresetNamesWhenIncomplete (const Z3ComponentComm::Services& services);
 
+/** Shows a warning box titled with the product name. */
+void warn (const juce::String& text);
+
+/** Asks an OK / Cancel warning question titled with the product name; true for OK. */
+bool confirm (const juce::String& question);
+
 /** Numbers the components' keyboard focus order from 1, skipping the absent ones, and makes
     each of them take the keyboard focus. */
 void numberFocusOrder (const juce::Array<juce::Component*>& order);

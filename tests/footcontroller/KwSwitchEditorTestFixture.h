@@ -1,15 +1,8 @@
 #pragma once
 
-#include "controls/DropDownCtrl.h"
-#include "device/DeviceTestFixture.h"
 #include "effects/EffectInstanceRecord.h"
-#include "effects/factory/ControlManager.h"
 #include "footcontroller/KwSwitchEditor.h"
-#include "footcontroller/TestFootControllerHost.h"
-#include "simulator/SimulatedDefinitions.h"
-#include "simulator/SimulatedParameters.h"
-#include "skin/SkinManager.h"
-#include "support/BuiltInResources.h"
+#include "footcontroller/SwitchEditorTestFixture.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
@@ -31,39 +24,13 @@ inline int holdFunctionOf (int layout, int s) { return 1080 + 12 * layout + s; }
 
 /** The switch editor on the KR5 device manager of the fixture, talking to the simulated KR5
     through the real engine on the manual clock, built from the built-in skin. */
-class KwSwitchEditorTest : public KR5DeviceTest
+class KwSwitchEditorTest : public SwitchEditorTest
 {
 protected:
     KwSwitchEditorTest()
+        : SwitchEditorTest (kw, { 0, 972 })
     {
-        auto archive = BuiltInResources::openArchive();
-        EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
-        EXPECT_EQ (skin.loadResources (*archive), "");
-        EXPECT_TRUE (identifyKr5());
         settings.updatePollIntervals();
-
-        // The tap and hold category definitions, as the definition query would have stored them.
-        for (auto parameter : { 0, 972 })
-            storeCategoryDefinition (parameter);
-
-        // Every watched object has reported a change once: counters other than 0.
-        device.changeParameters ([] (SimulatedParameters& p)
-        {
-            p.loadPreset (0);
-            p.setGlobalSetting (SimulatedParameters::bankSizeParameter, 4.0f);
-        });
-        write (kw, 5000, 0.0f);
-
-        // The preset names are known: opening the editor reads none.
-        DeviceVersionInfo version;
-        kr5.getIdentity().getVersionInfo (version, false);
-        DeviceSystemInfo system;
-        const auto hasSystem = kr5.getIdentity().getSystemInfo (system);
-
-        for (int i = 0; i < getPresetCountForModel (version, hasSystem ? &system : nullptr); ++i)
-            EXPECT_TRUE (effects.addParamValueName (1, 0xFFFF, "Preset " + juce::String (i)));
-
-        parent.setBounds (0, 0, 1280, 932);
     }
 
     ~KwSwitchEditorTest() override
@@ -72,19 +39,8 @@ protected:
             editor->closeEditor();
     }
 
-    void storeCategoryDefinition (int parameter)
-    {
-        ParamMessage request, reply;
-        request.kind = paramKindDefinition;
-        request.a = kw;
-        request.b = parameter;
-        SimulatedDefinitions::answer (request, reply);
-        EXPECT_TRUE (effects.storeParamDefinition (kw, parameter, juce::MemoryBlock (reply.data, (size_t) reply.length)));
-
-        for (auto* name : { "None", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout", "Control Switch", "Looper",
-                            "Per-Preset", "External MIDI", "Setlist", "Song", "Song Section" })
-            EXPECT_TRUE (effects.addParamValueName (kw, parameter, name));
-    }
+    Z3ComponentComm& editorComm() override { return *editor; }
+    void pollEditor() override { editor->pollParameters(); }
 
     /** Builds the product's editor (after the test chose its settings or skin) and opens it. */
     void openEditor()
@@ -98,46 +54,6 @@ protected:
         device.clearRequestLog();
     }
 
-    void tickKr5()
-    {
-        kr5.getEvents().dispatchPendingEvent();
-        kr5.runOperations (false);
-    }
-
-    bool finishOperations()
-    {
-        const auto ended = tickUntil ([this] { tickKr5(); return kr5.getRunningOperations().isEmpty(); });
-
-        for (int i = 0; i < 3; ++i)
-            tickKr5();
-
-        return ended;
-    }
-
-    /** Lets the poll interval pass, polls once and handles every reply. */
-    bool pollOnce()
-    {
-        clock.advance (settings.getSwitchPollInterval() + 1);
-        editor->pollParameters();
-        return settle();
-    }
-
-    bool settle()
-    {
-        return tickUntil ([this] { tickKr5(); editor->pollRequests(); return editor->getOutstandingRequests().isEmpty(); });
-    }
-
-    /** A front-panel write of the simulated KR5. */
-    void write (int block, int parameter, float value)
-    {
-        device.changeParameters ([=] (SimulatedParameters& p) { p.editValue (block, parameter, 0, value); });
-    }
-
-    float stored (int parameter, int block = kw) const
-    {
-        return device.readParameters ([=] (const SimulatedParameters& p) { return p.getValue (block, 0, parameter); });
-    }
-
     /** The (object, parameter) of every request of a kind, in order. */
     std::vector<std::pair<int, int>> requested (int kind) const
     {
@@ -147,31 +63,6 @@ protected:
             ids.push_back ({ message.a, message.b });
 
         return ids;
-    }
-
-    std::vector<std::pair<int, float>> writes() const
-    {
-        std::vector<std::pair<int, float>> found;
-
-        for (auto& message : received (paramKindSetValue))
-        {
-            float value = 0.0f;
-            std::memcpy (&value, &message.value, sizeof (value));
-            found.push_back ({ message.b, value });
-        }
-
-        return found;
-    }
-
-    /** Waits until the simulated KR5 holds the value. */
-    bool waitForStored (int parameter, float value)
-    {
-        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return stored (parameter) == value; });
-    }
-
-    bool waitForWrites (size_t count, int kind = paramKindSetValue)
-    {
-        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return received (kind).size() >= count; });
     }
 
     Z3DropDownCtrl* functionDropDown (bool tap, int slot) const
@@ -215,10 +106,6 @@ protected:
         return nullptr;
     }
 
-    SkinManager skin;
-    KR5ControlManager controls { { &skin, &effects, nullptr, &settings, &kr5, nullptr } };
-    TestFootControllerHost host;
-    juce::Component parent;
     std::unique_ptr<KR5KwSwitchEditor> editor;
 };
 } // namespace KwSwitchEditorTesting

@@ -645,31 +645,7 @@ TEST_F (KwSwitchEditorTest, FunctionChoicesStepsResetsAndLabelsReachTheDevice)
     EXPECT_EQ (stored (tapCategoryOf (2, 4)), 8.0f);
 
     // The steps and the reset of the hold function.
-    const auto holdFunction = holdFunctionOf (2, 4);
-    write (kw, holdFunction, 4.0f);
-
-    struct Step
-    {
-        int changeKind, messageKind;
-        float expected;
-    };
-
-    const Step steps[] { { ParamChangeKind::stepUpCoarse, 10, 5.0f },
-                         { ParamChangeKind::stepUpFine, 12, 6.0f },
-                         { ParamChangeKind::stepDownCoarse, 11, 5.0f },
-                         { ParamChangeKind::stepDownFine, 13, 4.0f },
-                         { ParamChangeKind::doubleClick, 15, 0.0f } };
-
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE (step.messageKind);
-        device.clearRequestLog();
-        functionDropDown (false, SwitchEditorSupport::functionSlot)->sendParamChange (step.changeKind, true, 0);
-        ASSERT_TRUE (waitForWrites (1, step.messageKind));
-        ASSERT_TRUE (settle());
-        EXPECT_EQ (requested (step.messageKind), (std::vector<std::pair<int, int>> { { kw, holdFunction } }));
-        EXPECT_EQ (stored (holdFunction), step.expected);
-    }
+    checkStepsAndReset (*functionDropDown (false, SwitchEditorSupport::functionSlot), holdFunctionOf (2, 4));
 
     // A custom label: eleven writes, trimmed, zeros after it.
     device.clearRequestLog();

@@ -1,12 +1,6 @@
-#include "device/DeviceTestFixture.h"
-#include "effects/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/PPSwitchEditor.h"
-#include "footcontroller/TestFootControllerHost.h"
-#include "simulator/SimulatedDefinitions.h"
-#include "simulator/SimulatedParameters.h"
-#include "skin/SkinManager.h"
-#include "support/BuiltInResources.h"
+#include "footcontroller/SwitchEditorTestFixture.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
@@ -18,106 +12,24 @@ namespace
 {
 constexpr int object = PPSwitchEditor::presetSwitchObject;
 
-using TestHost = TestFootControllerHost;
-
 /** The per-preset switch editor on the KR5 device manager of the fixture, talking to the
     simulated KR5 through the real engine on the manual clock, built from the built-in skin. */
-class PPSwitchEditorTest : public KR5DeviceTest
+class PPSwitchEditorTest : public SwitchEditorTest
 {
 protected:
     PPSwitchEditorTest()
+        : SwitchEditorTest (object, { 0, 216 })
     {
-        auto archive = BuiltInResources::openArchive();
-        EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
-        EXPECT_EQ (skin.loadResources (*archive), "");
-        EXPECT_TRUE (identifyKr5());
-
-        // The category definitions, as the definition query would have stored them.
-        for (auto parameter : { 0, 216 })
-            storeDefinition (parameter);
-
-        // Every watched object has reported a change once: counters other than 0.
-        device.changeParameters ([] (SimulatedParameters& p)
-        {
-            p.loadPreset (0);
-            p.setGlobalSetting (SimulatedParameters::bankSizeParameter, 4.0f);
-        });
-        write (199, 5000, 0.0f);
-
-        // The preset names are known: opening the editor reads none.
-        DeviceVersionInfo version;
-        kr5.getIdentity().getVersionInfo (version, false);
-        DeviceSystemInfo system;
-        const auto hasSystem = kr5.getIdentity().getSystemInfo (system);
-
-        for (int i = 0; i < getPresetCountForModel (version, hasSystem ? &system : nullptr); ++i)
-            EXPECT_TRUE (effects.addParamValueName (1, 0xFFFF, "Preset " + juce::String (i)));
-
         editor = std::make_unique<PPSwitchEditor> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
                                                    &skin, &controls, nullptr);
         editor->setHost (&host);
-        parent.setBounds (0, 0, 1280, 932);
         parent.addAndMakeVisible (*editor);
         editor->showEditor();
         device.clearRequestLog();
     }
 
-    void storeDefinition (int parameter)
-    {
-        ParamMessage request, reply;
-        request.kind = paramKindDefinition;
-        request.a = object;
-        request.b = parameter;
-        SimulatedDefinitions::answer (request, reply);
-        EXPECT_TRUE (effects.storeParamDefinition (object, parameter, juce::MemoryBlock (reply.data, (size_t) reply.length)));
-
-        for (auto* name : { "None", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout", "Control Switch", "Looper",
-                            "Per-Preset", "External MIDI", "Setlist", "Song", "Song Section" })
-            EXPECT_TRUE (effects.addParamValueName (object, parameter, name));
-    }
-
-    /** One engine tick of the KR5 manager, as the main window runs it. */
-    void tickKr5()
-    {
-        kr5.getEvents().dispatchPendingEvent();
-        kr5.runOperations (false);
-    }
-
-    /** Ticks the KR5 manager until its operations have ended and their end events are handled. */
-    bool finishOperations()
-    {
-        const auto ended = tickUntil ([this] { tickKr5(); return kr5.getRunningOperations().isEmpty(); });
-
-        for (int i = 0; i < 3; ++i)
-            tickKr5();
-
-        return ended;
-    }
-
-    /** Lets the poll interval pass, polls once and handles every reply. */
-    bool pollOnce()
-    {
-        clock.advance (settings.getSwitchPollInterval() + 1);
-        editor->poll();
-        return settle();
-    }
-
-    /** Handles replies until none is outstanding. */
-    bool settle()
-    {
-        return tickUntil ([this] { tickKr5(); editor->pollRequests(); return editor->getOutstandingRequests().isEmpty(); });
-    }
-
-    /** A front-panel write of the simulated KR5. */
-    void write (int block, int parameter, float value)
-    {
-        device.changeParameters ([=] (SimulatedParameters& p) { p.editValue (block, parameter, 0, value); });
-    }
-
-    float stored (int parameter, int block = object) const
-    {
-        return device.readParameters ([=] (const SimulatedParameters& p) { return p.getValue (block, 0, parameter); });
-    }
+    Z3ComponentComm& editorComm() override { return *editor; }
+    void pollEditor() override { editor->poll(); }
 
     /** The parameters of the requests of a kind to an object, in order. */
     std::vector<int> requested (int kind, int block = object) const
@@ -131,26 +43,6 @@ protected:
         return ids;
     }
 
-    std::vector<std::pair<int, float>> writes (int kind = paramKindSetValue) const
-    {
-        std::vector<std::pair<int, float>> found;
-
-        for (auto& message : received (kind))
-        {
-            float value = 0.0f;
-            std::memcpy (&value, &message.value, sizeof (value));
-            found.push_back ({ message.b, value });
-        }
-
-        return found;
-    }
-
-    /** Waits until the writes have reached the simulated KR5. */
-    bool waitForWrites (size_t count, int kind = paramKindSetValue)
-    {
-        return tickUntil ([&] { tickKr5(); editor->pollRequests(); return received (kind).size() >= count; });
-    }
-
     void setPreset (int number)
     {
         std::array<juce::uint8, PresetStatus::size> bytes {};
@@ -160,10 +52,6 @@ protected:
         kr5.getRecords().setPresetStatus (status);
     }
 
-    SkinManager skin;
-    KR5ControlManager controls { { &skin, &effects, nullptr, &settings, &kr5, nullptr } };
-    TestHost host;
-    juce::Component parent;
     std::unique_ptr<PPSwitchEditor> editor;
 };
 
@@ -559,32 +447,7 @@ TEST_F (PPSwitchEditorTest, DropDownChoicesStepsResetsAndLabelsReachTheDevice)
     EXPECT_EQ (stored (3), 8.0f);
 
     // The steps and the reset of the function drop-down.
-    write (object, 27, 4.0f);
-
-    struct Step
-    {
-        int changeKind, messageKind;
-        float expected;
-    };
-
-    const Step steps[] { { ParamChangeKind::stepUpCoarse, 10, 5.0f },
-                         { ParamChangeKind::stepUpFine, 12, 6.0f },
-                         { ParamChangeKind::stepDownCoarse, 11, 5.0f },
-                         { ParamChangeKind::stepDownFine, 13, 4.0f },
-                         { ParamChangeKind::doubleClick, 15, 0.0f } };
-
-    auto* function = editor->getFunctionDropDown (true, PPSwitchEditor::functionSlot);
-
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE (step.messageKind);
-        device.clearRequestLog();
-        function->sendParamChange (step.changeKind, true, 0);
-        ASSERT_TRUE (waitForWrites (1, step.messageKind));
-        ASSERT_TRUE (settle());
-        EXPECT_EQ (requested (step.messageKind), (std::vector<int> { 27 }));
-        EXPECT_EQ (stored (27), step.expected);
-    }
+    checkStepsAndReset (*editor->getFunctionDropDown (true, PPSwitchEditor::functionSlot), 27);
 
     // A custom label is written as eleven characters, trimmed, zeros after it.
     device.clearRequestLog();
