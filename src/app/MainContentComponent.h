@@ -177,13 +177,15 @@ public:
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
     EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
-    PickerWindow* getPickerWindow() const noexcept override;
-    PreferencesDialog* getPreferencesDialog() const noexcept override;
-    ModifierDialog* getModifierDialog() const noexcept override;
-    SequencerDialog* getSequencerDialog() const noexcept override;
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override;
-    AmpInfoPopup* getAmpInfoPopup() const noexcept override;
-    SceneManagerPanel* getSceneManagerPanel() const noexcept override;
+    // The panels' getters make the hidden panels first unless they are made.
+    PickerWindow* getPickerWindow() const override;
+    PreferencesDialog* getPreferencesDialog() const override;
+    ModifierDialog* getModifierDialog() const override;
+    SequencerDialog* getSequencerDialog() const override;
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
+    AmpInfoPopup* getAmpInfoPopup() const override;
+    AmpInfoPopup* findAmpInfoPopup() const override;
+    SceneManagerPanel* getSceneManagerPanel() const override;
     void openBundleExport (const BundleMap& bundle) override;
 
     void paint (juce::Graphics& g) override;
@@ -197,6 +199,7 @@ private:
     void readCabPickerIcons (const juce::XmlElement& section);
     void createPanels();
     void connectPanels();
+    void connectHiddenPanels();
     void disconnectPanels();
     void layoutProgressBar (double scale);
     juce::Component* findTogglePanel (TogglePanel panel) const;
@@ -222,6 +225,16 @@ private:
     std::unique_ptr<PerformLibraryLink> performLibraryLink; ///< the name dialog's answers for the performance panel
     std::unique_ptr<FirmwareUtilityRunner> utilityRunner;
 
+    /** Hands the device manager's events to the hidden panels that hear them (the preferences
+        and the manager) once they are made, in the place among the listeners that they would
+        have had if made with the window. */
+    struct PanelEvents final : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+        juce::Array<juce::ChangeListener*> listeners;
+    };
+
+    PanelEvents panelEvents;
     juce::Array<juce::ChangeListener*> deviceListeners;
 
     JUCE_DECLARE_NON_COPYABLE (MainContentComponent)
