@@ -170,6 +170,9 @@ void MainAppWindow::handOverPanels()
 
 void MainAppWindow::hiddenPanelsMade()
 {
+    if (content == nullptr)
+        return;
+
     watchPressesInToolWindows (true);
 
     // The exchange window follows the link from now on; until now it was not there to hear it.

@@ -33,7 +33,8 @@ class Z3ComponentComm;
     backup utility's modal run (`getUtilityRunner()`, `FirmwareUtilityRunner`).
 
     The panels are created in a fixed order, which is also their z-order (a later one lies
-    above an earlier one). At start-up only the control bar, the grid and the block editor show.
+    above an earlier one). At start-up only the control bar, the grid and the block editor show,
+    and only they are made before the window: the rest after its first paint (MainContentPanels).
 */
 class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,

@@ -83,6 +83,10 @@ MainContentPanels::~MainContentPanels()
 
 MainContentPanels::Panels& MainContentPanels::getMade()
 {
+    // While they are made, a panel that looks for another finds it only once it is built.
+    if (made == nullptr && beingMade != nullptr)
+        return *beingMade;
+
     makeHiddenPanels();
     return *made;
 }
@@ -100,13 +104,13 @@ void MainContentPanels::handleAsyncUpdate()
 
 void MainContentPanels::makeHiddenPanels()
 {
-    if (made != nullptr)
+    if (made != nullptr || beingMade != nullptr)
         return;
 
-    // Set before the panels are built: a panel that looks for another while it is built finds
-    // it empty, as it would have before the panels were made in one go.
-    made = std::make_unique<Panels>();
-    auto& p = *made;
+    // Until all are built, what looks at the panels finds none made.
+    auto panels = std::make_unique<Panels>();
+    beingMade = panels.get();
+    auto& p = *panels;
 
     auto* app = Ded3Application::getApp();
     auto* skin = KR5SkinManager::getInstanceWithoutCreating();
@@ -166,6 +170,8 @@ void MainContentPanels::makeHiddenPanels()
     p.exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
     p.levelingWindow = std::make_unique<PresetLevelingWindow>();
 
+    made = std::move (panels);
+    beingMade = nullptr;
     setScale (content.getScaleFactor());
 
     if (panelsMadeCallback != nullptr)

@@ -168,6 +168,7 @@ private:
     std::function<void()> panelsMadeCallback;
 
     std::unique_ptr<Panels> made;
+    Panels* beingMade = nullptr; ///< the panels while they are built, before they count as made
 
     JUCE_DECLARE_NON_COPYABLE (MainContentPanels)
 };
