@@ -524,8 +524,9 @@ bool MainAppWindow::confirmDeviceSearch()
     // The search is how the user connects, so it is performed even though the link is down (the
     // panels are made for it now, before the window shows).
     auto& panels = content->getPanels();
+    const auto searchShows = panels.areHiddenPanelsMade() && panels.getDeviceSearchDialog()->isVisible();
 
-    if (auto* target = app.getCommandTarget(); target != nullptr && ! (panels.areHiddenPanelsMade() && panels.getDeviceSearchDialog()->isVisible()))
+    if (auto* target = app.getCommandTarget(); target != nullptr && ! searchShows)
         target->invokeCommand (Ded3CommandTarget::showAvailableDevices);
 
     return true;

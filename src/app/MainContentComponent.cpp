@@ -88,6 +88,11 @@ MainContentComponent::~MainContentComponent()
     // A utility still running is ended and deleted before the panels go.
     utilityRunner.reset();
     disconnectPanels();
+
+    // The panels go before the editor, whose clean-up looks for the picker: it then finds none
+    // rather than having the panels made again.
+    performLibraryLink.reset();
+    panels.reset();
 }
 
 //==============================================================================
@@ -317,7 +322,9 @@ void MainContentComponent::resized()
                          static_cast<QELResizableComponent*> (gridPanel.get()) })
         panel->setScale (scale, true);
 
-    panels->setScale (scale);
+    if (panels != nullptr)
+        panels->setScale (scale);
+
     layoutProgressBar (scale);
 }
 
@@ -353,7 +360,7 @@ bool MainContentComponent::assignPerformControl (int slot, bool global)
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
-    return panels->closePanels (includePreferences, includeDeviceSearch);
+    return panels == nullptr || panels->closePanels (includePreferences, includeDeviceSearch);
 }
 
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
@@ -489,7 +496,7 @@ bool MainContentComponent::showFixedBlock (int blockId)
     if (gridPanel == nullptr || editorPanel == nullptr)
         return false;
 
-    panels->hidePopups (false);
+    hidePopups (false);
     gridPanel->clearSelection();
 
     if (editorPanel->getCurrentBlock() != blockId)
