@@ -1,5 +1,5 @@
-// Measures how long the editor takes from the start of its process to a visible main window with
-// every panel, and on to the end of "Initialization" against the simulated KR5 at zero reply
+// Measures how long the editor takes from the start of its process to a visible and painted main
+// window (its hidden panels are made after that first paint), and on to the end of "Initialization" against the simulated KR5 at zero reply
 // latency, side by side with a bare JUCE window started the same way. Every start is a process of
 // its own with a fresh home folder; bare and editor starts alternate. Needs an X display (run it
 // under xvfb-run on a machine without one).

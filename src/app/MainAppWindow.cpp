@@ -164,20 +164,19 @@ MainAppWindow::~MainAppWindow()
 
 void MainAppWindow::handOverPanels()
 {
-    auto* target = app.getCommandTarget();
+    if (auto* target = app.getCommandTarget())
+        target->setContent (content);
+}
 
-    if (target == nullptr)
+void MainAppWindow::hiddenPanelsMade()
+{
+    if (content == nullptr)
         return;
 
-    // The target hears how the device search ends.
-    if (auto* previous = target->getContent())
-        if (auto* dialog = dynamic_cast<juce::ChangeBroadcaster*> (previous->getDeviceSearch()))
-            dialog->removeChangeListener (target);
+    watchPressesInToolWindows (true);
 
-    if (content != nullptr)
-        content->getPanels().getDeviceSearchDialog()->addChangeListener (target);
-
-    target->setContent (content);
+    // The exchange window follows the link from now on; until now it was not there to hear it.
+    content->getPanels().getExchangeWindow()->setOpenForDevice (link->isConnected());
 }
 
 //==============================================================================
@@ -304,9 +303,12 @@ bool MainAppWindow::needsLiveTicks() const
         return true;
 
     // The editor's polls fall due while it shows a block; the other panels' while they show.
-    if (content->getEditorPanel()->getCurrentBlock() != 0 || content->getPanels().getLevelingWindow()->isVisible()
-        || content->getPanels().getBundleImportDlg()->isVisible()
-        || (content->getPanels().getQuickBuildPanel() != nullptr && content->getPanels().getQuickBuildPanel()->isVisible()))
+    auto& panels = content->getPanels();
+
+    if (content->getEditorPanel()->getCurrentBlock() != 0
+        || (panels.areHiddenPanelsMade()
+            && (panels.getLevelingWindow()->isVisible() || panels.getBundleImportDlg()->isVisible()
+                || panels.getQuickBuildPanel()->isVisible())))
         return true;
 
     for (auto* panel : content->getPanels().getRequestPanels())
@@ -328,13 +330,20 @@ void MainAppWindow::watchPresses (bool shouldWatch)
 {
     // Each of the program's windows is watched on its own: the framework's desktop-wide listener
     // would read the pointer's position from the display ten times a second.
-    juce::Array<juce::Component*> windows { this };
+    if (shouldWatch)
+        addMouseListener (&pressWatcher, true);
+    else
+        removeMouseListener (&pressWatcher);
 
-    if (content != nullptr)
-        windows.addArray (juce::Array<juce::Component*> { content->getPanels().getExchangeWindow(),
-                                                          content->getPanels().getLevelingWindow() });
+    // The tool windows are watched from when they are made.
+    if (content != nullptr && content->getPanels().areHiddenPanelsMade())
+        watchPressesInToolWindows (shouldWatch);
+}
 
-    for (auto* window : windows)
+void MainAppWindow::watchPressesInToolWindows (bool shouldWatch)
+{
+    for (auto* window : { static_cast<juce::Component*> (content->getPanels().getExchangeWindow()),
+                          static_cast<juce::Component*> (content->getPanels().getLevelingWindow()) })
     {
         if (shouldWatch)
             window->addMouseListener (&pressWatcher, true);
@@ -404,6 +413,11 @@ void MainAppWindow::servicePanels()
     content->getControlBar()->refresh();
     content->getGridPanel()->refreshFromDevice();
     content->getEditorPanel()->pollDevice();
+
+    // Panels not made yet have nothing to poll.
+    if (! panels.areHiddenPanelsMade())
+        return;
+
     panels.getTunerPanel()->poll();
     panels.getModifierDialog()->pollParameters();
     content->getSequencerDialog()->poll();
@@ -442,7 +456,7 @@ void MainAppWindow::refreshQuickBuildPanel()
     auto* panel = content->getPanels().getQuickBuildPanel();
     auto* settings = app.getConfiguration();
 
-    if (panel == nullptr || settings == nullptr || ! panel->isVisible())
+    if (settings == nullptr || ! panel->isVisible())
         return;
 
     const auto interval = settings->getPanelPollInterval();
@@ -494,9 +508,8 @@ void MainAppWindow::setCommSuspended (bool isSuspended)
 bool MainAppWindow::confirmDeviceSearch()
 {
     auto* midi = app.getMidiProcessing();
-    auto* dialog = content != nullptr ? content->getPanels().getDeviceSearchDialog() : nullptr;
 
-    if (midi == nullptr || dialog == nullptr)
+    if (midi == nullptr || content == nullptr)
         return false;
 
     int productInputs = 0;
@@ -508,8 +521,12 @@ bool MainAppWindow::confirmDeviceSearch()
     if (productInputs <= 1)
         return false;
 
-    // The search is how the user connects, so it is performed even though the link is down.
-    if (auto* target = app.getCommandTarget(); target != nullptr && ! dialog->isVisible())
+    // The search is how the user connects, so it is performed even though the link is down (the
+    // panels are made for it now, before the window shows).
+    auto& panels = content->getPanels();
+    const auto searchShows = panels.areHiddenPanelsMade() && panels.getDeviceSearchDialog()->isVisible();
+
+    if (auto* target = app.getCommandTarget(); target != nullptr && ! searchShows)
         target->invokeCommand (Ded3CommandTarget::showAvailableDevices);
 
     return true;
@@ -535,9 +552,15 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     if (auto* bar = content->getControlBar())
         bar->setConnected (linkUp);
 
+    // The panels not made yet show nothing to close; the preferences read the ports when they
+    // show and the exchange window the link when it is made.
+    auto& panels = content->getPanels();
+    const auto panelsMade = panels.areHiddenPanelsMade();
+
     if (! linkUp)
     {
-        content->getPickerWindow()->hidePicker();
+        if (panelsMade)
+            panels.getPickerWindow()->hidePicker();
 
         if (auto* target = app.getCommandTarget())
             target->linkDropped();
@@ -545,24 +568,25 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
     // Every tick while the link is down, and once when it comes up, so that the port ticks and
     // the Refresh page follow it without undoing an operation's disabling on every tick.
-    if (! linkUp || ! linkShownUp)
-        content->getPreferencesDialog()->updateConnectionState();
+    if (panelsMade && (! linkUp || ! linkShownUp))
+        panels.getPreferencesDialog()->updateConnectionState();
 
     linkShownUp = linkUp;
 
-    if (! linkUp)
+    if (panelsMade && ! linkUp)
     {
-        if (auto* overlay = content->getPanels().getPausedOverlay())
-            overlay->connectionChanged (false);
+        panels.getPausedOverlay()->connectionChanged (false);
 
-        if (auto* manager = content->getPanels().getManageDialog(); manager != nullptr && manager->isVisible())
+        if (auto* manager = panels.getManageDialog(); manager->isVisible())
             manager->tryClose();
 
-        content->getAmpInfoPopup()->setVisible (false);
+        panels.getAmpInfoPopup()->setVisible (false);
     }
 
-    if (auto* exchange = content->getPanels().getExchangeWindow())
+    if (panelsMade)
     {
+        auto* exchange = panels.getExchangeWindow();
+
         if (exchange->isOpenForDevice() && ! linkUp)
         {
             exchange->resetDialog();
@@ -586,15 +610,14 @@ void MainAppWindow::showDeviceIdentified (bool identified)
 
 bool MainAppWindow::isPausedOverlayVisible() const
 {
-    auto* overlay = content != nullptr ? content->getPanels().getPausedOverlay() : nullptr;
-    return overlay != nullptr && overlay->isVisible();
+    return content != nullptr && content->getPanels().areHiddenPanelsMade() && content->getPanels().getPausedOverlay()->isVisible();
 }
 
 void MainAppWindow::showPaused (bool paused)
 {
-    if (content != nullptr)
-        if (auto* overlay = content->getPanels().getPausedOverlay())
-            overlay->setOverlayVisible (paused);
+    // Only a pause needs the overlay made; before it is made it shows nothing to take down.
+    if (content != nullptr && (paused || content->getPanels().areHiddenPanelsMade()))
+        content->getPanels().getPausedOverlay()->setOverlayVisible (paused);
 
     if (auto* pauseButton = app.getLookAndFeel().getPauseButton())
         pauseButton->setToggleState (paused, juce::dontSendNotification);
@@ -632,12 +655,12 @@ void MainAppWindow::showPortSettings()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
-    if (content != nullptr)
+    if (content != nullptr && content->getPanels().areHiddenPanelsMade())
     {
         if (auto* switchEditor = content->getPanels().getKwSwitchEditor(); switchEditor->isVisible())
             switchEditor->closeEditor();
 
-        if (auto* manager = content->getPanels().getManageDialog(); manager != nullptr && manager->isVisible())
+        if (auto* manager = content->getPanels().getManageDialog(); manager->isVisible())
         {
             juce::String text;
 
@@ -664,11 +687,14 @@ bool MainAppWindow::canQuit()
     {
         content->closePanels (true, true);
 
-        if (auto* exchange = content->getPanels().getExchangeWindow(); exchange != nullptr && exchange->isVisible())
-            exchange->closeButtonPressed();
+        if (auto& panels = content->getPanels(); panels.areHiddenPanelsMade())
+        {
+            if (auto* exchange = panels.getExchangeWindow(); exchange->isVisible())
+                exchange->closeButtonPressed();
 
-        if (auto* leveling = content->getPanels().getLevelingWindow(); leveling->isVisible())
-            leveling->closeButtonPressed();
+            if (auto* leveling = panels.getLevelingWindow(); leveling->isVisible())
+                leveling->closeButtonPressed();
+        }
 
         content->getEditorPanel()->closeDropDownPickers();
         content->getEditorPanel()->clearControls();
@@ -731,6 +757,16 @@ void MainAppWindow::buttonClicked (juce::Button* button)
         invokeCommand (Ded3CommandTarget::normalSize);
     else if (button == skinLook.getPauseButton())
         invokeCommand (Ded3CommandTarget::pauseCommunications);
+}
+
+void MainAppWindow::paint (juce::Graphics& g)
+{
+    juce::DocumentWindow::paint (g);
+
+    // The content's panels that no first frame shows are made once it is painted (the title
+    // bar, which the window paints itself, is in every frame).
+    if (content != nullptr)
+        content->getPanels().makeHiddenPanelsSoon();
 }
 
 void MainAppWindow::resized()

@@ -106,6 +106,10 @@ public:
     /** The main content. */
     MainContentComponent* getContent() const noexcept { return content; }
 
+    /** The content calls this once its hidden panels are made: the tool windows among them are
+        watched for presses and the exchange window takes the link's state. */
+    void hiddenPanelsMade();
+
     /** The id of the block selected in the grid, or 0 when none is. */
     juce::uint16 getSelectedBlockId() const;
 
@@ -115,6 +119,7 @@ public:
     /** "Full Screen": as much of the user area of the window's display as the aspect ratio allows. */
     void setFullScreen() override;
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
@@ -228,6 +233,7 @@ private:
 
     /** Adds or removes the press watcher on the main window and the tool windows. */
     void watchPresses (bool shouldWatch);
+    void watchPressesInToolWindows (bool shouldWatch);
     void noteInput();
 
     PressWatcher pressWatcher { *this };

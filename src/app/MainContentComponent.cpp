@@ -88,6 +88,11 @@ MainContentComponent::~MainContentComponent()
     // A utility still running is ended and deleted before the panels go.
     utilityRunner.reset();
     disconnectPanels();
+
+    // The panels go before the editor, whose clean-up looks for the picker: it then finds none
+    // rather than having the panels made again.
+    performLibraryLink.reset();
+    panels.reset();
 }
 
 //==============================================================================
@@ -206,7 +211,7 @@ void MainContentComponent::createPanels()
     createChildAs<KR5ControlUnitContent> (*this, controlBar, true, this);
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
     createChild (*this, gridPanel, true, editorPanel.get());
-    panels = std::make_unique<MainContentPanels> (*this);
+    panels = std::make_unique<MainContentPanels> (*this, [this] { connectHiddenPanels(); });
 
     createChild (*this, progressBar, false);
     layoutProgressBar (getScaleFactor());
@@ -219,10 +224,6 @@ void MainContentComponent::connectPanels()
     gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
     mainWindow.addChangeListener (editorPanel.get());
-    panels->getModifierDialog()->addChangeListener (editorPanel.get());
-    panels->getModifierDialog()->setPicker (panels->getPickerWindow());
-    panels->getBrowserChooser()->addChangeListener (panels->getManageDialog());
-    panels->getPreferencesDialog()->addChangeListener (editorPanel.get());
 
     auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
 
@@ -230,8 +231,7 @@ void MainContentComponent::connectPanels()
         return;
 
     auto* app = Ded3Application::getApp();
-    deviceListeners = { editorPanel.get(), controlBar.get(), gridPanel.get(), panels->getPreferencesDialog(),
-                        panels->getManageDialog() };
+    deviceListeners = { editorPanel.get(), controlBar.get(), gridPanel.get(), &panelEvents };
 
     if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
         deviceListeners.add (commandTarget);
@@ -242,6 +242,24 @@ void MainContentComponent::connectPanels()
         devices->addChangeListener (listener);
 }
 
+void MainContentComponent::connectHiddenPanels()
+{
+    auto& made = *panels;
+    made.getModifierDialog()->addChangeListener (editorPanel.get());
+    made.getModifierDialog()->setPicker (made.getPickerWindow());
+    made.getBrowserChooser()->addChangeListener (made.getManageDialog());
+    made.getPreferencesDialog()->addChangeListener (editorPanel.get());
+
+    auto* app = Ded3Application::getApp();
+
+    // The command target hears how the device search ends.
+    if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
+        made.getDeviceSearchDialog()->addChangeListener (commandTarget);
+
+    panelEvents.listeners = { made.getPreferencesDialog(), made.getManageDialog() };
+    mainWindow.hiddenPanelsMade();
+}
+
 void MainContentComponent::disconnectPanels()
 {
     if (auto* devices = KR5DeviceManager::getInstanceWithoutCreating())
@@ -249,13 +267,32 @@ void MainContentComponent::disconnectPanels()
             devices->removeChangeListener (listener);
 
     deviceListeners.clear();
+    panelEvents.listeners.clear();
     editorPanel->getMenus().releaseBatchSetter(); // before the picker it may hold goes
-    panels->getPreferencesDialog()->removeChangeListener (editorPanel.get());
-    panels->getBrowserChooser()->removeChangeListener (panels->getManageDialog());
-    panels->getModifierDialog()->removeChangeListener (editorPanel.get());
+
+    if (panels->areHiddenPanelsMade())
+    {
+        auto& made = *panels;
+        auto* app = Ded3Application::getApp();
+
+        if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
+            made.getDeviceSearchDialog()->removeChangeListener (commandTarget);
+
+        made.getPreferencesDialog()->removeChangeListener (editorPanel.get());
+        made.getBrowserChooser()->removeChangeListener (made.getManageDialog());
+        made.getModifierDialog()->removeChangeListener (editorPanel.get());
+    }
+
     mainWindow.removeChangeListener (editorPanel.get());
     mainWindow.removeChangeListener (gridPanel.get());
     mainWindow.removeChangeListener (controlBar.get());
+}
+
+void MainContentComponent::PanelEvents::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    // As the framework calls the device manager's listeners: the one added last first.
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->changeListenerCallback (source);
 }
 
 //==============================================================================
@@ -285,7 +322,9 @@ void MainContentComponent::resized()
                          static_cast<QELResizableComponent*> (gridPanel.get()) })
         panel->setScale (scale, true);
 
-    panels->setScale (scale);
+    if (panels != nullptr)
+        panels->setScale (scale);
+
     layoutProgressBar (scale);
 }
 
@@ -321,7 +360,7 @@ bool MainContentComponent::assignPerformControl (int slot, bool global)
 
 bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
-    return panels->closePanels (includePreferences, includeDeviceSearch);
+    return panels == nullptr || panels->closePanels (includePreferences, includeDeviceSearch);
 }
 
 UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
@@ -329,34 +368,39 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     return panels != nullptr ? panels->getFocusedUndoClient() : nullptr;
 }
 
-PickerWindow* MainContentComponent::getPickerWindow() const noexcept
+PickerWindow* MainContentComponent::getPickerWindow() const
 {
     return panels != nullptr ? panels->getPickerWindow() : nullptr;
 }
 
-PreferencesDialog* MainContentComponent::getPreferencesDialog() const noexcept
+PreferencesDialog* MainContentComponent::getPreferencesDialog() const
 {
     return panels != nullptr ? panels->getPreferencesDialog() : nullptr;
 }
 
-ModifierDialog* MainContentComponent::getModifierDialog() const noexcept
+ModifierDialog* MainContentComponent::getModifierDialog() const
 {
     return panels != nullptr ? panels->getModifierDialog() : nullptr;
 }
 
-SequencerDialog* MainContentComponent::getSequencerDialog() const noexcept
+SequencerDialog* MainContentComponent::getSequencerDialog() const
 {
     return panels != nullptr ? panels->getSequencerDialog() : nullptr;
 }
 
-BlockLibrarySaveDlg* MainContentComponent::getBlockLibrarySaveDlg() const noexcept
+BlockLibrarySaveDlg* MainContentComponent::getBlockLibrarySaveDlg() const
 {
     return panels != nullptr ? panels->getBlockLibrarySaveDlg() : nullptr;
 }
 
-AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const noexcept
+AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const
 {
     return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
+}
+
+AmpInfoPopup* MainContentComponent::findAmpInfoPopup() const
+{
+    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getAmpInfoPopup() : nullptr;
 }
 
 bool MainContentComponent::openBundleImport (const BundleMap& bundle)
@@ -452,7 +496,7 @@ bool MainContentComponent::showFixedBlock (int blockId)
     if (gridPanel == nullptr || editorPanel == nullptr)
         return false;
 
-    panels->hidePopups (false);
+    hidePopups (false);
     gridPanel->clearSelection();
 
     if (editorPanel->getCurrentBlock() != blockId)
@@ -463,12 +507,13 @@ bool MainContentComponent::showFixedBlock (int blockId)
 
 bool MainContentComponent::isManagerVisible() const
 {
-    return panels != nullptr && panels->getManageDialog()->isVisible();
+    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getManageDialog()->isVisible();
 }
 
 CommandContent::BrowserState MainContentComponent::getBrowserState() const
 {
-    return panels != nullptr ? panels->getManageDialog()->getBrowserPane().getBrowserState() : BrowserState();
+    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getManageDialog()->getBrowserPane().getBrowserState()
+                                                               : BrowserState();
 }
 
 bool MainContentComponent::performBrowserCommand (int commandId)
@@ -478,14 +523,14 @@ bool MainContentComponent::performBrowserCommand (int commandId)
 
 bool MainContentComponent::isPerformPanelVisible() const
 {
-    return panels != nullptr && panels->getPerformCtrlsPanel()->isVisible();
+    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getPerformCtrlsPanel()->isVisible();
 }
 
 bool MainContentComponent::isToolPanelShown (ToolPanel panel) const
 {
     const auto shows = [] (const juce::Component* component) { return component != nullptr && component->isVisible(); };
 
-    if (panels == nullptr)
+    if (panels == nullptr || ! panels->areHiddenPanelsMade())
         return false;
 
     switch (panel)

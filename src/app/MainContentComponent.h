@@ -33,7 +33,8 @@ class Z3ComponentComm;
     backup utility's modal run (`getUtilityRunner()`, `FirmwareUtilityRunner`).
 
     The panels are created in a fixed order, which is also their z-order (a later one lies
-    above an earlier one). At start-up only the control bar, the grid and the block editor show.
+    above an earlier one). At start-up only the control bar, the grid and the block editor show,
+    and only they are made before the window: the rest after its first paint (MainContentPanels).
 */
 class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
@@ -177,13 +178,15 @@ public:
     ControlUnitContent* getControlBar() const noexcept { return controlBar.get(); }
     GridUnitContent* getGridPanel() const noexcept { return gridPanel.get(); }
     EffectEditorContent* getEditorPanel() const noexcept override { return editorPanel.get(); }
-    PickerWindow* getPickerWindow() const noexcept override;
-    PreferencesDialog* getPreferencesDialog() const noexcept override;
-    ModifierDialog* getModifierDialog() const noexcept override;
-    SequencerDialog* getSequencerDialog() const noexcept override;
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override;
-    AmpInfoPopup* getAmpInfoPopup() const noexcept override;
-    SceneManagerPanel* getSceneManagerPanel() const noexcept override;
+    // The panels' getters make the hidden panels first unless they are made.
+    PickerWindow* getPickerWindow() const override;
+    PreferencesDialog* getPreferencesDialog() const override;
+    ModifierDialog* getModifierDialog() const override;
+    SequencerDialog* getSequencerDialog() const override;
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
+    AmpInfoPopup* getAmpInfoPopup() const override;
+    AmpInfoPopup* findAmpInfoPopup() const override;
+    SceneManagerPanel* getSceneManagerPanel() const override;
     void openBundleExport (const BundleMap& bundle) override;
 
     void paint (juce::Graphics& g) override;
@@ -197,6 +200,7 @@ private:
     void readCabPickerIcons (const juce::XmlElement& section);
     void createPanels();
     void connectPanels();
+    void connectHiddenPanels();
     void disconnectPanels();
     void layoutProgressBar (double scale);
     juce::Component* findTogglePanel (TogglePanel panel) const;
@@ -222,6 +226,16 @@ private:
     std::unique_ptr<PerformLibraryLink> performLibraryLink; ///< the name dialog's answers for the performance panel
     std::unique_ptr<FirmwareUtilityRunner> utilityRunner;
 
+    /** Hands the device manager's events to the hidden panels that hear them (the preferences
+        and the manager) once they are made, in the place among the listeners that they would
+        have had if made with the window. */
+    struct PanelEvents final : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+        juce::Array<juce::ChangeListener*> listeners;
+    };
+
+    PanelEvents panelEvents;
     juce::Array<juce::ChangeListener*> deviceListeners;
 
     JUCE_DECLARE_NON_COPYABLE (MainContentComponent)

@@ -53,13 +53,14 @@ juce::String uiText (LanguageTextFile* texts, int id)
     return text;
 }
 
-/** Creates a hidden panel into its slot and adds it on top of the content's children. */
+/** Creates a hidden panel into its slot and adds it to the content's children, on top of them
+    but below the progress bar. */
 template <typename Panel, typename... Args>
-void createHidden (juce::Component& parent, std::unique_ptr<Panel>& slot, Args&&... args)
+void createHidden (MainContentComponent& parent, std::unique_ptr<Panel>& slot, Args&&... args)
 {
     slot = std::make_unique<Panel> (std::forward<Args> (args)...);
     slot->setVisible (false);
-    parent.addChildComponent (*slot);
+    parent.addChildComponent (*slot, parent.getIndexOfChildComponent (parent.getProgressBar()));
 }
 
 /** Hides a panel and lets it stop wanting the keyboard focus. */
@@ -70,105 +71,156 @@ void hideWithoutFocus (juce::Component& panel)
 }
 } // namespace
 
-MainContentPanels::MainContentPanels (MainContentComponent& contentToServe) : content (contentToServe)
+MainContentPanels::MainContentPanels (MainContentComponent& contentToServe, std::function<void()> onPanelsMade)
+    : content (contentToServe), panelsMadeCallback (std::move (onPanelsMade))
 {
-    createPanels();
 }
 
-MainContentPanels::~MainContentPanels() = default;
-
-void MainContentPanels::createPanels()
+MainContentPanels::~MainContentPanels()
 {
+    cancelPendingUpdate();
+}
+
+MainContentPanels::Panels& MainContentPanels::getMade()
+{
+    // While they are made, a panel that looks for another finds it only once it is built.
+    if (made == nullptr && beingMade != nullptr)
+        return *beingMade;
+
+    makeHiddenPanels();
+    return *made;
+}
+
+void MainContentPanels::makeHiddenPanelsSoon()
+{
+    if (made == nullptr)
+        triggerAsyncUpdate();
+}
+
+void MainContentPanels::handleAsyncUpdate()
+{
+    makeHiddenPanels();
+}
+
+void MainContentPanels::makeHiddenPanels()
+{
+    if (made != nullptr || beingMade != nullptr)
+        return;
+
+    // Until all are built, what looks at the panels finds none made.
+    auto panels = std::make_unique<Panels>();
+    beingMade = panels.get();
+    auto& p = *panels;
+
     auto* app = Ded3Application::getApp();
     auto* skin = KR5SkinManager::getInstanceWithoutCreating();
     auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
     auto* settings = app != nullptr ? app->getConfiguration() : nullptr;
     constexpr auto designWidth = MainContentComponent::designWidth, designHeight = MainContentComponent::designHeight;
 
-    createHidden (content, quickBuildPanel);
-    createHidden (content, sceneManagerPanel, &content);
-    createHidden (content, kwSwitchEditor);
-    createHidden (content, ppSwitchEditor);
-    createHidden (content, performCtrlsPanel, &content);
-    createHidden (content, ampInfoPopup);
-    createHidden (content, preferencesDialog);
-    createHidden (content, tunerPanel);
-    createHidden (content, manageDialog);
-    createHidden (content, browserChooser, texts, settings, skin);
+    createHidden (content, p.quickBuildPanel);
+    createHidden (content, p.sceneManagerPanel, &content);
+    createHidden (content, p.kwSwitchEditor);
+    createHidden (content, p.ppSwitchEditor);
+    createHidden (content, p.performCtrlsPanel, &content);
+    createHidden (content, p.ampInfoPopup);
+    p.ampInfoPopup->updateDeviceInfo(); // made after the device may have been read
+    createHidden (content, p.preferencesDialog);
+    createHidden (content, p.tunerPanel);
+    createHidden (content, p.manageDialog);
+    createHidden (content, p.browserChooser, texts, settings, skin);
 
-    createHidden (content, pausedOverlay, skin, uiText (texts, pausedLargeTextId), uiText (texts, pausedSmallTextId));
-    pausedOverlay->setBounds (pausedOverlay->getBackgroundBounds());
+    createHidden (content, p.pausedOverlay, skin, uiText (texts, pausedLargeTextId), uiText (texts, pausedSmallTextId));
+    p.pausedOverlay->setBounds (p.pausedOverlay->getBackgroundBounds());
 
     if (app != nullptr)
     {
-        pausedOverlay->setCommandManager (&app->getCommandManager());
-        manageDialog->setCommandManager (&app->getCommandManager());
+        p.pausedOverlay->setCommandManager (&app->getCommandManager());
+        p.manageDialog->setCommandManager (&app->getCommandManager());
     }
 
-    createHidden (content, sequencerDialog);
-    createHidden (content, blockLibrarySaveDlg, skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);
-    createHidden (content, deviceSearchDialog, skin);
-    createHidden (content, kwDevicesDlg);
-    createHidden (content, kwConfigDlg);
-    createHidden (content, kwCsMidiDlg);
-    createHidden (content, kwLayoutLinksDlg);
-    createHidden (content, bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
-    createHidden (content, bundleImportDlg, skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
+    createHidden (content, p.sequencerDialog);
+    createHidden (content, p.blockLibrarySaveDlg, skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);
+    createHidden (content, p.deviceSearchDialog, skin);
+    createHidden (content, p.kwDevicesDlg);
+    createHidden (content, p.kwConfigDlg);
+    createHidden (content, p.kwCsMidiDlg);
+    createHidden (content, p.kwLayoutLinksDlg);
+    createHidden (content, p.bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
+    createHidden (content, p.bundleImportDlg, skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
                   KR5ControlManager::getInstanceWithoutCreating());
-    createHidden (content, songSetListDlg);
-    createHidden (content, modifierDialog);
-    createHidden (content, pickerWindow, designWidth, designHeight, "PickerWindow");
-    sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), pickerWindow.get());
-    ppSwitchEditor->setHost (this);
-    kwSwitchEditor->setHost (this);
-    ppSwitchEditor->setPicker (pickerWindow.get());
-    kwSwitchEditor->setPicker (pickerWindow.get());
-    kwSwitchEditor->setPerPresetEditor (ppSwitchEditor.get(), app != nullptr ? app->getCommandTarget() : nullptr);
-    songSetListDlg->setPresetPicker (pickerWindow.get());
-    bundleImportDlg->setPicker (pickerWindow.get());
-    sequencerDialog->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
+    createHidden (content, p.songSetListDlg);
+    createHidden (content, p.modifierDialog);
+    createHidden (content, p.pickerWindow, designWidth, designHeight, "PickerWindow");
+    p.sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), p.pickerWindow.get());
+
+    p.ppSwitchEditor->setHost (this);
+    p.kwSwitchEditor->setHost (this);
+    p.ppSwitchEditor->setPicker (p.pickerWindow.get());
+    p.kwSwitchEditor->setPicker (p.pickerWindow.get());
+    p.kwSwitchEditor->setPerPresetEditor (p.ppSwitchEditor.get(), app != nullptr ? app->getCommandTarget() : nullptr);
+    p.songSetListDlg->setPresetPicker (p.pickerWindow.get());
+    p.bundleImportDlg->setPicker (p.pickerWindow.get());
+    p.sequencerDialog->setModifierEditorOpener ([&p] (int model, int blockId, int paramId, const juce::String& title)
     {
-        modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
+        p.modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
     });
 
     // Top-level windows of their own, shown by their commands.
-    exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
-    levelingWindow = std::make_unique<PresetLevelingWindow>();
+    p.exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
+    p.levelingWindow = std::make_unique<PresetLevelingWindow>();
+
+    made = std::move (panels);
+    beingMade = nullptr;
+    setScale (content.getScaleFactor());
+
+    if (panelsMadeCallback != nullptr)
+        panelsMadeCallback();
 }
 
 void MainContentPanels::setScale (double scale)
 {
-    for (auto* panel : { static_cast<QELResizableComponent*> (quickBuildPanel.get()),
-                         static_cast<QELResizableComponent*> (sceneManagerPanel.get()),
-                         static_cast<QELResizableComponent*> (kwSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (ppSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (performCtrlsPanel.get()),
-                         static_cast<QELResizableComponent*> (ampInfoPopup.get()),
-                         static_cast<QELResizableComponent*> (preferencesDialog.get()),
-                         static_cast<QELResizableComponent*> (tunerPanel.get()),
-                         static_cast<QELResizableComponent*> (manageDialog.get()),
-                         static_cast<QELResizableComponent*> (browserChooser.get()),
-                         static_cast<QELResizableComponent*> (pausedOverlay.get()),
-                         static_cast<QELResizableComponent*> (sequencerDialog.get()),
-                         static_cast<QELResizableComponent*> (blockLibrarySaveDlg.get()),
-                         static_cast<QELResizableComponent*> (deviceSearchDialog.get()),
-                         static_cast<QELResizableComponent*> (kwDevicesDlg.get()),
-                         static_cast<QELResizableComponent*> (kwConfigDlg.get()),
-                         static_cast<QELResizableComponent*> (kwCsMidiDlg.get()),
-                         static_cast<QELResizableComponent*> (kwLayoutLinksDlg.get()),
-                         static_cast<QELResizableComponent*> (bundleExportDlg.get()),
-                         static_cast<QELResizableComponent*> (bundleImportDlg.get()),
-                         static_cast<QELResizableComponent*> (songSetListDlg.get()),
-                         static_cast<QELResizableComponent*> (modifierDialog.get()),
-                         static_cast<QELResizableComponent*> (pickerWindow.get()) })
+    if (made == nullptr)
+        return;
+
+    auto& p = *made;
+
+    for (auto* panel : { static_cast<QELResizableComponent*> (p.quickBuildPanel.get()),
+                         static_cast<QELResizableComponent*> (p.sceneManagerPanel.get()),
+                         static_cast<QELResizableComponent*> (p.kwSwitchEditor.get()),
+                         static_cast<QELResizableComponent*> (p.ppSwitchEditor.get()),
+                         static_cast<QELResizableComponent*> (p.performCtrlsPanel.get()),
+                         static_cast<QELResizableComponent*> (p.ampInfoPopup.get()),
+                         static_cast<QELResizableComponent*> (p.preferencesDialog.get()),
+                         static_cast<QELResizableComponent*> (p.tunerPanel.get()),
+                         static_cast<QELResizableComponent*> (p.manageDialog.get()),
+                         static_cast<QELResizableComponent*> (p.browserChooser.get()),
+                         static_cast<QELResizableComponent*> (p.pausedOverlay.get()),
+                         static_cast<QELResizableComponent*> (p.sequencerDialog.get()),
+                         static_cast<QELResizableComponent*> (p.blockLibrarySaveDlg.get()),
+                         static_cast<QELResizableComponent*> (p.deviceSearchDialog.get()),
+                         static_cast<QELResizableComponent*> (p.kwDevicesDlg.get()),
+                         static_cast<QELResizableComponent*> (p.kwConfigDlg.get()),
+                         static_cast<QELResizableComponent*> (p.kwCsMidiDlg.get()),
+                         static_cast<QELResizableComponent*> (p.kwLayoutLinksDlg.get()),
+                         static_cast<QELResizableComponent*> (p.bundleExportDlg.get()),
+                         static_cast<QELResizableComponent*> (p.bundleImportDlg.get()),
+                         static_cast<QELResizableComponent*> (p.songSetListDlg.get()),
+                         static_cast<QELResizableComponent*> (p.modifierDialog.get()),
+                         static_cast<QELResizableComponent*> (p.pickerWindow.get()) })
         panel->setScale (scale, true);
 }
 
 //==============================================================================
 bool MainContentPanels::isPopupPanelVisible() const
 {
-    for (auto* panel : { static_cast<juce::Component*> (quickBuildPanel.get()), static_cast<juce::Component*> (kwSwitchEditor.get()),
-                         static_cast<juce::Component*> (sceneManagerPanel.get()) })
+    if (made == nullptr)
+        return false;
+
+    const auto& p = *made;
+
+    for (auto* panel : { static_cast<juce::Component*> (p.quickBuildPanel.get()), static_cast<juce::Component*> (p.kwSwitchEditor.get()),
+                         static_cast<juce::Component*> (p.sceneManagerPanel.get()) })
         if (panel != nullptr && panel->isVisible())
             return true;
 
@@ -177,22 +229,27 @@ bool MainContentPanels::isPopupPanelVisible() const
 
 juce::Component* MainContentPanels::getVisiblePanel() const
 {
-    for (auto* panel : { static_cast<juce::Component*> (pickerWindow.get()),
-                         static_cast<juce::Component*> (preferencesDialog.get()),
-                         static_cast<juce::Component*> (tunerPanel.get()),
-                         static_cast<juce::Component*> (modifierDialog.get()),
-                         static_cast<juce::Component*> (sequencerDialog.get()),
-                         static_cast<juce::Component*> (manageDialog.get()),
-                         static_cast<juce::Component*> (browserChooser.get()),
-                         static_cast<juce::Component*> (blockLibrarySaveDlg.get()),
-                         static_cast<juce::Component*> (kwDevicesDlg.get()),
-                         static_cast<juce::Component*> (kwConfigDlg.get()),
-                         static_cast<juce::Component*> (kwCsMidiDlg.get()),
-                         static_cast<juce::Component*> (kwLayoutLinksDlg.get()),
-                         static_cast<juce::Component*> (bundleExportDlg.get()),
-                         static_cast<juce::Component*> (bundleImportDlg.get()),
-                         static_cast<juce::Component*> (deviceSearchDialog.get()),
-                         static_cast<juce::Component*> (songSetListDlg.get()) })
+    if (made == nullptr)
+        return nullptr;
+
+    const auto& p = *made;
+
+    for (auto* panel : { static_cast<juce::Component*> (p.pickerWindow.get()),
+                         static_cast<juce::Component*> (p.preferencesDialog.get()),
+                         static_cast<juce::Component*> (p.tunerPanel.get()),
+                         static_cast<juce::Component*> (p.modifierDialog.get()),
+                         static_cast<juce::Component*> (p.sequencerDialog.get()),
+                         static_cast<juce::Component*> (p.manageDialog.get()),
+                         static_cast<juce::Component*> (p.browserChooser.get()),
+                         static_cast<juce::Component*> (p.blockLibrarySaveDlg.get()),
+                         static_cast<juce::Component*> (p.kwDevicesDlg.get()),
+                         static_cast<juce::Component*> (p.kwConfigDlg.get()),
+                         static_cast<juce::Component*> (p.kwCsMidiDlg.get()),
+                         static_cast<juce::Component*> (p.kwLayoutLinksDlg.get()),
+                         static_cast<juce::Component*> (p.bundleExportDlg.get()),
+                         static_cast<juce::Component*> (p.bundleImportDlg.get()),
+                         static_cast<juce::Component*> (p.deviceSearchDialog.get()),
+                         static_cast<juce::Component*> (p.songSetListDlg.get()) })
     {
         if (panel->isVisible())
             return panel;
@@ -203,52 +260,59 @@ juce::Component* MainContentPanels::getVisiblePanel() const
 
 void MainContentPanels::openLayoutLinks (int model, int layout, int switchIndex)
 {
-    kwLayoutLinksDlg->open (model, layout, switchIndex);
+    auto& p = getMade();
+    p.kwLayoutLinksDlg->open (model, layout, switchIndex);
 }
 
 void MainContentPanels::showDialog (Dialog dialog, int model)
 {
+    auto& p = getMade();
+
     switch (dialog)
     {
-        case Dialog::devices: kwDevicesDlg->open (model); break;
-        case Dialog::csMidi:  kwCsMidiDlg->open (model); break;
-        case Dialog::config:  kwConfigDlg->show(); break;
+        case Dialog::devices: p.kwDevicesDlg->open (model); break;
+        case Dialog::csMidi:  p.kwCsMidiDlg->open (model); break;
+        case Dialog::config:  p.kwConfigDlg->show(); break;
         default:              break;
     }
 }
 
 bool MainContentPanels::hidePopups (bool includePerformPanel)
 {
+    if (made == nullptr)
+        return false;
+
+    auto& p = *made;
     bool anyVisible = false;
 
-    if (quickBuildPanel->isVisible())
+    if (p.quickBuildPanel->isVisible())
     {
-        hideWithoutFocus (*quickBuildPanel);
+        hideWithoutFocus (*p.quickBuildPanel);
         anyVisible = true;
     }
 
-    if (sceneManagerPanel->isVisible())
+    if (p.sceneManagerPanel->isVisible())
     {
-        sceneManagerPanel->hidePanel();
+        p.sceneManagerPanel->hidePanel();
         anyVisible = true;
     }
 
-    if (kwSwitchEditor->isVisible())
+    if (p.kwSwitchEditor->isVisible())
     {
-        kwSwitchEditor->closeEditor();
+        p.kwSwitchEditor->closeEditor();
         anyVisible = true;
     }
 
-    if (ppSwitchEditor->isVisible())
+    if (p.ppSwitchEditor->isVisible())
     {
-        ppSwitchEditor->hideEditor();
-        ppSwitchEditor->cancelOutstandingRequests();
+        p.ppSwitchEditor->hideEditor();
+        p.ppSwitchEditor->cancelOutstandingRequests();
         anyVisible = true;
     }
 
-    if (includePerformPanel && performCtrlsPanel->isVisible())
+    if (includePerformPanel && p.performCtrlsPanel->isVisible())
     {
-        performCtrlsPanel->hidePanel();
+        p.performCtrlsPanel->hidePanel();
         anyVisible = true;
     }
 
@@ -257,99 +321,107 @@ bool MainContentPanels::hidePopups (bool includePerformPanel)
 
 juce::Array<Z3ComponentComm*> MainContentPanels::getRequestPanels() const
 {
-    return { content.getControlBar(), content.getEditorPanel(),       tunerPanel.get(),        modifierDialog.get(),
-             sequencerDialog.get(),   ampInfoPopup.get(),      kwSwitchEditor.get(),    kwDevicesDlg.get(),
-             kwConfigDlg.get(),       kwCsMidiDlg.get(),       kwLayoutLinksDlg.get(),  ppSwitchEditor.get(),
-             performCtrlsPanel.get(), sceneManagerPanel.get(), manageDialog.get(),      songSetListDlg.get() };
+    if (made == nullptr)
+        return { content.getControlBar(), content.getEditorPanel() };
+
+    const auto& p = *made;
+    return { content.getControlBar(), content.getEditorPanel(),       p.tunerPanel.get(),        p.modifierDialog.get(),
+             p.sequencerDialog.get(),   p.ampInfoPopup.get(),      p.kwSwitchEditor.get(),    p.kwDevicesDlg.get(),
+             p.kwConfigDlg.get(),       p.kwCsMidiDlg.get(),       p.kwLayoutLinksDlg.get(),  p.ppSwitchEditor.get(),
+             p.performCtrlsPanel.get(), p.sceneManagerPanel.get(), p.manageDialog.get(),      p.songSetListDlg.get() };
 }
 
 bool MainContentPanels::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
-    if (pickerWindow->isVisible())
-        pickerWindow->hidePicker();
+    if (made == nullptr)
+        return true;
 
-    if (includePreferences && preferencesDialog->isVisible())
-        preferencesDialog->hideDialog();
+    auto& p = *made;
 
-    if (tunerPanel->isVisible())
-        tunerPanel->hidePanel();
+    if (p.pickerWindow->isVisible())
+        p.pickerWindow->hidePicker();
 
-    if (modifierDialog->isVisible())
+    if (includePreferences && p.preferencesDialog->isVisible())
+        p.preferencesDialog->hideDialog();
+
+    if (p.tunerPanel->isVisible())
+        p.tunerPanel->hidePanel();
+
+    if (p.modifierDialog->isVisible())
     {
-        hideWithoutFocus (*modifierDialog);
-        modifierDialog->clearControls();
-        modifierDialog->requestUpdate (ModifierDialog::closed);
+        hideWithoutFocus (*p.modifierDialog);
+        p.modifierDialog->clearControls();
+        p.modifierDialog->requestUpdate (ModifierDialog::closed);
     }
 
-    if (sequencerDialog->isVisible())
+    if (p.sequencerDialog->isVisible())
     {
-        hideWithoutFocus (*sequencerDialog);
-        sequencerDialog->clearControls();
+        hideWithoutFocus (*p.sequencerDialog);
+        p.sequencerDialog->clearControls();
     }
 
-    if (bundleExportDlg->isVisible())
-        hideWithoutFocus (*bundleExportDlg);
+    if (p.bundleExportDlg->isVisible())
+        hideWithoutFocus (*p.bundleExportDlg);
 
-    if (bundleImportDlg->isVisible())
-        hideWithoutFocus (*bundleImportDlg);
+    if (p.bundleImportDlg->isVisible())
+        hideWithoutFocus (*p.bundleImportDlg);
 
-    if (songSetListDlg->isVisible())
-        songSetListDlg->hidePanel();
+    if (p.songSetListDlg->isVisible())
+        p.songSetListDlg->hidePanel();
 
-    const auto managerClosed = ! manageDialog->isVisible() || manageDialog->tryClose();
+    const auto managerClosed = ! p.manageDialog->isVisible() || p.manageDialog->tryClose();
 
-    if (browserChooser->isVisible())
-        browserChooser->finish (true);
+    if (p.browserChooser->isVisible())
+        p.browserChooser->finish (true);
 
-    if (blockLibrarySaveDlg->isVisible())
+    if (p.blockLibrarySaveDlg->isVisible())
     {
-        hideWithoutFocus (*blockLibrarySaveDlg);
-        blockLibrarySaveDlg->setListener (nullptr);
+        hideWithoutFocus (*p.blockLibrarySaveDlg);
+        p.blockLibrarySaveDlg->setListener (nullptr);
     }
 
-    if (kwDevicesDlg->isVisible())
+    if (p.kwDevicesDlg->isVisible())
     {
-        hideWithoutFocus (*kwDevicesDlg);
-        kwDevicesDlg->clearControls();
+        hideWithoutFocus (*p.kwDevicesDlg);
+        p.kwDevicesDlg->clearControls();
     }
 
-    if (kwConfigDlg->isVisible())
+    if (p.kwConfigDlg->isVisible())
     {
-        hideWithoutFocus (*kwConfigDlg);
-        kwConfigDlg->clearControls();
+        hideWithoutFocus (*p.kwConfigDlg);
+        p.kwConfigDlg->clearControls();
     }
 
-    if (kwCsMidiDlg->isVisible())
-        kwCsMidiDlg->setVisible (false);
+    if (p.kwCsMidiDlg->isVisible())
+        p.kwCsMidiDlg->setVisible (false);
 
-    if (kwLayoutLinksDlg->isVisible())
-        kwLayoutLinksDlg->setVisible (false);
+    if (p.kwLayoutLinksDlg->isVisible())
+        p.kwLayoutLinksDlg->setVisible (false);
 
-    if (includeDeviceSearch && deviceSearchDialog->isVisible())
-        deviceSearchDialog->close (true);
+    if (includeDeviceSearch && p.deviceSearchDialog->isVisible())
+        p.deviceSearchDialog->close (true);
 
     return managerClosed;
 }
 
 UndoManagerClient* MainContentPanels::getFocusedUndoClient() const
 {
-    for (auto* panel : { static_cast<juce::Component*> (content.getEditorPanel()),
-                         static_cast<juce::Component*> (sequencerDialog.get()),
-                         static_cast<juce::Component*> (modifierDialog.get()),
-                         static_cast<juce::Component*> (kwDevicesDlg.get()),
-                         static_cast<juce::Component*> (kwConfigDlg.get()),
-                         static_cast<juce::Component*> (kwCsMidiDlg.get()),
-                         static_cast<juce::Component*> (pickerWindow.get()),
-                         static_cast<juce::Component*> (preferencesDialog.get()),
-                         static_cast<juce::Component*> (tunerPanel.get()),
-                         static_cast<juce::Component*> (manageDialog.get()),
-                         static_cast<juce::Component*> (browserChooser.get()),
-                         static_cast<juce::Component*> (blockLibrarySaveDlg.get()),
-                         static_cast<juce::Component*> (kwLayoutLinksDlg.get()),
-                         static_cast<juce::Component*> (bundleExportDlg.get()),
-                         static_cast<juce::Component*> (bundleImportDlg.get()),
-                         static_cast<juce::Component*> (levelingWindow.get()),
-                         static_cast<juce::Component*> (songSetListDlg.get()) })
+    juce::Array<juce::Component*> candidates { content.getEditorPanel() };
+
+    if (made != nullptr)
+    {
+        const auto& p = *made;
+        candidates.addArray (juce::Array<juce::Component*> { p.sequencerDialog.get(),   p.modifierDialog.get(),
+                                                             p.kwDevicesDlg.get(),      p.kwConfigDlg.get(),
+                                                             p.kwCsMidiDlg.get(),       p.pickerWindow.get(),
+                                                             p.preferencesDialog.get(), p.tunerPanel.get(),
+                                                             p.manageDialog.get(),      p.browserChooser.get(),
+                                                             p.blockLibrarySaveDlg.get(), p.kwLayoutLinksDlg.get(),
+                                                             p.bundleExportDlg.get(),   p.bundleImportDlg.get(),
+                                                             p.levelingWindow.get(),    p.songSetListDlg.get() });
+    }
+
+    for (auto* panel : candidates)
     {
         if (! panel->isVisible() || ! panel->isShowing() || ! panel->hasKeyboardFocus (true))
             continue;

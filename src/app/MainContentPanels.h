@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class AmpInfoPopup;
@@ -37,17 +38,37 @@ class ZibChangeWindow;
 
 /**
     The main window's tool panels, popups and dialogs: it builds them once as hidden children of
-    the content (in their fixed z-order, above the grid), scales them with it, and answers which
-    one shows, hides the popups and closes the dialogs.
+    the content (in their fixed z-order, above the grid and below the progress bar), scales them
+    with it, and answers which one shows, hides the popups and closes the dialogs.
+
+    None of them shows in the window's first frame, so none is built before it: the window's
+    first paint posts makeHiddenPanels(), and whatever needs a panel earlier (a command, a menu,
+    a click) builds them all on the spot through the panel's getter. What only looks at the
+    panels (which one shows, the tick's polls, closing and hiding them) builds nothing: before
+    the panels are made none shows and none waits for a reply.
 
     The content owns one; the exchange and levelling windows are top-level windows of their own.
 */
-class MainContentPanels final : public FootControllerHost
+class MainContentPanels final : public FootControllerHost,
+                                private juce::AsyncUpdater
 {
 public:
-    /** Builds the panels into the content (which outlives them), on top of its children. */
-    explicit MainContentPanels (MainContentComponent& content);
-    ~MainContentPanels();
+    /** Serves the content (which outlives it); builds no panel yet. Once the panels are made,
+        it calls the callback, which connects them to the rest of the program. */
+    MainContentPanels (MainContentComponent& content, std::function<void()> onPanelsMade);
+    ~MainContentPanels() override;
+
+    //==============================================================================
+    /** True once the panels are made. */
+    bool areHiddenPanelsMade() const noexcept { return made != nullptr; }
+
+    /** Builds every panel now unless they are made: hidden, in their z-order, at the content's
+        scale, then lets the content connect them. */
+    void makeHiddenPanels();
+
+    /** Posts makeHiddenPanels() to the message loop unless they are made: the window's paint
+        calls it. */
+    void makeHiddenPanelsSoon();
 
     //==============================================================================
     /** The first visible one of the sixteen tool panels and dialogs, or nullptr. */
@@ -82,63 +103,72 @@ public:
     void setScale (double scale);
 
     //==============================================================================
-    PickerWindow* getPickerWindow() const noexcept { return pickerWindow.get(); }
-    PreferencesDialog* getPreferencesDialog() const noexcept { return preferencesDialog.get(); }
-    TunerContent* getTunerPanel() const noexcept { return tunerPanel.get(); }
-    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
-    PausedCommContent* getPausedOverlay() const noexcept { return pausedOverlay.get(); }
-    SequencerDialog* getSequencerDialog() const noexcept { return sequencerDialog.get(); }
-    BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
-    KR5ZibManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept { return blockLibrarySaveDlg.get(); }
-    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuildPanel.get(); }
-    Ded3DeviceEnumerator* getDeviceSearchDialog() const noexcept { return deviceSearchDialog.get(); }
-    AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
-    ZibChangeWindow* getExchangeWindow() const noexcept { return exchangeWindow.get(); }
-    KR5KwSwitchEditor* getKwSwitchEditor() const noexcept { return kwSwitchEditor.get(); }
-    KwDevicesDlg* getKwDevicesDlg() const noexcept { return kwDevicesDlg.get(); }
-    KwConfigDlg* getKwConfigDlg() const noexcept { return kwConfigDlg.get(); }
-    KwCsMidiDlg* getKwCsMidiDlg() const noexcept { return kwCsMidiDlg.get(); }
-    KwLayoutLinksDlg* getKwLayoutLinksDlg() const noexcept { return kwLayoutLinksDlg.get(); }
-    PPSwitchEditor* getPPSwitchEditor() const noexcept { return ppSwitchEditor.get(); }
-    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept { return performCtrlsPanel.get(); }
-    SceneManagerPanel* getSceneManagerPanel() const noexcept { return sceneManagerPanel.get(); }
-    PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
-    PresetCabBundleExport* getBundleExportDlg() const noexcept { return bundleExportDlg.get(); }
-    PresetCabBundleImport* getBundleImportDlg() const noexcept { return bundleImportDlg.get(); }
-    SongSetListDlg* getSongSetListDlg() const noexcept { return songSetListDlg.get(); }
+    // Each getter builds the panels first unless they are made.
+    PickerWindow* getPickerWindow() { return getMade().pickerWindow.get(); }
+    PreferencesDialog* getPreferencesDialog() { return getMade().preferencesDialog.get(); }
+    TunerContent* getTunerPanel() { return getMade().tunerPanel.get(); }
+    ModifierDialog* getModifierDialog() { return getMade().modifierDialog.get(); }
+    PausedCommContent* getPausedOverlay() { return getMade().pausedOverlay.get(); }
+    SequencerDialog* getSequencerDialog() { return getMade().sequencerDialog.get(); }
+    BrowserChooserDlg* getBrowserChooser() { return getMade().browserChooser.get(); }
+    KR5ZibManageDialog* getManageDialog() { return getMade().manageDialog.get(); }
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() { return getMade().blockLibrarySaveDlg.get(); }
+    QuickBuildPanel* getQuickBuildPanel() { return getMade().quickBuildPanel.get(); }
+    Ded3DeviceEnumerator* getDeviceSearchDialog() { return getMade().deviceSearchDialog.get(); }
+    AmpInfoPopup* getAmpInfoPopup() { return getMade().ampInfoPopup.get(); }
+    ZibChangeWindow* getExchangeWindow() { return getMade().exchangeWindow.get(); }
+    KR5KwSwitchEditor* getKwSwitchEditor() { return getMade().kwSwitchEditor.get(); }
+    KwDevicesDlg* getKwDevicesDlg() { return getMade().kwDevicesDlg.get(); }
+    KwConfigDlg* getKwConfigDlg() { return getMade().kwConfigDlg.get(); }
+    KwCsMidiDlg* getKwCsMidiDlg() { return getMade().kwCsMidiDlg.get(); }
+    KwLayoutLinksDlg* getKwLayoutLinksDlg() { return getMade().kwLayoutLinksDlg.get(); }
+    PPSwitchEditor* getPPSwitchEditor() { return getMade().ppSwitchEditor.get(); }
+    PerformCtrlsPanel* getPerformCtrlsPanel() { return getMade().performCtrlsPanel.get(); }
+    SceneManagerPanel* getSceneManagerPanel() { return getMade().sceneManagerPanel.get(); }
+    PresetLevelingWindow* getLevelingWindow() { return getMade().levelingWindow.get(); }
+    PresetCabBundleExport* getBundleExportDlg() { return getMade().bundleExportDlg.get(); }
+    PresetCabBundleImport* getBundleImportDlg() { return getMade().bundleImportDlg.get(); }
+    SongSetListDlg* getSongSetListDlg() { return getMade().songSetListDlg.get(); }
 
 private:
-    void createPanels();
+    /** The panels themselves, destroyed in the reverse of their order. */
+    struct Panels
+    {
+        std::unique_ptr<PickerWindow> pickerWindow;
+        std::unique_ptr<PreferencesDialog> preferencesDialog;
+        std::unique_ptr<TunerContent> tunerPanel;
+        std::unique_ptr<ModifierDialog> modifierDialog;
+        std::unique_ptr<PausedCommContent> pausedOverlay;
+        std::unique_ptr<SequencerDialog> sequencerDialog;
+        std::unique_ptr<BrowserChooserDlg> browserChooser;
+        std::unique_ptr<KR5ZibManageDialog> manageDialog;
+        std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
+        std::unique_ptr<QuickBuildPanel> quickBuildPanel;
+        std::unique_ptr<Ded3DeviceEnumerator> deviceSearchDialog;
+        std::unique_ptr<AmpInfoPopup> ampInfoPopup;
+        std::unique_ptr<ZibChangeWindow> exchangeWindow;
+        std::unique_ptr<KR5KwSwitchEditor> kwSwitchEditor;
+        std::unique_ptr<KwDevicesDlg> kwDevicesDlg;
+        std::unique_ptr<KwConfigDlg> kwConfigDlg;
+        std::unique_ptr<KwCsMidiDlg> kwCsMidiDlg;
+        std::unique_ptr<KwLayoutLinksDlg> kwLayoutLinksDlg;
+        std::unique_ptr<PPSwitchEditor> ppSwitchEditor;
+        std::unique_ptr<PerformCtrlsPanel> performCtrlsPanel;
+        std::unique_ptr<SceneManagerPanel> sceneManagerPanel;
+        std::unique_ptr<PresetLevelingWindow> levelingWindow;
+        std::unique_ptr<PresetCabBundleExport> bundleExportDlg;
+        std::unique_ptr<PresetCabBundleImport> bundleImportDlg;
+        std::unique_ptr<SongSetListDlg> songSetListDlg;
+    };
+
+    Panels& getMade();
+    void handleAsyncUpdate() override;
 
     MainContentComponent& content;
+    std::function<void()> panelsMadeCallback;
 
-    // Destroyed in the reverse of this order.
-    std::unique_ptr<PickerWindow> pickerWindow;
-    std::unique_ptr<PreferencesDialog> preferencesDialog;
-    std::unique_ptr<TunerContent> tunerPanel;
-    std::unique_ptr<ModifierDialog> modifierDialog;
-    std::unique_ptr<PausedCommContent> pausedOverlay;
-    std::unique_ptr<SequencerDialog> sequencerDialog;
-    std::unique_ptr<BrowserChooserDlg> browserChooser;
-    std::unique_ptr<KR5ZibManageDialog> manageDialog;
-    std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
-    std::unique_ptr<QuickBuildPanel> quickBuildPanel;
-    std::unique_ptr<Ded3DeviceEnumerator> deviceSearchDialog;
-    std::unique_ptr<AmpInfoPopup> ampInfoPopup;
-    std::unique_ptr<ZibChangeWindow> exchangeWindow;
-    std::unique_ptr<KR5KwSwitchEditor> kwSwitchEditor;
-    std::unique_ptr<KwDevicesDlg> kwDevicesDlg;
-    std::unique_ptr<KwConfigDlg> kwConfigDlg;
-    std::unique_ptr<KwCsMidiDlg> kwCsMidiDlg;
-    std::unique_ptr<KwLayoutLinksDlg> kwLayoutLinksDlg;
-    std::unique_ptr<PPSwitchEditor> ppSwitchEditor;
-    std::unique_ptr<PerformCtrlsPanel> performCtrlsPanel;
-    std::unique_ptr<SceneManagerPanel> sceneManagerPanel;
-    std::unique_ptr<PresetLevelingWindow> levelingWindow;
-    std::unique_ptr<PresetCabBundleExport> bundleExportDlg;
-    std::unique_ptr<PresetCabBundleImport> bundleImportDlg;
-    std::unique_ptr<SongSetListDlg> songSetListDlg;
+    std::unique_ptr<Panels> made;
+    Panels* beingMade = nullptr; ///< the panels while they are built, before they count as made
 
     JUCE_DECLARE_NON_COPYABLE (MainContentPanels)
 };

@@ -5,7 +5,7 @@
 #include "editor/GridUnitContent.h"
 #include "tools/ModifierDialog.h"
 
-SceneManagerPanel* MainContentComponent::getSceneManagerPanel() const noexcept
+SceneManagerPanel* MainContentComponent::getSceneManagerPanel() const
 {
     return panels != nullptr ? panels->getSceneManagerPanel() : nullptr;
 }

@@ -25,7 +25,7 @@ bool isFixedBlock (int blockId)
 
 juce::Component* MainContentComponent::findTogglePanel (TogglePanel panel) const
 {
-    if (panels == nullptr)
+    if (panels == nullptr || ! panels->areHiddenPanelsMade())
         return nullptr;
 
     switch (panel)
@@ -39,9 +39,10 @@ juce::Component* MainContentComponent::findTogglePanel (TogglePanel panel) const
     }
 }
 
-bool MainContentComponent::hasTogglePanel (TogglePanel panel) const
+bool MainContentComponent::hasTogglePanel (TogglePanel) const
 {
-    return gridPanel != nullptr && findTogglePanel (panel) != nullptr;
+    // Every toggle panel is there once the panels are made, which showing one does first.
+    return gridPanel != nullptr && panels != nullptr;
 }
 
 bool MainContentComponent::isTogglePanelVisible (TogglePanel panel) const
@@ -52,7 +53,7 @@ bool MainContentComponent::isTogglePanelVisible (TogglePanel panel) const
 
 void MainContentComponent::hideTogglePanel (TogglePanel panel)
 {
-    if (! hasTogglePanel (panel))
+    if (findTogglePanel (panel) == nullptr)
         return;
 
     switch (panel)
@@ -87,6 +88,8 @@ bool MainContentComponent::showTogglePanel (TogglePanel panel)
 {
     if (! hasTogglePanel (panel))
         return false;
+
+    panels->makeHiddenPanels();
 
     switch (panel)
     {

@@ -741,16 +741,15 @@ void Ded3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (auto* picker = getListPicker(); picker != nullptr && source == &picker->getAnswerBroadcaster())
+    // The device's events first: the picker, which may not be made yet, is not asked for them.
+    if (devices != nullptr && source == static_cast<juce::ChangeBroadcaster*> (devices))
     {
-        handlePickerResult (*picker);
+        handleDeviceEvent (devices->getEvents().getEventCode());
         return;
     }
 
-    if (devices == nullptr || source != static_cast<juce::ChangeBroadcaster*> (devices))
-        return;
-
-    handleDeviceEvent (devices->getEvents().getEventCode());
+    if (auto* picker = getListPicker(); picker != nullptr && source == &picker->getAnswerBroadcaster())
+        handlePickerResult (*picker);
 }
 
 void Ded3CommandTarget::handleDeviceEvent (int code)

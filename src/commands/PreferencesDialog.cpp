@@ -54,6 +54,10 @@ PreferencesDialog::PreferencesDialog()
       devices (KR5DeviceManager::getInstanceWithoutCreating())
 {
     setBounds (0, 0, 1280, 932);
+
+    // Made while an operation runs, it is disabled as if it had heard the operation start.
+    if (auto* operation = devices != nullptr ? devices->getActiveOperation() : nullptr)
+        handleDeviceEvent (operation->getStartEvent());
 }
 
 PreferencesDialog::~PreferencesDialog()

@@ -44,6 +44,10 @@ public:
     /** The amp information popup, or nullptr. */
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
 
+    /** The amp information popup if the window has made it yet, or nullptr: what only reads or
+        updates it asks for this (a popup made later reads the device's state itself). */
+    virtual AmpInfoPopup* findAmpInfoPopup() const { return getAmpInfoPopup(); }
+
     /** The block editor, whose preset and scene name labels follow the name mask, or nullptr. */
     virtual EffectEditorContent* getEditorPanel() const = 0;
 

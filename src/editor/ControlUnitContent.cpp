@@ -581,13 +581,13 @@ void ControlUnitContent::handleDeviceEvent (int code)
         case Event::initializationEnded:
             secondAmp = devices != nullptr && devices->hasSecondAmp();
 
-            if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
+            if (auto* popup = host != nullptr ? host->findAmpInfoPopup() : nullptr)
                 popup->updateDeviceInfo();
 
             break;
 
         case Event::queryAllParamDefinitionsEnded:
-            if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
+            if (auto* popup = host != nullptr ? host->findAmpInfoPopup() : nullptr)
                 popup->updateDeviceInfo();
 
             break;

@@ -78,7 +78,7 @@ void ControlUnitEntries::updateEditLock()
         return;
 
     auto& w = bar.widgets;
-    auto* popup = bar.host != nullptr ? bar.host->getAmpInfoPopup() : nullptr;
+    auto* popup = bar.host != nullptr ? bar.host->findAmpInfoPopup() : nullptr;
     auto locked = popup != nullptr && popup->isVisible();
 
     for (auto* entry : w.getEntries())

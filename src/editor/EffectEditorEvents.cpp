@@ -237,7 +237,8 @@ bool EffectEditorContent::routeWidgetChange (juce::ChangeBroadcaster* source, bo
         return true;
     }
 
-    if (auto* picker = host->getPickerWindow(); picker != nullptr && source == static_cast<juce::ChangeBroadcaster*> (picker))
+    // Only a picker's message asks for the window's picker, which may not be made yet.
+    if (auto* picker = dynamic_cast<PickerWindow*> (source); picker != nullptr && picker == host->getPickerWindow())
     {
         handlePickerEvent();
         return true;

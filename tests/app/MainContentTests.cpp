@@ -104,6 +104,18 @@ bool dispatchUntil (Condition&& condition)
     return condition();
 }
 
+/** Paints the window now, as the display's first expose does, and runs the message loop until
+    the hidden panels that this paint leaves for later are made; false when they are not. */
+bool paintFirstFrame (MainAppWindow& window)
+{
+    window.repaint();
+
+    if (auto* peer = window.getPeer())
+        peer->performAnyPendingRepaintsNow();
+
+    return dispatchUntil ([&window] { return window.getContent()->getPanels().areHiddenPanelsMade(); });
+}
+
 /** Watches the firmware utility from inside its modal run: every few milliseconds it lets the test
     look at the running utility, and ends the run unless the test asked it not to. */
 struct UtilityWatcher final : private juce::Timer
@@ -176,8 +188,83 @@ juce::File writePresetFile (const juce::File& folder, const juce::String& name)
 }
 } // namespace
 
+TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPaintMakesThemAll)
+{
+    auto& panels = content->getPanels();
+    EXPECT_TRUE (window->isVisible());
+    ASSERT_FALSE (panels.areHiddenPanelsMade());
+    const std::vector<juce::Component*> firstFrame { content->getBubbleMessage(), content->getControlBar(),
+                                                     content->getEditorPanel(), content->getGridPanel(),
+                                                     content->getProgressBar() };
+    EXPECT_EQ (std::vector<juce::Component*> (content->getChildren().begin(), content->getChildren().end()), firstFrame);
+
+    // What only looks at the panels makes none: the tick, the panel in front, the commands'
+    // states, closing and hiding them.
+    window->tick();
+    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_FALSE (content->isPopupPanelVisible());
+    EXPECT_FALSE (content->isManagerVisible());
+    EXPECT_FALSE (content->isPerformPanelVisible());
+    EXPECT_FALSE (content->isToolPanelShown (ControlBarHost::ToolPanel::sceneManager));
+    EXPECT_FALSE (content->isTogglePanelVisible (CommandContent::TogglePanel::quickBuild));
+    EXPECT_TRUE (content->hasTogglePanel (CommandContent::TogglePanel::quickBuild)) << "its command stays enabled";
+    EXPECT_EQ (content->findAmpInfoPopup(), nullptr);
+    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (panels.getRequestPanels().size(), 2) << "the control bar and the editor";
+    EXPECT_TRUE (content->closePanels (true, true));
+    EXPECT_FALSE (content->hidePopups (true));
+    EXPECT_FALSE (panels.areHiddenPanelsMade());
+
+    // The first paint shows the first frame and leaves the panels to the next message.
+    window->repaint();
+    ASSERT_NE (window->getPeer(), nullptr);
+    window->getPeer()->performAnyPendingRepaintsNow();
+    EXPECT_FALSE (panels.areHiddenPanelsMade()) << "made after the paint, not in it";
+    ASSERT_TRUE (dispatchUntil ([&panels] { return panels.areHiddenPanelsMade(); }));
+
+    // All of them, hidden, in their z-order between the grid and the progress bar, at the
+    // content's scale, and the two tool windows.
+    const auto children = childPanels();
+    EXPECT_EQ (std::vector<juce::Component*> (content->getChildren().begin(), content->getChildren().end()), children);
+
+    for (auto* panel : scaledPanels())
+        EXPECT_TRUE (panel->getTransform() == content->getGridPanel()->getTransform()) << panel->getName();
+
+    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_NE (panels.getExchangeWindow(), nullptr);
+    EXPECT_NE (panels.getLevelingWindow(), nullptr);
+    EXPECT_EQ (panels.getRequestPanels().size(), 16);
+}
+
+TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMakesThemAndShowsIt)
+{
+    ASSERT_FALSE (content->getPanels().areHiddenPanelsMade());
+
+    juce::ApplicationCommandInfo info (Ded3CommandTarget::preferences);
+    ASSERT_TRUE (app->getCommandManager().getTargetForCommand (Ded3CommandTarget::preferences, info) != nullptr);
+    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+
+    ASSERT_TRUE (app->getCommandManager().invokeDirectly (Ded3CommandTarget::preferences, false));
+    ASSERT_TRUE (content->getPanels().areHiddenPanelsMade());
+    auto* dialog = content->getPreferencesDialog();
+    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (content->getVisiblePanel(), dialog);
+    EXPECT_EQ (dialog->getParentComponent(), content);
+    EXPECT_TRUE (dialog->getTransform() == content->getGridPanel()->getTransform()) << "at the content's scale";
+
+    // The making that the first paint posts finds them made and makes nothing again.
+    const auto numChildren = content->getNumChildComponents();
+    ASSERT_TRUE (paintFirstFrame (*window));
+    EXPECT_EQ (content->getNumChildComponents(), numChildren);
+    EXPECT_EQ (content->getPreferencesDialog(), dialog);
+    EXPECT_TRUE (dialog->isVisible());
+    content->closePanels (true, false);
+    EXPECT_FALSE (dialog->isVisible());
+}
+
 TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEveryPanelInCreationOrder)
 {
+    ASSERT_TRUE (paintFirstFrame (*window));
     const auto panels = childPanels();
     int previousIndex = -1;
 
@@ -358,12 +445,19 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
 TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalledLastFirst)
 {
     auto* devices = app->getDeviceManager();
+
+    // The preferences and the manager, made after the first paint, hear the events through one
+    // listener registered in their place at start-up (below).
+    const auto& listeners = content->getDeviceEventListeners();
+    ASSERT_EQ (listeners.size(), 6);
+    auto* panelEvents = listeners[3];
     const juce::Array<juce::ChangeListener*> expected {
-        content->getEditorPanel(),  content->getControlBar(),  content->getGridPanel(),
-        content->getPreferencesDialog(), content->getPanels().getManageDialog(), app->getCommandTarget(),
+        content->getEditorPanel(), content->getControlBar(), content->getGridPanel(), panelEvents, app->getCommandTarget(),
         &window->getDeviceEventListener()
     };
-    EXPECT_EQ (content->getDeviceEventListeners(), expected);
+    EXPECT_EQ (listeners, expected);
+    ASSERT_TRUE (paintFirstFrame (*window));
+    EXPECT_EQ (listeners, expected) << "the panels made take no place of their own";
 
     // The framework calls the listener registered last first: a listener added now hears an event
     // before the window, which then before the command target, and so on down to the panels.
