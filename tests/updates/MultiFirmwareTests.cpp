@@ -427,7 +427,12 @@ TEST_F (MultiFirmwareTest, EntriesAreReadOnlyByTheirExactNamesAndBadArchivesGive
         panel.setRelease (c.archive, threeFileRelease());
         juce::MemoryBlock block ("junk", 4);
         EXPECT_EQ (panel.extractZipEntry (c.entry, block), c.found);
-        EXPECT_EQ (block, c.found ? firmwarePart (1) : juce::MemoryBlock());
+
+        // An empty block holds no memory, and comparing two of them hands memcmp null pointers.
+        if (c.found)
+            EXPECT_EQ (block, firmwarePart (1));
+        else
+            EXPECT_TRUE (block.isEmpty()) << "a failed read leaves the block empty";
     }
 }
 
