@@ -48,13 +48,16 @@ struct RecordingListener : vbPanel::Listener
 juce::MemoryBlock buildArchive()
 {
     juce::ZipFile::Builder builder;
+    // Zip time stamps start in 1980: JUCE's writer shifts a negative year offset (undefined
+    // behaviour) for an earlier time such as juce::Time().
+    const juce::Time entryTime (2026, 0, 1, 0, 0);
 
     for (int n = 1; n <= 3; ++n)
         builder.addEntry (new juce::MemoryInputStream (firmwarePart (n), true), 9, "part" + juce::String (n) + ".syx",
-                          juce::Time());
+                          entryTime);
 
     for (int n = 1; n <= 2; ++n)
-        builder.addEntry (new juce::MemoryInputStream (pdf (n), true), 9, "notes" + juce::String (n) + ".pdf", juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (pdf (n), true), 9, "notes" + juce::String (n) + ".pdf", entryTime);
 
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
@@ -424,7 +427,12 @@ TEST_F (MultiFirmwareTest, EntriesAreReadOnlyByTheirExactNamesAndBadArchivesGive
         panel.setRelease (c.archive, threeFileRelease());
         juce::MemoryBlock block ("junk", 4);
         EXPECT_EQ (panel.extractZipEntry (c.entry, block), c.found);
-        EXPECT_EQ (block, c.found ? firmwarePart (1) : juce::MemoryBlock());
+
+        // An empty block holds no memory, and comparing two of them hands memcmp null pointers.
+        if (c.found)
+            EXPECT_EQ (block, firmwarePart (1));
+        else
+            EXPECT_TRUE (block.isEmpty()) << "a failed read leaves the block empty";
     }
 }
 

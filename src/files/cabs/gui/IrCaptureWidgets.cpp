@@ -17,6 +17,21 @@ bool startsWith (const juce::String& name, const char* prefix)
     return name.startsWith (prefix);
 }
 
+/** A picture's place in the window; it owns the drawing it shows (a component does not own its
+    children). */
+class PictureHolder final : public juce::Component
+{
+public:
+    explicit PictureHolder (std::unique_ptr<juce::Drawable> drawing) : picture (std::move (drawing))
+    {
+        addAndMakeVisible (*picture);
+        setInterceptsMouseClicks (false, false);
+    }
+
+private:
+    std::unique_ptr<juce::Drawable> picture;
+};
+
 std::unique_ptr<juce::Component> makePicture (const SkinManager* skin, const juce::XmlElement& element)
 {
     std::unique_ptr<juce::Drawable> picture (skin->getDrawable (element.getStringAttribute ("image"), true));
@@ -24,12 +39,10 @@ std::unique_ptr<juce::Component> makePicture (const SkinManager* skin, const juc
     if (picture == nullptr)
         return nullptr;
 
-    auto holder = std::make_unique<juce::Component>();
     const auto bounds = juce::Rectangle<int>::fromString (element.getStringAttribute ("bounds"));
-    holder->setBounds (bounds);
     picture->setTransformToFit (bounds.withZeroOrigin().toFloat(), juce::RectanglePlacement::centred);
-    holder->addAndMakeVisible (picture.release());
-    holder->setInterceptsMouseClicks (false, false);
+    auto holder = std::make_unique<PictureHolder> (std::move (picture));
+    holder->setBounds (bounds);
     return holder;
 }
 

@@ -5,6 +5,7 @@
 #include "files/cabs/CabSysEx.h"
 #include "files/cabs/IrConverter.h"
 #include "files/cabs/gui/IrCaptureHelp.h"
+#include "files/cabs/gui/IrCaptureWidgets.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
 
@@ -35,6 +36,28 @@ TEST_F (IrCaptureTest, ShowingBuildsEverySkinWidgetAndTheSettingsControls)
         EXPECT_NE (dialog.getSettingsControls().find (IrCaptureDialog::globalBlock, parameter), nullptr) << parameter;
 
     EXPECT_TRUE (dialog.getPanelBounds().contains (dialog.findWidget ("btnCapture")->getBounds()));
+}
+
+TEST_F (IrCaptureTest, TheMethodPicturesGoWithTheWidgetsThatShowThem)
+{
+    juce::Component window;
+    juce::Array<juce::Component::SafePointer<juce::Component>> pictures;
+
+    {
+        IrCaptureWidgets widgets;
+        widgets.build (&skin, *skin.getSection ("IrCaptureDialog"), window, {}, dialog);
+
+        for (auto* name : { "imageMethod0", "imageMethod1" })
+        {
+            auto* holder = widgets.find (name);
+            ASSERT_NE (holder, nullptr) << name;
+            ASSERT_EQ (holder->getNumChildComponents(), 1) << name;
+            pictures.add (holder->getChildComponent (0));
+        }
+    }
+
+    for (auto& picture : pictures)
+        EXPECT_EQ (picture.getComponent(), nullptr) << "a picture is deleted with its widgets";
 }
 
 TEST_F (IrCaptureTest, AnEmptyNameRefusesTestAndCaptureAndSendsNothing)
