@@ -9,7 +9,6 @@ namespace
 {
 constexpr juce::uint32 watchdogIntervalMs = 1000;
 constexpr juce::uint32 scanIntervalMs = 2000;
-constexpr int timerIntervalMs = 100;
 
 } // namespace
 
@@ -17,7 +16,8 @@ MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessin
 {
     ports.setArrivalCallback ([this] { notify(); });
     scanPorts();
-    startTimer (timerIntervalMs);
+    lastScan = MillisecondClock::getMilliseconds();
+    startTimer ((int) scanIntervalMs + 1);
 }
 
 MidiProcessing::~MidiProcessing()
@@ -330,6 +330,9 @@ void MidiProcessing::setDeviceOptionFlag (bool shouldServeDevice)
     {
         deviceOption = shouldServeDevice;
         lastScan = 0;
+
+        // The rescan comes at the timer's next call, at once rather than when the interval ends.
+        startTimer (1);
     }
 }
 
@@ -544,14 +547,21 @@ void MidiProcessing::purgeIfRequested()
 
 void MidiProcessing::timerCallback()
 {
+    // The timer calls only when a scan is due (or asked for): an engine whose ports need no
+    // rescan does not wake the message thread.
     const juce::ScopedLock sl (rescanLock);
     const auto now = MillisecondClock::getMilliseconds();
+    const auto elapsed = MillisecondClock::distance (now, lastScan);
 
-    if (MillisecondClock::distance (now, lastScan) > scanIntervalMs)
+    if (elapsed > scanIntervalMs)
     {
         lastScan = now;
         scanPorts();
+        startTimer ((int) scanIntervalMs + 1);
+        return;
     }
+
+    startTimer ((int) (scanIntervalMs + 1 - elapsed));
 }
 
 juce::MidiBuffer MidiProcessing::takeDetachedOutput()
