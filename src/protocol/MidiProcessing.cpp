@@ -9,6 +9,7 @@ namespace
 {
 constexpr juce::uint32 watchdogIntervalMs = 1000;
 constexpr juce::uint32 scanIntervalMs = 2000;
+constexpr int timerIntervalMs = 100;
 
 } // namespace
 
@@ -16,8 +17,7 @@ MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessin
 {
     ports.setArrivalCallback ([this] { notify(); });
     scanPorts();
-    lastScan = MillisecondClock::getMilliseconds();
-    startTimer ((int) scanIntervalMs + 1);
+    startTimer (timerIntervalMs);
 }
 
 MidiProcessing::~MidiProcessing()
@@ -330,9 +330,6 @@ void MidiProcessing::setDeviceOptionFlag (bool shouldServeDevice)
     {
         deviceOption = shouldServeDevice;
         lastScan = 0;
-
-        // The rescan comes at the timer's next call, at once rather than when the interval ends.
-        startTimer (1);
     }
 }
 
@@ -547,21 +544,14 @@ void MidiProcessing::purgeIfRequested()
 
 void MidiProcessing::timerCallback()
 {
-    // The timer calls only when a scan is due (or asked for): an engine whose ports need no
-    // rescan does not wake the message thread.
     const juce::ScopedLock sl (rescanLock);
     const auto now = MillisecondClock::getMilliseconds();
-    const auto elapsed = MillisecondClock::distance (now, lastScan);
 
-    if (elapsed > scanIntervalMs)
+    if (MillisecondClock::distance (now, lastScan) > scanIntervalMs)
     {
         lastScan = now;
         scanPorts();
-        startTimer ((int) scanIntervalMs + 1);
-        return;
     }
-
-    startTimer ((int) (scanIntervalMs + 1 - elapsed));
 }
 
 juce::MidiBuffer MidiProcessing::takeDetachedOutput()

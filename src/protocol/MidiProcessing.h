@@ -13,7 +13,7 @@
     sends a request, offers every received message to the reply matchers, completes the
     transaction or times it out, and only then sends the next. It also watches that the open ports
     are still listed (re-opening them by name about once a second) and rescans the ports every two
-    seconds from a timer on the message thread, which calls only when a scan is due.
+    seconds from a timer on the message thread.
 
     Lock order: pause lock, then queue lock, then a transaction's locks. The queue, the transaction
     in flight and the abandoned transactions are used under the queue lock only, so that an owner

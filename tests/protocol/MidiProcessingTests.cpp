@@ -463,23 +463,6 @@ TEST (MidiProcessingThread, WatchdogReadsThePortEntriesWhileAnotherThreadStoresT
     ports.removePortProvider (fake);
 }
 
-TEST_F (MidiProcessingTest, ThePortScanTimerSleepsUntilEachScanIsDueOnTheClock)
-{
-    // The timer calls when the next scan is due rather than every tenth of a second: after each
-    // scan it sleeps for the interval, and a call that comes early sleeps for the time left. A
-    // timer that did not arm itself again would scan once and never more.
-    for (int round = 0; round < 2; ++round)
-    {
-        const auto listedBefore = fake.inputListings.load();
-        clock.advance (2001);
-
-        for (int i = 0; i < 1000 && fake.inputListings.load() == listedBefore; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        EXPECT_GT (fake.inputListings.load(), listedBefore) << "round " << round;
-    }
-}
-
 TEST_F (MidiProcessingTest, DeviceOptionFlagChangeRescansAtTheNextTimerTick)
 {
     auto runTimerTicks = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (250); };
