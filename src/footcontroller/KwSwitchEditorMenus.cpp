@@ -2,6 +2,7 @@
 // the device, the per-preset override clipboard, and what comes back when a copy has ended.
 
 #include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwFunctionClipboard.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
