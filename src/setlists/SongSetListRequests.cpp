@@ -232,7 +232,7 @@ void SongSetListDlg::refreshSongDisplay()
 //==============================================================================
 void SongSetListDlg::applySearchFilter()
 {
-    songsModel.setFilterText (searchField.getText().trim());
+    songsModel.setFilterText (searchField != nullptr ? searchField->getText().trim() : juce::String());
     songsTable->updateContent();
     songsTable->repaint();
 
@@ -244,7 +244,9 @@ void SongSetListDlg::applySearchFilter()
 
 void SongSetListDlg::clearSearch()
 {
-    searchField.setText ({}, juce::dontSendNotification);
+    if (searchField != nullptr)
+        searchField->setText ({}, juce::dontSendNotification);
+
     applySearchFilter();
 }
 
