@@ -20,15 +20,7 @@ void tell (const juce::String& text)
 //==============================================================================
 void KwFunctionClipboard::copyFunction (bool tap)
 {
-    const auto& half = editor.getHalfValues (tap);
-    function.valid = true;
-    function.category = half.category.value;
-    function.function = half.function.value;
-    function.display = half.display.value;
-    function.customLabel = half.customLabel.text;
-
-    for (size_t i = 0; i < half.values.size(); ++i)
-        function.values[i] = half.values[i].value;
+    function = CopiedSwitchFunction::of (editor.getHalfValues (tap));
 }
 
 void KwFunctionClipboard::pasteFunction (bool tap)

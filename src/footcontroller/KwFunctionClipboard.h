@@ -64,14 +64,6 @@ public:
     bool takePasteEcho (int objectId, int parameterId) noexcept;
 
 private:
-    struct FunctionHalf
-    {
-        bool valid = false;
-        int category = 0, function = 0, display = 0;
-        juce::String customLabel;
-        std::array<int, SwitchFunctionValues::numValues> values {};
-    };
-
     struct PasteWatch
     {
         bool armed = false;
@@ -81,7 +73,7 @@ private:
     void write (int parameterId, float value);
 
     KwSwitchEditor& editor;
-    FunctionHalf function;
+    CopiedSwitchFunction function;
     int overrideValue = emptyOverride;
     PasteWatch pasteWatch;
 

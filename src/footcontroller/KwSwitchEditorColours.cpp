@@ -40,15 +40,7 @@ void KwSwitchEditor::createColourSwatches (const juce::XmlElement& section, juce
         if (! style.valid || (int) colourSwatches.size() >= numSwatchColours)
             break;
 
-        auto button = QELPaintedButton::createFromProps (style);
-        const auto fill = parseSkinColour (element->getStringAttribute ("fillColor"));
-        button->setTopLeftPosition (origin + parseIntRectangle (element->getStringAttribute ("bounds")).getPosition());
-        button->setFillColours (fill, fill);
-        button->setMouseOverColours (style.borderOver, fill, style.labelOver);
-        button->setTooltip (element->getStringAttribute ("name"));
-        button->setButtonText ({});
-        button->setClickingTogglesState (false);
-        button->addListener (this);
+        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, *this);
         const auto value = (int) colourSwatches.size() + 1;
         colourSwatches.push_back ({ button.get(), value });
         addWidget ("Functions", "color" + juce::String (value), std::move (button));

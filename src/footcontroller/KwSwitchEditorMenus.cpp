@@ -1,12 +1,11 @@
 // The switch editor's layout and switch menus: copy, paste and clear of layouts and switches on
-// the device, the per-preset override clipboard, and what comes back when a copy has ended.
+// the device, the per-preset override items, and what comes back when a copy has ended.
 
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/KwFunctionClipboard.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
-#include "effects/PresetKwSwitchAddresses.h"
 #include "platform/gui/PromptService.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELDrawableButton.h"

@@ -31,15 +31,7 @@ PPSwitchClipboards::PPSwitchClipboards (PPSwitchEditor& editorToServe, Ded3Devic
 //==============================================================================
 void PPSwitchClipboards::copyFunction (bool tap)
 {
-    const auto& half = editor.getHalfValues (tap);
-    functionClipboard.valid = true;
-    functionClipboard.category = half.category.value;
-    functionClipboard.function = half.function.value;
-    functionClipboard.display = half.display.value;
-    functionClipboard.customText = half.customLabel.text;
-
-    for (size_t i = 0; i < half.values.size(); ++i)
-        functionClipboard.values[i] = half.values[i].value;
+    functionClipboard = CopiedSwitchFunction::of (editor.getHalfValues (tap));
 }
 
 void PPSwitchClipboards::pasteFunction (bool tap)
@@ -59,7 +51,7 @@ void PPSwitchClipboards::pasteFunction (bool tap)
     write (PPSwitchEditor::categorySlot, functionClipboard.category);
     write (PPSwitchEditor::functionSlot, functionClipboard.function);
     write (PPSwitchEditor::displaySlot, functionClipboard.display);
-    writeLabel (editor, parameterOf (tap, PPSwitchEditor::customSlot, n), functionClipboard.customText);
+    writeLabel (editor, parameterOf (tap, PPSwitchEditor::customSlot, n), functionClipboard.customLabel);
 
     for (int i = 0; i < SwitchFunctionValues::numValues; ++i)
         write (PPSwitchEditor::firstValueSlot + i, functionClipboard.values[(size_t) i]);

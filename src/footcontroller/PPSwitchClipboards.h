@@ -53,15 +53,6 @@ public:
     bool isPasteEcho (const ParamInfo& info);
 
 private:
-    /** The function clipboard. */
-    struct FunctionClipboard
-    {
-        bool valid = false;
-        int category = 0, function = 0, display = 0;
-        juce::String customText;
-        std::array<int, SwitchFunctionValues::numValues> values {};
-    };
-
     /** The last write of a function paste, whose echo forces a full poll. */
     struct PasteVerification
     {
@@ -71,7 +62,7 @@ private:
 
     PPSwitchEditor& editor;
     Ded3DeviceManager* devices;
-    FunctionClipboard functionClipboard;
+    CopiedSwitchFunction functionClipboard; ///< the function clipboard
     KwSwitchRecord switchClipboard;
     PasteVerification pasteVerification;
 

@@ -199,15 +199,7 @@ void PPSwitchEditor::createColourButtons (const juce::XmlElement& section, const
         if (colourButtons.size() >= (size_t) (numColourValues - 2) || ! style.valid)
             break;
 
-        auto button = QELPaintedButton::createFromProps (style);
-        const auto fill = parseSkinColour (element->getStringAttribute ("fillColor"));
-        button->setTopLeftPosition (origin + positionOf (*element));
-        button->setFillColours (fill, fill);
-        button->setMouseOverColours (style.borderOver, fill, style.labelOver);
-        button->setTooltip (element->getStringAttribute ("name"));
-        button->setButtonText ({});
-        button->setClickingTogglesState (false);
-        button->addListener (this);
+        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, *this);
         definitionsPage.addAndMakeVisible (*button);
         const auto value = (int) colourButtons.size() + 1;
         colourButtons.push_back ({ std::move (button), value });

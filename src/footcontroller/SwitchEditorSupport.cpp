@@ -6,6 +6,7 @@
 #include "effects/params/TrackedValue.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinValues.h"
+#include "widgets/QELPaintedButton.h"
 
 namespace
 {
@@ -97,4 +98,19 @@ void numberFocusOrder (const juce::Array<juce::Component*>& order)
         component->setExplicitFocusOrder (position++);
     }
 }
+std::unique_ptr<QELPaintedButton> makeColourSwatch (const juce::XmlElement& element, const QELPaintedButtonStyle& style,
+                                                    juce::Point<int> origin, juce::Button::Listener& listener)
+{
+    auto button = QELPaintedButton::createFromProps (style);
+    const auto fill = parseSkinColour (element.getStringAttribute ("fillColor"));
+    button->setTopLeftPosition (origin + parseIntRectangle (element.getStringAttribute ("bounds")).getPosition());
+    button->setFillColours (fill, fill);
+    button->setMouseOverColours (style.borderOver, fill, style.labelOver);
+    button->setTooltip (element.getStringAttribute ("name"));
+    button->setButtonText ({});
+    button->setClickingTogglesState (false);
+    button->addListener (&listener);
+    return button;
+}
+
 } // namespace SwitchEditorSupport

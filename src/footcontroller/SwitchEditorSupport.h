@@ -5,6 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 struct DropDownProperties;
+struct QELPaintedButtonStyle;
+class QELPaintedButton;
 struct TrackedValue;
 class Z3DropDownCtrl;
 
@@ -45,4 +47,10 @@ int functionIndexOf (const juce::String& name);
     slot takes free text of at most ten name characters. */
 std::unique_ptr<Z3DropDownCtrl> makeFunctionDropDown (const juce::XmlElement& element, const DropDownProperties& style,
                                                       juce::Point<int> origin, int objectId);
+
+/** A ring-colour swatch of a "Widget-color" element in the style: filled with its "fillColor"
+    in every state, placed at origin plus the element's position, named by its tooltip, and
+    reporting clicks to the listener without toggling itself. */
+std::unique_ptr<QELPaintedButton> makeColourSwatch (const juce::XmlElement& element, const QELPaintedButtonStyle& style,
+                                                    juce::Point<int> origin, juce::Button::Listener& listener);
 } // namespace SwitchEditorSupport

@@ -249,7 +249,7 @@ bool vbMultiFirmwarePanel::extractZipEntry (const juce::String& entryName, juce:
 
         const auto read = stream->readIntoMemoryBlock (block, maximumEntryBytes);
 
-        if (read != entry->uncompressedSize)
+        if ((juce::int64) read != entry->uncompressedSize)
         {
             block.reset();
             return false;
@@ -321,9 +321,9 @@ void vbMultiFirmwarePanel::changeListenerCallback (juce::ChangeBroadcaster* sour
     }
 
     const int row = button->getParamId();
-    auto* listener = getListener();
+    auto* panelListener = getListener();
 
-    if (row >= rows.size() || rows[row] == nullptr || listener == nullptr)
+    if (row >= rows.size() || rows[row] == nullptr || panelListener == nullptr)
         return;
 
     switch (button->getEffectId())
@@ -333,12 +333,12 @@ void vbMultiFirmwarePanel::changeListenerCallback (juce::ChangeBroadcaster* sour
             juce::MemoryBlock data;
             extractZipEntry (rows[row]->asset.filename, data);
             activeRow = row;
-            listener->sendFileData (data);
+            panelListener->sendFileData (data);
             break;
         }
 
         case cancelAction:
-            listener->cancelTransfer();
+            panelListener->cancelTransfer();
             break;
 
         case releaseNotesAction:

@@ -109,7 +109,9 @@ TEST_F (LayoutLinksTest, TheSkinGivesThreeRowsOfEachGroupWithTheirChoices)
         EXPECT_EQ (dropDown->getTooltip(), "Click to show menu.");
 
         if (layoutKind)
+        {
             EXPECT_EQ (dropDown->getCaptionLabel()->getText(), (juce::StringArray { "KR5", "KW #1", "KW #2" })[link]);
+        }
     }
 
     // Tab order: tap layout 1, tap view 1, tap layout 2, ... then the hold rows.

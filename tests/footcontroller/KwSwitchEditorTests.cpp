@@ -121,7 +121,9 @@ TEST_F (KwSwitchEditorTest, EachArrangementNumbersItsPositionsAndDimsTheInactive
         for (int p = 0; p < KwSwitchEditor::numSwitches; ++p)
         {
             if (c.active.count (p) == 0)
+            {
                 EXPECT_NEAR (editor->getSwitchControl (p)->getAlpha(), 0.33f, 0.005f);
+            }
         }
     }
 }

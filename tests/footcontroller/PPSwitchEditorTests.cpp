@@ -224,7 +224,9 @@ TEST_F (PPSwitchEditorTest, TheSkinBuildsBothPagesInTheirPlaces)
         ASSERT_NE (button, nullptr) << value;
 
         if (value >= 1 && value <= 11)
+        {
             EXPECT_EQ (button->getTooltip(), colours[value - 1]);
+        }
     }
 
     for (int a = 0; a < PPSwitchEditor::numColourValues; ++a)

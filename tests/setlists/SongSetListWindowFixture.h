@@ -122,6 +122,41 @@ protected:
         return ended;
     }
 
+    /** Hands the window a reply as the device would send it. */
+    void feedReply (const ParamMessage& reply)
+    {
+        juce::MidiMessage message;
+        dialog.getCodec().buildMessage (message, reply);
+        SysExTransaction transaction { juce::MidiMessage() };
+        transaction.addResponse (message);
+        static_cast<Z3ComponentComm&> (dialog).handleReply (&transaction);
+    }
+
+    /** The same for the integer value of a global parameter. */
+    void feedIntegerReply (int parameter, int value)
+    {
+        ParamMessage reply;
+        reply.kind = paramKindRawValue;
+        reply.a = globalEffectId;
+        reply.b = parameter;
+        reply.value = (juce::uint32) value;
+        feedReply (reply);
+    }
+
+    /** The number of slot requests the simulated KR5 received since its log was cleared. */
+    int numSlotRequests() const
+    {
+        int count = 0;
+
+        for (const auto& m : received (paramKindRawValue))
+        {
+            int l = 0, k = 0;
+            count += decodeSetListSlotParamId (m.b, l, k) ? 1 : 0;
+        }
+
+        return count;
+    }
+
     static inline std::unique_ptr<SkinManager> skin;
     KR5DeviceManager kr5 { &settings, &engine, &effects };
     ScriptedPromptService prompts;

@@ -414,3 +414,235 @@ TEST_F (SongSetListWindowTest, ASongDroppedOnARowsBottomThirdGoesAfterItAndTheNe
     EXPECT_EQ (stored (getSetListSlotParamId (0, 11)), 3);
     EXPECT_EQ (dialog.getSetListModel().getSlotText (11), "Song 2");
 }
+
+namespace
+{
+/** One gate of the request cycle: the refresh rate, the MIDI queue held at a length, the window
+    hidden or a worker held, the time since the last cycle, and whether a cycle runs. */
+struct GateCase
+{
+    const char* what;
+    int refreshRate, queued;
+    bool hidden, workerHeld;
+    juce::uint32 wait;
+    bool cycles;
+};
+
+const GateCase gateCases[] {
+    { "19 requests queued", 1, 19, false, false, 501, true },
+    { "20 requests queued", 1, 20, false, false, 501, false },
+    { "rate 3, 1500 ms after the last cycle", 3, 0, false, false, 1500, false },
+    { "rate 3, 1501 ms after the last cycle", 3, 0, false, false, 1501, true },
+    { "hidden", 1, 0, true, false, 501, false },
+    { "a worker held", 1, 0, false, true, 501, false },
+};
+
+/** Names the case in the test's output. */
+void PrintTo (const GateCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+/** The parameter another owner asks while the simulated KR5 withholds its answers. */
+constexpr int heldParameter = 77;
+} // namespace
+
+class SongSetListGateTest : public SongSetListWindowTest, public ::testing::WithParamInterface<GateCase>
+{
+protected:
+    /** Holds the MIDI engine: one request of another owner in flight, never answered, and count
+        more queued behind it. */
+    void holdQueue (int count)
+    {
+        device.dropRepliesToParameter (paramKindRawValue, globalEffectId, heldParameter, 0);
+        other.requestParamIntegerValue (globalEffectId, heldParameter);
+        ASSERT_TRUE (tickUntil ([&] { return engine.getNumQueuedTransactions() == 0 && numReceived() > 0; }));
+
+        for (int i = 0; i < count; ++i)
+            other.requestParamIntegerValue (globalEffectId, heldParameter);
+
+        ASSERT_EQ (engine.getNumQueuedTransactions(), count);
+    }
+
+    /** Lets everything held go: the held request times out and the rest is answered. */
+    void releaseQueue()
+    {
+        other.cancelOutstandingRequests();
+        device.clearFaults();
+        clock.advance (TrackedValue::defaultTimeoutMs + 1);
+
+        if (auto* worker = dialog.getWorker())
+        {
+            EXPECT_TRUE (finishDroppingReplies (*worker));
+        }
+
+        EXPECT_TRUE (tickUntil ([&]
+                                {
+                                    other.pollRequests();
+                                    dialog.poll();
+                                    return other.getOutstandingRequests().isEmpty()
+                                           && dialog.getOutstandingRequests().isEmpty();
+                                }));
+    }
+
+    Z3ComponentComm other { { &engine, nullptr, nullptr, &kr5 } };
+};
+
+TEST_P (SongSetListGateTest, ACycleRunsOnlyPastEveryGateAndTheRefreshAlwaysRuns)
+{
+    const auto& c = GetParam();
+    other.setModel (SimulatedKR5::model);
+    ASSERT_TRUE (cycle());
+    settings.setGlobalRefreshRate (c.refreshRate);
+    device.clearRequestLog();
+    ASSERT_NO_FATAL_FAILURE (holdQueue (c.queued));
+
+    if (c.hidden)
+        dialog.hidePanel();
+
+    if (c.workerHeld)
+    {
+        dialog.getSetListTable().selectRow (5);
+        dialog.deleteSelectedSetListEntry();
+        ASSERT_NE (dialog.getWorker(), nullptr);
+    }
+
+    // The device reports set list 2; the refresh shows it whether or not a cycle runs.
+    feedIntegerReply (currentSetListParamId, 2);
+
+    clock.advance (c.wait);
+    const auto before = dialog.getOutstandingRequests().size();
+    dialog.poll();
+    EXPECT_EQ (dialog.getOutstandingRequests().size() > before, c.cycles);
+    EXPECT_TRUE (dialog.getSetListButton (2).getToggleState());
+    EXPECT_FALSE (dialog.getSetListButton (0).getToggleState());
+
+    releaseQueue();
+}
+
+INSTANTIATE_TEST_SUITE_P (Gates, SongSetListGateTest, ::testing::ValuesIn (gateCases),
+                          [] (const auto& testInfo)
+                          {
+                              return juce::String (testInfo.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ")
+                                  .replaceCharacter (' ', '_').toStdString();
+                          });
+
+TEST_F (SongSetListWindowTest, ASceneNameRequestIsNotRepeatedWhilePendingAndIsRepeatedAfterItsTimeOut)
+{
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (dialog.getOutstandingRequests().isEmpty());
+    constexpr int preset = 40;
+    auto& request = dialog.getValues().presetSceneNames[preset].request;
+    device.dropRepliesToParameter (164, (juce::uint32) preset);
+    const auto sectionReportsPreset = [this] { feedIntegerReply (getSongSectionPresetParamId (0, 0), preset + 1); };
+
+    // No poll between the replies: every request sent stays listed as outstanding.
+    sectionReportsPreset();
+    ASSERT_TRUE (request.pending);
+    EXPECT_EQ (dialog.getOutstandingRequests().size(), 1);
+    const auto askedAt = request.requestTime;
+
+    clock.advance (TrackedValue::defaultTimeoutMs);
+    sectionReportsPreset();
+    EXPECT_EQ (request.requestTime, askedAt) << "pending for 3000 ms";
+    EXPECT_EQ (dialog.getOutstandingRequests().size(), 1);
+
+    clock.advance (1);
+    sectionReportsPreset();
+    EXPECT_NE (request.requestTime, askedAt) << "asked again past 3000 ms";
+    EXPECT_TRUE (request.pending);
+    EXPECT_EQ (dialog.getOutstandingRequests().size(), 2);
+
+    device.clearFaults();
+    dialog.cancelOutstandingRequests();
+}
+
+TEST_F (SongSetListWindowTest, SceneNameRepliesAreStoredForPresetsUpTo1023Only)
+{
+    struct Case
+    {
+        const char* what;
+        int preset, status;
+        bool stored;
+    };
+
+    const Case cases[] {
+        { "preset 1023", 1023, 0, true },
+        { "preset 1024", 1024, 0, false },
+        { "a non-zero status", 700, 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ParamMessage reply;
+        reply.kind = 164;
+        reply.status = c.status;
+        reply.length = PresetSceneNames::dataSize;
+        const auto writeWord = [&reply] (int offset, juce::uint32 word)
+        {
+            for (int i = 0; i < 4; ++i)
+                reply.data[offset + i] = (juce::uint8) (word >> (8 * i));
+        };
+        writeWord (0, (juce::uint32) c.preset);
+        writeWord (PresetSceneNames::defaultSceneOffset, 4);
+        std::memcpy (reply.data + PresetSceneNames::firstNameOffset + PresetSceneNames::nameSize, "Far", 3);
+        feedReply (reply);
+
+        const auto& names = dialog.getValues().presetSceneNames;
+        const auto index = (size_t) (c.preset % SongSetListValues::numPresetSceneNames);
+        EXPECT_EQ (names[index].valid, c.stored);
+        EXPECT_EQ (names[index].getSceneName (2), c.stored ? "Far" : "");
+        EXPECT_EQ (names[index].getDefaultScene(), c.stored ? 4 : 0);
+    }
+
+    EXPECT_EQ (std::count_if (dialog.getValues().presetSceneNames.begin(), dialog.getValues().presetSceneNames.end(),
+                              [] (auto& n) { return n.valid; }),
+               1);
+}
+
+TEST_F (SongSetListWindowTest, TwoDifferentCurrentSetListsBetweenCyclesReadTheSlotsTheSameOneTwiceDoesNot)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> replies; // values of the current set list between two cycles
+        int slotRequests;
+    };
+
+    const Case cases[] {
+        { "two different values", { 1, 0 }, 32 },
+        { "the same value twice", { 0, 0 }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // The fourth cycle is the first of a quiet device.
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE (cycle());
+
+        ASSERT_EQ (numSlotRequests(), 0) << "a quiet device";
+
+        for (auto v : c.replies)
+            feedIntegerReply (currentSetListParamId, v);
+
+        ASSERT_TRUE (cycle());
+        EXPECT_EQ (numSlotRequests(), c.slotRequests);
+    }
+}
+
+TEST_F (SongSetListWindowTest, SelectingASetListTwiceBetweenCyclesStillShowsItsSlots)
+{
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    dialog.selectSetList (2);
+    dialog.selectSetList (2);
+    ASSERT_TRUE (pollUntilAnswered());
+    ASSERT_TRUE (cycle());
+    ASSERT_TRUE (cycle());
+    EXPECT_EQ (dialog.getCurrentSetList(), 2);
+
+    for (int k = 0; k < numSetListPositions; ++k)
+        EXPECT_EQ (dialog.getValues().slots[(size_t) k].value, stored (getSetListSlotParamId (2, k))) << k;
+}

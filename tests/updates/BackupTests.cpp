@@ -561,8 +561,10 @@ TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
     ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
     ASSERT_TRUE (device.waitUntilIdle());
 
+    // The time-out runs from the last bytes the engine took in, the spoilt reply's, which it may
+    // take in after the device went idle: the clock steps on until the request has failed.
     clock.advance (3001);
-    ASSERT_TRUE (tickUntil ([&] { return receiver.getRetryCount() == 1; }));
+    ASSERT_TRUE (runUntil ([&] { return receiver.getRetryCount() == 1; }, 100));
     clock.advance (1501);
     ASSERT_TRUE (tickUntilDone (20000));
     WidgetTesting::pumpMessages();

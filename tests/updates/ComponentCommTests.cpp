@@ -117,10 +117,16 @@ TEST_F (ComponentCommTest, ATimedOutRequestIsShownOnlyWithTheAlertFlag)
     {
         prompts.shown.clear();
         device.dropRepliesToFunction (SysExFunction::version, 1);
+        const auto takenBefore = numReceived();
         auto* request = comm.requestFirmwareVersion();
         ASSERT_NE (request, nullptr);
         request->setOwnerFlags (alert ? ComponentComm::alertFlag : 0);
         ASSERT_TRUE (waitUntilSent (request));
+
+        // The device drops the reply before the clock moves: a request it took only later would
+        // use up the next round's dropped reply.
+        ASSERT_TRUE (waitForRequests (takenBefore + 1));
+        ASSERT_TRUE (device.waitUntilIdle());
 
         clock.advance (SysExTransaction::defaultTimeoutMs + 1);
         ASSERT_TRUE (waitUntilFinished (request));

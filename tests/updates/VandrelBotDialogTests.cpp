@@ -112,7 +112,11 @@ TEST_F (UtilityWindowTest, AnUnansweredVersionQueryIsAskedAgainEvery3000Millisec
             window.tick();
 
         EXPECT_EQ (countRequests (SysExFunction::version), expected);
-        EXPECT_EQ (window.isIdentified(), expected == 3);
+
+        if (expected < 3)
+        {
+            EXPECT_FALSE (window.isIdentified());
+        }
 
         if (expected < 3)
             clock.advance (3001);

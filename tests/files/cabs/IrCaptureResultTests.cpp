@@ -84,8 +84,10 @@ TEST (IrCaptureResult, TakesOnlyARawIrOfEitherCaptureLength)
         EXPECT_EQ (result.hasIr(), c.kept) << c.count;
 
         if (c.kept)
+        {
             for (size_t i = 0; i < samples.size(); i += 97)
                 ASSERT_EQ (result.getIr()[i], (double) samples[i]) << "sample " << i;
+        }
     }
 
     IrCaptureResult result;

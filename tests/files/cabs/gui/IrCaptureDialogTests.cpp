@@ -72,8 +72,18 @@ TEST_F (IrCaptureTest, ACaptureRunsThroughItsStatesAndFetchesTheIrOfItsType)
         const auto statusBefore = count (IrCaptureCode::status);
         captureAndFetch();
 
-        EXPECT_EQ (states, (std::vector<int> { IrCaptureDialog::running, IrCaptureDialog::finished, IrCaptureDialog::idle }));
+        // "finished" lasts until the next poll, and the poll that takes the status reply may be
+        // the one that fetches, so the window can go from running to idle between two looks.
+        const auto runningThenIdle = std::vector<int> { IrCaptureDialog::running, IrCaptureDialog::idle };
+        const auto throughFinished = std::vector<int> { IrCaptureDialog::running, IrCaptureDialog::finished, IrCaptureDialog::idle };
+        EXPECT_TRUE (states == runningThenIdle || states == throughFinished) << ::testing::PrintToString (states);
         EXPECT_GE (count (IrCaptureCode::status) - statusBefore, 2) << "the status is asked again while busy";
+
+        const auto codes = captureCodes();
+        const auto captureAt = std::find (codes.begin(), codes.end(), (int) IrCaptureCode::capture);
+        const auto fetchAt = std::find (codes.begin(), codes.end(), c.rawCode);
+        ASSERT_TRUE (captureAt < fetchAt) << "the fetch follows the capture";
+        EXPECT_GE (std::count (captureAt, fetchAt, (int) IrCaptureCode::status), 2) << "the fetch waits for the status to read 0";
         EXPECT_EQ (count (c.rawCode), 1);
         EXPECT_EQ (count (c.cabCode), 1);
         EXPECT_EQ (count (c.otherRawCode), 0);
