@@ -1,3 +1,4 @@
+#include "AppTestFixture.h"
 #include "app/ProgramTooltipWindow.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,13 @@
 
 namespace
 {
+/** The framework reads the pointer from the display on the desktop's timer while any
+    desktop-wide mouse listener exists; the timer is a private base of the desktop. */
+bool desktopReadsThePointer()
+{
+    return ((const juce::Timer&) juce::Desktop::getInstance()).isTimerRunning();
+}
+
 /** A window on the display with a button that has a tip, and the program's tooltip window. The
     pointer is moved on the display, and the window's peer is sent each move, press and wheel
     move as the display sends them. */
@@ -83,12 +91,6 @@ struct ProgramTooltipWindowTest : public ::testing::Test
                                 juce::Time::currentTimeMillis());
     }
 
-    /** The framework reads the pointer on the desktop's timer while any desktop-wide mouse
-        listener exists; the timer is a private base of the desktop. */
-    static bool desktopReadsThePointer()
-    {
-        return ((const juce::Timer&) juce::Desktop::getInstance()).isTimerRunning();
-    }
 };
 
 TEST_F (ProgramTooltipWindowTest, TheTipShowsAfterThePointerRestsOnTheButton)
@@ -144,5 +146,16 @@ TEST_F (ProgramTooltipWindowTest, APressOrAWheelMoveHidesTheShownTip)
         hide();
         EXPECT_TRUE (runUntil ([this] { return ! tips->isVisible(); }));
     }
+}
+TEST_F (AppTest, WithTooltipsOnTheIdleProgramDoesNotReadThePointer)
+{
+    auto archive = builtInArchive();
+    ASSERT_TRUE (app->startUp (*archive));
+    app->setTooltipsEnabled (true);
+    ASSERT_NE (app->getTooltipWindow(), nullptr);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_FALSE (desktopReadsThePointer());
+    app->shutdown();
 }
 } // namespace
