@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 extern char** environ;
@@ -36,6 +37,15 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+/** The processor time the process has used so far, all its threads, in milliseconds: less
+    sensitive to the machine's load than the time on the wall. */
+double processorMilliseconds()
+{
+    timespec used {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &used);
+    return (double) used.tv_sec * 1000.0 + (double) used.tv_nsec / 1.0e6;
 }
 
 /** Paints the whole window now, as its first expose would. */
@@ -76,7 +86,8 @@ void runBareWindow (Clock::time_point start, FILE* out)
     window.centreWithSize (1282, 962);
     window.setVisible (true);
     paintNow (window);
-    std::fprintf (out, "%.1f 0\n", millisecondsSince (start));
+    const auto visible = millisecondsSince (start);
+    std::fprintf (out, "%.1f 0 %.1f\n", visible, processorMilliseconds());
 }
 
 /** The editor with the simulated KR5 at zero latency: visible and painted, then connected. */
@@ -96,6 +107,7 @@ int runEditor (Clock::time_point start, FILE* out)
 
     paintNow (*app->getMainWindow());
     const auto visible = millisecondsSince (start);
+    const auto visibleProcessor = processorMilliseconds();
 
     EndOfInitialization watcher (*app->getDeviceManager());
 
@@ -109,7 +121,7 @@ int runEditor (Clock::time_point start, FILE* out)
     if (! watcher.ended)
         return 1;
 
-    std::fprintf (out, "%.1f %.1f\n", visible, connected);
+    std::fprintf (out, "%.1f %.1f %.1f\n", visible, connected, visibleProcessor);
     return 0;
 }
 
@@ -131,10 +143,11 @@ int runChild (const juce::String& mode, const char* resultPath, Clock::time_poin
     return result;
 }
 
-/** What one start measured, in milliseconds. */
+/** What one start measured, in milliseconds: the times on the wall, and the processor time the
+    process had used when its window was visible. */
 struct Start
 {
-    double visible = 0.0, connected = 0.0;
+    double visible = 0.0, connected = 0.0, visibleProcessor = 0.0;
 };
 
 /** Starts this program as one child in a fresh home folder; false when it failed. */
@@ -182,10 +195,10 @@ bool startChild (const char* self, const char* mode, Start& result)
     const auto fields = juce::StringArray::fromTokens (resultFile.loadFileAsString(), true);
     home.deleteRecursively();
 
-    if (! ok || fields.size() < 2)
+    if (! ok || fields.size() < 3)
         return false;
 
-    result = { fields[0].getDoubleValue(), fields[1].getDoubleValue() };
+    result = { fields[0].getDoubleValue(), fields[1].getDoubleValue(), fields[2].getDoubleValue() };
     return true;
 }
 
@@ -218,7 +231,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    std::vector<double> bareVisible, editorVisible, editorConnected;
+    std::vector<double> bareVisible, editorVisible, editorConnected, bareProcessor, editorProcessor;
 
     for (int run = 0; run < runs; ++run)
     {
@@ -233,8 +246,11 @@ int main (int argc, char** argv)
         bareVisible.push_back (bare.visible);
         editorVisible.push_back (editor.visible);
         editorConnected.push_back (editor.connected);
-        std::printf ("run %d: bare window visible %.0f ms; editor visible %.0f ms, connected %.0f ms\n", run + 1,
-                     bare.visible, editor.visible, editor.connected);
+        bareProcessor.push_back (bare.visibleProcessor);
+        editorProcessor.push_back (editor.visibleProcessor);
+        std::printf ("run %d: bare window visible %.0f ms (processor %.0f ms); editor visible %.0f ms (processor %.0f ms), "
+                     "connected %.0f ms\n",
+                     run + 1, bare.visible, bare.visibleProcessor, editor.visible, editor.visibleProcessor, editor.connected);
     }
 
     const auto bare = median (bareVisible), visible = median (editorVisible), connected = median (editorConnected);
@@ -242,5 +258,9 @@ int main (int argc, char** argv)
                  "goal under 1.5); editor connected %.0f ms (%.2f x its visible time, goal at most 2; %.0f ms after "
                  "it showed)\n",
                  runs, bare, visible, visible / bare, connected, connected / visible, connected - visible);
+
+    const auto bareUsed = median (bareProcessor), editorUsed = median (editorProcessor);
+    std::printf ("processor time until visible, medians: bare window %.0f ms; editor %.0f ms (%.2f x the bare window)\n",
+                 bareUsed, editorUsed, editorUsed / bareUsed);
     return 0;
 }

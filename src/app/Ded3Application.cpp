@@ -1,6 +1,7 @@
 #include "Ded3Application.h"
 
 #include "LayoutDocuments.h"
+#include "ProgramTooltipWindow.h"
 #include "ResourceArchive.h"
 #include "commands/Ded3CommandTarget.h"
 #include "platform/gui/PromptService.h"
@@ -57,7 +58,7 @@ void Ded3Application::setTooltipsEnabled (bool shouldBeEnabled)
     }
 
     if (tooltipWindow == nullptr)
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMilliseconds);
+        tooltipWindow = std::make_unique<ProgramTooltipWindow> (tooltipDelayMilliseconds);
 }
 
 bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const juce::String& skinFileName,

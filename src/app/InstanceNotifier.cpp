@@ -103,12 +103,36 @@ public:
         : juce::Thread ("InstanceNotifier"), fd (socketFd),
           callback (std::make_shared<Callback> (std::move (onMessage)))
     {
+       #if ! JUCE_WINDOWS
+        // The thread sleeps until a second instance connects or the stop writes to this pipe.
+        if (::pipe (wakePipe) == 0)
+        {
+            for (auto end : wakePipe)
+                ::fcntl (end, F_SETFD, FD_CLOEXEC);
+        }
+        else
+        {
+            wakePipe[0] = wakePipe[1] = -1;
+        }
+       #endif
     }
 
     ~ListenerThread() override
     {
+        signalThreadShouldExit();
+       #if ! JUCE_WINDOWS
+        if (wakePipe[1] >= 0)
+        {
+            const char wake = 0;
+            [[maybe_unused]] const auto written = ::write (wakePipe[1], &wake, 1);
+        }
+       #endif
         stopThread (2000);
        #if ! JUCE_WINDOWS
+        for (auto end : wakePipe)
+            if (end >= 0)
+                ::close (end);
+
         ::close (fd);
        #endif
     }
@@ -116,11 +140,21 @@ public:
     void run() override
     {
        #if ! JUCE_WINDOWS
+        // Without the wake pipe the thread looks at its exit flag now and then instead.
+        const auto timeout = wakePipe[0] >= 0 ? -1 : pollIntervalMilliseconds;
+
         while (! threadShouldExit())
         {
-            pollfd request { fd, POLLIN, 0 };
+            pollfd requests[] { { fd, POLLIN, 0 }, { wakePipe[0], POLLIN, 0 } };
 
-            if (::poll (&request, 1, pollIntervalMilliseconds) <= 0)
+            if (::poll (requests, 2, timeout) <= 0)
+                continue;
+
+            // A socket that can no longer be listened on would wake the loop at once, for ever.
+            if ((requests[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                break;
+
+            if ((requests[0].revents & POLLIN) == 0)
                 continue;
 
             const auto peer = ::accept4 (fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -148,6 +182,7 @@ private:
     }
 
     int fd;
+    int wakePipe[2] { -1, -1 };
     std::shared_ptr<Callback> callback;
 };
 

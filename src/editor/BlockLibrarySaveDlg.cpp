@@ -151,16 +151,7 @@ void BlockLibrarySaveDlg::readWidget (const juce::XmlElement& widget)
     else if (name == "btnCancel")
         makePaintedButton (btnCancel);
     else if (name == "editBox")
-    {
-        editBox = createTextEditorFromSkin (skin, &widget, name);
-
-        if (editBox == nullptr)
-            return;
-
-        editBox->setTopLeftPosition (editBox->getPosition() + origin);
-        editBox->setInputRestrictions (maxNameLength, ZibFxReadoutProperties::printableAscii());
-        addWidget (*editBox, name);
-    }
+        editBoxWidget = std::make_unique<juce::XmlElement> (widget);
     else if (name == "checkEntireBlock")
         makeCheckBox (checkEntireBlock);
     else if (name == "checkCurrentChannel")
@@ -172,6 +163,21 @@ void BlockLibrarySaveDlg::readWidget (const juce::XmlElement& widget)
         makeLabel (labelChannelSvg);
     else if (name == "labelBlockSvg")
         makeLabel (labelBlockSvg);
+}
+
+void BlockLibrarySaveDlg::createNameEditor()
+{
+    if (editBox != nullptr || editBoxWidget == nullptr)
+        return;
+
+    editBox = createTextEditorFromSkin (skin, editBoxWidget.get(), "editBox");
+
+    if (editBox == nullptr)
+        return;
+
+    editBox->setTopLeftPosition (editBox->getPosition() + outerPanel.getPosition());
+    editBox->setInputRestrictions (maxNameLength, ZibFxReadoutProperties::printableAscii());
+    addWidget (*editBox, "editBox");
 }
 
 void BlockLibrarySaveDlg::addWidget (juce::Component& widget, const juce::String& widgetName)
@@ -199,6 +205,8 @@ void BlockLibrarySaveDlg::open (Listener* newListener, int newMode, const BlockL
     if (! zeroId && shown.isEmpty() && library != nullptr)
         if (const auto* entry = library->findEntryById (entryId))
             shown = entry->getName();
+
+    createNameEditor();
 
     if (editBox != nullptr)
         editBox->setText (shown, false);

@@ -100,7 +100,9 @@ public:
     /** The title shown ("Library: Save" ...). */
     const juce::String& getTitleText() const noexcept { return title; }
 
-    /** The widgets, each null when the skin lacks it. */
+    /** The widgets, each null when the skin lacks it. The name editor is made when the dialog
+        first opens: while any text editor exists, the framework reads the pointer's position
+        from the display ten times a second. */
     juce::TextEditor* getNameEditor() const noexcept { return editBox.get(); }
     juce::Button* getSaveButton() const noexcept;
     juce::Button* getCancelButton() const noexcept;
@@ -120,6 +122,7 @@ public:
 private:
     void readWidget (const juce::XmlElement& widget);
     void addWidget (juce::Component& widget, const juce::String& widgetName);
+    void createNameEditor();
 
     const SkinManager* skin;
     BlockLibraryManager* library;
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<QELLabelComponent> labelTitle;
     std::unique_ptr<QELDrawableButton> btnClose;
     std::unique_ptr<QELLabelComponent> labelDescription;
+    std::unique_ptr<juce::XmlElement> editBoxWidget;
     std::unique_ptr<juce::TextEditor> editBox;
     std::unique_ptr<QELLabelComponent> labelChannelSvg, labelBlockSvg;
     std::unique_ptr<QELCheckBox> checkEntireBlock, checkCurrentChannel;

@@ -34,6 +34,7 @@ ZibChange::~ZibChange()
 
 void ZibChange::open (const DeviceVersionInfo& version, juce::uint16 presetNumberOffset, int scratchpadCount)
 {
+    createTextEditors();
     deviceVersion = version;
     presetOffset = presetNumberOffset;
 

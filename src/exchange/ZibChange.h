@@ -135,6 +135,7 @@ private:
 
     // Building and drawing (ZibChange.cpp, ZibChangeSkin.cpp).
     void applySkin (SkinManager* skinToUse);
+    void createTextEditors();
     void fitTableToSplitter (ZibChangeTableListBox* table);
     void updateHandOffControls();
 
@@ -178,6 +179,11 @@ private:
     juce::uint16 presetOffset = 0;
 
     std::unique_ptr<ZibChangeWidgets> widgets;
+
+    /** The skin entries of the search and filter editors, made when the dialog first opens:
+        while any text editor exists, the framework reads the pointer's position from the
+        display ten times a second. */
+    std::vector<std::unique_ptr<juce::XmlElement>> textEditorWidgets;
     ZibChangeTableListBox* currentTable = nullptr;
     std::unique_ptr<juce::PopupMenu> resultsPerPageMenu;
 

@@ -82,12 +82,8 @@ void ZibChangeDetailsComponent::buildFromSkin (const SkinManager& skin)
         }
         else if (name == "descriptionText")
         {
-            auto editor = createTextEditorFromSkin (&skin, element, name);
-            editor->setScrollBarThickness (element->getIntAttribute ("scrollbarThickness"));
-            editor->setReadOnly (true);
-            editor->setMultiLine (true, true);
-            editor->setCaretVisible (false);
-            addWidget (name, std::move (editor));
+            skinUsed = &skin;
+            descriptionWidget = std::make_unique<juce::XmlElement> (*element);
         }
         else if (name == "detailsDividerRect" || name == "detailsTopRect" || name == "detailsBottomRect")
         {
@@ -105,6 +101,25 @@ void ZibChangeDetailsComponent::buildFromSkin (const SkinManager& skin)
             }
         }
     });
+}
+
+void ZibChangeDetailsComponent::createDescription()
+{
+    if (descriptionWidget == nullptr)
+        return;
+
+    auto editor = createTextEditorFromSkin (skinUsed, descriptionWidget.get(), "descriptionText");
+
+    if (editor != nullptr)
+    {
+        editor->setScrollBarThickness (descriptionWidget->getIntAttribute ("scrollbarThickness"));
+        editor->setReadOnly (true);
+        editor->setMultiLine (true, true);
+        editor->setCaretVisible (false);
+        addWidget ("descriptionText", std::move (editor));
+    }
+
+    descriptionWidget.reset();
 }
 
 void ZibChangeDetailsComponent::addWidget (const juce::String& name, std::unique_ptr<juce::Component> widget)
@@ -146,6 +161,8 @@ void ZibChangeDetailsComponent::showResult (const ZibChangeResult* result, int m
     setLine (get<QELLabelComponent> ("labelSong"), cab ? "Finedex: " + yesNo (result->finedex) : "Song: " + result->song);
     setLine (get<QELLabelComponent> ("labelInstrument"),
              cab ? "Sonofit of a live amp/cab: " + yesNo (result->live) : "Instrument: " + result->instrument);
+
+    createDescription();
 
     if (auto* description = get<juce::TextEditor> ("descriptionText"))
         description->setText ("Description: " + result->description, false);

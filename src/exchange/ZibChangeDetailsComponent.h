@@ -54,6 +54,12 @@ public:
         nothing. */
     void showResult (const ZibChangeResult* result, int mode);
 
+    /** Makes the description's text editor from the skin, once; the pane makes it when it
+        first shows a result, the dialog when it opens. Until then the pane has no text editor:
+        while any exists, the framework reads the pointer's position from the display ten times
+        a second. */
+    void createDescription();
+
     /** Empties the five detail lines and the description; the position text stays. */
     void clear();
 
@@ -107,6 +113,8 @@ private:
     }
 
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
+    const SkinManager* skinUsed = nullptr;
+    std::unique_ptr<juce::XmlElement> descriptionWidget;
     juce::Colour topColour { 0xff808080 }, bottomColour { 0xff808080 }, dividerColour { 0xff808080 };
     juce::Rectangle<int> dividerRect, topRect, bottomRect;
     float cornerSize = 0.0f, outlineThickness = 0.0f;

@@ -90,7 +90,7 @@ struct ZibChangeSkinReader
         else if (name == "ddResultsPerPage")
             readDropDown (name, element);
         else if (name == "editSearchTerms" || name == "editFilterTerms")
-            readEditor (name, element);
+            dialog.textEditorWidgets.push_back (std::make_unique<juce::XmlElement> (element));
         else if (name == "tableListBoxPresets" || name == "tableListBoxCabs")
             readTable (name, element);
         else if (name == "searchHeader")
@@ -219,6 +219,18 @@ struct ZibChangeSkinReader
         widgets.details = static_cast<ZibChangeDetailsComponent*> (add (name, std::move (details)));
     }
 };
+
+void ZibChange::createTextEditors()
+{
+    if (skin != nullptr)
+        for (auto& element : textEditorWidgets)
+            ZibChangeSkinReader { *this, *skin, *widgets }.readEditor (element->getStringAttribute ("name"), *element);
+
+    textEditorWidgets.clear();
+
+    if (widgets->details != nullptr)
+        widgets->details->createDescription();
+}
 
 void ZibChange::applySkin (SkinManager* skinToUse)
 {

@@ -128,15 +128,6 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (button);
     }
 
-    searchField.setBounds (441, 14, 120, 24);
-    searchField.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
-    searchField.onTextChange = [this] { applySearchFilter(); };
-    searchField.onReturnKey = searchField.onEscapeKey = [this]
-    {
-        applySearchFilter();
-        songsTable->grabKeyboardFocus();
-    };
-    addAndMakeVisible (searchField);
     searchClearButton.setBounds (563, 14, 24, 24);
     searchClearButton.onClick = [this] { clearSearch(); };
     addAndMakeVisible (searchClearButton);
@@ -169,6 +160,29 @@ void SongSetListDlg::buildWidgets()
 
     buildFromSkin();
     buildSlotWidgets();
+}
+
+void SongSetListDlg::createSearchField()
+{
+    if (searchField != nullptr)
+        return;
+
+    searchField = std::make_unique<juce::TextEditor>();
+    searchField->setBounds (441, 14, 120, 24);
+    searchField->setTextToShowWhenEmpty ("Search", juce::Colours::grey);
+    searchField->onTextChange = [this] { applySearchFilter(); };
+    searchField->onReturnKey = searchField->onEscapeKey = [this]
+    {
+        applySearchFilter();
+        songsTable->grabKeyboardFocus();
+    };
+
+    if (searchFieldWidget != nullptr)
+        applySearchFieldSkin (*searchFieldWidget);
+
+    // The songs table is enabled and disabled together with the field.
+    searchField->setEnabled (songsTable->isEnabled());
+    addAndMakeVisible (*searchField);
 }
 
 void SongSetListDlg::buildSlotWidgets()
@@ -242,6 +256,12 @@ bool SongSetListDlg::keyPressed (const juce::KeyPress& key)
 
     hidePanel();
     return true;
+}
+
+void SongSetListDlg::visibilityChanged()
+{
+    if (isVisible())
+        createSearchField();
 }
 
 void SongSetListDlg::showPanel (int model, const DeviceVersionInfo& version)
@@ -352,7 +372,8 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
     songsTable->setEnabled (enabled);
     setListTable->setEnabled (enabled);
 
-    searchField.setEnabled (enabled);
+    if (searchField != nullptr)
+        searchField->setEnabled (enabled);
 
     for (auto* button : { &allSongsMenuButton, &songMenuButton, &setListMenuButton, &searchClearButton })
         button->setEnabled (enabled);

@@ -77,6 +77,9 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    /** Makes the search field when the dialog first shows. */
+    void visibilityChanged() override;
+
     //==============================================================================
     // The tables.
 
@@ -159,7 +162,10 @@ public:
         last shown when fewer are listed; nothing when none is. */
     void selectSongByNumber (const juce::String& text);
 
-    juce::TextEditor& getSearchField() noexcept { return searchField; }
+    /** The search field, or null before the dialog first shows: it is made then, since while
+        any text editor exists the framework reads the pointer's position from the display ten
+        times a second. */
+    juce::TextEditor* getSearchField() const noexcept { return searchField.get(); }
 
     /** Makes the set-list button of a set list 0-3 select it (kind 9 on the current-set-list
         parameter, read back). */
@@ -224,6 +230,8 @@ private:
 
     /** Builds the tables, labels and buttons at their places. */
     void buildWidgets();
+    void createSearchField();
+    void applySearchFieldSkin (const juce::XmlElement& element);
 
     /** The 32 slot-number labels and the four set-list buttons, in the skin's styles when it
         gives them. */
@@ -301,7 +309,8 @@ private:
     juce::TextButton closeButton { "X" }, helpButton { "?" };
     juce::TextButton allSongsMenuButton { "Songs" }, songMenuButton { "Song" }, setListMenuButton { "Setlist" };
     juce::OwnedArray<juce::TextButton> sectionMenuButtons;
-    juce::TextEditor searchField;
+    std::unique_ptr<juce::XmlElement> searchFieldWidget;
+    std::unique_ptr<juce::TextEditor> searchField;
     juce::TextButton searchClearButton { "x" };
     std::unique_ptr<SongSetListFields> fields;
     std::unique_ptr<SongSectionControls> sections;

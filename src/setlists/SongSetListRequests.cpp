@@ -241,7 +241,7 @@ void SongSetListDlg::refreshSongDisplay()
 //==============================================================================
 void SongSetListDlg::applySearchFilter()
 {
-    songsModel.setFilterText (searchField.getText().trim());
+    songsModel.setFilterText (searchField != nullptr ? searchField->getText().trim() : juce::String());
     songsTable->updateContent();
     songsTable->repaint();
 
@@ -253,7 +253,9 @@ void SongSetListDlg::applySearchFilter()
 
 void SongSetListDlg::clearSearch()
 {
-    searchField.setText ({}, juce::dontSendNotification);
+    if (searchField != nullptr)
+        searchField->setText ({}, juce::dontSendNotification);
+
     applySearchFilter();
 }
 

@@ -126,6 +126,26 @@ void SongSetListDlg::setTableFont (const juce::XmlElement& element, bool songsTa
     }
 }
 
+void SongSetListDlg::applySearchFieldSkin (const juce::XmlElement& element)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skin, &element, style);
+
+    if (auto label = QELLabelComponent::createFromProps (style))
+        searchField->setBounds (label->getBounds() + contentOrigin);
+
+    const auto font = style.font.withHeight (style.fontSize > 0.0f ? style.fontSize : style.font.getHeight());
+    searchField->setMultiLine (false, false);
+    searchField->setFont (font);
+    searchField->applyFontToAllText (font);
+    searchField->setIndents (4, 6);
+    searchField->setTextToShowWhenEmpty (style.emptyText, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff303030));
+    searchField->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::backgroundColourId, style.normalBackgroundColour);
+    searchField->setColour (juce::TextEditor::textColourId, style.fontColour);
+}
+
 void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::XmlElement& element)
 {
     const auto name = element.getStringAttribute ("name");
@@ -236,22 +256,10 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         }
         else if (name == "editSearch")
         {
-            LabelStyle style;
-            QELLabelComponent::readSkinProps (skin, &element, style);
+            searchFieldWidget = std::make_unique<juce::XmlElement> (element);
 
-            if (auto label = QELLabelComponent::createFromProps (style))
-                searchField.setBounds (label->getBounds() + contentOrigin);
-
-            const auto font = style.font.withHeight (style.fontSize > 0.0f ? style.fontSize : style.font.getHeight());
-            searchField.setMultiLine (false, false);
-            searchField.setFont (font);
-            searchField.applyFontToAllText (font);
-            searchField.setIndents (4, 6);
-            searchField.setTextToShowWhenEmpty (style.emptyText, juce::Colour (0x66000000));
-            searchField.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff303030));
-            searchField.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x66000000));
-            searchField.setColour (juce::TextEditor::backgroundColourId, style.normalBackgroundColour);
-            searchField.setColour (juce::TextEditor::textColourId, style.fontColour);
+            if (searchField != nullptr)
+                applySearchFieldSkin (element);
         }
     }
     else if (group == "Widget-Sections")

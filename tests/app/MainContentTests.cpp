@@ -262,6 +262,38 @@ TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMake
     EXPECT_FALSE (dialog->isVisible());
 }
 
+TEST_F (MainContentTest, NoTextEditorExistsUntilADialogThatHoldsOneShows)
+{
+    // While any text editor exists, the framework reads the pointer's position from the display
+    // ten times a second, however idle the program is.
+    const auto countEditors = [this]
+    {
+        int count = 0;
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
+        {
+            count += dynamic_cast<juce::TextEditor*> (&component) != nullptr ? 1 : 0;
+
+            for (auto* child : component.getChildren())
+                visit (*child);
+        };
+
+        visit (*content);
+        visit (*content->getPanels().getExchangeWindow());
+        visit (*content->getPanels().getLevelingWindow());
+        return count;
+    };
+
+    ASSERT_TRUE (paintFirstFrame (*window));
+    EXPECT_EQ (countEditors(), 0);
+
+    auto* saveDialog = content->getBlockLibrarySaveDlg();
+    ASSERT_NE (saveDialog, nullptr);
+    saveDialog->open (nullptr, BlockLibrarySaveDlg::saveMode, {}, "Lead");
+    EXPECT_EQ (countEditors(), 1) << "the name editor is made when its dialog opens";
+    EXPECT_EQ (saveDialog->getName(), "Lead");
+    saveDialog->close();
+}
+
 TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEveryPanelInCreationOrder)
 {
     ASSERT_TRUE (paintFirstFrame (*window));

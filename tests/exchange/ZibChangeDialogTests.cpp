@@ -28,7 +28,9 @@ TEST_F (ExchangeDialogTest, IsBuiltFromTheSkinWithThePresetsTableOnTop)
     EXPECT_GT (dialog->getIndexOfChildComponent (presets), dialog->getIndexOfChildComponent (cabs));
     EXPECT_EQ (dialog->getCurrentTable(), presets);
     EXPECT_FALSE (dialog->findWidget ("labelTableListBoxHeaderOverlay")->isVisible());
-    EXPECT_FALSE (dialog->findWidget ("editSearchTerms")->isVisible());
+    EXPECT_EQ (dialog->findWidget ("editSearchTerms"), nullptr) << "the text editors are made when the dialog opens";
+    EXPECT_EQ (dialog->findWidget ("editFilterTerms"), nullptr);
+    EXPECT_EQ (details().findWidget ("descriptionText"), nullptr);
     EXPECT_FALSE (dialog->getPagination()->isVisible());
     EXPECT_FALSE (details().findWidget ("btnAuditionTo")->isVisible()) << "audition-to starts hidden";
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("btnResultsPerPage"))->getParamName(),
@@ -51,9 +53,21 @@ TEST_F (ExchangeDialogTest, OpeningForTheKr5SearchesCabsThenPresetsOnce)
     EXPECT_TRUE (dialog->isVisible());
     EXPECT_TRUE (dialog->isEnabled());
 
+    for (auto* name : { "editSearchTerms", "editFilterTerms" })
+    {
+        auto* editor = dynamic_cast<juce::TextEditor*> (dialog->findWidget (name));
+        ASSERT_NE (editor, nullptr) << name;
+        EXPECT_EQ (editor->getParentComponent(), dialog.get()) << name;
+        EXPECT_FALSE (editor->isVisible()) << name << " shows only while editing";
+    }
+
+    auto* description = details().findWidget ("descriptionText");
+    ASSERT_NE (description, nullptr);
+
     dialog->deactivate();
     openForKr5();
     EXPECT_TRUE (newSearches().isEmpty()) << "a second opening keeps the results";
+    EXPECT_EQ (details().findWidget ("descriptionText"), description) << "the editors are made once";
 }
 
 TEST_F (ExchangeDialogTest, AnUnreachableOrFaultyServiceShowsEmptyTabs)

@@ -104,7 +104,14 @@ TEST_F (SongSetListSkinTest, TheProgramSkinBuildsFramesLinesArrowsAndPaintedSetL
 
     // Rectangles are moved by the content's corner, but the progress bar's.
     EXPECT_EQ (dialog->getProgressBar().getBounds(), skinBounds ("Widget", "progressBar"));
-    EXPECT_EQ (dialog->getSearchField().getBounds(), skinBounds ("Widget-Songs", "editSearch") + contentOrigin);
+
+    // The search field is made when the dialog first shows, with the skin's place.
+    EXPECT_EQ (dialog->getSearchField(), nullptr);
+    dialog->showPanel (SimulatedKR5::model, version);
+    ASSERT_NE (dialog->getSearchField(), nullptr);
+    EXPECT_EQ (dialog->getSearchField()->getBounds(), skinBounds ("Widget-Songs", "editSearch") + contentOrigin);
+    EXPECT_EQ (dialog->getSearchField()->getParentComponent(), dialog.get());
+    dialog->hidePanel();
 }
 
 TEST_F (SongSetListSkinTest, TheSkinPlacesTheFieldsTheSectionRowsAndTheHelpText)

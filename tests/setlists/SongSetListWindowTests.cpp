@@ -343,7 +343,8 @@ TEST_F (SongSetListWindowTest, SearchAndSongNumbersSelectTheSongsShown)
     }
 
     // Typing in the search field filters at once, as does Return.
-    auto& search = dialog.getSearchField();
+    ASSERT_NE (dialog.getSearchField(), nullptr);
+    auto& search = *dialog.getSearchField();
     search.setText ("ng ", false);
     search.onTextChange(); // as the editor announces the change
     EXPECT_EQ (table.getNumRows(), 3);
@@ -354,7 +355,7 @@ TEST_F (SongSetListWindowTest, SearchAndSongNumbersSelectTheSongsShown)
 
     dialog.clearSearch();
     EXPECT_EQ (table.getNumRows(), 128);
-    EXPECT_TRUE (dialog.getSearchField().isEmpty());
+    EXPECT_TRUE (search.isEmpty());
 
     search.setText ("no such song", false);
     search.onReturnKey();
