@@ -627,6 +627,10 @@ TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
     ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
     ASSERT_TRUE (device.waitUntilIdle());
 
+    // The spoilt reply and the rest go out before the clock reaches the time-out.
+    clock.advance (1);
+    ASSERT_TRUE (device.waitUntilIdle());
+
     // The time-out runs from the last bytes the engine took in, the spoilt reply's, which it may
     // take in after the device went idle: the clock steps on until the request has failed.
     clock.advance (3001);
