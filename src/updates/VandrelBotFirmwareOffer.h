@@ -50,8 +50,8 @@ public:
     bool isCheckDone() const noexcept { return checkDone; }
     void setCheckDone() noexcept { checkDone = true; }
 
-    /** The offered version as the device shows it (e.g. "5.02"). */
-    const juce::String& getOfferedVersionText() const noexcept { return versionText; }
+    /** The offered version as the device shows it (e.g. "5.02"); empty while nothing is offered. */
+    juce::String getOfferedVersionText() const { return offered ? versionText : juce::String(); }
     const FirmwareReleaseInfo& getRelease() const noexcept { return release; }
 
     /** The component of the last check (its progress view during a download), or null. */

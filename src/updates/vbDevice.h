@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 
 class SendFileDialogs;
@@ -187,7 +188,7 @@ protected:
     juce::String getConnectedModelName() const { return getModelName (connectedModel); }
 
     juce::Array<DeviceModelEntry> modelList;
-    int firstPresetNumber = 0;
+    std::atomic<int> firstPresetNumber { 0 };   ///< set at identification; the backup reads it on the engine's thread
 
     bool needsInput = false;
     bool needsOutput = false;
