@@ -32,7 +32,10 @@ struct ValuesEditor final : public EffectEditorContent
 
     void showBlock (juce::uint16 blockId, bool) override
     {
+        // As the program's editor does: the page it forgets belongs to the layouts, which a test
+        // may clear before the next block is shown.
         clearControls();
+        getPages().forgetPage();
         currentBlockId = blockId;
         currentBlockType = getEffectType (blockId);
         const auto selector = blockId != 0 ? getTypeParamId (blockId) : -1;

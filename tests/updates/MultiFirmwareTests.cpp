@@ -182,7 +182,8 @@ TEST_F (MultiFirmwareTest, ADownloadedZipReleaseIsSentFileByFileFromItsPanel)
         EXPECT_EQ (rows[j]->btnCancel->isVisible(), j == 1);
     }
 
-    ASSERT_TRUE (tickUntil ([this] { return received (SysExFunction::firmwareStart).getSize() > 0; }));
+    // The first message leaves on the sender's timer, which the message loop runs.
+    ASSERT_TRUE (dispatchUntil ([this] { return received (SysExFunction::firmwareStart).getSize() > 0; }));
     const auto entry = firmwarePart (2);
     const auto sent = received (SysExFunction::firmwareStart);
     EXPECT_EQ (sent, juce::MemoryBlock (entry.getData(), sent.getSize())) << "the bytes of part2.syx";

@@ -18,7 +18,9 @@ protected:
     }
 
     /** Ticks the window and lets the message loop run (the stream sender's timer, the boxes)
-        until the condition holds. */
+        until the condition holds. A running clock moves only once the device has answered what
+        it received: its replies travel in real time, which a loaded machine or a sanitizer build
+        stretches, and none may miss its time-out on the test's clock for that. */
     template <typename Condition>
     bool tickUntil (Condition&& condition, int maximumTicks = 3000)
     {
@@ -26,7 +28,10 @@ protected:
                                      [this]
                                      {
                                          if (advanceClock)
+                                         {
+                                             device.waitUntilIdle();
                                              clock.advance (100);
+                                         }
 
                                          utility->tick();
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);

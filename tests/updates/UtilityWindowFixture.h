@@ -65,13 +65,16 @@ protected:
     }
 
     /** Ticks the window with the clock running 100 ms a tick and lets the message loop run (the
-        stream's timer, the boxes) until the condition holds. */
+        stream's timer, the boxes) until the condition holds. The clock moves only once the
+        device has answered what it received, so that no reply misses its time-out for being
+        slow in real time. */
     template <typename Condition>
     bool runUntil (Condition&& condition, int maximumTicks = 3000)
     {
         return TestTicks::tickUntil (std::forward<Condition> (condition),
                                      [this]
                                      {
+                                         device.waitUntilIdle();
                                          clock.advance (100);
                                          utility->tick();
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
