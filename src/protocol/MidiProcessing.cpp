@@ -413,14 +413,21 @@ void MidiProcessing::pump()
 {
     juce::MidiBuffer received;
     collectReceived (received);
-
-    if (finishInFlight (received))
-        tellReleaseListeners();
-
     std::optional<juce::MidiMessage> request;
 
     {
         const juce::ScopedLock sl (queueLock);
+
+        for (const auto metadata : received)
+        {
+            const auto message = metadata.getMessage();
+
+            if (matchReply (inFlight, message) && inFlight != nullptr)
+                inFlight->addResponse (message);
+        }
+
+        if (inFlight != nullptr && inFlight->checkInFlight())
+            std::exchange (inFlight, nullptr)->setHeld (false);
 
         if (inFlight == nullptr)
             if (auto* next = takeNextTransaction(); next != nullptr && putInFlight (*next))
@@ -429,46 +436,6 @@ void MidiProcessing::pump()
 
     if (request.has_value())
         send (*request);
-}
-
-bool MidiProcessing::finishInFlight (const juce::MidiBuffer& received)
-{
-    const juce::ScopedLock sl (queueLock);
-
-    for (const auto metadata : received)
-    {
-        const auto message = metadata.getMessage();
-
-        if (matchReply (inFlight, message) && inFlight != nullptr)
-            inFlight->addResponse (message);
-    }
-
-    if (inFlight == nullptr || ! inFlight->checkInFlight())
-        return false;
-
-    std::exchange (inFlight, nullptr)->setHeld (false);
-    return true;
-}
-
-void MidiProcessing::addReleaseListener (ReleaseListener& listener)
-{
-    const juce::ScopedLock sl (releaseListenersLock);
-    releaseListeners.addIfNotAlreadyThere (&listener);
-}
-
-void MidiProcessing::removeReleaseListener (ReleaseListener& listener)
-{
-    // Calls run under the same lock, so none runs once this has it.
-    const juce::ScopedLock sl (releaseListenersLock);
-    releaseListeners.removeFirstMatchingValue (&listener);
-}
-
-void MidiProcessing::tellReleaseListeners()
-{
-    const juce::ScopedLock sl (releaseListenersLock);
-
-    for (auto* listener : releaseListeners)
-        listener->transactionReleased();
 }
 
 SysExTransaction* MidiProcessing::takeNextTransaction()

@@ -15,13 +15,7 @@
     are still listed (re-opening them by name about once a second) and rescans the ports every two
     seconds from a timer on the message thread.
 
-    An owner that sends one request after another can take its next step on the engine's own
-    thread (a ReleaseListener): the engine calls its listeners right after a pass let go of a
-    transaction, outside its own locks, and sends what they queue in the same pass, so that the
-    next request leaves without waking another thread and then this one again.
-
-    Lock order: release listeners' lock, then pause lock, then queue lock, then a transaction's
-    locks. The queue, the transaction
+    Lock order: pause lock, then queue lock, then a transaction's locks. The queue, the transaction
     in flight and the abandoned transactions are used under the queue lock only, so that an owner
     can take its transaction back at any moment; a request leaves for the port from a copy, outside
     the lock. Between passes the thread sleeps on the clock until the transaction in flight times
@@ -114,27 +108,6 @@ public:
     int getNumAbandonedTransactions() const;
 
     //==============================================================================
-    /** Takes a step on the engine's thread when the engine has let go of a transaction. */
-    class ReleaseListener
-    {
-    public:
-        virtual ~ReleaseListener() = default;
-
-        /** Called on the engine's thread (the caller of runPass with Drive::caller) after a pass
-            let go of the transaction in flight, outside the engine's locks and before it takes
-            the next transaction from the queue: what the listener queues leaves in this pass.
-            It must not wait for the message thread, nor remove a listener. */
-        virtual void transactionReleased() = 0;
-    };
-
-    /** Adds a listener (from any thread). */
-    void addReleaseListener (ReleaseListener& listener);
-
-    /** Removes a listener; returns once no call to it runs any more. Must not be called while
-        holding a lock that the listener's step takes. */
-    void removeReleaseListener (ReleaseListener& listener);
-
-    //==============================================================================
     /** Whether the engine may use the input. */
     bool isInputOpen() const;
 
@@ -191,8 +164,6 @@ private:
     void timerCallback() override;
 
     void pump();
-    bool finishInFlight (const juce::MidiBuffer& received);
-    void tellReleaseListeners();
     void collectReceived (juce::MidiBuffer& out);
     SysExTransaction* takeNextTransaction();
     bool putInFlight (SysExTransaction& transaction);
@@ -237,9 +208,6 @@ private:
     juce::uint32 lastScan = 0;
 
     std::atomic<bool> purgeRequested { false };
-
-    juce::CriticalSection releaseListenersLock;
-    juce::Array<ReleaseListener*> releaseListeners;
 
     SysExMultiMsgTimer multiMessageSender { *this };
 

@@ -35,41 +35,49 @@ int findErrorCode (const SysExTransaction& transaction)
 }
 } // namespace
 
-/** Takes the sender's next step on the engine's thread once the engine has let go of the
-    message in flight. */
-class SysExMultiMsgTimer::ReleaseStep final : public MidiProcessing::ReleaseListener
+/** Takes the sender's next step whenever the engine lets go of a message that expected a reply. */
+class SysExMultiMsgTimer::Waker final : public juce::Thread
 {
 public:
-    explicit ReleaseStep (SysExMultiMsgTimer& senderToStep) : sender (senderToStep) {}
+    explicit Waker (SysExMultiMsgTimer& senderToWake) : juce::Thread ("Stream sender"), sender (senderToWake) {}
 
-    void transactionReleased() override
-    {
-        if (sender.currentReleased.exchange (false))
-            sender.tick();
-    }
+    ~Waker() override { stopThread (-1); }
 
 private:
+    void run() override
+    {
+        for (;;)
+        {
+            wait (-1);
+
+            if (threadShouldExit())
+                return;
+
+            sender.tick();
+        }
+    }
+
     SysExMultiMsgTimer& sender;
 };
 
-SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse)
-    : engine (engineToUse), releaseStep (std::make_unique<ReleaseStep> (*this))
-{
-    engine.addReleaseListener (*releaseStep);
-}
+SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (engineToUse) {}
 
 SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
-    // Once this returns, no step runs on the engine's thread any more.
-    engine.removeReleaseListener (*releaseStep);
     stopTimer();
 
-    const juce::ScopedLock sl (lock);
+    {
+        // The run ends here, so the thread takes no further step, and the engine can no longer
+        // wake the thread through the message in flight.
+        const juce::ScopedLock sl (lock);
 
-    if (state == running || state == paused)
-        finish (cancelled);
+        if (state == running || state == paused)
+            finish (cancelled);
 
-    retireCurrent();
+        retireCurrent();
+    }
+
+    waker.reset();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -143,6 +151,12 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
 
     if (isValidInterval (newIntervalMs))
         intervalMs = newIntervalMs;
+
+    if (waker == nullptr)
+    {
+        waker = std::make_unique<Waker> (*this);
+        waker->startThread();
+    }
 
     auto period = intervalMs;
     sentCount = 0;
@@ -308,12 +322,10 @@ void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 t
     current = std::make_unique<SysExTransaction> (message);
     current->setTimeoutMs (timeoutMs);
     current->setExpectedResponses (expectsReply ? 1 : 0);
-    currentReleased = false;
 
-    // Called on the engine's thread under its locks: it only marks the step due, which the
-    // engine's call to the release listener then takes.
+    // Called on the engine's thread under its locks: it only wakes the sender's thread.
     if (expectsReply)
-        current->setReleaseCallback ([this] { currentReleased = true; });
+        current->setReleaseCallback ([thread = waker.get()] { thread->notify(); });
 
     engine.queueTransaction (current.get());
     ++sentCount;
@@ -335,10 +347,9 @@ void SysExMultiMsgTimer::retireCurrent()
     if (current == nullptr)
         return;
 
-    // Once this returns, the engine can no longer mark a step due through the message: the
+    // Once this returns, the engine can no longer wake the sender through the message: the
     // callback runs under the same lock.
     current->setReleaseCallback ({});
-    currentReleased = false;
 
     // A message the engine still holds is left to it, to be deleted once it lets go.
     if (current->isHeld())

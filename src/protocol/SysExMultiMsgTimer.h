@@ -11,10 +11,10 @@ class MidiProcessing;
     Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
     one message per transaction, each only after the previous one was answered without an error
     code. It ticks on a timer of the message thread and reports a state and a progress fraction.
-    When the engine lets go of a message that expected a reply, the sender takes its next step at
-    once on the engine's thread (as its release listener), and the engine sends the next message
-    in the same pass: it leaves as soon as the reply is in, with no other thread woken on the way.
-    Without replies the tick's period alone paces the stream.
+    A message that expects a reply also wakes the sender's own thread when the engine lets go of
+    that message, which takes the next step at once: the next message leaves as soon as the reply
+    is in, rather than on the next tick or once a busy message loop comes round. Without replies
+    the tick's period alone paces the stream.
 
     Every field is guarded by one lock, so start, setData and cancel may be called from any thread
     while a tick runs.
@@ -113,7 +113,7 @@ public:
     };
 
 private:
-    class ReleaseStep;
+    class Waker;
 
     void timerCallback() override { tick(); }
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
@@ -141,8 +141,7 @@ private:
     int defaultTimeoutMs = (int) SysExTransaction::defaultTimeoutMs;
 
     std::unique_ptr<SysExTransaction> current;
-    std::atomic<bool> currentReleased { false }; ///< set when the engine lets go of current
-    std::unique_ptr<ReleaseStep> releaseStep;
+    std::unique_ptr<Waker> waker; ///< started with the first run
     juce::Array<const juce::Thread*> waitingThreads;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)

@@ -67,42 +67,18 @@ juce::String nameInside (const juce::MemoryBlock& bytes)
 }
 } // namespace
 
-/** Takes the receiver's next step on the engine's thread once the engine has let go of the
-    request in flight. */
-class vbBackupReceiver::ReleaseStep final : public MidiProcessing::ReleaseListener
-{
-public:
-    explicit ReleaseStep (vbBackupReceiver& receiverToStep) : receiver (receiverToStep) {}
-
-    void transactionReleased() override
-    {
-        if (receiver.requestReleased.exchange (false))
-            receiver.stepAfterRelease();
-    }
-
-private:
-    vbBackupReceiver& receiver;
-};
-
 vbBackupReceiver::vbBackupReceiver (MidiProcessing* midiToUse, std::function<juce::File()> receiveFolder,
                                     MessageCallback statusMessage, MessageCallback warning)
     : midi (midiToUse),
       getReceiveFolder (std::move (receiveFolder)),
       showStatus (std::move (statusMessage)),
       showWarning (std::move (warning)),
-      writer (std::make_unique<BackupFileWriter> ([this] { triggerAsyncUpdate(); })),
-      releaseStep (std::make_unique<ReleaseStep> (*this))
+      writer (std::make_unique<BackupFileWriter> ([this] { triggerAsyncUpdate(); }))
 {
-    if (midi != nullptr)
-        midi->addReleaseListener (*releaseStep);
 }
 
 vbBackupReceiver::~vbBackupReceiver()
 {
-    // Once this returns, no step runs on the engine's thread any more.
-    if (midi != nullptr)
-        midi->removeReleaseListener (*releaseStep);
-
     abandon();
     writer.reset();
     cancelPendingUpdate();
@@ -110,41 +86,34 @@ vbBackupReceiver::~vbBackupReceiver()
 
 void vbBackupReceiver::abandon()
 {
+    if (inFlight != nullptr)
     {
-        const juce::ScopedLock sl (lock);
+        // Once this returns the engine no longer wakes this receiver through the request.
+        inFlight->setReleaseCallback ({});
 
-        if (inFlight != nullptr)
-        {
-            // Once this returns the engine no longer marks a step due through the request.
-            inFlight->setReleaseCallback ({});
-            requestReleased = false;
+        // The engine may still hold it: it is cancelled and deleted once the engine lets go.
+        if (midi != nullptr && inFlight->isHeld())
+            midi->abandonTransaction (std::move (inFlight));
 
-            // The engine may still hold it: it is cancelled and deleted once the engine lets go.
-            if (midi != nullptr && inFlight->isHeld())
-                midi->abandonTransaction (std::move (inFlight));
-
-            inFlight.reset();
-        }
-
-        if (! received.isEmpty())
-            writeReceivedFile (true);
-
-        retryWait = cancelPending = endPending = false;
+        inFlight.reset();
     }
+
+    if (! received.isEmpty())
+        writeReceivedFile (true);
 
     writer->waitUntilWritten();
 
     for (const auto& error : writer->takeFinished())
         if (error.isNotEmpty())
             showWarning (error);
+
+    retryWait = cancelPending = endPending = false;
 }
 
 //==============================================================================
 void vbBackupReceiver::start (vbDevice& driverToUse)
 {
-    const juce::ScopedLock sl (lock);
     driver = &driverToUse;
-    folder = getReceiveFolder();
     received.reset();
     retryWait = cancelPending = false;
     retryCount = 0;
@@ -155,28 +124,13 @@ void vbBackupReceiver::start (vbDevice& driverToUse)
 
 void vbBackupReceiver::cancel()
 {
-    const juce::ScopedLock sl (lock);
-
     if (inFlight != nullptr)
         cancelPending = true;
 }
 
 bool vbBackupReceiver::isBusy() const
 {
-    const juce::ScopedLock sl (lock);
     return inFlight != nullptr || endPending || writer->hasUnfinished();
-}
-
-bool vbBackupReceiver::isCancelPending() const
-{
-    const juce::ScopedLock sl (lock);
-    return cancelPending;
-}
-
-int vbBackupReceiver::getRetryCount() const
-{
-    const juce::ScopedLock sl (lock);
-    return retryCount;
 }
 
 void vbBackupReceiver::sendNextRequest()
@@ -219,43 +173,31 @@ void vbBackupReceiver::sendNextRequest()
 
     if (request.getRawDataSize() > 2 && bytes[0] == SysExFrame::start && midi != nullptr)
     {
-        // Called on the engine's thread under its locks: it only marks the step due, which the
-        // engine's call to the release listener then takes.
-        requestReleased = false;
-        inFlight->setReleaseCallback ([this] { requestReleased = true; });
+        // Called on the engine's thread: it only posts the wake-up to the message thread.
+        inFlight->setReleaseCallback ([this] { triggerAsyncUpdate(); });
         midi->queueTransaction (inFlight.get());
     }
 }
 
 void vbBackupReceiver::service (juce::uint32 now)
 {
+    if (retryWait)
     {
-        const juce::ScopedLock sl (lock);
-
-        if (retryWait)
-        {
-            if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
-                sendNextRequest();
-        }
-        else
-        {
-            checkRequestInFlight (now);
-        }
+        if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
+            sendNextRequest();
+    }
+    else
+    {
+        checkRequestInFlight (now);
     }
 
     reportWrites();
 }
 
-void vbBackupReceiver::stepAfterRelease()
-{
-    // On the engine's thread; retries wait for the window's tick.
-    const juce::ScopedLock sl (lock);
-    checkRequestInFlight (MillisecondClock::getMilliseconds());
-}
-
 void vbBackupReceiver::handleAsyncUpdate()
 {
-    // A file written or the backup ended.
+    // A request let go or a file written; retries wait for the window's tick.
+    checkRequestInFlight (MillisecondClock::getMilliseconds());
     reportWrites();
 }
 
@@ -327,41 +269,28 @@ void vbBackupReceiver::end (const juce::String& text)
 
 void vbBackupReceiver::finishWith (const juce::String& text)
 {
-    // Told on the message thread once the files are written, after their errors.
+    // Told once the files are written, after their errors.
     endText = text;
     endPending = true;
-    triggerAsyncUpdate();
+    reportWrites();
 }
 
 void vbBackupReceiver::reportWrites()
 {
-    const auto errors = writer->takeFinished();
-    juce::String status;
-
-    {
-        const juce::ScopedLock sl (lock);
-
-        if (endPending && ! writer->hasUnfinished())
-        {
-            endPending = false;
-            status = endText;
-        }
-    }
-
-    // Outside the lock: a message box may run a modal loop.
-    for (const auto& error : errors)
+    for (const auto& error : writer->takeFinished())
         if (error.isNotEmpty())
             showWarning (error);
 
-    if (status.isNotEmpty())
-        showStatus (status);
+    if (endPending && ! writer->hasUnfinished())
+    {
+        endPending = false;
+        showStatus (endText);
+    }
 }
 
 //==============================================================================
 juce::String vbBackupReceiver::getProgressText() const
 {
-    const juce::ScopedLock sl (lock);
-
     // The last item's text stays until its file is written.
     if (! isBusy())
         return {};
@@ -371,8 +300,6 @@ juce::String vbBackupReceiver::getProgressText() const
 
 double vbBackupReceiver::getProgress() const
 {
-    const juce::ScopedLock sl (lock);
-
     if (! isBusy())
         return 0.0;
 
@@ -390,7 +317,7 @@ void vbBackupReceiver::writeReceivedFile (bool partial)
 {
     BackupFileWriter::Job job;
     job.findFreeName = item.fileName.isEmpty();
-    job.file = job.findFreeName ? makeReceivedFileName (item.suggestedName) : folder.getChildFile (item.fileName);
+    job.file = job.findFreeName ? makeReceivedFileName (item.suggestedName) : getReceiveFolder().getChildFile (item.fileName);
 
     if (partial)
     {
@@ -414,5 +341,5 @@ juce::File vbBackupReceiver::makeReceivedFileName (const juce::String& prefix) c
     if (name.isEmpty())
         name = "Unnamed";
 
-    return folder.getChildFile (juce::File::createLegalFileName (prefix + name) + syxExtension);
+    return getReceiveFolder().getChildFile (juce::File::createLegalFileName (prefix + name) + syxExtension);
 }

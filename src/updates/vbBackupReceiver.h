@@ -4,7 +4,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -18,24 +17,21 @@ class vbDevice;
     after another straight through the MIDI engine, and writes each item's replies into a .syx
     file of the receive folder.
 
-    The window calls service() on every connected tick; besides, when the engine lets go of the
-    request in flight the receiver takes its next step on the engine's thread (as its release
-    listener), and the engine sends the next request in the same pass: it leaves as soon as the
-    reply is in, without a trip through the message thread. The receiver's state is guarded by
-    one lock, since both threads step it. A request that fails (times out, is cancelled by the
-    engine, or completes with another number of replies than expected) is sent again as a new
-    request with the same bytes, silently, 1500 ms after the failure (on a tick, so that nothing
-    is sent while the device is away), up to three times; the fourth failure ends the backup with
-    "Message timeout: " and the request's description. A cancel takes effect once the request in
-    flight has completed. What was received of an item that does not end is written as a
-    "-partial" file. The receive folder is read once, when the backup starts.
+    The window calls service() on every connected tick; besides, the engine letting go of the
+    request in flight wakes the receiver on the message thread, so the next request leaves as soon
+    as a reply is in rather than on the next tick. A request that fails (times out, is cancelled
+    by the engine, or completes with another number of replies than expected) is sent again as a
+    new request with the same bytes, silently, 1500 ms after the failure (on a tick), up to three
+    times; the fourth failure ends the backup with "Message timeout: " and the request's
+    description. A cancel takes effect once the request in flight has completed. What was
+    received of an item that does not end is written as a "-partial" file.
 
     The files are written on the receiver's own writer thread (BackupFileWriter), so that the
     window's tick never waits for the disk; the backup counts as busy until they are written, and
     its last status follows the write errors.
 
     The window's status messages and write-error warnings go out through the given callbacks, on
-    the message thread (on a tick or an asynchronous update), never under the receiver's lock.
+    the message thread.
 */
 class vbBackupReceiver : private juce::AsyncUpdater
 {
@@ -71,8 +67,8 @@ public:
         files are written and its end is told. */
     bool isBusy() const;
 
-    bool isCancelPending() const;
-    int getRetryCount() const;
+    bool isCancelPending() const noexcept { return cancelPending; }
+    int getRetryCount() const noexcept { return retryCount; }
 
     /** "Now receiving: " and the description (and " (Cancel pending)"), or empty when idle. */
     juce::String getProgressText() const;
@@ -81,11 +77,11 @@ public:
         them once the request is done); 0 when idle. */
     double getProgress() const;
 
-private:
-    class ReleaseStep;
+    /** The request in flight, or null. */
+    const SysExTransaction* getRequestInFlight() const noexcept { return inFlight.get(); }
 
+private:
     void handleAsyncUpdate() override;
-    void stepAfterRelease();
     void sendNextRequest();
     void checkRequestInFlight (juce::uint32 now);
     void finishItem();
@@ -103,10 +99,7 @@ private:
     MidiProcessing* midi;
     std::function<juce::File()> getReceiveFolder;
     MessageCallback showStatus, showWarning;
-
-    mutable juce::CriticalSection lock; ///< guards everything below but the writer
     vbDevice* driver = nullptr;
-    juce::File folder;
 
     std::unique_ptr<SysExTransaction> inFlight;
     BackupRequest item;
@@ -120,8 +113,6 @@ private:
     juce::String endText;
     bool endPending = false;
     std::unique_ptr<BackupFileWriter> writer;
-    std::atomic<bool> requestReleased { false }; ///< set when the engine lets go of inFlight
-    std::unique_ptr<ReleaseStep> releaseStep;
 
     JUCE_DECLARE_NON_COPYABLE (vbBackupReceiver)
 };

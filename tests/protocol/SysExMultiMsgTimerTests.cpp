@@ -109,37 +109,6 @@ TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesWithoutATick
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
 }
 
-TEST_F (MultiMsgTest, TheEnginePassThatTakesAReplySendsTheNextMessage)
-{
-    // No tick, no other thread: the sender steps on the engine's pass that lets go of the
-    // answered message, and that pass sends the next one.
-    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
-    ASSERT_TRUE (sender.start (1000));
-    sender.tick();
-    engine.runPass();
-    ASSERT_EQ (fake.sent.size(), 1);
-
-    for (int sent = 1; sent <= 3; ++sent)
-    {
-        const auto function = fake.sent.getLast().getRawData()[SysExFrame::functionPosition];
-        fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { function, 0 })));
-        engine.runPass();
-        EXPECT_EQ (fake.sent.size(), juce::jmin (3, sent + 1)) << sent;
-    }
-
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
-    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
-
-    // An error code ends the run in the same pass.
-    ASSERT_TRUE (sender.start (1000));
-    sender.tick();
-    engine.runPass();
-    fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { Fn::presetHeader, 7 })));
-    engine.runPass();
-    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::deviceError);
-    EXPECT_EQ (sender.getErrorCode(), 7);
-}
-
 TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
 {
     load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
