@@ -72,8 +72,10 @@ TEST_F (ManageThreadReadTest, ADumpWithACorruptedChecksumIsNotDone)
     ASSERT_TRUE (thread->startJob (zibJobExportPresets));
 
     // The damaged reply is not taken: the request ends by its time-out, the next one is answered.
+    // The device answers what it has before each step, so only the damaged request times out.
     ASSERT_TRUE (pumpUntil ([&]
                             {
+                                device.waitUntilIdle();
                                 clock.advance (1000);
                                 return ! thread->isThreadRunning();
                             }));
