@@ -1,7 +1,10 @@
 #include "MillisecondClock.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -57,11 +60,25 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedSleeper)
 };
+
+/** How a precise sleep on the system clock ends: the thread's event is waited on (in whole
+    milliseconds, which a busy system overshoots) until this long before the moment... */
+constexpr double eventWaitMarginMs = 1.0;
+
+/** ...then the thread sleeps in slices of at most this long, ending this much early, and yields
+    for what is left. */
+constexpr double sliceMs = 0.25;
+constexpr double yieldMarginMs = 0.08;
 } // namespace
 
 juce::uint32 SystemMillisecondClock::now() const
 {
     return juce::Time::getMillisecondCounter();
+}
+
+double SystemMillisecondClock::preciseNow() const
+{
+    return juce::Time::getMillisecondCounterHiRes();
 }
 
 std::atomic<MillisecondClock*>& MillisecondClock::installedClock()
@@ -74,6 +91,17 @@ std::atomic<MillisecondClock*>& MillisecondClock::installedClock()
 juce::uint32 MillisecondClock::getMilliseconds()
 {
     return installedClock().load()->now();
+}
+
+double MillisecondClock::getPreciseMilliseconds()
+{
+    return installedClock().load()->preciseNow();
+}
+
+double MillisecondClock::preciseInterval (double from, double to) noexcept
+{
+    // The difference reduced into the half turn of the 32-bit counter on either side of zero.
+    return std::remainder (to - from, 4294967296.0);
 }
 
 juce::uint32 MillisecondClock::distance (juce::uint32 a, juce::uint32 b) noexcept
@@ -96,6 +124,46 @@ bool MillisecondClock::waitFor (const juce::Thread& thread, juce::uint32 millise
     const auto start = getMilliseconds();
     thread.wait ((int) juce::jmin (milliseconds, (juce::uint32) std::numeric_limits<int>::max()));
     return elapsedSince (start) >= milliseconds;
+}
+
+bool MillisecondClock::waitForPrecisely (const juce::Thread& thread, double milliseconds)
+{
+    const auto* clock = installedClock().load();
+
+    // Only the system clock moves by itself; another one wakes its sleepers when it moves.
+    if (dynamic_cast<const SystemMillisecondClock*> (clock) == nullptr)
+        return waitFor (thread, (juce::uint32) std::ceil (juce::jlimit (0.0, (double) std::numeric_limits<juce::uint32>::max(), milliseconds)));
+
+    const ScopedSleeper listed (thread);
+    const auto end = clock->preciseNow() + milliseconds;
+
+    for (;;)
+    {
+        const auto left = end - clock->preciseNow();
+
+        if (left <= 0.0)
+            return true;
+
+        const auto eventWaitMs = juce::jmin (left - eventWaitMarginMs, (double) std::numeric_limits<int>::max());
+
+        if (eventWaitMs >= 1.0)
+        {
+            if (thread.wait ((int) eventWaitMs))
+                return end - clock->preciseNow() <= 0.0;
+        }
+        else if (thread.wait (0))
+        {
+            return end - clock->preciseNow() <= 0.0;
+        }
+        else if (left > yieldMarginMs)
+        {
+            std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (juce::jmin (sliceMs, left - yieldMarginMs)));
+        }
+        else
+        {
+            std::this_thread::yield();
+        }
+    }
 }
 
 void MillisecondClock::wakeSleepingThreads()

@@ -13,6 +13,10 @@
     A thread that has nothing to do until some time has passed sleeps in waitFor(): on the system
     clock that is one real wait of the time left; a ManualClock wakes every sleeping thread
     whenever it moves, so the thread reads the clock again and sleeps on or goes to work.
+
+    Where a millisecond is too coarse (a simulated device keeping its reply latency), the clock
+    also reads in fractions of a millisecond (getPreciseMilliseconds) and a thread can sleep to
+    such a moment (waitForPrecisely).
 */
 class MillisecondClock
 {
@@ -22,8 +26,19 @@ public:
     /** Returns this clock's current time in milliseconds. */
     virtual juce::uint32 now() const = 0;
 
+    /** Returns this clock's current time in milliseconds with their fraction, where it has one;
+        by default the whole milliseconds of now(). */
+    virtual double preciseNow() const { return (double) now(); }
+
     /** Returns the time of the clock currently installed for the process. */
     static juce::uint32 getMilliseconds();
+
+    /** Returns the precise time of the clock currently installed for the process. */
+    static double getPreciseMilliseconds();
+
+    /** Returns the time from one precise time stamp to another, negative when the second lies
+        before the first; it stays correct when a clock of whole milliseconds wraps its 32 bits. */
+    static double preciseInterval (double from, double to) noexcept;
 
     /** Returns the distance between two time stamps as an absolute value, which stays
         correct when the 32-bit counter wraps or a stamp lies in the future. */
@@ -36,6 +51,14 @@ public:
         passed on the installed clock or juce::Thread::notify() wakes it. Returns true when the
         time has passed, false when the thread was woken first. */
     static bool waitFor (const juce::Thread& thread, juce::uint32 milliseconds);
+
+    /** Sleeps like waitFor for a time in fractions of a millisecond. On the system clock the
+        sleep ends within a few microseconds of the time: the thread waits on its event until
+        shortly before it, then sleeps in slices of a fraction of a millisecond, looking at its
+        event between them, and yields the processor for the last moment. Any other clock is
+        waited for as waitFor waits, to the next whole millisecond. Returns true when the time
+        has passed, false when the thread was woken first. */
+    static bool waitForPrecisely (const juce::Thread& thread, double milliseconds);
 
     /** Replaces the process clock for as long as this object lives. */
     class ScopedOverride
@@ -65,11 +88,13 @@ private:
     static std::atomic<MillisecondClock*>& installedClock();
 };
 
-/** The default clock: juce::Time::getMillisecondCounter(). */
+/** The default clock: juce::Time::getMillisecondCounter(), and
+    juce::Time::getMillisecondCounterHiRes() for the precise time. */
 class SystemMillisecondClock final : public MillisecondClock
 {
 public:
     juce::uint32 now() const override;
+    double preciseNow() const override;
 };
 
 /** A clock that only moves when told to; safe to read and move from any thread. Moving it wakes

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST (MillisecondClock, DistanceIsAbsoluteAndSurvivesWrapAround)
 {
     EXPECT_EQ (MillisecondClock::distance (1500, 1000), 500u);
     EXPECT_EQ (MillisecondClock::distance (1000, 1500), 500u);
     EXPECT_EQ (MillisecondClock::distance (5, 0xfffffffbu), 10u);
+}
+
+TEST (MillisecondClock, PreciseIntervalIsSignedAndSurvivesWrapAround)
+{
+    EXPECT_DOUBLE_EQ (MillisecondClock::preciseInterval (1000.25, 1002.75), 2.5);
+    EXPECT_DOUBLE_EQ (MillisecondClock::preciseInterval (1002.75, 1000.25), -2.5);
+    EXPECT_DOUBLE_EQ (MillisecondClock::preciseInterval (4294967290.0, 4.5), 10.5);
+    EXPECT_DOUBLE_EQ (MillisecondClock::preciseInterval (4.5, 4294967290.0), -10.5);
 }
 
 TEST (MillisecondClock, OverrideReplacesTheProcessClockAndRestoresIt)
@@ -18,6 +28,7 @@ TEST (MillisecondClock, OverrideReplacesTheProcessClockAndRestoresIt)
         EXPECT_EQ (MillisecondClock::getMilliseconds(), 42u);
         manual.advance (3000);
         EXPECT_EQ (MillisecondClock::elapsedSince (42), 3000u);
+        EXPECT_DOUBLE_EQ (MillisecondClock::getPreciseMilliseconds(), 3042.0);
     }
 
     EXPECT_NE (MillisecondClock::getMilliseconds(), 3042u);
@@ -26,64 +37,90 @@ TEST (MillisecondClock, OverrideReplacesTheProcessClockAndRestoresIt)
 namespace
 {
 /** A thread that sleeps on the clock until the given time has passed, as the program's threads
-    do: each wake-up before that time sends it back to sleep for the time left. */
+    do: each wake-up before that time sends it back to sleep for the time left. It sleeps in whole
+    milliseconds, or precisely for a time with a fraction. */
 class SleepUntilDue final : public juce::Thread
 {
 public:
-    explicit SleepUntilDue (juce::uint32 milliseconds) : juce::Thread ("SleepUntilDue"), length (milliseconds) {}
+    explicit SleepUntilDue (double milliseconds) : juce::Thread ("SleepUntilDue"), length (milliseconds) {}
     ~SleepUntilDue() override { stopThread (5000); }
 
     void run() override
     {
-        const auto start = MillisecondClock::getMilliseconds();
+        const auto precisely = length != std::floor (length);
+        const auto start = MillisecondClock::getPreciseMilliseconds();
 
         while (! threadShouldExit())
         {
-            const auto elapsed = MillisecondClock::elapsedSince (start);
+            const auto left = length - MillisecondClock::preciseInterval (start, MillisecondClock::getPreciseMilliseconds());
 
-            if (elapsed >= length)
+            if (left <= 0.0)
                 return;
 
-            if (! MillisecondClock::waitFor (*this, length - elapsed))
+            const auto timePassed = precisely ? MillisecondClock::waitForPrecisely (*this, left)
+                                              : MillisecondClock::waitFor (*this, (juce::uint32) left);
+
+            if (! timePassed)
                 ++earlyWakeUps;
         }
     }
 
-    const juce::uint32 length;
+    const double length;
     std::atomic<int> earlyWakeUps { 0 };
 };
 } // namespace
 
 TEST (MillisecondClock, AThreadSleepingOnTheManualClockWakesAsItMovesAndLeavesOnceItsTimeHasPassed)
 {
-    ManualClock manual;
-    MillisecondClock::ScopedOverride use (manual);
-    SleepUntilDue sleeper (500);
-    sleeper.startThread();
-    ASSERT_TRUE (manual.waitUntilAsleep (sleeper));
+    // A precise sleep on the manual clock lasts to the first whole millisecond at or past its time.
+    for (const auto length : { 500.0, 499.25 })
+    {
+        ManualClock manual;
+        MillisecondClock::ScopedOverride use (manual);
+        SleepUntilDue sleeper (length);
+        sleeper.startThread();
+        ASSERT_TRUE (manual.waitUntilAsleep (sleeper)) << length;
 
-    manual.advance (499);
-    ASSERT_TRUE (manual.waitUntilAsleep (sleeper)) << "woken, it finds time left and sleeps on";
-    EXPECT_TRUE (sleeper.isThreadRunning());
-    EXPECT_GE (sleeper.earlyWakeUps, 1);
+        manual.advance (499);
+        ASSERT_TRUE (manual.waitUntilAsleep (sleeper)) << length << ": woken, it finds time left and sleeps on";
+        EXPECT_TRUE (sleeper.isThreadRunning()) << length;
+        EXPECT_GE (sleeper.earlyWakeUps, 1) << length;
 
-    manual.advance (1);
-    EXPECT_TRUE (sleeper.waitForThreadToExit (5000));
+        manual.advance (1);
+        EXPECT_TRUE (sleeper.waitForThreadToExit (5000)) << length;
+    }
 }
 
 TEST (MillisecondClock, ANotifiedThreadLeavesItsSleepEarly)
 {
     struct SleepOnce final : juce::Thread
     {
-        SleepOnce() : juce::Thread ("SleepOnce") {}
+        explicit SleepOnce (bool sleepPrecisely) : juce::Thread ("SleepOnce"), precisely (sleepPrecisely) {}
         ~SleepOnce() override { stopThread (5000); }
-        void run() override { timePassed = MillisecondClock::waitFor (*this, 100000); }
+
+        void run() override
+        {
+            timePassed = precisely ? MillisecondClock::waitForPrecisely (*this, 100000.5)
+                                   : MillisecondClock::waitFor (*this, 100000);
+        }
+
+        const bool precisely;
         std::atomic<bool> timePassed { true };
     };
 
+    {
+        // On the system clock the notification may come before the sleep begins: the thread's
+        // event keeps it, and the sleep ends at once.
+        SleepOnce sleeper (true);
+        sleeper.startThread();
+        sleeper.notify();
+        ASSERT_TRUE (sleeper.waitForThreadToExit (5000));
+        EXPECT_FALSE (sleeper.timePassed) << "a precise sleep on the system clock";
+    }
+
     ManualClock manual;
     MillisecondClock::ScopedOverride use (manual);
-    SleepOnce sleeper;
+    SleepOnce sleeper (false);
     sleeper.startThread();
     ASSERT_TRUE (manual.waitUntilAsleep (sleeper));
 
