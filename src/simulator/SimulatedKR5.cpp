@@ -62,7 +62,10 @@ class SimulatedKR5::OutputPort final : public MidiOutputPort
 public:
     explicit OutputPort (SimulatedKR5& deviceToUse) : device (deviceToUse) {}
 
-    void sendMessageNow (const juce::MidiMessage& message) override { device.receive (message); }
+    void sendMessageNow (const juce::MidiMessage& message) override
+    {
+        device.receive (message, MillisecondClock::getPreciseMilliseconds());
+    }
 
 private:
     SimulatedKR5& device;
@@ -164,6 +167,7 @@ void SimulatedKR5::setThroughput (int newBytesPerSecond)
 {
     const juce::ScopedLock sl (lock);
     bytesPerSecond = juce::jmax (0, newBytesPerSecond);
+    wireFreeAt = MillisecondClock::getPreciseMilliseconds();
 }
 
 void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
@@ -473,7 +477,7 @@ bool SimulatedKR5::waitUntilIdle (int realTimeoutMilliseconds) const
 }
 
 //==============================================================================
-void SimulatedKR5::receive (const juce::MidiMessage& message)
+void SimulatedKR5::receive (const juce::MidiMessage& message, double arrival)
 {
     {
         const juce::ScopedLock sl (lock);
@@ -482,7 +486,7 @@ void SimulatedKR5::receive (const juce::MidiMessage& message)
             return;
 
         requestLog.add (message);
-        incoming.push_back (message);
+        incoming.push_back ({ message, arrival });
         idle = false;
     }
 
@@ -495,7 +499,7 @@ void SimulatedKR5::run()
     {
         for (;;)
         {
-            juce::MidiMessage request;
+            Request request;
 
             {
                 const juce::ScopedLock sl (lock);
@@ -508,8 +512,8 @@ void SimulatedKR5::run()
             }
 
             std::vector<juce::MidiMessage> replies;
-            answer (request, replies);
-            schedule (request.getRawData()[SysExFrame::functionPosition], replies);
+            answer (request.message, replies);
+            schedule (request, replies);
         }
 
         // A request wakes the thread; otherwise it sleeps until the next reply is due, on the
@@ -524,8 +528,8 @@ void SimulatedKR5::run()
 
         wentIdle.signal();
 
-        if (untilNextReply >= 0)
-            MillisecondClock::waitFor (*this, (juce::uint32) untilNextReply);
+        if (untilNextReply >= 0.0)
+            MillisecondClock::waitForPrecisely (*this, untilNextReply);
         else
             wait (-1);
     }
@@ -750,8 +754,9 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
     codec.buildMessage (replies.back(), reply);
 }
 
-void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies)
+void SimulatedKR5::schedule (const Request& request, std::vector<juce::MidiMessage>& replies)
 {
+    const auto requestFunction = request.message.getRawData()[SysExFrame::functionPosition];
     const juce::ScopedLock sl (lock);
 
     if (replies.empty())
@@ -771,7 +776,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
         return;
     }
 
-    auto due = MillisecondClock::getMilliseconds() + latencyMs + extraDelayMs;
+    auto due = request.arrival + latencyMs + extraDelayMs;
 
     if (SimulatedUpdates::isEndMessage (requestFunction) || requestFunction == SysExFunction::systemDataEnd)
         due += endReplyDelayMs;
@@ -786,15 +791,12 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
 
         if (bytesPerSecond > 0)
         {
-            // The wire time of a reply is rarely a whole number of milliseconds: the rest is
-            // carried to the next reply, so that the replies leave at the set rate on average.
-            if (due > lastDue)
-                wireRemainder = 0;
+            // A reply goes onto the wire once the one before it has left.
+            if (MillisecondClock::preciseInterval (due, wireFreeAt) > 0.0)
+                due = wireFreeAt;
 
-            wireRemainder += (juce::int64) reply.getRawDataSize() * 1000;
-            due = juce::jmax (due, lastDue) + (juce::uint32) (wireRemainder / bytesPerSecond);
-            wireRemainder %= bytesPerSecond;
-            lastDue = due;
+            due += reply.getRawDataSize() * 1000.0 / bytesPerSecond;
+            wireFreeAt = due;
         }
 
         if (packetBytes > 0)
@@ -806,7 +808,7 @@ void SimulatedKR5::schedule (juce::uint8 requestFunction, std::vector<juce::Midi
             }
         }
 
-        outgoing.push_back ({ due, reply, 0, packetBytes > 0 });
+        outgoing.push_back ({ due, reply, 0, packetBytes > 0, request.arrival, &reply == &replies.back() });
     }
 }
 
@@ -816,12 +818,18 @@ juce::int64 SimulatedKR5::getRepliedBytes() const
     return repliedBytes;
 }
 
-int SimulatedKR5::deliverDueReplies()
+SimulatedKR5::ReplyDelays SimulatedKR5::getReplyDelays() const
 {
     const juce::ScopedLock sl (lock);
-    const auto now = MillisecondClock::getMilliseconds();
+    return replyDelays;
+}
 
-    while (! outgoing.empty() && (juce::int32) (now - outgoing.front().due) >= 0)
+double SimulatedKR5::deliverDueReplies()
+{
+    const juce::ScopedLock sl (lock);
+    const auto now = MillisecondClock::getPreciseMilliseconds();
+
+    while (! outgoing.empty() && MillisecondClock::preciseInterval (outgoing.front().due, now) >= 0.0)
     {
         const auto reply = outgoing.front();
         outgoing.pop_front();
@@ -836,12 +844,19 @@ int SimulatedKR5::deliverDueReplies()
         else
         {
             repliedBytes += reply.message.getRawDataSize();
+
+            if (reply.lastOfRequest)
+            {
+                ++replyDelays.answeredRequests;
+                replyDelays.totalMs += MillisecondClock::preciseInterval (reply.requestArrival, MillisecondClock::getPreciseMilliseconds());
+            }
+
             inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
         }
     }
 
     if (outgoing.empty())
-        return -1;
+        return -1.0;
 
-    return (int) (outgoing.front().due - now);
+    return MillisecondClock::preciseInterval (now, outgoing.front().due);
 }

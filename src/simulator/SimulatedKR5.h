@@ -82,8 +82,11 @@
     - any other function: 0x64 with code 1.
 
     Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
-    faster than that many bytes per second. Times are MillisecondClock readings, so a test with a
-    manual clock decides when delayed replies leave.
+    faster than that many bytes per second. The latency runs from the request's arrival, which the
+    output port stamps as it hands the device the bytes, however late the device's thread takes
+    the request up. Times are precise MillisecondClock readings, in fractions of a millisecond on
+    the system clock, so replies keep their latency to a few microseconds; a test with a manual
+    clock decides when delayed replies leave.
 
     What each test control does to a request the editor is waiting for:
     - dropNextReplies, dropRepliesToFunction, dropRepliesToParameter, setExtraDelayMs (past the
@@ -400,6 +403,18 @@ public:
         a benchmark tells the wire time at a set throughput. */
     juce::int64 getRepliedBytes() const;
 
+    /** How long the answered requests waited for their replies: from each request's arrival to
+        its last reply handed over, in milliseconds. */
+    struct ReplyDelays
+    {
+        juce::int64 answeredRequests = 0;
+        double totalMs = 0.0;
+    };
+
+    /** The reply delays of every request answered so far, by which a benchmark tells how exactly
+        the device keeps its latency and throughput. */
+    ReplyDelays getReplyDelays() const;
+
     /** Waits in real time (up to the bound) until the device has answered every request it
         received and handed over every reply that is due: whatever is left waits for the clock
         to move. The explicit sign that a test stepping a manual clock waits for. */
@@ -408,9 +423,17 @@ public:
 private:
     class InputPort;
     class OutputPort;
+
+    /** A request as the port handed it over, with the precise time it did. */
+    struct Request
+    {
+        juce::MidiMessage message;
+        double arrival = 0.0;
+    };
+
     struct PendingReply
     {
-        juce::uint32 due;
+        double due;
         juce::MidiMessage message;
 
         /** The bytes handed over so far when this is a packet before the last; 0 for the whole. */
@@ -418,17 +441,21 @@ private:
 
         /** True for every packet of a reply split into packets, the whole one included. */
         bool split = false;
+
+        /** The arrival of the request answered, and whether this is its last reply. */
+        double requestArrival = 0.0;
+        bool lastOfRequest = false;
     };
 
     void run() override;
-    void receive (const juce::MidiMessage& message);
+    void receive (const juce::MidiMessage& message, double arrival);
     void answer (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     void answerParameter (const juce::MidiMessage& request, std::vector<juce::MidiMessage>& replies);
     juce::MidiMessage makeResult (juce::uint8 function, juce::uint8 code);
-    void schedule (const juce::uint8 requestFunction, std::vector<juce::MidiMessage>& replies);
-    /** Hands over the replies that are due; returns the milliseconds until the next one is, -1
-        when none waits. */
-    int deliverDueReplies();
+    void schedule (const Request& request, std::vector<juce::MidiMessage>& replies);
+    /** Hands over the replies that are due; returns the milliseconds until the next one is, below
+        0 when none waits. */
+    double deliverDueReplies();
     void setInputCallback (juce::MidiInputCallback* callback);
 
     const Identity identity;
@@ -439,7 +466,7 @@ private:
     bool plugged = true;
     bool refusingPorts = false;
 
-    std::deque<juce::MidiMessage> incoming;
+    std::deque<Request> incoming;
     std::deque<PendingReply> outgoing;
 
     // Set by the device's thread when it goes to sleep with every request answered, with the
@@ -447,10 +474,10 @@ private:
     bool idle = false;
     juce::uint32 idleAt = 0;
     mutable juce::WaitableEvent wentIdle;
-    juce::uint32 lastDue = 0;
-    juce::int64 wireRemainder = 0; // byte-milliseconds of wire time not yet added to a due time
+    double wireFreeAt = 0.0; // when the last reply scheduled at the set throughput has left
     juce::Array<juce::MidiMessage> requestLog;
     juce::int64 repliedBytes = 0;
+    ReplyDelays replyDelays;
 
     juce::uint32 latencyMs = 1, extraDelayMs = 0, endReplyDelayMs = 0;
     int bytesPerSecond = 0;

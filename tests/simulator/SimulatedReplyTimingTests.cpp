@@ -1,0 +1,105 @@
+#include "platform/MillisecondClock.h"
+#include "protocol/ProtocolTestHelpers.h"
+#include "simulator/SimulatedKR5.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+/** The simulated KR5's port pair opened directly on a manual clock: the test hands requests to
+    the output port, which stamps their arrival, and counts the replies the input delivers. */
+struct SimulatedReplyTiming : ::testing::Test, private juce::MidiInputCallback
+{
+    SimulatedReplyTiming()
+    {
+        input = device.openInput (device.getIdentity().inputIdentifier, *this);
+        output = device.openOutput (device.getIdentity().outputIdentifier);
+        input->start();
+    }
+
+    /** The replies delivered once the device has dealt with everything that is due. */
+    int repliesOnceIdle()
+    {
+        EXPECT_TRUE (device.waitUntilIdle()) << "the device answered";
+        return replies.load();
+    }
+
+    void sendProbe() { output->sendMessageNow (toMidi (makeFrame (Model::anyDevice, Fn::probe))); }
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    SimulatedKR5 device;
+    std::unique_ptr<MidiInputPort> input;
+    std::unique_ptr<MidiOutputPort> output;
+    std::atomic<int> replies { 0 };
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override { ++replies; }
+};
+
+/** The bytes of the probe's reply: a result frame of two payload bytes. */
+constexpr int probeReplyBytes = SysExFrame::overhead + 2;
+} // namespace
+
+TEST_F (SimulatedReplyTiming, AReplyLeavesWhenTheClockReachesTheRequestsArrivalPlusItsDelay)
+{
+    struct Case
+    {
+        const char* what;
+        juce::uint32 latencyMs;
+        int bytesPerSecond;
+        juce::uint32 extraDelayMs;
+        double delayMs;
+    };
+
+    const Case cases[] {
+        { "the latency", 7, 0, 0, 7.0 },
+        { "the latency and the reply's wire time", 2, 1000, 0, 2.0 + probeReplyBytes },
+        { "a wire time in a fraction of a millisecond", 2, 4000, 0, 2.0 + probeReplyBytes / 4.0 },
+        { "the latency and an extra delay", 3, 0, 40, 43.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        device.setReplyLatencyMs (c.latencyMs);
+        device.setThroughput (c.bytesPerSecond);
+        device.setExtraDelayMs (c.extraDelayMs);
+        const auto before = repliesOnceIdle();
+        const auto delaysBefore = device.getReplyDelays();
+
+        // The manual clock moves in whole milliseconds: the reply leaves at the first one at or
+        // after its due moment.
+        const auto leavesAfter = (juce::uint32) std::ceil (c.delayMs);
+        sendProbe();
+        clock.advance (leavesAfter - 1);
+        EXPECT_EQ (repliesOnceIdle(), before) << c.what << ": not yet due";
+
+        clock.advance (1);
+        EXPECT_EQ (repliesOnceIdle(), before + 1) << c.what;
+
+        const auto delays = device.getReplyDelays();
+        EXPECT_EQ (delays.answeredRequests, delaysBefore.answeredRequests + 1) << c.what;
+        EXPECT_DOUBLE_EQ (delays.totalMs - delaysBefore.totalMs, (double) leavesAfter) << c.what;
+    }
+}
+
+TEST_F (SimulatedReplyTiming, ARequestTakenUpLateIsStillAnsweredAtItsArrivalPlusTheLatency)
+{
+    device.setReplyLatencyMs (50);
+    EXPECT_EQ (repliesOnceIdle(), 0);
+
+    // While the test holds the device's lock its thread cannot take the request up: the clock
+    // moves on between the request's arrival and its answer.
+    device.changeMemory ([this] (SimulatedMemory&)
+                         {
+                             sendProbe();
+                             clock.advance (49);
+                         });
+
+    EXPECT_EQ (repliesOnceIdle(), 0) << "due 50 ms after its arrival, not after it was taken up";
+    clock.advance (1);
+    EXPECT_EQ (repliesOnceIdle(), 1);
+}
