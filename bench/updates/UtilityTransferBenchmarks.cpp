@@ -3,8 +3,11 @@
 // - allBanksSend: a 512-preset all-banks file (about 12.6 MB) sent with Begin;
 // - wholeBackup: 512 presets, 1024 user cabs and the system data backed up into six files.
 // Each reports its wall time beside the simulated wire time (the requests times the reply latency
-// plus the reply bytes at the throughput); the goal is at most 10 % over. The window's own tick
-// is timed while the transfer runs; the goal is under 2 ms.
+// plus the reply bytes at the throughput); the goal is at most 10 % over. Beside it stands the
+// simulated KR5's own mean reply delay, from a request's arrival to its last reply handed over,
+// against the set one (the latency plus the mean reply bytes at the throughput): how exactly the
+// simulator keeps the wire time. The window's own tick is timed while the transfer runs; the
+// goal is under 2 ms.
 
 #include "KR5Resources.h"
 #include "platform/gui/PromptService.h"
@@ -117,6 +120,7 @@ struct UtilityOnTheKR5
         prompts.shown.clear();
         device.clearRequestLog();
         repliedBefore = device.getRepliedBytes();
+        delaysBefore = device.getReplyDelays();
     }
 
     void report (benchmark::State& state, double wallMs)
@@ -124,12 +128,16 @@ struct UtilityOnTheKR5
         const auto requests = device.getRequestLog().size();
         const auto repliedBytes = device.getRepliedBytes() - repliedBefore;
         const auto wireMs = requests * (double) replyLatencyMs + (double) repliedBytes * 1000.0 / replyBytesPerSecond;
+        const auto delays = device.getReplyDelays();
+        const auto answered = (double) juce::jmax ((juce::int64) 1, delays.answeredRequests - delaysBefore.answeredRequests);
         std::sort (tickMs.begin(), tickMs.end());
 
         state.counters["wallMs"] = wallMs;
         state.counters["wireMs"] = wireMs;
         state.counters["overWirePercent"] = 100.0 * (wallMs - wireMs) / wireMs;
         state.counters["requests"] = requests;
+        state.counters["replyDelayMs"] = (delays.totalMs - delaysBefore.totalMs) / answered;
+        state.counters["setReplyDelayMs"] = replyLatencyMs + (double) repliedBytes * 1000.0 / replyBytesPerSecond / answered;
         state.counters["tickMaxMs"] = tickMs.empty() ? 0.0 : tickMs.back();
         state.counters["tickMedianMs"] = tickMs.empty() ? 0.0 : tickMs[tickMs.size() / 2];
     }
@@ -145,6 +153,7 @@ struct UtilityOnTheKR5
     std::unique_ptr<VandrelBotDialog> window;
     std::vector<double> tickMs;
     juce::int64 repliedBefore = 0;
+    SimulatedKR5::ReplyDelays delaysBefore;
 };
 
 void allBanksSend (benchmark::State& state)
