@@ -66,9 +66,9 @@ private:
 constexpr double eventWaitMarginMs = 1.0;
 
 /** ...then the thread sleeps in slices of at most this long, ending this much early, and yields
-    for what is left. */
+    for what is left: on a busy system a short sleep ends a tenth of a millisecond or two late. */
 constexpr double sliceMs = 0.25;
-constexpr double yieldMarginMs = 0.08;
+constexpr double yieldMarginMs = 0.3;
 } // namespace
 
 juce::uint32 SystemMillisecondClock::now() const
