@@ -614,17 +614,16 @@ TEST_F (BackupTest, EachNextRequestLeavesOnTheEnginesThreadWithoutTheMessageThre
 TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
 {
     auto& window = openForBackup();
-    holdReplies();
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
                p.getControls().bankA->setToggleState (true, juce::dontSendNotification);
            });
     auto& receiver = window.getBackupReceiver();
-    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 1; }));
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 1; }));
     ASSERT_TRUE (device.waitUntilIdle());
     device.corruptNextChecksum();
-    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
+    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
     ASSERT_TRUE (device.waitUntilIdle());
 
     // The time-out runs from the last bytes the engine took in, the spoilt reply's, which it may
@@ -632,7 +631,7 @@ TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)
     clock.advance (3001);
     ASSERT_TRUE (runUntil ([&] { return receiver.getRetryCount() == 1; }, 100));
     clock.advance (1501);
-    ASSERT_TRUE (stepUntil ([&] { return ! receiver.isBusy(); }));
+    ASSERT_TRUE (tickUntilDone (20000));
     WidgetTesting::pumpMessages();
 
     EXPECT_EQ (status(), "Backup complete.");
