@@ -391,7 +391,7 @@ void MidiProcessing::leaveLoop()
 void MidiProcessing::runPass()
 {
     pump();
-    watchPorts();
+    watchPorts (false);
     purgeIfRequested();
     deleteReleasedAbandoned();
 }
@@ -413,21 +413,20 @@ void MidiProcessing::pump()
 {
     juce::MidiBuffer received;
     collectReceived (received);
+
+    // A device that has gone away is noticed before anyone learns that its request failed, so
+    // that a time-out is never mistaken for a silent device only because the periodic scan has
+    // not come round yet.
+    if (offerToInFlight (received))
+        watchPorts (true);
+
+    if (releaseInFlightIfFinished())
+        tellReleaseListeners();
+
     std::optional<juce::MidiMessage> request;
 
     {
         const juce::ScopedLock sl (queueLock);
-
-        for (const auto metadata : received)
-        {
-            const auto message = metadata.getMessage();
-
-            if (matchReply (inFlight, message) && inFlight != nullptr)
-                inFlight->addResponse (message);
-        }
-
-        if (inFlight != nullptr && inFlight->checkInFlight())
-            std::exchange (inFlight, nullptr)->setHeld (false);
 
         if (inFlight == nullptr)
             if (auto* next = takeNextTransaction(); next != nullptr && putInFlight (*next))
@@ -436,6 +435,52 @@ void MidiProcessing::pump()
 
     if (request.has_value())
         send (*request);
+}
+
+bool MidiProcessing::offerToInFlight (const juce::MidiBuffer& received)
+{
+    const juce::ScopedLock sl (queueLock);
+
+    for (const auto metadata : received)
+    {
+        const auto message = metadata.getMessage();
+
+        if (matchReply (inFlight, message) && inFlight != nullptr)
+            inFlight->addResponse (message);
+    }
+
+    return inFlight != nullptr && inFlight->hasTimedOut();
+}
+
+bool MidiProcessing::releaseInFlightIfFinished()
+{
+    const juce::ScopedLock sl (queueLock);
+
+    if (inFlight == nullptr || ! inFlight->checkInFlight())
+        return false;
+
+    std::exchange (inFlight, nullptr)->setHeld (false);
+    return true;
+}
+
+void MidiProcessing::addReleaseListener (TransactionReleaseListener& listener)
+{
+    const juce::ScopedLock sl (releaseListenersLock);
+    releaseListeners.addIfNotAlreadyThere (&listener);
+}
+
+void MidiProcessing::removeReleaseListener (TransactionReleaseListener& listener)
+{
+    const juce::ScopedLock sl (releaseListenersLock);
+    releaseListeners.removeFirstMatchingValue (&listener);
+}
+
+void MidiProcessing::tellReleaseListeners()
+{
+    const juce::ScopedLock sl (releaseListenersLock);
+
+    for (auto* listener : releaseListeners)
+        listener->transactionReleased();
 }
 
 SysExTransaction* MidiProcessing::takeNextTransaction()
@@ -488,11 +533,17 @@ void MidiProcessing::send (const juce::MidiMessage& request)
     detachedOut.addEvent (request, 0);
 }
 
-void MidiProcessing::watchPorts()
+void MidiProcessing::watchPorts (bool evenIfNotDue)
 {
     const auto now = MillisecondClock::getMilliseconds();
 
-    if (! portPath || MillisecondClock::distance (now, lastWatchdog) <= watchdogIntervalMs)
+    if (! portPath)
+        return;
+
+    // Out of turn, the lists are read afresh: the periodic scan may not have seen a change yet.
+    if (evenIfNotDue)
+        ports.scanPorts();
+    else if (MillisecondClock::distance (now, lastWatchdog) <= watchdogIntervalMs)
         return;
 
     const bool inputUsable = ports.isCurrentInputListed();

@@ -3,6 +3,7 @@
 #include "PortManager.h"
 #include "SysExMultiMsgTimer.h"
 #include "SysExTransaction.h"
+#include "TransactionReleaseListener.h"
 #include "platform/SingletonHolder.h"
 
 #include <juce_events/juce_events.h>
@@ -13,9 +14,17 @@
     sends a request, offers every received message to the reply matchers, completes the
     transaction or times it out, and only then sends the next. It also watches that the open ports
     are still listed (re-opening them by name about once a second) and rescans the ports every two
-    seconds from a timer on the message thread.
+    seconds from a timer on the message thread. A transaction in flight that times out makes the
+    engine look at the port lists at once, before it lets go of the transaction: whoever learns
+    of the failure then also finds the output closed when the device has gone.
 
-    Lock order: pause lock, then queue lock, then a transaction's locks. The queue, the transaction
+    Owners that send one request after another take their next step on this thread as release
+    listeners (TransactionReleaseListener): right after a pass has let go of the transaction in
+    flight the engine calls them, outside its other locks, and sends what they queue in the same
+    pass.
+
+    Lock order: release listeners' lock, then whatever a listener's step takes (its owner's lock),
+    then pause lock, then queue lock, then a transaction's locks. The queue, the transaction
     in flight and the abandoned transactions are used under the queue lock only, so that an owner
     can take its transaction back at any moment; a request leaves for the port from a copy, outside
     the lock. Between passes the thread sleeps on the clock until the transaction in flight times
@@ -108,6 +117,16 @@ public:
     int getNumAbandonedTransactions() const;
 
     //==============================================================================
+    /** Lists a listener to call on the engine's thread whenever a pass has let go of the
+        transaction in flight; from any thread. */
+    void addReleaseListener (TransactionReleaseListener& listener);
+
+    /** Takes a listener off the list; once this returns, no call to it runs or will run, so it
+        may be deleted. From any thread but the engine's, and never while holding a lock that the
+        listener's step takes (the call in progress is waited for). */
+    void removeReleaseListener (TransactionReleaseListener& listener);
+
+    //==============================================================================
     /** Whether the engine may use the input. */
     bool isInputOpen() const;
 
@@ -164,11 +183,14 @@ private:
     void timerCallback() override;
 
     void pump();
+    bool offerToInFlight (const juce::MidiBuffer& received);
+    bool releaseInFlightIfFinished();
+    void tellReleaseListeners();
     void collectReceived (juce::MidiBuffer& out);
     SysExTransaction* takeNextTransaction();
     bool putInFlight (SysExTransaction& transaction);
     void send (const juce::MidiMessage& request);
-    void watchPorts();
+    void watchPorts (bool evenIfNotDue);
     void purgeIfRequested();
     void setOpenFlags (bool inputUsable, bool outputUsable);
     void leaveLoop();
@@ -208,6 +230,10 @@ private:
     juce::uint32 lastScan = 0;
 
     std::atomic<bool> purgeRequested { false };
+
+    // Held for each call to the listeners, so that a removal waits for the call in progress.
+    juce::CriticalSection releaseListenersLock;
+    juce::Array<TransactionReleaseListener*> releaseListeners;
 
     SysExMultiMsgTimer multiMessageSender { *this };
 

@@ -35,49 +35,23 @@ int findErrorCode (const SysExTransaction& transaction)
 }
 } // namespace
 
-/** Takes the sender's next step whenever the engine lets go of a message that expected a reply. */
-class SysExMultiMsgTimer::Waker final : public juce::Thread
+SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (engineToUse)
 {
-public:
-    explicit Waker (SysExMultiMsgTimer& senderToWake) : juce::Thread ("Stream sender"), sender (senderToWake) {}
-
-    ~Waker() override { stopThread (-1); }
-
-private:
-    void run() override
-    {
-        for (;;)
-        {
-            wait (-1);
-
-            if (threadShouldExit())
-                return;
-
-            sender.tick();
-        }
-    }
-
-    SysExMultiMsgTimer& sender;
-};
-
-SysExMultiMsgTimer::SysExMultiMsgTimer (MidiProcessing& engineToUse) : engine (engineToUse) {}
+    engine.addReleaseListener (*this);
+}
 
 SysExMultiMsgTimer::~SysExMultiMsgTimer()
 {
+    // First, outside this sender's lock: once it returns, no step runs on the engine's thread.
+    engine.removeReleaseListener (*this);
     stopTimer();
 
-    {
-        // The run ends here, so the thread takes no further step, and the engine can no longer
-        // wake the thread through the message in flight.
-        const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (lock);
 
-        if (state == running || state == paused)
-            finish (cancelled);
+    if (state == running || state == paused)
+        finish (cancelled);
 
-        retireCurrent();
-    }
-
-    waker.reset();
+    retireCurrent();
 }
 
 bool SysExMultiMsgTimer::setData (const void* data, size_t size, juce::uint8 model)
@@ -151,12 +125,6 @@ bool SysExMultiMsgTimer::start (int newIntervalMs)
 
     if (isValidInterval (newIntervalMs))
         intervalMs = newIntervalMs;
-
-    if (waker == nullptr)
-    {
-        waker = std::make_unique<Waker> (*this);
-        waker->startThread();
-    }
 
     auto period = intervalMs;
     sentCount = 0;
@@ -233,6 +201,15 @@ bool SysExMultiMsgTimer::setInterval (int newIntervalMs)
 }
 
 //==============================================================================
+void SysExMultiMsgTimer::transactionReleased()
+{
+    const juce::ScopedLock sl (lock);
+
+    // Only a message that waited for its reply is stepped on from here; the tick paces the rest.
+    if (current != nullptr && currentExpectsReply && ! current->isHeld())
+        tick();
+}
+
 void SysExMultiMsgTimer::tick()
 {
     const juce::ScopedLock sl (lock);
@@ -296,7 +273,7 @@ void SysExMultiMsgTimer::tick()
     else if (errorCode != 0)
         finish (deviceError);
     else if (currentState == SysExTransaction::timedOut)
-        finish (timedOut);
+        finish (engine.isOutputOpen() ? timedOut : portClosed);
     else if (currentState == SysExTransaction::cancelled)
         finish (cancelled);
     else if (portWasClosed)
@@ -322,11 +299,7 @@ void SysExMultiMsgTimer::queue (const juce::MidiMessage& message, juce::uint32 t
     current = std::make_unique<SysExTransaction> (message);
     current->setTimeoutMs (timeoutMs);
     current->setExpectedResponses (expectsReply ? 1 : 0);
-
-    // Called on the engine's thread under its locks: it only wakes the sender's thread.
-    if (expectsReply)
-        current->setReleaseCallback ([thread = waker.get()] { thread->notify(); });
-
+    currentExpectsReply = expectsReply;
     engine.queueTransaction (current.get());
     ++sentCount;
 }
@@ -346,10 +319,6 @@ void SysExMultiMsgTimer::retireCurrent()
 {
     if (current == nullptr)
         return;
-
-    // Once this returns, the engine can no longer wake the sender through the message: the
-    // callback runs under the same lock.
-    current->setReleaseCallback ({});
 
     // A message the engine still holds is left to it, to be deleted once it lets go.
     if (current->isHeld())

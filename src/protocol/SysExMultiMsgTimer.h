@@ -2,6 +2,7 @@
 
 #include "SysExSplitting.h"
 #include "SysExTransaction.h"
+#include "TransactionReleaseListener.h"
 
 #include <juce_events/juce_events.h>
 
@@ -11,15 +12,21 @@ class MidiProcessing;
     Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
     one message per transaction, each only after the previous one was answered without an error
     code. It ticks on a timer of the message thread and reports a state and a progress fraction.
-    A message that expects a reply also wakes the sender's own thread when the engine lets go of
-    that message, which takes the next step at once: the next message leaves as soon as the reply
-    is in, rather than on the next tick or once a busy message loop comes round. Without replies
-    the tick's period alone paces the stream.
+    When the engine lets go of a message that expected a reply, the sender takes its next step at
+    once on the engine's thread (as the engine's release listener), and the engine sends the next
+    message in the same pass: it leaves as soon as the reply is in, and the state stays running
+    from one message to the next. Without replies, and during the lead-in's wait, the tick's
+    period alone paces the stream.
+
+    A message that fails while the engine's output is closed ends the run as portClosed, never
+    as timedOut: the engine settles whether the port is still there before it lets go of a
+    message that timed out.
 
     Every field is guarded by one lock, so start, setData and cancel may be called from any thread
-    while a tick runs.
+    while a tick runs. Lock order: the engine's release listeners' lock, then this lock, then the
+    engine's locks.
 */
-class SysExMultiMsgTimer : private juce::Timer
+class SysExMultiMsgTimer : private juce::Timer, private TransactionReleaseListener
 {
 public:
     enum State
@@ -30,7 +37,7 @@ public:
         cancelled = 3,
         done = 4,
         deviceError = 5,   //< the device answered a message with a non-zero result code
-        portClosed = 6,    //< the output was not open when the next message was due
+        portClosed = 6,    //< the output was closed when the next message was due or a message failed
         timedOut = 7       //< a message timed out or failed without being sent
     };
 
@@ -113,9 +120,8 @@ public:
     };
 
 private:
-    class Waker;
-
     void timerCallback() override { tick(); }
+    void transactionReleased() override;
     void queue (const juce::MidiMessage& message, juce::uint32 timeoutMs, bool expectsReply);
     void retireCurrent();
     void setState (int newState);
@@ -141,7 +147,7 @@ private:
     int defaultTimeoutMs = (int) SysExTransaction::defaultTimeoutMs;
 
     std::unique_ptr<SysExTransaction> current;
-    std::unique_ptr<Waker> waker; ///< started with the first run
+    bool currentExpectsReply = false;
     juce::Array<const juce::Thread*> waitingThreads;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)

@@ -75,10 +75,16 @@ vbBackupReceiver::vbBackupReceiver (MidiProcessing* midiToUse, std::function<juc
       showWarning (std::move (warning)),
       writer (std::make_unique<BackupFileWriter> ([this] { triggerAsyncUpdate(); }))
 {
+    if (midi != nullptr)
+        midi->addReleaseListener (*this);
 }
 
 vbBackupReceiver::~vbBackupReceiver()
 {
+    // First, outside the receiver's lock: once it returns, no step runs on the engine's thread.
+    if (midi != nullptr)
+        midi->removeReleaseListener (*this);
+
     abandon();
     writer.reset();
     cancelPendingUpdate();
@@ -86,34 +92,37 @@ vbBackupReceiver::~vbBackupReceiver()
 
 void vbBackupReceiver::abandon()
 {
-    if (inFlight != nullptr)
     {
-        // Once this returns the engine no longer wakes this receiver through the request.
-        inFlight->setReleaseCallback ({});
+        const juce::ScopedLock sl (lock);
 
-        // The engine may still hold it: it is cancelled and deleted once the engine lets go.
-        if (midi != nullptr && inFlight->isHeld())
-            midi->abandonTransaction (std::move (inFlight));
+        if (inFlight != nullptr)
+        {
+            // The engine may still hold it: it is cancelled and deleted once the engine lets go.
+            if (midi != nullptr && inFlight->isHeld())
+                midi->abandonTransaction (std::move (inFlight));
 
-        inFlight.reset();
+            inFlight.reset();
+        }
+
+        if (! received.isEmpty())
+            writeReceivedFile (true);
+
+        retryWait = cancelPending = endPending = false;
     }
-
-    if (! received.isEmpty())
-        writeReceivedFile (true);
 
     writer->waitUntilWritten();
 
     for (const auto& error : writer->takeFinished())
         if (error.isNotEmpty())
             showWarning (error);
-
-    retryWait = cancelPending = endPending = false;
 }
 
 //==============================================================================
 void vbBackupReceiver::start (vbDevice& driverToUse)
 {
+    const juce::ScopedLock sl (lock);
     driver = &driverToUse;
+    folder = getReceiveFolder();
     received.reset();
     retryWait = cancelPending = false;
     retryCount = 0;
@@ -124,13 +133,28 @@ void vbBackupReceiver::start (vbDevice& driverToUse)
 
 void vbBackupReceiver::cancel()
 {
+    const juce::ScopedLock sl (lock);
+
     if (inFlight != nullptr)
         cancelPending = true;
 }
 
 bool vbBackupReceiver::isBusy() const
 {
+    const juce::ScopedLock sl (lock);
     return inFlight != nullptr || endPending || writer->hasUnfinished();
+}
+
+bool vbBackupReceiver::isCancelPending() const
+{
+    const juce::ScopedLock sl (lock);
+    return cancelPending;
+}
+
+int vbBackupReceiver::getRetryCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return retryCount;
 }
 
 void vbBackupReceiver::sendNextRequest()
@@ -172,32 +196,40 @@ void vbBackupReceiver::sendNextRequest()
     const auto* bytes = request.getRawData();
 
     if (request.getRawDataSize() > 2 && bytes[0] == SysExFrame::start && midi != nullptr)
-    {
-        // Called on the engine's thread: it only posts the wake-up to the message thread.
-        inFlight->setReleaseCallback ([this] { triggerAsyncUpdate(); });
         midi->queueTransaction (inFlight.get());
-    }
 }
 
 void vbBackupReceiver::service (juce::uint32 now)
 {
-    if (retryWait)
     {
-        if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
-            sendNextRequest();
-    }
-    else
-    {
-        checkRequestInFlight (now);
+        const juce::ScopedLock sl (lock);
+
+        if (retryWait)
+        {
+            if (MillisecondClock::distance (failedAt, now) > retryDelayMs)
+                sendNextRequest();
+        }
+        else
+        {
+            checkRequestInFlight (now);
+        }
     }
 
     reportWrites();
 }
 
+void vbBackupReceiver::transactionReleased()
+{
+    // On the engine's thread, whichever transaction it let go; retries wait for the window's tick.
+    const juce::ScopedLock sl (lock);
+
+    if (inFlight != nullptr && ! inFlight->isHeld())
+        checkRequestInFlight (MillisecondClock::getMilliseconds());
+}
+
 void vbBackupReceiver::handleAsyncUpdate()
 {
-    // A request let go or a file written; retries wait for the window's tick.
-    checkRequestInFlight (MillisecondClock::getMilliseconds());
+    // A file written or the backup ended.
     reportWrites();
 }
 
@@ -269,28 +301,41 @@ void vbBackupReceiver::end (const juce::String& text)
 
 void vbBackupReceiver::finishWith (const juce::String& text)
 {
-    // Told once the files are written, after their errors.
+    // Told on the message thread once the files are written, after their errors.
     endText = text;
     endPending = true;
-    reportWrites();
+    triggerAsyncUpdate();
 }
 
 void vbBackupReceiver::reportWrites()
 {
-    for (const auto& error : writer->takeFinished())
+    const auto errors = writer->takeFinished();
+    juce::String status;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (endPending && ! writer->hasUnfinished())
+        {
+            endPending = false;
+            status = endText;
+        }
+    }
+
+    // Outside the lock: a message box may run a modal loop.
+    for (const auto& error : errors)
         if (error.isNotEmpty())
             showWarning (error);
 
-    if (endPending && ! writer->hasUnfinished())
-    {
-        endPending = false;
-        showStatus (endText);
-    }
+    if (status.isNotEmpty())
+        showStatus (status);
 }
 
 //==============================================================================
 juce::String vbBackupReceiver::getProgressText() const
 {
+    const juce::ScopedLock sl (lock);
+
     // The last item's text stays until its file is written.
     if (! isBusy())
         return {};
@@ -300,6 +345,8 @@ juce::String vbBackupReceiver::getProgressText() const
 
 double vbBackupReceiver::getProgress() const
 {
+    const juce::ScopedLock sl (lock);
+
     if (! isBusy())
         return 0.0;
 
@@ -317,7 +364,7 @@ void vbBackupReceiver::writeReceivedFile (bool partial)
 {
     BackupFileWriter::Job job;
     job.findFreeName = item.fileName.isEmpty();
-    job.file = job.findFreeName ? makeReceivedFileName (item.suggestedName) : getReceiveFolder().getChildFile (item.fileName);
+    job.file = job.findFreeName ? makeReceivedFileName (item.suggestedName) : folder.getChildFile (item.fileName);
 
     if (partial)
     {
@@ -341,5 +388,5 @@ juce::File vbBackupReceiver::makeReceivedFileName (const juce::String& prefix) c
     if (name.isEmpty())
         name = "Unnamed";
 
-    return getReceiveFolder().getChildFile (juce::File::createLegalFileName (prefix + name) + syxExtension);
+    return folder.getChildFile (juce::File::createLegalFileName (prefix + name) + syxExtension);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/TransactionReleaseListener.h"
 #include "updates/BackupRequest.h"
 
 #include <juce_events/juce_events.h>
@@ -17,23 +18,28 @@ class vbDevice;
     after another straight through the MIDI engine, and writes each item's replies into a .syx
     file of the receive folder.
 
-    The window calls service() on every connected tick; besides, the engine letting go of the
-    request in flight wakes the receiver on the message thread, so the next request leaves as soon
-    as a reply is in rather than on the next tick. A request that fails (times out, is cancelled
-    by the engine, or completes with another number of replies than expected) is sent again as a
-    new request with the same bytes, silently, 1500 ms after the failure (on a tick), up to three
-    times; the fourth failure ends the backup with "Message timeout: " and the request's
-    description. A cancel takes effect once the request in flight has completed. What was
-    received of an item that does not end is written as a "-partial" file.
+    The window calls service() on every connected tick; besides, when the engine lets go of the
+    request in flight the receiver takes its next step on the engine's thread (as its release
+    listener), and the engine sends the next request in the same pass: it leaves as soon as the
+    reply is in, without a trip through the message thread. The receiver's state is guarded by
+    one lock, since both threads step it. A request that fails (times out, is cancelled by the
+    engine, or completes with another number of replies than expected) is sent again as a new
+    request with the same bytes, silently, 1500 ms after the failure (on a tick, so that nothing
+    is sent while the device is away), up to three times; the fourth failure ends the backup with
+    "Message timeout: " and the request's description. A cancel takes effect once the request in
+    flight has completed. What was received of an item that does not end is written as a
+    "-partial" file. The receive folder is read once, when the backup starts.
 
     The files are written on the receiver's own writer thread (BackupFileWriter), so that the
     window's tick never waits for the disk; the backup counts as busy until they are written, and
     its last status follows the write errors.
 
     The window's status messages and write-error warnings go out through the given callbacks, on
-    the message thread.
+    the message thread (on a tick or an asynchronous update), never under the receiver's lock.
+    Lock order: the engine's release listeners' lock, then the receiver's lock, then the engine's
+    locks.
 */
-class vbBackupReceiver : private juce::AsyncUpdater
+class vbBackupReceiver : private juce::AsyncUpdater, private TransactionReleaseListener
 {
 public:
     static constexpr juce::uint32 retryDelayMs = 1500;
@@ -67,8 +73,8 @@ public:
         files are written and its end is told. */
     bool isBusy() const;
 
-    bool isCancelPending() const noexcept { return cancelPending; }
-    int getRetryCount() const noexcept { return retryCount; }
+    bool isCancelPending() const;
+    int getRetryCount() const;
 
     /** "Now receiving: " and the description (and " (Cancel pending)"), or empty when idle. */
     juce::String getProgressText() const;
@@ -77,11 +83,9 @@ public:
         them once the request is done); 0 when idle. */
     double getProgress() const;
 
-    /** The request in flight, or null. */
-    const SysExTransaction* getRequestInFlight() const noexcept { return inFlight.get(); }
-
 private:
     void handleAsyncUpdate() override;
+    void transactionReleased() override;
     void sendNextRequest();
     void checkRequestInFlight (juce::uint32 now);
     void finishItem();
@@ -99,7 +103,10 @@ private:
     MidiProcessing* midi;
     std::function<juce::File()> getReceiveFolder;
     MessageCallback showStatus, showWarning;
+
+    mutable juce::CriticalSection lock; ///< guards everything below but the writer
     vbDevice* driver = nullptr;
+    juce::File folder;
 
     std::unique_ptr<SysExTransaction> inFlight;
     BackupRequest item;

@@ -803,25 +803,38 @@ TEST_F (ConnectionTest, ASendThatOutlivesTheUtilityRunsToItsEndBeforeTheEditorPo
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running);
     EXPECT_TRUE (runner.isHoldingDeviceWork());
 
-    // The stream runs to its end with the editor's own requests held back.
-    const auto countParameterRequests = [this]
+    // The stream runs to its end with the editor's own requests held back: the editor polls
+    // again, but nothing of its own leaves before the stream's last message. The order in the
+    // KR5's log is what counts: the editor may poll within the very tick that sees the end.
+    const auto firstParameterRequest = [this]
     {
-        int count = 0;
+        const auto log = device->getRequestLog();
 
-        for (const auto& message : device->getRequestLog())
-            count += message.getRawData()[SysExFrame::functionPosition] == SysExFunction::parameter ? 1 : 0;
+        for (int i = 0; i < log.size(); ++i)
+            if (log.getReference (i).getRawData()[SysExFrame::functionPosition] == SysExFunction::parameter)
+                return i;
 
-        return count;
+        return -1;
+    };
+    const auto lastStreamMessage = [this]
+    {
+        const auto log = device->getRequestLog();
+
+        for (int i = log.size(); --i >= 0;)
+            if (log.getReference (i).getRawData()[SysExFrame::functionPosition] == SysExFunction::presetEnd)
+                return i;
+
+        return -1;
     };
 
     device->clearRequestLog();
     ASSERT_TRUE (tickUntil ([&] { return ! runner.isHoldingDeviceWork(); }, 50000));
-    EXPECT_EQ (countParameterRequests(), 0);
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::idle) << "the ended stream is set back to idle";
     EXPECT_EQ (device->getPreset (128), [] { auto words = SendFiles::presetWords (128, 64); words.resize (SimulatedKR5::presetWordCount); return words; }());
 
-    // Then the editor polls again.
-    EXPECT_TRUE (tickUntil ([&] { return countParameterRequests() > 0; }));
+    EXPECT_TRUE (tickUntil ([&] { return firstParameterRequest() >= 0; }));
+    EXPECT_GT (firstParameterRequest(), lastStreamMessage());
+    EXPECT_GE (lastStreamMessage(), 0);
 }
 
 TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)

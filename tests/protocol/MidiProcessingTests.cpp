@@ -95,6 +95,56 @@ TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsThe
     EXPECT_EQ (fake.sent.size(), 2);
 }
 
+TEST_F (MidiProcessingTest, AReleaseListenerQueuesTheNextRequestWhichLeavesInTheSamePass)
+{
+    // The listener runs after the release and outside the engine's locks: it sees the request
+    // let go and queues the next one, which the same pass sends.
+    struct QueueNext final : TransactionReleaseListener
+    {
+        QueueNext (MidiProcessingTest& testToUse) : test (testToUse) {}
+
+        void transactionReleased() override
+        {
+            ++calls;
+            firstWasLetGo = ! test.transactions.front()->isHeld();
+
+            if (calls == 1)
+                test.engine.queueTransaction (test.request (Fn::systemInfo));
+        }
+
+        MidiProcessingTest& test;
+        int calls = 0;
+        bool firstWasLetGo = false;
+    } listener (*this);
+
+    connect();
+    engine.addReleaseListener (listener);
+    engine.queueTransaction (request (Fn::version));
+    engine.runPass();
+    engine.runPass();
+    EXPECT_EQ (listener.calls, 0) << "nothing let go yet";
+
+    reply (Fn::version);
+    engine.runPass();
+    EXPECT_EQ (listener.calls, 1);
+    EXPECT_TRUE (listener.firstWasLetGo);
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::systemInfo }));
+
+    // A time-out lets go as well; a removed listener is called no more.
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    engine.runPass();
+    EXPECT_EQ (transactions.back()->getState(), SysExTransaction::timedOut);
+    EXPECT_EQ (listener.calls, 2);
+
+    engine.removeReleaseListener (listener);
+    engine.queueTransaction (request (Fn::function04));
+    engine.runPass();
+    reply (Fn::function04);
+    engine.runPass();
+    EXPECT_EQ (transactions.back()->getState(), SysExTransaction::complete);
+    EXPECT_EQ (listener.calls, 2);
+}
+
 TEST_F (MidiProcessingTest, LateReplyIsOfferedToTheNextTransactionAndDroppedUnlessItMatches)
 {
     connect();

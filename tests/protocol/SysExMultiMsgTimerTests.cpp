@@ -109,6 +109,43 @@ TEST_F (MultiMsgTest, AnAnsweredMessageWakesTheSenderSoTheNextLeavesWithoutATick
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
 }
 
+TEST_F (MultiMsgTest, TheEnginePassThatTakesAReplySendsTheNextMessage)
+{
+    // No tick, no other thread: the sender steps on the engine's pass that lets go of the
+    // answered message, and that pass sends the next one. The run shows running throughout, and
+    // the engine never stands empty between two messages, so that nobody else's request can slip
+    // in between.
+    load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
+    ASSERT_TRUE (sender.start (1000));
+    sender.tick();
+    engine.runPass();
+    ASSERT_EQ (fake.sent.size(), 1);
+
+    for (int sent = 1; sent <= 3; ++sent)
+    {
+        const auto function = fake.sent.getLast().getRawData()[SysExFrame::functionPosition];
+        fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { function, 0 })));
+        engine.runPass();
+        EXPECT_EQ (fake.sent.size(), juce::jmin (3, sent + 1)) << sent;
+        EXPECT_EQ (engine.getNumQueuedTransactions(), 0) << sent;
+
+        if (sent < 3)
+            EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running) << sent;
+    }
+
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::done);
+
+    // An error code ends the run in the same pass.
+    ASSERT_TRUE (sender.start (1000));
+    sender.tick();
+    engine.runPass();
+    fake.deliver (toMidi (makeFrame (Model::kr5, Fn::result, { Fn::presetHeader, 7 })));
+    engine.runPass();
+    EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::deviceError);
+    EXPECT_EQ (sender.getErrorCode(), 7);
+}
+
 TEST_F (MultiMsgTest, NonZeroResultCodeEndsTheRun)
 {
     load ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd });
@@ -146,6 +183,42 @@ TEST_F (MultiMsgTest, FunctionTimeoutReplacesTheDefault)
     engine.runPass();
     sender.tick();
     EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::timedOut);
+}
+
+TEST_F (MultiMsgTest, AMessageThatTimesOutAfterThePortsWentAwayEndsTheRunAsAClosedPortNotATimeOut)
+{
+    // The ports vanish with no scan since: only the engine's own look at the time-out finds out.
+    struct Case
+    {
+        const char* what;
+        bool portsGone;
+        int endState;
+    };
+
+    for (const auto& c : { Case { "silent device", false, SysExMultiMsgTimer::timedOut },
+                           Case { "unplugged device", true, SysExMultiMsgTimer::portClosed } })
+    {
+        fake.inputs = { { "KR5 In", "fake-in" } };
+        fake.outputs = { { "KR5 Out", "fake-out" } };
+        engine.scanPorts();
+        ASSERT_TRUE (engine.openPortsByName ("KR5 In", "KR5 Out", true)) << c.what;
+        load ({ Fn::presetHeader, Fn::presetData });
+        ASSERT_TRUE (sender.start (1000));
+        sender.tick();
+        engine.runPass();
+
+        if (c.portsGone)
+        {
+            fake.inputs.clear();
+            fake.outputs.clear();
+        }
+
+        clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+        engine.runPass();
+        EXPECT_EQ (sender.getState(), c.endState) << c.what;
+        EXPECT_EQ (engine.isOutputOpen(), ! c.portsGone) << c.what;
+        sender.resetState();
+    }
 }
 
 TEST_F (MultiMsgTest, ClosedOutputEndsTheRun)

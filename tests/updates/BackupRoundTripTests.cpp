@@ -85,6 +85,10 @@ protected:
         EXPECT_EQ (prompts.texts(), juce::StringArray { "Backup complete." });
         utility->buttonClicked (utility->getWidgets().btnTabSend.get());
 
+        // The backup may have ended after the window's last tick, which then still counted it
+        // busy: the window learns of the end on its next tick, as it does in the program.
+        utility->tick();
+
         auto files = receiveFolder.findChildFiles (juce::File::findFiles, false, "*.syx");
         files.sort();
         return files;

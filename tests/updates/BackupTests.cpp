@@ -100,6 +100,40 @@ protected:
 
     juce::String status() { return prompts.texts().joinIntoString ("|"); }
 
+    /** Holds each reply of the device until the clock moves. The receiver sends its next request
+        on the engine's thread as soon as a reply is in, so a test that looks at each request, or
+        acts at one, takes the backup one reply at a time with stepUntil. */
+    void holdReplies() { device.setReplyLatencyMs (1); }
+
+    /** Ticks the window and lets one held reply through per step, until the condition holds:
+        each step waits until the device holds the reply to the request in flight, moves the
+        clock 1 ms, and waits until the next request has reached the device or the backup has
+        ended. */
+    bool stepUntil (const std::function<bool()>& condition, int maximumSteps = 2000)
+    {
+        auto& receiver = utility->getBackupReceiver();
+
+        for (int step = 0; step < maximumSteps; ++step)
+        {
+            utility->tick();
+
+            if (condition())
+                return true;
+
+            if (! tickUntil ([&] { return device.getNumPendingReplies() > 0 || ! receiver.isBusy(); })
+                || ! device.waitUntilIdle())
+                return false;
+
+            const auto sent = device.getRequestLog().size();
+            clock.advance (1);
+
+            if (! tickUntil ([&] { return device.getRequestLog().size() > sent || ! receiver.isBusy(); }))
+                return false;
+        }
+
+        return condition();
+    }
+
     juce::File receiveFolder;
 };
 
@@ -203,6 +237,7 @@ TEST_F (BackupTest, TheStatusRunsThroughTheBankInTheKR5sNumbering)
                              { parameters.setRawValue (KR5Device::settingsBlock, KR5Device::firstPresetParameter, 1); });
     auto& window = openForBackup();
     ASSERT_TRUE (tickUntil ([&] { return driver.getFirstPresetNumber() == 1; }));
+    holdReplies();
 
     begin ([] (KR5BackupDialog& p)
            {
@@ -213,7 +248,7 @@ TEST_F (BackupTest, TheStatusRunsThroughTheBankInTheKR5sNumbering)
     juce::StringArray texts;
     std::vector<double> progress;
 
-    ASSERT_TRUE (tickUntil (
+    ASSERT_TRUE (stepUntil (
         [&]
         {
             auto& receiver = window.getBackupReceiver();
@@ -277,6 +312,7 @@ TEST_F (BackupTest, OnePresetOneCabAndTheCurrentPresetAreAskedForWhereTheKR5Keep
 TEST_F (BackupTest, AFailedRequestIsSentAgainThreeTimesAndTheFourthFailureEndsTheBackup)
 {
     auto& window = openForBackup();
+    holdReplies();
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
@@ -285,10 +321,10 @@ TEST_F (BackupTest, AFailedRequestIsSentAgainThreeTimesAndTheFourthFailureEndsTh
     auto& receiver = window.getBackupReceiver();
 
     // Three failures, each retried more than 1500 ms after it; then the reply arrives.
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 2; }));
     ASSERT_TRUE (device.waitUntilIdle());
     device.dropRepliesToFunction (SysExFunction::presetRequest, 3);
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 3; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 3; }));
 
     for (int failure = 1; failure <= 3; ++failure)
     {
@@ -305,14 +341,14 @@ TEST_F (BackupTest, AFailedRequestIsSentAgainThreeTimesAndTheFourthFailureEndsTh
     }
 
     // Presets 0-2 and three retries of preset 2; then preset 3, a new request.
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 7; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 7; }));
     EXPECT_EQ (receiver.getRetryCount(), 0) << "the next preset is a new request";
     EXPECT_TRUE (prompts.shown.empty()) << "retries are silent";
 
     // Four failures in a row end it.
     ASSERT_TRUE (device.waitUntilIdle());
     device.dropRepliesToFunction (SysExFunction::presetRequest, -1);
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 8; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 8; }));
 
     for (int failure = 1; failure <= 4; ++failure)
     {
@@ -339,6 +375,7 @@ TEST_F (BackupTest, AFailedRequestIsSentAgainThreeTimesAndTheFourthFailureEndsTh
 TEST_F (BackupTest, ACancelWaitsForTheRequestInFlightAndLeavesAPartialFile)
 {
     auto& window = openForBackup();
+    holdReplies();
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
@@ -346,10 +383,10 @@ TEST_F (BackupTest, ACancelWaitsForTheRequestInFlightAndLeavesAPartialFile)
                p.getControls().bankB->setToggleState (true, juce::dontSendNotification);
            });
     auto& receiver = window.getBackupReceiver();
-    ASSERT_TRUE (tickUntil ([&] { return receiver.getProgressText().contains ("Bank B, patch 131 (4 of 128)"); }, 20000));
+    ASSERT_TRUE (stepUntil ([&] { return receiver.getProgressText().contains ("Bank B, patch 131 (4 of 128)"); }));
     ASSERT_TRUE (device.waitUntilIdle());
     device.dropRepliesToFunction (SysExFunction::presetRequest, 1);
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 5; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 5; }));
     window.buttonClicked (window.getWidgets().btnCancel.get());
     window.tick();
     EXPECT_EQ (receiver.getProgressText(), "Now receiving: Bank B, patch 132 (5 of 128) (Cancel pending)");
@@ -361,7 +398,7 @@ TEST_F (BackupTest, ACancelWaitsForTheRequestInFlightAndLeavesAPartialFile)
     ASSERT_TRUE (tickUntil ([&] { return receiver.getRetryCount() == 1; }));
     EXPECT_TRUE (receiver.isCancelPending());
     clock.advance (1501);
-    ASSERT_TRUE (tickUntil ([&] { return ! receiver.isBusy(); }));
+    ASSERT_TRUE (stepUntil ([&] { return ! receiver.isBusy(); }));
     WidgetTesting::pumpMessages();
 
     EXPECT_EQ (status(), "Backup has been cancelled.\nPartial backup file written to disk.");
@@ -372,16 +409,17 @@ TEST_F (BackupTest, ACancelWaitsForTheRequestInFlightAndLeavesAPartialFile)
 TEST_F (BackupTest, ClosingTheWindowMidBackupHandsTheRequestToTheEngineAndWritesWhatArrived)
 {
     openForBackup();
+    holdReplies();
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
                p.getControls().bankB->setToggleState (true, juce::dontSendNotification);
                p.getControls().bankC->setToggleState (true, juce::dontSendNotification);
            });
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 4; }, 5000));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 4; }));
     ASSERT_TRUE (device.waitUntilIdle());
     device.dropRepliesToFunction (SysExFunction::presetRequest, -1);
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 5; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 128 + 5; }));
 
     // The finished bank's file, written on the receiver's writer, is on disk whole as well.
     utility.reset();
@@ -398,13 +436,14 @@ TEST_F (BackupTest, ClosingTheWindowMidBackupHandsTheRequestToTheEngineAndWrites
 TEST_F (BackupTest, UnpluggingMidBackupHoldsTheBackupUntilTheDeviceIsBackThenItCompletes)
 {
     auto& window = openForBackup();
+    holdReplies();
     begin ([] (KR5BackupDialog& p)
            {
                p.setBankToggles (0);
                p.getControls().bankA->setToggleState (true, juce::dontSendNotification);
            });
     auto& receiver = window.getBackupReceiver();
-    ASSERT_TRUE (tickUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 10; }));
+    ASSERT_TRUE (stepUntil ([&] { return countRequests (SysExFunction::presetRequest) >= 10; }));
 
     // The engine notices the link gone on its watchdog, which runs on the clock.
     const auto tickWithTheClock = [&] (auto&& condition)
@@ -498,14 +537,14 @@ TEST_F (BackupTest, AFileThatCannotBeWrittenIsNamedInAWarningAndTheBackupGoesOn)
         if (utility == nullptr)
             openForBackup();
 
+        // In place before the first request: its reply may be in and written at once.
+        receiveFolder.getChildFile (unwritable).createDirectory();
         begin ([] (KR5BackupDialog& p)
                {
                    p.setBankToggles (0);
                    p.getControls().system->setToggleState (true, juce::dontSendNotification);
                    p.getControls().bankD->setToggleState (true, juce::dontSendNotification);
                });
-
-        receiveFolder.getChildFile (unwritable).createDirectory();
         ASSERT_TRUE (tickUntilDone (20000));
         WidgetTesting::pumpMessages();
 
@@ -544,6 +583,32 @@ TEST_F (BackupTest, EachReplyBringsTheNextRequestWithoutTheWindowsTick)
 
     for (int i : { 0, 64, 127 })
         EXPECT_EQ (presetWordsOf (*presets[i]), device.getPreset (128 + i)) << i;
+}
+
+TEST_F (BackupTest, EachNextRequestLeavesOnTheEnginesThreadWithoutTheMessageThread)
+{
+    // Nothing runs the message loop or ticks while the bank comes in: the engine letting go of
+    // each request sends the next one. Only the end is told on the message thread.
+    ASSERT_TRUE (engine.openPortsByName ("KR5", "KR5", false));
+    const ScopedSysExModel identified { kr5 };
+    panel().setBankToggles (0);
+    panel().getControls().bankC->setToggleState (true, juce::dontSendNotification);
+    juce::StringArray statuses;
+    vbBackupReceiver receiver (
+        &engine, [this] { return receiveFolder; }, [&] (const juce::String& text) { statuses.add (text); },
+        [] (const juce::String&) {});
+
+    receiver.start (driver);
+    ASSERT_TRUE (TestTicks::tickUntil ([&] { return countRequests (SysExFunction::presetRequest) == 128 && device.waitUntilIdle(); },
+                                       [] { juce::Thread::sleep (1); }, 20000));
+    EXPECT_TRUE (statuses.isEmpty()) << "told on the message thread only";
+
+    ASSERT_TRUE (TestTicks::tickUntil ([&] { return ! receiver.isBusy(); },
+                                       [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }, 20000));
+    EXPECT_EQ (statuses, juce::StringArray ("Backup complete."));
+    const auto presets = split (receivedFile ("KR5-261216-070509-bank-C.syx"), SysExFunction::presetHeader);
+    ASSERT_EQ (presets.size(), 128);
+    EXPECT_EQ (presetWordsOf (*presets[127]), device.getPreset (383));
 }
 
 TEST_F (BackupTest, AReplyWithABadChecksumFailsTheRequestWhichIsSentAgain)

@@ -58,21 +58,32 @@ TEST_F (UtilitySendTest, SystemFirmwareTypePelvoxAndFootControllerFilesReachTheD
         EXPECT_FALSE (utility->isTransferring()) << c.what;
     }
 
-    // The foot controller's lead-in goes unanswered, and its first message 3000 ms after it. The
-    // clock stands still until the device has the lead-in, so that both are timed from there.
+    // The foot controller's lead-in goes unanswered, and its first message leaves 3000 ms after it
+    // on the program's clock. The clock stands still until the device has the lead-in, so that
+    // both are timed from there, and then stops at 3000 ms after it until the first message is
+    // in: the message leaves at that moment on the clock, however late the threads run.
     prompts.shown.clear();
     utility->loadSendData (footController, "/files/fc.syx");
     utility->buttonClicked (utility->getWidgets().btnBegin.get());
     ASSERT_TRUE (TestTicks::tickUntil ([this] { return device.getFootControllerUpdate().leadInArrived; },
                                        [] { juce::Thread::sleep (1); }, 2000));
+    const auto leadInAt = device.getFootControllerUpdate().leadInAt;
+    constexpr juce::uint32 leadInWaitMs = 3000;
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return ! device.getFootControllerUpdate().payloads.empty(); },
+                                       [&]
+                                       {
+                                           device.waitUntilIdle();
+                                           clock.advance (juce::jmin (100u, leadInAt + leadInWaitMs - clock.now()));
+                                           utility->tick();
+                                           juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                                       },
+                                       5000));
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
     EXPECT_EQ (prompts.texts(), juce::StringArray { endTextOf (driver, footControllerFile) });
 
     const auto update = device.getFootControllerUpdate();
     ASSERT_EQ (update.payloads.size(), 3u);
-    const auto wait = update.firstMessageAt - update.leadInAt;
-    EXPECT_GE (wait, 3000u);
-    EXPECT_LT (wait, 3500u) << "a few steps of the test's clock at most";
+    EXPECT_EQ (update.firstMessageAt - update.leadInAt, leadInWaitMs);
 }
 
 TEST_F (UtilitySendTest, FirmwareShowsPleaseWaitWithAFullBarThenTheNoticeAndTheNewVersionAfterwards)
