@@ -60,17 +60,23 @@ struct ProgramTooltipWindowTest : public ::testing::Test
         return true;
     }
 
-    /** Moves the pointer onto the button and waits until its tip shows. The framework shows no
-        tip where the last press was, so the pointer rests beside a press on the centre. */
+    /** Moves the pointer onto the button and waits until its tip shows. No tip shows where the
+        last press was, so the pointer rests beside a press on the centre. */
     bool restOnTheButton()
+    {
+        moveTo (pointOnTheButton());
+        return runUntil ([this] { return tips->isVisible() && tips->isOnDesktop(); });
+    }
+
+    /** A point on the button away from the last press. */
+    juce::Point<int> pointOnTheButton() const
     {
         auto point = button.getScreenBounds().getCentre();
 
         if (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition().roundToInt() == point)
             point += { 20, 0 };
 
-        moveTo (point);
-        return runUntil ([this] { return tips->isVisible() && tips->isOnDesktop(); });
+        return point;
     }
 
     /** Moves the display's pointer, and tells the window as the display tells it of a move. */
@@ -113,7 +119,7 @@ TEST_F (ProgramTooltipWindowTest, OnlyAPointerOverATipWaitsAndNothingReadsThePoi
     EXPECT_FALSE (tips->isVisible());
 
     // Over the button the delay runs; once the tip shows, nothing waits any more.
-    moveTo (button.getScreenBounds().getCentre() + juce::Point<int> (20, 0));
+    moveTo (pointOnTheButton());
     EXPECT_TRUE (tips->isWaitingToShowATip());
     ASSERT_TRUE (runUntil ([this] { return tips->isVisible(); }));
     EXPECT_FALSE (tips->isWaitingToShowATip());
