@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class ProgramTooltipWindow;
 class ResourceArchive;
 class SkinManager;
 
@@ -44,7 +45,7 @@ public:
     void setTooltipsEnabled (bool shouldBeEnabled);
 
     /** The tooltip window, or nullptr while tooltips are off. */
-    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    ProgramTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
 
     /** Reads the skin entry of the archive and, when it is valid, every resource of the
         archive into the skin manager. Shows "Unable to load application resources." and
@@ -93,7 +94,7 @@ protected:
     juce::ApplicationCommandManager commandManager;
     Ded3CommandTarget* commandTarget = nullptr;
     SingletonContainer* container = nullptr;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<ProgramTooltipWindow> tooltipWindow;
     NoticeReporter noticeReporter;
 
 private:

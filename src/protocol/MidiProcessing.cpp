@@ -9,7 +9,6 @@ namespace
 {
 constexpr juce::uint32 watchdogIntervalMs = 1000;
 constexpr juce::uint32 scanIntervalMs = 2000;
-constexpr int timerIntervalMs = 100;
 
 } // namespace
 
@@ -17,7 +16,7 @@ MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessin
 {
     ports.setArrivalCallback ([this] { notify(); });
     scanPorts();
-    startTimer (timerIntervalMs);
+    startTimer ((int) scanIntervalMs);
 }
 
 MidiProcessing::~MidiProcessing()
@@ -329,7 +328,8 @@ void MidiProcessing::setDeviceOptionFlag (bool shouldServeDevice)
     if (deviceOption != shouldServeDevice)
     {
         deviceOption = shouldServeDevice;
-        lastScan = 0;
+        lastScan = MillisecondClock::getMilliseconds() - scanIntervalMs;
+        startTimer (1);
     }
 }
 
@@ -597,12 +597,19 @@ void MidiProcessing::timerCallback()
 {
     const juce::ScopedLock sl (rescanLock);
     const auto now = MillisecondClock::getMilliseconds();
+    const auto sinceLastScan = MillisecondClock::distance (now, lastScan);
 
-    if (MillisecondClock::distance (now, lastScan) > scanIntervalMs)
+    // The timer ticks only when a scan is due; the framework's timer and the program's clock
+    // need not agree, so a tick before the clock says so waits for the time left.
+    if (sinceLastScan < scanIntervalMs)
     {
-        lastScan = now;
-        scanPorts();
+        startTimer ((int) (scanIntervalMs - sinceLastScan));
+        return;
     }
+
+    lastScan = now;
+    scanPorts();
+    startTimer ((int) scanIntervalMs);
 }
 
 juce::MidiBuffer MidiProcessing::takeDetachedOutput()

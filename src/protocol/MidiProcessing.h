@@ -153,7 +153,7 @@ public:
     bool getOutputPortName (bool useName, juce::String& out) const { return ports.getCurrentOutputName (useName, out); }
 
     /** Stores a flag for the container and the firmware utility; a change rescans the ports at
-        the next timer tick. */
+        once from the timer, on the message thread. */
     void setDeviceOptionFlag (bool shouldServeDevice);
 
     /** The flag stored with setDeviceOptionFlag. */

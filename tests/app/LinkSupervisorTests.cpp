@@ -99,6 +99,8 @@ struct LinkSupervisorTest : public ::testing::Test
     ExclusivePortLock portLock;
     RecordingHost host;
     std::unique_ptr<LinkSupervisor> link;
+    static constexpr juce::uint32 scanIntervalMs = 2000;
+    juce::uint32 lastScan = 0;
 
     LinkSupervisorTest()
     {
@@ -142,6 +144,15 @@ struct LinkSupervisorTest : public ::testing::Test
     {
         device.waitUntilIdle();
         clock.advance (33);
+
+        // The engine's own rescan, on the test's clock: its timer ticks in real time, in which
+        // a test's clock may pass many scan periods.
+        if (clock.now() - lastScan >= scanIntervalMs)
+        {
+            engine.scanPorts();
+            lastScan = clock.now();
+        }
+
         link->followLinkState();
         link->runEngine();
         link->servicePauseRequest();
@@ -150,8 +161,8 @@ struct LinkSupervisorTest : public ::testing::Test
     }
 
     /** Ticks until the condition holds; false after the given number of ticks. Between ticks the
-        message loop runs for a millisecond: the engine rescans its ports on a timer, and the
-        engine and simulator threads get time to answer. */
+        message loop runs for a millisecond, and the engine and simulator threads get time to
+        answer. */
     template <typename Condition>
     bool tickUntil (Condition&& condition, int maximumTicks = 2000)
     {

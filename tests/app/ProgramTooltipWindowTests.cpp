@@ -60,17 +60,23 @@ struct ProgramTooltipWindowTest : public ::testing::Test
         return true;
     }
 
-    /** Moves the pointer onto the button and waits until its tip shows. The framework shows no
-        tip where the last press was, so the pointer rests beside a press on the centre. */
+    /** Moves the pointer onto the button and waits until its tip shows. No tip shows where the
+        last press was, so the pointer rests beside a press on the centre. */
     bool restOnTheButton()
+    {
+        moveTo (pointOnTheButton());
+        return runUntil ([this] { return tips->isVisible() && tips->isOnDesktop(); });
+    }
+
+    /** A point on the button away from the last press. */
+    juce::Point<int> pointOnTheButton() const
     {
         auto point = button.getScreenBounds().getCentre();
 
         if (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition().roundToInt() == point)
             point += { 20, 0 };
 
-        moveTo (point);
-        return runUntil ([this] { return tips->isVisible() && tips->isOnDesktop(); });
+        return point;
     }
 
     /** Moves the display's pointer, and tells the window as the display tells it of a move. */
@@ -101,22 +107,32 @@ TEST_F (ProgramTooltipWindowTest, TheTipShowsAfterThePointerRestsOnTheButton)
 
     EXPECT_GE (juce::Time::getMillisecondCounter() - moved, (juce::uint32) delayMilliseconds);
     EXPECT_TRUE (tips->getScreenBounds().getY() >= button.getScreenBounds().getCentreY());
+    EXPECT_EQ (tips->getTipShowing(), "Saves the preset");
 }
 
-TEST_F (ProgramTooltipWindowTest, NothingReadsThePointerWhileNoTipShowsAndAShownTipListensForThePress)
+TEST_F (ProgramTooltipWindowTest, OnlyAPointerOverATipWaitsAndNothingReadsThePointer)
 {
+    // Over the window but not the button: nothing has a tip, so nothing waits.
+    EXPECT_FALSE (desktopReadsThePointer());
+    moveTo (window.getScreenBounds().getTopLeft() + juce::Point<int> (30, 60));
+    EXPECT_FALSE (tips->isWaitingToShowATip());
+    EXPECT_FALSE (tips->isVisible());
+
+    // Over the button the delay runs; once the tip shows, nothing waits any more.
+    moveTo (pointOnTheButton());
+    EXPECT_TRUE (tips->isWaitingToShowATip());
+    ASSERT_TRUE (runUntil ([this] { return tips->isVisible(); }));
+    EXPECT_FALSE (tips->isWaitingToShowATip());
     EXPECT_FALSE (desktopReadsThePointer());
 
-    ASSERT_TRUE (restOnTheButton());
-    EXPECT_TRUE (desktopReadsThePointer());
-
-    sendAtPointer (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-    sendAtPointer (juce::ModifierKeys());
-    ASSERT_TRUE (runUntil ([this] { return ! tips->isVisible(); }));
+    // Off the button again: the tip hides at once and nothing waits.
+    moveTo (window.getScreenBounds().getTopLeft() + juce::Point<int> (30, 60));
+    EXPECT_FALSE (tips->isVisible());
+    EXPECT_FALSE (tips->isWaitingToShowATip());
     EXPECT_FALSE (desktopReadsThePointer());
 }
 
-TEST_F (ProgramTooltipWindowTest, APressOrAWheelMoveHidesTheShownTip)
+TEST_F (ProgramTooltipWindowTest, APressAWheelMoveOrLeavingTheButtonHidesTheShownTip)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> cases {
         { "press and release", [this]
@@ -132,6 +148,8 @@ TEST_F (ProgramTooltipWindowTest, APressOrAWheelMoveHidesTheShownTip)
                                       peer->globalToLocal (juce::Desktop::getMousePosition().toFloat()),
                                       juce::Time::currentTimeMillis(), wheel);
           } },
+        { "leaving the button", [this] { moveTo (window.getScreenBounds().getTopLeft() + juce::Point<int> (30, 60)); } },
+        { "leaving the window", [this] { moveTo (window.getScreenBounds().getBottomRight().translated (40, 40)); } },
     };
 
     for (const auto& [name, hide] : cases)
@@ -145,8 +163,44 @@ TEST_F (ProgramTooltipWindowTest, APressOrAWheelMoveHidesTheShownTip)
 
         hide();
         EXPECT_TRUE (runUntil ([this] { return ! tips->isVisible(); }));
+        EXPECT_FALSE (tips->isWaitingToShowATip());
+        EXPECT_TRUE (tips->getTipShowing().isEmpty());
     }
 }
+
+TEST_F (ProgramTooltipWindowTest, AWindowThatTakesTheFocusLaterShowsTipsToo)
+{
+    juce::DocumentWindow later { "Later", juce::Colours::darkgrey, 0 };
+    juce::TextButton laterButton { "Later" };
+    laterButton.setTooltip ("Opens the file");
+    laterButton.setBounds (20, 20, 120, 40);
+    later.setContentNonOwned (&laterButton, false);
+    later.setBounds (500, 50, 200, 100);
+    later.setVisible (true);
+    later.toFront (true);
+
+    // The window tells the tooltip window of its mouse from the moment it has the focus: the
+    // pointer stays on its button, trembling by a pixel as a hand does, until a tip shows.
+    const auto point = laterButton.getScreenBounds().getCentre() + juce::Point<int> (20, 0);
+    int moves = 0;
+
+    ASSERT_TRUE (runUntil ([&]
+                           {
+                               const auto at = point.translated (++moves % 2, 0);
+                               juce::Desktop::setMousePosition (at);
+
+                               if (auto* peer = later.getPeer())
+                                   peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                                           peer->globalToLocal (at.toFloat()), juce::ModifierKeys(),
+                                                           juce::MouseInputSource::defaultPressure,
+                                                           juce::MouseInputSource::defaultOrientation,
+                                                           juce::Time::currentTimeMillis());
+
+                               return tips->isVisible();
+                           }));
+    EXPECT_EQ (tips->getTipShowing(), "Opens the file");
+}
+
 TEST_F (AppTest, WithTooltipsOnTheIdleProgramDoesNotReadThePointer)
 {
     auto archive = builtInArchive();
@@ -156,6 +210,7 @@ TEST_F (AppTest, WithTooltipsOnTheIdleProgramDoesNotReadThePointer)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     EXPECT_FALSE (desktopReadsThePointer());
+    EXPECT_FALSE (app->getTooltipWindow()->isWaitingToShowATip());
     app->shutdown();
 }
 } // namespace

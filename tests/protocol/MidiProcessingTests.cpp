@@ -541,3 +541,26 @@ TEST_F (MidiProcessingTest, DeviceOptionFlagChangeRescansAtTheNextTimerTick)
     runTimerTicks();
     EXPECT_FALSE (ports.isInputListed ("Other In"));
 }
+
+TEST_F (MidiProcessingTest, APortPluggedInIsListedOnceAScanPeriodHasPassedOnTheClock)
+{
+    // The timer ticks once a scan is due, so the test waits for the scan, not a number of ticks.
+    auto& ports = engine.getPortManager();
+    fake.inputs.push_back ({ "Plugged In", "plugged-in" });
+
+    for (const auto& [step, name] : { std::pair (10000u, "Plugged In"), std::pair (2000u, "Replugged In") })
+    {
+        SCOPED_TRACE (name);
+        fake.inputs.back().name = name;
+        const auto listedBefore = fake.inputListings.load();
+        clock.advance (step);
+
+        for (int i = 0; i < 500 && fake.inputListings.load() == listedBefore; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        EXPECT_GT (fake.inputListings.load(), listedBefore) << "the timer scanned the ports";
+        EXPECT_TRUE (ports.isInputListed (name));
+    }
+
+    EXPECT_FALSE (ports.isInputListed ("Plugged In"));
+}

@@ -31,12 +31,24 @@ protected:
                                          {
                                              device.waitUntilIdle();
                                              clock.advance (100);
+                                             rescanWhenDue();
                                          }
 
                                          utility->tick();
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                      },
                                      maximumTicks);
+    }
+
+    /** The engine's own rescan, on the test's clock: its timer ticks in real time, in which a
+        running clock may pass many scan periods. */
+    void rescanWhenDue()
+    {
+        if (clock.now() - lastScan >= 2000)
+        {
+            engine.scanPorts();
+            lastScan = clock.now();
+        }
     }
 
     /** Loads the file, presses Begin and waits (up to the ticks) for the box that ends the send. */
@@ -92,5 +104,6 @@ protected:
     }
 
     bool advanceClock = false;
+    juce::uint32 lastScan = 0;
     ScriptedMenuRunner menus;
 };
