@@ -8,27 +8,25 @@ using namespace WidgetTesting;
 
 namespace
 {
-/** The generic dialog style of the built-in skin. */
-struct DialogStyle
+/** The generic dialog style that a look-and-feel reads from the built-in skin. */
+GenericDialogStyle readBuiltInStyle()
 {
-    DialogStyle()
-    {
-        auto archive = BuiltInResources::openArchive();
-        skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0);
-        skin.loadResources (*archive);
-        lookAndFeel.setSkin (&skin);
-    }
-
-    const GenericDialogStyle& get() const { return lookAndFeel.getGenericDialogStyle(); }
-
     SkinManager skin;
+    auto archive = BuiltInResources::openArchive();
+    skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0);
+    skin.loadResources (*archive);
     QelLookAndFeel lookAndFeel;
-};
+    lookAndFeel.setSkin (&skin);
+    return lookAndFeel.getGenericDialogStyle();
+}
 
+/** The generic dialog style of the built-in skin, read once. Only the style's values are kept:
+    a look-and-feel kept until the process ends would be destroyed after the framework has shut
+    down, and its destructor would make the desktop again, which then is never freed. */
 const GenericDialogStyle& builtInStyle()
 {
-    static const DialogStyle style;
-    return style.get();
+    static const GenericDialogStyle style = readBuiltInStyle();
+    return style;
 }
 
 /** A style as the skin gives it, with the text font size changed. */
