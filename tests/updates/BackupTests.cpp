@@ -476,7 +476,11 @@ TEST_F (BackupTest, UnpluggingMidBackupHoldsTheBackupUntilTheDeviceIsBackThenItC
     device.replug();
     engine.scanPorts();
     window.getPorts().setPorts (SimulatedKR5::Identity().inputIdentifier, SimulatedKR5::Identity().outputIdentifier);
-    ASSERT_TRUE (tickWithTheClock ([&] { return ! receiver.isBusy(); }));
+    ASSERT_TRUE (tickWithTheClock ([&] { return countRequests (SysExFunction::presetRequest) > sentWhileAway; }));
+
+    // From here one held reply at a time, so that no request outlives its time-out while the
+    // engine has yet to take its reply in.
+    ASSERT_TRUE (stepUntil ([&] { return ! receiver.isBusy(); }));
     WidgetTesting::pumpMessages();
 
     EXPECT_EQ (status(), "Backup complete.");
