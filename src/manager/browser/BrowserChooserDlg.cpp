@@ -397,9 +397,11 @@ void BrowserChooserDlg::focusGained (FocusChangeType)
 
 juce::Component* BrowserChooserDlg::getFocusTarget() const
 {
+    // While the dialog is deleted, a focused button that goes passes the focus back here after
+    // some of the others have gone already.
     if (! worker.isThreadRunning())
         for (auto* button : { widgets.btnClose.get(), widgets.btnBrowse.get() })
-            if (button->isVisible() && button->isEnabled())
+            if (button != nullptr && button->isVisible() && button->isEnabled())
                 return button;
 
     return widgets.btnCancel.get();
