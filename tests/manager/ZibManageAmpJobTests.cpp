@@ -303,11 +303,13 @@ TEST_F (AmpJobTest, AValueWhoseReadTimesOutIsNotWrittenBackAndTheOthersAre)
     auto thread = makeThread (&layouts);
     thread->addJob (3, preset);
     ASSERT_TRUE (thread->startJob (zibJobUpdateAmpChannels));
-    ASSERT_TRUE (pumpUntil ([&]
-                            {
-                                clock.advance (1000);
-                                return ! thread->isThreadRunning();
-                            }));
+    ASSERT_TRUE (waitForEndPastTimeOuts (*thread, WorkerRequests::requestTimeoutMs,
+                                         [] (const juce::Array<juce::MidiMessage>& requests)
+                                         {
+                                             ParamMessage last;
+                                             return parseParamMessage (requests.getLast(), last) && last.kind == paramKindValueWithText
+                                                    && last.a == amp1 && last.b == levelParameter && last.value == 1;
+                                         }));
 
     EXPECT_TRUE (thread->isJobDone (3));
 

@@ -71,14 +71,9 @@ TEST_F (ManageThreadReadTest, ADumpWithACorruptedChecksumIsNotDone)
     auto thread = makePresetExport();
     ASSERT_TRUE (thread->startJob (zibJobExportPresets));
 
-    // The damaged reply is not taken: the request ends by its time-out, the next one is answered.
-    // The device answers what it has before each step, so only the damaged request times out.
-    ASSERT_TRUE (pumpUntil ([&]
-                            {
-                                device.waitUntilIdle();
-                                clock.advance (1000);
-                                return ! thread->isThreadRunning();
-                            }));
+    // The damaged reply is not taken: the first request ends by its time-out, the next one is answered.
+    ASSERT_TRUE (waitForEndPastTimeOuts (*thread, ZibManageThread::longRequestTimeoutMs,
+                                         [] (const juce::Array<juce::MidiMessage>& requests) { return requests.size() == 1; }));
 
     juce::MemoryBlock data;
     EXPECT_FALSE (thread->isJobDone (1));
