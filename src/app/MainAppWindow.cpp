@@ -128,6 +128,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     confirmDeviceSearch();
     setVisible (true);
     startTimer (tickMilliseconds);
+    frames = std::make_unique<juce::VBlankAttachment> (this, [this] { frameShown(); });
 
     // The engine wakes the tick when a reply or a job it waits for ends. The first tick runs as
     // soon as the window shows.
@@ -144,6 +145,7 @@ MainAppWindow::~MainAppWindow()
 
     app.getCommandManager().removeListener (this);
     watchPresses (false);
+    frames.reset();
     cancelPendingUpdate();
     stopTimer();
     closeUpdateWindows();
@@ -254,10 +256,34 @@ juce::Component* MainAppWindow::getVisiblePanel() const
 //==============================================================================
 void MainAppWindow::timerCallback()
 {
+    // While frames drive the tick the timer only watches that they still come.
+    if (framesDriveTicks())
+    {
+        if (getTimerInterval() != frameWatchMilliseconds)
+            startTimer (frameWatchMilliseconds);
+
+        return;
+    }
+
     // The tick runs from a message of its own, never inside the timer's callback: a message box
     // or dialog it shows runs a nested loop, in which the framework would hold up every timer
     // (the windows' repaints among them) for a third of a second.
     triggerAsyncUpdate();
+}
+
+void MainAppWindow::frameShown()
+{
+    lastFrameTime = MillisecondClock::getMilliseconds();
+    framesSeen = true;
+
+    // From a message of its own, as from the timer.
+    if (schedule.isDue (lastFrameTime))
+        triggerAsyncUpdate();
+}
+
+bool MainAppWindow::framesDriveTicks() const
+{
+    return framesSeen && MillisecondClock::elapsedSince (lastFrameTime) < framesLostMilliseconds;
 }
 
 void MainAppWindow::handleAsyncUpdate()
@@ -267,6 +293,7 @@ void MainAppWindow::handleAsyncUpdate()
 
 void MainAppWindow::tick()
 {
+    const auto tickTime = schedule.takeTick (MillisecondClock::getMilliseconds());
     serviceUpdateCheck();
     const auto utilityHoldsDevice = content != nullptr && content->getUtilityRunner().isHoldingDeviceWork();
 
@@ -282,15 +309,18 @@ void MainAppWindow::tick()
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
         triggerAsyncUpdate();
 
-    scheduleNextTick();
+    scheduleNextTick (tickTime);
 }
 
-void MainAppWindow::scheduleNextTick()
+void MainAppWindow::scheduleNextTick (juce::uint32 tickTime)
 {
     const auto interval = needsLiveTicks() ? tickMilliseconds : idleTickMilliseconds;
+    schedule.setInterval ((juce::uint32) interval, tickTime);
 
-    if (getTimerInterval() != interval)
-        startTimer (interval);
+    const auto timerInterval = framesDriveTicks() ? frameWatchMilliseconds : interval;
+
+    if (getTimerInterval() != timerInterval)
+        startTimer (timerInterval);
 }
 
 bool MainAppWindow::needsLiveTicks() const
@@ -357,8 +387,9 @@ void MainAppWindow::noteInput()
     // A click or a command may start what the next ticks carry on: they come at the short
     // interval.
     lastInputTime = MillisecondClock::getMilliseconds();
+    schedule.setInterval ((juce::uint32) tickMilliseconds, lastInputTime);
 
-    if (getTimerInterval() != tickMilliseconds)
+    if (! framesDriveTicks() && getTimerInterval() != tickMilliseconds)
         startTimer (tickMilliseconds);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LinkSupervisor.h"
+#include "TickSchedule.h"
+#include "platform/MillisecondClock.h"
 #include "commands/MainWindowControls.h"
 #include "updates/FirmwareReleaseInfo.h"
 
@@ -22,6 +24,11 @@ class WindowPlacement;
     While a device operation runs, the tick does not wait for its interval when the engine can go
     on at once: after a tick that moved the operation on, and when a reply or a worker job the
     engine waits for ends, the next tick runs as soon as the message loop gets to it.
+
+    The window's frames (the display's refresh, which wakes the message thread in any case) run
+    the tick when its schedule says it is due, so that it costs no wake-up of the framework's timer
+    thread or of the message thread; the timer stands in while no frames come (no display, or a
+    window taken off the screen).
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
@@ -57,7 +64,7 @@ public:
     explicit MainAppWindow (Ded3Application& application);
     ~MainAppWindow() override;
 
-    /** One tick: what the timer runs every 33 ms, or every 100 ms while nothing is live. */
+    /** One tick: what runs every 33 ms, or every 100 ms while nothing is live. */
     void tick();
 
     /** Whether anything needs the tick's short interval (see tickMilliseconds). */
@@ -169,7 +176,11 @@ private:
     void buttonClicked (juce::Button* button) override;
     void applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&) override;
     void applicationCommandListChanged() override {}
-    void scheduleNextTick();
+    /** Sets the tick's interval for what is live, the next tick counted from the time the
+        tick that ends stood for. */
+    void scheduleNextTick (juce::uint32 tickTime);
+    void frameShown();
+    bool framesDriveTicks() const;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
     void showDeviceIdentified (bool identified) override;
@@ -238,6 +249,17 @@ private:
 
     PressWatcher pressWatcher { *this };
     juce::uint32 lastInputTime = 0;
+
+    /** How often the timer looks whether frames still come while they drive the tick. */
+    static constexpr int frameWatchMilliseconds = 1000;
+
+    /** How long without a frame before the timer drives the tick again. */
+    static constexpr juce::uint32 framesLostMilliseconds = 250;
+
+    TickSchedule schedule { (juce::uint32) tickMilliseconds, MillisecondClock::getMilliseconds() };
+    std::unique_ptr<juce::VBlankAttachment> frames;
+    juce::uint32 lastFrameTime = 0;
+    bool framesSeen = false;
     bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
