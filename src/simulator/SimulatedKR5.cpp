@@ -8,6 +8,7 @@
 #include "protocol/TransferCodec.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -132,12 +133,14 @@ std::unique_ptr<MidiOutputPort> SimulatedKR5::openOutput (const juce::String& id
 
 void SimulatedKR5::setInputCallback (juce::MidiInputCallback* callback)
 {
+    const juce::ScopedLock delivering (deliveryLock);
     const juce::ScopedLock sl (lock);
     inputCallback = callback;
 }
 
 void SimulatedKR5::unplug()
 {
+    const juce::ScopedLock delivering (deliveryLock);
     const juce::ScopedLock sl (lock);
     plugged = false;
     incoming.clear();
@@ -826,37 +829,49 @@ SimulatedKR5::ReplyDelays SimulatedKR5::getReplyDelays() const
 
 double SimulatedKR5::deliverDueReplies()
 {
-    const juce::ScopedLock sl (lock);
+    // A reply reaches the callback outside the lock: the engine it wakes sends its next request
+    // at once, which would otherwise wait for this thread to let go. The delivery lock keeps
+    // unplug and a new callback from returning while a reply is on its way to the old one.
+    const juce::ScopedLock delivering (deliveryLock);
     const auto now = MillisecondClock::getPreciseMilliseconds();
 
-    while (! outgoing.empty() && MillisecondClock::preciseInterval (outgoing.front().due, now) >= 0.0)
+    for (;;)
     {
-        const auto reply = outgoing.front();
-        outgoing.pop_front();
+        std::optional<PendingReply> reply;
+        juce::MidiInputCallback* callback = nullptr;
 
-        if (! plugged || inputCallback == nullptr)
-            continue;
-
-        if (reply.partialBytes > 0)
         {
-            inputCallback->handlePartialSysexMessage (nullptr, reply.message.getRawData(), reply.partialBytes, 0.0);
-        }
-        else
-        {
-            repliedBytes += reply.message.getRawDataSize();
+            const juce::ScopedLock sl (lock);
 
-            if (reply.lastOfRequest)
+            if (outgoing.empty())
+                return -1.0;
+
+            if (MillisecondClock::preciseInterval (outgoing.front().due, now) < 0.0)
+                return MillisecondClock::preciseInterval (now, outgoing.front().due);
+
+            reply = outgoing.front();
+            outgoing.pop_front();
+
+            if (! plugged || inputCallback == nullptr)
+                continue;
+
+            callback = inputCallback;
+
+            if (reply->partialBytes == 0)
             {
-                ++replyDelays.answeredRequests;
-                replyDelays.totalMs += MillisecondClock::preciseInterval (reply.requestArrival, MillisecondClock::getPreciseMilliseconds());
+                repliedBytes += reply->message.getRawDataSize();
+
+                if (reply->lastOfRequest)
+                {
+                    ++replyDelays.answeredRequests;
+                    replyDelays.totalMs += MillisecondClock::preciseInterval (reply->requestArrival, MillisecondClock::getPreciseMilliseconds());
+                }
             }
-
-            inputCallback->handleIncomingMidiMessage (nullptr, reply.message);
         }
+
+        if (reply->partialBytes > 0)
+            callback->handlePartialSysexMessage (nullptr, reply->message.getRawData(), reply->partialBytes, 0.0);
+        else
+            callback->handleIncomingMidiMessage (nullptr, reply->message);
     }
-
-    if (outgoing.empty())
-        return -1.0;
-
-    return MillisecondClock::preciseInterval (now, outgoing.front().due);
 }

@@ -461,6 +461,9 @@ private:
     const Identity identity;
     IdentifyAnswers identifyAnswers;
 
+    /** Held while replies go to the input callback, before the lock (which it does not hold
+        meanwhile). */
+    juce::CriticalSection deliveryLock;
     mutable juce::CriticalSection lock;
     juce::MidiInputCallback* inputCallback = nullptr;
     bool plugged = true;

@@ -103,3 +103,46 @@ TEST_F (SimulatedReplyTiming, ARequestTakenUpLateIsStillAnsweredAtItsArrivalPlus
     clock.advance (1);
     EXPECT_EQ (repliesOnceIdle(), 1);
 }
+
+TEST (SimulatedReplyDelivery, ARequestIsTakenInWhileAReplyIsWithTheInputCallback)
+{
+    // The first reply's callback holds the device's thread until the test has sent a second
+    // request: a device that kept its lock meanwhile would hold the sender until the callback
+    // gave up waiting.
+    struct HoldingCallback final : public juce::MidiInputCallback
+    {
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override
+        {
+            if (calls++ != 0)
+                return;
+
+            entered.signal();
+            releasedInTime = release.wait (5000);
+        }
+
+        juce::WaitableEvent entered, release;
+        std::atomic<int> calls { 0 };
+        std::atomic<bool> releasedInTime { false };
+    };
+
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    SimulatedKR5 device;
+    device.setReplyLatencyMs (0);
+    HoldingCallback holding;
+    auto input = device.openInput (device.getIdentity().inputIdentifier, holding);
+    auto output = device.openOutput (device.getIdentity().outputIdentifier);
+    input->start();
+
+    const auto probe = toMidi (makeFrame (Model::anyDevice, Fn::probe));
+    output->sendMessageNow (probe);
+    ASSERT_TRUE (holding.entered.wait (5000)) << "the first reply reached the callback";
+
+    output->sendMessageNow (probe);
+    holding.release.signal();
+
+    EXPECT_TRUE (device.waitUntilIdle());
+    EXPECT_TRUE (holding.releasedInTime.load()) << "the second request was taken in while the callback held the reply";
+    EXPECT_EQ (device.getRequestLog().size(), 2);
+    EXPECT_EQ (holding.calls.load(), 2);
+}
