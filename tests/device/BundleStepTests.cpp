@@ -329,10 +329,14 @@ TEST_F (BundleExportTest, ACabThatCannotBeReadStaysWithoutDataAndTheOthersAreSti
     setValue (cabinet1, cabinetType, 0, 7.0f);
     device.dropRepliesToFunction (SysExFunction::cabRequest);
 
+    // The clock moves only while a cab request, which goes unanswered, is the one in flight.
     kr5.startOperation (&kr5.getOperations().exportPresetBundle);
     ASSERT_TRUE (tickUntil ([&]
                             {
-                                clock.advance (1000);
+                                stepPastUnansweredRequest (SysExTransaction::defaultTimeoutMs,
+                                                           [] (const juce::Array<juce::MidiMessage>& requests)
+                                                           { return requests.getLast().getRawData()[SysExFrame::functionPosition]
+                                                                    == SysExFunction::cabRequest; });
                                 kr5.getEvents().dispatchPendingEvent();
                                 kr5.runOperations (false);
                                 return kr5.getRunningOperations().isEmpty();

@@ -113,6 +113,21 @@ protected:
             3000);
     }
 
+    /** Moves the clock one request time-out on when the request the simulated KR5 received last
+        is one it leaves unanswered (as the condition tells from the requests so far) and it has
+        answered every other; a wait calls it on every pass. The step is no longer than any
+        time-out of the requests that may follow, so steps past that request's own time-out end
+        it. A step can come late, once the next request is already in flight, but one step alone
+        never ends a request, and the next pass sees the new request and stops stepping. */
+    template <typename LastGoesUnanswered>
+    void stepPastUnansweredRequest (juce::uint32 timeOutMs, LastGoesUnanswered&& lastGoesUnanswered)
+    {
+        const auto requests = device.getRequestLog();
+
+        if (! requests.isEmpty() && lastGoesUnanswered (requests) && device.waitUntilIdle())
+            clock.advance (timeOutMs);
+    }
+
     /** Starts the operation and ticks until it has ended. */
     bool run (PresetStateMachine& operation)
     {

@@ -392,6 +392,9 @@ TEST_F (ControlBarTest, ASceneChangeAsksForTheAmpsAndTheTempoAgain)
     bar.refresh();
     ASSERT_TRUE (refreshUntil ([&] { return bar.getStatus().amp1Name.isNotEmpty() && bar.getDisplay().getTempoText().isNotEmpty(); }));
 
+    // Every reply to the polls so far is in first: a late change counter would overwrite the
+    // ones set here.
+    ASSERT_TRUE (tickUntil ([&] { bar.pollRequests(); return bar.getOutstandingRequests().isEmpty(); }));
     auto& watched = bar.getWatchedObjects();
     watched.setCounter (58, 7);
     watched.setCounter (1, 9);

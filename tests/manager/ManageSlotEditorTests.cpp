@@ -234,6 +234,9 @@ TEST_F (ManageEditTest, DropsMoveCopyAndSwapSlots)
 
 TEST_F (ManageEditTest, RenameReadsTheSlotAndAlphabetizeSortsTheRun)
 {
+    // Replies wait for the clock, so that the read is still running when the test looks,
+    // however long the message loop runs in real time.
+    device.setReplyLatencyMs (1);
     select ({ 3 });
     ASSERT_TRUE (editor().beginRename());
     auto* cell = list().getCell (3);
@@ -242,6 +245,7 @@ TEST_F (ManageEditTest, RenameReadsTheSlotAndAlphabetizeSortsTheRun)
     WidgetTesting::pumpMessages();
     ASSERT_NE (dialog->getWorker(), nullptr) << "the renamed slot has no data yet";
     ASSERT_TRUE (runJobs());
+    device.setReplyLatencyMs (0);
     EXPECT_EQ (pane().items.getItem (3)->name, "Zeta");
     EXPECT_EQ (pane().items.getFlags (3), ManageListItem::nameChanged);
     EXPECT_GT (pane().items.getItem (3)->data.getSize(), 0u);

@@ -107,21 +107,14 @@ protected:
     }
 
     /** Runs the message loop until the thread has ended, moving the clock one request time-out
-        at a time while the request the device received last is one it leaves unanswered (as the
-        condition tells from the requests so far) and it has answered every other. Two steps end
-        that request. A step can come late, once the next request is already in flight, but one
-        step alone never ends a request, and the next pass sees the new request and stops
-        stepping. False when the thread is still running after 3000 passes. */
+        at a time while the request the device received last is one it leaves unanswered (see
+        stepPastUnansweredRequest). False when the thread is still running after 3000 passes. */
     template <typename LastGoesUnanswered>
     bool waitForEndPastTimeOuts (const ZibManageThread& thread, juce::uint32 timeOutMs, LastGoesUnanswered&& lastGoesUnanswered)
     {
         return pumpUntil ([&]
                           {
-                              const auto requests = device.getRequestLog();
-
-                              if (! requests.isEmpty() && lastGoesUnanswered (requests) && device.waitUntilIdle())
-                                  clock.advance (timeOutMs);
-
+                              stepPastUnansweredRequest (timeOutMs, lastGoesUnanswered);
                               return ! thread.isThreadRunning();
                           });
     }

@@ -54,13 +54,17 @@ protected:
     juce::Colour numberColour (int slot) { return dialog->getSlotList()->getCell (slot)->getNumberColour(); }
 
     /** Ticks the job timer while pumping the message loop until the worker is gone; whether the
-        progress bar showed while the worker ran. */
-    bool runJobToEnd (bool& progressShown)
+        progress bar showed while the worker ran. With held replies (replies that wait for the
+        clock) the clock moves 1 ms on each pass once the device has answered what it received. */
+    bool runJobToEnd (bool& progressShown, bool heldReplies = false)
     {
         progressShown = false;
         return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
                                      [&]
                                      {
+                                         if (heldReplies && device.waitUntilIdle())
+                                             clock.advance (1);
+
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                          const auto running = dialog->getWorker() != nullptr && dialog->getWorker()->isThreadRunning();
                                          dialog->timerCallback();
@@ -137,6 +141,9 @@ TEST_F (ManageBlockJobsTest, ResetAmpBlocksRunsTheSoftResetFromFirmware902AndThe
         EXPECT_EQ (kr5.getCapabilities().supportsAmpSoftReset(), minor == 2);
         device.clearRequestLog();
 
+        // Replies wait for the clock, so that the job still runs when the dialog's timer first
+        // looks, however quickly it would run through in real time.
+        device.setReplyLatencyMs (1);
         select ({ 2, 5 });
         dialog->resetAmpBlocks();
         ASSERT_NE (dialog->getWorker(), nullptr);
@@ -144,7 +151,8 @@ TEST_F (ManageBlockJobsTest, ResetAmpBlocksRunsTheSoftResetFromFirmware902AndThe
         EXPECT_EQ (pane().items.getFlags (2), ManageListItem::queued);
 
         bool progressShown = false;
-        ASSERT_TRUE (runJobToEnd (progressShown));
+        ASSERT_TRUE (runJobToEnd (progressShown, true));
+        device.setReplyLatencyMs (0);
         EXPECT_TRUE (progressShown);
         EXPECT_FALSE (dialog->getProgressBar()->isVisible());
 

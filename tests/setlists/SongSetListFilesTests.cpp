@@ -313,7 +313,12 @@ TEST_F (SongSetListFilesTest, AnExportAfterUnansweredRequestsWarnsWithTheCountAn
     device.dropRepliesToParameter (paramKindValueWithText, globalEffectId, getSongNameParamId (90), 0);
     prompts.queueFiles ({ exports["partial.qel-songs"] });
     ASSERT_TRUE (dialog.createWorker()->readAllSongs());
-    ASSERT_TRUE (finishDroppingReplies (*dialog.getWorker()));
+    ASSERT_TRUE (finishDroppingReplies (*dialog.getWorker(),
+                                        [] (const juce::Array<juce::MidiMessage>& requests)
+                                        {
+                                            return asksGlobal (requests.getLast(), paramKindRawValue, getSongSectionSceneParamId (3, 2))
+                                                   || asksGlobal (requests.getLast(), paramKindValueWithText, getSongNameParamId (90));
+                                        }));
     dialog.poll();
 
     ASSERT_EQ (prompts.shown.size(), 1u);

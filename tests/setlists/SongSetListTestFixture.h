@@ -30,20 +30,27 @@ protected:
         return thread.waitForThreadToExit (60000);
     }
 
-    /** The same, moving the clock past the time-out of a request left unanswered: when the
-        device has answered all it received and no new request came for a while. */
-    bool finishDroppingReplies (SongSetListThread& thread)
+    /** The same, moving the clock one request time-out at a time while the request the device
+        received last is one it leaves unanswered, as the condition tells from the requests so
+        far (see stepPastUnansweredRequest): an answered request never ends by time-out, however
+        late the engine takes its reply in. */
+    template <typename LastGoesUnanswered>
+    bool finishDroppingReplies (SongSetListThread& thread, LastGoesUnanswered&& lastGoesUnanswered)
     {
         return TestTicks::tickUntil ([&] { return ! thread.isThreadRunning(); },
                                      [&]
                                      {
-                                         const auto before = numReceived();
-                                         juce::Thread::sleep (100);
-
-                                         if (device.waitUntilIdle (50) && numReceived() == before && thread.isThreadRunning())
-                                             clock.advance (3001);
+                                         stepPastUnansweredRequest (WorkerRequests::requestTimeoutMs, lastGoesUnanswered);
+                                         juce::Thread::sleep (1);
                                      },
-                                     2000);
+                                     60000);
+    }
+
+    /** Whether the request is a parameter message of the kind to the parameter of the global block. */
+    static bool asksGlobal (const juce::MidiMessage& request, int kind, int parameter)
+    {
+        ParamMessage parsed;
+        return parseParamMessage (request, parsed) && parsed.kind == kind && parsed.a == globalEffectId && parsed.b == parameter;
     }
 
     int stored (int parameter) const

@@ -302,12 +302,17 @@ TEST_F (SongSetListThreadTest, ASwapWritesAPairOnlyWhenBothReadsWereAnswered)
 {
     seedSong (4);
     const auto before = storedSong (4);
-    device.dropRepliesToParameter (paramKindRawValue, globalEffectId, getSongSectionNameParamId (4, 3) + 1, 0);
-    device.dropRepliesToParameter (paramKindRawValue, globalEffectId, getSongSectionPresetParamId (4, 1), 0);
+    const auto nameWord = getSongSectionNameParamId (4, 3) + 1, preset = getSongSectionPresetParamId (4, 1);
+    device.dropRepliesToParameter (paramKindRawValue, globalEffectId, nameWord, 0);
+    device.dropRepliesToParameter (paramKindRawValue, globalEffectId, preset, 0);
+    const auto dropped = [&] (const juce::Array<juce::MidiMessage>& requests)
+    {
+        return asksGlobal (requests.getLast(), paramKindRawValue, nameWord) || asksGlobal (requests.getLast(), paramKindRawValue, preset);
+    };
 
     auto thread = makeThread();
     ASSERT_TRUE (thread->swapSections (4, 1, 3));
-    ASSERT_TRUE (finishDroppingReplies (*thread));
+    ASSERT_TRUE (finishDroppingReplies (*thread, dropped));
 
     EXPECT_EQ (thread->getUnansweredCount(), 2);
     EXPECT_EQ (received (paramKindSetValue).size(), 10u) << "4 name pairs and the scenes";
@@ -321,7 +326,7 @@ TEST_F (SongSetListThreadTest, ASwapWritesAPairOnlyWhenBothReadsWereAnswered)
     device.clearRequestLog();
     thread = makeThread();
     ASSERT_TRUE (thread->copySection (4, 1, 5));
-    ASSERT_TRUE (finishDroppingReplies (*thread));
+    ASSERT_TRUE (finishDroppingReplies (*thread, dropped));
     EXPECT_EQ (thread->getUnansweredCount(), 1);
     EXPECT_EQ (received (paramKindSetValue).size(), 6u);
     EXPECT_EQ (storedSong (4).sections[5].preset, before.sections[5].preset);
@@ -333,7 +338,7 @@ TEST_F (SongSetListThreadTest, AReadWithEveryReplyDroppedKeepsTheNumberWithEmpty
     device.dropRepliesToFunction (0x01);
     auto thread = makeThread();
     ASSERT_TRUE (thread->readSong (8));
-    ASSERT_TRUE (finishDroppingReplies (*thread));
+    ASSERT_TRUE (finishDroppingReplies (*thread, [] (const juce::Array<juce::MidiMessage>&) { return true; }));
 
     SongRecord song;
     ASSERT_TRUE (thread->getSong (song));
@@ -366,15 +371,27 @@ TEST_F (SongSetListThreadTest, ASecondStartWhileRunningIsRefusedAndResultsWaitFo
 
 TEST_F (SongSetListThreadTest, UnpluggingDuringAReadOfAllSongsEndsTheJobQuickly)
 {
+    // Replies wait for the clock, which moves 1 ms at a time while the device holds one: the read
+    // is where the test left it when the device goes, however late the unplug comes in real time.
+    device.setReplyLatencyMs (1);
     auto thread = makeThread();
     ASSERT_TRUE (thread->readAllSongs());
-    ASSERT_TRUE (waitForRequests (40));
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                if (numReceived() >= 40)
+                                    return true;
+
+                                if (device.waitUntilIdle())
+                                    clock.advance (1);
+
+                                return false;
+                            }));
 
     device.unplug();
     engine.scanPorts();
     clock.advance (1001);
     ASSERT_TRUE (tickUntil ([&] { return ! engine.isConnected(); }));
-    ASSERT_TRUE (finishDroppingReplies (*thread));
+    ASSERT_TRUE (finishDroppingReplies (*thread, [] (const juce::Array<juce::MidiMessage>&) { return true; }));
 
     EXPECT_LT (numReceived(), 2432);
     EXPECT_GT (thread->getUnansweredCount(), 2000) << "the requests after the unplug failed at once";

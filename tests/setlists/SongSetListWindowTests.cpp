@@ -471,9 +471,10 @@ protected:
         device.clearFaults();
         clock.advance (TrackedValue::defaultTimeoutMs + 1);
 
+        // Nothing goes unanswered any more.
         if (auto* worker = dialog.getWorker())
         {
-            EXPECT_TRUE (finishDroppingReplies (*worker));
+            EXPECT_TRUE (finish (*worker));
         }
 
         EXPECT_TRUE (tickUntil ([&]
