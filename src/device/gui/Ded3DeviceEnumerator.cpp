@@ -105,7 +105,7 @@ DeviceEnumerator::~DeviceEnumerator()
         button->removeChangeListener (this);
 
     if (thread != nullptr)
-        thread->stopThread (DeviceEnumeratorThread::stopTimeoutMs);
+        thread->stop();
 
     thread.reset();
 }

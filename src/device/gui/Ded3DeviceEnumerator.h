@@ -64,7 +64,7 @@ public:
     /** Talks through the given MIDI engine (may be null: the dialog then finds nothing). */
     DeviceEnumerator (const SkinManager* skin, MidiProcessing* midiToUse);
 
-    /** Stops the timer, and a running thread with its 300 ms limit. */
+    /** Stops the timer, and a running thread, waiting until it has ended. */
     ~DeviceEnumerator() override;
 
     void showAndDisconnect (const juce::String& inputFilter, const juce::String& outputFilter) override;

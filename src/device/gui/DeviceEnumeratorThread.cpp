@@ -32,7 +32,13 @@ DeviceEnumeratorThread::DeviceEnumeratorThread (MidiProcessing* midiToUse)
 
 DeviceEnumeratorThread::~DeviceEnumeratorThread()
 {
-    stopThread (stopTimeoutMs);
+    stop();
+}
+
+void DeviceEnumeratorThread::stop()
+{
+    // Every wait of the thread ends on the exit request, so it ends without a time limit.
+    stopThread (-1);
 }
 
 bool DeviceEnumeratorThread::startSearch (int newMode, const juce::String& newInputFilter,
@@ -257,7 +263,7 @@ Ded3DeviceEnumeratorThread::Ded3DeviceEnumeratorThread (MidiProcessing* midiToUs
 Ded3DeviceEnumeratorThread::~Ded3DeviceEnumeratorThread()
 {
     // The thread calls getDeviceName(), so it must end before this part goes.
-    stopThread (stopTimeoutMs);
+    stop();
 }
 
 void Ded3DeviceEnumeratorThread::getDeviceName (juce::uint8 model, juce::String& name)

@@ -53,17 +53,19 @@ public:
     static constexpr juce::uint32 pingIntervalMs = 500;
     static constexpr int pingCount = 3;
 
-    /** How long a destructor waits for a running thread to stop. */
-    static constexpr int stopTimeoutMs = 300;
-
     /** The longest device name kept, in bytes. */
     static constexpr int maxNameLength = 31;
 
     /** A thread that talks through the given engine (may be null: then it finds nothing). */
     explicit DeviceEnumeratorThread (MidiProcessing* midiToUse);
 
-    /** Stops the thread (waiting up to 300 ms) if it still runs. */
+    /** Stops the thread if it still runs (see stop). */
     ~DeviceEnumeratorThread() override;
+
+    /** Asks a running search or ping to end and waits until it has, however long its current
+        step takes: the thread is never killed, since a thread killed inside a step leaves its
+        transaction and its ports to the engine and unwinds a stack that is still in use. */
+    void stop();
 
     /** Starts a search or a ping with these port filters (a ping's are exact names). False,
         changing nothing, while the thread runs; otherwise the old findings are dropped. */

@@ -2,6 +2,8 @@
 
 #include "protocol/SysExChecksums.h"
 
+#include <atomic>
+
 namespace
 {
 using Fault = SimulatedPortPairs::FaultPair;
@@ -244,5 +246,45 @@ TEST_F (DeviceSearchTest, AThreadDestroyedWhileItWaitsStopsAndLeavesNoRequestBeh
     thread.reset();
     EXPECT_EQ (midi.getNumQueuedTransactions(), 0);
     EXPECT_FALSE (midi.isInputOpen() || midi.isOutputOpen());
+}
+
+TEST_F (DeviceSearchTest, AThreadSlowToLeaveItsStepIsWaitedForAndNeverKilled)
+{
+    // The name step notices the exit request and then takes a second of real time, far longer
+    // than a stop used to wait before it killed the thread in the middle of the step.
+    struct SlowNameThread : public DeviceEnumeratorThread
+    {
+        using DeviceEnumeratorThread::DeviceEnumeratorThread;
+        ~SlowNameThread() override { stop(); }
+
+        void getDeviceName (juce::uint8, juce::String& name) override
+        {
+            entered.signal();
+
+            while (! threadShouldExit())
+                wait (-1);
+
+            juce::Thread::sleep (1000);
+            name = "Slow";
+            finished = true;
+        }
+
+        juce::WaitableEvent entered { true };
+        std::atomic<bool> finished { false };
+    };
+
+    addDevice ("KR5");
+    listPorts();
+    auto thread = std::make_unique<SlowNameThread> (&midi);
+    ASSERT_TRUE (thread->startSearch (DeviceEnumeratorThread::search, {}, {}));
+
+    for (int i = 0; i < 5000 && ! thread->entered.wait (0); ++i)
+        step (*thread);
+
+    ASSERT_TRUE (thread->entered.wait (0));
+    thread->stop();
+    EXPECT_TRUE (thread->finished) << "the step ran to its end";
+    EXPECT_FALSE (thread->isThreadRunning());
+    EXPECT_FALSE (midi.isInputOpen() || midi.isOutputOpen()) << "the thread closed the ports itself";
 }
 } // namespace
