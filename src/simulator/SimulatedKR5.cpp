@@ -852,6 +852,9 @@ double SimulatedKR5::deliverDueReplies()
             reply = outgoing.front();
             outgoing.pop_front();
 
+            // Not idle until the reply has reached the callback: the run loop says so after this.
+            idle = false;
+
             if (! plugged || inputCallback == nullptr)
                 continue;
 
