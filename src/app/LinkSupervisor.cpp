@@ -327,8 +327,8 @@ bool LinkSupervisor::applyPausePortLock (bool pausing)
     }
 
     juce::String inName, outName;
-    services.midi->getInputPortName (true, inName);
-    services.midi->getOutputPortName (true, outName);
+    services.midi->getPortManager().getCurrentInputName (true, inName);
+    services.midi->getPortManager().getCurrentOutputName (true, outName);
 
     DeviceVersionInfo version;
     const auto model = services.devices->getIdentity().getVersionInfo (version, false) ? (juce::uint16) version.model

@@ -435,8 +435,8 @@ void Ded3DeviceManager::takePortLock()
         return;
 
     juce::String inName, outName;
-    midi->getInputPortName (true, inName);
-    midi->getOutputPortName (true, outName);
+    midi->getPortManager().getCurrentInputName (true, inName);
+    midi->getPortManager().getCurrentOutputName (true, outName);
 
     if (! portLock->acquire ((juce::uint16) models.getFirst().modelId, inName, outName, false))
         events->postEvent (DeviceEvent::portLockFailed, 1, 0);

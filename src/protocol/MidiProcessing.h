@@ -146,24 +146,12 @@ public:
     /** Whether the pause released the ports; MIDI ports are never released by a pause. */
     bool isPausedWithPortsReleased() const { return false; }
 
-    /** The open input's name (useName) or second name; false when it is closed. */
-    bool getInputPortName (bool useName, juce::String& out) const { return ports.getCurrentInputName (useName, out); }
-
-    /** The open output's name (useName) or second name; false when it is closed. */
-    bool getOutputPortName (bool useName, juce::String& out) const { return ports.getCurrentOutputName (useName, out); }
-
     /** Stores a flag for the container and the firmware utility; a change rescans the ports at
         once from the timer, on the message thread. */
     void setDeviceOptionFlag (bool shouldServeDevice);
 
     /** The flag stored with setDeviceOptionFlag. */
     bool getDeviceOptionFlag() const;
-
-    /** Whether a message was sent since the last call (clears the flag). */
-    bool takeSentActivity() { return ports.takeSentActivity(); }
-
-    /** Whether a message arrived since the last call (clears the flag). */
-    bool takeReceivedActivity() { return ports.takeReceivedActivity(); }
 
     //==============================================================================
     /** One pass of the engine loop: pump, port watchdog and purge. The thread runs it whenever

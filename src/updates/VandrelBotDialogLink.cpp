@@ -261,8 +261,8 @@ void VandrelBotDialog::blinkEyes (juce::uint32 now)
     }
 
     // Both flags are taken, so that neither carries over into the next look.
-    const auto sent = midi->takeSentActivity();
-    const auto received = midi->takeReceivedActivity();
+    const auto sent = midi->getPortManager().takeSentActivity();
+    const auto received = midi->getPortManager().takeReceivedActivity();
 
     if (sent || received)
     {

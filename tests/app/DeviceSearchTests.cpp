@@ -156,7 +156,7 @@ TEST_F (DeviceSearchAppTest, ConnectingWritesThePairAndTheEditorConnectsToThatDe
     EXPECT_FALSE (settings->getUseChosenPortIndexes()) << "the indexes are used once";
 
     juce::String inputName;
-    ASSERT_TRUE (midi->getInputPortName (true, inputName));
+    ASSERT_TRUE (midi->getPortManager().getCurrentInputName (true, inputName));
     EXPECT_EQ (inputName, "KR5 Stage In");
 }
 
@@ -191,7 +191,7 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     EXPECT_FALSE (settings->getDeviceChanged());
 
     juce::String inputName;
-    ASSERT_TRUE (midi->getInputPortName (true, inputName));
+    ASSERT_TRUE (midi->getPortManager().getCurrentInputName (true, inputName));
     EXPECT_EQ (inputName, "KR5 In (simulated)");
 }
 } // namespace

@@ -579,8 +579,8 @@ TEST_F (PreferencesTest, DefaultPortsReopenBothByTheModelName)
     EXPECT_TRUE (inputOpen());
     EXPECT_TRUE (outputOpen());
     juce::String inName, outName;
-    midi->getInputPortName (true, inName);
-    midi->getOutputPortName (true, outName);
+    midi->getPortManager().getCurrentInputName (true, inName);
+    midi->getPortManager().getCurrentOutputName (true, outName);
     EXPECT_EQ (inName, simulatedIn) << "opened by \"contains\"";
     EXPECT_EQ (outName, simulatedOut);
     EXPECT_TRUE (general.findChildWidget ("MidiOutCheck")->isVisible());
@@ -1009,7 +1009,7 @@ TEST_F (PreferencesTest, ALongNonAsciiPortNameIsListedStoredAndOpenedAsItIs)
     EXPECT_EQ (settings->getMidiIn(), identity.inputName);
     EXPECT_EQ (captionOf (general, "btnMidiIn"), identity.inputName);
     juce::String opened;
-    midi->getInputPortName (true, opened);
+    midi->getPortManager().getCurrentInputName (true, opened);
     EXPECT_EQ (opened, identity.inputName);
 
     midi->stopCommunication (5000);

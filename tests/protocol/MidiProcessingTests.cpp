@@ -504,8 +504,8 @@ TEST (MidiProcessingThread, WatchdogReadsThePortEntriesWhileAnotherThreadStoresT
 
     EXPECT_TRUE (engine.isConnected());
     juce::String inName, outName;
-    EXPECT_TRUE (engine.getInputPortName (true, inName));
-    EXPECT_TRUE (engine.getOutputPortName (true, outName));
+    EXPECT_TRUE (engine.getPortManager().getCurrentInputName (true, inName));
+    EXPECT_TRUE (engine.getPortManager().getCurrentOutputName (true, outName));
     EXPECT_EQ (inName, "KR5 In B");
     EXPECT_EQ (outName, "KR5 Out B");
 

@@ -42,8 +42,8 @@ std::vector<juce::uint16> wordsOf (const PresetDump& dump)
 TEST_F (SimulatedKR5Test, ListsItsPortPairUnderTheDefaultFilter)
 {
     juce::String in, out;
-    ASSERT_TRUE (engine.getInputPortName (true, in));
-    ASSERT_TRUE (engine.getOutputPortName (true, out));
+    ASSERT_TRUE (engine.getPortManager().getCurrentInputName (true, in));
+    ASSERT_TRUE (engine.getPortManager().getCurrentOutputName (true, out));
     EXPECT_EQ (in, SimulatedKR5::inputName);
     EXPECT_EQ (out, SimulatedKR5::outputName);
 }
