@@ -293,7 +293,10 @@ void MainAppWindow::handleAsyncUpdate()
 
 void MainAppWindow::tick()
 {
-    const auto tickTime = schedule.takeTick (MillisecondClock::getMilliseconds());
+    const auto now = MillisecondClock::getMilliseconds();
+    const auto regular = schedule.isDue (now);
+    const auto tickTime = schedule.takeTick (now);
+
     serviceUpdateCheck();
     const auto utilityHoldsDevice = content != nullptr && content->getUtilityRunner().isHoldingDeviceWork();
 
@@ -309,18 +312,41 @@ void MainAppWindow::tick()
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
         triggerAsyncUpdate();
 
-    scheduleNextTick (tickTime);
+    scheduleNextTick (tickTime, regular);
 }
 
-void MainAppWindow::scheduleNextTick (juce::uint32 tickTime)
+void MainAppWindow::scheduleNextTick (juce::uint32 tickTime, bool regular)
 {
-    const auto interval = needsLiveTicks() ? tickMilliseconds : idleTickMilliseconds;
-    schedule.setInterval ((juce::uint32) interval, tickTime);
+    const auto live = needsLiveTicks();
+    awaitingReplies = ! live && isAwaitingReplies();
 
-    const auto timerInterval = framesDriveTicks() ? frameWatchMilliseconds : interval;
+    // While the panels only wait for replies, the next regular tick hands them over. It falls
+    // due as it did when a tick at the short interval looked for them first: one idle interval
+    // after that tick, so that the panels' polls keep their rate.
+    if (awaitingReplies && regular)
+        schedule.restart ((juce::uint32) idleTickMilliseconds, tickTime + (juce::uint32) tickMilliseconds);
+    else
+        schedule.setInterval ((juce::uint32) (live ? tickMilliseconds : idleTickMilliseconds), tickTime);
+
+    // Without frames the timer keeps the short interval while replies are awaited.
+    const auto timerInterval = framesDriveTicks() ? frameWatchMilliseconds
+                               : live || awaitingReplies ? tickMilliseconds
+                                                         : idleTickMilliseconds;
 
     if (getTimerInterval() != timerInterval)
         startTimer (timerInterval);
+}
+
+bool MainAppWindow::isAwaitingReplies() const
+{
+    if (content == nullptr)
+        return false;
+
+    for (auto* panel : content->getPanels().getRequestPanels())
+        if (! panel->getOutstandingRequests().isEmpty())
+            return true;
+
+    return false;
 }
 
 bool MainAppWindow::needsLiveTicks() const
@@ -342,9 +368,8 @@ bool MainAppWindow::needsLiveTicks() const
         return true;
 
     for (auto* panel : content->getPanels().getRequestPanels())
-        if (! panel->getOutstandingRequests().isEmpty()
-            || (panel != content->getControlBar() && panel != content->getEditorPanel()
-                && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing()))
+        if (panel != content->getControlBar() && panel != content->getEditorPanel()
+            && dynamic_cast<juce::Component*> (panel) != nullptr && dynamic_cast<juce::Component*> (panel)->isShowing())
             return true;
 
     constexpr juce::uint32 inputSettleMilliseconds = 1000;

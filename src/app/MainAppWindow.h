@@ -28,7 +28,8 @@ class WindowPlacement;
     The window's frames (the display's refresh, which wakes the message thread in any case) run
     the tick when its schedule says it is due, so that it costs no wake-up of the framework's timer
     thread or of the message thread; the timer stands in while no frames come (no display, or a
-    window taken off the screen).
+    window taken off the screen). A panel waiting for replies needs no short interval: the next
+    regular tick hands them over.
 */
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::ChangeBroadcaster,
@@ -44,9 +45,9 @@ public:
     /** The window's background colour. */
     static constexpr juce::uint32 backgroundColour = 0xffd3d3d3;
 
-    /** The interval of the tick while anything is live: an operation or job, a request waiting
-        for its reply, a shown block or dialog whose polls fall due, the link coming up, or the
-        user's last click or command less than a second ago. */
+    /** The interval of the tick while anything is live: an operation or job, a shown block or
+        dialog whose polls fall due, the link coming up, or the user's last click or command less
+        than a second ago. */
     static constexpr int tickMilliseconds = 33;
 
     /** The interval of the tick while nothing is live: it only follows the polling thread's
@@ -177,8 +178,10 @@ private:
     void applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&) override;
     void applicationCommandListChanged() override {}
     /** Sets the tick's interval for what is live, the next tick counted from the time the
-        tick that ends stood for. */
-    void scheduleNextTick (juce::uint32 tickTime);
+        tick that ends stood for; regular when that tick was due. */
+    void scheduleNextTick (juce::uint32 tickTime, bool regular);
+    /** Whether a panel waits for replies. */
+    bool isAwaitingReplies() const;
     void frameShown();
     bool framesDriveTicks() const;
 
@@ -260,6 +263,7 @@ private:
     std::unique_ptr<juce::VBlankAttachment> frames;
     juce::uint32 lastFrameTime = 0;
     bool framesSeen = false;
+    bool awaitingReplies = false; // the panels wait for replies, and nothing else is live
     bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;

@@ -32,3 +32,9 @@ void TickSchedule::setInterval (juce::uint32 intervalMs, juce::uint32 from) noex
     interval = intervalMs;
     nextDue = from + intervalMs;
 }
+
+void TickSchedule::restart (juce::uint32 intervalMs, juce::uint32 from) noexcept
+{
+    interval = intervalMs;
+    nextDue = from + intervalMs;
+}

@@ -32,6 +32,10 @@ public:
         nothing. */
     void setInterval (juce::uint32 intervalMs, juce::uint32 from) noexcept;
 
+    /** Sets the interval and makes the next tick fall due one interval after the given time,
+        whether or not the interval changes. */
+    void restart (juce::uint32 intervalMs, juce::uint32 from) noexcept;
+
     /** The current interval. */
     juce::uint32 getInterval() const noexcept { return interval; }
 

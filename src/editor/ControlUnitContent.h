@@ -296,8 +296,8 @@ public:
 
     ~KR5ControlUnitContent() override;
 
-    /** Copies the preset status, shows it and, once per poll interval, asks the device for the
-        rest. */
+    /** Hands over the replies to the last poll, copies the preset status, shows it and, once per
+        poll interval, asks the device for the rest. */
     void refresh() override;
 
     bool isCpuWarning (float loadFraction) const override { return loadFraction >= 0.85f; }

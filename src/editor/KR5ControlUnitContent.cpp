@@ -56,6 +56,8 @@ void KR5ControlUnitContent::refresh()
 {
     const auto now = MillisecondClock::getMilliseconds();
 
+    // The replies to the last poll first: the next poll asks again what they answered.
+    pollRequests();
     takeStatus();
     auto& shown = getDisplay();
     shown.updatePresetDisplay();
@@ -71,8 +73,6 @@ void KR5ControlUnitContent::refresh()
 
     if (status.valid && ! panelInFront && interval != 0 && MillisecondClock::distance (now, lastPollTime) > interval)
         poll (now);
-
-    pollRequests();
 }
 
 void KR5ControlUnitContent::takeStatus()

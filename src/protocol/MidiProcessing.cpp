@@ -14,7 +14,7 @@ constexpr juce::uint32 scanIntervalMs = 2000;
 
 MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessing"), drive (driveToUse)
 {
-    ports.setArrivalCallback ([this] { notify(); });
+    ports.setArrivalCallback ([this] { wakeUp(); });
     scanPorts();
     startTimer ((int) scanIntervalMs);
 }
@@ -189,6 +189,7 @@ bool MidiProcessing::queueTransaction (SysExTransaction* transaction)
         return false;
 
     const bool isPaused = isCommPaused();
+    bool wake = false;
 
     {
         const juce::ScopedLock sl (queueLock);
@@ -204,25 +205,41 @@ bool MidiProcessing::queueTransaction (SysExTransaction* transaction)
             transaction->requestCancellation();
 
         transaction->setHeld (true);
+        // Only the first of a run of transactions queued while the engine sleeps wakes it.
+        wake = takeIdleSleep();
         queue.add (transaction);
     }
 
-    notify();
+    if (wake)
+        wakeUp();
+
     return true;
 }
 
 bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
 {
-    const juce::ScopedLock sl (queueLock);
-    const bool wasInFlight = inFlight == &transaction;
+    bool wake = false;
 
-    if (wasInFlight)
-        inFlight = nullptr;
+    {
+        const juce::ScopedLock sl (queueLock);
+        const bool wasInFlight = inFlight == &transaction;
 
-    if (queue.removeFirstMatchingValue (&transaction) < 0 && ! wasInFlight)
-        return false;
+        if (wasInFlight)
+            inFlight = nullptr;
 
-    letGo (transaction);
+        if (queue.removeFirstMatchingValue (&transaction) < 0 && ! wasInFlight)
+            return false;
+
+        letGo (transaction);
+
+        // What was queued behind the transaction in flight did not wake the engine, which slept
+        // until that one's time-out.
+        wake = wasInFlight && ! queue.isEmpty() && takeIdleSleep();
+    }
+
+    if (wake)
+        wakeUp();
+
     return true;
 }
 
@@ -244,7 +261,7 @@ void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& t
 void MidiProcessing::requestPurge()
 {
     purgeRequested = true;
-    notify();
+    wakeUp();
 }
 
 void MidiProcessing::abandonTransaction (std::unique_ptr<SysExTransaction> transaction)
@@ -264,7 +281,7 @@ void MidiProcessing::abandonTransaction (std::unique_ptr<SysExTransaction> trans
         }
     }
 
-    notify();
+    wakeUp();
 }
 
 int MidiProcessing::getNumAbandonedTransactions() const
@@ -347,9 +364,15 @@ void MidiProcessing::run()
         runPass();
 
         // It sleeps on the clock until the transaction in flight times out or the port watchdog
-        // is due; a queued transaction, an arriving reply, a purge request and a stop wake it.
+        // is due; a transaction queued while nothing else is, an arriving reply, a purge request
+        // and a stop wake it.
         if (const auto wait = timeUntilNextPass(); wait > 0)
+        {
             MillisecondClock::waitFor (*this, wait);
+
+            const juce::ScopedLock sl (queueLock);
+            asleep = false;
+        }
     }
 
     leaveLoop();
@@ -365,7 +388,7 @@ juce::uint32 MidiProcessing::timeUntilWatchdog() const
     return elapsed > watchdogIntervalMs ? 0 : watchdogIntervalMs + 1 - elapsed;
 }
 
-juce::uint32 MidiProcessing::timeUntilNextPass() const
+juce::uint32 MidiProcessing::timeUntilNextPass()
 {
     const auto untilWatchdog = timeUntilWatchdog();
     const juce::ScopedLock sl (queueLock);
@@ -375,7 +398,30 @@ juce::uint32 MidiProcessing::timeUntilNextPass() const
     if (purgeRequested || (inFlight == nullptr && ! queue.isEmpty()))
         return 0;
 
-    return inFlight != nullptr ? juce::jmin (untilWatchdog, inFlight->getMillisecondsUntilNextCheck()) : untilWatchdog;
+    const auto wait = inFlight != nullptr ? juce::jmin (untilWatchdog, inFlight->getMillisecondsUntilNextCheck())
+                                          : untilWatchdog;
+
+    // Decided under the queue lock, so that a transaction queued from now on finds the engine
+    // asleep and wakes it.
+    asleep = wait > 0;
+    return wait;
+}
+
+bool MidiProcessing::takeIdleSleep()
+{
+    // The transaction in flight wakes the engine when its reply arrives or it times out, and
+    // that pass sends the next one.
+    if (! asleep || inFlight != nullptr)
+        return false;
+
+    asleep = false;
+    return true;
+}
+
+void MidiProcessing::wakeUp()
+{
+    ++wakeUps;
+    notify();
 }
 
 void MidiProcessing::leaveLoop()
@@ -627,5 +673,5 @@ void MidiProcessing::addDetachedInput (const juce::MidiMessage& message)
         detachedIn.addEvent (message, 0);
     }
 
-    notify();
+    wakeUp();
 }

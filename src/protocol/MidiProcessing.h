@@ -28,8 +28,10 @@
     in flight and the abandoned transactions are used under the queue lock only, so that an owner
     can take its transaction back at any moment; a request leaves for the port from a copy, outside
     the lock. Between passes the thread sleeps on the clock until the transaction in flight times
-    out or the port watchdog is due; queueTransaction, requestPurge and every received message
-    wake it.
+    out or the port watchdog is due; requestPurge and every received message wake it, and so does
+    queueTransaction when the engine sleeps with nothing in flight: a transaction queued behind
+    one in flight leaves in the pass that ends that one, and one queued behind another queued one
+    has been woken for already.
 */
 class MidiProcessing : private juce::Thread, private juce::Timer
 {
@@ -158,6 +160,14 @@ public:
         it wakes; with Drive::caller the caller runs it. */
     void runPass();
 
+    /** How often the engine has woken its thread for work: for a transaction queued while it
+        slept with nothing in flight, an arriving message, a purge or an abandoned transaction.
+        For tests and measurements. */
+    int getNumWakeUps() const noexcept { return wakeUps.load(); }
+
+    /** The engine's own thread, for a test that waits for it to sleep on a manual clock. */
+    const juce::Thread& getThread() const noexcept { return *this; }
+
     /** Takes what the detached mode sent (for whatever stands in for the device). */
     juce::MidiBuffer takeDetachedOutput();
 
@@ -185,7 +195,9 @@ private:
     void releaseEverything();
     static void letGo (SysExTransaction& transaction);
     void deleteReleasedAbandoned();
-    juce::uint32 timeUntilNextPass() const;
+    juce::uint32 timeUntilNextPass();
+    bool takeIdleSleep();
+    void wakeUp();
     juce::uint32 timeUntilWatchdog() const;
 
     const Drive drive;
@@ -197,6 +209,7 @@ private:
     mutable juce::CriticalSection queueLock;
     juce::Array<SysExTransaction*> queue;
     bool shutDown = false;
+    bool asleep = false; // the thread sleeps, or is about to, after a pass
     std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;
@@ -218,6 +231,7 @@ private:
     juce::uint32 lastScan = 0;
 
     std::atomic<bool> purgeRequested { false };
+    std::atomic<int> wakeUps { 0 };
 
     // Held for each call to the listeners, so that a removal waits for the call in progress.
     juce::CriticalSection releaseListenersLock;

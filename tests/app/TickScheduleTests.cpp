@@ -106,3 +106,20 @@ TEST (TickScheduleTest, AChangedIntervalCountsFromTheTimeGivenAndTheSameInterval
     schedule.setInterval (100, 1083);
     EXPECT_EQ (schedule.getNextDue(), 1183u);
 }
+
+TEST (TickScheduleTest, ARestartCountsFromTheTimeGivenEvenForTheSameInterval)
+{
+    TickSchedule schedule (100, 1000);
+
+    // A tick that leaves replies to wait for: the next one falls due an idle interval after the
+    // short tick that would have looked for them.
+    EXPECT_EQ (schedule.takeTick (1100), 1100u);
+    schedule.restart (100, 1100 + 33);
+    EXPECT_EQ (schedule.getInterval(), 100u);
+    EXPECT_EQ (schedule.getNextDue(), 1233u);
+    EXPECT_FALSE (schedule.isDue (1200));
+    EXPECT_TRUE (schedule.isDue (1233));
+
+    schedule.restart (33, 1233);
+    EXPECT_EQ (schedule.getNextDue(), 1266u);
+}

@@ -6,6 +6,7 @@
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitEntries.h"
 #include "shell/LanguageTextFile.h"
+#include "protocol/SysExTransaction.h"
 #include "simulator/SimulatedParameters.h"
 #include "shell/UiTextTables.h"
 #include "editor/EffectEditorContent.h"
@@ -417,6 +418,29 @@ TEST_F (ControlBarTest, ASceneChangeAsksForTheAmpsAndTheTempoAgain)
     const std::vector<std::tuple<int, int, int>> tempoQuery { { 0, 2, 32 } };
     EXPECT_EQ (requestsOfKinds ({ 0 }), tempoQuery) << "once for the scene change";
     EXPECT_EQ (requestsOfKinds ({ 86 }).size(), 1u) << "the block query of Amp 1";
+}
+
+TEST_F (ControlBarTest, ARefreshHandsOverTheRepliesToTheLastPollBeforeItPollsAgain)
+{
+    // The window's tick refreshes the bar once per poll while it only waits for replies: each
+    // poll finds the last one answered and asks again.
+    setStatus (makeStatus (6, 0, false, 10.0f));
+    bar.refresh();
+    device.clearRequestLog();
+    const auto interval = settings.getPanelPollInterval();
+    const auto answered = [&]
+    {
+        const auto& requests = bar.getOutstandingRequests();
+        return std::none_of (requests.begin(), requests.end(),
+                             [] (auto* request) { return request->getState() == SysExTransaction::pending; });
+    };
+
+    for (size_t poll = 1; poll <= 3; ++poll)
+    {
+        clock.advance (interval + 1);
+        bar.refresh();
+        ASSERT_TRUE (tickUntil ([&] { return requestsOfKinds ({ 55 }).size() == poll && answered(); })) << poll;
+    }
 }
 
 TEST_F (ControlBarTest, AnUnansweredCpuRequestIsAskedAgainOnlyAfterItsTimeOut)

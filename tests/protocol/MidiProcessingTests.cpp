@@ -446,6 +446,73 @@ TEST (MidiProcessingThread, CarriesATransactionOnItsOwnThread)
     engine.getPortManager().removePortProvider (fake);
 }
 
+TEST (MidiProcessingThread, OnlyATransactionQueuedWhileTheEngineSleepsWithNothingInFlightWakesIt)
+{
+    ManualClock clock;
+    MillisecondClock::ScopedOverride clockOverride { clock };
+    FakePortProvider fake;
+    fake.inputs = { { "KR5 In", "fake-in" } };
+    fake.outputs = { { "KR5 Out", "fake-out" } };
+
+    std::vector<std::unique_ptr<SysExTransaction>> transactions;
+    const auto request = [&] (juce::uint8 function)
+    {
+        transactions.push_back (std::make_unique<SysExTransaction> (toMidi (makeFrame (Model::kr5, function))));
+        return transactions.back().get();
+    };
+
+    const auto reply = [&] (juce::uint8 function) { fake.deliver (toMidi (makeFrame (Model::kr5, function, { 1 }))); };
+
+    // The clock never moves: whatever the engine does, a wake-up made it happen.
+    const auto becomes = [] (auto condition)
+    {
+        for (int i = 0; i < 5000 && ! condition(); ++i)
+            juce::Thread::sleep (1);
+
+        return condition();
+    };
+
+    auto a = request (Fn::version), b = request (Fn::systemInfo), c = request (Fn::function04);
+    auto d = request (Fn::version), e = request (Fn::systemInfo);
+
+    MidiProcessing engine;
+    engine.getPortManager().addPortProvider (fake);
+    engine.scanPorts();
+    ASSERT_TRUE (engine.openPortsByName ("KR5 In", "KR5 Out", true));
+    ASSERT_TRUE (clock.waitUntilAsleep (engine.getThread()));
+    const auto start = engine.getNumWakeUps();
+
+    engine.queueTransaction (a);
+    engine.queueTransaction (b);
+    EXPECT_EQ (engine.getNumWakeUps(), start + 1) << "the first of a run wakes it, the second finds it woken";
+
+    ASSERT_TRUE (becomes ([&] { return a->hasBeenSent(); }));
+    engine.queueTransaction (c);
+    EXPECT_EQ (engine.getNumWakeUps(), start + 1) << "behind the transaction in flight, nothing wakes it";
+
+    // Each reply wakes it, and the pass that completes one transaction sends the next.
+    reply (Fn::version);
+    ASSERT_TRUE (becomes ([&] { return b->hasBeenSent(); }));
+    reply (Fn::systemInfo);
+    ASSERT_TRUE (becomes ([&] { return c->hasBeenSent(); }));
+    reply (Fn::function04);
+    ASSERT_TRUE (becomes ([&] { return c->getState() == SysExTransaction::complete; }));
+    EXPECT_EQ (engine.getNumWakeUps(), start + 4);
+
+    // Idle again, it is woken by the next transaction; one queued behind a transaction in flight
+    // that is then taken back is not left waiting for that one's time-out.
+    ASSERT_TRUE (clock.waitUntilAsleep (engine.getThread()));
+    engine.queueTransaction (d);
+    EXPECT_EQ (engine.getNumWakeUps(), start + 5);
+    ASSERT_TRUE (becomes ([&] { return d->hasBeenSent(); }));
+    engine.queueTransaction (e);
+    EXPECT_TRUE (engine.withdrawTransaction (*d));
+    EXPECT_TRUE (becomes ([&] { return e->hasBeenSent(); }));
+
+    engine.closePorts();
+    engine.getPortManager().removePortProvider (fake);
+}
+
 TEST (MidiProcessingThread, WatchdogReadsThePortEntriesWhileAnotherThreadStoresThem)
 {
     ManualClock clock;
