@@ -17,6 +17,13 @@ constexpr int blockRecordAttempts = 2;
 
 // How long the polling loop sleeps while both of its halves are off, before it looks again.
 constexpr juce::uint32 idlePollCheckMs = 250;
+
+/** A stamp that no publication of block records of any polling thread had before; never 0. */
+juce::uint64 newRecordsStamp()
+{
+    static std::atomic<juce::uint64> lastStamp { 0 };
+    return ++lastStamp;
+}
 } // namespace
 
 DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner,
@@ -26,7 +33,8 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
       deviceManager (owner),
       identity (identityToUse),
       settings (owner != nullptr ? owner->getSettings() : nullptr),
-      blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr)
+      blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr),
+      publishedRecordsStamp (newRecordsStamp())
 {
     codec.setModel (identity.model);
     requests = std::make_unique<WorkerRequests> (*this, midi, codec, request, reply);
@@ -332,6 +340,7 @@ void DeviceManagerThread::publishBlockRecords()
     const juce::ScopedLock pl (pollLock);
     const juce::ScopedLock bl (blockListLock);
     publishedRecords = freshRecords;
+    publishedRecordsStamp = newRecordsStamp();
 }
 
 void DeviceManagerThread::readGrid()
@@ -368,6 +377,7 @@ void DeviceManagerThread::clearPublishedResults()
     publishedStatusValid = false;
     publishedStatus = {};
     publishedRecords.clear();
+    publishedRecordsStamp = newRecordsStamp();
 }
 
 //==============================================================================
@@ -379,6 +389,7 @@ void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStat
     publishedStatusValid = statusValid;
     publishedStatus = status;
     publishedRecords = records;
+    publishedRecordsStamp = newRecordsStamp();
 }
 
 bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out)
@@ -392,12 +403,20 @@ bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out)
     return publishedStatusValid;
 }
 
-bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out)
+bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out, juce::uint64* copiedStamp)
 {
     const juce::ScopedTryLock stl (pollLock);
 
     if (! stl.isLocked())
         return false;
+
+    if (copiedStamp != nullptr)
+    {
+        if (*copiedStamp == publishedRecordsStamp)
+            return false;
+
+        *copiedStamp = publishedRecordsStamp;
+    }
 
     out = publishedRecords;
     return true;

@@ -140,8 +140,11 @@ public:
         false when the lock is busy. */
     bool tryCopyPresetStatus (PresetStatus& out);
 
-    /** Copies the published block records when the poll lock is free; false when it is busy. */
-    bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out);
+    /** Copies the published block records when the poll lock is free; false when it is busy.
+        Given the stamp of the records copied last, it copies only records published since then
+        and updates the stamp, and is false too when there are none. Every publication of any
+        polling thread has a stamp of its own. */
+    bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out, juce::uint64* copiedStamp = nullptr);
 
     /** Pauses or resumes one half of the polling job and wakes it to look; the thread keeps
         running. */
@@ -374,6 +377,7 @@ private:
     bool publishedStatusValid = false;
     PresetStatus publishedStatus;
     juce::Array<GridBlockRecord> publishedRecords;
+    juce::uint64 publishedRecordsStamp;
     bool statusPollPaused = false, gridPollPaused = false;
 
     std::atomic<bool> jobResult { false };

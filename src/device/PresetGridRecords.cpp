@@ -151,6 +151,7 @@ bool PresetGridRecords::placeBlockRecord (const GridBlockRecord& record)
         {
             const juce::ScopedLock sl (gridLock);
             fixedRecords[i] = record;
+            ++gridGeneration;
             return true;
         }
     }
@@ -162,6 +163,7 @@ bool PresetGridRecords::placeBlockRecord (const GridBlockRecord& record)
 
     const juce::ScopedLock sl (gridLock);
     gridRecords[(size_t) cell] = record;
+    ++gridGeneration;
     return true;
 }
 
@@ -187,6 +189,7 @@ void PresetGridRecords::clearGrid()
     const juce::ScopedLock sl (gridLock);
     gridRecords.fill ({});
     fixedRecords.fill ({});
+    ++gridGeneration;
 }
 
 bool PresetGridRecords::getGridCell (int cell, GridBlockRecord& out) const
@@ -256,27 +259,34 @@ bool PresetGridRecords::getBlockChannel (int blockId, int& channel) const
 void PresetGridRecords::takePollingResults (DeviceManagerThread& poller, MostRecentPresetList& recentPresets)
 {
     PresetStatus status;
-    juce::Array<GridBlockRecord> records;
     bool statusCopied = false, recordsCopied = false;
 
     {
         const juce::ScopedLock sl (statusLock);
         statusCopied = poller.tryCopyPresetStatus (status);
-        recordsCopied = poller.tryCopyBlockRecords (records);
+        recordsCopied = poller.tryCopyBlockRecords (polledRecords, &polledRecordsStamp);
     }
+
+    auto routingChanged = false;
 
     if (statusCopied)
     {
+        {
+            const juce::ScopedLock sl (statusLock);
+            routingChanged = ! statusValid || status.routingDiffers (presetStatus);
+        }
+
         setPresetStatus (status);
         recentPresets.addPreset (status.getPresetNumber(), status.getPresetName());
     }
 
-    if (! recordsCopied)
+    // The records go to the cells the routing gives them.
+    if (! recordsCopied && ! routingChanged)
         return;
 
     clearGrid();
 
-    for (auto& record : records)
+    for (auto& record : polledRecords)
         placeBlockRecord (record);
 }
 

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 
 class Ded3DeviceManager;
 class DeviceManagerThread;
@@ -94,8 +95,14 @@ public:
     bool getBlockChannel (int blockId, int& channel) const;
 
     /** Takes what the polling thread has read, never waiting on its lock: a new status (whose
-        preset goes to the front of the recent presets) and a new set of block records. */
+        preset goes to the front of the recent presets) and, when it has published any since the
+        last call, a new set of block records. The records are filed afresh when new ones came
+        or the grid's routing changed. */
     void takePollingResults (DeviceManagerThread& poller, MostRecentPresetList& recentPresets);
+
+    /** A count that changes whenever a grid or fixed record is filed or the records are emptied:
+        a reader that saw the same count before has nothing new to read. */
+    juce::uint32 getGridGeneration() const noexcept { return gridGeneration.load(); }
 
     //==============================================================================
     /** Marks a block as offered by the connected device or not. */
@@ -123,6 +130,11 @@ private:
 
     std::array<GridBlockRecord, numGridCells> gridRecords;
     std::array<GridBlockRecord, 3> fixedRecords;
+    std::atomic<juce::uint32> gridGeneration { 0 };
+
+    // The block records taken from the polling thread last (message thread only).
+    juce::Array<GridBlockRecord> polledRecords;
+    juce::uint64 polledRecordsStamp = 0;
 
     EffectsPool effectsPool;
 

@@ -41,10 +41,59 @@ void ControlUnitDisplay::setEntryText (ZibFxReadout* entry, const juce::String& 
         entry->setValueText (text);
 }
 
+void ControlUnitDisplay::refreshShown (float loadPercent)
+{
+    if (! isPresetShown())
+        updatePresetDisplay();
+
+    updateSceneButtons();
+    updateToolButtons();
+
+    if (! cpuShown || loadPercent != shownLoad)
+        updateCpuDisplay (loadPercent);
+
+    updateTempoLed();
+
+    if (! areAmpsShown())
+        updateAmpInfoLabels();
+}
+
+bool ControlUnitDisplay::isEntryOpen() const
+{
+    const auto& w = bar.widgets;
+
+    for (auto* entry : { w.editPresetNumber.get(), w.editPresetName.get(), w.editSceneNumber.get(), w.editSceneName.get() })
+        if (entry != nullptr && entry->isEditing())
+            return true;
+
+    return false;
+}
+
+bool ControlUnitDisplay::isPresetShown() const
+{
+    const auto& status = bar.status;
+    const auto offset = bar.settings != nullptr ? (int) bar.settings->getPresetNumberOffset() : 0;
+
+    // An open entry does not take the text, so the text is set again once it closes. The load
+    // in the status changes all the time and is not shown here.
+    return presetShown && status.valid == shownStatus.valid && offset == shownNumberOffset
+           && isEntryOpen() == shownEntryOpen && ! status.preset.differsIgnoringVolatileField (shownStatus.preset);
+}
+
+bool ControlUnitDisplay::areAmpsShown() const
+{
+    const auto& status = bar.status;
+    return ampsShown && bar.secondAmp == shownSecondAmp && status.amp1Cell == shownStatus.amp1Cell
+           && status.amp1Channel == shownStatus.amp1Channel && status.amp1Name == shownStatus.amp1Name
+           && status.amp2Cell == shownStatus.amp2Cell && status.amp2Channel == shownStatus.amp2Channel
+           && status.amp2Name == shownStatus.amp2Name;
+}
+
 void ControlUnitDisplay::updatePresetNumberText()
 {
     const auto& status = bar.status;
     const auto offset = bar.settings != nullptr ? (int) bar.settings->getPresetNumberOffset() : 0;
+    shownNumberOffset = offset;
     setEntryText (bar.widgets.editPresetNumber.get(),
                   status.valid ? juce::String::formatted ("%03d", status.preset.getPresetNumber() + offset) : juce::String());
 }
@@ -56,6 +105,11 @@ void ControlUnitDisplay::updatePresetDisplay()
     const auto valid = status.valid;
     const auto scene = valid ? status.preset.getScene() : -1;
     const auto edited = valid && status.preset.isEdited();
+
+    presetShown = true;
+    shownStatus.valid = valid;
+    shownStatus.preset = status.preset;
+    shownEntryOpen = isEntryOpen();
 
     updatePresetNumberText();
     setEntryText (widgets.editPresetName.get(), valid ? status.preset.getPresetName() : juce::String());
@@ -81,6 +135,14 @@ void ControlUnitDisplay::updateSceneButtons()
 void ControlUnitDisplay::updateAmpInfoLabels()
 {
     const auto& status = bar.status;
+    ampsShown = true;
+    shownSecondAmp = bar.secondAmp;
+    shownStatus.amp1Cell = status.amp1Cell;
+    shownStatus.amp1Channel = status.amp1Channel;
+    shownStatus.amp1Name = status.amp1Name;
+    shownStatus.amp2Cell = status.amp2Cell;
+    shownStatus.amp2Channel = status.amp2Channel;
+    shownStatus.amp2Name = status.amp2Name;
 
     if (auto* label = bar.widgets.labelInfoAmp1.get())
         label->setText ("Amp 1: " + ampSummary (status.amp1Cell, status.amp1Channel, status.amp1Name),
@@ -94,6 +156,8 @@ void ControlUnitDisplay::updateAmpInfoLabels()
 
 void ControlUnitDisplay::updateCpuDisplay (float loadPercent)
 {
+    cpuShown = true;
+    shownLoad = loadPercent;
     const auto overload = bar.isCpuOverload (loadPercent);
     const auto warning = ! overload && bar.isCpuWarning (loadPercent / 100.0f);
     const auto normal = ! overload && ! warning;

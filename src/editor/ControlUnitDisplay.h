@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlUnitStatus.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ControlUnitContent;
@@ -43,6 +45,11 @@ public:
         while the grid shows block information. */
     void updateToolButtons();
 
+    /** The refresh of everything shown: the preset, CPU and amp texts only when what they are
+        made from has changed since they were last shown (an entry closing counts as a change),
+        the buttons and the beat LED always. */
+    void refreshShown (float loadPercent);
+
     /** Sets an entry's shown text; nothing for an absent entry. */
     static void setEntryText (ZibFxReadout* entry, const juce::String& text);
 
@@ -58,7 +65,19 @@ public:
     bool isEditedShown() const;
 
 private:
+    bool isPresetShown() const;
+    bool areAmpsShown() const;
+    bool isEntryOpen() const;
+
     ControlUnitContent& bar;
+
+    // What the texts were last made from.
+    ControlUnitStatus shownStatus;
+    int shownNumberOffset = 0;
+    bool presetShown = false, shownEntryOpen = false;
+    bool ampsShown = false, shownSecondAmp = false;
+    bool cpuShown = false;
+    float shownLoad = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE (ControlUnitDisplay)
 };

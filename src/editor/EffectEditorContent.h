@@ -320,6 +320,11 @@ protected:
     bool presetStatusValid = false;
     bool blockBypassShown = false; ///< the header's icon shows the bypassed art
     PresetStatus presetStatus, freshPresetStatus;
+
+    // What the preset and scene labels were last made from (updatePresetLabels).
+    PresetStatus labelledStatus;
+    bool presetLabelsMade = false, labelledStatusValid = false, labelEditedThen = false;
+    int labelledOffset = 0;
     juce::uint16 currentBlockId = 0;
     juce::uint16 lastPolledBlockId = 0xFFFF;
     int currentBlockType = 0;

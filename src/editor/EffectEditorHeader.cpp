@@ -264,6 +264,23 @@ void EffectEditorContent::updatePresetLabels()
 {
     const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
 
+    // The labels are made again only from a changed status (its load aside) or offset, or once a
+    // label that was being edited, and so kept its text, is closed.
+    auto labelEdited = widgets.labelPresetName != nullptr && widgets.labelPresetName->isBeingEdited();
+
+    for (auto& label : widgets.labelSceneName)
+        labelEdited = labelEdited || (label != nullptr && label->isBeingEdited());
+
+    if (presetLabelsMade && presetStatusValid == labelledStatusValid && offset == labelledOffset
+        && labelEdited == labelEditedThen && ! presetStatus.differsIgnoringVolatileField (labelledStatus))
+        return;
+
+    presetLabelsMade = true;
+    labelledStatusValid = presetStatusValid;
+    labelledOffset = offset;
+    labelEditedThen = labelEdited;
+    labelledStatus = presetStatus;
+
     const auto setText = [] (QELLabelComponent* label, const juce::String& text)
     {
         if (label != nullptr && ! label->isBeingEdited())

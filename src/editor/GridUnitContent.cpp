@@ -421,9 +421,22 @@ bool GridUnitContent::statusChanged (const PresetStatus& latest) const
 void GridUnitContent::refreshBlockStates()
 {
     if (moves->getDragImage() != nullptr)
+    {
+        blockStatesShown = false;
         return;
+    }
 
     const auto deviceConnected = devices != nullptr && devices->getWorkers().isModelSyncEnabled();
+
+    // The cells are compared with the records only when a record has been filed since.
+    const auto generation = devices != nullptr ? devices->getRecords().getGridGeneration() : 0u;
+
+    if (blockStatesShown && deviceConnected == blockStatesConnected && generation == blockStatesGeneration)
+        return;
+
+    blockStatesShown = true;
+    blockStatesConnected = deviceConnected;
+    blockStatesGeneration = generation;
 
     for (int cell = 0; cell < numCells; ++cell)
     {
@@ -440,6 +453,8 @@ void GridUnitContent::refreshBlockStates()
 
 void GridUnitContent::rebuildGrid()
 {
+    // The cells cleared here take their records again at the next refresh.
+    blockStatesShown = false;
     connections->removeAllCables();
     moves->previewEnded();
 

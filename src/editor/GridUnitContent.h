@@ -362,6 +362,10 @@ private:
     bool statusCopyValid = false;
     PresetStatus statusCopy;
 
+    // What the cells were last given: the records' generation and the sync state.
+    bool blockStatesShown = false, blockStatesConnected = false;
+    juce::uint32 blockStatesGeneration = 0;
+
     BlockGridGeometry geometry;
     std::array<std::unique_ptr<Z3BlockComponent>, numCells> blocks;
     std::array<CellJacks, numCells> jacks;

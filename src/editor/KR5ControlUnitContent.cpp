@@ -59,13 +59,7 @@ void KR5ControlUnitContent::refresh()
     // The replies to the last poll first: the next poll asks again what they answered.
     pollRequests();
     takeStatus();
-    auto& shown = getDisplay();
-    shown.updatePresetDisplay();
-    shown.updateSceneButtons();
-    shown.updateToolButtons();
-    shown.updateCpuDisplay (cpuLoad);
-    shown.updateTempoLed();
-    shown.updateAmpInfoLabels();
+    getDisplay().refreshShown (cpuLoad);
     getTextEntries().updateEditLock();
 
     const auto interval = settings != nullptr ? settings->getPanelPollInterval() : 0u;

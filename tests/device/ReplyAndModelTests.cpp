@@ -263,3 +263,38 @@ TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
     EXPECT_FALSE (devices.getRecords().isStatusValid());
     EXPECT_TRUE (devices.getRecords().getGridRecord (1).isEmpty());
 }
+
+TEST_F (ReplyTest, TheModelSyncFilesThePolledRecordsOnlyWhenNewOnesArePublished)
+{
+    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
+    auto* thread = poller.get();
+    auto& records = devices.getRecords();
+    devices.getWorkers().setPollingThread (std::move (poller));
+    devices.getWorkers().setModelSyncEnabled (true);
+
+    thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 2) });
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (records.getGridRecord (1).getChannel(), 2);
+    const auto polled = records.getGridGeneration();
+
+    // A record filed since stays until the poller publishes again, and a sync without anything
+    // new leaves the grid's generation alone: the grid has nothing to compare.
+    records.placeBlockRecord (recordOf (10, 3));
+    const auto filed = records.getGridGeneration();
+    EXPECT_NE (filed, polled);
+
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (records.getGridGeneration(), filed);
+    EXPECT_EQ (records.getGridRecord (1).getChannel(), 3);
+
+    thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 1) });
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_NE (records.getGridGeneration(), filed);
+    EXPECT_EQ (records.getGridRecord (1).getChannel(), 1);
+
+    // After the sync was off, which empties the grid, the records come back at once.
+    devices.getWorkers().setModelSyncEnabled (false);
+    devices.getWorkers().setModelSyncEnabled (true);
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (records.getGridRecord (1).getChannel(), 1);
+}
