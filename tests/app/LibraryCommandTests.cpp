@@ -251,7 +251,9 @@ TEST_P (LibraryInsertTest, PutsTheEntryWhereTheSelectionSays)
 
         for (int channel = 0; channel < SimulatedMemory::channelsPerBlock && row.target != -1; ++channel)
             if (channel != row.linkChannel)
+            {
                 EXPECT_EQ (channelOf (after, channel), channelOf (before, channel)) << "channel " << channel;
+            }
     }
 
     // A new block is inserted first, then pasted; a block of the entry's type is pasted in place.
@@ -270,7 +272,9 @@ TEST_P (LibraryInsertTest, PutsTheEntryWhereTheSelectionSays)
         EXPECT_EQ (firstInsertRequest(), -1);
 
         if (receiver == amp1)
+        {
             EXPECT_EQ (grid->getSelectedBlockId(), amp1);
+        }
     }
 
     EXPECT_EQ (library->findLinkedEntry ((juce::uint16) receiver, row.linkChannel), entry);

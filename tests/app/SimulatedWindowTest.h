@@ -113,12 +113,15 @@ struct SimulatedWindowTest : public AppTest
         return nullptr;
     }
 
-    /** One tick of the window. The device answers at once: the block editor's replies may arrive
-        before the next tick, so that a loaded machine does not stretch one poll over several
-        ticks of the test clock. A reply the device drops on purpose ends the wait after a short
-        while. */
+    /** One tick of the window. The clock moves only once the device has answered what it
+        received (its replies travel in real time, which a loaded machine stretches, and none may
+        miss its time-out on the test's clock for that). The block editor's replies may then
+        arrive before the next tick, so that a loaded machine does not stretch one poll over
+        several ticks of the test clock. A reply the device drops on purpose ends the wait after
+        a short while. */
     void tick()
     {
+        device->waitUntilIdle();
         clock.advance (MainAppWindow::tickMilliseconds);
         window->tick();
         const auto giveUpAt = juce::Time::getMillisecondCounter() + 100;
