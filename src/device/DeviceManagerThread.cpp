@@ -28,7 +28,7 @@ juce::uint64 newRecordsStamp()
 
 DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceManager* owner,
                                           const DeviceVersionInfo& identityToUse, const juce::String& name)
-    : juce::Thread (name.isNotEmpty() ? name : juce::String ("DeviceManagerThread")),
+    : WakeableThread (name.isNotEmpty() ? name : juce::String ("DeviceManagerThread")),
       midi (midiToUse),
       deviceManager (owner),
       identity (identityToUse),

@@ -11,6 +11,7 @@
 #include "WorkerJobData.h"
 #include "WorkerRequests.h"
 #include "files/blocklib/BlockLibraryEntry.h"
+#include "platform/WakeableThread.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ParamMessageCodec.h"
@@ -81,7 +82,7 @@ enum DeviceJob
     request back from the engine instead of waiting any longer. (A kill is never an option: the
     framework's thread catches the unwinding that a kill starts, which ends the whole process.)
 */
-class DeviceManagerThread : public juce::Thread
+class DeviceManagerThread : public WakeableThread
 {
 public:
     /** A worker for the device identified by the version record; an empty name becomes

@@ -1,5 +1,6 @@
 #include "WorkerRequests.h"
 
+#include "platform/WakeableThread.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExMultiMsgTimer.h"
@@ -14,7 +15,7 @@ namespace
 constexpr int senderCheckMs = 1000;
 } // namespace
 
-WorkerRequests::WorkerRequests (juce::Thread& workerToUse, MidiProcessing* midiToUse, const ParamMessageCodec& codecToUse,
+WorkerRequests::WorkerRequests (WakeableThread& workerToUse, MidiProcessing* midiToUse, const ParamMessageCodec& codecToUse,
                                 ParamMessage& requestToUse, ParamMessage& replyToUse)
     : worker (workerToUse), midi (midiToUse), codec (codecToUse), request (requestToUse), reply (replyToUse)
 {

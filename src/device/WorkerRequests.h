@@ -10,6 +10,7 @@
 
 class MidiProcessing;
 class SysExTransaction;
+class WakeableThread;
 
 /**
     The way a worker thread talks to the device, shared by the device manager's workers and the
@@ -37,7 +38,7 @@ public:
 
     /** Requests of the worker thread, through the engine (may be absent: then every request
         fails), with the worker's codec and request and reply records, which outlive this. */
-    WorkerRequests (juce::Thread& worker, MidiProcessing* midi, const ParamMessageCodec& codec, ParamMessage& request,
+    WorkerRequests (WakeableThread& worker, MidiProcessing* midi, const ParamMessageCodec& codec, ParamMessage& request,
                     ParamMessage& reply);
 
     /** The kind as the codec's model sends it: unchanged on models 16, 17 and 18, 0 on others. */
@@ -100,7 +101,7 @@ public:
     void allowRequests() noexcept { withdraw = false; }
 
 private:
-    juce::Thread& worker;
+    WakeableThread& worker;
     MidiProcessing* const midi;
     const ParamMessageCodec& codec;
     ParamMessage& request;

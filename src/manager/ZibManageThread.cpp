@@ -36,7 +36,7 @@ ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse)
 }
 
 ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse, const Services& servicesToUse)
-    : juce::Thread ("ZibManageThread"), services (servicesToUse), version (versionToUse)
+    : WakeableThread ("ZibManageThread"), services (servicesToUse), version (versionToUse)
 {
     codec.setModel (version.model);
     requests = std::make_unique<WorkerRequests> (*this, services.midi, codec, request, reply);

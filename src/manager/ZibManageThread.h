@@ -3,6 +3,7 @@
 #include "device/GridBlockRecord.h"
 #include "device/PresetStatus.h"
 #include "device/WorkerRequests.h"
+#include "platform/WakeableThread.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/ParamMessageCodec.h"
@@ -72,7 +73,7 @@ enum ZibManageJob
     The job list, the progress and the pause flag each have a lock of their own, and no two are
     ever held at once. The list cannot change while the thread runs.
 */
-class ZibManageThread : public juce::Thread
+class ZibManageThread : public WakeableThread
 {
 public:
     /** The services the worker uses; any may be null (without the MIDI engine no job runs). */

@@ -1,5 +1,7 @@
 #include "MillisecondClock.h"
 
+#include "WakeableThread.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,10 +11,38 @@
 
 namespace
 {
+/** A thread's sleep: on the thread's own event when it is a WakeableThread, else on the one
+    juce::Thread::wait() and notify() use. */
+class ThreadSleep
+{
+public:
+    explicit ThreadSleep (const juce::Thread& threadToSleep)
+        : thread (threadToSleep), wakeable (dynamic_cast<const WakeableThread*> (&threadToSleep))
+    {
+    }
+
+    const juce::Thread& getThread() const noexcept { return thread; }
+
+    /** Returns true when woken, false when the time passed first. */
+    bool wait (int milliseconds) const { return wakeable != nullptr ? wakeable->wait (milliseconds) : thread.wait (milliseconds); }
+
+    void wake() const
+    {
+        if (wakeable != nullptr)
+            wakeable->notify();
+        else
+            thread.notify();
+    }
+
+private:
+    const juce::Thread& thread;
+    const WakeableThread* wakeable;
+};
+
 /** A thread in MillisecondClock::waitFor, with the count of clock moves when its sleep began. */
 struct Sleeper
 {
-    const juce::Thread* thread;
+    const ThreadSleep* sleep;
     juce::uint32 movesAtStart;
 };
 
@@ -35,13 +65,13 @@ struct SleepingThreads
 class ScopedSleeper
 {
 public:
-    explicit ScopedSleeper (const juce::Thread& thread)
+    explicit ScopedSleeper (const ThreadSleep& sleep)
     {
         auto& all = SleepingThreads::get();
 
         {
             const juce::ScopedLock sl (all.lock);
-            sleeper = { &thread, all.moves };
+            sleeper = { &sleep, all.moves };
             all.sleepers.push_back (&sleeper);
         }
 
@@ -120,9 +150,10 @@ bool MillisecondClock::waitFor (const juce::Thread& thread, juce::uint32 millise
 {
     // Listed before the clock is read: a move from then on signals the thread's event, which
     // keeps the signal until the wait below takes it.
-    const ScopedSleeper listed (thread);
+    const ThreadSleep sleep (thread);
+    const ScopedSleeper listed (sleep);
     const auto start = getMilliseconds();
-    thread.wait ((int) juce::jmin (milliseconds, (juce::uint32) std::numeric_limits<int>::max()));
+    sleep.wait ((int) juce::jmin (milliseconds, (juce::uint32) std::numeric_limits<int>::max()));
     return elapsedSince (start) >= milliseconds;
 }
 
@@ -134,7 +165,8 @@ bool MillisecondClock::waitForPrecisely (const juce::Thread& thread, double mill
     if (dynamic_cast<const SystemMillisecondClock*> (clock) == nullptr)
         return waitFor (thread, (juce::uint32) std::ceil (juce::jlimit (0.0, (double) std::numeric_limits<juce::uint32>::max(), milliseconds)));
 
-    const ScopedSleeper listed (thread);
+    const ThreadSleep sleep (thread);
+    const ScopedSleeper listed (sleep);
     const auto end = clock->preciseNow() + milliseconds;
 
     for (;;)
@@ -148,10 +180,10 @@ bool MillisecondClock::waitForPrecisely (const juce::Thread& thread, double mill
 
         if (eventWaitMs >= 1.0)
         {
-            if (thread.wait ((int) eventWaitMs))
+            if (sleep.wait ((int) eventWaitMs))
                 return end - clock->preciseNow() <= 0.0;
         }
-        else if (thread.wait (0))
+        else if (sleep.wait (0))
         {
             return end - clock->preciseNow() <= 0.0;
         }
@@ -173,7 +205,7 @@ void MillisecondClock::wakeSleepingThreads()
     ++all.moves;
 
     for (auto* sleeper : all.sleepers)
-        sleeper->thread->notify();
+        sleeper->sleep->wake();
 }
 
 bool MillisecondClock::isAsleepSinceLastMove (const juce::Thread& thread)
@@ -181,7 +213,7 @@ bool MillisecondClock::isAsleepSinceLastMove (const juce::Thread& thread)
     auto& all = SleepingThreads::get();
     const juce::ScopedLock sl (all.lock);
     return std::any_of (all.sleepers.begin(), all.sleepers.end(),
-                        [&] (const Sleeper* s) { return s->thread == &thread && s->movesAtStart == all.moves; });
+                        [&] (const Sleeper* s) { return &s->sleep->getThread() == &thread && s->movesAtStart == all.moves; });
 }
 
 void MillisecondClock::waitForAThreadToSleep (int realMilliseconds)

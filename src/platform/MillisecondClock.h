@@ -47,9 +47,10 @@ public:
     /** Returns how many milliseconds have passed since the given time stamp. */
     static juce::uint32 elapsedSince (juce::uint32 stamp);
 
-    /** Sleeps the calling thread on its own event (juce::Thread::wait) until the given time has
-        passed on the installed clock or juce::Thread::notify() wakes it. Returns true when the
-        time has passed, false when the thread was woken first. */
+    /** Sleeps the calling thread on its own event until the given time has passed on the
+        installed clock or the thread's notify() wakes it (a WakeableThread's own, else
+        juce::Thread's). Returns true when the time has passed, false when the thread was woken
+        first. */
     static bool waitFor (const juce::Thread& thread, juce::uint32 milliseconds);
 
     /** Sleeps like waitFor for a time in fractions of a millisecond. On the system clock the

@@ -12,7 +12,7 @@ constexpr juce::uint32 scanIntervalMs = 2000;
 
 } // namespace
 
-MidiProcessing::MidiProcessing (Drive driveToUse) : juce::Thread ("MidiProcessing"), drive (driveToUse)
+MidiProcessing::MidiProcessing (Drive driveToUse) : WakeableThread ("MidiProcessing"), drive (driveToUse)
 {
     ports.setArrivalCallback ([this] { wakeUp(); });
     scanPorts();

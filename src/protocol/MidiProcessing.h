@@ -5,6 +5,7 @@
 #include "SysExTransaction.h"
 #include "TransactionReleaseListener.h"
 #include "platform/SingletonHolder.h"
+#include "platform/WakeableThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -33,7 +34,7 @@
     one in flight leaves in the pass that ends that one, and one queued behind another queued one
     has been woken for already.
 */
-class MidiProcessing : private juce::Thread, private juce::Timer
+class MidiProcessing : private WakeableThread, private juce::Timer
 {
 public:
     /** Who runs the engine's passes: its own thread (the program), or the caller through runPass

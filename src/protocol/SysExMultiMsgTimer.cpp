@@ -2,6 +2,7 @@
 
 #include "MidiProcessing.h"
 #include "platform/MillisecondClock.h"
+#include "platform/WakeableThread.h"
 #include "SysExFrame.h"
 #include "SysExFunctions.h"
 
@@ -364,7 +365,7 @@ int SysExMultiMsgTimer::getTickPeriodMs() const
     return getTimerInterval();
 }
 
-SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const juce::Thread& thread)
+SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const WakeableThread& thread)
     : sender (senderToWatch), waiter (thread)
 {
     const juce::ScopedLock sl (sender.lock);

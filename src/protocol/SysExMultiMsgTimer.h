@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 class MidiProcessing;
+class WakeableThread;
 
 /**
     Sends a whole stream of SysEx messages (a preset, cab, system or firmware file) to the device,
@@ -104,17 +105,17 @@ public:
         timer is stopped. */
     int getTickPeriodMs() const;
 
-    /** Lists a thread to wake (juce::Thread::notify) whenever the state changes, for as long as
+    /** Lists a thread to wake (WakeableThread::notify) whenever the state changes, for as long as
         this object lives, so that it can sleep until a run ends. */
     class ScopedWaitingThread
     {
     public:
-        ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const juce::Thread& thread);
+        ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const WakeableThread& thread);
         ~ScopedWaitingThread();
 
     private:
         SysExMultiMsgTimer& sender;
-        const juce::Thread& waiter;
+        const WakeableThread& waiter;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedWaitingThread)
     };
@@ -148,7 +149,7 @@ private:
 
     std::unique_ptr<SysExTransaction> current;
     bool currentExpectsReply = false;
-    juce::Array<const juce::Thread*> waitingThreads;
+    juce::Array<const WakeableThread*> waitingThreads;
 
     JUCE_DECLARE_NON_COPYABLE (SysExMultiMsgTimer)
 };

@@ -1,6 +1,7 @@
 #include "protocol/SysExTransaction.h"
 
 #include "platform/MillisecondClock.h"
+#include "platform/WakeableThread.h"
 #include "protocol/SysExFrame.h"
 
 SysExTransaction::SysExTransaction (juce::uint32 timeout) : timeoutMs (timeout)
@@ -161,7 +162,7 @@ void SysExTransaction::setReleaseCallback (std::function<void()> callback)
     releaseCallback = std::move (callback);
 }
 
-void SysExTransaction::setWaitingThread (const juce::Thread* thread)
+void SysExTransaction::setWaitingThread (const WakeableThread* thread)
 {
     const juce::ScopedLock sl (heldLock);
     waitingThread = thread;

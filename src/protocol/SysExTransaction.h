@@ -17,6 +17,8 @@
 
     Time stamps are MillisecondClock readings; distances are taken with wrap-around in mind.
 */
+class WakeableThread;
+
 class SysExTransaction
 {
 public:
@@ -124,9 +126,9 @@ public:
     /** True while the transport owns the transaction. */
     bool isHeld() const;
 
-    /** Names a thread to wake (juce::Thread::notify) when the transport lets go of the
+    /** Names a thread to wake (WakeableThread::notify) when the transport lets go of the
         transaction, so that a requester can sleep until then; null wakes nobody. */
-    void setWaitingThread (const juce::Thread* thread);
+    void setWaitingThread (const WakeableThread* thread);
 
     /** A function called when the transport lets go of the transaction, on the transport's
         thread and under the transaction's lock: it must only signal, never wait or delete it.
@@ -181,7 +183,7 @@ private:
 
     mutable juce::CriticalSection heldLock;
     bool held = false;
-    const juce::Thread* waitingThread = nullptr;
+    const WakeableThread* waitingThread = nullptr;
     std::function<void()> releaseCallback;
 
     mutable juce::CriticalSection expectedLock;

@@ -78,7 +78,7 @@ SimulatedKR5::SimulatedKR5() : SimulatedKR5 (Identity {})
 }
 
 SimulatedKR5::SimulatedKR5 (const Identity& identityToUse)
-    : juce::Thread ("Simulated KR5"), identity (identityToUse)
+    : WakeableThread ("Simulated KR5"), identity (identityToUse)
 {
     parameters.setDeviceName (identity.deviceName);
     startThread();

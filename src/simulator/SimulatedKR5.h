@@ -6,6 +6,7 @@
 #include "SimulatedParameters.h"
 #include "SimulatedSystemData.h"
 #include "SimulatedUpdates.h"
+#include "platform/WakeableThread.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/MidiPortProvider.h"
 
@@ -104,7 +105,7 @@
     editor's polling has something to find: each shows in the next preset status and block
     records.
 */
-class SimulatedKR5 final : public MidiPortProvider, private juce::Thread
+class SimulatedKR5 final : public MidiPortProvider, private WakeableThread
 {
 public:
     /** The model byte it answers with, unless its identity says otherwise. */

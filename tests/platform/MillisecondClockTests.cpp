@@ -1,4 +1,5 @@
 #include "platform/MillisecondClock.h"
+#include "platform/WakeableThread.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,21 @@ namespace
 {
 /** A thread that sleeps on the clock until the given time has passed, as the program's threads
     do: each wake-up before that time sends it back to sleep for the time left. It sleeps in whole
-    milliseconds, or precisely for a time with a fraction. */
-class SleepUntilDue final : public juce::Thread
+    milliseconds, or precisely for a time with a fraction. The clock sleeps a WakeableThread on
+    its own event and any other thread on the framework's. */
+template <typename ThreadKind>
+class SleepUntilDue final : public ThreadKind
 {
 public:
-    explicit SleepUntilDue (double milliseconds) : juce::Thread ("SleepUntilDue"), length (milliseconds) {}
-    ~SleepUntilDue() override { stopThread (5000); }
+    explicit SleepUntilDue (double milliseconds) : ThreadKind ("SleepUntilDue"), length (milliseconds) {}
+    ~SleepUntilDue() override { this->stopThread (5000); }
 
     void run() override
     {
         const auto precisely = length != std::floor (length);
         const auto start = MillisecondClock::getPreciseMilliseconds();
 
-        while (! threadShouldExit())
+        while (! this->threadShouldExit())
         {
             const auto left = length - MillisecondClock::preciseInterval (start, MillisecondClock::getPreciseMilliseconds());
 
@@ -68,16 +71,41 @@ public:
     const double length;
     std::atomic<int> earlyWakeUps { 0 };
 };
+
+/** A thread that sleeps once on the clock, far longer than any test waits. */
+template <typename ThreadKind>
+struct SleepOnce final : ThreadKind
+{
+    explicit SleepOnce (bool sleepPrecisely) : ThreadKind ("SleepOnce"), precisely (sleepPrecisely) {}
+    ~SleepOnce() override { this->stopThread (5000); }
+
+    void run() override
+    {
+        timePassed = precisely ? MillisecondClock::waitForPrecisely (*this, 100000.5)
+                               : MillisecondClock::waitFor (*this, 100000);
+    }
+
+    const bool precisely;
+    std::atomic<bool> timePassed { true };
+};
+
+template <typename ThreadKind>
+class ClockSleepTest : public ::testing::Test
+{
+};
+
+using ThreadKinds = ::testing::Types<juce::Thread, WakeableThread>;
+TYPED_TEST_SUITE (ClockSleepTest, ThreadKinds);
 } // namespace
 
-TEST (MillisecondClock, AThreadSleepingOnTheManualClockWakesAsItMovesAndLeavesOnceItsTimeHasPassed)
+TYPED_TEST (ClockSleepTest, AThreadSleepingOnTheManualClockWakesAsItMovesAndLeavesOnceItsTimeHasPassed)
 {
     // A precise sleep on the manual clock lasts to the first whole millisecond at or past its time.
     for (const auto length : { 500.0, 499.25 })
     {
         ManualClock manual;
         MillisecondClock::ScopedOverride use (manual);
-        SleepUntilDue sleeper (length);
+        SleepUntilDue<TypeParam> sleeper (length);
         sleeper.startThread();
         ASSERT_TRUE (manual.waitUntilAsleep (sleeper)) << length;
 
@@ -91,27 +119,12 @@ TEST (MillisecondClock, AThreadSleepingOnTheManualClockWakesAsItMovesAndLeavesOn
     }
 }
 
-TEST (MillisecondClock, ANotifiedThreadLeavesItsSleepEarly)
+TYPED_TEST (ClockSleepTest, ANotifiedThreadLeavesItsSleepEarly)
 {
-    struct SleepOnce final : juce::Thread
-    {
-        explicit SleepOnce (bool sleepPrecisely) : juce::Thread ("SleepOnce"), precisely (sleepPrecisely) {}
-        ~SleepOnce() override { stopThread (5000); }
-
-        void run() override
-        {
-            timePassed = precisely ? MillisecondClock::waitForPrecisely (*this, 100000.5)
-                                   : MillisecondClock::waitFor (*this, 100000);
-        }
-
-        const bool precisely;
-        std::atomic<bool> timePassed { true };
-    };
-
     {
         // On the system clock the notification may come before the sleep begins: the thread's
         // event keeps it, and the sleep ends at once.
-        SleepOnce sleeper (true);
+        SleepOnce<TypeParam> sleeper (true);
         sleeper.startThread();
         sleeper.notify();
         ASSERT_TRUE (sleeper.waitForThreadToExit (5000));
@@ -120,7 +133,7 @@ TEST (MillisecondClock, ANotifiedThreadLeavesItsSleepEarly)
 
     ManualClock manual;
     MillisecondClock::ScopedOverride use (manual);
-    SleepOnce sleeper (false);
+    SleepOnce<TypeParam> sleeper (false);
     sleeper.startThread();
     ASSERT_TRUE (manual.waitUntilAsleep (sleeper));
 
@@ -128,4 +141,16 @@ TEST (MillisecondClock, ANotifiedThreadLeavesItsSleepEarly)
     ASSERT_TRUE (sleeper.waitForThreadToExit (5000));
     EXPECT_FALSE (sleeper.timePassed);
     EXPECT_FALSE (manual.waitUntilAsleep (sleeper, 0)) << "no longer listed once awake";
+}
+
+TYPED_TEST (ClockSleepTest, AStopEndsASleepOnTheClock)
+{
+    ManualClock manual;
+    MillisecondClock::ScopedOverride use (manual);
+    SleepOnce<TypeParam> sleeper (false);
+    sleeper.startThread();
+    ASSERT_TRUE (manual.waitUntilAsleep (sleeper));
+
+    EXPECT_TRUE (sleeper.stopThread (5000));
+    EXPECT_FALSE (sleeper.timePassed);
 }

@@ -318,9 +318,9 @@ TEST_F (MidiProcessingTest, AnAbandonedTransactionIsDeletedOnceTheEngineLetsGoOf
 
 TEST_F (MidiProcessingTest, TheTransportWakesTheThreadWaitingForATransaction)
 {
-    struct Waiter final : juce::Thread
+    struct Waiter final : WakeableThread
     {
-        explicit Waiter (SysExTransaction& t) : juce::Thread ("Waiter"), transaction (t) {}
+        explicit Waiter (SysExTransaction& t) : WakeableThread ("Waiter"), transaction (t) {}
         ~Waiter() override { stopThread (5000); }
 
         void run() override

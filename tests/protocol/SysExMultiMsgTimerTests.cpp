@@ -130,7 +130,9 @@ TEST_F (MultiMsgTest, TheEnginePassThatTakesAReplySendsTheNextMessage)
         EXPECT_EQ (engine.getNumQueuedTransactions(), 0) << sent;
 
         if (sent < 3)
+        {
             EXPECT_EQ (sender.getState(), SysExMultiMsgTimer::running) << sent;
+        }
     }
 
     EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::presetHeader, Fn::presetData, Fn::presetEnd }));

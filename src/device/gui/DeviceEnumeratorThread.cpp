@@ -26,7 +26,7 @@ bool isThirdGenerationNameModel (juce::uint8 model)
 
 //==============================================================================
 DeviceEnumeratorThread::DeviceEnumeratorThread (MidiProcessing* midiToUse)
-    : juce::Thread ("DeviceEnumeratorThread"), midi (midiToUse)
+    : WakeableThread ("DeviceEnumeratorThread"), midi (midiToUse)
 {
 }
 

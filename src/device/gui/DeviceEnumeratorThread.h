@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Z3ComponentComm.h"
+#include "platform/WakeableThread.h"
 #include "protocol/DeviceInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -36,7 +37,7 @@ struct FoundDevice
     state every 100 ms (or when the transport lets go of it), and leaves a request it no longer
     waits for through the transport's withdraw, so that it can stop at any moment.
 */
-class DeviceEnumeratorThread : public juce::Thread
+class DeviceEnumeratorThread : public WakeableThread
 {
 public:
     /** What a start asks for. */
