@@ -18,8 +18,8 @@ constexpr int blockRecordAttempts = 2;
 // How long the polling loop sleeps while both of its halves are off, before it looks again.
 constexpr juce::uint32 idlePollCheckMs = 250;
 
-/** A stamp that no publication of block records of any polling thread had before; never 0. */
-juce::uint64 newRecordsStamp()
+/** A stamp that no publication of any polling thread had before; never 0. */
+juce::uint64 newPublicationStamp()
 {
     static std::atomic<juce::uint64> lastStamp { 0 };
     return ++lastStamp;
@@ -34,7 +34,8 @@ DeviceManagerThread::DeviceManagerThread (MidiProcessing* midiToUse, Ded3DeviceM
       identity (identityToUse),
       settings (owner != nullptr ? owner->getSettings() : nullptr),
       blockLibrary (owner != nullptr ? owner->getBlockLibraryManager() : nullptr),
-      publishedRecordsStamp (newRecordsStamp())
+      publishedStatusStamp (newPublicationStamp()),
+      publishedRecordsStamp (newPublicationStamp())
 {
     codec.setModel (identity.model);
     requests = std::make_unique<WorkerRequests> (*this, midi, codec, request, reply);
@@ -332,6 +333,7 @@ bool DeviceManagerThread::publishFreshStatus()
     const auto changed = freshStatus.differsIgnoringVolatileField (publishedStatus);
     publishedStatus = freshStatus;
     publishedStatusValid = freshStatusValid;
+    publishedStatusStamp = newPublicationStamp();
     return changed;
 }
 
@@ -340,7 +342,7 @@ void DeviceManagerThread::publishBlockRecords()
     const juce::ScopedLock pl (pollLock);
     const juce::ScopedLock bl (blockListLock);
     publishedRecords = freshRecords;
-    publishedRecordsStamp = newRecordsStamp();
+    publishedRecordsStamp = newPublicationStamp();
 }
 
 void DeviceManagerThread::readGrid()
@@ -376,8 +378,9 @@ void DeviceManagerThread::clearPublishedResults()
     const juce::ScopedLock pl (pollLock);
     publishedStatusValid = false;
     publishedStatus = {};
+    publishedStatusStamp = newPublicationStamp();
     publishedRecords.clear();
-    publishedRecordsStamp = newRecordsStamp();
+    publishedRecordsStamp = newPublicationStamp();
 }
 
 //==============================================================================
@@ -388,16 +391,25 @@ void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStat
     const juce::ScopedLock sl (pollLock);
     publishedStatusValid = statusValid;
     publishedStatus = status;
+    publishedStatusStamp = newPublicationStamp();
     publishedRecords = records;
-    publishedRecordsStamp = newRecordsStamp();
+    publishedRecordsStamp = newPublicationStamp();
 }
 
-bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out)
+bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out, juce::uint64* copiedStamp)
 {
     const juce::ScopedTryLock stl (pollLock);
 
     if (! stl.isLocked())
         return false;
+
+    if (copiedStamp != nullptr)
+    {
+        if (*copiedStamp == publishedStatusStamp)
+            return false;
+
+        *copiedStamp = publishedStatusStamp;
+    }
 
     out = publishedStatus;
     return publishedStatusValid;

@@ -138,8 +138,10 @@ public:
     void publishPollResults (bool statusValid, const PresetStatus& status, const juce::Array<GridBlockRecord>& records);
 
     /** Copies the published status when the poll lock is free; returns the published valid flag,
-        false when the lock is busy. */
-    bool tryCopyPresetStatus (PresetStatus& out);
+        false when the lock is busy. Given the stamp of the status copied last, it copies only a
+        status published since then and updates the stamp, and is false too when there is none.
+        Every publication of any polling thread has a stamp of its own. */
+    bool tryCopyPresetStatus (PresetStatus& out, juce::uint64* copiedStamp = nullptr);
 
     /** Copies the published block records when the poll lock is free; false when it is busy.
         Given the stamp of the records copied last, it copies only records published since then
@@ -378,7 +380,7 @@ private:
     bool publishedStatusValid = false;
     PresetStatus publishedStatus;
     juce::Array<GridBlockRecord> publishedRecords;
-    juce::uint64 publishedRecordsStamp;
+    juce::uint64 publishedStatusStamp, publishedRecordsStamp;
     bool statusPollPaused = false, gridPollPaused = false;
 
     std::atomic<bool> jobResult { false };

@@ -263,7 +263,12 @@ void PresetGridRecords::takePollingResults (DeviceManagerThread& poller, MostRec
 
     {
         const juce::ScopedLock sl (statusLock);
-        statusCopied = poller.tryCopyPresetStatus (status);
+        // A status forgotten since (while the sync was off) is taken again, new or not; no
+        // publication has the stamp 0.
+        if (! statusValid)
+            polledStatusStamp = 0;
+
+        statusCopied = poller.tryCopyPresetStatus (status, &polledStatusStamp);
         recordsCopied = poller.tryCopyBlockRecords (polledRecords, &polledRecordsStamp);
     }
 

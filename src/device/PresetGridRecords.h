@@ -94,10 +94,11 @@ public:
         the status is not valid or when the block is not on the grid. */
     bool getBlockChannel (int blockId, int& channel) const;
 
-    /** Takes what the polling thread has read, never waiting on its lock: a new status (whose
-        preset goes to the front of the recent presets) and, when it has published any since the
-        last call, a new set of block records. The records are filed afresh when new ones came
-        or the grid's routing changed. */
+    /** Takes what the polling thread has published since the last call, never waiting on its
+        lock: a new status (whose preset goes to the front of the recent presets) and a new set of
+        block records. The records are filed afresh when new ones came or the grid's routing
+        changed. A status or a record filed another way in between stays until the polling thread
+        publishes again. */
     void takePollingResults (DeviceManagerThread& poller, MostRecentPresetList& recentPresets);
 
     /** A count that changes whenever a grid or fixed record is filed or the records are emptied:
@@ -132,9 +133,10 @@ private:
     std::array<GridBlockRecord, 3> fixedRecords;
     std::atomic<juce::uint32> gridGeneration { 0 };
 
-    // The block records taken from the polling thread last (message thread only).
+    // The block records taken from the polling thread last, and the stamps of the status and the
+    // records taken last (message thread only).
     juce::Array<GridBlockRecord> polledRecords;
-    juce::uint64 polledRecordsStamp = 0;
+    juce::uint64 polledStatusStamp = 0, polledRecordsStamp = 0;
 
     EffectsPool effectsPool;
 

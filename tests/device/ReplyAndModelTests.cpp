@@ -264,6 +264,40 @@ TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
     EXPECT_TRUE (devices.getRecords().getGridRecord (1).isEmpty());
 }
 
+TEST_F (ReplyTest, TheModelSyncFilesAPolledStatusOnlyWhenANewOneIsPublished)
+{
+    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
+    auto* thread = poller.get();
+    auto& records = devices.getRecords();
+    devices.getWorkers().setPollingThread (std::move (poller));
+    devices.getWorkers().setModelSyncEnabled (true);
+    const auto blockInThirdCell = [&records]
+    {
+        PresetStatus filed;
+        return records.getPresetStatus (filed) ? (int) filed.getRoutingEntry (2).blockId : -1;
+    };
+
+    thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), {});
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (blockInThirdCell(), 0);
+
+    // A status filed since stays until the poller publishes again.
+    records.setPresetStatus (statusWithBlocks ({ 3, 10, 42 }));
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (blockInThirdCell(), 42);
+
+    thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), {});
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (blockInThirdCell(), 0);
+
+    // The sync off forgets the status; on again, the published one comes back at once.
+    devices.getWorkers().setModelSyncEnabled (false);
+    EXPECT_EQ (blockInThirdCell(), -1);
+    devices.getWorkers().setModelSyncEnabled (true);
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_EQ (blockInThirdCell(), 0);
+}
+
 TEST_F (ReplyTest, TheModelSyncFilesThePolledRecordsOnlyWhenNewOnesArePublished)
 {
     auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
