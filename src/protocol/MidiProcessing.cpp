@@ -3,6 +3,7 @@
 #include "ReplyMatching.h"
 #include "platform/MillisecondClock.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -246,7 +247,7 @@ bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
 int MidiProcessing::getNumQueuedTransactions() const
 {
     const juce::ScopedLock sl (queueLock);
-    return queue.size();
+    return (int) std::count_if (queue.begin(), queue.end(), [] (const auto* t) { return t == nullptr || ! t->isBackground(); });
 }
 
 void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& transactions)
@@ -529,13 +530,33 @@ void MidiProcessing::tellReleaseListeners()
         listener->transactionReleased();
 }
 
+int MidiProcessing::indexOfNextToSend() const
+{
+    // Called under the queue lock: the first transaction that is not background work, else the
+    // first background one, else -1.
+    int firstBackground = -1;
+
+    for (int i = 0; i < queue.size(); ++i)
+    {
+        auto* transaction = queue.getUnchecked (i);
+
+        if (transaction == nullptr || ! transaction->isBackground())
+            return i;
+
+        if (firstBackground < 0)
+            firstBackground = i;
+    }
+
+    return firstBackground;
+}
+
 SysExTransaction* MidiProcessing::takeNextTransaction()
 {
     const juce::ScopedLock sl (queueLock);
 
-    while (! queue.isEmpty())
+    for (auto index = indexOfNextToSend(); index >= 0; index = indexOfNextToSend())
     {
-        auto* transaction = queue.removeAndReturn (0);
+        auto* transaction = queue.removeAndReturn (index);
 
         if (transaction == nullptr)
             continue;

@@ -9,10 +9,12 @@
 #include <juce_events/juce_events.h>
 
 /**
-    The process-wide MIDI engine. It owns the ports and a first-in, first-out queue of
-    transactions, and its thread ("MidiProcessing") carries them to the device one at a time: it
-    sends a request, offers every received message to the reply matchers, completes the
-    transaction or times it out, and only then sends the next. It also watches that the open ports
+    The process-wide MIDI engine. It owns the ports and a queue of transactions, and its thread
+    ("MidiProcessing") carries them to the device one at a time: it sends a request, offers every
+    received message to the reply matchers, completes the transaction or times it out, and only
+    then sends the next. The next is the first queued one that is not background work
+    (SysExTransaction::setBackground), else the first background one: each kind leaves in the
+    order it was queued, and background work never delays a request queued after it. It also watches that the open ports
     are still listed (re-opening them by name about once a second) and rescans the ports every two
     seconds from a timer on the message thread. A transaction in flight that times out makes the
     engine look at the port lists at once, before it lets go of the transaction: whoever learns
@@ -101,7 +103,8 @@ public:
         stopped without waiting any longer). False when the engine did not hold it. */
     bool withdrawTransaction (SysExTransaction& transaction);
 
-    /** The number of transactions waiting (the one in flight not counted). */
+    /** The number of transactions a request queued now waits behind: every waiting one but the
+        background work (and not the one in flight). */
     int getNumQueuedTransactions() const;
 
     /** Requests the cancellation of every listed transaction that is not in flight. */
@@ -185,6 +188,7 @@ private:
     bool releaseInFlightIfFinished();
     void tellReleaseListeners();
     void collectReceived (juce::MidiBuffer& out);
+    int indexOfNextToSend() const;
     SysExTransaction* takeNextTransaction();
     bool putInFlight (SysExTransaction& transaction);
     void send (const juce::MidiMessage& request);
