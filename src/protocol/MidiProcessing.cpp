@@ -530,33 +530,30 @@ void MidiProcessing::tellReleaseListeners()
         listener->transactionReleased();
 }
 
-int MidiProcessing::indexOfNextToSend() const
-{
-    // Called under the queue lock: the first transaction that is not background work, else the
-    // first background one, else -1.
-    int firstBackground = -1;
-
-    for (int i = 0; i < queue.size(); ++i)
-    {
-        auto* transaction = queue.getUnchecked (i);
-
-        if (transaction == nullptr || ! transaction->isBackground())
-            return i;
-
-        if (firstBackground < 0)
-            firstBackground = i;
-    }
-
-    return firstBackground;
-}
-
 SysExTransaction* MidiProcessing::takeNextTransaction()
 {
     const juce::ScopedLock sl (queueLock);
 
-    for (auto index = indexOfNextToSend(); index >= 0; index = indexOfNextToSend())
+    for (;;)
     {
-        auto* transaction = queue.removeAndReturn (index);
+        int firstOther = -1, firstBackground = -1;
+
+        for (int i = 0; i < queue.size() && (firstOther < 0 || firstBackground < 0); ++i)
+        {
+            auto* transaction = queue.getUnchecked (i);
+            auto& first = transaction != nullptr && transaction->isBackground() ? firstBackground : firstOther;
+
+            if (first < 0)
+                first = i;
+        }
+
+        if (firstOther < 0 && firstBackground < 0)
+            return nullptr;
+
+        // While both kinds wait they take turns: a steady stream of other transactions cannot
+        // hold background work back for ever.
+        const bool backgroundsTurn = firstOther < 0 || (firstBackground >= 0 && otherWentAheadOfBackground);
+        auto* transaction = queue.removeAndReturn (backgroundsTurn ? firstBackground : firstOther);
 
         if (transaction == nullptr)
             continue;
@@ -568,10 +565,9 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
             continue;
         }
 
+        otherWentAheadOfBackground = ! backgroundsTurn && firstBackground >= 0;
         return transaction;
     }
-
-    return nullptr;
 }
 
 bool MidiProcessing::putInFlight (SysExTransaction& transaction)

@@ -13,12 +13,14 @@
     ("MidiProcessing") carries them to the device one at a time: it sends a request, offers every
     received message to the reply matchers, completes the transaction or times it out, and only
     then sends the next. The next is the first queued one that is not background work
-    (SysExTransaction::setBackground), else the first background one: each kind leaves in the
-    order it was queued, and background work never delays a request queued after it. It also watches that the open ports
-    are still listed (re-opening them by name about once a second) and rescans the ports every two
-    seconds from a timer on the message thread. A transaction in flight that times out makes the
-    engine look at the port lists at once, before it lets go of the transaction: whoever learns
-    of the failure then also finds the output closed when the device has gone.
+    (SysExTransaction::setBackground), else the first background one; while both kinds wait they
+    take turns, so that a steady stream of other requests cannot hold background work back for
+    ever. Each kind leaves in the order it was queued, and a request queued after background work
+    waits behind one background transaction at most besides the one in flight. It also watches that the open ports are still listed (re-opening them by name
+    about once a second) and rescans the ports every two seconds from a timer on the message
+    thread. A transaction in flight that times out makes the engine look at the port lists at
+    once, before it lets go of the transaction: whoever learns of the failure then also finds the
+    output closed when the device has gone.
 
     Owners that send one request after another take their next step on this thread as release
     listeners (TransactionReleaseListener): right after a pass has let go of the transaction in
@@ -188,7 +190,6 @@ private:
     bool releaseInFlightIfFinished();
     void tellReleaseListeners();
     void collectReceived (juce::MidiBuffer& out);
-    int indexOfNextToSend() const;
     SysExTransaction* takeNextTransaction();
     bool putInFlight (SysExTransaction& transaction);
     void send (const juce::MidiMessage& request);
@@ -214,6 +215,7 @@ private:
     juce::Array<SysExTransaction*> queue;
     bool shutDown = false;
     bool asleep = false; // the thread sleeps, or is about to, after a pass
+    bool otherWentAheadOfBackground = false; // the last one sent was not background work, which waited
     std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;
