@@ -352,24 +352,46 @@ void DeviceManagerThread::readGrid()
     const juce::ScopedLock bl (blockListLock);
     freshRecords.clearQuick();
 
+    juce::Array<int> blocks;
+
     {
         const juce::ScopedLock sl (statusLock);
 
-        for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! threadShouldExit(); ++cell)
+        for (int cell = 0; cell < Ded3DeviceManager::numGridCells; ++cell)
             if (const auto block = freshStatus.getRoutingEntry (cell).blockId; block != 0)
-                appendBlockRecord (block);
+                blocks.add (block);
     }
 
     for (auto block : PresetGridRecords::fixedBlockIds)
-        if (! threadShouldExit())
-            appendBlockRecord (block);
-}
+        blocks.add (block);
 
-void DeviceManagerThread::appendBlockRecord (int block)
-{
-    GridBlockRecord record;
-    requestBlockRecord (block, record);
-    freshRecords.add (record);
+    if (threadShouldExit())
+        return;
+
+    // The first request for every block leaves at once, as background work that an edit queued
+    // meanwhile overtakes; the thread wakes once for them all. A block that failed is asked again
+    // on its own.
+    juce::OwnedArray<SysExTransaction> transactions;
+
+    for (auto block : blocks)
+        requests->buildRequest (*transactions.add (std::make_unique<SysExTransaction>()), paramKindBlockRecord, block, 0, nullptr);
+
+    requests->runInBackground ({ transactions.begin(), transactions.size() });
+
+    for (int i = 0; i < blocks.size(); ++i)
+    {
+        juce::MidiMessage first;
+        GridBlockRecord record;
+
+        if (requests->readReply (*transactions.getUnchecked (i), first) && lastReplyOk())
+            record = blockRecordFromReply();
+        else if (threadShouldExit())
+            return;
+        else
+            requestBlockRecord (blocks[i], record, blockRecordAttempts - 1);
+
+        freshRecords.add (record);
+    }
 }
 
 void DeviceManagerThread::clearPublishedResults()
@@ -562,18 +584,27 @@ bool DeviceManagerThread::setBlockChannel (int block, int channel)
 
 bool DeviceManagerThread::requestBlockRecord (int block, GridBlockRecord& record)
 {
-    for (int attempt = 0; attempt < blockRecordAttempts && ! threadShouldExit(); ++attempt)
+    return requestBlockRecord (block, record, blockRecordAttempts);
+}
+
+bool DeviceManagerThread::requestBlockRecord (int block, GridBlockRecord& record, int attempts)
+{
+    for (int attempt = 0; attempt < attempts && ! threadShouldExit(); ++attempt)
     {
         if (sendRequest (paramKindBlockRecord, block, 0, nullptr))
         {
-            record = reply.length == (int) GridBlockRecord::size
-                         ? GridBlockRecord::fromData (reply.data, GridBlockRecord::size)
-                         : GridBlockRecord();
+            record = blockRecordFromReply();
             return true;
         }
     }
 
     return false;
+}
+
+GridBlockRecord DeviceManagerThread::blockRecordFromReply() const
+{
+    return reply.length == (int) GridBlockRecord::size ? GridBlockRecord::fromData (reply.data, GridBlockRecord::size)
+                                                       : GridBlockRecord();
 }
 
 bool DeviceManagerThread::requestPresetStatus (bool force)

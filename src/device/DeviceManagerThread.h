@@ -353,11 +353,16 @@ private:
     bool publishFreshStatus();
 
     /** Reads the record of every occupied cell of the fresh status, in cell order, then of the
-        fixed blocks, into the fresh block records. Stops when the thread is asked to exit. */
+        fixed blocks, into the fresh block records (all zero for a block that failed). The
+        requests are queued together as background work; asked to exit, the thread stops at the
+        first block left unanswered. */
     void readGrid();
 
-    /** Reads a block's record and appends it to the fresh records (all zero when it failed). */
-    void appendBlockRecord (int block);
+    /** Kind 1, up to the given number of attempts; as requestBlockRecord. */
+    bool requestBlockRecord (int block, GridBlockRecord& record, int attempts);
+
+    /** The block record the reply record carries: all zero unless it holds exactly 80 bytes. */
+    GridBlockRecord blockRecordFromReply() const;
 
     /** Clears the published status and block records. */
     void clearPublishedResults();

@@ -19,6 +19,32 @@ WorkerRequests::WorkerRequests (WakeableThread& workerToUse, MidiProcessing* mid
                                 ParamMessage& requestToUse, ParamMessage& replyToUse)
     : worker (workerToUse), midi (midiToUse), codec (codecToUse), request (requestToUse), reply (replyToUse)
 {
+    worker.addListener (this);
+}
+
+WorkerRequests::~WorkerRequests()
+{
+    worker.removeListener (this);
+}
+
+void WorkerRequests::exitSignalSent()
+{
+    // Called on the thread that asks the worker to exit: what the worker waits for and has not
+    // been sent yet never leaves, even when the transport gets to it before the worker wakes.
+    {
+        const juce::ScopedLock sl (waitingLock);
+
+        if (waiting.isEmpty())
+            return;
+
+        for (auto* transaction : waiting)
+            transaction->requestCancellation();
+    }
+
+    if (midi != nullptr)
+        midi->requestPurge();
+
+    worker.notify();
 }
 
 int WorkerRequests::kindForModel (int kind) const noexcept
@@ -27,7 +53,7 @@ int WorkerRequests::kindForModel (int kind) const noexcept
     return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5 ? kind : 0;
 }
 
-bool WorkerRequests::sendRequest (int kind, int a, int b, const juce::uint32* value, juce::uint32 timeoutMs)
+void WorkerRequests::fillRequest (int kind, int a, int b, const juce::uint32* value)
 {
     request.kind = kindForModel (kind);
     request.a = a;
@@ -36,9 +62,21 @@ bool WorkerRequests::sendRequest (int kind, int a, int b, const juce::uint32* va
 
     if (value != nullptr)
         request.value = *value;
+}
 
+bool WorkerRequests::sendRequest (int kind, int a, int b, const juce::uint32* value, juce::uint32 timeoutMs)
+{
+    fillRequest (kind, a, b, value);
     juce::MidiMessage first;
     return exchange (first, timeoutMs) && reply.status == 0;
+}
+
+void WorkerRequests::buildRequest (SysExTransaction& transaction, int kind, int a, int b, const juce::uint32* value)
+{
+    fillRequest (kind, a, b, value);
+    juce::MidiMessage message;
+    codec.buildMessage (message, request);
+    prepare (transaction, message, requestTimeoutMs);
 }
 
 bool WorkerRequests::changePreset (int number)
@@ -62,19 +100,24 @@ bool WorkerRequests::exchange (juce::MidiMessage& firstReply, juce::uint32 timeo
 
 bool WorkerRequests::exchangeMessage (const juce::MidiMessage& message, juce::MidiMessage& firstReply, juce::uint32 timeoutMs)
 {
-    answered = completed = false;
-
     SysExTransaction transaction (timeoutMs);
+    prepare (transaction, message, timeoutMs);
+    run (transaction);
+    return readReply (transaction, firstReply);
+}
+
+void WorkerRequests::prepare (SysExTransaction& transaction, const juce::MidiMessage& message, juce::uint32 timeoutMs)
+{
+    transaction.setTimeoutMs (timeoutMs);
     transaction.setRequest (message);
     transaction.setExpectedResponses (1);
     transaction.setOwnerFlags (0);
+}
 
-    completed = run (transaction) == SysExTransaction::complete;
-
-    if (! completed)
-        return false;
-
-    answered = transaction.getResponse (0, firstReply) && parseParamMessage (firstReply, reply);
+bool WorkerRequests::readReply (const SysExTransaction& transaction, juce::MidiMessage& firstReply)
+{
+    completed = transaction.getState() == SysExTransaction::complete;
+    answered = completed && transaction.getResponse (0, firstReply) && parseParamMessage (firstReply, reply);
     return answered;
 }
 
@@ -87,49 +130,102 @@ int WorkerRequests::run (SysExTransaction& transaction)
     return waitForReply (&transaction);
 }
 
+void WorkerRequests::runInBackground (const juce::Array<SysExTransaction*>& transactions)
+{
+    if (midi == nullptr)
+        return;
+
+    for (auto* transaction : transactions)
+    {
+        transaction->setBackground (true);
+        midi->queueTransaction (transaction);
+    }
+
+    waitForAll (transactions);
+}
+
 int WorkerRequests::waitForReply (SysExTransaction* transaction)
 {
     if (transaction == nullptr)
         return SysExTransaction::pending;
 
-    // The transport wakes the worker when it lets the transaction go, and an exit request wakes
-    // it too; the transport also decides the time-out, so the wait needs no clock of its own. Its
-    // bound only guards against a wake-up the worker did not hear of.
-    transaction->setWaitingThread (&worker);
+    waitForAll ({ transaction });
+    return transaction->getState();
+}
+
+void WorkerRequests::waitForAll (const juce::Array<SysExTransaction*>& transactions)
+{
+    // The transport wakes the worker when it lets go of the transaction that names the worker,
+    // and an exit request wakes it too; the transport also decides the time-outs, so the wait
+    // needs no clock of its own. Its bound only guards against a wake-up the worker did not hear
+    // of. Only the last transaction still held names the worker: the engine sends them in order,
+    // so it is the last to end and the worker wakes once for them all.
+    const SysExTransaction* named = nullptr;
     bool cancellationRequested = false;
+
+    {
+        const juce::ScopedLock sl (waitingLock);
+        waiting = transactions;
+    }
 
     for (;;)
     {
-        const auto state = transaction->getState();
+        SysExTransaction* last = nullptr;
 
-        if (state == SysExTransaction::complete || state == SysExTransaction::cancelled)
-            break;
-
-        if (state == SysExTransaction::timedOut)
+        for (auto* transaction : transactions)
         {
-            if (midi == nullptr || ! midi->isConnected())
-                worker.signalThreadShouldExit();
+            const auto state = transaction->getState();
 
-            break;
+            if (state == SysExTransaction::pending)
+                last = transaction;
+            else if (state == SysExTransaction::timedOut && ! worker.threadShouldExit()
+                     && (midi == nullptr || ! midi->isConnected()))
+                worker.signalThreadShouldExit();
         }
 
-        if (withdraw && midi != nullptr && midi->withdrawTransaction (*transaction))
-            continue;
+        if (last == nullptr)
+            break;
+
+        if (withdraw && midi != nullptr)
+        {
+            bool withdrawn = false;
+
+            for (auto* transaction : transactions)
+                withdrawn = midi->withdrawTransaction (*transaction) || withdrawn;
+
+            if (withdrawn)
+                continue;
+        }
 
         if (worker.threadShouldExit() && ! cancellationRequested)
         {
-            transaction->requestCancellation();
+            for (auto* transaction : transactions)
+                transaction->requestCancellation();
+
             cancellationRequested = true;
 
             if (midi != nullptr)
                 midi->requestPurge();
         }
 
-        worker.wait ((int) juce::jmax (SysExTransaction::defaultTimeoutMs, transaction->getTimeoutMs()));
+        // Named, the transaction is looked at once more: it may have ended just before.
+        if (last != named)
+        {
+            last->setWaitingThread (&worker);
+            named = last;
+            continue;
+        }
+
+        worker.wait ((int) juce::jmax (SysExTransaction::defaultTimeoutMs, last->getTimeoutMs()));
     }
 
-    transaction->setWaitingThread (nullptr);
-    return transaction->getState();
+    {
+        const juce::ScopedLock sl (waitingLock);
+        waiting.clearQuick();
+    }
+
+    for (auto* transaction : transactions)
+        transaction->setWaitingThread (nullptr);
 }
 
 bool WorkerRequests::requestBlockData (int block, BlockData& out, juce::MemoryBlock* rawBytes)

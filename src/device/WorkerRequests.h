@@ -15,22 +15,25 @@ class WakeableThread;
 /**
     The way a worker thread talks to the device, shared by the device manager's workers and the
     preset and cab manager's worker: one transaction at a time through the MIDI engine, each
-    awaited before the next is sent, and streams through the engine's multi-message sender.
+    awaited before the next is sent, a batch of background requests queued together and awaited
+    once, and streams through the engine's multi-message sender.
 
     The requests fill the worker's request record (the kind only on models 16, 17 and 18; any
     other model sends kind 0), send it and parse the first reply into the worker's reply record.
     A value left out keeps what the previous request put into the record.
 
-    Asked to exit while a request waits, the worker asks the transaction to cancel, has the engine
-    purge it, and goes on waiting until the transport has let it go: a transaction is never
-    released while the engine still holds it. A worker stopped with stopWithoutKilling that does
-    not end in time takes its requests back from the engine instead of waiting any longer. A
-    time-out while the link is down makes the worker ask itself to exit, so that a job over many
-    items ends promptly when the device is unplugged.
+    Asked to exit while a request waits, the worker has the transaction (or every one of a batch)
+    asked to cancel and purged by the engine at once, from the thread that asks, and goes on
+    waiting until the transport has let it go: a transaction is never released while the engine
+    still holds it, and one not yet sent never leaves. A worker stopped with stopWithoutKilling
+    that does not end in time takes its requests back from the engine instead of waiting any
+    longer. A time-out while the link is down makes the worker ask itself to exit, so that a job
+    over many items ends promptly when the device is unplugged.
 
-    Every function but stopWithoutKilling and allowRequests runs on the worker thread.
+    Every function but stopWithoutKilling and allowRequests runs on the worker thread; the
+    cancellation at an exit request runs on the thread that asks.
 */
-class WorkerRequests
+class WorkerRequests : private juce::Thread::Listener
 {
 public:
     /** The time-out of a parameter request. */
@@ -40,6 +43,8 @@ public:
         fails), with the worker's codec and request and reply records, which outlive this. */
     WorkerRequests (WakeableThread& worker, MidiProcessing* midi, const ParamMessageCodec& codec, ParamMessage& request,
                     ParamMessage& reply);
+
+    ~WorkerRequests() override;
 
     /** The kind as the codec's model sends it: unchanged on models 16, 17 and 18, 0 on others. */
     int kindForModel (int kind) const noexcept;
@@ -74,6 +79,21 @@ public:
     /** Queues a transaction the caller built and waits for its end; its final state. */
     int run (SysExTransaction& transaction);
 
+    /** Fills the request record as sendRequest does and builds it into a transaction to queue,
+        with the request time-out. */
+    void buildRequest (SysExTransaction& transaction, int kind, int a, int b, const juce::uint32* value);
+
+    /** Queues the transactions together as background work, which the engine sends in this order
+        once no other request waits, and sleeps until every one has ended. As for waitForReply,
+        an exit request cancels what is still queued and a time-out while the link is down asks
+        the worker to exit; the transactions' states tell how each ended. */
+    void runInBackground (const juce::Array<SysExTransaction*>& transactions);
+
+    /** Takes an ended transaction of buildRequest as the last request: records whether it
+        completed and was answered, hands out its first reply and parses it into the reply record;
+        true when it was answered. */
+    bool readReply (const SysExTransaction& transaction, juce::MidiMessage& firstReply);
+
     /** Sleeps until the transaction has ended and returns its final state (1 complete, 2 timed
         out or failed, 3 cancelled; 0 for none). The transport wakes the worker when it lets the
         transaction go; an exit request wakes it too and cancels a transaction not yet sent. */
@@ -101,6 +121,11 @@ public:
     void allowRequests() noexcept { withdraw = false; }
 
 private:
+    void fillRequest (int kind, int a, int b, const juce::uint32* value);
+    static void prepare (SysExTransaction& transaction, const juce::MidiMessage& message, juce::uint32 timeoutMs);
+    void waitForAll (const juce::Array<SysExTransaction*>& transactions);
+    void exitSignalSent() override;
+
     WakeableThread& worker;
     MidiProcessing* const midi;
     const ParamMessageCodec& codec;
@@ -108,6 +133,10 @@ private:
     ParamMessage& reply;
     bool answered = false, completed = false;
     std::atomic<bool> withdraw { false };
+
+    // What the worker waits for, which an exit request cancels from the thread that asks.
+    juce::CriticalSection waitingLock;
+    juce::Array<SysExTransaction*> waiting;
 
     JUCE_DECLARE_NON_COPYABLE (WorkerRequests)
 };

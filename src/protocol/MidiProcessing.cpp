@@ -3,6 +3,7 @@
 #include "ReplyMatching.h"
 #include "platform/MillisecondClock.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -246,7 +247,7 @@ bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
 int MidiProcessing::getNumQueuedTransactions() const
 {
     const juce::ScopedLock sl (queueLock);
-    return queue.size();
+    return (int) std::count_if (queue.begin(), queue.end(), [] (const auto* t) { return t == nullptr || ! t->isBackground(); });
 }
 
 void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& transactions)
@@ -533,9 +534,26 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
 {
     const juce::ScopedLock sl (queueLock);
 
-    while (! queue.isEmpty())
+    for (;;)
     {
-        auto* transaction = queue.removeAndReturn (0);
+        int firstOther = -1, firstBackground = -1;
+
+        for (int i = 0; i < queue.size() && (firstOther < 0 || firstBackground < 0); ++i)
+        {
+            auto* transaction = queue.getUnchecked (i);
+            auto& first = transaction != nullptr && transaction->isBackground() ? firstBackground : firstOther;
+
+            if (first < 0)
+                first = i;
+        }
+
+        if (firstOther < 0 && firstBackground < 0)
+            return nullptr;
+
+        // While both kinds wait they take turns: a steady stream of other transactions cannot
+        // hold background work back for ever.
+        const bool backgroundsTurn = firstOther < 0 || (firstBackground >= 0 && otherWentAheadOfBackground);
+        auto* transaction = queue.removeAndReturn (backgroundsTurn ? firstBackground : firstOther);
 
         if (transaction == nullptr)
             continue;
@@ -547,10 +565,9 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
             continue;
         }
 
+        otherWentAheadOfBackground = ! backgroundsTurn && firstBackground >= 0;
         return transaction;
     }
-
-    return nullptr;
 }
 
 bool MidiProcessing::putInFlight (SysExTransaction& transaction)

@@ -10,14 +10,18 @@
 #include <juce_events/juce_events.h>
 
 /**
-    The process-wide MIDI engine. It owns the ports and a first-in, first-out queue of
-    transactions, and its thread ("MidiProcessing") carries them to the device one at a time: it
-    sends a request, offers every received message to the reply matchers, completes the
-    transaction or times it out, and only then sends the next. It also watches that the open ports
-    are still listed (re-opening them by name about once a second) and rescans the ports every two
-    seconds from a timer on the message thread. A transaction in flight that times out makes the
-    engine look at the port lists at once, before it lets go of the transaction: whoever learns
-    of the failure then also finds the output closed when the device has gone.
+    The process-wide MIDI engine. It owns the ports and a queue of transactions, and its thread
+    ("MidiProcessing") carries them to the device one at a time: it sends a request, offers every
+    received message to the reply matchers, completes the transaction or times it out, and only
+    then sends the next. The next is the first queued one that is not background work
+    (SysExTransaction::setBackground), else the first background one; while both kinds wait they
+    take turns, so that a steady stream of other requests cannot hold background work back for
+    ever. Each kind leaves in the order it was queued, and a request queued after background work
+    waits behind one background transaction at most besides the one in flight. It also watches that the open ports are still listed (re-opening them by name
+    about once a second) and rescans the ports every two seconds from a timer on the message
+    thread. A transaction in flight that times out makes the engine look at the port lists at
+    once, before it lets go of the transaction: whoever learns of the failure then also finds the
+    output closed when the device has gone.
 
     Owners that send one request after another take their next step on this thread as release
     listeners (TransactionReleaseListener): right after a pass has let go of the transaction in
@@ -102,7 +106,8 @@ public:
         stopped without waiting any longer). False when the engine did not hold it. */
     bool withdrawTransaction (SysExTransaction& transaction);
 
-    /** The number of transactions waiting (the one in flight not counted). */
+    /** The number of transactions a request queued now waits behind: every waiting one but the
+        background work (and not the one in flight). */
     int getNumQueuedTransactions() const;
 
     /** Requests the cancellation of every listed transaction that is not in flight. */
@@ -211,6 +216,7 @@ private:
     juce::Array<SysExTransaction*> queue;
     bool shutDown = false;
     bool asleep = false; // the thread sleeps, or is about to, after a pass
+    bool otherWentAheadOfBackground = false; // the last one sent was not background work, which waited
     std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;

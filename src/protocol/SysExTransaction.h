@@ -61,6 +61,13 @@ public:
     /** The value stored with setOwnerFlags. */
     int getOwnerFlags() const noexcept { return ownerFlags; }
 
+    /** Marks the transaction as background work (default false): the transport sends it only
+        when no other queued transaction waits, so that it never delays one queued after it. */
+    void setBackground (bool isBackgroundWork) noexcept { background = isBackgroundWork; }
+
+    /** Whether the transaction is background work. */
+    bool isBackground() const noexcept { return background; }
+
     //==============================================================================
     /** Sets how long the transaction may stay without activity once sent. */
     void setTimeoutMs (juce::uint32 milliseconds);
@@ -193,6 +200,7 @@ private:
     bool cancellable = true, cancelRequested = false;
 
     int ownerFlags = 0;
+    bool background = false;
 
     JUCE_DECLARE_NON_COPYABLE (SysExTransaction)
 };

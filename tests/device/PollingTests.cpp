@@ -11,10 +11,26 @@ class RecordingPollingThread final : public DeviceManagerThread
 public:
     using DeviceManagerThread::DeviceManagerThread;
 
+    /** The block ids of each list. */
     std::vector<std::vector<int>> getPublishedLists() const
     {
+        std::vector<std::vector<int>> lists;
+
+        for (auto& records : getPublishedRecords())
+        {
+            auto& ids = lists.emplace_back();
+
+            for (auto& record : records)
+                ids.push_back (record.getBlockId());
+        }
+
+        return lists;
+    }
+
+    std::vector<juce::Array<GridBlockRecord>> getPublishedRecords() const
+    {
         const std::lock_guard<std::mutex> guard (listLock);
-        return publishedLists;
+        return publishedRecords;
     }
 
 protected:
@@ -24,18 +40,13 @@ protected:
         juce::Array<GridBlockRecord> records;
         tryCopyBlockRecords (records);
 
-        std::vector<int> ids;
-
-        for (auto& record : records)
-            ids.push_back (record.getBlockId());
-
         const std::lock_guard<std::mutex> guard (listLock);
-        publishedLists.push_back (ids);
+        publishedRecords.push_back (records);
     }
 
 private:
     mutable std::mutex listLock;
-    std::vector<std::vector<int>> publishedLists;
+    std::vector<juce::Array<GridBlockRecord>> publishedRecords;
 };
 
 /** What the polling thread asked, in order: a block id for a block record, statusRequest for the
@@ -155,6 +166,34 @@ protected:
                                  for (auto [cell, block] : blocksByCell)
                                      grid[(size_t) cell] = { (juce::uint16) block, 1 };
                              });
+    }
+
+    /** The record the simulated KR5 gives for a block now. */
+    GridBlockRecord deviceRecord (int block)
+    {
+        ParamMessage question, answer;
+        question.kind = paramKindBlockRecord;
+        question.a = block;
+        device.changeParameters ([&] (SimulatedParameters& parameters) { parameters.answer (question, answer); });
+        return GridBlockRecord::fromData (answer.data, (size_t) answer.length);
+    }
+
+    /** Sends a status request as background work and waits for its end: anything the engine
+        still held would leave before it. */
+    void sendBackgroundStatusRequest()
+    {
+        ParamMessageCodec codec;
+        codec.setModel (SimulatedKR5::model);
+        ParamMessage status;
+        status.kind = paramKindPresetStatus;
+        juce::MidiMessage message;
+        codec.buildMessage (message, status);
+
+        SysExTransaction transaction (message);
+        transaction.setBackground (true);
+        engine.queueTransaction (&transaction);
+        ASSERT_TRUE (tickUntil ([&] { return transaction.getState() != SysExTransaction::pending; }));
+        EXPECT_EQ (transaction.getState(), SysExTransaction::complete);
     }
 
     static int presetNumberOf (DeviceManagerThread& poller)
@@ -296,6 +335,88 @@ TEST_F (PollingTest, AnExitInTheMiddleOfAGridReadPublishesThePartialListOnceThen
     EXPECT_EQ (status, PresetStatus());
     EXPECT_TRUE (poller.tryCopyBlockRecords (records));
     EXPECT_TRUE (records.isEmpty());
+}
+
+TEST_F (PollingTest, AGridReadQueuesEveryBlockAtOnceAndAsksAgainOnlyForTheOneLeftUnanswered)
+{
+    device.changeParameters ([] (SimulatedParameters& parameters)
+                             {
+                                 const auto scene = parameters.getCurrentScene();
+                                 EXPECT_TRUE (parameters.setSceneChannel (42, scene, 2));
+                                 EXPECT_TRUE (parameters.setSceneBypass (10, scene, true));
+                             });
+
+    // The first request for 42 goes unanswered, and the manual clock holds its time-out back.
+    device.dropRepliesToParameter (paramKindBlockRecord, 42, 0, 0);
+    auto& poller = startPolling();
+    ASSERT_TRUE (waitForRequests (4));
+    ASSERT_TRUE (device.waitUntilIdle());
+    device.clearFaults();
+    clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+    ASSERT_TRUE (tickUntil ([&] { return ! poller.getPublishedLists().empty(); }));
+
+    // The rest of the grid was queued already and leaves without the thread; only then is 42
+    // asked again, on its own.
+    auto requests = pollRequests();
+    ASSERT_GE (requests.size(), 8u);
+    requests.resize (8);
+    EXPECT_EQ (requests, (std::vector<int> { statusRequest, 3, 10, 42, 2, 199, 201, 42 }));
+
+    const auto records = poller.getPublishedRecords().front();
+    ASSERT_EQ (records.size(), (int) startingGridRead.size());
+
+    for (int i = 0; i < records.size(); ++i)
+        EXPECT_EQ (records[i], deviceRecord (startingGridRead[(size_t) i])) << startingGridRead[(size_t) i];
+
+    EXPECT_EQ (records[2].getChannel(), 2);
+    EXPECT_TRUE (records[1].isBypassed());
+}
+
+TEST_F (PollingTest, AThreadLeavingDuringAGridReadSendsNoMoreOfItAndLeavesTheEngineHoldingNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool stopWithoutWaiting;
+    };
+
+    const Case cases[] {
+        { "asked to exit: the request in flight ends with its time-out, the queued ones never leave", false },
+        { "stopped without waiting: every request is taken back at once", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // 10's reply never comes, and the manual clock holds its time-out back.
+        device.clearRequestLog();
+        device.dropRepliesToParameter (paramKindBlockRecord, 10, 0, 0);
+        auto& poller = startPolling();
+        ASSERT_TRUE (waitForRequests (3));
+        ASSERT_TRUE (device.waitUntilIdle());
+
+        if (c.stopWithoutWaiting)
+        {
+            devices.getWorkers().stopWorkerThreads (0);
+        }
+        else
+        {
+            poller.signalThreadShouldExit();
+            clock.advance (SysExTransaction::defaultTimeoutMs + 1);
+            ASSERT_TRUE (poller.waitForThreadToExit (5000));
+        }
+
+        EXPECT_FALSE (poller.isThreadRunning());
+        EXPECT_EQ (pollRequests(), (std::vector<int> { statusRequest, 3, 10 }));
+        EXPECT_EQ (poller.getPublishedLists(), (std::vector<std::vector<int>> { { 3 } }))
+            << "the records up to the first block left unanswered";
+
+        device.clearFaults();
+        device.clearRequestLog();
+        sendBackgroundStatusRequest();
+        EXPECT_EQ (pollRequests(), std::vector<int> { statusRequest }) << "nothing of the grid read was left queued";
+    }
 }
 
 TEST_F (PollingTest, TheModelSyncEntersEachPolledPresetInTheRecentList)

@@ -81,6 +81,57 @@ TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
     EXPECT_FALSE (c->isHeld());
 }
 
+TEST_F (MidiProcessingTest, OtherTransactionsOvertakeQueuedBackgroundWorkAndTheKindsTakeTurnsEachInItsOrder)
+{
+    // Expecting no reply, each transaction ends at the pass after the one that sent it.
+    const auto queue = [this] (juce::uint8 function, bool background)
+    {
+        auto* transaction = request (function, 0);
+        transaction->setBackground (background);
+        engine.queueTransaction (transaction);
+        return transaction;
+    };
+
+    connect();
+    queue (Fn::version, true);
+    queue (Fn::systemInfo, true);
+    engine.runPass();
+    queue (Fn::tuner, true);
+    auto* dropped = queue (Fn::cabRequest, false);
+    queue (Fn::function04, false);
+    queue (Fn::presetRequest, false);
+    dropped->requestCancellation();
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 3) << "a new request waits behind the others only, not the background work";
+
+    for (int pass = 0; pass < 6; ++pass)
+        engine.runPass();
+
+    EXPECT_EQ (fake.sentFunctions(),
+               juce::Array<int> ({ Fn::version, Fn::function04, Fn::systemInfo, Fn::presetRequest, Fn::tuner }))
+        << "the first request queued after the background work leaves before it";
+    EXPECT_EQ (dropped->getState(), SysExTransaction::cancelled);
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
+
+    for (auto& transaction : transactions)
+        EXPECT_FALSE (transaction->isHeld());
+
+    // While both kinds wait, they take turns.
+    fake.sent.clear();
+    queue (Fn::version, true);
+    queue (Fn::systemInfo, true);
+
+    for (auto function : { Fn::function04, Fn::presetRequest, Fn::tuner, Fn::cabRequest, Fn::blockDataRequest,
+                           Fn::systemDataRequest })
+        queue (function, false);
+
+    for (int pass = 0; pass < 9; ++pass)
+        engine.runPass();
+
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::function04, Fn::version, Fn::presetRequest, Fn::systemInfo,
+                                                         Fn::tuner, Fn::cabRequest, Fn::blockDataRequest,
+                                                         Fn::systemDataRequest }));
+}
+
 TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsTheNext)
 {
     connect();
