@@ -3,7 +3,6 @@
 #include "ReplyMatching.h"
 #include "platform/MillisecondClock.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace
@@ -166,11 +165,14 @@ void MidiProcessing::releaseEverything()
 {
     const juce::ScopedLock sl (queueLock);
 
-    for (auto* transaction : queue)
-        if (transaction != nullptr)
-            letGo (*transaction);
+    for (auto* list : { &queue, &background })
+    {
+        for (auto* transaction : *list)
+            if (transaction != nullptr)
+                letGo (*transaction);
 
-    queue.clear();
+        list->clear();
+    }
 
     if (inFlight != nullptr)
         letGo (*std::exchange (inFlight, nullptr));
@@ -208,7 +210,16 @@ bool MidiProcessing::queueTransaction (SysExTransaction* transaction)
         transaction->setHeld (true);
         // Only the first of a run of transactions queued while the engine sleeps wakes it.
         wake = takeIdleSleep();
-        queue.add (transaction);
+
+        if (transaction->isBackground())
+        {
+            background.add (transaction);
+            admitNextBackground();
+        }
+        else
+        {
+            queue.add (transaction);
+        }
     }
 
     if (wake)
@@ -228,10 +239,12 @@ bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
         if (wasInFlight)
             inFlight = nullptr;
 
-        if (queue.removeFirstMatchingValue (&transaction) < 0 && ! wasInFlight)
+        if (queue.removeFirstMatchingValue (&transaction) < 0 && background.removeFirstMatchingValue (&transaction) < 0
+            && ! wasInFlight)
             return false;
 
         letGo (transaction);
+        admitNextBackground();
 
         // What was queued behind the transaction in flight did not wake the engine, which slept
         // until that one's time-out.
@@ -247,7 +260,7 @@ bool MidiProcessing::withdrawTransaction (SysExTransaction& transaction)
 int MidiProcessing::getNumQueuedTransactions() const
 {
     const juce::ScopedLock sl (queueLock);
-    return (int) std::count_if (queue.begin(), queue.end(), [] (const auto* t) { return t == nullptr || ! t->isBackground(); });
+    return queue.size();
 }
 
 void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& transactions)
@@ -255,7 +268,7 @@ void MidiProcessing::cancelTransactions (const juce::Array<SysExTransaction*>& t
     const juce::ScopedLock sl (queueLock);
 
     for (auto* transaction : transactions)
-        if (transaction != nullptr && queue.contains (transaction))
+        if (transaction != nullptr && (queue.contains (transaction) || background.contains (transaction)))
             transaction->requestCancellation();
 }
 
@@ -327,9 +340,10 @@ void MidiProcessing::setCommPaused (bool shouldPause)
     {
         const juce::ScopedLock ql (queueLock);
 
-        for (auto* transaction : queue)
-            if (transaction != nullptr)
-                transaction->requestCancellation();
+        for (auto* list : { &queue, &background })
+            for (auto* transaction : *list)
+                if (transaction != nullptr)
+                    transaction->requestCancellation();
     }
 }
 
@@ -475,9 +489,13 @@ void MidiProcessing::pump()
     {
         const juce::ScopedLock sl (queueLock);
 
+        admitNextBackground();
+
         if (inFlight == nullptr)
             if (auto* next = takeNextTransaction(); next != nullptr && putInFlight (*next))
                 request = next->getRequest();
+
+        admitNextBackground();
     }
 
     if (request.has_value())
@@ -534,26 +552,9 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
 {
     const juce::ScopedLock sl (queueLock);
 
-    for (;;)
+    while (! queue.isEmpty())
     {
-        int firstOther = -1, firstBackground = -1;
-
-        for (int i = 0; i < queue.size() && (firstOther < 0 || firstBackground < 0); ++i)
-        {
-            auto* transaction = queue.getUnchecked (i);
-            auto& first = transaction != nullptr && transaction->isBackground() ? firstBackground : firstOther;
-
-            if (first < 0)
-                first = i;
-        }
-
-        if (firstOther < 0 && firstBackground < 0)
-            return nullptr;
-
-        // While both kinds wait they take turns: a steady stream of other transactions cannot
-        // hold background work back for ever.
-        const bool backgroundsTurn = firstOther < 0 || (firstBackground >= 0 && otherWentAheadOfBackground);
-        auto* transaction = queue.removeAndReturn (backgroundsTurn ? firstBackground : firstOther);
+        auto* transaction = queue.removeAndReturn (0);
 
         if (transaction == nullptr)
             continue;
@@ -565,9 +566,25 @@ SysExTransaction* MidiProcessing::takeNextTransaction()
             continue;
         }
 
-        otherWentAheadOfBackground = ! backgroundsTurn && firstBackground >= 0;
         return transaction;
     }
+
+    return nullptr;
+}
+
+void MidiProcessing::admitNextBackground()
+{
+    // Called under the queue lock. Background work joins the queue one transaction at a time,
+    // behind whatever was queued by then, once the one before it has ended: to the others it is
+    // a requester that queues its next request as soon as the last one has ended.
+    if (background.isEmpty() || (inFlight != nullptr && inFlight->isBackground()))
+        return;
+
+    for (auto* transaction : queue)
+        if (transaction != nullptr && transaction->isBackground())
+            return;
+
+    queue.add (background.removeAndReturn (0));
 }
 
 bool MidiProcessing::putInFlight (SysExTransaction& transaction)
@@ -643,17 +660,22 @@ void MidiProcessing::purgeIfRequested()
 
     const juce::ScopedLock sl (queueLock);
 
-    for (int i = queue.size(); --i >= 0;)
+    for (auto* list : { &queue, &background })
     {
-        auto* transaction = queue.getUnchecked (i);
-
-        if (transaction != nullptr && transaction->isCancelRequested())
+        for (int i = list->size(); --i >= 0;)
         {
-            transaction->setState (SysExTransaction::cancelled);
-            transaction->setHeld (false);
-            queue.remove (i);
+            auto* transaction = list->getUnchecked (i);
+
+            if (transaction != nullptr && transaction->isCancelRequested())
+            {
+                transaction->setState (SysExTransaction::cancelled);
+                transaction->setHeld (false);
+                list->remove (i);
+            }
         }
     }
+
+    admitNextBackground();
 }
 
 void MidiProcessing::timerCallback()

@@ -13,11 +13,11 @@
     The process-wide MIDI engine. It owns the ports and a queue of transactions, and its thread
     ("MidiProcessing") carries them to the device one at a time: it sends a request, offers every
     received message to the reply matchers, completes the transaction or times it out, and only
-    then sends the next. The next is the first queued one that is not background work
-    (SysExTransaction::setBackground), else the first background one; while both kinds wait they
-    take turns, so that a steady stream of other requests cannot hold background work back for
-    ever. Each kind leaves in the order it was queued, and a request queued after background work
-    waits behind one background transaction at most besides the one in flight. It also watches that the open ports are still listed (re-opening them by name
+    then sends the next, first in, first out. Background work (SysExTransaction::setBackground)
+    queued together joins the queue one transaction at a time, each once the one before it has
+    ended, behind whatever was queued by then: a request queued meanwhile waits behind one
+    background transaction at most besides the one in flight, while the background work still
+    takes its turns among a steady stream of other requests. It also watches that the open ports are still listed (re-opening them by name
     about once a second) and rescans the ports every two seconds from a timer on the message
     thread. A transaction in flight that times out makes the engine look at the port lists at
     once, before it lets go of the transaction: whoever learns of the failure then also finds the
@@ -107,7 +107,7 @@ public:
     bool withdrawTransaction (SysExTransaction& transaction);
 
     /** The number of transactions a request queued now waits behind: every waiting one but the
-        background work (and not the one in flight). */
+        background work not yet admitted to the queue (and not the one in flight). */
     int getNumQueuedTransactions() const;
 
     /** Requests the cancellation of every listed transaction that is not in flight. */
@@ -192,6 +192,7 @@ private:
     void tellReleaseListeners();
     void collectReceived (juce::MidiBuffer& out);
     SysExTransaction* takeNextTransaction();
+    void admitNextBackground();
     bool putInFlight (SysExTransaction& transaction);
     void send (const juce::MidiMessage& request);
     void watchPorts (bool evenIfNotDue);
@@ -216,7 +217,7 @@ private:
     juce::Array<SysExTransaction*> queue;
     bool shutDown = false;
     bool asleep = false; // the thread sleeps, or is about to, after a pass
-    bool otherWentAheadOfBackground = false; // the last one sent was not background work, which waited
+    juce::Array<SysExTransaction*> background; // background work not yet admitted to the queue
     std::vector<std::unique_ptr<SysExTransaction>> abandoned;
 
     juce::CriticalSection detachedOutLock, detachedInLock;

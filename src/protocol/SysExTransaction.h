@@ -61,8 +61,9 @@ public:
     /** The value stored with setOwnerFlags. */
     int getOwnerFlags() const noexcept { return ownerFlags; }
 
-    /** Marks the transaction as background work (default false): the transport sends it only
-        when no other queued transaction waits, so that it never delays one queued after it. */
+    /** Marks the transaction as background work (default false): background transactions queued
+        together join the transport's queue one at a time, each once the one before it has ended,
+        so that a request queued meanwhile waits behind one of them at most. */
     void setBackground (bool isBackgroundWork) noexcept { background = isBackgroundWork; }
 
     /** Whether the transaction is background work. */

@@ -81,7 +81,7 @@ TEST_F (MidiProcessingTest, SendsQueuedTransactionsStrictlyOneAfterAnother)
     EXPECT_FALSE (c->isHeld());
 }
 
-TEST_F (MidiProcessingTest, OtherTransactionsOvertakeQueuedBackgroundWorkAndTheKindsTakeTurnsEachInItsOrder)
+TEST_F (MidiProcessingTest, BackgroundWorkJoinsTheQueueOneTransactionAtATimeOnceTheOneBeforeHasEnded)
 {
     // Expecting no reply, each transaction ends at the pass after the one that sent it.
     const auto queue = [this] (juce::uint8 function, bool background)
@@ -101,21 +101,21 @@ TEST_F (MidiProcessingTest, OtherTransactionsOvertakeQueuedBackgroundWorkAndTheK
     queue (Fn::function04, false);
     queue (Fn::presetRequest, false);
     dropped->requestCancellation();
-    EXPECT_EQ (engine.getNumQueuedTransactions(), 3) << "a new request waits behind the others only, not the background work";
+    EXPECT_EQ (engine.getNumQueuedTransactions(), 3) << "the background work waiting for its turn is not counted";
 
     for (int pass = 0; pass < 6; ++pass)
         engine.runPass();
 
     EXPECT_EQ (fake.sentFunctions(),
-               juce::Array<int> ({ Fn::version, Fn::function04, Fn::systemInfo, Fn::presetRequest, Fn::tuner }))
-        << "the first request queued after the background work leaves before it";
+               juce::Array<int> ({ Fn::version, Fn::function04, Fn::presetRequest, Fn::systemInfo, Fn::tuner }))
+        << "the requests queued while the first background transaction was in flight leave before the next one";
     EXPECT_EQ (dropped->getState(), SysExTransaction::cancelled);
     EXPECT_EQ (engine.getNumQueuedTransactions(), 0);
 
     for (auto& transaction : transactions)
         EXPECT_FALSE (transaction->isHeld());
 
-    // While both kinds wait, they take turns.
+    // A burst queued behind a batch waits behind its first transaction only.
     fake.sent.clear();
     queue (Fn::version, true);
     queue (Fn::systemInfo, true);
@@ -127,9 +127,9 @@ TEST_F (MidiProcessingTest, OtherTransactionsOvertakeQueuedBackgroundWorkAndTheK
     for (int pass = 0; pass < 9; ++pass)
         engine.runPass();
 
-    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::function04, Fn::version, Fn::presetRequest, Fn::systemInfo,
-                                                         Fn::tuner, Fn::cabRequest, Fn::blockDataRequest,
-                                                         Fn::systemDataRequest }));
+    EXPECT_EQ (fake.sentFunctions(), juce::Array<int> ({ Fn::version, Fn::function04, Fn::presetRequest, Fn::tuner,
+                                                         Fn::cabRequest, Fn::blockDataRequest, Fn::systemDataRequest,
+                                                         Fn::systemInfo }));
 }
 
 TEST_F (MidiProcessingTest, ExpectingNoReplyIsReleasedOnTheNextPassWhichSendsTheNext)
