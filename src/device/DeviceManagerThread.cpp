@@ -374,7 +374,10 @@ void DeviceManagerThread::readGrid()
     juce::OwnedArray<SysExTransaction> transactions;
 
     for (auto block : blocks)
-        requests->buildRequest (*transactions.add (std::make_unique<SysExTransaction>()), paramKindBlockRecord, block, 0, nullptr);
+    {
+        auto* transaction = transactions.add (std::make_unique<SysExTransaction>());
+        requests->buildRequest (*transaction, paramKindBlockRecord, block, 0, nullptr);
+    }
 
     requests->runInBackground ({ transactions.begin(), transactions.size() });
 
@@ -405,7 +408,6 @@ void DeviceManagerThread::clearPublishedResults()
     publishedRecordsStamp = newPublicationStamp();
 }
 
-//==============================================================================
 //==============================================================================
 void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStatus& status,
                                               const juce::Array<GridBlockRecord>& records)

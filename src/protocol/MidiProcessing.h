@@ -17,11 +17,11 @@
     queued together joins the queue one transaction at a time, each once the one before it has
     ended, behind whatever was queued by then: a request queued meanwhile waits behind one
     background transaction at most besides the one in flight, while the background work still
-    takes its turns among a steady stream of other requests. It also watches that the open ports are still listed (re-opening them by name
-    about once a second) and rescans the ports every two seconds from a timer on the message
-    thread. A transaction in flight that times out makes the engine look at the port lists at
-    once, before it lets go of the transaction: whoever learns of the failure then also finds the
-    output closed when the device has gone.
+    takes its turns among a steady stream of other requests. It also watches that the open ports
+    are still listed (re-opening them by name about once a second) and rescans the ports every two
+    seconds from a timer on the message thread. A transaction in flight that times out makes the
+    engine look at the port lists at once, before it lets go of the transaction: whoever learns of
+    the failure then also finds the output closed when the device has gone.
 
     Owners that send one request after another take their next step on this thread as release
     listeners (TransactionReleaseListener): right after a pass has let go of the transaction in
