@@ -32,6 +32,11 @@ namespace
 {
 constexpr auto bareWindowOption = "--bare-window";
 constexpr auto simulatedDeviceThread = "Simulated KR5";
+constexpr auto measurementThread = "Measurement";
+
+/** The threads of the editor's process that are not the editor: the simulated device and the
+    readings of this program. */
+const juce::StringArray notTheEditor { simulatedDeviceThread, measurementThread };
 
 constexpr int windowSeconds = 5;
 
@@ -83,7 +88,7 @@ std::map<juce::String, ThreadUse> threadUse (int pid)
 /** Prints the use of each thread between two readings; returns the processor time of the threads
     not excluded. */
 double printUse (const char* title, const std::map<juce::String, ThreadUse>& before,
-                 const std::map<juce::String, ThreadUse>& after, double wallSeconds, const juce::String& excluded = {})
+                 const std::map<juce::String, ThreadUse>& after, double wallSeconds, const juce::StringArray& excluded = {})
 {
     std::printf ("%s\n", title);
     double total = 0.0, totalWakeUps = 0.0;
@@ -96,7 +101,7 @@ double printUse (const char* title, const std::map<juce::String, ThreadUse>& bef
         std::printf ("  %-18s %5.2f %% of one core  %7.1f wake-ups/s\n", name.toRawUTF8(), 100.0 * seconds / wallSeconds,
                      wakeUps);
 
-        if (name != excluded)
+        if (! excluded.contains (name))
         {
             total += seconds;
             totalWakeUps += wakeUps;
@@ -162,55 +167,87 @@ void runMessageLoopOnceFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoop();
 }
 
-/** The processor time of a process's threads, less the excluded one. */
-double totalSeconds (const std::map<juce::String, ThreadUse>& use, const juce::String& excluded = {})
+/** The processor time of a process's threads, less the excluded ones. */
+double totalSeconds (const std::map<juce::String, ThreadUse>& use, const juce::StringArray& excluded = {})
 {
     double total = 0.0;
 
     for (const auto& [name, entry] : use)
-        if (name != excluded)
+        if (! excluded.contains (name))
             total += entry.seconds;
 
     return total;
 }
 
-/** Reads both processes every few seconds while the message loop runs, so that the ratio of
-    each stretch can be told apart from the others: one busy moment of the machine then spoils
-    one stretch, not the whole figure. */
-class StretchRatios final : private juce::Timer
+/**
+    Reads both processes at the start and end of the idle time and every few seconds between, so
+    that the ratio of each stretch can be told apart from the others: one busy moment of the
+    machine then spoils one stretch, not the whole figure.
+
+    The readings run on a thread of their own, which the editor's total leaves out: reading the
+    system's thread statistics is this program's work, not the editor's, and the bare window's
+    process does none of it.
+*/
+class IdleReadings final : private juce::Thread
 {
 public:
-    StretchRatios (int editorPid, int barePid) : editor (editorPid), bare (barePid)
+    IdleReadings (int editorPid, int barePid) : juce::Thread (measurementThread), editor (editorPid), bare (barePid) {}
+
+    ~IdleReadings() override { stopThread (10000); }
+
+    /** Takes the first readings and returns once they are taken. */
+    void begin()
     {
-        read (lastEditor, lastBare);
-        startTimer (windowSeconds * 1000);
+        startThread();
+        firstTaken.wait (-1);
     }
 
-    ~StretchRatios() override { stopTimer(); }
+    /** Takes the last readings and returns once they are taken. */
+    void end()
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread (10000);
+    }
 
+    std::map<juce::String, ThreadUse> editorBefore, editorAfter, bareBefore, bareAfter;
+    double wallSeconds = 0.0;
     std::vector<double> ratios;
 
 private:
-    void read (double& editorSeconds, double& bareSeconds) const
+    void run() override
     {
-        editorSeconds = totalSeconds (threadUse (editor), simulatedDeviceThread);
-        bareSeconds = totalSeconds (threadUse (bare));
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editorBefore = threadUse (editor);
+        bareBefore = threadUse (bare);
+        firstTaken.signal();
+
+        auto lastEditor = totalSeconds (editorBefore, notTheEditor), lastBare = totalSeconds (bareBefore);
+
+        while (! threadShouldExit())
+        {
+            wait (windowSeconds * 1000);
+
+            if (threadShouldExit())
+                break;
+
+            const auto editorNow = totalSeconds (threadUse (editor), notTheEditor);
+            const auto bareNow = totalSeconds (threadUse (bare));
+
+            if (bareNow > lastBare)
+                ratios.push_back ((editorNow - lastEditor) / (bareNow - lastBare));
+
+            lastEditor = editorNow;
+            lastBare = bareNow;
+        }
+
+        editorAfter = threadUse (editor);
+        bareAfter = threadUse (bare);
+        wallSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     }
 
-    void timerCallback() override
-    {
-        double editorNow = 0.0, bareNow = 0.0;
-        read (editorNow, bareNow);
-
-        if (bareNow > lastBare)
-            ratios.push_back ((editorNow - lastEditor) / (bareNow - lastBare));
-
-        lastEditor = editorNow;
-        lastBare = bareNow;
-    }
-
-    int editor, bare;
-    double lastEditor = 0.0, lastBare = 0.0;
+    const int editor, bare;
+    juce::WaitableEvent firstTaken;
 };
 
 double median (std::vector<double> values)
@@ -337,44 +374,40 @@ int main (int argc, char** argv)
 
     std::printf ("start-up to the end of the jobs that follow it: %.0f ms\n", lastBusy - start);
 
-    const auto self = (int) getpid();
-    const auto editorBefore = threadUse (self);
-    const auto bareBefore = threadUse (bareWindow);
-
     if (auto* device = app->getSimulatedDevice())
         device->clearRequestLog();
 
-    const auto idleStart = juce::Time::getMillisecondCounterHiRes();
-    StretchRatios stretches (self, (int) bareWindow);
+    IdleReadings readings ((int) getpid(), (int) bareWindow);
+    readings.begin();
     runMessageLoopOnceFor (idleSeconds * 1000);
-    const auto wall = (juce::Time::getMillisecondCounterHiRes() - idleStart) / 1000.0;
-    const auto editorAfter = threadUse (self);
-    const auto bareAfter = threadUse (bareWindow);
+    readings.end();
     stopBareWindow (bareWindow);
+    const auto wall = readings.wallSeconds;
     const auto requests = app->getSimulatedDevice() != nullptr ? app->getSimulatedDevice()->getRequestLog()
                                                               : juce::Array<juce::MidiMessage>();
 
     std::printf ("connected and idle for %.1f s, side by side with a bare JUCE window:\n", wall);
-    const auto editor = printUse ("the editor (its total without the simulated device):", editorBefore, editorAfter,
-                                  wall, simulatedDeviceThread);
-    const auto bare = printUse ("the bare window:", bareBefore, bareAfter, wall);
+    const auto editor = printUse ("the editor (its total without the simulated device and the measurement):",
+                                  readings.editorBefore, readings.editorAfter, wall, notTheEditor);
+    const auto bare = printUse ("the bare window:", readings.bareBefore, readings.bareAfter, wall);
 
-    std::printf ("the editor without the simulated device: %.2f %% of one core; the bare window: %.2f %%", 100.0 * editor / wall,
-                 100.0 * bare / wall);
+    std::printf ("the editor without the simulated device and the measurement: %.2f %% of one core; "
+                 "the bare window: %.2f %%",
+                 100.0 * editor / wall, 100.0 * bare / wall);
 
     if (bare > 0.0)
         std::printf ("; ratio %.2f (goal: at most 1.3)", editor / bare);
 
     std::printf ("\n");
 
-    if (! stretches.ratios.empty())
+    if (! readings.ratios.empty())
     {
         std::printf ("ratio of each %d s stretch:", windowSeconds);
 
-        for (auto ratio : stretches.ratios)
+        for (auto ratio : readings.ratios)
             std::printf (" %.2f", ratio);
 
-        std::printf ("; median %.2f (goal: at most 1.3)\n", median (stretches.ratios));
+        std::printf ("; median %.2f (goal: at most 1.3)\n", median (readings.ratios));
     }
 
     printRequests (requests, wall);
