@@ -122,6 +122,33 @@ protected:
                           });
     }
 
+    /** Refreshes the bar for the status, which polls at once, and hands over every reply to that
+        poll; then clears the device's log. A test that changes the device's answers afterwards
+        then meets no request of the first poll still on its way. */
+    void pollOnceAndSettle (const PresetStatus& status)
+    {
+        setStatus (status);
+        bar.refresh();
+        ASSERT_TRUE (tickUntil ([&] { bar.pollRequests(); return bar.getOutstandingRequests().isEmpty(); }));
+        device.clearRequestLog();
+    }
+
+    /** The bar's requests of this parameter-message kind that have not been handled yet. */
+    int outstandingOfKind (int kind) const
+    {
+        int count = 0;
+
+        for (auto* transaction : bar.getOutstandingRequests())
+        {
+            ParamMessage request;
+
+            if (parseParamMessage (transaction->getRequest(), request) && request.kind == kind)
+                ++count;
+        }
+
+        return count;
+    }
+
     /** The bar's parameter requests to the simulated KR5 of these kinds, as (kind, a, b). */
     std::vector<std::tuple<int, int, int>> requestsOfKinds (std::initializer_list<int> kinds) const
     {
@@ -368,8 +395,9 @@ TEST_F (ControlBarTest, APollAsksForEachItemOnceInOrderAndNotWhileAToolPanelIsIn
 
     host.panelInFront = true;
     bar.refresh();
-    juce::Thread::sleep (20);
-    EXPECT_TRUE (requestsOfKinds ({ 26, 27, 55 }).empty()) << "a tool panel polls its own values";
+
+    for (auto kind : { 26, 27, 55 })
+        EXPECT_EQ (outstandingOfKind (kind), 0) << "a tool panel polls its own values";
 
     host.panelInFront = false;
     bar.refresh();
@@ -380,10 +408,10 @@ TEST_F (ControlBarTest, APollAsksForEachItemOnceInOrderAndNotWhileAToolPanelIsIn
     EXPECT_EQ (requestsOfKinds ({ 26, 27, 55 }), expected);
 
     // Within the interval nothing more is asked.
+    ASSERT_TRUE (tickUntil ([&] { bar.pollRequests(); return bar.getOutstandingRequests().isEmpty(); }));
     clock.advance (settings.getPanelPollInterval() / 2);
     bar.refresh();
-    juce::Thread::sleep (20);
-    EXPECT_EQ (requestsOfKinds ({ 26, 27, 55 }).size(), expected.size());
+    EXPECT_TRUE (bar.getOutstandingRequests().isEmpty());
 }
 
 TEST_F (ControlBarTest, ASceneChangeAsksForTheAmpsAndTheTempoAgain)
@@ -413,8 +441,9 @@ TEST_F (ControlBarTest, ASceneChangeAsksForTheAmpsAndTheTempoAgain)
         EXPECT_EQ (entry.counter == 0 && entry.seenCounter == -1, reset) << entry.objectId;
     }
 
-    ASSERT_TRUE (tickUntil ([&] { bar.pollRequests(); return ! requestsOfKinds ({ 0 }).empty(); }));
-    juce::Thread::sleep (20);
+    // The block query goes out before the bar's own requests, so once they are answered the log
+    // holds everything the scene change sent.
+    ASSERT_TRUE (tickUntil ([&] { bar.pollRequests(); return bar.getOutstandingRequests().isEmpty(); }));
     const std::vector<std::tuple<int, int, int>> tempoQuery { { 0, 2, 32 } };
     EXPECT_EQ (requestsOfKinds ({ 0 }), tempoQuery) << "once for the scene change";
     EXPECT_EQ (requestsOfKinds ({ 86 }).size(), 1u) << "the block query of Amp 1";
@@ -424,9 +453,7 @@ TEST_F (ControlBarTest, ARefreshHandsOverTheRepliesToTheLastPollBeforeItPollsAga
 {
     // The window's tick refreshes the bar once per poll while it only waits for replies: each
     // poll finds the last one answered and asks again.
-    setStatus (makeStatus (6, 0, false, 10.0f));
-    bar.refresh();
-    device.clearRequestLog();
+    pollOnceAndSettle (makeStatus (6, 0, false, 10.0f));
     const auto interval = settings.getPanelPollInterval();
     const auto answered = [&]
     {
@@ -445,10 +472,8 @@ TEST_F (ControlBarTest, ARefreshHandsOverTheRepliesToTheLastPollBeforeItPollsAga
 
 TEST_F (ControlBarTest, AnUnansweredCpuRequestIsAskedAgainOnlyAfterItsTimeOut)
 {
-    setStatus (makeStatus (6, 0, false, 10.0f));
-    bar.refresh();
+    pollOnceAndSettle (makeStatus (6, 0, false, 10.0f));
     device.dropRepliesToParameter (paramKindCpuLoad, 0, 0, 0);
-    device.clearRequestLog();
     const auto interval = settings.getPanelPollInterval();
 
     clock.advance (interval + 1);
@@ -461,8 +486,8 @@ TEST_F (ControlBarTest, AnUnansweredCpuRequestIsAskedAgainOnlyAfterItsTimeOut)
         bar.refresh();
     }
 
-    juce::Thread::sleep (20);
-    EXPECT_EQ (requestsOfKinds ({ 55 }).size(), 1u) << "pending until its time-out";
+    // The bar sends its requests from refresh() itself, so its list tells what it asked.
+    EXPECT_EQ (outstandingOfKind (paramKindCpuLoad), 1) << "pending until its time-out";
 
     clock.advance (3001);
     bar.refresh();
