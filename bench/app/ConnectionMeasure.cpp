@@ -88,7 +88,8 @@ std::map<juce::String, ThreadUse> threadUse (int pid)
 /** Prints the use of each thread between two readings; returns the processor time of the threads
     not excluded. */
 double printUse (const char* title, const std::map<juce::String, ThreadUse>& before,
-                 const std::map<juce::String, ThreadUse>& after, double wallSeconds, const juce::StringArray& excluded = {})
+                 const std::map<juce::String, ThreadUse>& after, double wallSeconds,
+                 const juce::StringArray& excluded = {})
 {
     std::printf ("%s\n", title);
     double total = 0.0, totalWakeUps = 0.0;

@@ -15,8 +15,9 @@ namespace
 constexpr int senderCheckMs = 1000;
 } // namespace
 
-WorkerRequests::WorkerRequests (WakeableThread& workerToUse, MidiProcessing* midiToUse, const ParamMessageCodec& codecToUse,
-                                ParamMessage& requestToUse, ParamMessage& replyToUse)
+WorkerRequests::WorkerRequests (WakeableThread& workerToUse, MidiProcessing* midiToUse,
+                                const ParamMessageCodec& codecToUse, ParamMessage& requestToUse,
+                                ParamMessage& replyToUse)
     : worker (workerToUse), midi (midiToUse), codec (codecToUse), request (requestToUse), reply (replyToUse)
 {
     worker.addListener (this);

@@ -24,7 +24,10 @@ public:
     const juce::Thread& getThread() const noexcept { return thread; }
 
     /** Returns true when woken, false when the time passed first. */
-    bool wait (int milliseconds) const { return wakeable != nullptr ? wakeable->wait (milliseconds) : thread.wait (milliseconds); }
+    bool wait (int milliseconds) const
+    {
+        return wakeable != nullptr ? wakeable->wait (milliseconds) : thread.wait (milliseconds);
+    }
 
     void wake() const
     {
@@ -213,7 +216,8 @@ bool MillisecondClock::isAsleepSinceLastMove (const juce::Thread& thread)
     auto& all = SleepingThreads::get();
     const juce::ScopedLock sl (all.lock);
     return std::any_of (all.sleepers.begin(), all.sleepers.end(),
-                        [&] (const Sleeper* s) { return &s->sleep->getThread() == &thread && s->movesAtStart == all.moves; });
+                        [&] (const Sleeper* s)
+                        { return &s->sleep->getThread() == &thread && s->movesAtStart == all.moves; });
 }
 
 void MillisecondClock::waitForAThreadToSleep (int realMilliseconds)

@@ -365,7 +365,8 @@ int SysExMultiMsgTimer::getTickPeriodMs() const
     return getTimerInterval();
 }
 
-SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch, const WakeableThread& thread)
+SysExMultiMsgTimer::ScopedWaitingThread::ScopedWaitingThread (SysExMultiMsgTimer& senderToWatch,
+                                                               const WakeableThread& thread)
     : sender (senderToWatch), waiter (thread)
 {
     const juce::ScopedLock sl (sender.lock);
