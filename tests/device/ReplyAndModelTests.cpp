@@ -3,7 +3,20 @@
 
 namespace
 {
-using ReplyTest = SimulatedDeviceTest;
+/** The fixture's engine and device manager, with a polling thread that a test can publish
+    results from without starting it. */
+class ReplyTest : public SimulatedDeviceTest
+{
+protected:
+    /** Gives the device manager a polling thread that is not started; the manager owns it. */
+    KR5DeviceManagerThread& givePollingThread()
+    {
+        auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
+        auto& thread = *poller;
+        devices.getWorkers().setPollingThread (std::move (poller));
+        return thread;
+    }
+};
 
 juce::MidiMessage paramRequest (int kind, int block, int parameter, juce::uint32 value)
 {
@@ -157,9 +170,7 @@ TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
 {
     identify();
     devices.getWorkers().setModelSyncEnabled (true);
-    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
-    auto* thread = poller.get();
-    devices.getWorkers().setPollingThread (std::move (poller));
+    auto* thread = &givePollingThread();
 
     tick();
     thread->publishPollResults (true, statusWithBlocks ({ 50 }), {});
@@ -245,9 +256,7 @@ TEST_F (ReplyTest, PresetNamesAreTrimmedAndBlankOnesReadEmpty)
 
 TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
 {
-    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
-    auto* thread = poller.get();
-    devices.getWorkers().setPollingThread (std::move (poller));
+    auto* thread = &givePollingThread();
     thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 2), recordOf (201, 1), recordOf (88, 1) });
 
     devices.getWorkers().syncFromPollingThread();
@@ -266,10 +275,8 @@ TEST_F (ReplyTest, TheModelSyncCopiesPublishedResultsOnlyWhileEnabled)
 
 TEST_F (ReplyTest, TheModelSyncFilesAPolledStatusOnlyWhenANewOneIsPublished)
 {
-    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
-    auto* thread = poller.get();
+    auto* thread = &givePollingThread();
     auto& records = devices.getRecords();
-    devices.getWorkers().setPollingThread (std::move (poller));
     devices.getWorkers().setModelSyncEnabled (true);
     const auto blockInThirdCell = [&records]
     {
@@ -300,10 +307,8 @@ TEST_F (ReplyTest, TheModelSyncFilesAPolledStatusOnlyWhenANewOneIsPublished)
 
 TEST_F (ReplyTest, TheModelSyncFilesThePolledRecordsOnlyWhenNewOnesArePublished)
 {
-    auto poller = std::make_unique<KR5DeviceManagerThread> (&engine, &devices, DeviceVersionInfo(), "poll");
-    auto* thread = poller.get();
+    auto* thread = &givePollingThread();
     auto& records = devices.getRecords();
-    devices.getWorkers().setPollingThread (std::move (poller));
     devices.getWorkers().setModelSyncEnabled (true);
 
     thread->publishPollResults (true, statusWithBlocks ({ 3, 10 }), { recordOf (10, 2) });
