@@ -89,13 +89,8 @@ void KR5MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 
 void KR5MenuBarModel::rebuildAllMenus()
 {
-    std::optional<Ded3CommandTarget::ScopedStateSnapshot> oneState;
-
-    if (commandTarget != nullptr)
-        oneState.emplace (*commandTarget);
-
-    for (int index = 0; index < numMenus; ++index)
-        rebuildMenu (index);
+    for (auto& menu : menus)
+        menu.reset();
 }
 
 void KR5MenuBarModel::rebuildMenu (int index)
@@ -144,9 +139,4 @@ void KR5MenuBarModel::rebuildMenu (int index)
 juce::Rectangle<int> KR5MenuBarModel::getMenuBarBounds() const
 {
     return application != nullptr ? application->getMenuBarBounds() : juce::Rectangle<int>();
-}
-
-const juce::PopupMenu* KR5MenuBarModel::getMenu (int index) const
-{
-    return juce::isPositiveAndBelow (index, numMenus) ? menus[(size_t) index].get() : nullptr;
 }

@@ -18,7 +18,8 @@ class Ded3MenuBarModel : public juce::MenuBarModel
 public:
     Ded3MenuBarModel();
 
-    /** Builds every menu afresh. */
+    /** Makes every menu show the current state: each is built afresh, at the latest when it
+        next opens. */
     virtual void rebuildAllMenus() {}
 
     /** Builds one menu afresh. */
@@ -61,12 +62,13 @@ public:
         library entry from the Block menu. Anything else is ignored. */
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
+    /** Lets go of the menus built so far: a menu is built from the current state each time it
+        opens, so building all five on every change of the bar's enabled state would be work that
+        nobody sees (twice for every device operation). */
     void rebuildAllMenus() override;
+
     void rebuildMenu (int index) override;
     juce::Rectangle<int> getMenuBarBounds() const override;
-
-    /** The menu of the index as last built; nullptr before its first build or for a bad index. */
-    const juce::PopupMenu* getMenu (int index) const;
 
 private:
     ApplicationMenus* application = nullptr;
