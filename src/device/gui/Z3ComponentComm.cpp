@@ -635,8 +635,9 @@ int Z3ComponentComm::scaleToInteger (int rule, float value) const
 {
     const auto a = reply->a, b = reply->b;
 
-    if (rule == ruleC && getEffectType ((juce::uint16) a) == BlockType::amplifier && b == truncatedParameter
-        && isModel (DeviceModel::zibFx3, DeviceModel::kr2))
+    // The block's type is looked up last: every reply with text comes this way.
+    if (rule == ruleC && b == truncatedParameter && isModel (DeviceModel::zibFx3, DeviceModel::kr2)
+        && getEffectType ((juce::uint16) a) == BlockType::amplifier)
         return (int) value;
 
     auto definition = services.effects != nullptr ? services.effects->getParamDefinition (a, b) : nullptr;
