@@ -1033,12 +1033,18 @@ void PickerWindow::commitSelection (int kind)
     if ((kind == 1 && isSaveShown()) || (kind == 2 && ! isSaveShown()))
         return;
 
+    // A press chooses the cell pressed, even when the selection has moved since: a reply of the
+    // device selects the value it reports, and may come before the press is handled here.
+    int value = 0;
     auto* first = list->getFirstSelectedCell();
 
-    if (first == nullptr || ! first->isNonEmpty())
+    if (const auto pressed = list->getPressedValue(); kind == QelScrollableListCtrl::cellPressedEvent && pressed)
+        value = *pressed;
+    else if (first != nullptr && first->isNonEmpty())
+        value = first->getValue();
+    else
         return;
 
-    const auto value = first->getValue();
     selectedValue = value & 0xffff;
     storeResult (pickerChosen, { value });
     list->selectItemById (selectedValue, true);

@@ -612,11 +612,28 @@ int QelScrollableListCtrl::getLastEvent() const
     return lastEvent;
 }
 
+std::optional<int> QelScrollableListCtrl::getPressedValue() const
+{
+    const juce::ScopedLock lock (eventLock);
+    return pressedValue;
+}
+
 void QelScrollableListCtrl::postEvent (int code)
+{
+    storeAndAnnounce (code, std::nullopt);
+}
+
+void QelScrollableListCtrl::postPress (const ScrollableListCell& cell, int code)
+{
+    storeAndAnnounce (code, cell.getValue());
+}
+
+void QelScrollableListCtrl::storeAndAnnounce (int code, std::optional<int> pressed)
 {
     {
         const juce::ScopedLock lock (eventLock);
         lastEvent = code;
+        pressedValue = pressed;
     }
 
     if (code == nameEditedEvent)
@@ -1003,7 +1020,7 @@ void QelScrollableListCtrl::cellClicked (ScrollableListCell* cell, bool onIcon, 
     {
         setCellSelected (index, true, true, false);
         pressChangedSelection = true;
-        postEvent (onIcon && iconClickEvent ? iconOrSpaceEvent : cellPressedEvent);
+        postPress (*cell, onIcon && iconClickEvent ? iconOrSpaceEvent : cellPressedEvent);
         return;
     }
 
@@ -1033,7 +1050,7 @@ void QelScrollableListCtrl::cellClicked (ScrollableListCell* cell, bool onIcon, 
     }
     else if (cell->isSelected() && selectedBefore <= 1)
     {
-        postEvent (cellPressedEvent);
+        postPress (*cell, cellPressedEvent);
     }
     else if (! cell->isSelected())
     {

@@ -2,6 +2,7 @@
 
 #include "widgets/ScrollableListCell.h"
 
+#include <optional>
 #include <unordered_map>
 
 /**
@@ -186,6 +187,12 @@ public:
     /** The last event code. */
     int getLastEvent() const;
 
+    /** The item value of the cell whose press posted the last event, when a press did. The
+        owner hears of the press one message later, and the selection may have moved by then
+        (an owner that follows the device selects the value a reply reports): the press still
+        means the cell that was pressed. */
+    std::optional<int> getPressedValue() const;
+
     /** Stores the code under the lock and announces it: nameEditedEvent at once, every other
         code by an asynchronous change message. */
     void postEvent (int code);
@@ -342,6 +349,12 @@ private:
     /** Passes one input of a cell to the handler of its kind. */
     void handleCellEvent (ScrollableListCell* cell, const ScrollableListCell::PostedEvent& event);
 
+    /** Posts the event of a press on the cell, remembering which cell it was. */
+    void postPress (const ScrollableListCell& cell, int code);
+
+    /** Stores the code and the pressed cell's value (none unless a press) and announces them. */
+    void storeAndAnnounce (int code, std::optional<int> pressed);
+
     void buildCells (const juce::Array<PickerItem*>& items);
 
     /** Gives the grid exactly count cells in the content, taking spare cells (or new ones)
@@ -406,6 +419,7 @@ private:
     int autoScrollState = 0;
     juce::StringArray droppedFiles;
     int lastEvent = 0;
+    std::optional<int> pressedValue;
     juce::CriticalSection eventLock;
     bool arrowKeyNotify = false;
     int arrowKeyEvent = activateEvent;

@@ -158,6 +158,31 @@ TEST_F (PickerTest, AClickWithinTwoHundredMillisecondsOfOpeningIsIgnored)
     EXPECT_EQ (owner.chosen.back(), juce::Array<int> { 4 });
 }
 
+TEST_F (PickerTest, APressChoosesThePressedCellEvenWhenTheSelectionMovedBeforeItWasHandled)
+{
+    // The picker hears of a press one message after the list; a reply of the device handled in
+    // between selects the value it reports, another item's or one the list does not show.
+    for (const auto replied : { 2, 99 })
+    {
+        makeItems (8);
+        owner.codes.clear();
+        show();
+
+        list().cellClicked (&cell (5), false, {});
+        picker.selectValue (replied);
+        WidgetTesting::pumpMessages();
+
+        EXPECT_EQ (owner.codes, std::vector<int> { pickerChosen }) << "reply " << replied;
+
+        if (! owner.chosen.empty())
+        {
+            EXPECT_EQ (owner.chosen.back(), juce::Array<int> { 5 }) << "reply " << replied;
+        }
+
+        picker.hidePicker();
+    }
+}
+
 TEST_F (PickerTest, WithSaveShownADoubleClickChoosesWithSaveHiddenASingleClickDoes)
 {
     struct Case
