@@ -10,6 +10,10 @@
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELProgressBar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 using namespace BrowserScanFiles;
@@ -19,6 +23,36 @@ struct EndCounter final : public juce::ChangeListener
 {
     int ends = 0;
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++ends; }
+};
+
+/** A named pipe posing as a preset file: a read of it waits until letReadOn() has opened it for
+    writing and closed it again, and then finds it empty. */
+class HeldFile
+{
+public:
+    explicit HeldFile (const juce::File& fileToHold)
+        : file (fileToHold), made (mkfifo (fileToHold.getFullPathName().toRawUTF8(), 0600) == 0)
+    {
+    }
+
+    ~HeldFile()
+    {
+        letReadOn();
+        file.deleteFile();
+    }
+
+    bool isMade() const { return made; }
+
+    /** Ends the read that waits for the file, if one does; without a reader it does nothing. */
+    void letReadOn() const
+    {
+        if (const auto writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close (writer);
+    }
+
+private:
+    juce::File file;
+    bool made;
 };
 
 /** The scan panel over the built-in skin, with a scripted folder chooser; its poll is run by the
@@ -139,6 +173,11 @@ TEST_F (BrowserChooserDlgTest, CancelStopsAScanThenCloseKeepsOrCancelDropsWhatWa
         bool itemsKept;
     };
 
+    // The worker's read of this file waits until the test lets it go, so the scan is still
+    // running when it is cancelled, however quickly the worker gets through the other files.
+    const HeldFile held (folder.getFile().getChildFile ("presets/held.syx"));
+    ASSERT_TRUE (held.isMade());
+
     for (const auto& c : { Case { "Close", true, BrowserChooserDlg::done, true },
                            Case { "Cancel", false, BrowserChooserDlg::cancelled, false } })
     {
@@ -146,7 +185,14 @@ TEST_F (BrowserChooserDlgTest, CancelStopsAScanThenCloseKeepsOrCancelDropsWhatWa
                                      false, true));
         EXPECT_EQ (enabledControls(), "-C---") << c.what << ": scanning";
         panel->cancelScan();
-        ASSERT_TRUE (pollUntilEnded());
+        ASSERT_TRUE (TestTicks::tickUntil ([this] { return ! panel->isScanning() && ! panel->isPolling(); },
+                                           [this, &held]
+                                           {
+                                               held.letReadOn();
+                                               panel->pollScan();
+                                               juce::Thread::sleep (1);
+                                           },
+                                           20000));
         EXPECT_TRUE (panel->isVisible()) << c.what;
         EXPECT_EQ (status(), "Scan Canceled.") << c.what;
         EXPECT_TRUE (panel->getAppendFlag());
