@@ -87,12 +87,16 @@ struct BrowserChooserDlgTest : public WidgetTesting::BuiltInSkinTest
 
     const BrowserChooserDlg::Widgets& w() const { return panel->getWidgets(); }
 
-    /** Runs the panel's poll, as its timer does, until the scan has ended. */
-    bool pollUntilEnded()
+    /** Runs the panel's poll, as its timer does, until the scan has ended; the step given runs
+        before each poll. */
+    bool pollUntilEnded (const std::function<void()>& beforeEachPoll = {})
     {
         return TestTicks::tickUntil ([this] { return ! panel->isScanning() && ! panel->isPolling(); },
-                                     [this]
+                                     [this, &beforeEachPoll]
                                      {
+                                         if (beforeEachPoll != nullptr)
+                                             beforeEachPoll();
+
                                          panel->pollScan();
                                          juce::Thread::sleep (1); // the worker reads files meanwhile
                                      },
@@ -185,14 +189,7 @@ TEST_F (BrowserChooserDlgTest, CancelStopsAScanThenCloseKeepsOrCancelDropsWhatWa
                                      false, true));
         EXPECT_EQ (enabledControls(), "-C---") << c.what << ": scanning";
         panel->cancelScan();
-        ASSERT_TRUE (TestTicks::tickUntil ([this] { return ! panel->isScanning() && ! panel->isPolling(); },
-                                           [this, &held]
-                                           {
-                                               held.letReadOn();
-                                               panel->pollScan();
-                                               juce::Thread::sleep (1);
-                                           },
-                                           20000));
+        ASSERT_TRUE (pollUntilEnded ([&held] { held.letReadOn(); }));
         EXPECT_TRUE (panel->isVisible()) << c.what;
         EXPECT_EQ (status(), "Scan Canceled.") << c.what;
         EXPECT_TRUE (panel->getAppendFlag());
