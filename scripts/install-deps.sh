@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libx11-dev
-    libexpat1-dev
+    libexpat1-dev libfreetype-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libfftw3-dev # only the FFT benchmark links it, to compare against
     xvfb xauth fonts-dejavu-core

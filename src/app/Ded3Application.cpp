@@ -6,8 +6,11 @@
 #include "commands/Ded3CommandTarget.h"
 #include "platform/gui/PromptService.h"
 #include "platform/ProgramVersion.h"
+#include "platform/XmlReader.h"
 #include "shell/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
+
+#include <future>
 
 namespace
 {
@@ -69,12 +72,16 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     if (skin == nullptr)
         return true;
 
+    // The skin document is parsed on a thread of its own while this one decodes the archive's
+    // fonts. The images and drawables are decoded when first shown, or in steps after the window
+    // shows.
     const auto skinXml = archive.readEntry (skinFileName);
-    auto error = skin->loadSkinXml (skinXml, requiredEngineVersion);
+    auto parsing = std::async (std::launch::async, [&skinXml] { return XmlReader::parse (skinXml); });
+    const auto resourcesError = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse);
+    auto error = skin->loadSkinXml (parsing.get(), requiredEngineVersion);
 
-    // The images and drawables are decoded when first shown, or in steps after the window shows.
     if (error.isEmpty())
-        error = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse);
+        error = resourcesError;
 
     if (error.isEmpty())
         return true;

@@ -3,7 +3,11 @@
 #include "platform/XmlReader.h"
 #include "skin/FontData.h"
 #include "skin/ImageLoader.h"
+#include "skin/OutlineFontTypeface.h"
 #include "skin/SvgDrawing.h"
+
+#include <future>
+#include <vector>
 
 namespace
 {
@@ -13,6 +17,66 @@ const juce::String notValidSkin ("Not a valid Skin file");
 bool isPlainFileName (const juce::String& name)
 {
     return name.isNotEmpty() && !name.containsAnyOf ("/\\") && !name.contains ("..");
+}
+
+/** The bytes at the start of an entry that tell every image format apart. */
+constexpr int imageSignatureSize = 24;
+
+/** Reads the rest of an entry, up to one byte past the largest size decoded. */
+void readRestOfEntry (juce::InputStream& stream, juce::MemoryBlock& data)
+{
+    stream.readIntoMemoryBlock (data, (ssize_t) (SkinManager::maxEntrySize + 1 - data.getSize()));
+}
+
+/** True when the data starts as an image of a format ImageLoader reads. */
+bool isImage (const juce::MemoryBlock& data)
+{
+    const auto signatureSize = juce::jmin (data.getSize(), (size_t) imageSignatureSize);
+    return ImageLoader::recognise (data.getData(), signatureSize) != ImageLoader::Format::none;
+}
+
+/** TrueType and OpenType font entries. */
+bool isOutlineFont (const juce::String& name)
+{
+    return name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
+}
+
+/** The entries decoded for their name, whatever their content. */
+bool isDecodedByName (const juce::String& name)
+{
+    return name.endsWithIgnoreCase (".svg") || name.endsWithIgnoreCase (".stf") || isOutlineFont (name);
+}
+
+/** The unzipped data of the archive's outline fonts, by entry index. */
+std::map<int, juce::MemoryBlock> readOutlineFonts (juce::ZipFile& archive)
+{
+    // The outline fonts are by far the largest entries: each is unzipped on a thread of its own.
+    // Their streams are all opened first and the archive is not touched again until every one is
+    // read, so an archive read through a single shared stream is safe too.
+    std::vector<std::pair<int, std::unique_ptr<juce::InputStream>>> streams;
+
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (isOutlineFont (archive.getEntry (i)->filename))
+            if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (i) })
+                streams.emplace_back (i, std::move (stream));
+
+    std::vector<std::future<juce::MemoryBlock>> reads;
+
+    for (auto& entry : streams)
+        reads.push_back (std::async (std::launch::async,
+                                     [&stream = *entry.second]
+                                     {
+                                         juce::MemoryBlock data;
+                                         readRestOfEntry (stream, data);
+                                         return data;
+                                     }));
+
+    std::map<int, juce::MemoryBlock> fonts;
+
+    for (size_t i = 0; i < reads.size(); ++i)
+        fonts[streams[i].first] = reads[i].get();
+
+    return fonts;
 }
 } // namespace
 
@@ -32,9 +96,14 @@ SkinManager::~SkinManager()
 juce::String SkinManager::loadSkinXml (const juce::MemoryBlock& xmlData, double expectedVersion)
 {
     skinXml.reset();
+    return loadSkinXml (XmlReader::parse (xmlData), expectedVersion);
+}
+
+juce::String SkinManager::loadSkinXml (std::unique_ptr<juce::XmlElement> parsedDocument, double expectedVersion)
+{
     expectedEngineVersion = expectedVersion;
 
-    const auto error = checkDocument (XmlReader::parse (xmlData));
+    const auto error = checkDocument (std::move (parsedDocument));
     skinLoaded = error.isEmpty();
     return error;
 }
@@ -82,32 +151,40 @@ bool SkinManager::decodePendingEntries (int maxEntries)
 void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding)
 {
     pendingEntries.clear();
+    auto outlineFonts = readOutlineFonts (archive);
 
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
-        std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
+        const auto& name = archive.getEntry (i)->filename;
 
-        if (stream != nullptr)
-            decodeEntry (archive.getEntry (i)->filename, *stream, decoding);
+        if (auto font = outlineFonts.find (i); font != outlineFonts.end())
+        {
+            decodeEntry (name, std::move (font->second), decoding);
+        }
+        else if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (i) })
+        {
+            // The content decides whether an entry is an image, whatever its name; 24 bytes tell
+            // every image format apart.
+            juce::MemoryBlock data;
+            stream->readIntoMemoryBlock (data, imageSignatureSize);
+
+            if (isImage (data) || isDecodedByName (name))
+            {
+                readRestOfEntry (*stream, data);
+                decodeEntry (name, std::move (data), decoding);
+            }
+        }
     }
 }
 
-void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stream, Decoding decoding)
+void SkinManager::decodeEntry (const juce::String& name, juce::MemoryBlock data, Decoding decoding)
 {
     const auto isDrawing = name.endsWithIgnoreCase (".svg");
     const auto isTypeface = name.endsWithIgnoreCase (".stf");
-    const auto isFont = name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
+    const auto isImageEntry = isImage (data);
 
-    // The content decides whether an entry is an image, whatever its name; 24 bytes tell every
-    // image format apart.
-    juce::MemoryBlock data;
-    stream.readIntoMemoryBlock (data, 24);
-    const auto isImage = ImageLoader::recognise (data.getData(), data.getSize()) != ImageLoader::Format::none;
-
-    if (! (isImage || isDrawing || isTypeface || isFont))
+    if (! (isImageEntry || isDecodedByName (name)))
         return;
-
-    stream.readIntoMemoryBlock (data, (ssize_t) (maxEntrySize + 1 - data.getSize()));
 
     if (data.getSize() > maxEntrySize)
     {
@@ -115,16 +192,16 @@ void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stre
         return;
     }
 
-    if ((isImage || isDrawing) && decoding == Decoding::onFirstUse)
+    if ((isImageEntry || isDrawing) && decoding == Decoding::onFirstUse)
     {
         const auto key = getImageKey (name);
 
-        if (isImage)
+        if (isImageEntry)
             pendingEntries[key] = { name, std::move (data), true }; // a later entry replaces it, as in the cache
         else
             pendingEntries.emplace (key, PendingEntry { name, std::move (data), false }); // the first one is found
     }
-    else if (isImage)
+    else if (isImageEntry)
     {
         decodeImage (name, data);
     }
@@ -134,7 +211,7 @@ void SkinManager::decodeEntry (const juce::String& name, juce::InputStream& stre
     }
     else
     {
-        decodeTypeface (name, data, isTypeface);
+        decodeTypeface (name, std::move (data), isTypeface);
     }
 }
 
@@ -192,7 +269,7 @@ void SkinManager::decodeDrawing (const juce::String& name, const juce::MemoryBlo
     drawables.add (drawable.release());
 }
 
-void SkinManager::decodeTypeface (const juce::String& name, const juce::MemoryBlock& data, bool isSerialised)
+void SkinManager::decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised)
 {
     juce::Typeface::Ptr typeface;
 
@@ -203,7 +280,7 @@ void SkinManager::decodeTypeface (const juce::String& name, const juce::MemoryBl
     }
     else if (! isSerialised && isReadableFontData (data))
     {
-        typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        typeface = OutlineFontTypeface::create (std::move (data));
     }
 
     if (typeface == nullptr)

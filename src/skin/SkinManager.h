@@ -10,8 +10,9 @@
     loadSkinXml() parses and checks the document, loadResources() decodes every entry of the
     archive once: images (through ImageLoader) go into the framework's image cache under the 64-bit hash of their
     entry name, ".svg" entries become drawables, ".stf" entries custom typefaces and ".ttf" /
-    ".otf" entries system typefaces. Lookups then run on the message thread for the life of
-    the program.
+    ".otf" entries OutlineFontTypefaces. The outline fonts, by far the largest entries, are
+    unzipped on threads of their own; the archive is otherwise read on the calling thread. Lookups
+    then run on the message thread for the life of the program.
 
     At start-up the images and drawables can wait (Decoding::onFirstUse): their bytes are kept,
     and each is decoded by the first lookup that needs it, or by decodePendingEntries(), which
@@ -35,6 +36,9 @@ public:
     /** Parses the skin document and checks its root, engine version and archive name.
         Returns an empty text on success, else the failure text. */
     juce::String loadSkinXml (const juce::MemoryBlock& xmlData, double expectedEngineVersion);
+
+    /** As loadSkinXml() above, for a document already parsed (nullptr when it could not be). */
+    juce::String loadSkinXml (std::unique_ptr<juce::XmlElement> parsedDocument, double expectedEngineVersion);
 
     /** When loadResources() decodes the images and drawables. */
     enum class Decoding
@@ -121,13 +125,13 @@ private:
     };
 
     void decodeEntries (juce::ZipFile& archive, Decoding decoding);
-    void decodeEntry (const juce::String& name, juce::InputStream& stream, Decoding decoding);
+    void decodeEntry (const juce::String& name, juce::MemoryBlock data, Decoding decoding);
     void decodePending (std::map<juce::int64, PendingEntry>::iterator entry) const;
     void decodePendingImage (juce::int64 hashCode) const;
     void decodePendingDrawing (const juce::String& name) const;
     void decodeImage (const juce::String& name, const juce::MemoryBlock& data) const;
     void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data) const;
-    void decodeTypeface (const juce::String& name, const juce::MemoryBlock& data, bool isSerialised);
+    void decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised);
 
     std::unique_ptr<juce::XmlElement> skinXml;
     juce::String skinArchiveName;

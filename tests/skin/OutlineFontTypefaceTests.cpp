@@ -1,0 +1,135 @@
+#include "skin/OutlineFontTypeface.h"
+#include "support/BuiltInResources.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock readFont (const juce::String& name)
+{
+    auto archive = BuiltInResources::openArchive();
+    return BuiltInResources::readEntry (*archive, name);
+}
+
+/** The text drawn white on black with the typeface, for a comparison of pixels. */
+juce::Image render (juce::Typeface::Ptr typeface, const juce::String& text, float height)
+{
+    juce::Image image (juce::Image::RGB, 420, 40, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (typeface).withHeight (height));
+    g.drawSingleLineText (text, 4, 30);
+    return image;
+}
+
+int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+{
+    int different = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (std::abs (a.getPixelAt (x, y).getBrightness() - b.getPixelAt (x, y).getBrightness()) > 0.02f)
+                ++different;
+
+    return different;
+}
+
+int countLitPixels (const juce::Image& image)
+{
+    int lit = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            lit += image.getPixelAt (x, y).getBrightness() > 0.1f ? 1 : 0;
+
+    return lit;
+}
+} // namespace
+
+// The framework's own typeface for the same data is the reference: the same outlines, advances,
+// kerning and metrics, whatever glyphs were loaded before.
+TEST (OutlineFontTypeface, MeasuresAndDrawsAsTheFrameworksTypefaceForTheSameFont)
+{
+    for (const auto* fontName : { "Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/DejaVuSans-Oblique.ttf" })
+    {
+        SCOPED_TRACE (fontName);
+        const auto data = readFont (fontName);
+        ASSERT_GT (data.getSize(), 0u);
+
+        auto ours = OutlineFontTypeface::create (data);
+        auto reference = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        ASSERT_NE (ours, nullptr);
+        ASSERT_NE (reference, nullptr);
+
+        EXPECT_EQ (ours->getName(), reference->getName());
+        EXPECT_EQ (ours->getStyle(), reference->getStyle());
+        EXPECT_FLOAT_EQ (ours->getAscent(), reference->getAscent());
+        EXPECT_FLOAT_EQ (ours->getDescent(), reference->getDescent());
+
+        // Kerned pairs (AV, Te, Yo, LT, "P."), digits and units, accented Latin and Greek.
+        for (const auto* text : { "AVATAR", "Tower Yoke LT P.", "Level -12.5 dB 440 Hz", "Wah 100 %", "\xc3\x84rger \xc3\xa0 \xc3\x89t\xc3\xa9",
+                                  "\xce\xa9 \xce\xbc" "s", "Amp 1: Type / Drive & Tone" })
+        {
+            const auto string = juce::String::fromUTF8 (text);
+            SCOPED_TRACE (string);
+            EXPECT_NEAR (ours->getStringWidth (string), reference->getStringWidth (string), 1.0e-5f);
+
+            juce::Array<int> ourGlyphs, referenceGlyphs;
+            juce::Array<float> ourOffsets, referenceOffsets;
+            ours->getGlyphPositions (string, ourGlyphs, ourOffsets);
+            reference->getGlyphPositions (string, referenceGlyphs, referenceOffsets);
+            EXPECT_EQ (ourGlyphs, referenceGlyphs);
+            ASSERT_EQ (ourOffsets.size(), referenceOffsets.size());
+
+            for (int i = 0; i < ourOffsets.size(); ++i)
+                EXPECT_NEAR (ourOffsets[i], referenceOffsets[i], 1.0e-5f) << "offset " << i;
+
+            for (const auto height : { 9.0f, 13.0f, 24.0f })
+            {
+                const auto ourImage = render (ours, string, height), referenceImage = render (reference, string, height);
+                EXPECT_GT (countLitPixels (ourImage), 20);
+                EXPECT_EQ (countDifferentPixels (ourImage, referenceImage), 0) << "height " << height;
+            }
+        }
+
+        juce::Path ourOutline, referenceOutline;
+        ASSERT_TRUE (ours->getOutlineForGlyph ('g', ourOutline));
+        ASSERT_TRUE (reference->getOutlineForGlyph ('g', referenceOutline));
+        EXPECT_EQ (ourOutline.getBounds(), referenceOutline.getBounds());
+    }
+}
+
+TEST (OutlineFontTypeface, KeepsTheDataItWasMadeFrom)
+{
+    auto typeface = OutlineFontTypeface::create (readFont ("Fonts/DejaVuSans.ttf"));
+    ASSERT_NE (typeface, nullptr);
+
+    // The data was moved in: glyphs loaded long after still read it.
+    EXPECT_GT (typeface->getStringWidth ("Quick brown fox"), 0.0f);
+    EXPECT_GT (countLitPixels (render (typeface, "Quick brown fox", 14.0f)), 100);
+}
+
+TEST (OutlineFontTypeface, ACharacterTheFontLacksIsLeftToTheFallbackTypeface)
+{
+    auto typeface = OutlineFontTypeface::create (readFont ("Fonts/DejaVuSans.ttf"));
+    ASSERT_NE (typeface, nullptr);
+
+    // DejaVu Sans holds no CJK ideographs: the character is measured as the fallback measures it.
+    const auto ideograph = juce::String::charToString ((juce::juce_wchar) 0x4E2D);
+    auto fallback = juce::Font (juce::Font::getFallbackFontName(), juce::Font::getFallbackFontStyle(), 10.0f).getTypefacePtr();
+    const auto expected = fallback != nullptr ? fallback->getStringWidth (ideograph) : 0.0f;
+    EXPECT_FLOAT_EQ (typeface->getStringWidth (ideograph), expected);
+
+    juce::Path outline;
+    const auto fallbackHasOutline = fallback != nullptr && fallback->getOutlineForGlyph (0x4E2D, outline);
+    EXPECT_EQ (typeface->getOutlineForGlyph (0x4E2D, outline), fallbackHasOutline);
+}
+
+TEST (OutlineFontTypeface, DataThatIsNoFontGivesNoTypeface)
+{
+    const auto font = readFont ("Fonts/DejaVuSans.ttf");
+
+    for (const auto& data : { juce::MemoryBlock(), juce::MemoryBlock ("not a font", 10),
+                              juce::MemoryBlock (font.getData(), 64) })
+        EXPECT_EQ (OutlineFontTypeface::create (data), nullptr) << data.getSize() << " bytes";
+}
