@@ -72,9 +72,8 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     if (skin == nullptr)
         return true;
 
-    // The skin document is parsed on a thread of its own while this one decodes the archive's
-    // fonts. The images and drawables are decoded when first shown, or in steps after the window
-    // shows.
+    // The skin document is parsed on a thread of its own while this one decodes the archive. The
+    // images and drawables are decoded when first shown, or in steps after the window shows.
     const auto skinXml = archive.readEntry (skinFileName);
     auto parsing = std::async (std::launch::async, [&skinXml] { return XmlReader::parse (skinXml); });
     const auto resourcesError = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse);

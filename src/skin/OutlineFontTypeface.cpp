@@ -65,10 +65,12 @@ std::vector<KerningPair> readKerningTable (const std::vector<FT_Byte>& table)
 
         if (format == 0 && (coverage & (horizontal | minimum | crossStream)) == horizontal)
         {
+            // The pairs are read no further than the subtable's own end, nor the table's.
             const auto numPairs = std::max (0, readUnsigned16 (table, subtable + 6));
             const auto firstPair = subtable + 14;
+            const auto end = std::min (subtable + (size_t) length, table.size());
 
-            for (int p = 0; p < numPairs && firstPair + (size_t) p * 6 + 6 <= table.size(); ++p)
+            for (int p = 0; p < numPairs && firstPair + (size_t) p * 6 + 6 <= end; ++p)
             {
                 const auto at = firstPair + (size_t) p * 6;
                 const auto key = std::make_pair ((FT_UInt) readUnsigned16 (table, at),
@@ -265,11 +267,14 @@ bool OutlineFontTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     const auto byLeft = [] (const KerningPair& pair, FT_UInt left) { return pair.left < left; };
     const auto first = std::lower_bound (face->kerning.begin(), face->kerning.end(), glyph, byLeft);
 
+    if (first == face->kerning.end() || first->left != glyph)
+        return true;
+
+    const auto& characters = face->getCharactersByGlyph();
+    const auto byGlyph = [] (const MappedCharacter& mapped, FT_UInt g) { return mapped.glyph < g; };
+
     for (auto pair = first; pair != face->kerning.end() && pair->left == glyph; ++pair)
     {
-        const auto& characters = face->getCharactersByGlyph();
-        const auto byGlyph = [] (const MappedCharacter& mapped, FT_UInt g) { return mapped.glyph < g; };
-
         for (auto right = std::lower_bound (characters.begin(), characters.end(), pair->right, byGlyph);
              right != characters.end() && right->glyph == pair->right; ++right)
             addKerningPair (character, (juce::juce_wchar) right->character, (float) pair->amount * scale);

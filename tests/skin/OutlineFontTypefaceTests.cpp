@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 juce::MemoryBlock readFont (const juce::String& name)
@@ -132,4 +134,35 @@ TEST (OutlineFontTypeface, DataThatIsNoFontGivesNoTypeface)
     for (const auto& data : { juce::MemoryBlock(), juce::MemoryBlock ("not a font", 10),
                               juce::MemoryBlock (font.getData(), 64) })
         EXPECT_EQ (OutlineFontTypeface::create (data), nullptr) << data.getSize() << " bytes";
+}
+
+// A kern table whose counts run past its end (here its subtable claims 65,535 pairs and bytes) is
+// read only as far as it goes: the typeface still measures and draws, with the pairs that are there.
+TEST (OutlineFontTypeface, AKernTableWhoseCountsRunPastItsEndIsReadOnlyAsFarAsItGoes)
+{
+    auto data = readFont ("Fonts/DejaVuSans.ttf");
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    const auto read16 = [bytes] (size_t at) { return (size_t) ((bytes[at] << 8) | bytes[at + 1]); };
+    const auto read32 = [&read16] (size_t at) { return (read16 (at) << 16) | read16 (at + 2); };
+
+    size_t kern = 0;
+
+    for (size_t record = 12; record < 12 + 16 * read16 (4); record += 16)
+        if (std::memcmp (bytes + record, "kern", 4) == 0)
+            kern = read32 (record + 8);
+
+    ASSERT_GT (kern, 0u) << "DejaVu Sans has a kern table";
+    const auto subtable = kern + 4;
+    bytes[subtable + 2] = bytes[subtable + 3] = 0xFF; // the subtable's length
+    bytes[subtable + 6] = bytes[subtable + 7] = 0xFF; // its number of pairs
+
+    auto typeface = OutlineFontTypeface::create (data);
+    auto reference = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    ASSERT_NE (typeface, nullptr);
+    ASSERT_NE (reference, nullptr);
+
+    for (const auto* text : { "AVATAR", "Tower Yoke LT P." })
+        EXPECT_NEAR (typeface->getStringWidth (text), reference->getStringWidth (text), 1.0e-5f) << text;
+
+    EXPECT_GT (countLitPixels (render (typeface, "AVATAR", 14.0f)), 20);
 }
