@@ -72,11 +72,15 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     if (skin == nullptr)
         return true;
 
-    // The skin document is parsed on a thread of its own while this one decodes the archive. The
-    // images and drawables are decoded when first shown, or in steps after the window shows.
-    const auto skinXml = archive.readEntry (skinFileName);
-    auto parsing = std::async (std::launch::async, [&skinXml] { return XmlReader::parse (skinXml); });
-    const auto resourcesError = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse);
+    // The skin document is parsed on a thread of its own while this one decodes the archive; a
+    // document built into the program is parsed where it lies. The images and drawables are
+    // decoded when first shown, or in steps after the window shows.
+    juce::MemoryBlock unzippedDocument;
+    const auto document = archive.getEntryBytes (skinFileName, unzippedDocument);
+    auto parsing = std::async (std::launch::async,
+                               [document] { return XmlReader::parse (document.data, document.size); });
+    const auto resourcesError = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse,
+                                                     archive.getBuiltInStoredEntries());
     auto error = skin->loadSkinXml (parsing.get(), requiredEngineVersion);
 
     if (error.isEmpty())

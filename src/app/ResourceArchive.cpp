@@ -7,14 +7,21 @@ ResourceArchive::ResourceArchive (const void* zipData, size_t numBytes)
 {
 }
 
+std::unique_ptr<ResourceArchive> ResourceArchive::openBuiltIn (const void* zipData, size_t numBytes)
+{
+    auto archive = std::make_unique<ResourceArchive> (zipData, numBytes);
+    archive->builtInStoredEntries = std::make_unique<ZipStoredEntries> (zipData, numBytes);
+    return archive;
+}
+
 std::unique_ptr<ResourceArchive> ResourceArchive::openBuiltIn()
 {
-    return std::make_unique<ResourceArchive> (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize);
+    return openBuiltIn (KR5Resources::resources_zip, (size_t) KR5Resources::resources_zipSize);
 }
 
 std::unique_ptr<ResourceArchive> ResourceArchive::openBuiltInUtility()
 {
-    return std::make_unique<ResourceArchive> (KR5Resources::utility_zip, (size_t) KR5Resources::utility_zipSize);
+    return openBuiltIn (KR5Resources::utility_zip, (size_t) KR5Resources::utility_zipSize);
 }
 
 juce::MemoryBlock ResourceArchive::readEntry (const juce::String& entryName)
@@ -29,4 +36,15 @@ juce::MemoryBlock ResourceArchive::readEntry (const juce::String& entryName)
         stream->readIntoMemoryBlock (block);
 
     return block;
+}
+
+ZipStoredEntries::Bytes ResourceArchive::getEntryBytes (const juce::String& entryName, juce::MemoryBlock& copy)
+{
+    if (builtInStoredEntries != nullptr)
+        if (const auto inPlace = builtInStoredEntries->find (zipFile.getIndexOfFileName (entryName, false), entryName);
+            inPlace.data != nullptr)
+            return inPlace;
+
+    copy = readEntry (entryName);
+    return { copy.getData(), copy.getSize() };
 }

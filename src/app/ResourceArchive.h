@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ZipStoredEntries.h"
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -21,11 +23,23 @@ public:
     /** The archive, for readers that walk its entries. */
     juce::ZipFile& getZipFile() noexcept { return zipFile; }
 
+    /** When the archive is built into the program, and so its data is never freed, the entries it
+        stores without compression, which can be used where they lie; else nullptr. */
+    const ZipStoredEntries* getBuiltInStoredEntries() const noexcept { return builtInStoredEntries.get(); }
+
+    /** The bytes of the entry of exactly that name: where they lie when the archive is built into
+        the program and stores the entry without compression, else read into `copy`. An absent
+        entry gives no bytes. */
+    ZipStoredEntries::Bytes getEntryBytes (const juce::String& entryName, juce::MemoryBlock& copy);
+
     /** Reads the entry of exactly that name. An absent entry gives an empty block. */
     juce::MemoryBlock readEntry (const juce::String& entryName);
 
 private:
+    static std::unique_ptr<ResourceArchive> openBuiltIn (const void* zipData, size_t numBytes);
+
     juce::ZipFile zipFile;
+    std::unique_ptr<ZipStoredEntries> builtInStoredEntries;
 
     JUCE_DECLARE_NON_COPYABLE (ResourceArchive)
 };

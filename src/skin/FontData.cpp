@@ -158,9 +158,9 @@ private:
 };
 } // namespace
 
-bool isReadableFontData (const juce::MemoryBlock& fontData)
+bool isReadableFontData (const void* fontData, size_t numBytes)
 {
-    if (fontData.isEmpty())
+    if (fontData == nullptr || numBytes == 0)
         return false;
 
     FT_Library library = nullptr;
@@ -169,8 +169,8 @@ bool isReadableFontData (const juce::MemoryBlock& fontData)
         return false;
 
     FT_Face face = nullptr;
-    const auto error = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (fontData.getData()),
-                                           (FT_Long) fontData.getSize(), 0, &face);
+    const auto error = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (fontData), (FT_Long) numBytes, 0,
+                                           &face);
     const auto readable = error == 0 && face != nullptr && face->num_glyphs > 0;
 
     if (face != nullptr)

@@ -4,7 +4,7 @@
 
 /** True when FreeType can open the data as a font face. The framework's own font loader
     does not survive data it cannot open, so font entries are checked with this first. */
-bool isReadableFontData (const juce::MemoryBlock& fontData);
+bool isReadableFontData (const void* fontData, size_t numBytes);
 
 /** True when the data is a whole serialised typeface as juce::CustomTypeface writes it (zlib
     compressed: name, style, ascent, default character, the glyphs with their outlines, then the

@@ -147,7 +147,9 @@ struct OutlineToPath
     share nothing; the kerning pairs, and the character map by glyph, read once. */
 struct OutlineFontTypeface::Face
 {
-    juce::MemoryBlock data;
+    juce::MemoryBlock ownedData; // empty when the font is read in place
+    const void* data = nullptr;
+    size_t numBytes = 0;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::vector<KerningPair> kerning;
@@ -165,9 +167,7 @@ struct OutlineFontTypeface::Face
     bool open()
     {
         if (FT_Init_FreeType (&library) != 0
-            || FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()), (FT_Long) data.getSize(), 0,
-                                   &face)
-                   != 0)
+            || FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data), (FT_Long) numBytes, 0, &face) != 0)
             return false;
 
         if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
@@ -218,9 +218,23 @@ struct OutlineFontTypeface::Face
 juce::Typeface::Ptr OutlineFontTypeface::create (juce::MemoryBlock fontData)
 {
     auto face = std::make_unique<Face>();
-    face->data = std::move (fontData);
+    face->ownedData = std::move (fontData);
+    face->data = face->ownedData.getData();
+    face->numBytes = face->ownedData.getSize();
 
     if (! face->open())
+        return nullptr;
+
+    return new OutlineFontTypeface (std::move (face));
+}
+
+juce::Typeface::Ptr OutlineFontTypeface::createInPlace (const void* fontData, size_t numBytes)
+{
+    auto face = std::make_unique<Face>();
+    face->data = fontData;
+    face->numBytes = numBytes;
+
+    if (fontData == nullptr || ! face->open())
         return nullptr;
 
     return new OutlineFontTypeface (std::move (face));
@@ -285,13 +299,24 @@ bool OutlineFontTypeface::loadGlyphIfPossible (juce::juce_wchar character)
 
 #else
 
+    #include "skin/FontData.h"
+
 struct OutlineFontTypeface::Face
 {
 };
 
 juce::Typeface::Ptr OutlineFontTypeface::create (juce::MemoryBlock fontData)
 {
-    return juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize());
+    return createInPlace (fontData.getData(), fontData.getSize()); // the framework's typeface copies it
+}
+
+juce::Typeface::Ptr OutlineFontTypeface::createInPlace (const void* fontData, size_t numBytes)
+{
+    // The framework's font loader does not survive data it cannot open.
+    if (! isReadableFontData (fontData, numBytes))
+        return nullptr;
+
+    return juce::Typeface::createSystemTypefaceFor (fontData, numBytes);
 }
 
 OutlineFontTypeface::OutlineFontTypeface (std::unique_ptr<Face> openedFace) : face (std::move (openedFace)) {}

@@ -27,6 +27,10 @@ public:
     /** The typeface of this font data, or nullptr when it is not a font that can be read. */
     static juce::Typeface::Ptr create (juce::MemoryBlock fontData);
 
+    /** As create(), reading the data where it lies, with no copy: for data that is never freed
+        while the typeface may be used, such as data built into the program. */
+    static juce::Typeface::Ptr createInPlace (const void* fontData, size_t numBytes);
+
     ~OutlineFontTypeface() override;
 
 protected:

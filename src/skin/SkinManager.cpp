@@ -1,6 +1,7 @@
 #include "skin/SkinManager.h"
 
 #include "platform/XmlReader.h"
+#include "platform/ZipStoredEntries.h"
 #include "skin/FontData.h"
 #include "skin/ImageLoader.h"
 #include "skin/OutlineFontTypeface.h"
@@ -47,8 +48,22 @@ bool isDecodedByName (const juce::String& name)
     return name.endsWithIgnoreCase (".svg") || name.endsWithIgnoreCase (".stf") || isOutlineFont (name);
 }
 
-/** The unzipped data of the archive's outline fonts, by entry index. */
-std::map<int, juce::MemoryBlock> readOutlineFonts (juce::ZipFile& archive)
+/** The outline fonts that an archive in memory stores without compression, by entry index. */
+std::map<int, ZipStoredEntries::Bytes> findOutlineFontsInPlace (juce::ZipFile& archive, const ZipStoredEntries& stored)
+{
+    std::map<int, ZipStoredEntries::Bytes> fonts;
+
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (const auto& name = archive.getEntry (i)->filename; isOutlineFont (name))
+            if (const auto bytes = stored.find (i, name); bytes.data != nullptr)
+                fonts[i] = bytes;
+
+    return fonts;
+}
+
+/** The unzipped data of the archive's outline fonts, by entry index, but for those read in place. */
+std::map<int, juce::MemoryBlock> readOutlineFonts (juce::ZipFile& archive,
+                                                   const std::map<int, ZipStoredEntries::Bytes>& fontsInPlace)
 {
     // The outline fonts are by far the largest entries: each is unzipped on a thread of its own.
     // Their streams are all opened first and the archive is not touched again until every one is
@@ -56,7 +71,7 @@ std::map<int, juce::MemoryBlock> readOutlineFonts (juce::ZipFile& archive)
     std::vector<std::pair<int, std::unique_ptr<juce::InputStream>>> streams;
 
     for (int i = 0; i < archive.getNumEntries(); ++i)
-        if (isOutlineFont (archive.getEntry (i)->filename))
+        if (isOutlineFont (archive.getEntry (i)->filename) && fontsInPlace.count (i) == 0)
             if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (i) })
                 streams.emplace_back (i, std::move (stream));
 
@@ -129,14 +144,17 @@ juce::String SkinManager::checkDocument (std::unique_ptr<juce::XmlElement> parse
     return {};
 }
 
-juce::String SkinManager::loadResources (juce::ZipFile& archive, Decoding decoding)
+juce::String SkinManager::loadResources (juce::ZipFile& archive, Decoding decoding,
+                                         const ZipStoredEntries* builtInStoredEntries)
 {
     problems.clear();
 
     if (archive.getNumEntries() == 0)
         return notValidSkin;
 
-    decodeEntries (archive, decoding);
+    decodeEntries (archive, decoding,
+                   builtInStoredEntries != nullptr ? findOutlineFontsInPlace (archive, *builtInStoredEntries)
+                                                   : std::map<int, ZipStoredEntries::Bytes>());
     return {};
 }
 
@@ -148,10 +166,11 @@ bool SkinManager::decodePendingEntries (int maxEntries)
     return ! pendingEntries.empty();
 }
 
-void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding)
+void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding,
+                                 const std::map<int, ZipStoredEntries::Bytes>& fontsInPlace)
 {
     pendingEntries.clear();
-    auto outlineFonts = readOutlineFonts (archive);
+    auto outlineFonts = readOutlineFonts (archive, fontsInPlace);
 
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
@@ -160,6 +179,10 @@ void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding)
         if (auto font = outlineFonts.find (i); font != outlineFonts.end())
         {
             decodeEntry (name, std::move (font->second), decoding);
+        }
+        else if (auto inPlace = fontsInPlace.find (i); inPlace != fontsInPlace.end())
+        {
+            decodeOutlineFontInPlace (name, inPlace->second);
         }
         else if (std::unique_ptr<juce::InputStream> stream { archive.createStreamForEntry (i) })
         {
@@ -278,11 +301,24 @@ void SkinManager::decodeTypeface (const juce::String& name, juce::MemoryBlock da
         juce::MemoryInputStream in (data, false);
         typeface = new juce::CustomTypeface (in);
     }
-    else if (! isSerialised && isReadableFontData (data))
+    else if (! isSerialised)
     {
         typeface = OutlineFontTypeface::create (std::move (data));
     }
 
+    addTypeface (name, typeface);
+}
+
+void SkinManager::decodeOutlineFontInPlace (const juce::String& name, ZipStoredEntries::Bytes font)
+{
+    if (font.size > maxEntrySize)
+        problems.add (name + ": larger than " + juce::String (maxEntrySize / (1024 * 1024)) + " MB, left out");
+    else
+        addTypeface (name, OutlineFontTypeface::createInPlace (font.data, font.size));
+}
+
+void SkinManager::addTypeface (const juce::String& name, juce::Typeface::Ptr typeface)
+{
     if (typeface == nullptr)
         problems.add (name + ": not a readable font, the fallback font is used");
 
@@ -384,13 +420,8 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
         return juce::Result::fail (notValidSkin);
 
     juce::ZipFile archive (file.getParentDirectory().getChildFile (archiveName));
-    problems.clear();
-
-    if (archive.getNumEntries() == 0)
-        return juce::Result::fail (notValidSkin);
-
-    decodeEntries (archive, Decoding::now);
-    return juce::Result::ok();
+    const auto resourcesError = loadResources (archive, Decoding::now);
+    return resourcesError.isEmpty() ? juce::Result::ok() : juce::Result::fail (resourcesError);
 }
 
 juce::Result SkinManager::saveDocument (const juce::File&)

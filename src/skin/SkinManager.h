@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ZipStoredEntries.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <map>
@@ -11,8 +13,9 @@
     archive once: images (through ImageLoader) go into the framework's image cache under the 64-bit hash of their
     entry name, ".svg" entries become drawables, ".stf" entries custom typefaces and ".ttf" /
     ".otf" entries OutlineFontTypefaces. The outline fonts, by far the largest entries, are
-    unzipped on threads of their own; the archive is otherwise read on the calling thread. Lookups
-    then run on the message thread for the life of the program.
+    unzipped on threads of their own, or read where they lie when the archive is built into the
+    program and stores them without compression; the archive is otherwise read on the calling
+    thread. Lookups then run on the message thread for the life of the program.
 
     At start-up the images and drawables can wait (Decoding::onFirstUse): their bytes are kept,
     and each is decoded by the first lookup that needs it, or by decodePendingEntries(), which
@@ -50,8 +53,12 @@ public:
     /** Decodes every entry of the archive into images, drawables and typefaces (or, with
         Decoding::onFirstUse, keeps the bytes of the images and drawables for later). An entry
         that does not decode is left out and noted in getProblems(); the others still load.
-        Returns an empty text on success, else the failure text. */
-    juce::String loadResources (juce::ZipFile& archive, Decoding decoding = Decoding::now);
+
+        When the archive's data is built into the program, and so is never freed, its stored
+        entries can be given: the outline fonts among them are then read where they lie, with no
+        copy. Returns an empty text on success, else the failure text. */
+    juce::String loadResources (juce::ZipFile& archive, Decoding decoding = Decoding::now,
+                                const ZipStoredEntries* builtInStoredEntries = nullptr);
 
     /** Decodes up to maxEntries of the images and drawables that still wait for their first
         use. Returns true while some still wait. */
@@ -124,7 +131,8 @@ private:
         bool isImage = false;
     };
 
-    void decodeEntries (juce::ZipFile& archive, Decoding decoding);
+    void decodeEntries (juce::ZipFile& archive, Decoding decoding,
+                        const std::map<int, ZipStoredEntries::Bytes>& fontsInPlace);
     void decodeEntry (const juce::String& name, juce::MemoryBlock data, Decoding decoding);
     void decodePending (std::map<juce::int64, PendingEntry>::iterator entry) const;
     void decodePendingImage (juce::int64 hashCode) const;
@@ -132,6 +140,8 @@ private:
     void decodeImage (const juce::String& name, const juce::MemoryBlock& data) const;
     void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data) const;
     void decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised);
+    void decodeOutlineFontInPlace (const juce::String& name, ZipStoredEntries::Bytes font);
+    void addTypeface (const juce::String& name, juce::Typeface::Ptr typeface);
 
     std::unique_ptr<juce::XmlElement> skinXml;
     juce::String skinArchiveName;

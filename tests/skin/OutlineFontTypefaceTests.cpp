@@ -127,13 +127,37 @@ TEST (OutlineFontTypeface, ACharacterTheFontLacksIsLeftToTheFallbackTypeface)
     EXPECT_EQ (typeface->getOutlineForGlyph (0x4E2D, outline), fallbackHasOutline);
 }
 
+TEST (OutlineFontTypeface, ReadInPlaceItMeasuresAndDrawsAsFromItsOwnCopy)
+{
+    const auto data = readFont ("Fonts/DejaVuSans-Bold.ttf");
+    auto inPlace = OutlineFontTypeface::createInPlace (data.getData(), data.getSize());
+    auto copied = OutlineFontTypeface::create (data);
+    ASSERT_NE (inPlace, nullptr);
+    ASSERT_NE (copied, nullptr);
+
+    EXPECT_EQ (inPlace->getName(), copied->getName());
+    EXPECT_FLOAT_EQ (inPlace->getAscent(), copied->getAscent());
+
+    for (const auto* text : { "AVATAR", "Level -12.5 dB 440 Hz" })
+    {
+        EXPECT_FLOAT_EQ (inPlace->getStringWidth (text), copied->getStringWidth (text)) << text;
+        EXPECT_EQ (countDifferentPixels (render (inPlace, text, 13.0f), render (copied, text, 13.0f)), 0) << text;
+    }
+}
+
 TEST (OutlineFontTypeface, DataThatIsNoFontGivesNoTypeface)
 {
     const auto font = readFont ("Fonts/DejaVuSans.ttf");
 
     for (const auto& data : { juce::MemoryBlock(), juce::MemoryBlock ("not a font", 10),
                               juce::MemoryBlock (font.getData(), 64) })
+    {
         EXPECT_EQ (OutlineFontTypeface::create (data), nullptr) << data.getSize() << " bytes";
+        EXPECT_EQ (OutlineFontTypeface::createInPlace (data.getData(), data.getSize()), nullptr)
+            << data.getSize() << " bytes";
+    }
+
+    EXPECT_EQ (OutlineFontTypeface::createInPlace (nullptr, 100), nullptr);
 }
 
 // A kern table whose counts run past its end (here its subtable claims 65,535 pairs and bytes) is

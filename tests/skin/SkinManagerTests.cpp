@@ -1,6 +1,7 @@
 #include "FaultyResources.h"
 #include "SkinTestArchive.h"
 #include "skin/KR5SkinManager.h"
+#include "skin/OutlineFontTypeface.h"
 
 #include "platform/XmlReader.h"
 #include "support/BuiltInResources.h"
@@ -224,6 +225,43 @@ TEST (SkinManager, UnknownFontsFallBackAndNeverUseANullTypeface)
     EXPECT_EQ (skin.getTypeface ("Fonts/absent.ttf"), fallback);
     EXPECT_EQ (skin.getFont ("Fonts/absent.ttf", 12.0f).getTypefacePtr(), fallback);
     EXPECT_GT (skin.getFont ("Fonts/absent.ttf", 12.0f).getStringWidthFloat ("KR5"), 0.0f);
+}
+
+// The stored entries of an archive whose bytes are never freed (one built into the program) are
+// given with it: its outline fonts stored as they are are then read where they lie, and measure as
+// the deflated ones do.
+TEST (SkinManager, OutlineFontsStoredInABuiltInArchiveAreReadWhereTheyLie)
+{
+    auto builtIn = BuiltInResources::openArchive();
+    const auto font = BuiltInResources::readEntry (*builtIn, "Fonts/DejaVuSans.ttf");
+    ASSERT_GT (font.getSize(), 0u);
+
+    SkinTestArchive builder;
+    builder.add ("Fonts/stored.ttf", font, 0)
+        .add ("Fonts/deflated.ttf", font)
+        .add ("Fonts/broken.ttf", juce::MemoryBlock ("not a font", 10), 0);
+    const auto bytes = builder.write();
+    juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
+    const ZipStoredEntries stored (bytes.getData(), bytes.getSize());
+    ASSERT_NE (stored.find (0, "Fonts/stored.ttf").data, nullptr);
+
+    SkinManager skin;
+    ASSERT_EQ (skin.loadResources (archive, SkinManager::Decoding::onFirstUse, &stored), juce::String());
+    EXPECT_EQ (skin.getProblems(),
+               juce::StringArray ("Fonts/broken.ttf: not a readable font, the fallback font is used"));
+    EXPECT_EQ (skin.getTypeface ("Fonts/broken.ttf"), nullptr);
+
+    const auto reference = OutlineFontTypeface::create (font);
+    ASSERT_NE (reference, nullptr);
+
+    for (auto* name : { "Fonts/stored.ttf", "Fonts/deflated.ttf" })
+    {
+        const auto typeface = skin.getTypeface (name);
+        ASSERT_NE (typeface, nullptr) << name;
+        EXPECT_EQ (typeface->getName(), reference->getName()) << name;
+        const juce::String text ("Tower Yoke -12.5 dB");
+        EXPECT_FLOAT_EQ (typeface->getStringWidth (text), reference->getStringWidth (text)) << name;
+    }
 }
 
 TEST (SkinManager, AnEntryThatDoesNotDecodeIsLeftOutAndReportedWhileTheRestLoads)

@@ -10,9 +10,10 @@ public:
         negative year offset (undefined behaviour) for an earlier one such as juce::Time(). */
     static juce::Time entryTime() { return juce::Time (2020, 0, 1, 0, 0); }
 
-    SkinTestArchive& add (const juce::String& name, const juce::MemoryBlock& data)
+    /** Adds an entry, deflated; with a compression level of 0, stored as it is. */
+    SkinTestArchive& add (const juce::String& name, const juce::MemoryBlock& data, int compressionLevel = 9)
     {
-        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, entryTime());
+        builder.addEntry (new juce::MemoryInputStream (data, true), compressionLevel, name, entryTime());
         return *this;
     }
 
@@ -21,12 +22,18 @@ public:
         return add (name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
     }
 
-    /** Writes the archive and opens it; the archive keeps its own copy of the bytes. */
-    std::unique_ptr<juce::ZipFile> open()
+    /** The archive's bytes. */
+    juce::MemoryBlock write()
     {
         juce::MemoryOutputStream out;
         builder.writeToStream (out, nullptr);
-        return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (out.getMemoryBlock(), true), true);
+        return out.getMemoryBlock();
+    }
+
+    /** Writes the archive and opens it; the archive keeps its own copy of the bytes. */
+    std::unique_ptr<juce::ZipFile> open()
+    {
+        return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (write(), true), true);
     }
 
     /** A PNG of the given size filled with one colour. */
