@@ -97,14 +97,15 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
 std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ResourceArchive& archive,
                                                                        const juce::String& fileName)
 {
-    return readLayoutDocument (archive.readEntry (fileName), fileName);
+    juce::MemoryBlock unzipped;
+    return readLayoutDocument (archive.getEntryBytes (fileName, unzipped), fileName);
 }
 
-std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (const juce::MemoryBlock& data,
+std::unique_ptr<juce::XmlElement> Ded3Application::readLayoutDocument (ZipStoredEntries::Bytes bytes,
                                                                        const juce::String& fileName)
 {
     juce::String error;
-    auto document = LayoutDocuments::read (data, error);
+    auto document = LayoutDocuments::read (bytes, error);
 
     if (document == nullptr)
         PromptService::showMessage (PromptService::Icon::warning, getApplicationName(),

@@ -3,6 +3,7 @@
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
 #include "commands/menus/ApplicationMenus.h"
+#include "platform/ZipStoredEntries.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -58,7 +59,8 @@ public:
     std::unique_ptr<juce::XmlElement> readLayoutDocument (ResourceArchive& archive, const juce::String& fileName);
 
     /** readLayoutDocument() of a document's bytes, read from the archive entry of that name. */
-    std::unique_ptr<juce::XmlElement> readLayoutDocument (const juce::MemoryBlock& data, const juce::String& fileName);
+    std::unique_ptr<juce::XmlElement> readLayoutDocument (ZipStoredEntries::Bytes document,
+                                                          const juce::String& fileName);
 
     /** Makes a command target the first target of the command manager, registers its commands
         with their default keys and gives it the command manager (taken back from the previous

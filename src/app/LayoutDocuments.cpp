@@ -46,12 +46,13 @@ juce::String check (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> read (ResourceArchive& archive, const juce::String& fileName, juce::String& error)
 {
-    return read (archive.readEntry (fileName), error);
+    juce::MemoryBlock unzipped;
+    return read (archive.getEntryBytes (fileName, unzipped), error);
 }
 
-std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& data, juce::String& error)
+std::unique_ptr<juce::XmlElement> read (ZipStoredEntries::Bytes bytes, juce::String& error)
 {
-    auto document = XmlReader::parse (data);
+    auto document = XmlReader::parse (bytes.data, bytes.size);
     error = document != nullptr ? check (*document) : juce::String();
 
     if (document == nullptr || error.isNotEmpty())

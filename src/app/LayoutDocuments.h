@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ZipStoredEntries.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -28,7 +30,7 @@ juce::String check (const juce::XmlElement& root);
 std::unique_ptr<juce::XmlElement> read (ResourceArchive& archive, const juce::String& fileName, juce::String& error);
 
 /** Parses and checks the bytes of a document, as read() does an entry's. */
-std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& data, juce::String& error);
+std::unique_ptr<juce::XmlElement> read (ZipStoredEntries::Bytes document, juce::String& error);
 
 /** Reads one document by its file name, or gives null for a document to skip. */
 using Reader = std::function<std::unique_ptr<juce::XmlElement> (const juce::String& fileName)>;

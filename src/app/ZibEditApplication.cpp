@@ -217,19 +217,29 @@ void ZibEditApplication::loadLayoutDocuments (ResourceArchive& archive)
 
     addLayoutVocabularies (*layouts);
 
-    // The archive may not outlive the start-up: the documents' bytes are taken now, and reading
-    // them waits for the first lookup or the deferred start-up's step.
-    auto documents = std::make_shared<std::map<juce::String, juce::MemoryBlock>>();
+    // The archive may not outlive the start-up: the documents' bytes are taken now (where they lie
+    // in the program, when it stores them so), and reading them waits for the first lookup or the
+    // deferred start-up's step.
+    struct Document
+    {
+        juce::MemoryBlock unzipped;
+        ZipStoredEntries::Bytes bytes;
+    };
+
+    auto documents = std::make_shared<std::map<juce::String, Document>>();
 
     for (auto* fileName : LayoutDocuments::fileNames)
-        (*documents)[fileName] = archive.readEntry (fileName);
+    {
+        auto& document = (*documents)[fileName];
+        document.bytes = archive.getEntryBytes (fileName, document.unzipped);
+    }
 
     layouts->deferDocuments ([this, layouts, documents]
                              {
                                  LayoutDocuments::readDocuments (*layouts, [this, documents] (const juce::String& fileName)
                                                                  {
-                                                                     return readLayoutDocument ((*documents)[fileName],
-                                                                                                fileName);
+                                                                     const auto& bytes = (*documents)[fileName].bytes;
+                                                                     return readLayoutDocument (bytes, fileName);
                                                                  });
                              });
 }

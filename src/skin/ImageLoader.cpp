@@ -9,7 +9,8 @@
 
 namespace
 {
-/** Decoded pixels in memory order blue, green, red, alpha (straight alpha), one row after another. */
+/** Decoded pixels in memory order blue, green, red and a fourth byte that is not used, one row
+    after another. */
 struct Pixels
 {
     int width = 0;
@@ -17,9 +18,9 @@ struct Pixels
     const juce::uint8* data = nullptr;
 };
 
-juce::Image makeImage (const Pixels& pixels, bool hasAlpha)
+juce::Image makeRgbImage (const Pixels& pixels)
 {
-    juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, pixels.width, pixels.height, false);
+    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
     const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
     const auto* source = pixels.data;
 
@@ -28,26 +29,33 @@ juce::Image makeImage (const Pixels& pixels, bool hasAlpha)
         auto* line = dest.getLinePointer (y);
 
         for (int x = 0; x < pixels.width; ++x, source += 4, line += dest.pixelStride)
-        {
-            if (hasAlpha)
-            {
-                auto* pixel = reinterpret_cast<juce::PixelARGB*> (line);
-                pixel->setARGB (source[3], source[2], source[1], source[0]);
-                pixel->premultiply();
-            }
-            else
-            {
-                reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0xff, source[2], source[1], source[0]);
-            }
-        }
+            reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0xff, source[2], source[1], source[0]);
     }
 
     return image;
 }
 
 //==============================================================================
+// The libpng formats that write pixels as the framework's pixel types lie in memory.
+#if JUCE_MAC
+constexpr png_uint_32 pngFormatOfRgb = PNG_FORMAT_RGB;
+#else
+constexpr png_uint_32 pngFormatOfRgb = PNG_FORMAT_BGR;
+#endif
+
+#if JUCE_ANDROID && JUCE_BIG_ENDIAN
+constexpr png_uint_32 pngFormatOfArgb = PNG_FORMAT_ABGR;
+#elif JUCE_ANDROID
+constexpr png_uint_32 pngFormatOfArgb = PNG_FORMAT_RGBA;
+#elif JUCE_BIG_ENDIAN
+constexpr png_uint_32 pngFormatOfArgb = PNG_FORMAT_ARGB;
+#else
+constexpr png_uint_32 pngFormatOfArgb = PNG_FORMAT_BGRA;
+#endif
+
 /** libpng's simplified reading API sets its own jump point around every step and frees what it
-    allocated when a step fails, so no error reaches this frame. */
+    allocated when a step fails, so no error reaches this frame. The pixels are decoded straight
+    into the image, with no buffer between: a large image's fresh memory is touched once. */
 juce::Image loadPng (const void* data, size_t size)
 {
     png_image png {};
@@ -66,19 +74,27 @@ juce::Image loadPng (const void* data, size_t size)
     }
 
     const auto hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    png.format = PNG_FORMAT_BGRA;
+    png.format = hasAlpha ? pngFormatOfArgb : pngFormatOfRgb;
+    juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) png.width, (int) png.height, false);
 
-    juce::HeapBlock<juce::uint8> buffer (PNG_IMAGE_SIZE (png));
-
-    if (png_image_finish_read (&png, nullptr, buffer.get(), 0, nullptr) == 0)
     {
-        png_image_free (&png);
-        return {};
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+        // Eight-bit samples: the stride in samples is the stride in bytes.
+        if (png_image_finish_read (&png, nullptr, pixels.data, pixels.lineStride, nullptr) == 0)
+        {
+            png_image_free (&png);
+            return {};
+        }
+
+        if (hasAlpha)
+            for (int y = 0; y < pixels.height; ++y)
+                for (int x = 0; x < pixels.width; ++x)
+                    reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->premultiply();
     }
 
-    const Pixels pixels { (int) png.width, (int) png.height, buffer.get() };
     png_image_free (&png);
-    return makeImage (pixels, hasAlpha);
+    return image;
 }
 
 //==============================================================================
@@ -169,7 +185,7 @@ juce::Image loadJpeg (const void* data, size_t size)
     Pixels pixels;
     juce::uint8* buffer = nullptr;
     const auto read = readJpeg (data, size, pixels, buffer);
-    const auto image = read ? makeImage (pixels, false) : juce::Image();
+    const auto image = read ? makeRgbImage (pixels) : juce::Image();
     std::free (buffer);
     return image;
 }

@@ -18,9 +18,9 @@ juce::MemoryBlock write (juce::ImageFileFormat& format, const juce::Image& image
 }
 
 /** An image with every alpha level along x and colours along y. */
-juce::Image makeGradient (juce::Image::PixelFormat pixelFormat)
+juce::Image makeGradient (juce::Image::PixelFormat pixelFormat, int width = 64)
 {
-    juce::Image image (pixelFormat, 64, 9, true);
+    juce::Image image (pixelFormat, width, 9, true);
 
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
@@ -70,13 +70,18 @@ TEST (ImageLoader, SoundImagesDecodeAsTheFrameworksReadersDecodeThem)
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
 
+    // An odd width leaves padding at the end of each row of three-byte pixels.
     for (auto pixelFormat : { juce::Image::ARGB, juce::Image::RGB })
     {
-        const auto file = write (png, makeGradient (pixelFormat));
-        juce::MemoryInputStream in (file, false);
-        const auto loaded = ImageLoader::load (file);
-        ASSERT_TRUE (loaded.isValid());
-        expectSamePixels (loaded, png.decodeImage (in));
+        for (auto width : { 64, 61 })
+        {
+            SCOPED_TRACE (width);
+            const auto file = write (png, makeGradient (pixelFormat, width));
+            juce::MemoryInputStream in (file, false);
+            const auto loaded = ImageLoader::load (file);
+            ASSERT_TRUE (loaded.isValid());
+            expectSamePixels (loaded, png.decodeImage (in));
+        }
     }
 
     const auto jpegFile = write (jpeg, makeGradient (juce::Image::RGB));
