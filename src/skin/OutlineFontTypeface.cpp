@@ -15,7 +15,7 @@
     #include FT_TRUETYPE_TAGS_H
 
     #include <algorithm>
-    #include <map>
+    #include <tuple>
     #include <vector>
 
 namespace
@@ -45,7 +45,15 @@ int readUnsigned16 (const std::vector<FT_Byte>& table, size_t offset)
 std::vector<KerningPair> readKerningTable (const std::vector<FT_Byte>& table)
 {
     constexpr int horizontal = 0x01, minimum = 0x02, crossStream = 0x04, overrides = 0x08;
-    std::map<std::pair<FT_UInt, FT_UInt>, int> amounts;
+
+    /** A pair as a subtable gives it; the subtables' order decides how amounts combine. */
+    struct SubtablePair
+    {
+        KerningPair pair;
+        bool overridesEarlier = false;
+    };
+
+    std::vector<SubtablePair> read;
 
     if (readUnsigned16 (table, 0) != 0)
         return {};
@@ -73,26 +81,35 @@ std::vector<KerningPair> readKerningTable (const std::vector<FT_Byte>& table)
             for (int p = 0; p < numPairs && firstPair + (size_t) p * 6 + 6 <= end; ++p)
             {
                 const auto at = firstPair + (size_t) p * 6;
-                const auto key = std::make_pair ((FT_UInt) readUnsigned16 (table, at),
-                                                 (FT_UInt) readUnsigned16 (table, at + 2));
-                const auto amount = (int) (juce::int16) readUnsigned16 (table, at + 4);
-
-                if ((coverage & overrides) != 0)
-                    amounts[key] = amount;
-                else
-                    amounts[key] += amount;
+                read.push_back ({ { (FT_UInt) readUnsigned16 (table, at), (FT_UInt) readUnsigned16 (table, at + 2),
+                                    (int) (juce::int16) readUnsigned16 (table, at + 4) },
+                                  (coverage & overrides) != 0 });
             }
         }
 
         subtable += (size_t) length;
     }
 
-    std::vector<KerningPair> pairs;
-    pairs.reserve (amounts.size());
+    // A stable sort keeps each pair's subtables in their order, so they combine as read.
+    const auto byGlyphs = [] (const SubtablePair& a, const SubtablePair& b)
+    { return std::tie (a.pair.left, a.pair.right) < std::tie (b.pair.left, b.pair.right); };
+    std::stable_sort (read.begin(), read.end(), byGlyphs);
 
-    for (const auto& [glyphs, amount] : amounts)
-        if (amount != 0)
-            pairs.push_back ({ glyphs.first, glyphs.second, amount });
+    std::vector<KerningPair> pairs;
+
+    for (auto first = read.begin(); first != read.end();)
+    {
+        auto combined = first->pair;
+        auto next = first;
+
+        for (++next; next != read.end() && ! byGlyphs (*first, *next); ++next)
+            combined.amount = next->overridesEarlier ? next->pair.amount : combined.amount + next->pair.amount;
+
+        if (combined.amount != 0)
+            pairs.push_back (combined);
+
+        first = next;
+    }
 
     return pairs;
 }
@@ -144,7 +161,8 @@ struct OutlineToPath
 } // namespace
 
 /** The FreeType face over the font data, with its own library, so typefaces on different threads
-    share nothing; the kerning pairs, and the character map by glyph, read once. */
+    share nothing; the kerning pairs, and the character map by glyph, read once when a glyph first
+    needs them. */
 struct OutlineFontTypeface::Face
 {
     juce::MemoryBlock ownedData; // empty when the font is read in place
@@ -153,6 +171,7 @@ struct OutlineFontTypeface::Face
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::vector<KerningPair> kerning;
+    bool kerningRead = false;
     std::vector<MappedCharacter> charactersByGlyph;
 
     ~Face()
@@ -173,9 +192,6 @@ struct OutlineFontTypeface::Face
         if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
             FT_Set_Charmap (face, face->charmaps[0]);
 
-        if (FT_HAS_KERNING (face))
-            kerning = readKerningTable (loadTable (TTAG_kern));
-
         return face->ascender - face->descender > 0;
     }
 
@@ -195,6 +211,20 @@ struct OutlineFontTypeface::Face
     }
 
     float getHeight() const { return (float) (face->ascender - face->descender); }
+
+    /** The kerning pairs of the font's "kern" table, read when a glyph first needs them. */
+    const std::vector<KerningPair>& getKerning()
+    {
+        if (! kerningRead)
+        {
+            kerningRead = true;
+
+            if (FT_HAS_KERNING (face))
+                kerning = readKerningTable (loadTable (TTAG_kern));
+        }
+
+        return kerning;
+    }
 
     /** The characters of every glyph, read from the character map when kerning first needs it. */
     const std::vector<MappedCharacter>& getCharactersByGlyph()
@@ -278,16 +308,17 @@ bool OutlineFontTypeface::loadGlyphIfPossible (juce::juce_wchar character)
 
     addGlyph (character, outline.path, (float) ft->glyph->metrics.horiAdvance * scale);
 
+    const auto& kerning = face->getKerning();
     const auto byLeft = [] (const KerningPair& pair, FT_UInt left) { return pair.left < left; };
-    const auto first = std::lower_bound (face->kerning.begin(), face->kerning.end(), glyph, byLeft);
+    const auto first = std::lower_bound (kerning.begin(), kerning.end(), glyph, byLeft);
 
-    if (first == face->kerning.end() || first->left != glyph)
+    if (first == kerning.end() || first->left != glyph)
         return true;
 
     const auto& characters = face->getCharactersByGlyph();
     const auto byGlyph = [] (const MappedCharacter& mapped, FT_UInt g) { return mapped.glyph < g; };
 
-    for (auto pair = first; pair != face->kerning.end() && pair->left == glyph; ++pair)
+    for (auto pair = first; pair != kerning.end() && pair->left == glyph; ++pair)
     {
         for (auto right = std::lower_bound (characters.begin(), characters.end(), pair->right, byGlyph);
              right != characters.end() && right->glyph == pair->right; ++right)

@@ -160,16 +160,22 @@ juce::String SkinManager::loadResources (juce::ZipFile& archive, Decoding decodi
 
 bool SkinManager::decodePendingEntries (int maxEntries)
 {
-    for (int i = 0; i < maxEntries && ! pendingEntries.empty(); ++i)
-        decodePending (pendingEntries.begin());
+    for (int i = 0; i < maxEntries && getNumPendingEntries() > 0; ++i)
+    {
+        if (! pendingEntries.empty())
+            decodePending (pendingEntries.begin());
+        else
+            decodePendingTypeface (pendingTypefaces.begin()->first);
+    }
 
-    return ! pendingEntries.empty();
+    return getNumPendingEntries() > 0;
 }
 
 void SkinManager::decodeEntries (juce::ZipFile& archive, Decoding decoding,
                                  const std::map<int, ZipStoredEntries::Bytes>& fontsInPlace)
 {
     pendingEntries.clear();
+    pendingTypefaces.clear();
     auto outlineFonts = readOutlineFonts (archive, fontsInPlace);
 
     for (int i = 0; i < archive.getNumEntries(); ++i)
@@ -224,6 +230,10 @@ void SkinManager::decodeEntry (const juce::String& name, juce::MemoryBlock data,
         else
             pendingEntries.emplace (key, PendingEntry { name, std::move (data), false }); // the first one is found
     }
+    else if (isTypeface && decoding == Decoding::onFirstUse)
+    {
+        pendingTypefaces.emplace (name, std::move (data)); // the first one is found
+    }
     else if (isImageEntry)
     {
         decodeImage (name, data);
@@ -266,6 +276,15 @@ void SkinManager::decodePendingDrawing (const juce::String& name) const
         decodePending (entry);
 }
 
+void SkinManager::decodePendingTypeface (const juce::String& name) const
+{
+    // Taken out first, as the other entries are; the name given may be the entry's own.
+    auto entry = pendingTypefaces.extract (name);
+
+    if (! entry.empty())
+        decodeTypeface (entry.key(), std::move (entry.mapped()), true);
+}
+
 void SkinManager::decodeImage (const juce::String& name, const juce::MemoryBlock& data) const
 {
     const auto image = ImageLoader::load (data);
@@ -292,7 +311,7 @@ void SkinManager::decodeDrawing (const juce::String& name, const juce::MemoryBlo
     drawables.add (drawable.release());
 }
 
-void SkinManager::decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised)
+void SkinManager::decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised) const
 {
     juce::Typeface::Ptr typeface;
 
@@ -317,7 +336,7 @@ void SkinManager::decodeOutlineFontInPlace (const juce::String& name, ZipStoredE
         addTypeface (name, OutlineFontTypeface::createInPlace (font.data, font.size));
 }
 
-void SkinManager::addTypeface (const juce::String& name, juce::Typeface::Ptr typeface)
+void SkinManager::addTypeface (const juce::String& name, juce::Typeface::Ptr typeface) const
 {
     if (typeface == nullptr)
         problems.add (name + ": not a readable font, the fallback font is used");
@@ -360,10 +379,14 @@ juce::Drawable* SkinManager::getDrawable (const juce::String& fileName, bool cre
 
 juce::Typeface::Ptr SkinManager::getTypeface (const juce::String& fileName) const
 {
+    decodePendingTypeface (fileName);
     auto index = typefaceNames.indexOf (fileName);
 
     if (index < 0 || typefaces[index] == nullptr)
+    {
+        decodePendingTypeface (fallbackTypefaceName);
         index = typefaceNames.indexOf (fallbackTypefaceName);
+    }
 
     return index >= 0 ? typefaces[index] : nullptr;
 }

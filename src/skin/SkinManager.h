@@ -17,10 +17,10 @@
     program and stores them without compression; the archive is otherwise read on the calling
     thread. Lookups then run on the message thread for the life of the program.
 
-    At start-up the images and drawables can wait (Decoding::onFirstUse): their bytes are kept,
-    and each is decoded by the first lookup that needs it, or by decodePendingEntries(), which
-    the program calls in small steps once its window shows. Either way a lookup gives what an
-    immediate decoding would have given.
+    At start-up the images, drawables and ".stf" typefaces can wait (Decoding::onFirstUse): their
+    bytes are kept, and each is decoded by the first lookup that needs it, or by
+    decodePendingEntries(), which the program calls in small steps once its window shows. Either
+    way a lookup gives what an immediate decoding would have given.
 
     It is also a juce::FileBasedDocument, so a skin file with its archive beside it can be
     loaded from disk; saving is not supported.
@@ -47,11 +47,11 @@ public:
     enum class Decoding
     {
         now,       ///< every entry before loadResources() returns
-        onFirstUse ///< typefaces now; images and drawables at their first lookup or decodePendingEntries()
+        onFirstUse ///< outline fonts now; the other entries at their first lookup or decodePendingEntries()
     };
 
     /** Decodes every entry of the archive into images, drawables and typefaces (or, with
-        Decoding::onFirstUse, keeps the bytes of the images and drawables for later). An entry
+        Decoding::onFirstUse, keeps the bytes of all but the outline fonts for later). An entry
         that does not decode is left out and noted in getProblems(); the others still load.
 
         When the archive's data is built into the program, and so is never freed, its stored
@@ -60,12 +60,12 @@ public:
     juce::String loadResources (juce::ZipFile& archive, Decoding decoding = Decoding::now,
                                 const ZipStoredEntries* builtInStoredEntries = nullptr);
 
-    /** Decodes up to maxEntries of the images and drawables that still wait for their first
-        use. Returns true while some still wait. */
+    /** Decodes up to maxEntries of the entries that still wait for their first use. Returns true
+        while some still wait. */
     bool decodePendingEntries (int maxEntries);
 
-    /** The number of images and drawables that still wait for their first use. */
-    int getNumPendingEntries() const noexcept { return (int) pendingEntries.size(); }
+    /** The number of entries that still wait for their first use. */
+    int getNumPendingEntries() const noexcept { return (int) (pendingEntries.size() + pendingTypefaces.size()); }
 
     /** The entries that the last loadResources() or loadDocument() left out, one text each:
         the entry's name and why. An entry that waits for its first use is in it once decoded. */
@@ -137,11 +137,12 @@ private:
     void decodePending (std::map<juce::int64, PendingEntry>::iterator entry) const;
     void decodePendingImage (juce::int64 hashCode) const;
     void decodePendingDrawing (const juce::String& name) const;
+    void decodePendingTypeface (const juce::String& name) const;
     void decodeImage (const juce::String& name, const juce::MemoryBlock& data) const;
     void decodeDrawing (const juce::String& name, const juce::MemoryBlock& data) const;
-    void decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised);
+    void decodeTypeface (const juce::String& name, juce::MemoryBlock data, bool isSerialised) const;
     void decodeOutlineFontInPlace (const juce::String& name, ZipStoredEntries::Bytes font);
-    void addTypeface (const juce::String& name, juce::Typeface::Ptr typeface);
+    void addTypeface (const juce::String& name, juce::Typeface::Ptr typeface) const;
 
     std::unique_ptr<juce::XmlElement> skinXml;
     juce::String skinArchiveName;
@@ -154,8 +155,9 @@ private:
     mutable juce::OwnedArray<juce::Drawable> drawables;
     mutable juce::Array<juce::Image> images;
     mutable std::map<juce::int64, PendingEntry> pendingEntries; // by the hash of the entry name
-    juce::StringArray typefaceNames;
-    juce::Array<juce::Typeface::Ptr> typefaces;
+    mutable std::map<juce::String, juce::MemoryBlock> pendingTypefaces; // serialised, by entry name
+    mutable juce::StringArray typefaceNames;
+    mutable juce::Array<juce::Typeface::Ptr> typefaces;
     mutable juce::StringArray problems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)

@@ -190,3 +190,84 @@ TEST (OutlineFontTypeface, AKernTableWhoseCountsRunPastItsEndIsReadOnlyAsFarAsIt
 
     EXPECT_GT (countLitPixels (render (typeface, "AVATAR", 14.0f)), 20);
 }
+
+// Where a kern table has several subtables, their amounts for one pair add up, or a subtable
+// marked to override replaces what the earlier ones gave, as in FreeType. DejaVu Sans's one
+// subtable is split here into two: the first keeps most of the pairs, the second gives some of
+// them again with other amounts.
+TEST (OutlineFontTypeface, TheSubtablesOfAKernTableCombineAsFreeTypeCombinesThem)
+{
+    for (const auto overrides : { false, true })
+    {
+        SCOPED_TRACE (overrides ? "overriding" : "adding");
+        auto data = readFont ("Fonts/DejaVuSans.ttf");
+        auto* bytes = static_cast<juce::uint8*> (data.getData());
+        const auto read16 = [bytes] (size_t at) { return (size_t) ((bytes[at] << 8) | bytes[at + 1]); };
+        const auto write16 = [bytes] (size_t at, size_t value)
+        {
+            bytes[at] = (juce::uint8) (value >> 8);
+            bytes[at + 1] = (juce::uint8) value;
+        };
+
+        size_t kern = 0;
+
+        for (size_t record = 12; record < 12 + 16 * read16 (4); record += 16)
+            if (std::memcmp (bytes + record, "kern", 4) == 0)
+                kern = (read16 (record + 8) << 16) | read16 (record + 10);
+
+        ASSERT_GT (kern, 0u);
+        ASSERT_EQ (read16 (kern + 2), 1u) << "one subtable to split";
+        const auto first = kern + 4, numPairs = read16 (first + 6);
+        constexpr size_t pairSize = 6, headerSize = 14, numRepeated = 200;
+        ASSERT_GT (numPairs, 5 * numRepeated);
+
+        // The second subtable's header takes the room of the last pairs of the first.
+        const auto numKept = numPairs - numRepeated - (headerSize + pairSize - 1) / pairSize;
+        write16 (kern + 2, 2);
+        write16 (first + 2, headerSize + numKept * pairSize);
+        write16 (first + 6, numKept);
+
+        std::vector<juce::uint8> repeated;
+
+        for (size_t i = 0; i < numRepeated; ++i)
+        {
+            const auto pair = first + headerSize + (i * numKept / numRepeated) * pairSize;
+            const auto amount = (int) (juce::int16) read16 (pair + 4);
+            const auto newAmount = (juce::uint16) (juce::int16) (amount / 2 - 37);
+            repeated.insert (repeated.end(), bytes + pair, bytes + pair + 4);
+            repeated.push_back ((juce::uint8) (newAmount >> 8));
+            repeated.push_back ((juce::uint8) newAmount);
+        }
+
+        const auto second = first + headerSize + numKept * pairSize;
+        write16 (second, 0);
+        write16 (second + 2, headerSize + numRepeated * pairSize);
+        write16 (second + 4, overrides ? 0x0009 : 0x0001);
+        write16 (second + 6, numRepeated);
+        write16 (second + 8, 0);
+        write16 (second + 10, 0);
+        write16 (second + 12, 0);
+        std::memcpy (bytes + second + headerSize, repeated.data(), repeated.size());
+
+        auto ours = OutlineFontTypeface::create (data);
+        auto reference = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        ASSERT_NE (ours, nullptr);
+        ASSERT_NE (reference, nullptr);
+
+        int kerned = 0;
+
+        for (juce::juce_wchar left = 32; left < 127; ++left)
+        {
+            for (juce::juce_wchar right = 32; right < 127; ++right)
+            {
+                const auto text = juce::String::charToString (left) + juce::String::charToString (right);
+                const auto width = ours->getStringWidth (text);
+                ASSERT_NEAR (width, reference->getStringWidth (text), 1.0e-5f) << text;
+                kerned += std::abs (width - ours->getStringWidth (text.substring (0, 1))
+                                    - ours->getStringWidth (text.substring (1))) > 1.0e-5f ? 1 : 0;
+            }
+        }
+
+        EXPECT_GT (kerned, 100) << "pairs are kerned";
+    }
+}

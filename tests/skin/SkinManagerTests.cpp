@@ -318,7 +318,8 @@ TEST (SkinManager, EntriesLeftForTheirFirstUseGiveWhatDecodingAtOnceGives)
         .add ("svg/deferred-arrow.svg", SkinTestArchive::makeSvg())
         .add ("svg/deferred-broken.svg", juce::String ("no drawing here"))
         .add ("missing_image_release.png", SkinTestArchive::makePng (3, 3, juce::Colours::magenta))
-        .add ("_missing_font.stf", BuiltInResources::readEntry (*builtIn, "_missing_font.stf"));
+        .add ("_missing_font.stf", BuiltInResources::readEntry (*builtIn, "_missing_font.stf"))
+        .add ("Fonts/deferred-looping.stf", FaultyResources::makeLoopingTypeface());
     auto archive = builder.open();
 
     SkinManager now;
@@ -327,9 +328,13 @@ TEST (SkinManager, EntriesLeftForTheirFirstUseGiveWhatDecodingAtOnceGives)
 
     SkinManager later;
     ASSERT_EQ (later.loadResources (*archive, SkinManager::Decoding::onFirstUse), juce::String());
-    EXPECT_EQ (later.getNumPendingEntries(), 5) << "every image and drawing waits";
+    EXPECT_EQ (later.getNumPendingEntries(), 7) << "every image, drawing and serialised typeface waits";
     EXPECT_TRUE (later.getProblems().isEmpty()) << "nothing is decoded yet";
-    EXPECT_NE (later.getTypeface ("_missing_font.stf"), nullptr) << "typefaces are read at once";
+    const auto fallbackFont = later.getTypeface ("_missing_font.stf");
+    EXPECT_NE (fallbackFont, nullptr);
+    EXPECT_EQ (later.getNumPendingEntries(), 6);
+    EXPECT_EQ (later.getTypeface ("Fonts/deferred-looping.stf"), fallbackFont) << "left out once decoded";
+    EXPECT_EQ (later.getNumPendingEntries(), 5);
 
     const auto image = later.getImage ("png/deferred-wide.png");
     EXPECT_EQ (image.getWidth(), 7);
@@ -337,7 +342,9 @@ TEST (SkinManager, EntriesLeftForTheirFirstUseGiveWhatDecodingAtOnceGives)
     EXPECT_EQ (later.getNumPendingEntries(), 4) << "only what was looked up is decoded";
     EXPECT_NE (later.getDrawable ("svg/deferred-arrow.svg", false), nullptr);
     EXPECT_EQ (later.getDrawable ("svg/deferred-broken.svg", false), nullptr);
-    EXPECT_EQ (later.getProblems(), juce::StringArray ("svg/deferred-broken.svg: not a readable SVG drawing, left out"));
+    EXPECT_EQ (later.getProblems(),
+               juce::StringArray ("Fonts/deferred-looping.stf: not a readable font, the fallback font is used",
+                                  "svg/deferred-broken.svg: not a readable SVG drawing, left out"));
     EXPECT_FALSE (later.findImage ("png/absent.png").isValid()) << "no stand-in where none is asked for";
     EXPECT_EQ (later.getImage ("png/deferred-corrupt.png").getWidth(), 3) << "the fallback stands in once decoded";
     EXPECT_EQ (later.getNumPendingEntries(), 0);
@@ -351,12 +358,20 @@ TEST (SkinManager, EntriesLeftForTheirFirstUseGiveWhatDecodingAtOnceGives)
     SkinManager stepped;
     ASSERT_EQ (stepped.loadResources (*archive, SkinManager::Decoding::onFirstUse), juce::String());
     EXPECT_TRUE (stepped.decodePendingEntries (2));
-    EXPECT_EQ (stepped.getNumPendingEntries(), 3);
+    EXPECT_EQ (stepped.getNumPendingEntries(), 5);
     EXPECT_FALSE (stepped.decodePendingEntries (10));
     EXPECT_EQ (stepped.getNumPendingEntries(), 0);
     EXPECT_EQ (sorted (stepped.getProblems()), sorted (now.getProblems()));
     EXPECT_EQ (stepped.getImage ("png/deferred-wide.png").getWidth(), 7);
     EXPECT_NE (stepped.getDrawable ("svg/deferred-arrow.svg", false), nullptr);
+    EXPECT_NE (stepped.getTypeface ("_missing_font.stf"), nullptr);
+
+    // A typeface looked up before it is decoded falls back as one decoded at once: to the fallback
+    // typeface, which itself waits for its first use.
+    SkinManager unlooked;
+    ASSERT_EQ (unlooked.loadResources (*archive, SkinManager::Decoding::onFirstUse), juce::String());
+    EXPECT_EQ (unlooked.getTypeface ("Fonts/absent.stf"), unlooked.getTypeface ("_missing_font.stf"));
+    EXPECT_NE (unlooked.getTypeface ("Fonts/absent.stf"), nullptr);
 }
 
 TEST (SkinManager, SavingIsRefusedAndWritesNothing)
