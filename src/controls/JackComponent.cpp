@@ -17,21 +17,6 @@ void readImage (SkinManager& skin, const juce::XmlElement& element, const char* 
     if (isSkinAttributeSet (element, attribute))
         image = skin.getDrawable (element.getStringAttribute (attribute), false);
 }
-
-/** A copy of a composite drawable whose box keeps the drawable's own size and sits at (x, y);
-    nullptr for any other drawable. */
-std::unique_ptr<juce::Drawable> copyIcon (const juce::Drawable* image, int x, int y)
-{
-    auto* composite = dynamic_cast<const juce::DrawableComposite*> (image);
-
-    if (composite == nullptr)
-        return nullptr;
-
-    std::unique_ptr<juce::DrawableComposite> icon (dynamic_cast<juce::DrawableComposite*> (composite->createCopy().release()));
-    const auto content = icon->getContentArea();
-    icon->setBoundingBox (juce::Rectangle<float> ((float) x, (float) y, content.getWidth(), content.getHeight()));
-    return icon;
-}
 } // namespace
 
 void readJackStyle (SkinManager& skin, const juce::XmlElement* element, JackStyle& style)
@@ -75,14 +60,10 @@ void JackComponent::applyStyle (const JackStyle& newStyle)
 {
     style = newStyle;
 
-    if (auto icon = copyIcon (style.image, style.imageX, style.imageY))
-        normalIcon = std::move (icon);
-
-    if (auto icon = copyIcon (style.imageMake, style.imageX, style.imageY))
-        makeCableIcon = std::move (icon);
-
-    if (auto icon = copyIcon (style.imageBreak, style.imageX, style.imageY))
-        breakCableIcon = std::move (icon);
+    const juce::Point<int> position (style.imageX, style.imageY);
+    normalIcon.take (style.image, position);
+    makeCableIcon.take (style.imageMake, position);
+    breakCableIcon.take (style.imageBreak, position);
 
     setTooltip (style.tooltipNormal);
 }
@@ -154,12 +135,12 @@ void JackComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isBut
         return;
 
     juce::Colour fill;
-    const juce::Drawable* icon = normalIcon.get();
+    const Icon* icon = &normalIcon;
 
     if (targeted)
     {
         fill = isMouseOver ? style.colourOverToggled : (connectedToSelection ? style.colourBreak : style.colourMake);
-        icon = connectedToSelection ? breakCableIcon.get() : makeCableIcon.get();
+        icon = connectedToSelection ? &breakCableIcon : &makeCableIcon;
     }
     else if (getToggleState() || isButtonDown)
     {
@@ -182,6 +163,33 @@ void JackComponent::paintButton (juce::Graphics& g, bool isMouseOver, bool isBut
     g.setColour (fill);
     g.fillRoundedRectangle (art.toFloat(), style.radius);
 
-    if (icon != nullptr)
-        icon->draw (g, 1.0f, juce::AffineTransform::translation ((float) art.getX(), (float) art.getY()));
+    if (auto* drawable = icon->get())
+        drawable->draw (g, 1.0f, juce::AffineTransform::translation ((float) art.getX(), (float) art.getY()));
+}
+
+//==============================================================================
+void JackComponent::Icon::take (const juce::Drawable* image, juce::Point<int> newPosition)
+{
+    if (auto* composite = dynamic_cast<const juce::DrawableComposite*> (image))
+    {
+        source = composite;
+        position = newPosition;
+        copy.reset();
+    }
+}
+
+juce::Drawable* JackComponent::Icon::get() const
+{
+    if (copy == nullptr && source != nullptr)
+    {
+        // The copy's box keeps the drawable's own size and sits at the position.
+        auto composite = std::unique_ptr<juce::DrawableComposite> (
+            dynamic_cast<juce::DrawableComposite*> (source->createCopy().release()));
+        const auto content = composite->getContentArea();
+        composite->setBoundingBox (juce::Rectangle<float> ((float) position.x, (float) position.y,
+                                                           content.getWidth(), content.getHeight()));
+        copy = std::move (composite);
+    }
+
+    return copy.get();
 }

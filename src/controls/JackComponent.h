@@ -46,7 +46,8 @@ public:
 
     /** Copies the style, takes copies of its vector icons placed at the style's image position
         and sets the normal tooltip. An image that is no composite drawable leaves its icon as
-        it was. */
+        it was. A copy is made when the icon is first drawn or asked for: a grid of idle jacks
+        draws none. */
     void applyStyle (const JackStyle& newStyle);
 
     void setTargeted (bool isTargeted);
@@ -60,9 +61,9 @@ public:
     Z3BlockComponent& getBlock() const noexcept { return block; }
 
     /** The icons of the normal, make and break looks; null when the style has none. */
-    juce::Drawable* getNormalIcon() const noexcept { return normalIcon.get(); }
-    juce::Drawable* getMakeCableIcon() const noexcept { return makeCableIcon.get(); }
-    juce::Drawable* getBreakCableIcon() const noexcept { return breakCableIcon.get(); }
+    juce::Drawable* getNormalIcon() const { return normalIcon.get(); }
+    juce::Drawable* getMakeCableIcon() const { return makeCableIcon.get(); }
+    juce::Drawable* getBreakCableIcon() const { return breakCableIcon.get(); }
 
     /** Chooses the tooltip for the jack's state now and lights up the cell. */
     void mouseEnter (const juce::MouseEvent& event) override;
@@ -90,7 +91,26 @@ private:
     bool shown = false;
     JackStyle style;
     juce::Rectangle<int> artBounds;
-    std::unique_ptr<juce::Drawable> normalIcon, makeCableIcon, breakCableIcon;
+
+    /** One of the jack's icons: the copy of a style's composite drawable, placed in the jack,
+        made when it is first needed. */
+    class Icon
+    {
+    public:
+        /** The copy of this drawable at this position becomes the icon; anything but a composite
+            drawable leaves the icon as it was. The drawable must outlive the icon's first use. */
+        void take (const juce::Drawable* image, juce::Point<int> position);
+
+        /** The copy, made now if it is not yet; null when no drawable was taken. */
+        juce::Drawable* get() const;
+
+    private:
+        const juce::DrawableComposite* source = nullptr;
+        juce::Point<int> position;
+        mutable std::unique_ptr<juce::Drawable> copy;
+    };
+
+    Icon normalIcon, makeCableIcon, breakCableIcon;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JackComponent)
 };

@@ -177,6 +177,17 @@ TEST (JackComponent, OnlyCompositeDrawablesBecomeIconsPlacedAtTheImagePosition)
     EXPECT_EQ (jack.getNormalIcon()->getDrawableBounds().withPosition (0.0f, 0.0f),
                juce::Rectangle<float> (0.0f, 0.0f, 6.0f, 8.0f));
     EXPECT_EQ (jack.getNormalIcon()->getBoundsInParent(), juce::Rectangle<int> (3, 4, 6, 8));
+    EXPECT_NE (jack.getNormalIcon(), &composite) << "the jack's own copy";
+
+    const auto* normal = jack.getNormalIcon();
+    style.image = &plain;
+    style.imageMake = &composite;
+    style.imageX = 10;
+    jack.applyStyle (style);
+    EXPECT_EQ (jack.getNormalIcon(), normal) << "no composite drawable: the icon stays as it was";
+    EXPECT_EQ (jack.getNormalIcon()->getBoundsInParent(), juce::Rectangle<int> (3, 4, 6, 8));
+    ASSERT_NE (jack.getMakeCableIcon(), nullptr);
+    EXPECT_EQ (jack.getMakeCableIcon()->getBoundsInParent(), juce::Rectangle<int> (10, 4, 6, 8));
 }
 
 //==============================================================================
