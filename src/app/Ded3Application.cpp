@@ -17,7 +17,9 @@ namespace
 constexpr int tooltipDelayMilliseconds = 1250;
 } // namespace
 
-Ded3Application::Ded3Application() = default;
+Ded3Application::Ded3Application (const juce::String& skinDocumentName) : earlySkinDocument (skinDocumentName)
+{
+}
 
 Ded3Application::~Ded3Application()
 {
@@ -72,16 +74,22 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     if (skin == nullptr)
         return true;
 
-    // The skin document is parsed on a thread of its own while this one decodes the archive; a
-    // document built into the program is parsed where it lies. The images and drawables are
-    // decoded when first shown, or in steps after the window shows.
+    // The built-in document has been parsed since the application object was made; any other is
+    // parsed on a thread of its own while this one decodes the archive. A document built into the
+    // program is parsed where it lies. The images and drawables are decoded when first shown, or
+    // in steps after the window shows.
     juce::MemoryBlock unzippedDocument;
     const auto document = archive.getEntryBytes (skinFileName, unzippedDocument);
-    auto parsing = std::async (std::launch::async,
-                               [document] { return XmlReader::parse (document.data, document.size); });
+    auto parsedEarly = earlySkinDocument.take (document);
+    std::future<std::unique_ptr<juce::XmlElement>> parsing;
+
+    if (! parsedEarly.has_value())
+        parsing = std::async (std::launch::async, [document] { return XmlReader::parse (document.data, document.size); });
+
     const auto resourcesError = skin->loadResources (archive.getZipFile(), SkinManager::Decoding::onFirstUse,
                                                      archive.getBuiltInStoredEntries());
-    auto error = skin->loadSkinXml (parsing.get(), requiredEngineVersion);
+    auto error = skin->loadSkinXml (parsedEarly.has_value() ? std::move (*parsedEarly) : parsing.get(),
+                                    requiredEngineVersion);
 
     if (error.isEmpty())
         error = resourcesError;

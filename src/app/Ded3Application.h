@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EarlySkinDocument.h"
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
 #include "commands/menus/ApplicationMenus.h"
@@ -21,7 +22,9 @@ class Ded3Application : public juce::JUCEApplication,
                         public ApplicationMenus
 {
 public:
-    Ded3Application();
+    /** Starts parsing the skin document of that name of the built-in archive, before the
+        look-and-feel opens the connection to the display. */
+    explicit Ded3Application (const juce::String& skinDocumentName);
     ~Ded3Application() override;
 
     const juce::String getApplicationName() override;
@@ -50,7 +53,8 @@ public:
 
     /** Reads the skin entry of the archive and, when it is valid, every resource of the
         archive into the skin manager. Shows "Unable to load application resources." and
-        returns false on failure. */
+        returns false on failure. The built-in document parsed since the application object was
+        made is used when it is the one asked for. */
     bool loadApplicationResources (ResourceArchive& archive, const juce::String& skinFileName,
                                    double requiredEngineVersion);
 
@@ -92,6 +96,7 @@ protected:
     /** True if the command is registered and its target reports it active now. */
     bool isCommandEnabled (juce::CommandID commandID);
 
+    EarlySkinDocument earlySkinDocument; // before the look-and-feel, which connects to the display
     QelLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;
     Ded3CommandTarget* commandTarget = nullptr;

@@ -29,7 +29,7 @@ constexpr int midiStopTimeoutMilliseconds = 5000;
 } // namespace
 
 ZibEditApplication::ZibEditApplication (KR5SingletonContainer::Listener* lifecycleListener)
-    : services (lifecycleListener)
+    : Ded3Application (skinFileName), services (lifecycleListener)
 {
     container = &services;
 }
