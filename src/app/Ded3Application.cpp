@@ -80,7 +80,9 @@ bool Ded3Application::loadApplicationResources (ResourceArchive& archive, const 
     // in steps after the window shows.
     juce::MemoryBlock unzippedDocument;
     const auto document = archive.getEntryBytes (skinFileName, unzippedDocument);
-    auto parsedEarly = earlySkinDocument.take (document);
+    // Only bytes that lie in the program can be the ones parsed early; other skins do not wait.
+    const auto liesInProgram = archive.getBuiltInStoredEntries() != nullptr && unzippedDocument.isEmpty();
+    auto parsedEarly = liesInProgram ? earlySkinDocument.take (document) : std::nullopt;
     std::future<std::unique_ptr<juce::XmlElement>> parsing;
 
     if (! parsedEarly.has_value())
