@@ -1,16 +1,15 @@
 # The floors of the program, bottom-up. Every folder under src/ builds one library: its path with
-# "/" made "_", after "kr5_" (effects/params builds kr5_effects_params). A file includes only
+# "/" made "_", after "kr5_" (params builds kr5_params). A file includes only
 # headers of its own folder and of the folders listed before it; a lower folder that must reach a
 # higher one declares the interface it needs and the higher one implements it. The services below
-# the user interface come first; the user interface (platform/gui and everything after device)
+# the user interface come first; the user interface (desktop and everything after device)
 # builds on them. The README's "Layout" section describes each folder; the test
 # Layers.IncludesRunDownTheFloors (tests/layers/CheckIncludes.cmake) holds the code to this table.
 set (KR5_FLOORS
     platform
-    shell
+    settings
     protocol
     simulator
-    skin/text
     effects
     files/dsp
     files/cabs
@@ -18,19 +17,18 @@ set (KR5_FLOORS
     files
     files/blocklib
     device
-    platform/gui
+    desktop
     skin
-    effects/params
-    commands/menus
-    manager/menu
-    tools/picker
+    params
+    menus
+    widgets/picker
     widgets
-    device/gui
+    devicelink
     controls
-    effects/factory
+    controls/factory
     commands
     tools
-    files/cabs/gui
+    tools/ircapture
     editor
     footcontroller
     manager/browser

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/ColourAssignments.h"
+#include "settings/ColourAssignments.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/LanguageTextFile.h"
-#include "shell/UiTextTables.h"
+#include "settings/LanguageTextFile.h"
+#include "settings/UiTextTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/NoticeBoard.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 
 #include "controls/BlockComponent.h"
 #include "controls/BlockGridGeometry.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QelLookAndFeel.h"
 

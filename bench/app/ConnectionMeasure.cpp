@@ -8,7 +8,7 @@
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "device/KR5DeviceManager.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/ParamMessage.h"
 #include "simulator/SimulatedKR5.h"

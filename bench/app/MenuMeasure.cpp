@@ -13,7 +13,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitMenus.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <chrono>

@@ -11,14 +11,14 @@
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesCategory.h"
 #include "commands/PreferencesDialog.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "device/KR5DeviceManager.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 
 #include <chrono>
 #include <cstdio>

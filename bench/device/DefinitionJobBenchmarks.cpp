@@ -6,8 +6,8 @@
 #include "device/KR5DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // the probe's 1000 ms time-out (read every 100 ms), so the second search takes about three seconds
 // more than the first. Each reports the devices found.
 
-#include "device/gui/DeviceEnumeratorThread.h"
+#include "devicelink/DeviceEnumeratorThread.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedPortPairs.h"
 

@@ -5,12 +5,12 @@
 // setParameter() to the bytes at the port for every value that went out. A second benchmark shows
 // that a poll costs the same however many requests wait behind a pending one.
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <benchmark/benchmark.h>

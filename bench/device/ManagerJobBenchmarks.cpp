@@ -16,8 +16,8 @@
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
 #include "protocol/SysExFunctions.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <algorithm>

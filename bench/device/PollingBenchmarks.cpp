@@ -4,8 +4,8 @@
 #include "device/KR5DeviceManager.h"
 #include "device/KR5DeviceManagerThread.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
 
 #include "BuiltInSkin.h"

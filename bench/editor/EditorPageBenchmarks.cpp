@@ -11,7 +11,7 @@
 #include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/LayoutVocabularies.h"

@@ -13,8 +13,8 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
 
 #include "BuiltInSkin.h"

@@ -11,8 +11,8 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 // does once, and building every control of the largest page of the shipped layout files, which the
 // block editor does within one 33 ms tick when the user selects a block.
 
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "effects/EffectPage.h"
 #include "effects/EffectVariant.h"
 #include "effects/EditorControls.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
-#include "effects/factory/PageLayoutReader.h"
+#include "controls/factory/PageLayoutReader.h"
 #include "skin/SkinManager.h"
 
 #include "BuiltInSkin.h"

@@ -8,8 +8,8 @@
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/DeviceInfo.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 
 #include <benchmark/benchmark.h>
 

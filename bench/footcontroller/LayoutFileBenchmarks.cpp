@@ -10,8 +10,8 @@
 #include "effects/KR5EffectManager.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 #include "simulator/SimulatedParameters.h"
 

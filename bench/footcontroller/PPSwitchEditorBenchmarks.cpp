@@ -8,8 +8,8 @@
 #include "effects/KR5EffectManager.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedKR5.h"
 #include "skin/SkinManager.h"
 

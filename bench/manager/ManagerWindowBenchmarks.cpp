@@ -11,8 +11,8 @@
 #include "manager/ZibManageDialog.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "protocol/DeviceModels.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QelScrollableListCtrl.h"
 

@@ -11,7 +11,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "tools/PickerWindow.h"
 

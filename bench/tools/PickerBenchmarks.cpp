@@ -11,7 +11,7 @@
 // the items built, the picker shown over them and its list laid out (goal: under 50 ms).
 
 #include "commands/PresetPickerList.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/SkinValues.h"
 #include "tools/PickerWindow.h"

@@ -2,7 +2,7 @@
 // thread: a 512-preset all-banks file (about 12 MB) and a 1024-cab bank file (about 10 MB) must
 // each take well under half a second, so that the window never stalls.
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "updates/KR5Device.h"
 #include "updates/SendFileFixtures.h"
 

@@ -10,7 +10,7 @@
 // goal is under 2 ms.
 
 #include "KR5Resources.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedKR5.h"
 #include "skin/SkinManager.h"

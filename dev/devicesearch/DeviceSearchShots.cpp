@@ -6,7 +6,7 @@
 // times out. Needs a display (run it under xvfb-run on a headless machine).
 
 #include "BuiltInSkin.h"
-#include "device/gui/Ded3DeviceEnumerator.h"
+#include "devicelink/Ded3DeviceEnumerator.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedPortPairs.h"
 #include "skin/SkinManager.h"

@@ -15,7 +15,7 @@
 #include "device/KR5DeviceManager.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"

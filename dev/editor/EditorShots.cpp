@@ -11,7 +11,7 @@
 #include "app/MainContentComponent.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/Z3BlockComponent.h"
@@ -19,7 +19,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "ShotWriting.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 #include "widgets/QELPaintedButton.h"
 
 #include <functional>

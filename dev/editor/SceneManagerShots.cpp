@@ -12,10 +12,10 @@
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "ShotWriting.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
 #include "tools/SceneManagerPanel.h"
 

@@ -1,12 +1,12 @@
 #include "ExchangeGallery.h"
 #include "GalleryKr5Services.h"
 
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "exchange/Z3ZibChangeDlg.h"
 #include "exchange/ZibChangeClient.h"
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/SkinValues.h"
 #include "support/exchange/FakeExchangeService.h"
 

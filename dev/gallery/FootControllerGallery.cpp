@@ -11,8 +11,8 @@
 #include "platform/MillisecondClock.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchEditor.h"
-#include "effects/factory/ControlManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "controls/factory/ControlManager.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "simulator/SimulatedDefinitions.h"
 
 namespace

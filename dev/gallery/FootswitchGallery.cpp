@@ -4,7 +4,7 @@
 #include "controls/PPFootSwitchCtrl.h"
 #include "device/KR5DeviceManager.h"
 #include "footcontroller/KwLayoutLinksDlg.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

@@ -22,7 +22,7 @@
 #include "controls/CabNumReadout.h"
 #include "controls/PelvoxControl.h"
 #include "editor/EffectEditorMenus.h"
-#include "manager/menu/QMMenuBarModel.h"
+#include "menus/QMMenuBarModel.h"
 #include "platform/MillisecondClock.h"
 #include "skin/SkinValues.h"
 #include "widgets/GenericDialogContent.h"

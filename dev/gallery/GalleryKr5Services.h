@@ -2,7 +2,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 
 class SkinManager;

@@ -10,7 +10,7 @@
 
 #include "BuiltInSkin.h"
 #include "GalleryEntries.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 #include "widgets/QelLookAndFeel.h"
 
 #include <iostream>

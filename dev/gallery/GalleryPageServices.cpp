@@ -1,7 +1,7 @@
 #include "GalleryPageServices.h"
 
 #include <KR5Resources.h>
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "effects/LayoutVocabularies.h"
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/SysExTransaction.h"

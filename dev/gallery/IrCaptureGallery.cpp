@@ -1,7 +1,7 @@
 #include "IrCaptureGallery.h"
 
 #include "GalleryPageServices.h"
-#include "files/cabs/gui/IrCaptureDialog.h"
+#include "tools/ircapture/IrCaptureDialog.h"
 #include "protocol/MidiProcessing.h"
 #include "simulator/SimulatedKR5.h"
 

@@ -2,7 +2,7 @@
 
 #include "LookAndFeelPreviews.h"
 #include "UtilityGallery.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFunctions.h"

@@ -14,7 +14,7 @@
 #include "protocol/DeviceModels.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExChecksums.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/SkinValues.h"

@@ -4,10 +4,10 @@
 #include "ProgramTooltipWindow.h"
 #include "ResourceArchive.h"
 #include "commands/Ded3CommandTarget.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/ProgramVersion.h"
 #include "platform/XmlReader.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 
 #include <future>

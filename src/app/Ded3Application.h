@@ -3,7 +3,7 @@
 #include "EarlySkinDocument.h"
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
-#include "commands/menus/ApplicationMenus.h"
+#include "menus/ApplicationMenus.h"
 #include "platform/ZipStoredEntries.h"
 #include "widgets/QelLookAndFeel.h"
 

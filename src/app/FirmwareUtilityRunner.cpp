@@ -3,7 +3,7 @@
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
 #include "ResourceArchive.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExMultiMsgTimer.h"
 #include "skin/SkinManager.h"

@@ -1,6 +1,6 @@
 #include "InstanceNotifier.h"
 
-#include "shell/SettingsStorage.h"
+#include "settings/SettingsStorage.h"
 
 #if ! JUCE_WINDOWS
  #include <cerrno>

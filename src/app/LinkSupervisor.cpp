@@ -1,12 +1,12 @@
 #include "LinkSupervisor.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/ExclusivePortLock.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

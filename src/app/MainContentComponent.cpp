@@ -9,7 +9,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/gui/Ded3DeviceEnumerator.h"
+#include "devicelink/Ded3DeviceEnumerator.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"

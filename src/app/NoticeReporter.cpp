@@ -1,6 +1,6 @@
 #include "NoticeReporter.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 
 NoticeReporter::NoticeReporter (NoticeBoard& boardToRead) : board (boardToRead)
 {

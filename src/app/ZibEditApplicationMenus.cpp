@@ -1,7 +1,7 @@
 #include "ZibEditApplication.h"
 
 #include "MainAppWindow.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/BlockNames.h"

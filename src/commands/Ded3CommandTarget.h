@@ -2,7 +2,7 @@
 
 #include "commands/CommandContent.h"
 #include "commands/LibraryInsertLink.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "controls/BlockCommands.h"
 #include "ManagerListener.h"
 #include "MainWindowControls.h"

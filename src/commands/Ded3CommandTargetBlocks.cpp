@@ -3,10 +3,10 @@
 #include "CommandContent.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/ShuntIds.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/LanguageTextFile.h"
 
 namespace
 {

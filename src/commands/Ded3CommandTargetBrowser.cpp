@@ -3,7 +3,7 @@
 
 #include "Ded3CommandTarget.h"
 
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

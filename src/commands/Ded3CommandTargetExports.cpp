@@ -3,11 +3,11 @@
 #include "device/KR5CabinetBanks.h"
 #include "device/KR5DeviceManager.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/FileHelpers.h"
-#include "shell/TextHelpers.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/FileHelpers.h"
+#include "settings/TextHelpers.h"
 
 namespace
 {

@@ -8,16 +8,16 @@
 #include "PresetPickerList.h"
 #include "files/BundleFile.h"
 #include "device/KR5DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFileKind.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
-#include "shell/FileHelpers.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/UiTextTables.h"
-#include "tools/picker/ListPicker.h"
+#include "settings/FileHelpers.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/UiTextTables.h"
+#include "widgets/picker/ListPicker.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "device/GridRoutingEntry.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/BlockTypes.h"
 
 namespace

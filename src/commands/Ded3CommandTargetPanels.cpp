@@ -1,9 +1,9 @@
 #include "commands/Ded3CommandTarget.h"
 
 #include "device/KR5DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

@@ -6,12 +6,12 @@
 #include "CommandContent.h"
 #include "PresetPickerList.h"
 #include "device/KR5DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
-#include "shell/UiTextTables.h"
-#include "tools/picker/ListPicker.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
+#include "settings/UiTextTables.h"
+#include "widgets/picker/ListPicker.h"
 #include "widgets/ZibFxReadout.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include "SnapshotList.h"
 #include "device/KR5DeviceManager.h"
 #include "platform/ExternalLauncher.h"
-#include "platform/gui/PromptService.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "desktop/PromptService.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 namespace
 {

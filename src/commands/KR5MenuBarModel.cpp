@@ -1,6 +1,6 @@
 #include "KR5MenuBarModel.h"
 
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "Ded3CommandTarget.h"
 #include "RecentPresetMenu.h"
 #include "device/KR5DeviceManager.h"

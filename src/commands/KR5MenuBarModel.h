@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/menus/ApplicationMenus.h"
+#include "menus/ApplicationMenus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

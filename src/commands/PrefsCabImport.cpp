@@ -1,6 +1,6 @@
 #include "PrefsCabImport.h"
 
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"

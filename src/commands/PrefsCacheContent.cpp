@@ -2,7 +2,7 @@
 
 #include "controls/Z3BubbleMessage.h"
 #include "device/KR5DeviceManager.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/LanguageTextFile.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELLabelComponent.h"

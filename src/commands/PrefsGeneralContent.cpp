@@ -3,7 +3,7 @@
 #include "Ded3CommandTarget.h"
 #include "PreferencesDialog.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELDrawableButton.h"

@@ -1,10 +1,10 @@
 #include "PrefsPromptsContent.h"
 
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELCheckBox.h"
 #include "widgets/QELLabelComponent.h"

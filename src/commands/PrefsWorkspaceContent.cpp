@@ -2,9 +2,9 @@
 
 #include "device/KR5DeviceManager.h"
 #include "platform/ExternalLauncher.h"
-#include "platform/gui/PromptService.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
+#include "desktop/PromptService.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"

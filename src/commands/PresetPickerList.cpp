@@ -1,7 +1,7 @@
 #include "PresetPickerList.h"
 
 #include "files/presets/PresetTranslator.h"
-#include "shell/TextHelpers.h"
+#include "settings/TextHelpers.h"
 
 namespace PresetPickerList
 {

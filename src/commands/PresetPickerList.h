@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/picker/ListPicker.h"
+#include "widgets/picker/ListPicker.h"
 
 /**
     The device's presets as the shared picker lists them for "Show Preset List" and "Save a

@@ -1,8 +1,8 @@
 #include "RecentPresetMenu.h"
 
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "device/Ded3DeviceManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 int RecentPresetMenu::addItems (juce::PopupMenu& menu, const MostRecentPresetList& list, const Device* device)
 {

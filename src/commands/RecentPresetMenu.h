@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MostRecentPresetList.h"
+#include "settings/MostRecentPresetList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "controls/SkinReading.h"
 #include "skin/SkinValues.h"
-#include "tools/picker/ListPicker.h"
+#include "widgets/picker/ListPicker.h"
 
 void readDropDownProperties (const SkinManager* skin, const juce::XmlElement* element, DropDownProperties& props)
 {

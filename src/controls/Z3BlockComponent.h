@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/BlockComponent.h"
-#include "commands/menus/MenuTableEntry.h"
+#include "menus/MenuTableEntry.h"
 #include "controls/GlobalBlockLabel.h"
 #include "device/GridBlockRecord.h"
 

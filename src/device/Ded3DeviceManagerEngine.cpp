@@ -4,7 +4,7 @@
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 Ded3DeviceManager::StartResult Ded3DeviceManager::startOperation (PresetStateMachine* operation)
 {

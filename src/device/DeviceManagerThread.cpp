@@ -6,7 +6,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 ParamDefinition::Ptr DeviceNameCaches::getPresetNameCache() const
 {

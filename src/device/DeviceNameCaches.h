@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/ParamDefinition.h"
-#include "shell/MostRecentPresetList.h"
+#include "settings/MostRecentPresetList.h"
 
 #include <juce_core/juce_core.h>
 

@@ -6,7 +6,7 @@
 #include "effects/KR5EffectManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 KR5DeviceManager::KR5DeviceManager()
     : KR5DeviceManager (KR5GlobalConfiguration::getInstanceWithoutCreating(), MidiProcessing::getInstanceWithoutCreating(),

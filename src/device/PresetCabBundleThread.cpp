@@ -11,7 +11,7 @@
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/PresetTransfer.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 #include <cstring>
 

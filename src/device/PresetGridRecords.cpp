@@ -4,7 +4,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/GridCells.h"
 #include "protocol/ShuntIds.h"
-#include "shell/MostRecentPresetList.h"
+#include "settings/MostRecentPresetList.h"
 
 void PresetGridRecords::setPresetStatus (const PresetStatus& status)
 {

@@ -2,7 +2,7 @@
 
 #include "StarterArguments.h"
 #include "protocol/PresetTransfer.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 using StarterArguments::packPair;
 using StartResult = Ded3DeviceManager::StartResult;

@@ -3,7 +3,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectManager.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "effects/ParamDefinition.h"
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,8 +2,8 @@
 
 #include "ControlUnitStatus.h"
 #include "ControlUnitWidgets.h"
-#include "device/gui/Z3ComponentComm.h"
-#include "effects/params/TrackedValue.h"
+#include "devicelink/Z3ComponentComm.h"
+#include "params/TrackedValue.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 

@@ -3,7 +3,7 @@
 #include "ControlBarHost.h"
 #include "ControlUnitContent.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 // What the control bar shows of the device: the preset and scene, the amps, the CPU load, the
 // tempo and the tool panel in front.

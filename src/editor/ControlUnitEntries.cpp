@@ -6,7 +6,7 @@
 #include "ControlUnitDisplay.h"
 #include "device/Ded3DeviceManager.h"
 #include "effects/CatalogueText.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "ControlUnitContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "commands/RecentPresetMenu.h"
 #include "commands/SnapshotList.h"
 #include "device/Ded3DeviceManager.h"

@@ -8,10 +8,10 @@
 #include "commands/SnapshotList.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceClipboards.h"
-#include "platform/gui/PromptService.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/FileHelpers.h"
-#include "shell/UiTextTables.h"
+#include "desktop/PromptService.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/FileHelpers.h"
+#include "settings/UiTextTables.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
 #include "effects/EffectManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 // The replies of the control bar's requests: the amp type names, the tempo, the display offset
 // and the bank size.

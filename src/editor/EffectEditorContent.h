@@ -1,13 +1,13 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "EffectEditorWidgets.h"
 #include "device/PresetStatus.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 #include "tools/MidiRemotePanel.h"
-#include "tools/picker/PickerItem.h"
+#include "widgets/picker/PickerItem.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

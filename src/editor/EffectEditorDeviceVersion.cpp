@@ -6,7 +6,7 @@
 #include "effects/EffectManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 //==============================================================================
 void EffectEditorContent::applyDeviceVersion()

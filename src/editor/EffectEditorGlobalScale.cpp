@@ -6,10 +6,10 @@
 #include "controls/Z3ReadoutCtrl.h"
 #include "effects/EffectManager.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/gui/PromptService.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/FileHelpers.h"
-#include "shell/TextHelpers.h"
+#include "desktop/PromptService.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/FileHelpers.h"
+#include "settings/TextHelpers.h"
 #include "widgets/PopupMenuRunner.h"
 
 // The Global block's "Scales" page: the twelve note shifts of a custom scale, set all at once,

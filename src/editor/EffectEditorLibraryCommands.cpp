@@ -9,10 +9,10 @@
 #include "device/Ded3DeviceManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "platform/ExternalLauncher.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/ShuntIds.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
 
 namespace
 {

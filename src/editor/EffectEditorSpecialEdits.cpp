@@ -9,7 +9,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
-#include "shell/TextHelpers.h"
+#include "settings/TextHelpers.h"
 
 #include <cmath>
 

@@ -14,11 +14,11 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ShuntIds.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "tools/PickerWindow.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "GlobalScaleFile.h"
 
 #include "platform/XmlReader.h"
-#include "shell/TextHelpers.h"
+#include "settings/TextHelpers.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectIdList.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 
 namespace
 {

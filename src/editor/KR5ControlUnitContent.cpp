@@ -6,12 +6,12 @@
 #include "ControlUnitMenus.h"
 #include "commands/KR5MenuBarModel.h"
 #include "device/Ded3DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include "effects/EffectInstanceRecord.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectPage.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/ParamMessage.h"
 #include "widgets/QELLabelComponent.h"

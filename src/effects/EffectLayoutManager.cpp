@@ -1,7 +1,7 @@
 #include "EffectLayoutManager.h"
 
 #include "effects/LayoutValues.h"
-#include "skin/text/SkinColourText.h"
+#include "settings/SkinColourText.h"
 
 using namespace LayoutValues;
 

@@ -3,7 +3,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/LayoutValues.h"
 #include "effects/ParameterNames.h"
-#include "skin/text/SkinColourText.h"
+#include "settings/SkinColourText.h"
 
 #include <algorithm>
 #include <iterator>

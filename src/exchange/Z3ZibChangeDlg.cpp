@@ -2,9 +2,9 @@
 
 #include "device/DeviceEvents.h"
 #include "device/KR5DeviceManager.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "files/cabs/CabSysEx.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "tools/PickerWindow.h"
 
 Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/ZibChange.h"
-#include "tools/picker/PickerItem.h"
+#include "widgets/picker/PickerItem.h"
 
 class Ded3ControlManager;
 class Ded3DeviceManager;

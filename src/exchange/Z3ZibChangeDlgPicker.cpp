@@ -1,9 +1,9 @@
 #include "exchange/Z3ZibChangeDlg.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "effects/factory/ControlManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/TextHelpers.h"
+#include "controls/factory/ControlManager.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/TextHelpers.h"
 #include "tools/PickerWindow.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "widgets/QELPaginationComponent.h"
 #include "widgets/QELWindowSplitter.h"
 

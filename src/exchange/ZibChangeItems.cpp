@@ -2,9 +2,9 @@
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "platform/gui/PromptService.h"
-#include "shell/FileHelpers.h"
-#include "shell/GlobalConfiguration.h"
+#include "desktop/PromptService.h"
+#include "settings/FileHelpers.h"
+#include "settings/GlobalConfiguration.h"
 #include "widgets/QELPaginationComponent.h"
 
 void ZibChange::handleDetailsAction()

@@ -2,7 +2,7 @@
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "shell/GlobalConfiguration.h"
+#include "settings/GlobalConfiguration.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaginationComponent.h"
 #include "widgets/QELPaintedButton.h"

@@ -2,7 +2,7 @@
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaginationComponent.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/ZibChangeWindow.h"
 
-#include "shell/GlobalConfiguration.h"
+#include "settings/GlobalConfiguration.h"
 
 ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot)
     : OnDemandDocumentWindow ("Zib-Change", juce::Colours::black, juce::DocumentWindow::closeButton)

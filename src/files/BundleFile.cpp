@@ -2,7 +2,7 @@
 
 #include "files/cabs/CabImage.h"
 #include "platform/XmlReader.h"
-#include "shell/FileHelpers.h"
+#include "settings/FileHelpers.h"
 
 namespace
 {

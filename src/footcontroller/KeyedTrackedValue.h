@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 
 /**
     A device value the switch editor follows at an address it learns at run time: the layout or

@@ -2,7 +2,7 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/KR5EffectLayoutManager.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "skin/KR5SkinManager.h"
 
 namespace

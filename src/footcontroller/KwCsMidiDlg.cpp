@@ -1,9 +1,9 @@
 #include "footcontroller/KwCsMidiDlg.h"
 
 #include "effects/EffectInstanceRecord.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "platform/MillisecondClock.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/ParamMessage.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"

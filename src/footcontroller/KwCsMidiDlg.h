@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/DropDownCtrl.h"
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "footcontroller/KwDialogFrame.h"
 #include "skin/QELResizableComponent.h"
 

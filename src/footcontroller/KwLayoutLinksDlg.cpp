@@ -3,7 +3,7 @@
 #include "device/Ded3DeviceManager.h"
 #include "footcontroller/KwDialogFrame.h"
 #include "effects/EffectInstanceRecord.h"
-#include "shell/TextHelpers.h"
+#include "settings/TextHelpers.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 #include "tools/LayoutPageControls.h"

@@ -3,10 +3,10 @@
 #include "effects/EffectInstanceRecord.h"
 #include "controls/DropDownCtrl.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/factory/ControlManager.h"
-#include "effects/params/ParamUnits.h"
+#include "controls/factory/ControlManager.h"
+#include "params/ParamUnits.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/SkinManager.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "controls/FootswitchCtrl.h"
 #include "device/KwLayout.h"
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "footcontroller/KeyedTrackedValue.h"
 #include "footcontroller/KwSwitchValues.h"
 #include "footcontroller/SwitchEditorSupport.h"

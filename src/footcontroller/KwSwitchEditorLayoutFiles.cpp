@@ -5,9 +5,9 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "footcontroller/SwitchEditorSupport.h"
-#include "platform/gui/PromptService.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/FileHelpers.h"
+#include "desktop/PromptService.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/FileHelpers.h"
 
 namespace
 {

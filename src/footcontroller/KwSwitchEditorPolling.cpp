@@ -10,7 +10,7 @@
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/ZibFxReadout.h"
 

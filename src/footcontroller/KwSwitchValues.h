@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 
 /**
     What the device last reported of one switch of the layout the switch editor shows: its two

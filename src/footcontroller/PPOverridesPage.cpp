@@ -1,6 +1,6 @@
 #include "footcontroller/PPOverridesPage.h"
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "effects/EffectInstanceRecord.h"
 #include "footcontroller/PPSwitchParameters.h"
 #include "footcontroller/PPSwitchSkinReading.h"

@@ -2,7 +2,7 @@
 
 #include "controls/ClickableLabel.h"
 #include "controls/DropDownCtrl.h"
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 #include "skin/FieldProperties.h"
 #include "widgets/QELLabelComponent.h"
 

@@ -2,13 +2,13 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/PPSwitchParameters.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELPaintedButton.h"
 

@@ -4,7 +4,7 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/PPFootSwitchCtrl.h"
 #include "device/KwLayout.h"
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "footcontroller/PPOverridesPage.h"
 #include "footcontroller/PPSwitchClipboards.h"
 #include "footcontroller/SwitchEditorSupport.h"

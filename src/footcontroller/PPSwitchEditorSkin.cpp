@@ -2,7 +2,7 @@
 
 #include "footcontroller/PPSwitchEditor.h"
 
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "footcontroller/PPSwitchSkinReading.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"

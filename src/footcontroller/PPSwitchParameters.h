@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 
 /**
     Where the per-preset object (200) keeps the 24 per-preset switch definitions and the overrides

@@ -2,9 +2,9 @@
 
 #include "controls/DropDownCtrl.h"
 #include "device/Ded3DeviceManager.h"
-#include "effects/factory/ControlManager.h"
-#include "effects/params/TrackedValue.h"
-#include "platform/gui/PromptService.h"
+#include "controls/factory/ControlManager.h"
+#include "params/TrackedValue.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELPaintedButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

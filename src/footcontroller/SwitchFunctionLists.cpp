@@ -4,10 +4,10 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/KwSwitchFunctionTables.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "footcontroller/KwBlockList.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/TextHelpers.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/TextHelpers.h"
 
 namespace
 {

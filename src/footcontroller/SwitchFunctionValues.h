@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 
 #include <array>
 

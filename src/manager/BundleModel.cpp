@@ -4,10 +4,10 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
 #include "effects/CatalogueText.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "protocol/SysExFrame.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/TextHelpers.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/TextHelpers.h"
 #include "tools/PickerWindow.h"
 
 namespace

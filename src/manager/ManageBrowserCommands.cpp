@@ -3,7 +3,7 @@
 #include "ManageBrowserPane.h"
 #include "ZibManageDialog.h"
 
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "widgets/ZibFxReadout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/cabs/CabImage.h"
-#include "tools/picker/PickerItem.h"
+#include "widgets/picker/PickerItem.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,7 +2,7 @@
 
 #include "ManageSlotLists.h"
 #include "ZibManageDialog.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"

@@ -7,13 +7,13 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/PresetStarters.h"
 #include "manager/browser/Z3BrowserList.h"
-#include "platform/gui/PromptService.h"
-#include "shell/UiTextTables.h"
+#include "desktop/PromptService.h"
+#include "settings/UiTextTables.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 #include "widgets/ZibFxReadout.h"
 
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "device/CabinetBanks.h"
 #include "device/Ded3DeviceManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/TextHelpers.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/TextHelpers.h"
 
 namespace ManageSlotLists
 {

@@ -7,8 +7,8 @@
 #include "ManageSlotFiles.h"
 #include "ZibManageThread.h"
 #include "commands/ManagerListener.h"
-#include "device/gui/Z3ComponentComm.h"
-#include "manager/menu/QMMenuBarModel.h"
+#include "devicelink/Z3ComponentComm.h"
+#include "menus/QMMenuBarModel.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 

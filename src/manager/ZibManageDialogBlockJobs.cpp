@@ -5,7 +5,7 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/KR5EffectLayoutManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 

@@ -8,9 +8,9 @@
 #include "protocol/DeviceModels.h"
 #include "widgets/ScrollableListCell.h"
 #include "files/cabs/CabSysEx.h"
-#include "platform/gui/PromptService.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/UiTextTables.h"
+#include "desktop/PromptService.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/UiTextTables.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/QelScrollableListCtrl.h"
 

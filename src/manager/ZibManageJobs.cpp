@@ -8,7 +8,7 @@
 #include "protocol/CabTransfer.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 
 namespace
 {

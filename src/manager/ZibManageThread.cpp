@@ -7,7 +7,7 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExTransaction.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/DropDownCtrl.h"
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "setlists/SongSetListRecords.h"
 #include "widgets/QELLabelComponent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "setlists/SongSetListRecords.h"
 #include "widgets/QELLabelComponent.h"
 

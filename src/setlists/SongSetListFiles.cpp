@@ -3,10 +3,10 @@
 #include "device/Ded3DeviceManager.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/XmlReader.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "setlists/SongSetListThread.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/FileHelpers.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/FileHelpers.h"
 
 namespace
 {

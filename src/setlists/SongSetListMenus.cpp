@@ -3,7 +3,7 @@
 #include "setlists/SongSetListDlg.h"
 
 #include "device/Ded3DeviceManager.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListThread.h"
 #include "widgets/PopupMenuRunner.h"

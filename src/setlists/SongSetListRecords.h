@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/SongSetListAddresses.h"
-#include "effects/params/TrackedValue.h"
+#include "params/TrackedValue.h"
 
 #include <juce_core/juce_core.h>
 

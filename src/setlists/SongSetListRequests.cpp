@@ -13,7 +13,7 @@
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListThread.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "widgets/PopupMenuRunner.h"
 
 namespace

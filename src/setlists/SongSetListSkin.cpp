@@ -1,6 +1,6 @@
 #include "setlists/SongSetListDlg.h"
 
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "setlists/SetListFieldStyle.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"

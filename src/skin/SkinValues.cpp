@@ -1,6 +1,6 @@
 #include "skin/SkinValues.h"
 
-#include "skin/text/SkinColourText.h"
+#include "settings/SkinColourText.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/ParamEdit.h"
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -8,7 +8,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "effects/KR5EffectLayoutManager.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 
 #include <algorithm>
 

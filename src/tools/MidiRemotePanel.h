@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

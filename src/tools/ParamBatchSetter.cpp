@@ -2,8 +2,8 @@
 
 #include "device/KR5DeviceManager.h"
 #include "device/DeviceEvents.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/TextHelpers.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/TextHelpers.h"
 #include "tools/PickerWindow.h"
 
 ParamBatchSetter::ParamBatchSetter (PickerWindow& pickerToUse)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "files/blocklib/BlockLibraryEntry.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"

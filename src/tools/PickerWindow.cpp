@@ -1,9 +1,9 @@
 #include "tools/PickerWindow.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/MillisecondClock.h"
 #include "platform/SafeFileWriter.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"

@@ -2,7 +2,7 @@
 
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
-#include "tools/picker/ListPicker.h"
+#include "widgets/picker/ListPicker.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"

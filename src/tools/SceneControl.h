@@ -2,8 +2,8 @@
 
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3PaintedButton.h"
-#include "device/gui/Z3ComponentComm.h"
-#include "effects/params/TrackedValue.h"
+#include "devicelink/Z3ComponentComm.h"
+#include "params/TrackedValue.h"
 #include "widgets/QELLabelComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

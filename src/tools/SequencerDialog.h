@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
+#include "devicelink/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 #include "widgets/UndoManagerClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/gui/Z3ComponentComm.h"
-#include "effects/params/TrackedValue.h"
+#include "devicelink/Z3ComponentComm.h"
+#include "params/TrackedValue.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 #include "tools/LayoutPageControls.h"

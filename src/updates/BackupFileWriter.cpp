@@ -1,6 +1,6 @@
 #include "updates/BackupFileWriter.h"
 
-#include "shell/FileHelpers.h"
+#include "settings/FileHelpers.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "updates/ComponentComm.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/DeviceReplies.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExFunctions.h"

@@ -1,6 +1,6 @@
 #include "updates/KR5BackupDialog.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "widgets/QELMultiLineLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELSpinControl.h"

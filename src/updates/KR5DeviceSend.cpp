@@ -3,7 +3,7 @@
 #include "updates/KR5Device.h"
 
 #include "files/cabs/CabSysEx.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExSplitting.h"
 #include "protocol/SysExFunctions.h"

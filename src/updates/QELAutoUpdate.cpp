@@ -4,7 +4,7 @@
 #include "UpdateAddresses.h"
 #include "UpdateFolderSetting.h"
 #include "platform/UpdateWebStream.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/XmlReader.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"

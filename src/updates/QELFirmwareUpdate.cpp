@@ -5,7 +5,7 @@
 #include "UpdateFolderSetting.h"
 #include "UpdateSkinWidgets.h"
 #include "platform/UpdateWebStream.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceModels.h"

@@ -1,6 +1,6 @@
 #include "updates/SendFileDialogs.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "skin/SkinManager.h"
 #include "updates/vbDevice.h"
 #include "widgets/PopupMenuRunner.h"

@@ -1,6 +1,6 @@
 #include "updates/VandrelBotDialog.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "updates/UtilitySendEngine.h"

@@ -3,7 +3,7 @@
 #include "updates/VandrelBotDialog.h"
 
 #include "platform/ExternalLauncher.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbDevice.h"

@@ -1,7 +1,7 @@
 #include "updates/VandrelBotFirmwareOffer.h"
 
 #include "platform/SafeFileWriter.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotDialog.h"
 #include "updates/vbDevice.h"

@@ -1,6 +1,6 @@
 #include "updates/vbFirmwarePanel.h"
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "updates/QELFirmwareUpdate.h"

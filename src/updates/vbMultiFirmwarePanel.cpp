@@ -1,9 +1,9 @@
 #include "updates/vbMultiFirmwarePanel.h"
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "platform/ExternalLauncher.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"

@@ -1,6 +1,6 @@
 #include "ControlGestures.h"
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 
 namespace ControlGestures
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/menus/MenuTableEntry.h"
-#include "effects/params/QELEffectParam.h"
+#include "menus/MenuTableEntry.h"
+#include "params/QELEffectParam.h"
 #include "skin/QELResizableComponent.h"
 #include "skin/SkinManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "skin/QELResizableComponent.h"
 
 /**

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "skin/SkinManager.h"
 
 /** The three state images of a button (normal, over, down), each owned and possibly null. */

@@ -1,6 +1,6 @@
 #include "widgets/QELPaintedDropDown.h"
 
-#include "shell/TextHelpers.h"
+#include "settings/TextHelpers.h"
 #include "skin/SkinValues.h"
 #include "widgets/PopupMenuRunner.h"
 

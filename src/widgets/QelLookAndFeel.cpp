@@ -1,7 +1,7 @@
 #include "widgets/QelLookAndFeel.h"
 
-#include "manager/menu/QMMenuBarModel.h"
-#include "shell/SettingsStorage.h"
+#include "menus/QMMenuBarModel.h"
+#include "settings/SettingsStorage.h"
 #include "skin/SkinValues.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/params/QELEffectParam.h"
+#include "params/QELEffectParam.h"
 #include "skin/SkinManager.h"
 
 /** One vector shape of a rect text button's look. A shape whose colour is transparent black is

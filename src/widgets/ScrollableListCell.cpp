@@ -1,6 +1,6 @@
 #include "ScrollableListCell.h"
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 #include "widgets/QelScrollableListCtrl.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
-#include "tools/picker/PickerItem.h"
+#include "widgets/picker/PickerItem.h"
 #include "widgets/AutoVisibleLabel.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/menus/MenuTableEntry.h"
+#include "menus/MenuTableEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "widgets/ZibFxReadout.h"
 
-#include "effects/params/ParamUnits.h"
-#include "shell/TextHelpers.h"
+#include "params/ParamUnits.h"
+#include "settings/TextHelpers.h"
 #include "skin/Rounding.h"
 #include "skin/SkinValues.h"
 

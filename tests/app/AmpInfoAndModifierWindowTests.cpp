@@ -7,7 +7,7 @@
 #include "editor/ControlUnitWidgets.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "simulator/SimulatedAmpTypes.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"

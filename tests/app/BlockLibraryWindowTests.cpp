@@ -12,7 +12,7 @@
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/BlockTypes.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/TestFolder.h"

@@ -23,7 +23,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/ParamMessage.h"
 #include "protocol/SysExFunctions.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "support/TickUntil.h"
 #include "tools/PickerWindow.h"

@@ -13,7 +13,7 @@
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "effects/EffectPage.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"

@@ -5,8 +5,8 @@
 #include "commands/Ded3CommandTarget.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/ParamMessage.h"
-#include "shell/KR5GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/KR5GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "simulator/SimulatedAmpTypes.h"
 #include "widgets/QELRotaryKnob.h"
 

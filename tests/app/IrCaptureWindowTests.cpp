@@ -1,7 +1,7 @@
 #include "SimulatedWindowTest.h"
 
 #include "controls/Z3GraphCtrl.h"
-#include "files/cabs/gui/IrCaptureDialog.h"
+#include "tools/ircapture/IrCaptureDialog.h"
 #include "simulator/SimulatedIrCapture.h"
 #include "support/PeerInput.h"
 

@@ -1,7 +1,7 @@
 #include "app/KR5SingletonContainer.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 #include <gtest/gtest.h>
 

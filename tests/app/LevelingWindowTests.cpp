@@ -3,7 +3,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "controls/Z3MeterCtrl.h"
 #include "protocol/BlockTypes.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedParameters.h"
 #include "tools/PresetLevelingWindow.h"
 #include "widgets/QELLedComponent.h"

@@ -7,7 +7,7 @@
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/SysExFrame.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "support/TestFolder.h"
 

@@ -7,7 +7,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/gui/Ded3DeviceEnumerator.h"
+#include "devicelink/Ded3DeviceEnumerator.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/AmpInfoPopup.h"
 #include "editor/BlockLibrarySaveDlg.h"

@@ -4,7 +4,7 @@
 #include "app/MainContentPanels.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "device/gui/Ded3DeviceEnumerator.h"
+#include "devicelink/Ded3DeviceEnumerator.h"
 #include "editor/EffectEditorContent.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "tools/PresetLevelingWindow.h"
@@ -13,7 +13,7 @@
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 
 namespace

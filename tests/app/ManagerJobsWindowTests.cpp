@@ -3,7 +3,7 @@
 #include "files/blocklib/BlockLibraryManager.h"
 #include "manager/ManageSlotEditor.h"
 #include "manager/ZibManageDialog.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"

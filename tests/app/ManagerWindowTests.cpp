@@ -1,7 +1,7 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
 #include "device/DeviceWorkers.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "manager/ZibManageDialog.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"

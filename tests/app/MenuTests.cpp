@@ -1,6 +1,6 @@
 #include "AppTestFixture.h"
 #include "commands/Ded3CommandTarget.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "device/PresetStatus.h"
 #include "files/blocklib/BlockLibraryManager.h"

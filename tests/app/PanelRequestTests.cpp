@@ -17,7 +17,7 @@
 #include "protocol/MidiProcessing.h"
 #include "protocol/SysExFunctions.h"
 #include "setlists/SongSetListDlg.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "tools/ModifierDialog.h"
 #include "tools/PerformCtrlsPanel.h"

@@ -1,7 +1,7 @@
 #include "app/PausedCommContent.h"
 #include "commands/Ded3CommandTarget.h"
-#include "shell/IdTable.h"
-#include "shell/UiTextTables.h"
+#include "settings/IdTable.h"
+#include "settings/UiTextTables.h"
 #include "skin/SkinManager.h"
 
 #include <gtest/gtest.h>

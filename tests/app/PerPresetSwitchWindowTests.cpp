@@ -1,6 +1,6 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "footcontroller/PPSwitchEditor.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"

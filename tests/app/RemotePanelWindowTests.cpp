@@ -1,7 +1,7 @@
 #include "BlockPageWindowFixture.h"
 
 #include "controls/DropDownCtrl.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "editor/ControlUnitContent.h"
 #include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"

@@ -1,6 +1,6 @@
 #include "AppTestFixture.h"
 #include "app/InstanceNotifier.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include "controls/Z3ReadoutCtrl.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectManager.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "protocol/DeviceModels.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"

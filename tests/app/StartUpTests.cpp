@@ -4,7 +4,7 @@
 #include "effects/KR5EffectLayoutManager.h"
 #include "platform/ProgramVersion.h"
 #include "protocol/MidiProcessing.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
 #include "support/JuceXmlBreakers.h"
 

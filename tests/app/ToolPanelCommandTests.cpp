@@ -9,7 +9,7 @@
 #include "manager/ZibManageDialog.h"
 #include "protocol/SysExFunctions.h"
 #include "setlists/SongSetListDlg.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedParameters.h"
 #include "tools/PerformCtrlsPanel.h"
 #include "tools/PresetLevelingWindow.h"

@@ -7,7 +7,7 @@
 #include "protocol/MidiProcessing.h"
 #include "platform/ExternalLauncher.h"
 #include "protocol/DeviceInfo.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "support/LocalHttpServer.h"
 #include "updates/KR5AutoUpdate.h"
 #include "updates/QELFirmwareUpdate.h"

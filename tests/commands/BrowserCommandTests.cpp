@@ -1,5 +1,5 @@
 #include "commands/Ded3CommandTarget.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "support/RecordingCommandContent.h"
 #include "support/ScriptedPromptService.h"
 

@@ -1,5 +1,5 @@
 #include "commands/Ded3CommandTarget.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "widgets/TablePopupMenus.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "support/ScriptedPromptService.h"
 
 #include <gtest/gtest.h>

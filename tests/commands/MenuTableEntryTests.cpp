@@ -1,4 +1,4 @@
-#include "commands/menus/MenuTableEntry.h"
+#include "menus/MenuTableEntry.h"
 
 #include <gtest/gtest.h>
 

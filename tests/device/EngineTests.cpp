@@ -3,8 +3,8 @@
 #include "device/OperationSteps.h"
 #include "platform/MillisecondClock.h"
 #include "platform/NoticeBoard.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 
 #include <gtest/gtest.h>
 

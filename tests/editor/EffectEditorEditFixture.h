@@ -10,7 +10,7 @@
 #include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"

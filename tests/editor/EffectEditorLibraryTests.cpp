@@ -8,7 +8,7 @@
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "platform/ExternalLauncher.h"
-#include "shell/LanguageTextFile.h"
+#include "settings/LanguageTextFile.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "support/PanelServices.h"

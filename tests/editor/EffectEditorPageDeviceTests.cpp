@@ -2,7 +2,7 @@
 #include "controls/CabNumReadout.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/KR5EffectLayoutManager.h"

@@ -3,7 +3,7 @@
 #include "controls/Z3GraphCtrl.h"
 #include "controls/Z3MeterCtrl.h"
 #include "controls/Z3RotaryKnob.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorGraphs.h"

@@ -14,7 +14,7 @@
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "device/GridBlockRecord.h"
 #include "device/PresetStatus.h"
 #include "simulator/SimulatedMemory.h"

@@ -3,7 +3,7 @@
 #include "exchange/ZibChange.h"
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"

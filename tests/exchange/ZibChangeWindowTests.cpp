@@ -1,5 +1,5 @@
 #include "exchange/ZibChangeWindow.h"
-#include "shell/KR5GlobalConfiguration.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "skin/SkinManager.h"
 #include "support/BuiltInResources.h"
 

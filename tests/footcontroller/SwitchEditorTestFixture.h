@@ -2,8 +2,8 @@
 
 #include "controls/DropDownCtrl.h"
 #include "device/DeviceTestFixture.h"
-#include "effects/factory/ControlManager.h"
-#include "effects/params/QELEffectParam.h"
+#include "controls/factory/ControlManager.h"
+#include "params/QELEffectParam.h"
 #include "footcontroller/TestFootControllerHost.h"
 #include "simulator/SimulatedDefinitions.h"
 #include "simulator/SimulatedParameters.h"

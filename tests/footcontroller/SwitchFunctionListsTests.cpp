@@ -3,7 +3,7 @@
 #include "effects/EffectCatalogue.h"
 #include "footcontroller/KwBlockList.h"
 #include "footcontroller/SwitchFunctionLists.h"
-#include "tools/picker/ListPicker.h"
+#include "widgets/picker/ListPicker.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceManagerThread.h"
 #include "effects/KR5EffectManager.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "files/BundleFile.h"
 #include "manager/PresetCabBundleExport.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
 #include "support/WidgetTesting.h"

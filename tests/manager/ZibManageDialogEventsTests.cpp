@@ -1,5 +1,5 @@
 #include "ManageDialogFixture.h"
-#include "commands/menus/CommandTables.h"
+#include "menus/CommandTables.h"
 #include "device/DeviceWorkers.h"
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELWindowSplitter.h"

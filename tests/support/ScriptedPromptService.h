@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/PromptService.h"
+#include "desktop/PromptService.h"
 
 #include <deque>
 #include <functional>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #if KR5_TEST_PREPARES_DISPLAY
- #include "platform/gui/X11Atoms.h"
+ #include "desktop/X11Atoms.h"
 
 /** Keeps X errors from ending the test program; defined at the end of this file, away from
     Xlib's macros. */

@@ -1,5 +1,5 @@
 #include "effects/EffectPage.h"
-#include "effects/factory/FactoryTestFixture.h"
+#include "controls/factory/FactoryTestFixture.h"
 #include "tools/MidiRemotePanel.h"
 #include "tools/SequencerDialog.h"
 

@@ -1,6 +1,6 @@
 #include "controls/DropDownCtrl.h"
 #include "device/DeviceTestFixture.h"
-#include "effects/factory/ControlManager.h"
+#include "controls/factory/ControlManager.h"
 #include "simulator/SimulatedDefinitions.h"
 #include "skin/SkinManager.h"
 #include "support/BuiltInResources.h"

@@ -2,7 +2,7 @@
 
 #include "../widgets/ListTesting.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Ded3GlobalConfiguration.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/SkinValues.h"
 #include "support/BuiltInResources.h"

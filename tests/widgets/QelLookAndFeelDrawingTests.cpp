@@ -1,5 +1,5 @@
 #include "LookAndFeelTestSkin.h"
-#include "manager/menu/QMMenuBarModel.h"
+#include "menus/QMMenuBarModel.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QelLookAndFeel.h"
 

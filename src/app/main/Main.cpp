@@ -1,5 +1,5 @@
 #include "app/ZibEditApplication.h"
-#include "platform/gui/X11Atoms.h"
+#include "desktop/X11Atoms.h"
 
 namespace
 {

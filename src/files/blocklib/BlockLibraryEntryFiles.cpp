@@ -4,7 +4,7 @@
 #include "platform/NoticeBoard.h"
 #include "protocol/DeviceModels.h"
 #include "protocol/SysExChecksums.h"
-#include "shell/FileHelpers.h"
+#include "settings/FileHelpers.h"
 
 /**
     Reads the body of a block file into an entry, field by field. A field is read only when it

@@ -2,7 +2,7 @@
 
 #include "BlockLibraryPaths.h"
 #include "platform/NoticeBoard.h"
-#include "shell/FileHelpers.h"
+#include "settings/FileHelpers.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "effects/EffectCatalogue.h"
 #include "platform/NoticeBoard.h"
-#include "shell/GlobalConfiguration.h"
+#include "settings/GlobalConfiguration.h"
 
 #include <algorithm>
 

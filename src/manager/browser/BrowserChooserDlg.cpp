@@ -1,9 +1,9 @@
 #include "BrowserChooserDlg.h"
 
-#include "platform/gui/PromptService.h"
-#include "shell/GlobalConfiguration.h"
-#include "shell/LanguageTextFile.h"
-#include "shell/UiTextTables.h"
+#include "desktop/PromptService.h"
+#include "settings/GlobalConfiguration.h"
+#include "settings/LanguageTextFile.h"
+#include "settings/UiTextTables.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELCheckBox.h"

@@ -7,8 +7,8 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExFunctions.h"
 #include "protocol/SysExSplitting.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "files/blocklib/BlockLibraryManager.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/DeviceInfo.h"
-#include "shell/Ded3GlobalConfiguration.h"
-#include "shell/SettingsStorage.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

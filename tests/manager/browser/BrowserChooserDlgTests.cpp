@@ -1,6 +1,6 @@
 #include "BrowserScanFiles.h"
 #include "manager/browser/BrowserChooserDlg.h"
-#include "shell/GlobalConfiguration.h"
+#include "settings/GlobalConfiguration.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
 #include "support/TickUntil.h"

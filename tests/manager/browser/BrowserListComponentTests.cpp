@@ -2,7 +2,7 @@
 #include "manager/browser/BrowserChooserDlg.h"
 #include "manager/browser/BrowserListComponent.h"
 #include "platform/ExternalLauncher.h"
-#include "shell/GlobalConfiguration.h"
+#include "settings/GlobalConfiguration.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "settings/GlobalConfiguration.h"
+
+#include <atomic>
+
+/**
+    The settings of the third device generation: the generation's keys, the poll intervals that
+    every polling panel and the polling thread compare against, the poll hold count, and the
+    run-time values of the connected device and of the device dialog's choice.
+
+    The poll intervals may be read from any thread; everything else belongs to the message thread.
+*/
+class Ded3GlobalConfiguration : public GlobalConfiguration
+{
+public:
+    Ded3GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
+                             const juce::String& colourFile, const SettingsStorage& settingsStorage);
+
+    /** Reads the generation's keys, then the shared ones, then sets the poll intervals. */
+    void loadSettings() override;
+
+    /** Hands the generation's keys, then the shared ones, to the settings file. */
+    void saveSettings() override;
+
+    //==============================================================================
+    bool getExportStripGlobals() const noexcept { return exportStripGlobals; }
+    void setExportStripGlobals (bool shouldStrip) noexcept { exportStripGlobals = shouldStrip; }
+
+    bool getSnapshotStripGlobals() const noexcept { return snapshotStripGlobals; }
+    void setSnapshotStripGlobals (bool shouldStrip) noexcept { snapshotStripGlobals = shouldStrip; }
+
+    bool getPromptEdited() const noexcept { return promptEdited; }
+    void setPromptEdited (bool shouldPrompt) noexcept { promptEdited = shouldPrompt; }
+
+    bool getDefaultAllBanks() const noexcept { return defaultAllBanks; }
+    void setDefaultAllBanks (bool shouldDefault) noexcept { defaultAllBanks = shouldDefault; }
+
+    int getKwDevice() const noexcept { return kwDevice; }
+    void setKwDevice (int device) noexcept { kwDevice = device; }
+
+    bool getPromptKwMlm() const noexcept { return promptKwMlm; }
+    void setPromptKwMlm (bool shouldPrompt) noexcept { promptKwMlm = shouldPrompt; }
+
+    bool getDefaultAmpIdeal() const noexcept { return defaultAmpIdeal; }
+    void setDefaultAmpIdeal (bool shouldDefault) noexcept { defaultAmpIdeal = shouldDefault; }
+
+    bool getRefreshScratchpads() const noexcept { return refreshScratchpads; }
+    void setRefreshScratchpads (bool shouldRefresh) noexcept { refreshScratchpads = shouldRefresh; }
+
+    bool getReadPresetsAtStartup() const noexcept { return readPresetsAtStartup; }
+    void setReadPresetsAtStartup (bool shouldRead) noexcept { readPresetsAtStartup = shouldRead; }
+
+    bool getReadCabsAtStartup() const noexcept { return readCabsAtStartup; }
+    void setReadCabsAtStartup (bool shouldRead) noexcept { readCabsAtStartup = shouldRead; }
+
+    bool getPresetPickerSort() const noexcept { return presetPickerSort; }
+    void setPresetPickerSort (bool shouldSort) noexcept { presetPickerSort = shouldSort; }
+
+    /** GLOBAL_REFRESH_RATE, 1 to 3: the multiplier of the panel poll intervals. */
+    int getGlobalRefreshRate() const noexcept { return globalRefreshRate; }
+
+    /** Clears the poll intervals, stores the rate (limited to 1..3) and sets the intervals anew. */
+    void setGlobalRefreshRate (int rate);
+
+    juce::String getLevelingWindowState() const { return levelingWindowState; }
+    void setLevelingWindowState (const juce::String& state) { levelingWindowState = state; }
+
+    /** PRESET_MRU: the recent presets as a comma list of preset numbers. */
+    juce::String getPresetMru() const { return presetMru; }
+    void setPresetMru (const juce::String& numbers) { presetMru = numbers; }
+
+    /** KNOB_CONTRAST, 1 to 3 (others give 3). */
+    int getKnobContrast() const noexcept { return knobContrast; }
+    void setKnobContrast (int contrast);
+
+    static int limitGlobalRefreshRate (int rate) { return juce::jlimit (1, 3, rate); }
+    static int limitKnobContrast (int contrast)
+    {
+        return juce::isPositiveAndNotGreaterThan (contrast - 1, 2) ? contrast : 3;
+    }
+
+    //==============================================================================
+    /** Sets the eight poll intervals from GLOBAL_REFRESH_RATE (r): 750, 500, r x 100, r x 33,
+        r x 33, r x 600, r x 100 and r x 500 ms. */
+    void updatePollIntervals();
+
+    /** Sets all eight poll intervals to 0, which switches every poll off. */
+    void clearPollIntervals();
+
+    juce::uint32 getStatusPollInterval() const noexcept { return statusPollInterval; }
+    juce::uint32 getBlockPollInterval() const noexcept { return blockPollInterval; }
+    juce::uint32 getParamPollInterval() const noexcept { return paramPollInterval; }
+    juce::uint32 getLivePollInterval() const noexcept { return livePollInterval; }
+    juce::uint32 getLivePollInterval2() const noexcept { return livePollInterval2; }
+    juce::uint32 getSlowPollInterval() const noexcept { return slowPollInterval; }
+    juce::uint32 getPanelPollInterval() const noexcept { return panelPollInterval; }
+    juce::uint32 getSwitchPollInterval() const noexcept { return switchPollInterval; }
+
+    /** Holds polling (release false) or releases one hold (release true, never below 0). */
+    void holdPolling (bool release) noexcept;
+
+    /** True while any hold is in place. */
+    bool isPollingHeld() const noexcept { return pollHoldCount > 0; }
+
+    int getPollHoldCount() const noexcept { return pollHoldCount; }
+
+    //==============================================================================
+    /** The connected device's MIDI channel, 1 to 16. */
+    juce::uint8 getMidiChannel() const noexcept { return midiChannel; }
+    void setMidiChannel (juce::uint8 channel) noexcept { midiChannel = channel; }
+
+    /** The number added to a 0-based preset index wherever a preset number is shown. */
+    juce::uint16 getPresetNumberOffset() const noexcept { return presetNumberOffset; }
+    void setPresetNumberOffset (juce::uint16 offset) noexcept { presetNumberOffset = offset; }
+
+    /** The device's bank size, which the preset manager uses to shade bank groups. */
+    juce::uint16 getPresetsPerBank() const noexcept { return presetsPerBank; }
+    void setPresetsPerBank (juce::uint16 count) noexcept { presetsPerBank = count; }
+
+    /** The port pair picked in the device dialog, opened once by its list indexes. */
+    bool getUseChosenPortIndexes() const noexcept { return useChosenPortIndexes; }
+    void setUseChosenPortIndexes (bool shouldUse) noexcept { useChosenPortIndexes = shouldUse; }
+    int getChosenInputIndex() const noexcept { return chosenInputIndex; }
+    int getChosenOutputIndex() const noexcept { return chosenOutputIndex; }
+    void setChosenPortIndexes (int inputIndex, int outputIndex) noexcept;
+
+    /** Set with the device dialog's choice; the block editor clears it after resetting its
+        per-device caches. */
+    bool getDeviceChanged() const noexcept { return deviceChanged; }
+    void setDeviceChanged (bool changed) noexcept { deviceChanged = changed; }
+
+protected:
+    /** The product's defaults of the two start-up read keys. */
+    bool readPresetsDefault = true;
+    bool readCabsDefault = true;
+
+private:
+    bool exportStripGlobals = false;
+    bool snapshotStripGlobals = false;
+    bool promptEdited = false;
+    bool defaultAllBanks = true;
+    int kwDevice = 12;
+    bool promptKwMlm = true;
+    bool defaultAmpIdeal = false;
+    bool refreshScratchpads = true;
+    bool readPresetsAtStartup = true;
+    bool readCabsAtStartup = true;
+    bool presetPickerSort = false;
+    int globalRefreshRate = 1;
+    juce::String levelingWindowState;
+    juce::String presetMru;
+    int knobContrast = 3;
+
+    std::atomic<juce::uint32> statusPollInterval{ 0 }, blockPollInterval{ 0 }, paramPollInterval{ 0 },
+        livePollInterval{ 0 }, livePollInterval2{ 0 }, slowPollInterval{ 0 }, panelPollInterval{ 0 },
+        switchPollInterval{ 0 };
+    int pollHoldCount = 0;
+
+    juce::uint8 midiChannel = 1;
+    juce::uint16 presetNumberOffset = 0;
+    juce::uint16 presetsPerBank = 0;
+    bool useChosenPortIndexes = false;
+    int chosenInputIndex = -1;
+    int chosenOutputIndex = -1;
+    bool deviceChanged = false;
+};
