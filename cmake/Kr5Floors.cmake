@@ -1,10 +1,11 @@
 # The floors of the program, bottom-up. Every folder under src/ builds one library: its path with
-# "/" made "_", after "kr5_" (params builds kr5_params). A file includes only
-# headers of its own folder and of the folders listed before it; a lower folder that must reach a
-# higher one declares the interface it needs and the higher one implements it. The services below
-# the user interface come first; the user interface (desktop and everything after device)
-# builds on them. The README's "Layout" section describes each folder; the test
-# Layers.IncludesRunDownTheFloors (tests/layers/CheckIncludes.cmake) holds the code to this table.
+# "/" made "_", after "kr5_" (controls/factory builds kr5_controls_factory), and the floors of each
+# top-level folder follow each other. A file includes only headers of its own folder and of the
+# folders listed before it; a lower folder that must reach a higher one declares the interface it
+# needs and the higher one implements it. The services below the user interface come first; the
+# user interface (desktop and everything after it) builds on them. docs/architecture.md describes
+# each folder; the test Layers.IncludesRunDownTheFloors (tests/layers/CheckIncludes.cmake) holds
+# the code to this table.
 set (KR5_FLOORS
     platform
     settings
