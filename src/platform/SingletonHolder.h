@@ -7,9 +7,12 @@
 /**
     The holder of one process-wide service.
 
-    It creates its instance on the first getInstance() and never again in the same run: after
-    deleteInstance(), or while the instance's own constructor is still running, getInstance()
-    returns nullptr. Only the service container deletes instances.
+    getInstance() creates the instance when there is none; deleteInstance() deletes it, and only
+    a later getInstance() makes a new one, so that a new service container in the same run (as
+    every test that starts the program makes) starts from fresh services. While the instance's
+    own constructor runs, getInstance() returns nullptr. Only the service container creates and
+    deletes instances; everything else looks them up with getInstanceWithoutCreating(), which
+    never brings a deleted service back.
 */
 template <typename Type>
 class SingletonHolder
@@ -17,7 +20,7 @@ class SingletonHolder
 public:
     SingletonHolder() = default;
 
-    /** Returns the instance, creating it on the first call of the run. */
+    /** Returns the instance, creating it when there is none. */
     Type* getInstance()
     {
         if (auto* existing = instance.load())
@@ -27,11 +30,6 @@ public:
 
         if (auto* existing = instance.load())
             return existing;
-
-        if (createdOnce)
-            return nullptr;
-
-        createdOnce = true;
 
         if (creating)
             return nullptr;
@@ -46,18 +44,16 @@ public:
     /** Returns the instance if it exists, never creating it. */
     Type* getInstanceWithoutCreating() const noexcept { return instance.load(); }
 
-    /** Deletes the instance, if there is one. Later calls of getInstance() return nullptr. */
+    /** Deletes the instance, if there is one. Until the next getInstance(), look-ups find none. */
     void deleteInstance()
     {
         const juce::ScopedLock sl (lock);
-        createdOnce = true;
         delete instance.exchange (nullptr);
     }
 
 private:
     juce::CriticalSection lock;
     std::atomic<Type*> instance { nullptr };
-    bool createdOnce = false;
     bool creating = false;
 
     JUCE_DECLARE_NON_COPYABLE (SingletonHolder)

@@ -1,11 +1,12 @@
 #include "app/KR5SingletonContainer.h"
+#include "controls/factory/ControlManager.h"
+#include "device/KR5DeviceManager.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/KR5GlobalConfiguration.h"
+#include "skin/KR5SkinManager.h"
 
 #include <gtest/gtest.h>
-
-// Services are created once per process: CTest runs each of these tests in a process of its own.
 
 namespace
 {
@@ -38,22 +39,33 @@ TEST (KR5SingletonContainer, BuildsAndDeletesInTheFixedOrders)
                "KR5GlobalConfiguration,PresetTranslatorDed3,MidiProcessing,ExclusivePortLock");
 }
 
-TEST (KR5SingletonContainer, ServicesAreNeverResurrectedAfterTeardown)
+TEST (KR5SingletonContainer, NoServiceOutlivesItsContainerAndTheNextOneBuildsFreshOnes)
 {
+    juce::File firstWorkFolder;
+
     {
         KR5SingletonContainer first;
+        ASSERT_NE (first.settings, nullptr);
+        firstWorkFolder = first.settings->getWorkFolder();
+        first.midiProcessing->setDeviceOptionFlag (false);
     }
 
-    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
+    EXPECT_EQ (MidiProcessing::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (KR5GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (KR5DeviceManager::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (KR5SkinManager::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (KR5ControlManager::getInstanceWithoutCreating(), nullptr);
 
     KR5SingletonContainer second;
-    EXPECT_EQ (second.midiProcessing, nullptr);
-    EXPECT_EQ (second.settings, nullptr);
-    EXPECT_EQ (second.skinManager, nullptr);
-    EXPECT_EQ (second.deviceManager, nullptr);
-    EXPECT_EQ (second.controlManager, nullptr);
+    ASSERT_NE (second.midiProcessing, nullptr);
+    ASSERT_NE (second.settings, nullptr);
+    EXPECT_NE (second.skinManager, nullptr);
+    EXPECT_NE (second.deviceManager, nullptr);
+    EXPECT_NE (second.controlManager, nullptr);
+    EXPECT_TRUE (second.midiProcessing->getDeviceOptionFlag()) << "a fresh engine, set up as the first one was";
+    EXPECT_EQ (second.settings->getWorkFolder(), firstWorkFolder);
     ASSERT_NE (second.presetTranslator, nullptr);
-    EXPECT_TRUE (second.presetTranslator->getWorkFolderPath().isEmpty());
+    EXPECT_EQ (second.presetTranslator->getWorkFolderPath(), second.settings->getWorkFolder().getFullPathName());
     EXPECT_NE (second.portLock, nullptr);
 }
 

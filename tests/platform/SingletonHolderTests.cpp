@@ -25,22 +25,31 @@ struct Recursive
 };
 } // namespace
 
-TEST (SingletonHolder, CreatesOnceAndNeverResurrects)
+TEST (SingletonHolder, ALookUpNeverCreatesAndADeletedInstanceIsMadeAfresh)
 {
     EXPECT_EQ (Counted::getInstanceWithoutCreating(), nullptr);
+    EXPECT_EQ (Counted::constructed, 0);
 
     auto* first = Counted::getInstance();
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (Counted::getInstance(), first);
+    EXPECT_EQ (Counted::getInstanceWithoutCreating(), first);
     EXPECT_EQ (Counted::constructed, 1);
 
     Counted::deleteInstance();
     EXPECT_EQ (Counted::destroyed, 1);
-    EXPECT_EQ (Counted::getInstance(), nullptr);
+    EXPECT_EQ (Counted::getInstanceWithoutCreating(), nullptr) << "a look-up brings nothing back";
     EXPECT_EQ (Counted::constructed, 1);
 
     Counted::deleteInstance();
     EXPECT_EQ (Counted::destroyed, 1);
+
+    auto* second = Counted::getInstance();
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (Counted::constructed, 2) << "the next owner gets an instance of its own";
+    EXPECT_EQ (Counted::getInstanceWithoutCreating(), second);
+    Counted::deleteInstance();
+    EXPECT_EQ (Counted::destroyed, 2);
 }
 
 TEST (SingletonHolder, RecursiveCreationGivesNullInsideTheConstructor)

@@ -111,13 +111,18 @@ TEST (KR5ImageDepot, ReplacingAnIconDeletesThePreviousOne)
     EXPECT_EQ (depot.getCabResolutionIcon (ImageDepot::CabResolution::plenex), nullptr);
 }
 
-TEST (KR5ImageDepot, IsASingletonThatIsNeverRecreated)
+TEST (KR5ImageDepot, IsASingletonThatALookUpNeverRecreates)
 {
     auto* depot = KR5ImageDepot::getInstance();
     ASSERT_NE (depot, nullptr);
     EXPECT_EQ (KR5ImageDepot::getInstance(), depot);
     KR5ImageDepot::deleteInstance();
-    EXPECT_EQ (KR5ImageDepot::getInstance(), nullptr);
+    EXPECT_EQ (KR5ImageDepot::getInstanceWithoutCreating(), nullptr);
+
+    auto* next = KR5ImageDepot::getInstance();
+    ASSERT_NE (next, nullptr) << "the next service container makes one of its own";
+    EXPECT_EQ (KR5ImageDepot::getInstanceWithoutCreating(), next);
+    KR5ImageDepot::deleteInstance();
 }
 
 TEST (ColoredMenuItem, PaintsItsColourNameAndHoverOutlineInItsOwnArea)

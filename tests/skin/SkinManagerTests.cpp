@@ -469,5 +469,10 @@ TEST (SkinManager, TheProductSkinManagerIsASingleton)
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (KR5SkinManager::getInstance(), first);
     KR5SkinManager::deleteInstance();
-    EXPECT_EQ (KR5SkinManager::getInstance(), nullptr);
+    EXPECT_EQ (KR5SkinManager::getInstanceWithoutCreating(), nullptr) << "a look-up never recreates it";
+
+    auto* next = KR5SkinManager::getInstance();
+    ASSERT_NE (next, nullptr) << "the next service container makes one of its own";
+    EXPECT_EQ (KR5SkinManager::getInstanceWithoutCreating(), next);
+    KR5SkinManager::deleteInstance();
 }

@@ -29,20 +29,58 @@ juce::File isolateUserFolders()
     return home;
 }
 
-/** Points the port lock at a folder of this test process, so that test runs started at the same
-    time and a running program never take each other's locks. A test process started by a test
-    (to hold or try a lock from another process) shares its parent's folder. */
+constexpr auto inheritedLockFolderVariable = "KR5_TEST_PORT_LOCK_FOLDER";
+
+/** The port-lock folder of the test process that started this one, if one did: a test process
+    started by a test (to hold or try a lock from another process) shares its parent's folder. */
+const juce::String inheritedLockFolder = juce::SystemStats::getEnvironmentVariable (inheritedLockFolderVariable, {});
+
+/** Points the port lock at a folder of the given home, so that test runs started at the same time
+    and a running program never take each other's locks; a process started by a test keeps its
+    parent's folder. */
 void isolatePortLocks (const juce::File& home)
 {
-    constexpr auto inheritedVariable = "KR5_TEST_PORT_LOCK_FOLDER";
-    auto folder = juce::SystemStats::getEnvironmentVariable (inheritedVariable, {});
+    auto folder = inheritedLockFolder;
 
     if (folder.isEmpty())
         folder = home.getChildFile ("port-locks").getFullPathName();
 
-    ::setenv (inheritedVariable, folder.toRawUTF8(), 1);
+    ::setenv (inheritedLockFolderVariable, folder.toRawUTF8(), 1);
     ::setenv (ExclusivePortLock::lockFolderVariable, folder.toRawUTF8(), 1);
 }
+
+/** Gives every test a home, runtime and port-lock folder of its own, made before it starts and
+    deleted when it ends, so that the tests of one process find no settings, documents or locks
+    that an earlier test left. Between tests (and for the test environments) the process's own
+    folders are in place. */
+class FoldersOfEachTest final : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FoldersOfEachTest (juce::File processHomeToRestore) : processHome (std::move (processHomeToRestore)) {}
+
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        testHome = isolateUserFolders();
+        isolatePortLocks (testHome);
+    }
+
+    void OnTestEnd (const ::testing::TestInfo&) override
+    {
+        testHome.deleteRecursively();
+        pointAt (processHome);
+    }
+
+    /** Points the variables back at a home made earlier. */
+    static void pointAt (const juce::File& home)
+    {
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_RUNTIME_DIR", home.getChildFile ("run").getFullPathName().toRawUTF8(), 1);
+        isolatePortLocks (home);
+    }
+
+private:
+    juce::File processHome, testHome;
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -50,6 +88,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = isolateUserFolders();
     isolatePortLocks (home);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FoldersOfEachTest (home));
    #if KR5_TEST_PREPARES_DISPLAY
     prepareX11WindowManagerAtoms();
     ignoreX11Errors();
