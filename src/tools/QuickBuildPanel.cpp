@@ -91,6 +91,9 @@ void QuickBuildPanel::createButtons()
             button->setStyles (buttonStyle, buttonStyle);
             button->setDisplayMode (instanceNumberDisplayMode);
             button->setDragDescription (dragDescription);
+            // A palette block is only dragged onto the grid: the grid cell's Cut, Copy, Paste and
+            // Delete do not apply to it.
+            button->disablePopupMenu();
             addAndMakeVisible (*button);
             buttons[(size_t) (row * numColumns + column)] = std::move (button);
         }

@@ -1,11 +1,13 @@
 #include "AppTestFixture.h"
 #include "commands/Ded3CommandTarget.h"
+#include "controls/BlockCommands.h"
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/GridUnitContent.h"
 #include "support/GridOnlyWindow.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/WidgetTesting.h"
+#include "tools/QuickBuildPanel.h"
 
 namespace
 {
@@ -117,7 +119,18 @@ TEST_F (GridCellMenuTest, APaletteBlockOrALeftClickOpensNoMenu)
     cell->mouseUp (WidgetTesting::mouseEventIn (*cell));
     EXPECT_EQ (menus.calls(), 0);
 
-    cell->disablePopupMenu();
+    // The palette's blocks find the program's commands as the grid's cells do.
+    ASSERT_NE (BlockCommands::findProgramCommands(), nullptr);
+    QuickBuildPanel palette (&app->getDeviceManager()->getRecords(), nullptr);
+
+    for (int index : { 0, QuickBuildPanel::numButtons - 1 })
+    {
+        auto& block = *palette.getBlockButton (index);
+        ASSERT_TRUE (block.isEnabled());
+        block.mouseUp (rightClickOn (block));
+        EXPECT_EQ (menus.calls(), 0) << "palette block " << index << " offers the grid's menu";
+    }
+
     cell->mouseUp (rightClickOn (*cell));
-    EXPECT_EQ (menus.calls(), 0);
+    EXPECT_EQ (menus.calls(), 1) << "a grid cell still has its menu";
 }

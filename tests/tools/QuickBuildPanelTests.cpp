@@ -49,6 +49,7 @@ TEST_F (QuickBuildTest, LaysOutSixRowsOfEighteenButtonsFromTheSkin)
         EXPECT_EQ (button->getDisplayMode(), 1);
         EXPECT_EQ (button->getDragDescription(), "Quick Block");
         EXPECT_FALSE (button->getClickingTogglesState());
+        EXPECT_FALSE (button->isPopupMenuEnabled()) << "a palette block has none of the grid cell's menu";
     }
 
     EXPECT_EQ (panel.getBlockButton (18)->getBounds(), juce::Rectangle<int> (20, 70 + 53, 55, 41)) << "row by row";
