@@ -47,6 +47,8 @@ struct FirstRunTest : public SimulatedWindowTest
         SimulatedWindowTest::TearDown();
     }
 
+    bool startsWithPreparedDefinitions() const override { return false; }
+
     /** Quits, forgets what a new process would not know, and starts again on a new simulated KR5. */
     void restart()
     {

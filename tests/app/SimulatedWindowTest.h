@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppTestFixture.h"
+#include "PreparedDefinitions.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -11,6 +12,7 @@
 #include "effects/EffectCatalogue.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
+#include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "support/PeerInput.h"
 #include "support/TickUntil.h"
@@ -31,9 +33,13 @@ struct SimulatedWindowTest : public AppTest
     Ded3DeviceManager* devices = nullptr;
     EffectEditorContent* editor = nullptr;
 
-    /** Starts the program on the built-in archive and connects the simulated KR5. */
+    /** Starts the program on the built-in archive and connects the simulated KR5. Unless the
+        fixture reads the definitions itself, the program finds them in its cache (PreparedDefinitions). */
     void SetUp() override
     {
+        if (startsWithPreparedDefinitions())
+            PreparedDefinitions::placeInto (definitionsFolder());
+
         auto archive = builtInArchive();
         ASSERT_TRUE (app->startUp (*archive));
         app->connectSimulatedDevice();
@@ -48,6 +54,12 @@ struct SimulatedWindowTest : public AppTest
 
     void TearDown() override { app->shutdown(); }
 
+    /** False for a fixture that starts as a new user does, without the definitions cache. */
+    virtual bool startsWithPreparedDefinitions() const { return true; }
+
+    /** Where the program keeps its definitions cache. */
+    juce::File definitionsFolder() const { return app->getConfiguration()->getEffectDefinitionsFolder(); }
+
     /** Ticks the window every 33 ms of the test clock until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)
     {
@@ -60,8 +72,14 @@ struct SimulatedWindowTest : public AppTest
         answers at once) and every operation. False after maximumTicks. */
     bool settleAfterConnecting (int maximumTicks = 20000)
     {
-        return ::settleAfterConnecting (*app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); },
-                                        maximumTicks);
+        const auto settled = ::settleAfterConnecting (
+            *app, [this] (const std::function<bool()>& c, int n) { return tickUntil (c, n); }, maximumTicks);
+
+        // The definitions of the simulated KR5 as a first start read them, before the test changed anything.
+        if (settled)
+            PreparedDefinitions::keepFrom (definitionsFolder());
+
+        return settled;
     }
 
     /** Whether the link is up, the preset's grid is known, the commands are ready and no device
