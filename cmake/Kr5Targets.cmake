@@ -29,15 +29,20 @@ function (kr5_add_library name)
     endif()
 endfunction()
 
-# kr5_add_tests (<name> [GUI] [LIBS <targets>...])
-# Builds every .cpp in the calling folder into the GoogleTest executable <name> and
-# registers each test with CTest. A GUI test program gets the scripted prompt service and a
-# display prepared for windows, and each of its tests runs on a virtual X display of its own
-# (scripts/own-display.sh); any other links only the core JUCE modules. Every test process
-# keeps its port locks in a folder of its own (tests/support/TestMain.cpp), so tests run in
-# parallel with each other and beside the program.
+# kr5_add_tests (<name> [GUI [SHARDS <count>] [EACH_CASE_APART]] [LIBS <targets>...])
+# Builds every .cpp in the calling folder into the GoogleTest executable <name> and registers its
+# tests with CTest; every test gets home, runtime and port-lock folders of its own
+# (tests/support/TestMain.cpp), so tests run in parallel with each other and beside the program.
+# A program that links only the core JUCE modules registers each test apart, as a process of its
+# own. A GUI test program gets the scripted prompt service and a display prepared for windows, and
+# runs on a virtual X display of its own (scripts/own-display.sh): the program runs whole, one
+# process and one display for all its tests, or split into <count> shards that CTest runs side by
+# side (CTest names them <name>:<index>/<count>), each on its own display. A program whose tests
+# do not yet pass in one process says EACH_CASE_APART: each of its tests then runs as a process
+# on a display of its own. One display per process matters: on a shared display each new window
+# takes the keyboard focus from the others, and a text entry that loses the focus ends its edit.
 function (kr5_add_tests name)
-    cmake_parse_arguments (ARG "GUI" "" "LIBS" ${ARGN})
+    cmake_parse_arguments (ARG "GUI;EACH_CASE_APART" "SHARDS" "LIBS" ${ARGN})
     file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable (${name} ${sources})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
@@ -51,8 +56,32 @@ function (kr5_add_tests name)
         kr5_declare_core_only (${name})
     endif()
 
-    # Disabled tests are helpers that other tests start in a child process; they are not listed.
-    gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${KR5_TEST_TIMEOUT})
+    if (ARG_GUI AND NOT ARG_EACH_CASE_APART)
+        kr5_add_test_shards (${name} "${ARG_SHARDS}")
+    else()
+        # Disabled tests are helpers that other tests start in a child process; they are not listed.
+        gtest_discover_tests (${name} TEST_FILTER "-*DISABLED_*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${KR5_TEST_TIMEOUT})
+    endif()
+endfunction()
+
+# Registers a GoogleTest program as <count> CTest tests (1 when empty), each running one shard
+# of its tests in one process; GoogleTest leaves the disabled ones out. A shard may take as long
+# as KR5_TEST_PROGRAM_TIMEOUT.
+function (kr5_add_test_shards name count)
+    if (NOT count)
+        set (count 1)
+    endif()
+
+    math (EXPR last "${count} - 1")
+
+    foreach (index RANGE ${last})
+        math (EXPR number "${index} + 1")
+        set (test_name "${name}:${number}/${count}")
+        add_test (NAME "${test_name}" COMMAND ${name} --gtest_color=no)
+        set_tests_properties ("${test_name}" PROPERTIES
+                              TIMEOUT ${KR5_TEST_PROGRAM_TIMEOUT}
+                              ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()
 
 # Records a target that must never link the user-interface modules.
