@@ -107,3 +107,47 @@ kr5_add_juce_library (kr5_juce_crypto juce_cryptography)
 get_target_property (modules_folder juce::juce_cryptography INTERFACE_JUCE_MODULE_PATH)
 target_include_directories (kr5_juce_crypto INTERFACE "${modules_folder}")
 target_link_libraries (kr5_juce_crypto PUBLIC kr5_juce_core)
+
+# Precompiled JUCE headers, made once per kind and reused by every library and program of that
+# kind: kr5_juce_core_headers holds the core modules (what links kr5_juce_core), and
+# kr5_juce_gui_headers adds the audio formats and the user-interface modules (what links
+# kr5_juce_gui). Code below the user interface never sees a user-interface header through them.
+# Every source file parses the modules' headers first, so they need no include of their own.
+# With ccache, the compile of a precompiled header is cached like any other, so a build folder
+# that makes the same headers gets the same file and the cached objects that use it; ccache needs
+# the sloppiness set in the top-level CMakeLists.txt for that. KR5_PRECOMPILE_HEADERS switches
+# them off.
+if (KR5_PRECOMPILE_HEADERS)
+    set (KR5_PRECOMPILED_CORE_HEADERS
+         <juce_core/juce_core.h> <juce_events/juce_events.h> <juce_data_structures/juce_data_structures.h>
+         <juce_audio_basics/juce_audio_basics.h> <juce_audio_devices/juce_audio_devices.h>)
+    set (KR5_PRECOMPILED_GUI_HEADERS ${KR5_PRECOMPILED_CORE_HEADERS}
+         <juce_audio_formats/juce_audio_formats.h> <juce_graphics/juce_graphics.h>
+         <juce_gui_basics/juce_gui_basics.h> <juce_gui_extra/juce_gui_extra.h>)
+
+    set (host_source "${PROJECT_BINARY_DIR}/precompiled_headers/Host.cpp")
+    file (WRITE "${host_source}.in" "// The translation unit that makes a target's precompiled headers.\n")
+    configure_file ("${host_source}.in" "${host_source}" COPYONLY)
+
+    add_library (kr5_juce_core_headers STATIC "${host_source}")
+    target_link_libraries (kr5_juce_core_headers PRIVATE kr5_juce_core)
+    target_precompile_headers (kr5_juce_core_headers PRIVATE ${KR5_PRECOMPILED_CORE_HEADERS})
+
+    add_library (kr5_juce_gui_headers STATIC "${host_source}")
+    target_link_libraries (kr5_juce_gui_headers PRIVATE kr5_juce_gui)
+    target_precompile_headers (kr5_juce_gui_headers PRIVATE ${KR5_PRECOMPILED_GUI_HEADERS})
+endif()
+
+# kr5_use_precompiled_juce (<target> CORE|GUI)
+# Gives the target the precompiled JUCE headers of its kind, when they are made.
+function (kr5_use_precompiled_juce target kind)
+    if (NOT KR5_PRECOMPILE_HEADERS)
+        return()
+    endif()
+
+    if (kind STREQUAL "GUI")
+        target_precompile_headers (${target} REUSE_FROM kr5_juce_gui_headers)
+    else()
+        target_precompile_headers (${target} REUSE_FROM kr5_juce_core_headers)
+    endif()
+endfunction()

@@ -23,8 +23,10 @@ function (kr5_add_library name)
 
     if (ARG_GUI)
         target_link_libraries (${name} PUBLIC kr5_juce_gui ${ARG_DEPS})
+        kr5_use_precompiled_juce (${name} GUI)
     else()
         target_link_libraries (${name} PUBLIC kr5_juce_core ${ARG_DEPS})
+        kr5_use_precompiled_juce (${name} CORE)
         kr5_declare_core_only (${name})
     endif()
 endfunction()
@@ -49,10 +51,12 @@ function (kr5_add_tests name)
 
     if (ARG_GUI)
         target_link_libraries (${name} PRIVATE kr5_test_support_gui ${ARG_LIBS})
+        kr5_use_precompiled_juce (${name} GUI)
         # CTest and test discovery start the program through this launcher.
         set_target_properties (${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display.sh")
     else()
         target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
+        kr5_use_precompiled_juce (${name} CORE)
         kr5_declare_core_only (${name})
     endif()
 
