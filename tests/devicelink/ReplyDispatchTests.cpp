@@ -1,25 +1,13 @@
 #include "RequestMixInFixture.h"
 
 #include "effects/EffectCatalogue.h"
+#include "support/Bytes.h"
 
 namespace
 {
 using MixInReplyTest = RequestMixInTest;
 
-juce::MemoryBlock bytesOf (std::initializer_list<int> values)
-{
-    juce::MemoryBlock block;
-
-    for (auto v : values)
-        block.append (&v, 1);
-
-    return block;
-}
-
-juce::MemoryBlock bytesOf (const juce::String& text)
-{
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
+using TestBytes::bytesOf;
 } // namespace
 
 TEST_F (MixInReplyTest, AValueWithTextGivesAtMost31CharactersWithHighBytesAsBlanks)

@@ -1,20 +1,13 @@
 #include "files/BundleFile.h"
 #include "files/cabs/CabImage.h"
 #include "support/TestFolder.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::MemoryBlock bytesOf (const juce::String& text, int repeat = 1)
-{
-    juce::MemoryBlock block;
-
-    for (int i = 0; i < repeat; ++i)
-        block.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    return block;
-}
+using TestBytes::bytesOf;
 
 BundleCabEntry* addCab (BundleMap& map, int cabId, int channel, int slot, int bank, int number, const juce::String& name,
                         const juce::MemoryBlock& data = {})

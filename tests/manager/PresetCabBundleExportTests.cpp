@@ -7,20 +7,13 @@
 #include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
+#include "support/Bytes.h"
 
 namespace
 {
 constexpr int cabBlock1 = 62, cabBlock2 = 63;
 
-juce::MemoryBlock bytesOf (const juce::String& text, int repeat)
-{
-    juce::MemoryBlock block;
-
-    for (int i = 0; i < repeat; ++i)
-        block.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    return block;
-}
+using TestBytes::bytesOf;
 
 /** A cab entry as the export thread leaves it; one with data gets its archive file name. */
 BundleCabEntry* addCab (BundleMap& map, int cabId, int channel, int slot, int bank, int number, const juce::String& name,

@@ -7,21 +7,14 @@
 #include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
+#include "support/Bytes.h"
 
 namespace
 {
 constexpr int cabinet1 = 62, cabinet2 = 63;
 constexpr int userBank = KR5CabinetBanks::userCabBank, scratchBank = KR5CabinetBanks::scratchCabBank;
 
-juce::MemoryBlock bytesOf (const juce::String& text, int repeat)
-{
-    juce::MemoryBlock block;
-
-    for (int i = 0; i < repeat; ++i)
-        block.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    return block;
-}
+using TestBytes::bytesOf;
 
 BundleCabEntry* addCab (BundleMap& map, int cabId, int channel, int slot, int bank, int number, const juce::String& name,
                         const juce::String& file, const juce::MemoryBlock& data)

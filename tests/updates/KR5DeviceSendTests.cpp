@@ -7,6 +7,7 @@
 #include "support/ScriptedMenuRunner.h"
 #include "support/ScriptedPromptService.h"
 #include "updates/KR5Device.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ juce::String hexOf (const juce::MemoryBlock& block)
     return juce::String::toHexString (block.getData(), (int) block.getSize());
 }
 
-juce::MemoryBlock bytesOf (const juce::MidiMessage& message)
-{
-    return { message.getRawData(), (size_t) message.getRawDataSize() };
-}
+using TestBytes::bytesOf;
 
 /** The preset headers of a stream, as {bank, number, word count}. */
 std::vector<std::array<int, 3>> presetHeadersOf (const juce::MemoryBlock& stream)
