@@ -113,6 +113,23 @@ protected:
             3000);
     }
 
+    /** Polls a panel as the main window's tick does until the condition holds: each step moves
+        the clock 40 ms on once the simulated KR5 has answered what it received (so that no
+        request times out for want of real time), lets the message loop run for a millisecond
+        and polls. False after 3000 steps. */
+    template <typename Condition, typename Poll>
+    bool pollUntil (Condition&& condition, Poll&& poll)
+    {
+        return tickUntil ([&]
+                          {
+                              device.waitUntilIdle();
+                              clock.advance (40);
+                              juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                              poll();
+                              return condition();
+                          });
+    }
+
     /** Moves the clock one request time-out on when the request the simulated KR5 received last
         is one it leaves unanswered (as the condition tells from the requests so far) and it has
         answered every other; a wait calls it on every pass. The step is no longer than any

@@ -100,16 +100,7 @@ protected:
     template <typename Condition>
     bool pollUntil (Condition&& condition)
     {
-        return tickUntil ([&]
-                          {
-                              // The clock moves only once the device has answered what was sent,
-                              // so that no request times out for want of real time.
-                              device.waitUntilIdle();
-                              clock.advance (40);
-                              juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                              dialog.pollParameters();
-                              return condition();
-                          });
+        return SimulatedDeviceTest::pollUntil (std::forward<Condition> (condition), [this] { dialog.pollParameters(); });
     }
 
     /** Picks a source in the source drop-down as the user does: the choice reports itself. */

@@ -87,14 +87,7 @@ protected:
     template <typename Condition>
     bool pollUntil (Condition&& condition)
     {
-        return tickUntil ([&]
-                          {
-                              device.waitUntilIdle();
-                              clock.advance (40);
-                              juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                              panel->pollParameters();
-                              return condition();
-                          });
+        return SimulatedDeviceTest::pollUntil (std::forward<Condition> (condition), [this] { panel->pollParameters(); });
     }
 
     /** Polls until every request of the panel and its tiles has been answered. */

@@ -132,14 +132,7 @@ protected:
     template <typename Condition>
     bool pollUntil (Condition&& condition)
     {
-        return tickUntil ([&]
-                          {
-                              device.waitUntilIdle();
-                              clock.advance (40);
-                              juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                              dialog.poll();
-                              return condition();
-                          });
+        return SimulatedDeviceTest::pollUntil (std::forward<Condition> (condition), [this] { dialog.poll(); });
     }
 
     /** Shows the window with a name and polls until the device's settings have been read. */
