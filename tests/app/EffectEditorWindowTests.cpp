@@ -31,6 +31,7 @@
 
 namespace
 {
+using WidgetTesting::click;
 using WidgetTesting::mouseEventAt;
 using WidgetTesting::mouseEventIn;
 
@@ -45,14 +46,6 @@ struct EditorWindowTest : public SimulatedWindowTest
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (settleReadyToEdit());
-    }
-
-    /** A press and release of the left button in the middle of the component. */
-    static void click (juce::Component& component)
-    {
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        component.mouseDown (mouseEventIn (component, left));
-        component.mouseUp (mouseEventIn (component, left));
     }
 
     /** Clicks Amp 1 on the grid and waits until the editor shows its header. */

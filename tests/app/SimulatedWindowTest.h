@@ -112,10 +112,7 @@ struct SimulatedWindowTest : public AppTest
         if (! tickUntil ([=] { return grid->getBlock (row, column)->getBlockId() == block; }))
             return false;
 
-        auto& cell = static_cast<juce::Component&> (*grid->getBlock (row, column));
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        cell.mouseDown (WidgetTesting::mouseEventIn (cell, left));
-        cell.mouseUp (WidgetTesting::mouseEventIn (cell, left));
+        WidgetTesting::click (*grid->getBlock (row, column));
         return tickUntil ([=] { return editor->getCurrentBlock() == block; });
     }
 

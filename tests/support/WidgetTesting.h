@@ -219,6 +219,15 @@ inline juce::MouseEvent mouseEventIn (juce::Component& component, juce::Modifier
     return mouseEventAt (component, component.getLocalBounds().getCentre().toFloat(), modifiers);
 }
 
+/** A press and release of the left button in the middle of the component, handed to the
+    component itself as the framework passes a click on. */
+inline void click (juce::Component& component)
+{
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    component.mouseDown (mouseEventIn (component, left));
+    component.mouseUp (mouseEventIn (component, left));
+}
+
 /** A wheel movement with this vertical delta. */
 inline juce::MouseWheelDetails wheelDelta (float deltaY)
 {

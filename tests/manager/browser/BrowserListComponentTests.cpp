@@ -14,6 +14,8 @@
 
 namespace
 {
+using WidgetTesting::click;
+
 /** Counts the audition requests. */
 struct AuditionCounter final : public BrowserListComponent::Listener
 {
@@ -627,13 +629,6 @@ struct BrowserWindowTest : public BrowserScanTest
     {
         window.removeFromDesktop();
         BrowserScanTest::TearDown();
-    }
-
-    static void click (juce::Component& component)
-    {
-        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-        component.mouseDown (WidgetTesting::mouseEventIn (component, left));
-        component.mouseUp (WidgetTesting::mouseEventIn (component, left));
     }
 };
 
