@@ -26,20 +26,20 @@ bool MainContentComponent::hasLibraryEntrySelected() const
 
 bool MainContentComponent::beginSaveToLibrary (int mode)
 {
-    return editorPanel != nullptr && editorPanel->beginSaveToLibrary (mode);
+    return editorPanel != nullptr && editorPanel->getLibrary().beginSaveToLibrary (mode);
 }
 
 bool MainContentComponent::renameLibraryItem()
 {
-    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.renameLibraryItem(); });
+    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.getLibrary().renameLibraryItem(); });
 }
 
 bool MainContentComponent::deleteLibraryItem()
 {
-    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.deleteLibraryItem(); });
+    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.getLibrary().deleteLibraryItem(); });
 }
 
 bool MainContentComponent::showLibraryItemFolder()
 {
-    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.showLibraryItemFolder(); });
+    return runOnEditor (editorPanel.get(), [] (EffectEditorContent& editor) { editor.getLibrary().showLibraryItemFolder(); });
 }

@@ -3,6 +3,7 @@
 #include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentPanels.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEdits.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwSwitchEditor.h"
@@ -197,5 +198,5 @@ bool MainContentComponent::openFirmwareUtility (const juce::String& filePath)
 bool MainContentComponent::importParamScript (const juce::String& filePath)
 {
     auto* editor = getEditorPanel();
-    return editor != nullptr && editor->importParamScript (filePath);
+    return editor != nullptr && editor->getEdits().importParamScript (filePath);
 }

@@ -1,5 +1,6 @@
-#include "ControlUnitContent.h"
+#include "ControlUnitActions.h"
 
+#include "ControlUnitContent.h"
 #include "ControlUnitEntries.h"
 #include "ControlUnitMenus.h"
 #include "AmpInfoPopup.h"
@@ -10,8 +11,6 @@
 #include "device/Ded3DeviceManager.h"
 #include "platform/MillisecondClock.h"
 #include "tools/SceneManagerPanel.h"
-
-// What the control bar's buttons, labels, entries and menus do.
 
 namespace
 {
@@ -44,7 +43,7 @@ constexpr int maxTempo = 65535;
 } // namespace
 
 //==============================================================================
-bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
+bool ControlUnitActions::handleWidgetChange (juce::ChangeBroadcaster* source)
 {
     auto* param = dynamic_cast<QELEffectParam*> (source);
 
@@ -52,7 +51,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
         return false;
 
     const auto kind = param->getChangeKind();
-    auto& w = widgets;
+    auto& w = owner.widgets;
 
     if (kind == ParamChangeKind::discreteChange)
     {
@@ -88,7 +87,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
         else if (source == w.btnKwMasking.get())
             applyNameMask (w.btnKwMasking->getToggleState());
         else if (source == w.btnCpuInfo.get())
-            showCpuInfo();
+            owner.showCpuInfo();
 
         return true;
     }
@@ -96,7 +95,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
     if (kind == ParamChangeKind::contextMenu)
     {
         if (source == w.btnSave.get())
-            getMenus().showPopupMenuFor (w.btnSave.get());
+            owner.getMenus().showPopupMenuFor (w.btnSave.get());
 
         return true;
     }
@@ -104,7 +103,7 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
     if (kind == ParamChangeKind::click)
     {
         if (source == w.labelSnapshotArrow.get())
-            getMenus().showPopupMenuFor (w.labelSnapshotArrow.get());
+            owner.getMenus().showPopupMenuFor (w.labelSnapshotArrow.get());
         else if (source == w.labelInfoAmp1.get() || source == w.labelInfoAmp2.get())
             toggleAmpInfoPopup();
         else if (source == w.labelLogo.get())
@@ -115,14 +114,14 @@ bool ControlUnitContent::handleWidgetChange (juce::ChangeBroadcaster* source)
 
     if (kind == ParamChangeKind::typedValue)
         if (auto* entry = dynamic_cast<ZibFxReadout*> (source))
-            getTextEntries().handleTextCommitted (*entry);
+            owner.getTextEntries().handleTextCommitted (*entry);
 
     return true;
 }
 
-void ControlUnitContent::buttonClicked (juce::Button* button)
+void ControlUnitActions::handleButtonClick (juce::Button* button)
 {
-    auto& w = widgets;
+    auto& w = owner.widgets;
 
     if (button == nullptr)
         return;
@@ -136,11 +135,11 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
     else if (button == w.btnSceneDown.get())
         stepScene (-1);
     else if (button == w.btnScenePicker.get())
-        getMenus().showPopupMenuFor (button);
+        owner.getMenus().showPopupMenuFor (button);
     else if (button == w.btnPresetPicker.get())
     {
         if (juce::ModifierKeys::currentModifiers.isCtrlDown())
-            getMenus().showRecentPresetsMenu();
+            owner.getMenus().showRecentPresetsMenu();
         else
             invoke (showPresetList);
     }
@@ -148,23 +147,23 @@ void ControlUnitContent::buttonClicked (juce::Button* button)
         invoke (about);
 }
 
-void ControlUnitContent::invoke (int commandId)
+void ControlUnitActions::invoke (int commandId)
 {
-    if (commandTarget != nullptr)
-        commandTarget->invokeCommand (commandId);
+    if (owner.commandTarget != nullptr)
+        owner.commandTarget->invokeCommand (commandId);
 }
 
 //==============================================================================
-void ControlUnitContent::stepScene (int step)
+void ControlUnitActions::stepScene (int step)
 {
-    if (devices == nullptr || ! status.valid || devices->getOperations().changeScene.isRunning())
+    if (owner.devices == nullptr || ! owner.status.valid || owner.devices->getOperations().changeScene.isRunning())
         return;
 
-    const auto scene = (status.preset.getScene() + step + ControlUnitWidgets::numScenes) % ControlUnitWidgets::numScenes;
-    devices->getPresets().startChangeScene (scene);
+    const auto scene = (owner.status.preset.getScene() + step + ControlUnitWidgets::numScenes) % ControlUnitWidgets::numScenes;
+    owner.devices->getPresets().startChangeScene (scene);
 }
 
-void ControlUnitContent::tapTempo()
+void ControlUnitActions::tapTempo()
 {
     const auto now = MillisecondClock::getMilliseconds();
 
@@ -186,20 +185,20 @@ void ControlUnitContent::tapTempo()
     tapArmed = false;
     const auto tapped = elapsed == 0 ? 0 : juce::jlimit (0, maxTempo, juce::roundToInt (60000.0 / (double) elapsed));
 
-    if (devices != nullptr && ! devices->getOperations().setTempo.isRunning())
-        devices->getBlocks().startSetTempo (tapped);
+    if (owner.devices != nullptr && ! owner.devices->getOperations().setTempo.isRunning())
+        owner.devices->getBlocks().startSetTempo (tapped);
 }
 
-void ControlUnitContent::applyNameMask (bool masked)
+void ControlUnitActions::applyNameMask (bool masked)
 {
-    for (auto* entry : { widgets.editPresetName.get(), widgets.editSceneName.get() })
+    for (auto* entry : { owner.widgets.editPresetName.get(), owner.widgets.editSceneName.get() })
         if (entry != nullptr)
             entry->setCharMaskEnabled (masked);
 
-    if (auto* scenes = host != nullptr ? host->getSceneManagerPanel() : nullptr)
+    if (auto* scenes = owner.host != nullptr ? owner.host->getSceneManagerPanel() : nullptr)
         scenes->setNameCharMask (masked);
 
-    auto* editor = host != nullptr ? host->getEditorPanel() : nullptr;
+    auto* editor = owner.host != nullptr ? owner.host->getEditorPanel() : nullptr;
 
     if (editor == nullptr)
         return;
@@ -214,8 +213,8 @@ void ControlUnitContent::applyNameMask (bool masked)
             label->setCharMaskEnabled (masked);
 }
 
-void ControlUnitContent::toggleAmpInfoPopup()
+void ControlUnitActions::toggleAmpInfoPopup()
 {
-    if (auto* popup = host != nullptr ? host->getAmpInfoPopup() : nullptr)
+    if (auto* popup = owner.host != nullptr ? owner.host->getAmpInfoPopup() : nullptr)
         popup->setVisible (! popup->isVisible());
 }

@@ -2,12 +2,16 @@
 
 #include "AmpInfoPopup.h"
 #include "ControlBarHost.h"
+#include "ControlUnitActions.h"
 #include "ControlUnitDisplay.h"
 #include "ControlUnitEntries.h"
+#include "ControlUnitFileDrop.h"
 #include "ControlUnitMenus.h"
+#include "ControlUnitPresetFiles.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "controls/factory/ControlManager.h"
+#include "effects/EffectInstanceRecord.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/KR5GlobalConfiguration.h"
@@ -87,7 +91,10 @@ ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Service
       skin (KR5SkinManager::getInstanceWithoutCreating()),
       display (std::make_unique<ControlUnitDisplay> (*this)),
       entries (std::make_unique<ControlUnitEntries> (*this)),
-      menus (std::make_unique<ControlUnitMenus> (*this))
+      menus (std::make_unique<ControlUnitMenus> (*this)),
+      actions (std::make_unique<ControlUnitActions> (*this)),
+      presetFiles (std::make_unique<ControlUnitPresetFiles> (*this)),
+      fileDrop (std::make_unique<ControlUnitFileDrop> (*this))
 {
     status.clear();
     readSkin();
@@ -477,8 +484,8 @@ void ControlUnitContent::paint (juce::Graphics& g)
     for (auto* shape : { &w.slotSnapshot, &w.slotSave, &w.slotDivider })
         paintShape (g, *shape);
 
-    if (fileDragHovering)
-        paintDropHighlight (g);
+    if (fileDrop->isFileDragHovering())
+        fileDrop->paintDropHighlight (g);
 }
 
 void ControlUnitContent::applyScale (bool apply)
@@ -546,7 +553,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
     }
 
-    if (handleWidgetChange (source))
+    if (actions->handleWidgetChange (source))
         return;
 
     if (source == commStateSource && readCommStateFlag != nullptr && readCommStateFlag())
@@ -592,10 +599,10 @@ void ControlUnitContent::handleDeviceEvent (int code)
 
             break;
 
-        case Event::fileSnapshotEnded:        saveSnapshot(); break;
-        case Event::exportToSysExEnded:       exportPresetFile (false); break;
-        case Event::exportToTemplatesEnded:   exportPresetFile (true); break;
-        case Event::exportPresetBundleEnded:  openBundleExport(); break;
+        case Event::fileSnapshotEnded:        presetFiles->saveSnapshot(); break;
+        case Event::exportToSysExEnded:       presetFiles->exportPresetFile (false); break;
+        case Event::exportToTemplatesEnded:   presetFiles->exportPresetFile (true); break;
+        case Event::exportPresetBundleEnded:  presetFiles->openBundleExport(); break;
 
         case Event::savePresetEnded:
         {
@@ -715,4 +722,97 @@ void ControlUnitContent::setConnectedDeviceText (bool useGiven, const juce::Stri
     }
 
     setLabelText (widgets.labelConnectedDevice.get(), shown);
+}
+
+//==============================================================================
+bool ControlUnitContent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return fileDrop->isInterestedInFileDrag (files);
+}
+
+void ControlUnitContent::fileDragEnter (const juce::StringArray&, int, int)
+{
+    fileDrop->fileDragEnter();
+}
+
+void ControlUnitContent::fileDragMove (const juce::StringArray&, int, int) {}
+
+void ControlUnitContent::fileDragExit (const juce::StringArray&)
+{
+    fileDrop->fileDragExit();
+}
+
+void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
+{
+    fileDrop->filesDropped (files);
+}
+
+void ControlUnitContent::buttonClicked (juce::Button* button)
+{
+    actions->handleButtonClick (button);
+}
+
+//==============================================================================
+// The replies of the bar's requests: the amp type names, the tempo, the display offset and the
+// bank size.
+void ControlUnitContent::onParamValueText (const ParamInfo& info)
+{
+    const auto block = (int) info.effectId, parameter = (int) info.parameterId;
+
+    if ((block == amp1Block || block == amp2Block) && parameter == ampTypeParameter)
+    {
+        auto& item = block == amp1Block ? tracked.amp1Name : tracked.amp2Name;
+        item.takeValue (info.intValue);
+        (block == amp1Block ? status.amp1Name : status.amp2Name) = info.text;
+        return;
+    }
+
+    if (block == controlBlock && parameter == tempoParameter)
+    {
+        tracked.tempo.takeValue (info.intValue);
+        ControlUnitDisplay::setEntryText (widgets.editTempo.get(), info.text.toUpperCase());
+
+        if (info.intValue != tempo)
+        {
+            tempo = info.intValue;
+
+            if (tempo != 0)
+                beatPeriodMs = 60000 / tempo;
+        }
+
+        return;
+    }
+
+    auto* effects = getServices().effects;
+
+    if (effects == nullptr)
+        return;
+
+    int channel = 0;
+
+    if (devices == nullptr || ! devices->getRecords().getBlockChannel (block, channel))
+        channel = 0;
+
+    effects->storeParamInfo (channel, info);
+}
+
+void ControlUnitContent::onParamIntegerValue (const ParamInfo& info)
+{
+    if (info.effectId != globalBlock)
+        return;
+
+    if (info.parameterId == displayOffsetParameter)
+    {
+        tracked.displayOffset.takeValue (info.intValue);
+
+        if (settings != nullptr)
+            settings->setPresetNumberOffset ((juce::uint16) (info.intValue & 0xFFFF));
+    }
+    else if (info.parameterId == bankSizeParameter)
+    {
+        tracked.bankSize.takeValue (info.intValue);
+
+        if (settings != nullptr)
+            settings->setPresetsPerBank ((juce::uint16) (info.intValue & 0xFFFF));
+    }
 }

@@ -12,9 +12,12 @@
 #include <functional>
 
 class ControlBarHost;
+class ControlUnitActions;
 class ControlUnitDisplay;
 class ControlUnitEntries;
+class ControlUnitFileDrop;
 class ControlUnitMenus;
+class ControlUnitPresetFiles;
 class Ded3CommandTarget;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
@@ -124,32 +127,14 @@ public:
     /** The text of the bubble shown last; empty before the first. */
     const juce::String& getBubbleText() const noexcept { return bubbleText; }
 
-    //==============================================================================
-    // The files written once the device has read the current preset
-    // (ControlUnitPresetFiles.cpp). Each reports empty preset data and every failure in a
-    // warning box titled "KR5-Edit" and then writes nothing.
+    /** The files written once the device has read the current preset. */
+    ControlUnitPresetFiles& getPresetFiles() noexcept { return *presetFiles; }
 
-    /** The current preset's name as a file name: trimmed and made legal (characters that no
-        file name may hold removed, at most 128 characters); empty for a preset without a name. */
-    juce::String getPresetFileName() const;
+    /** What the bar's widgets do. */
+    const ControlUnitActions& getActions() const noexcept { return *actions; }
 
-    /** "File Snapshot" ended: writes the preset data into a new file of the snapshots folder,
-        "<name>_YYYYmmdd_HHMMSS.syx" ("unnamed" for a preset without a name, numbered on a
-        clash), shows "Snapshot saved." by the snapshot button and lists the snapshot first. */
-    void saveSnapshot();
-
-    /** "File Export to Sysex" or "File Export to Templates" ended: asks for a file (in the
-        last export folder, or the templates folder), adds ".syx" unless the name ends in it
-        (in any case), writes the preset data there and makes its folder the last export
-        folder. A cancelled choice writes nothing. */
-    void exportPresetFile (bool asTemplate);
-
-    /** "Export Preset Bundle" ended: has the window open its bundle export dialog for the
-        bundle the device manager read. */
-    void openBundleExport();
-
-    /** True after a first tap, until a second one within 2000 ms sets the tempo. */
-    bool isTapArmed() const noexcept { return tapArmed; }
+    /** The bar as a file drop target. */
+    const ControlUnitFileDrop& getFileDrop() const noexcept { return *fileDrop; }
 
     //==============================================================================
     const ControlUnitWidgets& getWidgets() const noexcept { return widgets; }
@@ -164,25 +149,12 @@ public:
     bool hasSecondAmp() const noexcept { return secondAmp; }
 
     //==============================================================================
-    // A single file dropped on the bar while the device is connected goes to the command
-    // target's file opening (ControlUnitFileDrop.cpp). While it hovers, the preset and scene
-    // fields are outlined and the five entries do not take it.
-
-    /** True while connected, for exactly one file. */
+    /** The bar as the drop target of a single file: see ControlUnitFileDrop. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
     void fileDragMove (const juce::StringArray& files, int x, int y) override;
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-
-    /** True while a file hovers over the bar. */
-    bool isFileDragHovering() const noexcept { return fileDragHovering; }
-
-    /** The area outlined while a file hovers: the preset and scene fields together. */
-    juce::Rectangle<int> getDropHighlightArea() const noexcept { return dropHighlightArea; }
-
-    /** Draws the dashed outline 2 units around the highlight area. */
-    void paintDropHighlight (juce::Graphics& g);
 
     //==============================================================================
     void buttonClicked (juce::Button* button) override;
@@ -229,12 +201,6 @@ private:
     juce::String commandTooltip (int commandId) const;
 
     void handleDeviceEvent (int code);
-    bool handleWidgetChange (juce::ChangeBroadcaster* source);
-    void invoke (int commandId);
-    void stepScene (int step);
-    void tapTempo();
-    void applyNameMask (bool masked);
-    void toggleAmpInfoPopup();
     void showConnectionImages();
     bool isCommPaused() const;
 
@@ -245,9 +211,6 @@ private:
 
     int tempo = 0, beatPeriodMs = 0;
     juce::uint32 lastBeatTime = 0;
-
-    bool tapArmed = false;
-    juce::uint32 firstTapTime = 0;
 
     struct BubbleStyle
     {
@@ -261,10 +224,6 @@ private:
     juce::String bubbleText;
 
     juce::Colour dropHighlightColour { 0xffffff00 };
-    juce::Rectangle<int> dropHighlightArea;
-    bool fileDragHovering = false;
-
-    void setEntriesEnabled (bool enabled);
 
     juce::ChangeBroadcaster* commStateSource = nullptr;
     std::function<bool()> readCommStateFlag;
@@ -272,50 +231,16 @@ private:
     std::unique_ptr<ControlUnitDisplay> display;
     std::unique_ptr<ControlUnitEntries> entries;
     std::unique_ptr<ControlUnitMenus> menus;
+    std::unique_ptr<ControlUnitActions> actions;
+    std::unique_ptr<ControlUnitPresetFiles> presetFiles;
+    std::unique_ptr<ControlUnitFileDrop> fileDrop;
 
     friend class ControlUnitDisplay;
     friend class ControlUnitEntries;
     friend class ControlUnitMenus;
+    friend class ControlUnitActions;
+    friend class ControlUnitPresetFiles;
+    friend class ControlUnitFileDrop;
 
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
-};
-
-/**
-    The KR5's control bar: the main menu bar, and the polling of what the preset status does not
-    carry: the amp type names, the tempo, the device's display offset and foot-controller bank
-    size, and the CPU load (warning from 85 %, overloaded below 0).
-*/
-class KR5ControlUnitContent final : public ControlUnitContent
-{
-public:
-    /** Builds the bar with the KR5's menu bar and the program's services. */
-    explicit KR5ControlUnitContent (ControlBarHost* hostToUse = nullptr);
-
-    /** Builds the bar with the given device services. */
-    KR5ControlUnitContent (ControlBarHost* hostToUse, const Services& deviceServices);
-
-    ~KR5ControlUnitContent() override;
-
-    /** Hands over the replies to the last poll, copies the preset status, shows it and, once per
-        poll interval, asks the device for the rest. */
-    void refresh() override;
-
-    bool isCpuWarning (float loadFraction) const override { return loadFraction >= 0.85f; }
-    bool isCpuOverload (float loadPercent) const override { return loadPercent < 0.0f; }
-
-    /** The information box of the CPU warning or overload; needs the UI text store. */
-    void showCpuInfo() override;
-
-    /** Takes the CPU load reply, then the usual handling. */
-    void handleReply (SysExTransaction* transaction) override;
-
-    float getCpuLoad() const noexcept { return cpuLoad; }
-
-private:
-    void takeStatus();
-    void poll (juce::uint32 now);
-
-    TrackedValue cpuRequest;
-    float cpuLoad = 0.0f;
-    juce::uint32 lastPollTime = 0;
 };

@@ -1,4 +1,4 @@
-// The control bar as the drop target of a single file, which the command target opens.
+#include "ControlUnitFileDrop.h"
 
 #include "ControlUnitContent.h"
 
@@ -15,50 +15,48 @@ juce::Rectangle<int> wholeUnits (const juce::Rectangle<float>& bounds)
 }
 } // namespace
 
-bool ControlUnitContent::isInterestedInFileDrag (const juce::StringArray& files)
+bool ControlUnitFileDrop::isInterestedInFileDrag (const juce::StringArray& files) const
 {
-    return connected && files.size() == 1;
+    return owner.connected && files.size() == 1;
 }
 
-void ControlUnitContent::fileDragEnter (const juce::StringArray&, int, int)
+void ControlUnitFileDrop::fileDragEnter()
 {
-    if (! connected)
+    if (! owner.connected)
         return;
 
-    const auto preset = wholeUnits (widgets.fieldPreset.bounds);
-    const auto scene = wholeUnits (widgets.fieldScene.bounds);
+    const auto preset = wholeUnits (owner.widgets.fieldPreset.bounds);
+    const auto scene = wholeUnits (owner.widgets.fieldScene.bounds);
     dropHighlightArea = preset.isEmpty() ? scene : (scene.isEmpty() ? preset : preset.getUnion (scene));
     fileDragHovering = true;
     setEntriesEnabled (false);
-    repaint();
+    owner.repaint();
 }
 
-void ControlUnitContent::fileDragMove (const juce::StringArray&, int, int) {}
-
-void ControlUnitContent::fileDragExit (const juce::StringArray&)
+void ControlUnitFileDrop::fileDragExit()
 {
     fileDragHovering = false;
     setEntriesEnabled (true);
-    repaint();
+    owner.repaint();
 }
 
-void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
+void ControlUnitFileDrop::filesDropped (const juce::StringArray& files)
 {
-    if (isInterestedInFileDrag (files) && commandTarget != nullptr)
-        commandTarget->openFile (files[0], true);
+    if (isInterestedInFileDrag (files) && owner.commandTarget != nullptr)
+        owner.commandTarget->openFile (files[0], true);
 
-    fileDragExit (files);
+    fileDragExit();
 }
 
-void ControlUnitContent::setEntriesEnabled (bool enabled)
+void ControlUnitFileDrop::setEntriesEnabled (bool enabled)
 {
     // Entries go back to what the bar's state allows, not further.
-    for (auto* entry : widgets.getEntries())
+    for (auto* entry : owner.widgets.getEntries())
         if (entry != nullptr)
-            entry->setEnabled (enabled && controlsEnabled);
+            entry->setEnabled (enabled && owner.controlsEnabled);
 }
 
-void ControlUnitContent::paintDropHighlight (juce::Graphics& g)
+void ControlUnitFileDrop::paintDropHighlight (juce::Graphics& g)
 {
     const auto area = dropHighlightArea.toFloat().expanded (highlightMargin);
     juce::Path outline;
@@ -68,6 +66,6 @@ void ControlUnitContent::paintDropHighlight (juce::Graphics& g)
     juce::Path dashed;
     juce::PathStrokeType (highlightStroke).createDashedStroke (dashed, outline, dashes, 2);
 
-    g.setColour (dropHighlightColour);
+    g.setColour (owner.dropHighlightColour);
     g.fillPath (dashed);
 }

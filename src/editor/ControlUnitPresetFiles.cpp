@@ -1,6 +1,4 @@
-// The files the control bar writes once the device has read the current preset: a snapshot into
-// the snapshots folder, an exported preset or template where the user chooses; and the bundle
-// export dialog once a bundle's data has been read.
+#include "ControlUnitPresetFiles.h"
 
 #include "ControlUnitContent.h"
 
@@ -44,20 +42,20 @@ bool copyPresetData (const Ded3DeviceManager* devices, juce::MemoryBlock& data)
 }
 } // namespace
 
-juce::String ControlUnitContent::getPresetFileName() const
+juce::String ControlUnitPresetFiles::getPresetFileName() const
 {
-    return juce::File::createLegalFileName (status.preset.getPresetName().trim());
+    return juce::File::createLegalFileName (owner.status.preset.getPresetName().trim());
 }
 
-void ControlUnitContent::saveSnapshot()
+void ControlUnitPresetFiles::saveSnapshot()
 {
     juce::MemoryBlock data;
 
-    if (! copyPresetData (devices, data))
+    if (! copyPresetData (owner.devices, data))
         return;
 
     const auto name = getPresetFileName();
-    const auto folder = settings != nullptr ? settings->getSnapshotsFolder() : juce::File();
+    const auto folder = owner.settings != nullptr ? owner.settings->getSnapshotsFolder() : juce::File();
     juce::File file;
 
     if (folder == juce::File() || ! makeUniqueFilePath (folder, name.isEmpty() ? juce::String ("unnamed") : name, ".syx", true, file))
@@ -72,24 +70,24 @@ void ControlUnitContent::saveSnapshot()
         return;
     }
 
-    showBubble (getUiText (snapshotSavedText), widgets.btnSnapshot.get());
+    owner.showBubble (getUiText (snapshotSavedText), owner.widgets.btnSnapshot.get());
 
     if (auto* snapshots = SnapshotList::getInstanceWithoutCreating())
         snapshots->addSnapshot (file.getFileNameWithoutExtension(), file.getFullPathName());
 }
 
-void ControlUnitContent::exportPresetFile (bool asTemplate)
+void ControlUnitPresetFiles::exportPresetFile (bool asTemplate)
 {
     const auto title = getUiText (asTemplate ? templateTitleText : exportTitleText);
     juce::MemoryBlock data;
 
-    if (! copyPresetData (devices, data))
+    if (! copyPresetData (owner.devices, data))
         return;
 
     auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
-    if (settings != nullptr)
-        folder = asTemplate ? settings->getTemplatesFolder() : settings->getMruFolder();
+    if (owner.settings != nullptr)
+        folder = asTemplate ? owner.settings->getTemplatesFolder() : owner.settings->getMruFolder();
 
     auto chosen = PromptService::chooseFileToSave (title, folder.getChildFile (getPresetFileName()), "*.syx");
 
@@ -105,12 +103,12 @@ void ControlUnitContent::exportPresetFile (bool asTemplate)
         return;
     }
 
-    if (settings != nullptr)
-        settings->setMruFolder (chosen.getParentDirectory());
+    if (owner.settings != nullptr)
+        owner.settings->setMruFolder (chosen.getParentDirectory());
 }
 
-void ControlUnitContent::openBundleExport()
+void ControlUnitPresetFiles::openBundleExport()
 {
-    if (host != nullptr && devices != nullptr)
-        host->openBundleExport (devices->getClipboards().getBundleMap());
+    if (owner.host != nullptr && owner.devices != nullptr)
+        owner.host->openBundleExport (owner.devices->getClipboards().getBundleMap());
 }

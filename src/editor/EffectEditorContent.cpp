@@ -1,12 +1,18 @@
 #include "EffectEditorContent.h"
 
+#include "EffectEditorControlMouse.h"
+#include "EffectEditorDeviceEvents.h"
 #include "EffectEditorDispatch.h"
 #include "EffectEditorEdits.h"
+#include "EffectEditorEventRouter.h"
 #include "EffectEditorGraphs.h"
+#include "EffectEditorHeader.h"
 #include "EffectEditorHost.h"
 #include "EffectEditorLibrary.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
+#include "EffectEditorPoll.h"
+#include "EffectEditorValues.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
@@ -19,7 +25,6 @@
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
-#include "platform/MillisecondClock.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/KR5GlobalConfiguration.h"
@@ -30,7 +35,6 @@
 #include "tools/PickerWindow.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
-#include "widgets/QELRotaryKnob.h"
 
 namespace
 {
@@ -70,6 +74,12 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       blockLibrary (KR5BlockLibraryManager::getInstanceWithoutCreating()),
       skinManager (KR5SkinManager::getInstanceWithoutCreating()),
       settings (deviceServices.settings),
+      controlMouse (std::make_unique<EffectEditorControlMouse> (*this)),
+      poll (std::make_unique<EffectEditorPoll> (*this)),
+      valueReplies (std::make_unique<EffectEditorValues> (*this)),
+      header (std::make_unique<EffectEditorHeader> (*this)),
+      deviceEvents (std::make_unique<EffectEditorDeviceEvents> (*this)),
+      router (std::make_unique<EffectEditorEventRouter> (*this)),
       pages (std::make_unique<EffectEditorPages> (*this)),
       edits (std::make_unique<EffectEditorEdits> (*this)),
       dispatch (std::make_unique<EffectEditorDispatch> (*this)),
@@ -87,7 +97,7 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
 
     loadSkin();
     pages->createPageButtons();
-    setCurrentBlock (0);
+    header->setCurrentBlock (0);
     setControlsEnabled (false);
 }
 
@@ -99,11 +109,8 @@ EffectEditorContent::~EffectEditorContent()
 
     clearControls();
 
-    if (widgets.blockIcon != nullptr)
-        widgets.blockIcon->removeAllChildren();
-
-    blockIconDrawable.reset();
-    closeSceneNameEdits();
+    header->clearBlockIcon();
+    header->closeSceneNameEdits();
     PickerWindow::clearLists (pickerItems, pickerBanks);
 }
 
@@ -258,7 +265,7 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
     {
         QELPaintedButtonStyle style;
         QELPaintedButton::readSkinProps (skinManager, &element, style);
-        createChannelButtons (style);
+        header->createChannelButtons (style);
     }
     else if (name == "labelChannel")
         widgets.labelChannel = makeLabel (element, true);
@@ -333,6 +340,140 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
 }
 
 //==============================================================================
+void EffectEditorContent::setConnected (bool linkUp)
+{
+    if (linkUp == connected)
+        return;
+
+    connected = linkUp;
+
+    if (! linkUp)
+        resetAfterDisconnect();
+
+    header->setCurrentBlock (0);
+}
+
+void EffectEditorContent::resetAfterDisconnect()
+{
+    // A picker open over the lost device would write its choice to no block.
+    closeDropDownPickers();
+    presetStatusValid = false;
+    currentBlockId = 0;
+    currentBlockType = 0;
+    typeSelectorParamId = typeVariantParamId = noParam;
+    setControlsEnabled (false);
+    clearControls();
+    pages->hidePages();
+    header->updateChannelButtons();
+    header->updatePresetLabels();
+}
+
+//==============================================================================
+void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    router->route (source);
+}
+
+void EffectEditorContent::labelTextChanged (juce::Label* label)
+{
+    header->labelTextChanged (label);
+}
+
+void EffectEditorContent::tabChanged()
+{
+    poll->remoteTabChanged();
+}
+
+int EffectEditorContent::pollDevice()
+{
+    return poll->pollDevice();
+}
+
+void EffectEditorContent::onResult (int status)
+{
+    libraryView->showSonofitResult (status);
+}
+
+//==============================================================================
+void EffectEditorContent::onParamValueText (const ParamInfo& info)
+{
+    valueReplies->onParamValueText (info);
+}
+
+void EffectEditorContent::onParamIntegerValue (const ParamInfo& info)
+{
+    valueReplies->onParamIntegerValue (info);
+}
+
+void EffectEditorContent::onParamNormalizedValue (const ParamInfo& info)
+{
+    valueReplies->onParamNormalizedValue (info);
+}
+
+void EffectEditorContent::onGraphValue (int, int traceIndex, juce::uint32 changeNumber)
+{
+    valueReplies->onGraphValue (traceIndex, changeNumber);
+}
+
+void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float* samples, int count)
+{
+    valueReplies->onGraphData (blockId, traceIndex, samples, count);
+}
+
+void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 state)
+{
+    valueReplies->onParamState (blockId, paramId, state);
+}
+
+void EffectEditorContent::onParamDefinition (int blockId, int paramId)
+{
+    valueReplies->onParamDefinition (blockId, paramId);
+}
+
+void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock&)
+{
+    valueReplies->onBlockData (blockId, data);
+}
+
+//==============================================================================
+void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& info)
+{
+    if (pickerParamId == noParam || info.effectId != pickerBlockId
+        || (info.parameterId != pickerBankParamId && info.parameterId != pickerNumberParamId))
+        return;
+
+    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+    int location = 0;
+
+    if (picker != nullptr && getPickerLocation (location))
+        picker->selectValue (location);
+}
+
+juce::String EffectEditorContent::getPageTitle (const EffectPage* page) const
+{
+    return page != nullptr ? page->name : juce::String();
+}
+
+void EffectEditorContent::onAmpPseudoParam (QELEffectParam*) {}
+void EffectEditorContent::onCabPseudoParam (QELEffectParam*) {}
+void EffectEditorContent::onGraphicEqPseudoParam (QELEffectParam*) {}
+
+bool EffectEditorContent::getPickerLocation (int& location) const
+{
+    auto* effects = getServices().effects;
+    int channel = 0;
+    ParamInfo bank, number;
+
+    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (pickerBlockId, channel)
+        || ! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
+        || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
+        return false;
+
+    location = bank.intValue * 1024 + number.intValue;
+    return true;
+}
+
+//==============================================================================
 void EffectEditorContent::paint (juce::Graphics& g)
 {
     if (currentBlockId == 0)
@@ -402,52 +543,6 @@ void EffectEditorContent::clearControls()
 }
 
 //==============================================================================
-void EffectEditorContent::mouseEnter (const juce::MouseEvent& event)
-{
-    if (auto* knob = dynamic_cast<QELRotaryKnob*> (event.eventComponent))
-        if (MillisecondClock::distance (MillisecondClock::getMilliseconds(), knobMouseUpTime) > 10)
-            showValueBubble (true, knob);
-}
-
-void EffectEditorContent::mouseExit (const juce::MouseEvent& event)
-{
-    if (auto* knob = dynamic_cast<QELRotaryKnob*> (event.eventComponent))
-        showValueBubble (false, knob);
-}
-
-void EffectEditorContent::mouseUp (const juce::MouseEvent& event)
-{
-    knobMouseUpTime = dynamic_cast<QELRotaryKnob*> (event.eventComponent) != nullptr ? MillisecondClock::getMilliseconds() : 0;
-}
-
-void EffectEditorContent::mouseDrag (const juce::MouseEvent& event)
-{
-    menus->startPerformDrag (event);
-}
-
-void EffectEditorContent::showValueBubble (bool show, juce::Component* component)
-{
-    auto* knob = dynamic_cast<QELRotaryKnob*> (component);
-    show = show && knob != nullptr && ! knob->isTextEntryActive();
-
-    if (widgets.valueBubble == nullptr)
-        return;
-
-    if (show)
-    {
-        widgets.valueBubble->setBounds (knob->getX() + knob->getWidth() / 2 - widgets.valueBubble->getWidth() / 2,
-                                knob->getY() - widgets.valueBubble->getHeight(), widgets.valueBubble->getWidth(), widgets.valueBubble->getHeight());
-        widgets.valueBubble->setAlwaysOnTop (true);
-        widgets.valueBubble->toFront (false);
-        widgets.valueBubble->setParamText ({});
-        widgets.valueBubble->setValueText (knob->getValueText());
-        widgets.valueBubble->paramId = knob->getParamId();
-    }
-
-    widgets.valueBubble->showDelayed (show);
-}
-
-//==============================================================================
 void EffectEditorContent::getFirmware (int& major, int& minor) const
 {
     DeviceVersionInfo version;
@@ -476,7 +571,7 @@ void EffectEditorContent::setControlsEnabled (bool shouldBeEnabled)
 
     if (! shouldBeEnabled)
     {
-        closeSceneNameEdits();
+        header->closeSceneNameEdits();
 
         if (widgets.labelPresetName != nullptr)
             widgets.labelPresetName->hideEditor (true);

@@ -1,14 +1,23 @@
 #include "EffectEditorEdits.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorGlobalScale.h"
+#include "EffectEditorHost.h"
 #include "EffectEditorLibrary.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
+#include "EffectEditorSpecialEdits.h"
+#include "EffectEditorValues.h"
 
 #include "controls/PelvoxControl.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
+#include "effects/ParameterNames.h"
+#include "platform/XmlReader.h"
+#include "effects/EffectManager.h"
+#include "tools/ModifierDialog.h"
 #include "desktop/PromptService.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/ShuntIds.h"
@@ -21,6 +30,18 @@
 
 namespace
 {
+constexpr int firstScriptBlock = 37, lastScriptBlock = 205;
+
+/** The block a script names by its symbolic id ("ID_DISTORT1"), exactly; -1 for none. */
+int findScriptBlock (const juce::String& name)
+{
+    for (const auto& row : effectIdNameTable)
+        if (name == row.name)
+            return row.id;
+
+    return -1;
+}
+
 /** The value classes of a definition's type byte. */
 constexpr int tenthsClass = 5, decibelClass = 6;
 
@@ -42,6 +63,16 @@ juce::String uiText (int id)
     return text;
 }
 } // namespace
+
+//==============================================================================
+EffectEditorEdits::EffectEditorEdits (EffectEditorContent& panel)
+    : owner (panel),
+      globalScale (std::make_unique<EffectEditorGlobalScale> (panel)),
+      specialEdits (std::make_unique<EffectEditorSpecialEdits> (panel))
+{
+}
+
+EffectEditorEdits::~EffectEditorEdits() = default;
 
 //==============================================================================
 bool EffectEditorEdits::changesBlockValues (int kind)
@@ -92,7 +123,7 @@ bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source
         case ParamChangeKind::discreteChange:
         case ParamChangeKind::continuousChange:
             sendControlValue (control);
-            owner.controlEdited = true;
+            owner.valueReplies->noteControlEdited();
             break;
 
         case ParamChangeKind::openModifier:
@@ -105,17 +136,17 @@ bool EffectEditorEdits::routeParamControlChange (juce::ChangeBroadcaster* source
         case ParamChangeKind::stepDownFine:
             sendStep (control, kind == ParamChangeKind::stepUpCoarse || kind == ParamChangeKind::stepUpFine,
                       kind == ParamChangeKind::stepUpFine || kind == ParamChangeKind::stepDownFine);
-            owner.controlEdited = true;
+            owner.valueReplies->noteControlEdited();
             break;
 
         case ParamChangeKind::doubleClick:
             resetParameter (control);
-            owner.controlEdited = true;
+            owner.valueReplies->noteControlEdited();
             break;
 
         case ParamChangeKind::typedValue:
             applyTypedValue (control);
-            owner.controlEdited = true;
+            owner.valueReplies->noteControlEdited();
             break;
 
         case ParamChangeKind::companionButton:
@@ -229,14 +260,14 @@ bool EffectEditorEdits::sendPseudoParameter (QELEffectParam* control, juce::uint
             if (param != 46 && param != pseudoBase)
                 return false;
 
-            learnTapTime (param == pseudoBase);
+            specialEdits->learnTapTime (param == pseudoBase);
             return true;
 
         case BlockType::controllers:
             if (param < pseudoBase || param > pseudoBase + 3)
                 return false;
 
-            setAllSceneValues (param);
+            specialEdits->setAllSceneValues (param);
             return true;
 
         case BlockType::presetKw:
@@ -265,7 +296,7 @@ bool EffectEditorEdits::sendPseudoParameter (QELEffectParam* control, juce::uint
             if (param <= 14909)
                 return false;
 
-            onGlobalScaleAction (control, param);
+            globalScale->onGlobalScaleAction (control, param);
             return true;
 
         default:
@@ -321,7 +352,7 @@ void EffectEditorEdits::applyTypedValue (QELEffectParam* control)
     {
         case BlockType::global:
             if (param == 1348)
-                return sendDeviceName (control);
+                return specialEdits->sendDeviceName (control);
 
             if (param == pseudoBase + 1)
                 return keepValueLocally (block, param, value);
@@ -336,7 +367,7 @@ void EffectEditorEdits::applyTypedValue (QELEffectParam* control)
 
         case BlockType::pitchShifter:
             if (param >= 4 && param <= 7)
-                return sendHarmonyInterval (control);
+                return specialEdits->sendHarmonyInterval (control);
 
             break;
 
@@ -354,7 +385,7 @@ void EffectEditorEdits::applyTypedValue (QELEffectParam* control)
 
         case BlockType::footController:
             if (param >= 1944 && param <= 2231)
-                return sendTextParameters (control);
+                return specialEdits->sendTextParameters (control);
 
             break;
 
@@ -456,7 +487,7 @@ void EffectEditorEdits::onControlSelected (QELEffectParam* control)
     // which acts (sendControlValue); a control that only clicks acts on the click.
     if (getEffectType (block) == BlockType::global && control->getParamId() > 14909
         && dynamic_cast<juce::Button*> (control) == nullptr)
-        onGlobalScaleAction (control, control->getParamId());
+        globalScale->onGlobalScaleAction (control, control->getParamId());
 }
 
 void EffectEditorEdits::openModifierTarget (juce::uint16 modifierId)
@@ -519,4 +550,74 @@ void EffectEditorEdits::sendPelvoxPosition (QELEffectParam* control, bool reset)
             owner.setParameterInSlot ({ block, param, reset ? paramKindResetValue : paramKindSetNormalizedValue,
                                   reset ? 0.0f : pelvox->getPosition (axis) }, slot);
     }
+}
+
+//==============================================================================
+bool EffectEditorEdits::importParamScript (const juce::String& filePath)
+{
+    const auto script = XmlReader::parse (juce::File (filePath));
+
+    if (script == nullptr || ! script->hasTagName ("PARAM_IMPORT_SCRIPT"))
+        return false;
+
+    const auto version = std::optional<FirmwareVersion> ({ owner.deviceVersion.major, owner.deviceVersion.minor });
+
+    for (const auto* element : script->getChildWithTagNameIterator ("PARAMETER"))
+    {
+        const auto block = findScriptBlock (element->getStringAttribute ("effect"));
+
+        if (block < firstScriptBlock || block > lastScriptBlock || ! isEffectInstanceAvailable ((juce::uint16) block, version))
+            continue;
+
+        // A type without a table of names answers one id for any name: no name is known there.
+        const auto param = owner.layoutManager != nullptr ? owner.layoutManager->getParameterId (getEffectType ((juce::uint16) block),
+                                                                                     element->getStringAttribute ("param"))
+                                                    : -1;
+
+        if (param < 0 || param == unlistedBlockTypeParameterId || param >= (int) EffectEditorContent::noParam)
+            continue;
+
+        // The values come from outside the program: only numbers are written.
+        const auto value = element->getStringAttribute ("value").getFloatValue();
+
+        if (std::isfinite (value))
+            sendDisplayValue ((juce::uint16) block, (juce::uint16) param, value);
+    }
+
+    return true;
+}
+
+//==============================================================================
+// The way from a page control to the modifier dialog of its parameter.
+
+void EffectEditorEdits::openModifierEditorFor (QELEffectParam* control)
+{
+    if (control == nullptr || ! control->isEditEnabled() || ! control->isModifierAssignable())
+        return;
+
+    openModifierEditor (resolveBlockId (control->getEffectId()), control->getParamId(), control->getParamName());
+}
+
+void EffectEditorEdits::openModifierEditor (juce::uint16 blockId, juce::uint16 paramId, const juce::String& paramName)
+{
+    auto* dialog = owner.host != nullptr ? owner.host->getModifierDialog() : nullptr;
+
+    if (dialog == nullptr || blockId == 0)
+        return;
+
+    // "Edit Modifier: <block> - <parameter>", each part only when it is known.
+    juce::String title ("Edit Modifier"), blockName;
+    auto name = paramName.replaceCharacters ("\r\n", "  ").trim();
+
+    if (name.isEmpty())
+        if (auto* effects = owner.getServices().effects)
+            effects->getParameterLabel (blockId, paramId, false, owner.layoutManager, name);
+
+    if (getEffectName (blockId, blockName) && blockName.isNotEmpty())
+        title << ": " << blockName;
+
+    if (name.isNotEmpty())
+        title << " - " << name;
+
+    dialog->openForParameter (owner.getCodec().getModel(), blockId, paramId, title);
 }

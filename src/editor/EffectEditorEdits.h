@@ -2,7 +2,11 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 class EffectEditorContent;
+class EffectEditorGlobalScale;
+class EffectEditorSpecialEdits;
 class QELEffectParam;
 
 /**
@@ -16,7 +20,8 @@ class EffectEditorEdits final
 {
 public:
     /** The edits of the panel (which outlives it). */
-    explicit EffectEditorEdits (EffectEditorContent& panel) noexcept : owner (panel) {}
+    explicit EffectEditorEdits (EffectEditorContent& panel);
+    ~EffectEditorEdits();
 
     /** The edit path of a change message: false when the source is no parameter control. By the
         change kind it selects, writes the value, steps, resets, types or toggles Global Mix, or
@@ -28,6 +33,19 @@ public:
         otherwise; a control change for a MIDI-CC control; a pseudo-parameter's action; nothing,
         with a warning, for a bypass parameter that a modifier drives. Coalesced and undoable. */
     void sendControlValue (QELEffectParam* control);
+
+    /**
+        Applies a parameter import script: an XML file whose root "PARAM_IMPORT_SCRIPT" holds
+        "PARAMETER" elements, each naming a block ("effect", its symbolic id name such as
+        "ID_DISTORT1"), a parameter of the block's type ("param") and a value in the parameter's
+        display units ("value", 0 when absent). Each known parameter of a block the device offers
+        (ids 37-205) is written in document order, undoably, from its display value; elements
+        naming anything else, or a value that is not a finite number, are skipped.
+
+        False, changing nothing, when the file does not read as XML or has another root (the
+        caller then takes it for another kind of file); true otherwise.
+    */
+    bool importParamScript (const juce::String& filePath);
 
     /** Writes a value given in the parameter's display units, converted by its definition's
         value class; not coalesced, undoable. */
@@ -48,54 +66,11 @@ public:
         slot; with reset, both axes go back to their defaults. */
     void sendPelvoxPosition (QELEffectParam* control, bool reset);
 
-    /** One tap of the Ten-Tap Delay's learn button, or with reset its reset button. A tap more
-        than ten seconds after the first of its series, or after a series of eleven, starts a
-        new series. Each tap writes the intervals between the taps of its series so far, in
-        seconds up to 10, to the tap times 17 on, and zeros to the rest of 17-26; the reset
-        writes zeros to all ten. */
-    void learnTapTime (bool reset);
+    /** The writes of the name, tap, scene and interval controls (owned). */
+    EffectEditorSpecialEdits& getSpecialEdits() noexcept { return *specialEdits; }
 
-    /** "Set All" of scene controller 1-4 (0xFFF0 to 0xFFF3): the value kept for its value field
-        (0xFFF4 to 0xFFF7), 0 without one, to its eight scene values. Any other id: nothing. */
-    void setAllSceneValues (juce::uint16 pseudoParamId);
-
-    /** The text typed into a readout, trimmed, as 32 character parameters from the readout's
-        parameter on: one code point each, zeros after the text, nothing past the 32nd
-        character nor past the foot controller's last layout name (2231). Nothing for another
-        class of control. */
-    void sendTextParameters (QELEffectParam* control);
-
-    /** The device name typed into a readout: its 32 characters as sendTextParameters() writes
-        them, then a kind-0 write of each, the block's watch entry forgotten, "Query device name"
-        started unless it runs and, with the MIDI link, function 0x12 with code 27, which makes
-        the device take the name. Nothing for another class of control. */
-    void sendDeviceName (QELEffectParam* control);
-
-    /** A typed harmony interval (whole semitones, truncated) as the index of the parameter's
-        value name that reads as that number; above the last name the last index, otherwise 0
-        when none matches or there are no names. Undoable. */
-    void sendHarmonyInterval (QELEffectParam* control);
-
-    /** The Global block's "Scales" page: "Set All" (0xFFF0) writes the value kept for its
-        field (0xFFF1; 0 without one) to every page control of a note shift (916-1299), in page
-        order; the arrow (0xFFF2) offers "Export..." and "Import..." in a menu at the control.
-        Any other id does nothing. Not undoable. */
-    void onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId);
-
-    /** Saves the texts shown by the page's note shifts to a global-scale file the user names
-        (proposed in the last export folder as "global-scale-NN.glblscale" after the custom
-        scale shown, the extension added when missing), or loads one the user picks and writes
-        its values, by position, to the page's note shifts. Each remembers its folder; a
-        cancelled chooser changes nothing. A file that cannot be written or read is reported in
-        a warning box, and nothing is written to the device. */
-    void exportImportGlobalScale (bool exportScale);
-
-    /** Writes the values as a global-scale file with the connected device's model and firmware:
-        root "Global-Scale" with "version" 1, "deviceId", "deviceMajor" (beta flag included) and
-        "deviceMinor", one "param" with "value" per value; UTF-8, CR LF, wrapped at 60
-        characters, whole or not at all. Returns "Unable to create file." when it cannot be
-        written, else the empty text. */
-    juce::String writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const;
+    /** The Global block's "Scales" page (owned). */
+    EffectEditorGlobalScale& getGlobalScale() noexcept { return *globalScale; }
 
     /** Opens the modifier editor for a control whose editing is on and whose parameter can
         carry a modifier; any other control: nothing. */
@@ -126,10 +101,10 @@ private:
     void sendGlobalMix (QELEffectParam* control);
     void openModifierTarget (juce::uint16 modifierId);
     bool isModifiersPageShown() const;
-    void writeCharacters (juce::uint16 blockId, juce::uint16 firstParam, const juce::String& text, int lastParam);
-    static juce::String getTypedName (QELEffectParam* control);
 
     EffectEditorContent& owner;
+    std::unique_ptr<EffectEditorGlobalScale> globalScale;
+    std::unique_ptr<EffectEditorSpecialEdits> specialEdits;
 
     JUCE_DECLARE_NON_COPYABLE (EffectEditorEdits)
 };

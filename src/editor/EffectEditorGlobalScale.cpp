@@ -1,4 +1,4 @@
-#include "EffectEditorEdits.h"
+#include "EffectEditorGlobalScale.h"
 
 #include "EffectEditorContent.h"
 #include "GlobalScaleFile.h"
@@ -11,9 +11,6 @@
 #include "settings/FileHelpers.h"
 #include "settings/TextHelpers.h"
 #include "widgets/PopupMenuRunner.h"
-
-// The Global block's "Scales" page: the twelve note shifts of a custom scale, set all at once,
-// saved to a global-scale file and loaded back by position.
 
 namespace
 {
@@ -48,7 +45,7 @@ void showWarning (const juce::String& text)
 } // namespace
 
 //==============================================================================
-void EffectEditorEdits::onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId)
+void EffectEditorGlobalScale::onGlobalScaleAction (QELEffectParam* control, juce::uint16 pseudoParamId)
 {
     if (pseudoParamId == setAllParam)
     {
@@ -81,7 +78,7 @@ void EffectEditorEdits::onGlobalScaleAction (QELEffectParam* control, juce::uint
 }
 
 //==============================================================================
-juce::String EffectEditorEdits::writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const
+juce::String EffectEditorGlobalScale::writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const
 {
     const auto& version = owner.deviceVersion;
     juce::XmlElement root ("Global-Scale");
@@ -107,7 +104,7 @@ juce::String EffectEditorEdits::writeGlobalScaleFile (const juce::File& file, co
     return {};
 }
 
-void EffectEditorEdits::exportImportGlobalScale (bool exportScale)
+void EffectEditorGlobalScale::exportImportGlobalScale (bool exportScale)
 {
     auto* settings = owner.settings;
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);

@@ -1,3 +1,5 @@
+#include "EffectEditorHeader.h"
+
 #include "EffectEditorContent.h"
 #include "EffectEditorLibrary.h"
 #include "EffectEditorPages.h"
@@ -37,14 +39,15 @@ void setVisibleIfPresent (juce::Component* component, bool visible)
     if (component != nullptr)
         component->setVisible (visible);
 }
+constexpr int lastLinkableBlock = 205, firstGridBlock = 37, presetBlock = 2;
 } // namespace
 
 //==============================================================================
-void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
+void EffectEditorHeader::setCurrentBlock (juce::uint16 blockId)
 {
-    setVisibleIfPresent (widgets.labelBlockArrow.get(), connected);
+    setVisibleIfPresent (owner.widgets.labelBlockArrow.get(), owner.connected);
 
-    if (widgets.blockName != nullptr)
+    if (owner.widgets.blockName != nullptr)
     {
         juce::String name;
 
@@ -53,119 +56,121 @@ void EffectEditorContent::setCurrentBlock (juce::uint16 blockId)
         else if (blockId != 0)
             getEffectName (blockId, name);
 
-        widgets.blockName->setText (name, juce::dontSendNotification);
-        widgets.blockName->setVisible (blockId != 0);
+        owner.widgets.blockName->setText (name, juce::dontSendNotification);
+        owner.widgets.blockName->setVisible (blockId != 0);
     }
 
     blockBypassShown = isBlockBypassed (blockId);
     showBlockIcon (blockId);
 
-    const auto channels = blockId != 0 && hasChannels (blockId, deviceVersion.model);
-    setVisibleIfPresent (widgets.labelChannel.get(), channels);
-    setVisibleIfPresent (widgets.labelChannelArrow.get(), channels);
+    const auto channels = blockId != 0 && hasChannels (blockId, owner.deviceVersion.model);
+    setVisibleIfPresent (owner.widgets.labelChannel.get(), channels);
+    setVisibleIfPresent (owner.widgets.labelChannelArrow.get(), channels);
 
     updateTypeDropDown();
 
     // The poll shows the link again once it has read the block's record.
-    if (widgets.dropdownGlobalBlock != nullptr)
+    if (owner.widgets.dropdownGlobalBlock != nullptr)
     {
-        widgets.dropdownGlobalBlock->setBlock (blockId);
-        widgets.dropdownGlobalBlock->setVisible (false);
+        owner.widgets.dropdownGlobalBlock->setBlock (blockId);
+        owner.widgets.dropdownGlobalBlock->setVisible (false);
     }
 
-    updateLibraryWidgets();
+    owner.pages->updateLibraryVisibility (owner.currentBlockId);
+    owner.libraryView->refreshDropDown();
 
-    const auto overview = blockId == 0 && connected;
+    const auto overview = blockId == 0 && owner.connected;
 
-    for (auto* label : { widgets.labelInstructions.get(), widgets.labelPresetNumber.get(), widgets.labelPresetName.get() })
+    for (auto* label : { owner.widgets.labelInstructions.get(), owner.widgets.labelPresetNumber.get(), owner.widgets.labelPresetName.get() })
         setVisibleIfPresent (label, overview);
 
     for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        setVisibleIfPresent (widgets.labelSceneNumber[(size_t) i].get(), overview);
-        setVisibleIfPresent (widgets.labelSceneName[(size_t) i].get(), overview);
+        setVisibleIfPresent (owner.widgets.labelSceneNumber[(size_t) i].get(), overview);
+        setVisibleIfPresent (owner.widgets.labelSceneName[(size_t) i].get(), overview);
     }
 }
 
-void EffectEditorContent::showBlockIcon (juce::uint16 blockId)
+void EffectEditorHeader::showBlockIcon (juce::uint16 blockId)
 {
-    if (widgets.blockIcon == nullptr)
+    if (owner.widgets.blockIcon == nullptr)
         return;
 
-    const auto* images = imageDepot != nullptr && blockId != 0 ? imageDepot->findEffectImage (blockId) : nullptr;
+    const auto* images = owner.imageDepot != nullptr && blockId != 0 ? owner.imageDepot->findEffectImage (blockId) : nullptr;
 
-    widgets.blockIcon->removeAllChildren();
-    blockIconDrawable.reset();
+    clearBlockIcon();
 
     if (images == nullptr)
     {
-        widgets.blockIcon->setVisible (false);
+        owner.widgets.blockIcon->setVisible (false);
         return;
     }
 
     // A bypassed block shows the bypassed art, as its grid cell does.
     const auto bypassed = blockBypassShown && images->svgBypassed != nullptr;
-    widgets.blockIcon->setImage (bypassed && images->bgBypassed.isValid() ? images->bgBypassed : images->bgNormal);
-    widgets.blockIcon->setTitle (blockBypassShown ? "Bypassed" : "Engaged");
-    widgets.blockIcon->setVisible (true);
+    owner.widgets.blockIcon->setImage (bypassed && images->bgBypassed.isValid() ? images->bgBypassed : images->bgNormal);
+    owner.widgets.blockIcon->setTitle (blockBypassShown ? "Bypassed" : "Engaged");
+    owner.widgets.blockIcon->setVisible (true);
 
     if (auto* icon = bypassed ? images->svgBypassed : images->svgNormal)
     {
         blockIconDrawable = icon->createCopy();
-        blockIconDrawable->setTransformToFit (blockIconDrawableArea.toFloat(), juce::RectanglePlacement::centred);
-        widgets.blockIcon->addAndMakeVisible (*blockIconDrawable);
+        blockIconDrawable->setTransformToFit (owner.blockIconDrawableArea.toFloat(), juce::RectanglePlacement::centred);
+        owner.widgets.blockIcon->addAndMakeVisible (*blockIconDrawable);
     }
 }
 
-bool EffectEditorContent::isBlockBypassed (juce::uint16 blockId) const
+void EffectEditorHeader::clearBlockIcon()
+{
+    if (owner.widgets.blockIcon != nullptr)
+        owner.widgets.blockIcon->removeAllChildren();
+
+    blockIconDrawable.reset();
+}
+
+bool EffectEditorHeader::isBlockBypassed (juce::uint16 blockId) const
 {
     GridBlockRecord record;
-    return blockId != 0 && deviceManager != nullptr && deviceManager->getRecords().getGridBlock (blockId, record)
+    return blockId != 0 && owner.deviceManager != nullptr && owner.deviceManager->getRecords().getGridBlock (blockId, record)
            && record.isBypassed();
 }
 
-void EffectEditorContent::updateBypassLook()
+void EffectEditorHeader::updateBypassLook()
 {
-    if (const auto bypassed = isBlockBypassed (currentBlockId); bypassed != blockBypassShown)
+    if (const auto bypassed = isBlockBypassed (owner.currentBlockId); bypassed != blockBypassShown)
     {
         blockBypassShown = bypassed;
-        showBlockIcon (currentBlockId);
+        showBlockIcon (owner.currentBlockId);
     }
 }
 
-void EffectEditorContent::updateTypeDropDown()
+void EffectEditorHeader::updateTypeDropDown()
 {
-    if (widgets.dropdownType == nullptr)
+    if (owner.widgets.dropdownType == nullptr)
         return;
 
-    if (typeSelectorParamId != noParam && controlManager != nullptr)
+    if (owner.typeSelectorParamId != EffectEditorContent::noParam && owner.controlManager != nullptr)
     {
         Ded3ControlManager::OptionList list;
 
-        if (controlManager->getOptionList (currentBlockId, typeSelectorParamId, list))
+        if (owner.controlManager->getOptionList (owner.currentBlockId, owner.typeSelectorParamId, list))
         {
-            widgets.dropdownType->closePicker();
-            widgets.dropdownType->attachPickerWithLists (host != nullptr ? host->getPickerWindow() : nullptr, list.texts,
+            owner.widgets.dropdownType->closePicker();
+            owner.widgets.dropdownType->attachPickerWithLists (owner.host != nullptr ? owner.host->getPickerWindow() : nullptr, list.texts,
                                                  list.names, list.ids, list.flags, 0);
         }
 
-        widgets.dropdownType->setPickerMarkMode (marksTypeItems (currentBlockType) ? 1 : 0, currentBlockType);
+        owner.widgets.dropdownType->setPickerMarkMode (marksTypeItems (owner.currentBlockType) ? 1 : 0, owner.currentBlockType);
     }
 
-    widgets.dropdownType->valueRequest.pending = false;
-    widgets.dropdownType->setVisible (typeSelectorParamId != noParam);
-    widgets.dropdownType->setEffectId (currentBlockId);
-    widgets.dropdownType->setParamId (typeSelectorParamId);
-}
-
-void EffectEditorContent::updateLibraryWidgets()
-{
-    pages->updateLibraryVisibility (currentBlockId);
-    libraryView->refreshDropDown();
+    owner.widgets.dropdownType->valueRequest.pending = false;
+    owner.widgets.dropdownType->setVisible (owner.typeSelectorParamId != EffectEditorContent::noParam);
+    owner.widgets.dropdownType->setEffectId (owner.currentBlockId);
+    owner.widgets.dropdownType->setParamId (owner.typeSelectorParamId);
 }
 
 //==============================================================================
-void EffectEditorContent::createChannelButtons (const QELPaintedButtonStyle& style)
+void EffectEditorHeader::createChannelButtons (const QELPaintedButtonStyle& style)
 {
     if (! style.valid)
         return;
@@ -181,21 +186,21 @@ void EffectEditorContent::createChannelButtons (const QELPaintedButtonStyle& sty
         const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + i));
         button->setParamName (letter);
         button->setAccessibilityLabel ("Channel " + letter);
-        button->addChangeListener (this);
-        addAndMakeVisible (*button);
-        widgets.btnChannel[(size_t) i] = std::move (button);
+        button->addChangeListener (&owner);
+        owner.addAndMakeVisible (*button);
+        owner.widgets.btnChannel[(size_t) i] = std::move (button);
     }
 
     updateChannelButtons();
 }
 
-void EffectEditorContent::updateChannelButtons()
+void EffectEditorHeader::updateChannelButtons()
 {
     GridBlockRecord record;
 
-    if (deviceManager == nullptr || ! deviceManager->getRecords().getGridBlock (currentBlockId, record) || currentBlockId == 0)
+    if (owner.deviceManager == nullptr || ! owner.deviceManager->getRecords().getGridBlock (owner.currentBlockId, record) || owner.currentBlockId == 0)
     {
-        for (auto& button : widgets.btnChannel)
+        for (auto& button : owner.widgets.btnChannel)
         {
             if (button != nullptr)
             {
@@ -207,21 +212,21 @@ void EffectEditorContent::updateChannelButtons()
         return;
     }
 
-    currentChannel = record.getChannel();
+    owner.currentChannel = record.getChannel();
     const auto n = record.getChannelCount();
-    const auto w = widgets.btnChannel[0] != nullptr ? widgets.btnChannel[0]->getWidth() : 0;
-    const auto y = widgets.btnChannel[0] != nullptr ? widgets.btnChannel[0]->getY() : 0;
-    const auto& field = widgets.fieldChannels.bounds;
+    const auto w = owner.widgets.btnChannel[0] != nullptr ? owner.widgets.btnChannel[0]->getWidth() : 0;
+    const auto y = owner.widgets.btnChannel[0] != nullptr ? owner.widgets.btnChannel[0]->getY() : 0;
+    const auto& field = owner.widgets.fieldChannels.bounds;
     const auto x0 = n != 0 ? (int) field.getX() + (int) (field.getWidth() * 0.5 - w * n * 0.5) : 0;
 
     for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
     {
-        auto* button = widgets.btnChannel[(size_t) i].get();
+        auto* button = owner.widgets.btnChannel[(size_t) i].get();
 
         if (button == nullptr)
             continue;
 
-        button->setToggleState (i == currentChannel, juce::dontSendNotification);
+        button->setToggleState (i == owner.currentChannel, juce::dontSendNotification);
         button->setEnabled (i < n);
         button->setVisible (i < n && n != 1);
         button->setBounds (x0 + i * w, y, button->getWidth(), button->getHeight());
@@ -229,57 +234,57 @@ void EffectEditorContent::updateChannelButtons()
 }
 
 //==============================================================================
-void EffectEditorContent::labelTextChanged (juce::Label* label)
+void EffectEditorHeader::labelTextChanged (juce::Label* label)
 {
-    if (deviceManager == nullptr || label == nullptr)
+    if (owner.deviceManager == nullptr || label == nullptr)
         return;
 
     // The starters drop a second start of an operation that runs already.
     const auto text = label->getText().trim();
 
-    if (label == widgets.labelPresetName.get())
+    if (label == owner.widgets.labelPresetName.get())
     {
-        deviceManager->getPresets().startSetPresetName (text);
+        owner.deviceManager->getPresets().startSetPresetName (text);
         return;
     }
 
     for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        if (label == widgets.labelSceneName[(size_t) i].get())
+        if (label == owner.widgets.labelSceneName[(size_t) i].get())
         {
-            deviceManager->getPresets().startSetSceneName (i, text);
+            owner.deviceManager->getPresets().startSetSceneName (i, text);
             return;
         }
     }
 }
 
-void EffectEditorContent::closeSceneNameEdits()
+void EffectEditorHeader::closeSceneNameEdits()
 {
-    for (auto& label : widgets.labelSceneName)
+    for (auto& label : owner.widgets.labelSceneName)
         if (label != nullptr)
             label->hideEditor (true);
 }
 
-void EffectEditorContent::updatePresetLabels()
+void EffectEditorHeader::updatePresetLabels()
 {
-    const auto offset = settings != nullptr ? (int) settings->getPresetNumberOffset() : 0;
+    const auto offset = owner.settings != nullptr ? (int) owner.settings->getPresetNumberOffset() : 0;
 
     // The labels are made again only from a changed status (its load aside) or offset, or once a
     // label that was being edited, and so kept its text, is closed.
-    auto labelEdited = widgets.labelPresetName != nullptr && widgets.labelPresetName->isBeingEdited();
+    auto labelEdited = owner.widgets.labelPresetName != nullptr && owner.widgets.labelPresetName->isBeingEdited();
 
-    for (auto& label : widgets.labelSceneName)
+    for (auto& label : owner.widgets.labelSceneName)
         labelEdited = labelEdited || (label != nullptr && label->isBeingEdited());
 
-    if (presetLabelsMade && presetStatusValid == labelledStatusValid && offset == labelledOffset
-        && labelEdited == labelEditedThen && ! presetStatus.differsIgnoringVolatileField (labelledStatus))
+    if (presetLabelsMade && owner.presetStatusValid == labelledStatusValid && offset == labelledOffset
+        && labelEdited == labelEditedThen && ! owner.presetStatus.differsIgnoringVolatileField (labelledStatus))
         return;
 
     presetLabelsMade = true;
-    labelledStatusValid = presetStatusValid;
+    labelledStatusValid = owner.presetStatusValid;
     labelledOffset = offset;
     labelEditedThen = labelEdited;
-    labelledStatus = presetStatus;
+    labelledStatus = owner.presetStatus;
 
     const auto setText = [] (QELLabelComponent* label, const juce::String& text)
     {
@@ -287,15 +292,15 @@ void EffectEditorContent::updatePresetLabels()
             label->setText (text, juce::dontSendNotification);
     };
 
-    if (presetStatusValid)
+    if (owner.presetStatusValid)
     {
-        setText (widgets.labelPresetNumber.get(), juce::String::formatted ("Preset %0.3d:", presetStatus.getPresetNumber() + offset));
-        setText (widgets.labelPresetName.get(), overviewText (presetStatus.getPresetName()));
+        setText (owner.widgets.labelPresetNumber.get(), juce::String::formatted ("Preset %0.3d:", owner.presetStatus.getPresetNumber() + offset));
+        setText (owner.widgets.labelPresetName.get(), overviewText (owner.presetStatus.getPresetName()));
 
         for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
         {
-            setText (widgets.labelSceneNumber[(size_t) i].get(), juce::String::formatted ("Scene %d:", i + 1));
-            setText (widgets.labelSceneName[(size_t) i].get(), overviewText (presetStatus.getSceneName (i)));
+            setText (owner.widgets.labelSceneNumber[(size_t) i].get(), juce::String::formatted ("Scene %d:", i + 1));
+            setText (owner.widgets.labelSceneName[(size_t) i].get(), overviewText (owner.presetStatus.getSceneName (i)));
         }
 
         return;
@@ -310,12 +315,58 @@ void EffectEditorContent::updatePresetLabels()
         label->setText (text, juce::dontSendNotification);
     };
 
-    setText (widgets.labelPresetNumber.get(), {});
-    clear (widgets.labelPresetName.get(), "");
+    setText (owner.widgets.labelPresetNumber.get(), {});
+    clear (owner.widgets.labelPresetName.get(), "");
 
     for (int i = 0; i < EffectEditorWidgets::numScenes; ++i)
     {
-        setText (widgets.labelSceneNumber[(size_t) i].get(), {});
-        clear (widgets.labelSceneName[(size_t) i].get(), " ");
+        setText (owner.widgets.labelSceneNumber[(size_t) i].get(), {});
+        clear (owner.widgets.labelSceneName[(size_t) i].get(), " ");
     }
+}
+
+//==============================================================================
+void EffectEditorHeader::updateGlobalBlockLink()
+{
+    if (owner.widgets.dropdownGlobalBlock == nullptr)
+        return;
+
+    const auto linkable = owner.currentBlockId == presetBlock
+                          || (owner.currentBlockId >= firstGridBlock && owner.currentBlockId <= lastLinkableBlock);
+
+    if (! linkable)
+    {
+        owner.widgets.dropdownGlobalBlock->setVisible (false);
+        return;
+    }
+
+    // A block without a record reads as unlinked.
+    GridBlockRecord record;
+
+    if (owner.deviceManager == nullptr || ! owner.deviceManager->getRecords().getGridBlock (owner.currentBlockId, record))
+        record = {};
+
+    const auto g = record.getGlobalNumber();
+    const auto shown = g >= 0;
+
+    if (shown)
+        owner.widgets.dropdownGlobalBlock->setGlobalNumber ((juce::uint16) g);
+
+    owner.widgets.dropdownGlobalBlock->setVisible (shown);
+}
+
+void EffectEditorHeader::updatePerformLook()
+{
+    const auto performOpen = owner.host != nullptr && owner.host->isPerformPanelVisible();
+
+    if (owner.widgets.labelBlockArrow != nullptr)
+        owner.widgets.labelBlockArrow->setNormalTextColour (juce::Colour (performOpen ? owner.performTextColour : owner.normalTextColour));
+
+    const auto inputEnabled = ! performOpen || juce::ModifierKeys::currentModifiers.isShiftDown();
+
+    for (auto* control : owner.pageControls)
+        control->setEditEnabled (inputEnabled);
+
+    if (owner.widgets.labelPerformWarning != nullptr)
+        owner.widgets.labelPerformWarning->setVisible (performOpen && owner.currentBlockId != 0);
 }

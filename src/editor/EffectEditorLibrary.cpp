@@ -6,6 +6,9 @@
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
+#include "platform/ExternalLauncher.h"
+#include "protocol/ShuntIds.h"
+#include "settings/Ded3GlobalConfiguration.h"
 #include "desktop/PromptService.h"
 #include "settings/LanguageTextFile.h"
 #include "settings/TextHelpers.h"
@@ -17,6 +20,7 @@ namespace
 {
 constexpr const char* productName = "KR5-Edit";
 constexpr int uniqueNameTextId = 14, overwriteTextId = 15, errorsLoggedTextId = 16;
+constexpr int yesTextId = 6, noTextId = 7, deleteTitleTextId = 10, deleteTextId = 11;
 constexpr int libraryErrorBubbleMs = 5000, sonofitBubbleMs = 3000, skinDefaultBubbleTime = -1;
 
 /** The texts of a Sonofit export's result, by status. */
@@ -429,4 +433,59 @@ void EffectEditorLibrary::showSonofitResult (int status)
                           ? juce::String (sonofitErrors[status - 1])
                           : "Error: Sonofit Export encountered unknown error (" + juce::String (status) + ").";
     PromptService::showMessage (PromptService::Icon::warning, "Sonofit Export", text);
+}
+
+//==============================================================================
+bool EffectEditorLibrary::beginSaveToLibrary (int mode)
+{
+    setSaveAction (owner.currentBlockId, noAction);
+
+    if (owner.currentBlockId == 0 || isShuntId (owner.currentBlockId) || owner.deviceManager == nullptr)
+        return false;
+
+    setSaveAction (owner.currentBlockId, mode + 1);
+    return owner.deviceManager->getBlocks().startCopyBlockToLibrary (owner.currentBlockId);
+}
+
+void EffectEditorLibrary::renameLibraryItem()
+{
+    auto* entry = owner.blockLibrary != nullptr ? owner.blockLibrary->findEntryByIndex (getSelectedEntryIndex()) : nullptr;
+    auto* dialog = owner.host != nullptr ? owner.host->getBlockLibrarySaveDlg() : nullptr;
+
+    if (entry != nullptr && dialog != nullptr)
+        dialog->open (this, BlockLibrarySaveDlg::renameMode, entry->getId(), entry->getName());
+}
+
+void EffectEditorLibrary::deleteLibraryItem()
+{
+    const auto index = getSelectedEntryIndex();
+    const auto* entry = owner.blockLibrary != nullptr ? owner.blockLibrary->findEntryByIndex (index) : nullptr;
+
+    if (entry == nullptr
+        || ! PromptService::confirm (PromptService::Icon::warning, LanguageTextFile::getTextOrDefault (deleteTitleTextId),
+                                     LanguageTextFile::getTextOrDefault (deleteTextId),
+                                     LanguageTextFile::getTextOrDefault (yesTextId), LanguageTextFile::getTextOrDefault (noTextId)))
+        return;
+
+    // The entry is found again: the library may have been read again while the box was open.
+    owner.blockLibrary->removeLinksToEntry (index);
+
+    if (const auto* stillThere = owner.blockLibrary->findEntryByIndex (index))
+        owner.blockLibrary->deleteEntry (stillThere->getId(), true);
+
+    refreshDropDown();
+}
+
+void EffectEditorLibrary::showLibraryItemFolder()
+{
+    auto shown = owner.settings != nullptr ? owner.settings->getBlocksFolder() : juce::File();
+
+    if (const auto* entry = owner.blockLibrary != nullptr ? owner.blockLibrary->findEntryByIndex (getSelectedEntryIndex()) : nullptr)
+        shown = juce::File::isAbsolutePath (entry->getFile()) ? juce::File (entry->getFile()) : juce::File();
+
+    // The folder is handed to the desktop's file browser as one argument, never through a shell.
+    if (shown.existsAsFile())
+        ExternalLauncher::get().openFile (shown.getParentDirectory());
+    else if (shown.isDirectory())
+        ExternalLauncher::get().openFile (shown);
 }

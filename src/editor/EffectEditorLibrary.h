@@ -58,6 +58,25 @@ public:
     juce::Colour getShownColour() const noexcept { return shownColour; }
 
     //==============================================================================
+    /** Starts saving the block shown into the block library (mode 0 "Save", 1 "Save As..."):
+        the save action is set for the block, and the device's copy of it starts; the library
+        part finishes the save when the copy arrives. Block 0 and the shunts only clear the save
+        action. False when no copy started. */
+    bool beginSaveToLibrary (int mode);
+
+    /** Opens the name dialog to rename the library entry selected in the drop-down; nothing
+        without a selected entry or a dialog. */
+    void renameLibraryItem();
+
+    /** Asks whether to delete the library entry selected in the drop-down, with its file; on
+        "Yes" its links go, the entry and its file are deleted, and the drop-down is rebuilt. */
+    void deleteLibraryItem();
+
+    /** Shows the folder of the selected library entry's file in the desktop's file browser, or
+        the library folder without a selection; nothing when that does not exist. */
+    void showLibraryItemFolder();
+
+    //==============================================================================
     /** Sets the save that the next single-block library query serves: the block and the action
         (0 none, 1 Save, 2 Save As). Any pending entry of an earlier save goes. */
     void setSaveAction (juce::uint16 blockId, int action);

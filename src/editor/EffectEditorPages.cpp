@@ -1,9 +1,11 @@
 #include "EffectEditorPages.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorControlMouse.h"
 #include "EffectEditorDispatch.h"
 
 #include "EffectEditorHost.h"
+#include "EffectEditorPoll.h"
 #include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
@@ -148,7 +150,7 @@ void EffectEditorPages::rebuildPages()
     pageState = currentPage;
     updateLibraryVisibility (owner.currentBlockId);
     buildPageControls();
-    owner.resetWatchList();
+    owner.poll->resetWatchList();
     pageShown = true;
     owner.repaint();
 }
@@ -267,7 +269,7 @@ void EffectEditorPages::openPage (QELLabelComponent* label)
     updateLibraryVisibility (owner.currentBlockId);
     pageState = currentPage;
     buildPageControls();
-    owner.resetWatchList();
+    owner.poll->resetWatchList();
     pageShown = true;
     owner.repaint();
 }
@@ -443,7 +445,7 @@ void EffectEditorPages::addLayoutControls (const PageLayout& layout, const juce:
             owner.addAndMakeVisible (*component);
 
         if (getPerformKind (added) != 0)
-            component->addMouseListener (&owner, true);
+            component->addMouseListener (owner.controlMouse.get(), true);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "EffectEditorEdits.h"
+#include "EffectEditorSpecialEdits.h"
 
 #include "EffectEditorContent.h"
 
@@ -12,9 +12,6 @@
 #include "settings/TextHelpers.h"
 
 #include <cmath>
-
-// The writes of the actions below go out at once, one per parameter, and stay out of the undo
-// history, except the harmony interval, which is an ordinary undoable edit.
 
 namespace
 {
@@ -36,7 +33,7 @@ constexpr float longestTapTime = 10.0f;
 } // namespace
 
 //==============================================================================
-void EffectEditorEdits::writeCharacters (juce::uint16 blockId, juce::uint16 firstParam, const juce::String& text,
+void EffectEditorSpecialEdits::writeCharacters (juce::uint16 blockId, juce::uint16 firstParam, const juce::String& text,
                                          int lastParam)
 {
     for (int i = 0; i < nameLength && firstParam + i <= lastParam; ++i)
@@ -45,7 +42,7 @@ void EffectEditorEdits::writeCharacters (juce::uint16 blockId, juce::uint16 firs
                             false, nullptr);
 }
 
-juce::String EffectEditorEdits::getTypedName (QELEffectParam* control)
+juce::String EffectEditorSpecialEdits::getTypedName (QELEffectParam* control)
 {
     juce::String text;
 
@@ -55,7 +52,7 @@ juce::String EffectEditorEdits::getTypedName (QELEffectParam* control)
     return text.trim();
 }
 
-void EffectEditorEdits::sendTextParameters (QELEffectParam* control)
+void EffectEditorSpecialEdits::sendTextParameters (QELEffectParam* control)
 {
     if (dynamic_cast<Z3ReadoutCtrl*> (control) == nullptr)
         return;
@@ -64,7 +61,7 @@ void EffectEditorEdits::sendTextParameters (QELEffectParam* control)
                      lastLayoutNameParam);
 }
 
-void EffectEditorEdits::sendDeviceName (QELEffectParam* control)
+void EffectEditorSpecialEdits::sendDeviceName (QELEffectParam* control)
 {
     if (dynamic_cast<Z3ReadoutCtrl*> (control) == nullptr)
         return;
@@ -91,7 +88,7 @@ void EffectEditorEdits::sendDeviceName (QELEffectParam* control)
 }
 
 //==============================================================================
-void EffectEditorEdits::sendHarmonyInterval (QELEffectParam* control)
+void EffectEditorSpecialEdits::sendHarmonyInterval (QELEffectParam* control)
 {
     if (control == nullptr)
         return;
@@ -122,7 +119,7 @@ void EffectEditorEdits::sendHarmonyInterval (QELEffectParam* control)
 }
 
 //==============================================================================
-void EffectEditorEdits::setAllSceneValues (juce::uint16 pseudoParamId)
+void EffectEditorSpecialEdits::setAllSceneValues (juce::uint16 pseudoParamId)
 {
     const auto controller = (int) pseudoParamId - (int) firstSetAllButton;
 
@@ -144,12 +141,12 @@ void EffectEditorEdits::setAllSceneValues (juce::uint16 pseudoParamId)
 }
 
 //==============================================================================
-void EffectEditorEdits::learnTapTime (bool reset)
+void EffectEditorSpecialEdits::learnTapTime (bool reset)
 {
     const auto now = MillisecondClock::getMilliseconds();
     const auto block = owner.getCurrentBlock();
-    auto& times = owner.tapTimes;
-    auto& count = owner.tapCount;
+    auto& times = tapTimes;
+    auto& count = tapCount;
 
     const auto writeTime = [this, block] (int index, float seconds)
     { owner.setParameter ({ block, (juce::uint16) (firstTapTime + index), paramKindSetValue, seconds }, false, nullptr); };
@@ -165,7 +162,7 @@ void EffectEditorEdits::learnTapTime (bool reset)
     }
 
     // A series ends ten seconds after its first tap, or when it holds its eleven taps.
-    if ((float) (juce::uint32) (now - times[0]) * 0.001f > longestTapTime || count >= EffectEditorContent::maxTaps)
+    if ((float) (juce::uint32) (now - times[0]) * 0.001f > longestTapTime || count >= maxTaps)
         count = 0;
 
     const auto taps = count;
@@ -178,4 +175,9 @@ void EffectEditorEdits::learnTapTime (bool reset)
         writeTime (j, 0.0f);
 
     count = taps + 1;
+}
+
+juce::uint16 EffectEditorSpecialEdits::resolveBlockId (juce::uint16 blockId) const noexcept
+{
+    return blockId != 0 ? blockId : owner.getCurrentBlock();
 }

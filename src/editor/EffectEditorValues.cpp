@@ -1,35 +1,25 @@
+#include "EffectEditorValues.h"
+
 #include "EffectEditorContent.h"
 #include "EffectEditorDispatch.h"
 #include "EffectEditorGraphs.h"
-#include "EffectEditorPages.h"
-
 #include "EffectEditorHost.h"
+#include "EffectEditorPages.h"
 #include "controls/DropDownCtrl.h"
-#include "controls/PelvoxControl.h"
-#include "controls/Z3GraphCtrl.h"
-#include "controls/Z3MeterCtrl.h"
-#include "controls/Z3RotaryKnob.h"
-#include "device/KR5DeviceManager.h"
+#include "controls/factory/ControlManager.h"
+#include "device/Ded3DeviceManager.h"
 #include "effects/EditorControls.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectLayoutManager.h"
 #include "effects/EffectManager.h"
-#include "controls/factory/ControlManager.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/MidiProcessing.h"
 #include "protocol/ShuntIds.h"
-#include "settings/Ded3GlobalConfiguration.h"
 #include "tools/PickerWindow.h"
-
-#include <cmath>
 
 namespace
 {
-/** The value request of a control that asks for none. */
-constexpr int noRequest = 0;
-constexpr int listParamKind = 1;
 constexpr int fullQueue = 50;
-
 
 /** The parameters whose option lists follow another parameter of the same block. */
 constexpr juce::uint16 pitchNoteParams[] { 64, 65, 66, 67, 68, 69, 70 };
@@ -48,66 +38,10 @@ bool isMultiDelayListParam (juce::uint16 paramId)
     return paramId == multiDelayTapParams[0] || paramId == multiDelayTapParams[1];
 }
 
-/** The block type the poll reads a bound block as: 6 for shunts, 0 for ids it does not know. */
-int pollBlockType (juce::uint16 blockId)
-{
-    if (blockId >= 1024)
-        return BlockType::shunt;
-
-    const auto type = getEffectType (blockId);
-    return type <= BlockType::last ? type : 0;
-}
-
-/** The first parameter a block type's poll does not ask: its pseudo-parameters start there. */
-int firstUnpolledParam (int blockType)
-{
-    switch (blockType)
-    {
-        case BlockType::controllers:    return 130;
-        case BlockType::cabinet:        return 106;
-        case BlockType::sonofit:        return 21;
-        case BlockType::irPlayer:       return 20;
-        case BlockType::footController: return 6509;
-        case BlockType::sceneMidi:      return 257;
-        default:                        return 0x10000;
-    }
-}
-
-bool isGlobalIntegerParam (int paramId)
-{
-    return paramId == 110 || (paramId >= 148 && paramId <= 915) || (paramId >= 1300 && paramId <= 1331);
-}
 } // namespace
 
 //==============================================================================
-int EffectEditorContent::getValueRequestKind (const QELEffectParam& control, int blockType)
-{
-    const auto paramId = (int) control.getParamId();
-
-    if (paramId == noParam || paramId >= firstUnpolledParam (blockType))
-        return noRequest;
-
-    switch (blockType)
-    {
-        case BlockType::global: return isGlobalIntegerParam (paramId) ? paramKindRawValue : paramKindValueWithText;
-        case BlockType::sceneMidi: return paramKindRawValue;
-        case BlockType::amplifier:
-            if (paramId == 134)
-                return paramKindValueWithText;
-            break;
-        case BlockType::modifier:
-            if (paramId == 0)
-                return paramKindRawValue;
-            break;
-        default:
-            break;
-    }
-
-    const auto isList = control.getParamKind() == listParamKind && dynamic_cast<const Z3DropDownCtrl*> (&control) != nullptr;
-    return isList && ! control.isModifierActive() ? paramKindRawValue : paramKindValueWithText;
-}
-
-int EffectEditorContent::getNoteNumber (const juce::String& text)
+int EffectEditorValues::getNoteNumber (const juce::String& text)
 {
     for (int i = 0; i < (int) std::size (noteNames); ++i)
         if (text == noteNames[i])
@@ -117,31 +51,31 @@ int EffectEditorContent::getNoteNumber (const juce::String& text)
 }
 
 //==============================================================================
-void EffectEditorContent::onParamValueText (const ParamInfo& info)
+void EffectEditorValues::onParamValueText (const ParamInfo& info)
 {
     takeValueReply (info);
 }
 
-void EffectEditorContent::onParamIntegerValue (const ParamInfo& info)
+void EffectEditorValues::onParamIntegerValue (const ParamInfo& info)
 {
     takeValueReply (info);
 }
 
-void EffectEditorContent::onParamNormalizedValue (const ParamInfo& info)
+void EffectEditorValues::onParamNormalizedValue (const ParamInfo& info)
 {
     takeValueReply (info);
-    graphs->moveMarkers (info);
+    owner.graphs->moveMarkers (info);
 }
 
-void EffectEditorContent::takeValueReply (ParamInfo info)
+void EffectEditorValues::takeValueReply (ParamInfo info)
 {
-    auto* effects = getServices().effects;
-    const auto channel = getBlockChannelOrZero (info.effectId);
+    auto* effects = owner.getServices().effects;
+    const auto channel = owner.getBlockChannelOrZero (info.effectId);
     const auto paramId = info.parameterId;
     auto listRelevant = false;
 
     // Corrections by the type of the block shown, whichever block the value belongs to.
-    switch (currentBlockType)
+    switch (owner.currentBlockType)
     {
         case BlockType::pitchShifter:
             if (paramId == pitchTonicParam)
@@ -180,61 +114,63 @@ void EffectEditorContent::takeValueReply (ParamInfo info)
     if (effects != nullptr)
         effects->storeParamInfo (channel, info);
 
-    dispatch->dispatchParamValue (nullptr, info);
+    owner.dispatch->dispatchParamValue (nullptr, info);
 
     if (isTriggerParam (paramId))
-        pages->rebuildPages();
+        owner.pages->rebuildPages();
 
     if (listsChanged)
         refreshDependentLists (paramId);
 
     if (controlEdited)
     {
-        auto* midi = getServices().midi;
+        auto* midi = owner.getServices().midi;
 
         // After an edit the graphs are asked again, once the queue has drained.
         if (midi == nullptr || midi->getNumQueuedTransactions() < fullQueue)
         {
             controlEdited = false;
-            graphs->pollGraphValues (true);
+            owner.graphs->pollGraphValues (true);
         }
     }
 }
 
-bool EffectEditorContent::isTriggerParam (juce::uint16 paramId) const
+bool EffectEditorValues::isTriggerParam (juce::uint16 paramId) const
 {
-    if (paramId == noParam)
+    if (paramId == EffectEditorContent::noParam)
         return false;
 
-    if (paramId == typeSelectorParamId || paramId == typeVariantParamId)
+    if (paramId == owner.typeSelectorParamId || paramId == owner.typeVariantParamId)
         return true;
 
-    auto* controls = layoutManager != nullptr && currentBlockId != 0 ? layoutManager->getEditorControls (currentBlockType) : nullptr;
+    auto* layouts = owner.layoutManager;
+    auto* controls = layouts != nullptr && owner.currentBlockId != 0 ? layouts->getEditorControls (owner.currentBlockType)
+                                                                     : nullptr;
     return controls != nullptr && controls->isSelectorParameter (paramId);
 }
 
-void EffectEditorContent::refreshDependentLists (juce::uint16 paramId)
+void EffectEditorValues::refreshDependentLists (juce::uint16 paramId)
 {
     juce::Array<juce::uint16> dependants;
 
-    if (currentBlockType == BlockType::pitchShifter && isPitchListParam (paramId))
+    if (owner.currentBlockType == BlockType::pitchShifter && isPitchListParam (paramId))
         dependants.addArray (pitchNoteParams, (int) std::size (pitchNoteParams));
-    else if (currentBlockType == BlockType::multiDelay && isMultiDelayListParam (paramId))
+    else if (owner.currentBlockType == BlockType::multiDelay && isMultiDelayListParam (paramId))
         dependants.addArray (multiDelayTapParams, (int) std::size (multiDelayTapParams));
 
-    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
+    auto* picker = owner.host != nullptr ? owner.host->getPickerWindow() : nullptr;
 
     for (auto dependant : dependants)
     {
-        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (dispatch->findControl (currentBlockId, dependant));
+        auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (owner.dispatch->findControl (owner.currentBlockId, dependant));
 
-        if (dropDown == nullptr || controlManager == nullptr)
+        if (dropDown == nullptr || owner.controlManager == nullptr)
             continue;
 
         // A list that cannot be built leaves the drop-down's items as they are.
         Ded3ControlManager::OptionList list;
 
-        if (! controlManager->getOptionList (currentBlockId, dependant, list))
+        if (! owner.controlManager->getOptionList (owner.currentBlockId, dependant, list))
             continue;
 
         dropDown->closePicker();
@@ -243,47 +179,9 @@ void EffectEditorContent::refreshDependentLists (juce::uint16 paramId)
 }
 
 //==============================================================================
-void EffectEditorContent::onValueDispatched (QELEffectParam*, const ParamInfo& info)
+void EffectEditorValues::onParamState (int blockId, int paramId, juce::uint32 state)
 {
-    if (pickerParamId == noParam || info.effectId != pickerBlockId
-        || (info.parameterId != pickerBankParamId && info.parameterId != pickerNumberParamId))
-        return;
-
-    auto* picker = host != nullptr ? host->getPickerWindow() : nullptr;
-    int location = 0;
-
-    if (picker != nullptr && getPickerLocation (location))
-        picker->selectValue (location);
-}
-
-juce::String EffectEditorContent::getPageTitle (const EffectPage* page) const
-{
-    return page != nullptr ? page->name : juce::String();
-}
-
-void EffectEditorContent::onAmpPseudoParam (QELEffectParam*) {}
-void EffectEditorContent::onCabPseudoParam (QELEffectParam*) {}
-void EffectEditorContent::onGraphicEqPseudoParam (QELEffectParam*) {}
-
-bool EffectEditorContent::getPickerLocation (int& location) const
-{
-    auto* effects = getServices().effects;
-    int channel = 0;
-    ParamInfo bank, number;
-
-    if (effects == nullptr || deviceManager == nullptr || ! deviceManager->getRecords().getBlockChannel (pickerBlockId, channel)
-        || ! effects->getParamInfo (pickerBlockId, pickerBankParamId, channel, bank)
-        || ! effects->getParamInfo (pickerBlockId, pickerNumberParamId, channel, number))
-        return false;
-
-    location = bank.intValue * 1024 + number.intValue;
-    return true;
-}
-
-//==============================================================================
-void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 state)
-{
-    auto* control = dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+    auto* control = owner.dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
 
     if (control == nullptr)
         return;
@@ -292,10 +190,10 @@ void EffectEditorContent::onParamState (int blockId, int paramId, juce::uint32 s
     control->stateRequest.pending = false;
 }
 
-void EffectEditorContent::onParamDefinition (int blockId, int paramId)
+void EffectEditorValues::onParamDefinition (int blockId, int paramId)
 {
-    auto* control = dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
-    auto* effects = getServices().effects;
+    auto* control = owner.dispatch->findControl ((juce::uint16) blockId, (juce::uint16) paramId);
+    auto* effects = owner.getServices().effects;
 
     if (control == nullptr)
         return;
@@ -317,25 +215,25 @@ void EffectEditorContent::onParamDefinition (int blockId, int paramId)
         refreshDependentLists ((juce::uint16) paramId);
 }
 
-void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock&)
+void EffectEditorValues::onBlockData (juce::uint16 blockId, const BlockData& data)
 {
-    watchValue.pending = false;
+    owner.watchValue.pending = false;
     channelNames.clear();
 
     if (blockId == 0 || isShuntId (blockId))
         return;
 
     const auto selector = getTypeParamId (blockId);
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
 
-    if (selector < 0 || effects == nullptr || deviceManager == nullptr)
+    if (selector < 0 || effects == nullptr || owner.deviceManager == nullptr)
         return;
 
     const auto definition = effects->getParamDefinition (blockId, selector);
     const auto names = definition != nullptr ? definition->getValueNames() : juce::StringArray();
     GridBlockRecord record;
 
-    if (names.isEmpty() || ! deviceManager->getRecords().getGridBlock (blockId, record))
+    if (names.isEmpty() || ! owner.deviceManager->getRecords().getGridBlock (blockId, record))
         return;
 
     // The values come channel by channel, k to a channel; the type selector names each channel.
@@ -356,11 +254,17 @@ void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& da
     }
 }
 
-bool EffectEditorContent::getChannelName (int blockId, int channelIndex, juce::String& out) const
+void EffectEditorValues::reset() noexcept
+{
+    channelNames.clear();
+    controlEdited = false;
+}
+
+bool EffectEditorValues::getChannelName (int blockId, int channelIndex, juce::String& out) const
 {
     out.clear();
 
-    if (blockId != (int) currentBlockId || ! juce::isPositiveAndBelow (channelIndex, channelNames.size()))
+    if (blockId != (int) owner.currentBlockId || ! juce::isPositiveAndBelow (channelIndex, channelNames.size()))
         return false;
 
     out = channelNames[channelIndex].trim();
@@ -368,153 +272,12 @@ bool EffectEditorContent::getChannelName (int blockId, int channelIndex, juce::S
 }
 
 //==============================================================================
-void EffectEditorContent::pollPageControls()
+void EffectEditorValues::onGraphValue (int traceIndex, juce::uint32 changeNumber)
 {
-    auto& watch = getWatchedObjects();
-
-    // 1. The type drop-down.
-    if (widgets.dropdownType != nullptr && widgets.dropdownType->getParamId() != noParam && watch.isParamSettled (widgets.dropdownType.get()))
-    {
-        requestParamValueText (currentBlockId, widgets.dropdownType->getParamId());
-        widgets.dropdownType->valueRequest.beginRequest();
-    }
-
-    // 2. The block's data, which names its channels.
-    if (currentBlockId == 0)
-        channelNames.clear();
-    else if (getChannelCount (pollBlockType (currentBlockId)) > 1 && watch.isSettled (currentBlockId, &watchValue))
-    {
-        watchValue.beginRequest();
-        requestBlockData (currentBlockId);
-    }
-
-    // With counters a value is asked again once its block's counter moved; a request whose reply
-    // was lost is asked again after its time-out as well, else it would wait for the next change.
-    const auto counters = watch.countersSupported();
-
-    const auto timedOut = [] (TrackedValue& request)
-    {
-        const auto wasPending = request.pending;
-        return ! request.isPending() && wasPending;
-    };
-
-    // 3. The watcher labels of the parameters that choose the pages.
-    for (auto* watcher : watcherControls)
-    {
-        const auto due = watcher->isModifierActive() || timedOut (watcher->valueRequest)
-                         || (counters ? watch.hasChanged (watcher->getEffectId()) : ! watcher->valueRequest.isPending());
-
-        if (due)
-            requestValue (*watcher, resolveBlock (watcher->getEffectId()), paramKindValueWithText);
-    }
-
-    // 4. The page's controls and those of the embedded panel's tab in front.
-    juce::Array<QELEffectParam*> targets;
-    targets.addArray (pageControls);
-
-    if (auto* remote = pages->getEmbeddedPanel())
-        remote->getCurrentTabControls (targets);
-
-    for (auto* control : targets)
-    {
-        const auto blockId = resolveBlock (control->getEffectId());
-        const auto blockType = pollBlockType (blockId);
-
-        // a. Due: with counters once the control's block moved, else once no request waits.
-        const auto due = control->isModifierActive() || timedOut (control->valueRequest)
-                         || (counters ? watch.isSettled (control->getEffectId(), &control->valueRequest)
-                                      : ! control->valueRequest.isPending());
-
-        // b. The value.
-        if (due && control->getParamId() != noParam)
-            if (const auto kind = getValueRequestKind (*control, blockType); kind != noRequest)
-                requestValue (*control, blockId, kind);
-
-        // c. The range of a parameter whose definition changes with other values.
-        if (control->hasDynamicParamInfo() && ! control->definitionRequest.isPending())
-        {
-            requestParamDefinition (blockId, control->getParamId());
-            control->definitionRequest.beginRequest();
-        }
-
-        // d. The secondary value, shown by the control's companion.
-        auto* companion = control->getCompanionParam();
-        const auto secondaryId = control->getSecondaryParamId();
-
-        if (companion != nullptr && secondaryId != noParam && watch.isParamSettled (companion))
-        {
-            const auto asText = blockType == BlockType::cabinet && dynamic_cast<PelvoxControl*> (control) != nullptr;
-            asText ? requestParamValueText (blockId, secondaryId) : requestParamIntegerValue (blockId, secondaryId);
-            companion->valueRequest.beginRequest();
-        }
-    }
-
-    watch.setAllSeen();
-    pollObjectValues();
+    owner.graphs->updateGraphKey (traceIndex, (int) changeNumber);
 }
 
-void EffectEditorContent::requestValue (QELEffectParam& control, juce::uint16 blockId, int kind)
+void EffectEditorValues::onGraphData (int blockId, int traceIndex, const float* samples, int count)
 {
-    if (kind == paramKindRawValue)
-        requestParamIntegerValue (blockId, control.getParamId());
-    else
-        requestParamValueText (blockId, control.getParamId());
-
-    control.valueRequest.beginRequest();
-}
-
-void EffectEditorContent::resetWatchList()
-{
-    pageControlPollTime = meterPollTime = statePollTime = 0;
-    watchValue.reset (0);
-    channelNames.clear();
-    tapCount = 0;
-    controlEdited = false;
-
-    auto& watch = getWatchedObjects();
-    watch.clear();
-
-    if (! watch.countersSupported())
-        return;
-
-    const auto watchBlockOf = [&watch] (const QELEffectParam* control)
-    {
-        if (control != nullptr && control->getEffectId() != 0)
-            watch.addObject (control->getEffectId()); // an id watched already is not added again
-    };
-
-    for (auto* control : pageControls)
-        watchBlockOf (control);
-
-    watchBlockOf (widgets.dropdownType.get());
-
-    for (auto* control : watcherControls)
-        watchBlockOf (control);
-
-    // The MIDI/remote panel's controls, polled with the page's (all of them on the Global block).
-    if (auto* remote = pages->getEmbeddedPanel(); remote != nullptr && remote->isVisible())
-    {
-        juce::Array<QELEffectParam*> tabControls;
-        remote->getCurrentTabControls (tabControls);
-
-        for (auto* control : tabControls)
-            watchBlockOf (control);
-    }
-}
-
-void EffectEditorContent::remoteTabChanged()
-{
-    // The next tick asks every control of the new tab for its value.
-    pageControlPollTime = 0;
-    getWatchedObjects().resetAll();
-}
-
-void EffectEditorContent::onGraphValue (int, int traceIndex, juce::uint32 changeNumber)
-{
-    graphs->updateGraphKey (traceIndex, (int) changeNumber);
-}
-
-void EffectEditorContent::onGraphData (int blockId, int traceIndex, const float* samples, int count)
-{
-    graphs->showGraphData (blockId, traceIndex, samples, count);
+    owner.graphs->showGraphData (blockId, traceIndex, samples, count);
 }

@@ -1,4 +1,4 @@
-#include "ControlUnitContent.h"
+#include "KR5ControlUnitContent.h"
 
 #include "ControlBarHost.h"
 #include "ControlUnitDisplay.h"

@@ -1,6 +1,9 @@
-#include "EffectEditorContent.h"
+#include "KR5EffectEditorContent.h"
+#include "EffectEditorDeviceEvents.h"
 #include "EffectEditorDispatch.h"
+#include "EffectEditorHeader.h"
 #include "EffectEditorPages.h"
+#include "KR5PageReactions.h"
 
 #include "EffectEditorHost.h"
 #include "controls/CabNameLabel.h"
@@ -112,7 +115,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
         // Undo never crosses a block switch.
         getUndoManager().clearUndoHistory();
 
-        setCurrentBlock (blockId);
+        header->setCurrentBlock (blockId);
         pages->hidePages();
         clearControls();
         pages->forgetPage();
@@ -122,13 +125,13 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
             && settings->getRefreshScratchpads())
-            startCabNameRefresh (true);
+            deviceEvents->startCabNameRefresh (true);
     }
 
     if (currentBlockId != 0)
     {
         if (refresh)
-            requestBlockRefresh();
+            deviceEvents->requestBlockRefresh();
 
         if (currentBlockType == BlockType::amplifier)
         {
@@ -140,6 +143,25 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
     }
 
     repaint();
+}
+
+//==============================================================================
+KR5EffectEditorContent::KR5EffectEditorContent (EffectEditorHost* window)
+    : EffectEditorContent (window), reactions (std::make_unique<KR5PageReactions> (*this))
+{
+}
+
+KR5EffectEditorContent::KR5EffectEditorContent (EffectEditorHost* window, const Services& deviceServices)
+    : EffectEditorContent (window, deviceServices), reactions (std::make_unique<KR5PageReactions> (*this))
+{
+}
+
+KR5EffectEditorContent::~KR5EffectEditorContent() = default;
+
+void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const ParamInfo& info)
+{
+    EffectEditorContent::onValueDispatched (control, info);
+    reactions->react (control, info);
 }
 
 //==============================================================================

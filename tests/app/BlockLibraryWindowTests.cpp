@@ -7,6 +7,7 @@
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitMenus.h"
 #include "editor/EffectEditorLibrary.h"
+#include "editor/EffectEditorValues.h"
 #include "editor/GridUnitContent.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
@@ -122,7 +123,7 @@ TEST_F (LibraryWindowTest, AnAmpSavedUnderATypedNameIsStoredWithTheDevicesValues
     knob->mouseUp (WidgetTesting::mouseEventAt (*knob, grip + juce::Point<float> (towardsMiddle * 4.0f, 0.0f), left));
 
     // The knob tells the panel through the message loop.
-    ASSERT_TRUE (tickUntil ([this] { return editor->isControlEdited(); }, 20)) << "the drag reached the edit path";
+    ASSERT_TRUE (tickUntil ([this] { return editor->getValues().isControlEdited(); }, 20)) << "the drag reached the edit path";
 
     ASSERT_TRUE (tickUntil ([&] { return libraryTextColour() != juce::Colour (0xffe0e3e6); }, 100));
     EXPECT_EQ (libraryTextColour(), juce::Colour (0xff7a7e84)) << "the skin's change colour";

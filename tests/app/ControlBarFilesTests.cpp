@@ -4,6 +4,7 @@
 #include "menus/CommandTables.h"
 #include "app/MainContentPanels.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitPresetFiles.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "manager/PresetCabBundleExport.h"
 #include "settings/KR5GlobalConfiguration.h"
@@ -145,7 +146,7 @@ TEST_F (ControlBarFilesTest, SnapshotNamesComeFromThePresetNameMadeLegal)
     {
         snapshotsFolder().deleteRecursively();
         nameThePreset (c.presetName);
-        EXPECT_EQ (bar->getPresetFileName(), c.stem == "unnamed" ? juce::String() : c.stem);
+        EXPECT_EQ (bar->getPresetFiles().getPresetFileName(), c.stem == "unnamed" ? juce::String() : c.stem);
 
         run (Ids::saveSnapshot);
 

@@ -3,6 +3,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitFileDrop.h"
 #include "editor/ControlUnitDisplay.h"
 #include "files/presets/PresetFileHelpers.h"
 #include "files/presets/PresetTranslatorDed3.h"
@@ -501,9 +502,9 @@ TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar
     drag.position = peer.globalToLocal (bar->localPointToGlobal (bar->getLocalBounds().getCentre().toFloat())).toInt();
 
     EXPECT_TRUE (peer.handleDragMove (drag));
-    EXPECT_TRUE (bar->isFileDragHovering());
+    EXPECT_TRUE (bar->getFileDrop().isFileDragHovering());
     EXPECT_TRUE (peer.handleDragDrop (drag));
-    EXPECT_TRUE (tickUntil ([bar] { return ! bar->isFileDragHovering(); })) << "the drop arrives by a message";
+    EXPECT_TRUE (tickUntil ([bar] { return ! bar->getFileDrop().isFileDragHovering(); })) << "the drop arrives by a message";
     EXPECT_EQ (settings->getImportFolder(), dropped.getParentDirectory()) << "a dropped file's folder is remembered";
     EXPECT_TRUE (tickUntil ([&] { return nameShown().contains (storedName (31).trim()); }, 3000)) << nameShown();
     EXPECT_TRUE (editBufferBecomes (storedWords (31)));
@@ -511,7 +512,7 @@ TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar
     // Two files are not taken.
     drag.files.add (dropped.getFullPathName());
     EXPECT_FALSE (peer.handleDragMove (drag));
-    EXPECT_FALSE (bar->isFileDragHovering());
+    EXPECT_FALSE (bar->getFileDrop().isFileDragHovering());
     peer.handleDragExit (drag);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }

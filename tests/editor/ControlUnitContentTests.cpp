@@ -2,14 +2,16 @@
 #include "device/DeviceEvents.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/ControlBarHost.h"
-#include "editor/ControlUnitContent.h"
+#include "editor/KR5ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitActions.h"
 #include "editor/ControlUnitEntries.h"
+#include "editor/ControlUnitFileDrop.h"
 #include "settings/LanguageTextFile.h"
 #include "protocol/SysExTransaction.h"
 #include "simulator/SimulatedParameters.h"
 #include "settings/UiTextTables.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorWidgets.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/RecordingCommandContent.h"
@@ -584,20 +586,20 @@ TEST_F (ControlBarTest, TwoTapsSetTheTempoAndALateTapOnlyRearms)
     { return device.readParameters ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }); };
 
     tap();
-    EXPECT_TRUE (bar.isTapArmed());
+    EXPECT_TRUE (bar.getActions().isTapArmed());
     clock.advance (500);
     tap();
-    EXPECT_FALSE (bar.isTapArmed());
+    EXPECT_FALSE (bar.getActions().isTapArmed());
     ASSERT_TRUE (runUntil ([&] { return storedTempo() == 120.0f && ! kr5.getOperations().setTempo.isRunning(); }))
         << storedTempo();
 
     tap();
     clock.advance (2500);
     tap();
-    EXPECT_TRUE (bar.isTapArmed()) << "2500 ms later the tap only arms again";
+    EXPECT_TRUE (bar.getActions().isTapArmed()) << "2500 ms later the tap only arms again";
     clock.advance (400);
     tap();
-    EXPECT_FALSE (bar.isTapArmed());
+    EXPECT_FALSE (bar.getActions().isTapArmed());
     EXPECT_TRUE (runUntil ([&] { return storedTempo() == 150.0f; })) << storedTempo();
 }
 
@@ -896,10 +898,10 @@ TEST_F (ControlBarTest, ASingleFileDraggedOverTheBarIsOutlinedAndDroppedOnTheFil
     const auto before = paintBar();
     bar.fileDragEnter ({ "/tmp/a.syx" }, 10, 10);
 
-    ASSERT_TRUE (bar.isFileDragHovering());
+    ASSERT_TRUE (bar.getFileDrop().isFileDragHovering());
     const auto area = widgets.fieldPreset.bounds.toNearestInt().getUnion (widgets.fieldScene.bounds.toNearestInt());
     ASSERT_FALSE (area.isEmpty());
-    EXPECT_EQ (bar.getDropHighlightArea(), area);
+    EXPECT_EQ (bar.getFileDrop().getDropHighlightArea(), area);
 
     for (auto* entry : widgets.getEntries())
     {
@@ -953,7 +955,7 @@ TEST_F (ControlBarTest, ASingleFileDraggedOverTheBarIsOutlinedAndDroppedOnTheFil
 
     // Leaving removes both.
     bar.fileDragExit ({ "/tmp/a.syx" });
-    EXPECT_FALSE (bar.isFileDragHovering());
+    EXPECT_FALSE (bar.getFileDrop().isFileDragHovering());
 
     for (auto* entry : widgets.getEntries())
     {
@@ -983,7 +985,7 @@ TEST_F (ControlBarTest, ASingleFileDraggedOverTheBarIsOutlinedAndDroppedOnTheFil
 
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "Unable to locate file: " + missing.getFullPathName());
-    EXPECT_FALSE (bar.isFileDragHovering());
+    EXPECT_FALSE (bar.getFileDrop().isFileDragHovering());
 
     // Nothing is taken while the link is down.
     bar.setConnected (false);

@@ -2,15 +2,16 @@
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3MeterCtrl.h"
-#include "editor/EffectEditorContent.h"
-#include "editor/EffectEditorHost.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "effects/EffectCatalogue.h"
 #include "controls/factory/ControlManager.h"
+#include "editor/EffectEditorHeader.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "platform/MillisecondClock.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 #include "widgets/QELLabelComponent.h"
@@ -40,32 +41,6 @@ struct EditorServices final : public ::testing::Environment
 
 const auto* const editorServices = ::testing::AddGlobalTestEnvironment (new EditorServices());
 
-/** A window for the panel: no picker, tool panels and performance panel as the test sets them. */
-struct TestHost final : public EffectEditorHost,
-                        public juce::ChangeBroadcaster
-{
-    PickerWindow* getPickerWindow() const override { return nullptr; }
-    juce::Component* getVisiblePanel() const override { return visiblePanel; }
-    bool isPopupPanelVisible() const override { return popupVisible; }
-    bool isPerformPanelVisible() const override { return performOpen; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return const_cast<TestHost*> (this); }
-    bool getCommStateFlag() const override { return commStateFlag; }
-
-    void showBubbleMessage (const juce::String& text, int milliseconds) override
-    {
-        bubbleText = text;
-        bubbleMilliseconds = milliseconds;
-    }
-
-    void addPendingCode (int code) override { pendingCodes.push_back (code); }
-
-    juce::Component* visiblePanel = nullptr;
-    std::vector<int> pendingCodes;
-    bool popupVisible = false, performOpen = false, commStateFlag = false;
-    juce::String bubbleText;
-    int bubbleMilliseconds = 0;
-};
-
 /** The first effect id of a block type. */
 juce::uint16 firstIdOfType (int type)
 {
@@ -88,7 +63,7 @@ struct EditorTest : public ::testing::Test
     ScriptedPromptService prompts;
     KR5DeviceManager& devices = PanelServices::getDevices();
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    TestHost host;
+    FakeEffectEditorHost host;
     KR5EffectEditorContent editor { &host };
 
     void setVersion (int major, int minor, int model)
@@ -240,12 +215,12 @@ TEST_F (EditorTest, TheHeaderNamesTheBlock)
                            Case { firstIdOfType (amplifierType), ampName, true }, Case { 900, "", true },
                            Case { 0, "", false } })
     {
-        editor.setCurrentBlock (c.id);
+        editor.getHeader().setCurrentBlock (c.id);
         EXPECT_EQ (editor.getWidgets().blockName->getText(), c.name) << c.id;
         EXPECT_EQ (editor.getWidgets().blockName->isVisible(), c.visible) << c.id;
     }
 
-    editor.setCurrentBlock (900);
+    editor.getHeader().setCurrentBlock (900);
     EXPECT_FALSE (editor.getWidgets().blockIcon->isVisible()) << "no image for the id";
 }
 
@@ -328,7 +303,7 @@ TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
     {
         placeBlock (amp, n, 2 % n);
         editor.showBlock (amp, false);
-        editor.updateChannelButtons();
+        editor.getHeader().updateChannelButtons();
 
         const auto x0 = (int) field.getX() + (int) (field.getWidth() * 0.5 - w * n * 0.5);
 
@@ -346,7 +321,7 @@ TEST_F (EditorTest, TheChannelButtonsAreCentredInTheirField)
     }
 
     editor.showBlock (firstIdOfType (cabinetType), false);
-    editor.updateChannelButtons();
+    editor.getHeader().updateChannelButtons();
 
     for (int i = 0; i < EffectEditorWidgets::numChannels; ++i)
         EXPECT_FALSE (editor.getWidgets().btnChannel[(size_t) i]->isVisible()) << "a block not on the grid";

@@ -1,6 +1,6 @@
 #include "controls/GlobalBlockCtrl.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "effects/EffectCatalogue.h"
 
 namespace

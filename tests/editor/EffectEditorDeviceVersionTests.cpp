@@ -1,8 +1,9 @@
 #include "commands/Ded3CommandTarget.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "files/blocklib/BlockLibraryManager.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/TestFolder.h"
 #include "support/TickUntil.h"
 
@@ -11,22 +12,6 @@ namespace
 namespace Event = DeviceEvent;
 
 constexpr int ampId = 58, ampType = 10, ampTypeParameter = 10;
-
-/** A window that records the jobs the panel queues. */
-struct RecordingHost final : public EffectEditorHost
-{
-    PickerWindow* getPickerWindow() const override { return nullptr; }
-    juce::Component* getVisiblePanel() const override { return nullptr; }
-    bool isPopupPanelVisible() const override { return false; }
-    bool isPerformPanelVisible() const override { return false; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
-    bool getCommStateFlag() const override { return false; }
-    void showBubbleMessage (const juce::String& text, int) override { bubbles.add (text); }
-    void addPendingCode (int code) override { pendingCodes.push_back (code); }
-
-    std::vector<int> pendingCodes;
-    juce::StringArray bubbles;
-};
 
 /** The block editor panel on the KR5 device manager of the fixture, its definitions cache in a
     folder of the test's own; the device is identified, and "Initialization" ends with the panel
@@ -117,7 +102,7 @@ protected:
     }
 
     TestFolder folder;
-    RecordingHost host;
+    FakeEffectEditorHost host;
     KR5EffectEditorContent editor { &host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
     DeviceEventRecorder events { kr5 };
 };

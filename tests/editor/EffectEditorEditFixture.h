@@ -4,9 +4,8 @@
 #include "controls/PelvoxControl.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
-#include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
@@ -15,6 +14,7 @@
 #include "effects/LayoutVocabularies.h"
 #include "platform/XmlReader.h"
 #include "support/BuiltInResources.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/ScriptedPromptService.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QELRotaryKnob.h"
@@ -38,27 +38,6 @@ struct TypedControl final : public juce::Component,
     void refreshDisplay() override {}
 
     float typed = 0.0f;
-};
-
-/** The window of the panel: the shared picker, the modifier dialog, the sequencer and the
-    performance panel's state as the test sets them (none and hidden by default). */
-struct EditorTestHost final : public EffectEditorHost
-{
-    PickerWindow* getPickerWindow() const override { return picker; }
-    juce::Component* getVisiblePanel() const override { return nullptr; }
-    bool isPopupPanelVisible() const override { return false; }
-    bool isPerformPanelVisible() const override { return performPanelVisible; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
-    bool getCommStateFlag() const override { return false; }
-    void addPendingCode (int) override {}
-    void showBubbleMessage (const juce::String&, int) override {}
-    SequencerDialog* getSequencerDialog() const override { return sequencer; }
-    ModifierDialog* getModifierDialog() const override { return modifierDialog; }
-
-    PickerWindow* picker = nullptr;
-    ModifierDialog* modifierDialog = nullptr;
-    SequencerDialog* sequencer = nullptr;
-    bool performPanelVisible = false;
 };
 
 /** The block editor panel on the KR5 device manager of the fixture, talking to the simulated KR5
@@ -180,7 +159,7 @@ protected:
     }
 
     ScriptedPromptService prompts;
-    EditorTestHost host;
+    FakeEffectEditorHost host;
     KR5EffectEditorContent editor { &host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
 };
 

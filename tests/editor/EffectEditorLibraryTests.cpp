@@ -1,9 +1,8 @@
 #include "controls/DropDownCtrl.h"
 #include "device/BlockJobFixture.h"
 #include "editor/BlockLibrarySaveDlg.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
-#include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorLibrary.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
@@ -11,6 +10,7 @@
 #include "settings/LanguageTextFile.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/PanelServices.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
@@ -23,31 +23,6 @@ const auto* const services = ::testing::AddGlobalTestEnvironment (new PanelServi
 constexpr juce::uint16 amp = 58;
 constexpr int ampType = 10, ampCell = 12, channelC = 2;
 const juce::Colour matchColour (0xffe0e3e6), changeColour (0xff7a7e84);
-
-/** A window with the name dialog, the bubble's last text and time, and no picker. */
-struct LibraryHost final : public EffectEditorHost
-{
-    explicit LibraryHost (BlockLibraryManager& library) : dialog (KR5SkinManager::getInstanceWithoutCreating(), &library) {}
-
-    PickerWindow* getPickerWindow() const override { return nullptr; }
-    juce::Component* getVisiblePanel() const override { return nullptr; }
-    bool isPopupPanelVisible() const override { return false; }
-    bool isPerformPanelVisible() const override { return false; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
-    bool getCommStateFlag() const override { return false; }
-    void addPendingCode (int) override {}
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override { return &dialog; }
-
-    void showBubbleMessage (const juce::String& text, int milliseconds) override
-    {
-        bubbleText = text;
-        bubbleMilliseconds = milliseconds;
-    }
-
-    mutable BlockLibrarySaveDlg dialog;
-    juce::String bubbleText;
-    int bubbleMilliseconds = 0;
-};
 
 /** An Amplifier on the simulated KR5 whose preset is " Lead  ", the KR5 device manager polling
     it, and the block editor showing the amp over a library on a folder of the test's own. */
@@ -81,6 +56,7 @@ protected:
         device.frontPanelSelectChannel (amp, channelC);
         startPollingJob();
 
+        host.libraryDialog = &nameDialog;
         editor = std::make_unique<KR5EffectEditorContent> (&host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 });
         editor->setBlockLibrary (&library);
         kr5.addChangeListener (editor.get());
@@ -168,11 +144,12 @@ protected:
 
     juce::Colour shownColour() { return dropDown().getValueLabel()->findColour (juce::Label::textColourId); }
 
-    BlockLibrarySaveDlg& dialog() { return host.dialog; }
+    BlockLibrarySaveDlg& dialog() { return nameDialog; }
 
     TestFolder folder;
     KR5BlockLibraryManager library;
-    LibraryHost host { library };
+    BlockLibrarySaveDlg nameDialog { KR5SkinManager::getInstanceWithoutCreating(), &library };
+    FakeEffectEditorHost host;
     std::unique_ptr<KR5EffectEditorContent> editor;
     ScriptedPromptService prompts;
 };
@@ -485,7 +462,7 @@ TEST_F (EditorLibraryTest, DeleteAsksAndOnYesRemovesTheEntryItsLinksAndItsFile)
         prompts.shown.clear();
         prompts.queueAnswer (answer);
 
-        editor->deleteLibraryItem();
+        editor->getLibrary().deleteLibraryItem();
 
         ASSERT_EQ (prompts.shown.size(), 1u);
         const auto& asked = prompts.shown[0].prompt;
@@ -503,21 +480,21 @@ TEST_F (EditorLibraryTest, DeleteAsksAndOnYesRemovesTheEntryItsLinksAndItsFile)
 
     // Without a selected entry nothing is asked and nothing goes.
     prompts.shown.clear();
-    editor->deleteLibraryItem();
+    editor->getLibrary().deleteLibraryItem();
     EXPECT_TRUE (prompts.shown.empty());
     EXPECT_EQ (library.getNumEntries(), 1);
 }
 
 TEST_F (EditorLibraryTest, RenameOpensTheNameDialogOnTheSelectedEntry)
 {
-    editor->renameLibraryItem();
+    editor->getLibrary().renameLibraryItem();
     EXPECT_FALSE (dialog().isVisible()) << "no entry selected";
 
     auto& entry = addEntry ("Rhythm", false);
     library.setLinkedEntry (amp, -1, entry.getIndex());
     editor->getLibrary().refreshDropDown();
 
-    editor->renameLibraryItem();
+    editor->getLibrary().renameLibraryItem();
 
     ASSERT_TRUE (dialog().isVisible());
     EXPECT_EQ (dialog().getMode(), BlockLibrarySaveDlg::renameMode);
@@ -539,7 +516,7 @@ TEST_F (EditorLibraryTest, ShowFolderHandsTheLauncherTheEntrysFolderOrTheLibrary
     const ExternalLauncher::ScopedOverride useRecording (recording);
     ASSERT_TRUE (folder["blocks"].createDirectory());
 
-    editor->showLibraryItemFolder();
+    editor->getLibrary().showLibraryItemFolder();
     EXPECT_EQ (launched[launched.size() - 1], folder["blocks"].getFullPathName()) << "no selection";
 
     auto& entry = addEntry ("Rhythm", false);
@@ -547,7 +524,7 @@ TEST_F (EditorLibraryTest, ShowFolderHandsTheLauncherTheEntrysFolderOrTheLibrary
     editor->getLibrary().refreshDropDown();
     launched.clear();
 
-    editor->showLibraryItemFolder();
+    editor->getLibrary().showLibraryItemFolder();
     EXPECT_EQ (launched[launched.size() - 1], juce::File (entry.getFile()).getParentDirectory().getFullPathName());
     EXPECT_EQ (launched[launched.size() - 1], folder["blocks/Amplifier"].getFullPathName());
 }
@@ -558,7 +535,7 @@ TEST_F (EditorLibraryTest, SaveStartsTheCopyOfAnEffectBlockWithItsAction)
     {
         editor->showBlock (blockId, false);
         editor->getLibrary().setSaveAction (amp, EffectEditorLibrary::saveAction);
-        EXPECT_FALSE (editor->beginSaveToLibrary (0)) << blockId;
+        EXPECT_FALSE (editor->getLibrary().beginSaveToLibrary (0)) << blockId;
         EXPECT_FALSE (kr5.getOperations().libraryCopyBlock.isRunning());
         EXPECT_EQ (editor->getLibrary().getSaveAction(), EffectEditorLibrary::noAction);
     }
@@ -568,7 +545,7 @@ TEST_F (EditorLibraryTest, SaveStartsTheCopyOfAnEffectBlockWithItsAction)
     for (const auto& [mode, action] : { std::pair (0, (int) EffectEditorLibrary::saveAction),
                                         std::pair (1, (int) EffectEditorLibrary::saveAsAction) })
     {
-        EXPECT_TRUE (editor->beginSaveToLibrary (mode));
+        EXPECT_TRUE (editor->getLibrary().beginSaveToLibrary (mode));
         EXPECT_TRUE (kr5.getOperations().libraryCopyBlock.isRunning());
         EXPECT_EQ (editor->getLibrary().getSaveAction(), action);
         EXPECT_EQ (editor->getLibrary().getSaveBlockId(), amp);

@@ -1,7 +1,7 @@
 #include "controls/CabNameLabel.h"
 #include "controls/CabNumReadout.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "controls/factory/ControlManager.h"
 #include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorPages.h"

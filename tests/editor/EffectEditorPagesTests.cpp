@@ -3,10 +3,9 @@
 #include "controls/Z3MeterCtrl.h"
 #include "controls/Z3PaintedButton.h"
 #include "controls/Z3ToggleCtrl.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorPages.h"
-#include "editor/EffectEditorHost.h"
 #include "effects/EffectCatalogue.h"
 #include "controls/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"
@@ -16,6 +15,7 @@
 #include "platform/XmlReader.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/PanelServices.h"
 #include "support/WidgetTesting.h"
 #include "tools/MidiRemotePanel.h"
@@ -36,24 +36,6 @@ constexpr juce::uint16 distortLevel = 1, distortType = 10, distortDrive = 11, di
                        distortBoost = 46;
 constexpr int ampType = 10;
 constexpr int mixer1LayoutId = 2;
-
-/** A window for the panel with the tools a page may borrow. */
-struct PagesHost final : public EffectEditorHost
-{
-    PickerWindow* getPickerWindow() const override { return picker; }
-    juce::Component* getVisiblePanel() const override { return visiblePanel; }
-    bool isPopupPanelVisible() const override { return false; }
-    bool isPerformPanelVisible() const override { return false; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
-    bool getCommStateFlag() const override { return false; }
-    void showBubbleMessage (const juce::String&, int) override {}
-    void addPendingCode (int) override {}
-    SequencerDialog* getSequencerDialog() const override { return sequencer; }
-
-    PickerWindow* picker = nullptr;
-    SequencerDialog* sequencer = nullptr;
-    juce::Component* visiblePanel = nullptr;
-};
 
 /** A block editor panel whose picker link a test can open. */
 struct LinkableEditor final : public EffectEditorContent
@@ -209,7 +191,7 @@ protected:
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
     KR5EffectManager effects;
     SequencerDialog sequencer;
-    PagesHost host;
+    FakeEffectEditorHost host;
     Z3ComponentComm::Services services { nullptr, &effects, &settings, &devices };
     KR5EffectEditorContent editor { &host, services };
     float skinDividerX = 0.0f;

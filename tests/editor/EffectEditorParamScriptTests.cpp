@@ -1,4 +1,5 @@
 #include "EffectEditorEditFixture.h"
+#include "editor/EffectEditorEdits.h"
 #include "effects/ModelCatalogue.h"
 #include "support/TestFolder.h"
 
@@ -56,7 +57,7 @@ TEST_F (ParamScriptTest, AKnownParameterOfAnOfferedBlockIsWrittenUndoably)
     before.value = 0.3f;
     ASSERT_TRUE (effects.storeParamInfo (0, before));
 
-    EXPECT_TRUE (editor.importParamScript (writeScript (scriptOf ("<OTHER effect=\"ID_DISTORT1\" param=\"DISTORT_MID\" value=\"9\"/>"
+    EXPECT_TRUE (editor.getEdits().importParamScript (writeScript (scriptOf ("<OTHER effect=\"ID_DISTORT1\" param=\"DISTORT_MID\" value=\"9\"/>"
                                                                   + parameter ("ID_DISTORT1", "DISTORT_BASS", "5")))));
     settle();
 
@@ -95,14 +96,14 @@ TEST_F (ParamScriptTest, ElementsNamingNothingTheDeviceOffersWriteNothing)
     for (const auto& row : rows)
     {
         device.clearRequestLog();
-        EXPECT_TRUE (editor.importParamScript (writeScript (scriptOf (row.element)))) << row.what;
+        EXPECT_TRUE (editor.getEdits().importParamScript (writeScript (scriptOf (row.element)))) << row.what;
         settle();
         EXPECT_TRUE (writes().empty()) << row.what;
     }
 
     // A value without digits is 0.
     device.clearRequestLog();
-    EXPECT_TRUE (editor.importParamScript (writeScript (scriptOf (parameter ("ID_DISTORT1", "DISTORT_BASS", "loud")))));
+    EXPECT_TRUE (editor.getEdits().importParamScript (writeScript (scriptOf (parameter ("ID_DISTORT1", "DISTORT_BASS", "loud")))));
     settle();
     expectWrites (writes(), { { paramKindSetValue, amp, ampBassParam, 0.0f } }, "no digits");
 }
@@ -113,11 +114,11 @@ TEST_F (ParamScriptTest, AFileThatIsNoScriptIsRefusedAndChangesNothing)
                               juce::String ("not XML at all"), juce::String ("<PARAM_IMPORT_SCRIPT><PARAMETER") })
     {
         device.clearRequestLog();
-        EXPECT_FALSE (editor.importParamScript (writeScript (text))) << text;
+        EXPECT_FALSE (editor.getEdits().importParamScript (writeScript (text))) << text;
         settle();
         EXPECT_TRUE (writes().empty()) << text;
     }
 
-    EXPECT_FALSE (editor.importParamScript (folder.getFile().getChildFile ("missing.xml").getFullPathName()));
+    EXPECT_FALSE (editor.getEdits().importParamScript (folder.getFile().getChildFile ("missing.xml").getFullPathName()));
     EXPECT_FALSE (editor.canUndo());
 }

@@ -5,9 +5,13 @@
 #include "controls/Z3RotaryKnob.h"
 #include "controls/factory/ControlManager.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorGraphs.h"
+#include "editor/EffectEditorHeader.h"
 #include "editor/EffectEditorPages.h"
+#include "editor/EffectEditorPoll.h"
+#include "editor/EffectEditorValues.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/LayoutVocabularies.h"
@@ -40,13 +44,13 @@ struct ValuesEditor final : public EffectEditorContent
         currentBlockType = getEffectType (blockId);
         const auto selector = blockId != 0 ? getTypeParamId (blockId) : -1;
         typeSelectorParamId = typeVariantParamId = selector >= 0 ? (juce::uint16) selector : noParam;
-        setCurrentBlock (blockId);
+        getHeader().setCurrentBlock (blockId);
     }
 
     void showCabPicker (juce::uint16) override {}
     void buildCabBankList (bool, bool, bool, bool, int) override {}
     void useControlManager (KR5ControlManager* manager) { controlManager = manager; }
-    void markEdited() { controlEdited = true; }
+    void markEdited() { getValues().noteControlEdited(); }
 };
 
 /** The block editor panel against the simulated KR5, which keeps change counters, through the
@@ -208,7 +212,7 @@ TEST (EffectEditorValues, TheRequestKindOfAControlFollowsItsBlockTypeAndParamete
         control->setParamId ((juce::uint16) c.paramId);
         control->setParamKind (c.paramKind);
         control->setModifierActive (c.modifier);
-        EXPECT_EQ (EffectEditorContent::getValueRequestKind (*control, c.blockType), c.expected) << c.what;
+        EXPECT_EQ (EffectEditorPoll::getValueRequestKind (*control, c.blockType), c.expected) << c.what;
     }
 }
 
@@ -224,10 +228,10 @@ TEST (EffectEditorValues, AnalyzerPowerBecomesALevelFromMinus110To10Decibels)
                            Case { std::nanf (""), 0.0f }, Case { 0.1f, 100.0f / 120.0f } })
         EXPECT_NEAR (EffectEditorGraphs::getAnalyzerLevel (c.power), c.level, 1.0e-6f) << c.power;
 
-    EXPECT_EQ (EffectEditorContent::getNoteNumber ("F#"), 6);
-    EXPECT_EQ (EffectEditorContent::getNoteNumber ("C"), 0);
-    EXPECT_EQ (EffectEditorContent::getNoteNumber ("f#"), -1);
-    EXPECT_EQ (EffectEditorContent::getNoteNumber ("F# "), -1);
+    EXPECT_EQ (EffectEditorValues::getNoteNumber ("F#"), 6);
+    EXPECT_EQ (EffectEditorValues::getNoteNumber ("C"), 0);
+    EXPECT_EQ (EffectEditorValues::getNoteNumber ("f#"), -1);
+    EXPECT_EQ (EffectEditorValues::getNoteNumber ("F# "), -1);
 }
 
 //==============================================================================
@@ -257,7 +261,7 @@ TEST_F (ValuesTest, RepliesAreCorrectedByTheShownBlocksTypeAndCached)
     for (const auto& c : cases)
     {
         editor.showBlock (c.shown, false);
-        editor.onParamValueText (reply (c.block, c.paramId, c.text, c.value, c.intValue));
+        editor.getValues().onParamValueText (reply (c.block, c.paramId, c.text, c.value, c.intValue));
         EXPECT_EQ (cached (c.block, c.paramId).intValue, c.expected) << c.what;
         EXPECT_EQ (cached (c.block, c.paramId).text, juce::String (c.text)) << c.what;
     }
@@ -267,11 +271,11 @@ TEST_F (ValuesTest, AValueReachesItsControlsAndAnUnknownOneOnlyTheCache)
 {
     editor.showBlock (amp, false);
     auto* label = addLabel (amp, 20);
-    editor.onParamIntegerValue (reply (amp, 20, "5.5", 0.55f, 5));
+    editor.getValues().onParamIntegerValue (reply (amp, 20, "5.5", 0.55f, 5));
     EXPECT_EQ (label->valueRequest.value, 5);
     EXPECT_EQ (label->valueRequest.text, "5.5");
 
-    editor.onParamValueText (reply (amp, 21, "7", 0.7f, 7));
+    editor.getValues().onParamValueText (reply (amp, 21, "7", 0.7f, 7));
     EXPECT_EQ (cached (amp, 21).text, "7");
     EXPECT_EQ (label->valueRequest.value, 5);
 }
@@ -314,14 +318,14 @@ TEST_F (ValuesTest, ListTextsRefillTheirDependantsOnlyWhenTheyChange)
         };
 
         markAll();
-        editor.onParamValueText (reply (c.block, c.changed, "A"));
+        editor.getValues().onParamValueText (reply (c.block, c.changed, "A"));
         EXPECT_EQ (refilled(), std::vector<bool> (dropDowns.size(), true)) << "a first text refills";
 
         markAll();
-        editor.onParamValueText (reply (c.block, c.changed, "A"));
+        editor.getValues().onParamValueText (reply (c.block, c.changed, "A"));
         EXPECT_EQ (refilled(), std::vector<bool> (dropDowns.size(), false)) << "the same text refills nothing";
 
-        editor.onParamValueText (reply (c.block, c.changed, "B"));
+        editor.getValues().onParamValueText (reply (c.block, c.changed, "B"));
         EXPECT_EQ (refilled(), std::vector<bool> (dropDowns.size(), true)) << "a new text refills";
     }
 }
@@ -345,11 +349,11 @@ TEST_F (ValuesTest, ATriggerValueRebuildsThePagesWhicheverBlockItComesFrom)
     editor.showBlock (amp, false);
     ASSERT_EQ (editor.getPages().getCurrentVariant(), nullptr) << "no pages built yet";
 
-    editor.onParamValueText (reply (amp, 47, "x")); // no trigger
+    editor.getValues().onParamValueText (reply (amp, 47, "x")); // no trigger
     EXPECT_EQ (editor.getPages().getCurrentVariant(), nullptr);
 
     constexpr juce::uint16 boost = 46;
-    editor.onParamValueText (reply (3, boost, "On")); // the listed trigger, from a modifier block
+    editor.getValues().onParamValueText (reply (3, boost, "On")); // the listed trigger, from a modifier block
     EXPECT_NE (editor.getPages().getCurrentVariant(), nullptr) << "the pages were rebuilt";
 
     layouts.clearEditorControls();
@@ -364,10 +368,10 @@ TEST_F (ValuesTest, StateDefinitionAndNormalisedRepliesReachTheirControl)
     graph->getTrace (1).markerRequest.beginRequest();
 
     label->stateRequest.beginRequest();
-    editor.onParamState (amp, 21, 4);
+    editor.getValues().onParamState (amp, 21, 4);
     EXPECT_TRUE (label->isModifierActive());
     EXPECT_FALSE (label->stateRequest.pending);
-    editor.onParamState (amp, 21, 0);
+    editor.getValues().onParamState (amp, 21, 0);
     EXPECT_FALSE (label->isModifierActive());
 
     // The device describes Amp 21 from -12 to 12 with display scale 10.
@@ -381,7 +385,7 @@ TEST_F (ValuesTest, StateDefinitionAndNormalisedRepliesReachTheirControl)
     // A marker's value moves the dot of its trace and shows it.
     std::vector<float> curve (100, 0.5f);
     graph->setTraceData (1, curve.data(), (int) curve.size());
-    editor.onParamNormalizedValue (reply (amp, 30, {}, 0.25f));
+    editor.getValues().onParamNormalizedValue (reply (amp, 30, {}, 0.25f));
     EXPECT_FALSE (graph->getTrace (1).markerRequest.pending);
     ASSERT_NE (graph->getDisplay()->getCurve (1), nullptr);
     EXPECT_EQ (graph->getDisplay()->getCurve (1)->dotIndex, 25);
@@ -411,25 +415,25 @@ TEST_F (ValuesTest, ChannelNamesComeFromTheTypeSelectorOfEachChannel)
     ASSERT_TRUE (settle());
 
     juce::String name;
-    ASSERT_TRUE (editor.getChannelName (amp, 0, name));
+    ASSERT_TRUE (editor.getValues().getChannelName (amp, 0, name));
     EXPECT_EQ (name, "Tweed Low");
-    ASSERT_TRUE (editor.getChannelName (amp, 1, name));
+    ASSERT_TRUE (editor.getValues().getChannelName (amp, 1, name));
     EXPECT_EQ (name, "Tweed High");
-    ASSERT_TRUE (editor.getChannelName (amp, 2, name)) << "channel C's invalid index is skipped: D moves up";
+    ASSERT_TRUE (editor.getValues().getChannelName (amp, 2, name)) << "channel C's invalid index is skipped: D moves up";
     EXPECT_EQ (name, "Class-A 30 Normal");
-    EXPECT_FALSE (editor.getChannelName (amp, 3, name));
+    EXPECT_FALSE (editor.getValues().getChannelName (amp, 3, name));
 
     // A reply shorter than its record says, and the ids without channels.
     BlockData data;
     data.id = amp;
     data.values.add (0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    editor.onBlockData (amp, data, {});
-    ASSERT_TRUE (editor.getChannelName (amp, 0, name));
+    editor.getValues().onBlockData (amp, data);
+    ASSERT_TRUE (editor.getValues().getChannelName (amp, 0, name));
     EXPECT_EQ (name, "Jazz Clean");
-    EXPECT_FALSE (editor.getChannelName (amp, 1, name));
+    EXPECT_FALSE (editor.getValues().getChannelName (amp, 1, name));
 
-    editor.onBlockData (1024, data, {});
-    EXPECT_FALSE (editor.getChannelName (amp, 0, name)) << "a shunt empties the names";
+    editor.getValues().onBlockData (1024, data);
+    EXPECT_FALSE (editor.getValues().getChannelName (amp, 0, name)) << "a shunt empties the names";
 }
 
 //==============================================================================
@@ -458,16 +462,16 @@ TEST_F (ValuesTest, ANewChangeNumberAsksForTheCurveOnce)
     device.clearRequestLog();
     graph->getTrace (0).dataRequest.beginRequest();
     device.changeParameters ([] (SimulatedParameters& p) { p.editValue (amp, 3, 0, 1.0f); });
-    editor.onParamValueText (reply (amp, 3, "1"));
+    editor.getValues().onParamValueText (reply (amp, 3, "1"));
     ASSERT_TRUE (settle());
     EXPECT_TRUE (requestsOfKind (graphValueKind).empty()) << "no edit, no forced poll";
 
     editor.markEdited();
-    editor.onParamValueText (reply (amp, 3, "1"));
+    editor.getValues().onParamValueText (reply (amp, 3, "1"));
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (graphValueKind), (std::vector<std::array<int, 3>> { { 34, amp, 0 }, { 34, amp, 2 } }))
         << "after an edit, pending or not";
-    EXPECT_FALSE (editor.isControlEdited());
+    EXPECT_FALSE (editor.getValues().isControlEdited());
 }
 
 TEST_F (ValuesTest, ASharedKeyAsksTheFirstTraceAndSetsAllFourKeys)
@@ -514,7 +518,7 @@ TEST_F (ValuesTest, TheAnalyzerDrawsItsResolutionBoundedAndAtMostTheReceivedPoin
                            Case { -3, 128, 32 } })
     {
         effects.storeParamInfo (0, reply (analyzer, 1, {}, 0.0f, c.resolution));
-        editor.onGraphData (analyzer, 0, powers.data(), c.count);
+        editor.getValues().onGraphData (analyzer, 0, powers.data(), c.count);
         ASSERT_NE (graph->getDisplay()->getCurve (0), nullptr);
         EXPECT_EQ (graph->getDisplay()->getCurve (0)->sampleCount, c.points) << c.resolution;
         EXPECT_NEAR (graph->getDisplay()->getCurve (0)->samples[0], 110.0f / 120.0f, 1.0e-6f);
@@ -531,12 +535,12 @@ TEST_F (ValuesTest, APollAsksInOrderAndOnlyBlocksWhoseCounterMoved)
     auto* dynamic = addLabel (amp, 21);
     dynamic->setDynamicParamInfo (true);
     auto* foreign = addLabel (3, 5);
-    editor.resetWatchList();
+    editor.getPoll().resetWatchList();
 
     // Both blocks have been changed: their counters are not 0, which would count as moved.
     ASSERT_TRUE (device.frontPanelEditValue (amp, 30, 0, 1.0f));
     ASSERT_TRUE (device.frontPanelEditValue (3, 30, 0, 1.0f));
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
     const auto first = requests();
 
@@ -549,22 +553,22 @@ TEST_F (ValuesTest, APollAsksInOrderAndOnlyBlocksWhoseCounterMoved)
     EXPECT_EQ (first, expected);
 
     // The first counters arrived after the pass: one more reads the values they stand for.
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
 
     // Nothing moved: only the counters are asked again (the definition once it has arrived).
     device.clearRequestLog();
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
     EXPECT_EQ (requests(), (std::vector<std::array<int, 3>> { { definitionKind, amp, 21 }, { counterKind, amp, 0 }, { counterKind, 3, 0 } }));
 
     // A front-panel edit moves block 3's counter: its control alone is asked.
     ASSERT_TRUE (device.frontPanelEditValue (3, 5, 0, 2.0f));
     device.clearRequestLog();
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
     device.clearRequestLog();
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (textKind), (std::vector<std::array<int, 3>> { { textKind, 3, 5 } }));
     EXPECT_TRUE (requestsOfKind (integerKind).empty());
@@ -574,7 +578,7 @@ TEST_F (ValuesTest, APollAsksInOrderAndOnlyBlocksWhoseCounterMoved)
     // A control driven by a modifier is asked in every poll.
     list->setModifierActive (true);
     device.clearRequestLog();
-    editor.pollPageControls();
+    editor.getPoll().pollPageControls();
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (textKind), (std::vector<std::array<int, 3>> { { textKind, amp, 22 } }));
 }
@@ -589,7 +593,7 @@ TEST_F (ValuesTest, ResettingTheWatchListWatchesEachBoundBlockOnceAndATabChangeF
 
     clock.set (5000);
     editor.pollDevice();
-    editor.resetWatchList();
+    editor.getPoll().resetWatchList();
     auto& watched = editor.getWatchedObjects();
     ASSERT_EQ (watched.getNumObjects(), 2);
     EXPECT_EQ (watched.getObject (0)->objectId, amp) << "the type drop-down's block comes first with the page's";
@@ -598,10 +602,10 @@ TEST_F (ValuesTest, ResettingTheWatchListWatchesEachBoundBlockOnceAndATabChangeF
     watched.setCounter (amp, 7);
     watched.setAllSeen();
     EXPECT_FALSE (watched.hasChanged (amp));
-    editor.remoteTabChanged();
+    editor.getPoll().remoteTabChanged();
     EXPECT_EQ (watched.getObject (0)->counter, 0);
     EXPECT_TRUE (watched.hasChanged (amp));
-    EXPECT_FALSE (editor.isControlEdited());
+    EXPECT_FALSE (editor.getValues().isControlEdited());
 }
 
 TEST_F (ValuesTest, WithoutCountersAnUnansweredRequestIsAskedAgainAfterItsTimeOut)
@@ -612,7 +616,7 @@ TEST_F (ValuesTest, WithoutCountersAnUnansweredRequestIsAskedAgainAfterItsTimeOu
     auto* control = plain.getPageControls().add (new QELLabelComponent());
     control->setEffectId (amp);
     control->setParamId (20);
-    plain.resetWatchList();
+    plain.getPoll().resetWatchList();
     ASSERT_FALSE (plain.getWatchedObjects().countersSupported());
 
     device.dropRepliesToParameter (textKind, amp, 20, 0);
@@ -627,18 +631,18 @@ TEST_F (ValuesTest, WithoutCountersAnUnansweredRequestIsAskedAgainAfterItsTimeOu
     };
 
     clock.set (1000);
-    plain.pollPageControls();
+    plain.getPoll().pollPageControls();
     ASSERT_TRUE (tickUntil ([&] { return asked() == 1; }));
 
     // The poll queues nothing: the request is still waited for.
     const auto queued = plain.getOutstandingRequests().size();
     clock.advance (3000);
-    plain.pollPageControls();
+    plain.getPoll().pollPageControls();
     EXPECT_EQ (plain.getOutstandingRequests().size(), queued) << "not before 3000 ms";
     EXPECT_EQ (asked(), 1);
 
     clock.advance (1);
-    plain.pollPageControls();
+    plain.getPoll().pollPageControls();
     ASSERT_TRUE (tickUntil ([&] { return asked() == 2; }));
     plain.cancelOutstandingRequests();
 }
@@ -688,21 +692,21 @@ TEST_F (ValuesTest, ThePreferencesDialogsChangeCodesApplyTheirSettingToThePageCo
     auto* label = addLabel (amp, 20);
 
     settings.setKnobTracking (2);
-    editor.applyPreferenceChange (PreferencesDialog::knobModeChanged);
+    editor.getRouter().applyPreferenceChange (PreferencesDialog::knobModeChanged);
     EXPECT_EQ (knob->getKnobMode(), 1) << "circular";
     settings.setKnobTracking (1);
-    editor.applyPreferenceChange (PreferencesDialog::knobModeChanged);
+    editor.getRouter().applyPreferenceChange (PreferencesDialog::knobModeChanged);
     EXPECT_EQ (knob->getKnobMode(), 0) << "linear";
 
     settings.setKnobContrast (2);
-    editor.applyPreferenceChange (PreferencesDialog::ringBrightnessChanged);
+    editor.getRouter().applyPreferenceChange (PreferencesDialog::ringBrightnessChanged);
     EXPECT_FLOAT_EQ (knob->getArcOpacity(), 0.75f);
 
     settings.setMouseScrolling (3);
-    editor.applyPreferenceChange (PreferencesDialog::mouseWheelChanged);
+    editor.getRouter().applyPreferenceChange (PreferencesDialog::mouseWheelChanged);
     EXPECT_FALSE (label->isWheelEnabled());
 
     settings.setMouseScrolling (1);
-    editor.applyPreferenceChange (0);
+    editor.getRouter().applyPreferenceChange (0);
     EXPECT_FALSE (label->isWheelEnabled()) << "no change code, nothing applied";
 }

@@ -1,6 +1,7 @@
 #include "EffectEditorEditFixture.h"
 
 #include "controls/Z3ReadoutCtrl.h"
+#include "editor/EffectEditorGlobalScale.h"
 #include "editor/GlobalScaleFile.h"
 #include "support/ScriptedMenuRunner.h"
 #include "widgets/QELPaintedButton.h"
@@ -70,7 +71,7 @@ protected:
     void importFile (const juce::File& file)
     {
         prompts.queueFiles ({ file });
-        editor.getEdits().exportImportGlobalScale (false);
+        editor.getEdits().getGlobalScale().exportImportGlobalScale (false);
         settle();
     }
 
@@ -92,7 +93,7 @@ TEST_F (GlobalScaleTest, AWrittenFileReadsBackTheSameValuesInOrder)
 
     const juce::StringArray values { "0", "+3", "-7 cents", "12", "-100", "100", "1", "2", "3", "4", "5", "a \"quoted\" & <text>" };
     const auto file = folder.getFile().getChildFile ("scale.glblscale");
-    ASSERT_EQ (editor.getEdits().writeGlobalScaleFile (file, values), "");
+    ASSERT_EQ (editor.getEdits().getGlobalScale().writeGlobalScaleFile (file, values), "");
 
     juce::StringArray read;
     GlobalScaleRecord record;
@@ -240,7 +241,7 @@ TEST_F (GlobalScaleTest, AFileThatCannotBeReadIsReportedAndChangesNothing)
     settings.setImportFolder (elsewhere);
     prompts.shown.clear();
     prompts.queueFiles ({});
-    editor.getEdits().exportImportGlobalScale (false);
+    editor.getEdits().getGlobalScale().exportImportGlobalScale (false);
     EXPECT_TRUE (prompts.shown.empty());
     EXPECT_EQ (settings.getImportFolder(), elsewhere);
 }
@@ -259,7 +260,7 @@ TEST_F (GlobalScaleTest, AnExportProposesAUniqueNameAndWritesTheShownTexts)
 
     const auto chosen = folder.getFile().getChildFile ("mine");
     prompts.queueFiles ({ chosen });
-    editor.getEdits().exportImportGlobalScale (true);
+    editor.getEdits().getGlobalScale().exportImportGlobalScale (true);
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Export Global Scale");
     EXPECT_EQ (prompts.fileRequests[0].mode, PromptService::FileRequest::Mode::saveFile);
@@ -280,7 +281,7 @@ TEST_F (GlobalScaleTest, AnExportProposesAUniqueNameAndWritesTheShownTexts)
     const auto subfolder = folder.getFile().getChildFile ("sub");
     ASSERT_TRUE (subfolder.createDirectory());
     prompts.queueFiles ({ subfolder.getChildFile ("LOUD.GLBLSCALE") });
-    editor.getEdits().exportImportGlobalScale (true);
+    editor.getEdits().getGlobalScale().exportImportGlobalScale (true);
     EXPECT_EQ (prompts.fileRequests[1].initialLocation.getFileName(), "global-scale-01(2).glblscale");
     EXPECT_TRUE (subfolder.getChildFile ("LOUD.GLBLSCALE").existsAsFile());
     EXPECT_FALSE (subfolder.getChildFile ("LOUD.GLBLSCALE.glblscale").exists());
@@ -291,7 +292,7 @@ TEST_F (GlobalScaleTest, AnExportProposesAUniqueNameAndWritesTheShownTexts)
     scale.intValue = 4;
     ASSERT_TRUE (effects.storeParamInfo (0, scale));
     prompts.queueFiles ({});
-    editor.getEdits().exportImportGlobalScale (true);
+    editor.getEdits().getGlobalScale().exportImportGlobalScale (true);
     EXPECT_EQ (prompts.fileRequests[2].initialLocation, subfolder.getChildFile ("global-scale-05.glblscale"));
     EXPECT_EQ (settings.getMruFolder(), subfolder);
     EXPECT_EQ (subfolder.getNumberOfChildFiles (juce::File::findFiles), 1);
@@ -304,7 +305,7 @@ TEST_F (GlobalScaleTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     const auto before = folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles);
 
     prompts.queueFiles ({ blocker.getChildFile ("scale") });
-    editor.getEdits().exportImportGlobalScale (true);
+    editor.getEdits().getGlobalScale().exportImportGlobalScale (true);
 
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");

@@ -1,6 +1,6 @@
 #include "commands/Ded3CommandTarget.h"
 #include "controls/Z3BlockComponent.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "support/GridOnlyWindow.h"

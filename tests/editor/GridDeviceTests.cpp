@@ -1,6 +1,6 @@
 #include "commands/Ded3CommandTarget.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitMoves.h"

@@ -1,5 +1,5 @@
 #include "commands/Ded3CommandTarget.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitKeys.h"

@@ -1,4 +1,4 @@
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitKeys.h"

@@ -5,9 +5,8 @@
 #include "controls/Z3PaintedButton.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorDispatch.h"
-#include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectPage.h"
@@ -17,9 +16,11 @@
 #include "controls/factory/ControlManager.h"
 #include "device/GridBlockRecord.h"
 #include "device/PresetStatus.h"
+#include "editor/EffectEditorValues.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
 #include "skin/KR5SkinManager.h"
+#include "support/FakeEffectEditorHost.h"
 #include "support/WidgetTesting.h"
 #include "tools/PickerWindow.h"
 #include "widgets/QELGraphDisplay.h"
@@ -35,22 +36,6 @@ constexpr juce::uint16 global = 1, controllers = 2, modifier1 = 3, graphicEq = 5
 constexpr juce::uint16 reverb = 66, multiDelay = 74, pitch = 110, input = 37, output = 42, looper = 166;
 constexpr juce::uint16 sceneMidi = 190, irPlayer = 195;
 constexpr juce::uint16 cabState1 = 24, cabState2 = 25, zeroAll = 0xFFF0;
-
-/** The window of the panel: the shared picker, when the test gives one. */
-struct PickerHost final : public EffectEditorHost
-{
-    PickerWindow* getPickerWindow() const override { return picker; }
-    juce::Component* getVisiblePanel() const override { return nullptr; }
-    bool isPopupPanelVisible() const override { return false; }
-    bool isPerformPanelVisible() const override { return false; }
-    juce::ChangeBroadcaster* getWindowBroadcaster() const override { return nullptr; }
-    bool getCommStateFlag() const override { return false; }
-    void showBubbleMessage (const juce::String&, int) override {}
-    void addPendingCode (int) override {}
-    SequencerDialog* getSequencerDialog() const override { return nullptr; }
-
-    PickerWindow* picker = nullptr;
-};
 
 /** A layout item of the control type bound to the parameter. */
 Z3EditorControl itemOf (const juce::String& type, juce::uint16 param, const juce::String& name = "Item")
@@ -164,7 +149,7 @@ protected:
         info.intValue = intValue;
         info.value = value;
         info.text = text;
-        editor.onParamValueText (info);
+        editor.getValues().onParamValueText (info);
     }
 
     /** Writes a value to the simulated KR5 and waits for its answer. */
@@ -233,7 +218,7 @@ protected:
         device.clearRequestLog();
     }
 
-    PickerHost host;
+    FakeEffectEditorHost host;
     PickerWindow picker { 1280, 932, "PickerWindow", { KR5SkinManager::getInstanceWithoutCreating(), &settings, nullptr } };
     KR5EffectEditorContent editor { &host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 } };
 };

@@ -1,4 +1,6 @@
-#include "EffectEditorContent.h"
+#include "KR5PageReactions.h"
+
+#include "KR5EffectEditorContent.h"
 #include "EffectEditorDispatch.h"
 #include "EffectEditorGraphs.h"
 #include "EffectEditorPages.h"
@@ -100,11 +102,9 @@ void showLabelText (QELEffectParam* control, const juce::String& text)
 } // namespace
 
 //==============================================================================
-void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::react (QELEffectParam* control, const ParamInfo& info)
 {
-    EffectEditorContent::onValueDispatched (control, info);
-
-    switch (currentBlockType)
+    switch (owner.getCurrentBlockType())
     {
         case BlockType::global:       reactToGlobal (control, info); break;
         case BlockType::controllers:  reactToModifier (control, info); break;
@@ -133,14 +133,14 @@ void KR5EffectEditorContent::onValueDispatched (QELEffectParam* control, const P
     }
 }
 
-bool KR5EffectEditorContent::getCachedValue (juce::uint16 paramId, ParamInfo& out) const
+bool KR5PageReactions::getCachedValue (juce::uint16 paramId, ParamInfo& out) const
 {
-    auto* effects = getServices().effects;
-    return effects != nullptr && effects->getParamInfo (currentBlockId, paramId, getBlockChannelOrZero (currentBlockId), out);
+    auto* effects = owner.getServices().effects;
+    return effects != nullptr && effects->getParamInfo (owner.currentBlockId, paramId, owner.getBlockChannelOrZero (owner.currentBlockId), out);
 }
 
 //==============================================================================
-void KR5EffectEditorContent::reactToGlobal (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToGlobal (QELEffectParam* control, const ParamInfo& info)
 {
     if (info.parameterId != globalCustomScale || control == nullptr || ! control->valueRequest.hasChanged())
         return;
@@ -154,7 +154,7 @@ void KR5EffectEditorContent::reactToGlobal (QELEffectParam* control, const Param
 
     int step = 0;
 
-    for (auto* pageControl : pageControls)
+    for (auto* pageControl : owner.pageControls)
     {
         const auto paramId = (int) pageControl->getParamId();
 
@@ -165,10 +165,10 @@ void KR5EffectEditorContent::reactToGlobal (QELEffectParam* control, const Param
         pageControl->valueRequest.pending = false;
     }
 
-    getWatchedObjects().resetObject (info.effectId);
+    owner.getWatchedObjects().resetObject (info.effectId);
 }
 
-void KR5EffectEditorContent::reactToModifier (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToModifier (QELEffectParam* control, const ParamInfo& info)
 {
     const auto modifier = info.effectId;
 
@@ -183,21 +183,21 @@ void KR5EffectEditorContent::reactToModifier (QELEffectParam* control, const Par
 
         if (info.intValue != 0)
         {
-            requestParamIntegerValue (modifier, modifierBlock);
-            requestParamIntegerValue (modifier, modifierParam);
+            owner.requestParamIntegerValue (modifier, modifierBlock);
+            owner.requestParamIntegerValue (modifier, modifierParam);
         }
     }
     else if (info.parameterId == modifierBlock || info.parameterId == modifierParam)
-        label = dispatch->findControl (modifier, modifierSource);
+        label = owner.dispatch->findControl (modifier, modifierSource);
 
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
     juce::String description;
 
-    if (label != nullptr && effects != nullptr && effects->getModifierLabel (modifier, layoutManager, description))
+    if (label != nullptr && effects != nullptr && effects->getModifierLabel (modifier, owner.layoutManager, description))
         showLabelText (label, description);
 }
 
-void KR5EffectEditorContent::reactToParametricEq (const ParamInfo& info)
+void KR5PageReactions::reactToParametricEq (const ParamInfo& info)
 {
     const auto isFirst = info.parameterId == peqType1;
 
@@ -206,12 +206,12 @@ void KR5EffectEditorContent::reactToParametricEq (const ParamInfo& info)
 
     const auto withSlope = info.intValue == peqShelfWithSlope;
     const auto block = info.effectId;
-    showControl (dispatch->findControl (block, isFirst ? peqLowSlope : peqHighSlope), withSlope);
-    showControl (dispatch->findControl (block, isFirst ? peqGain1 : peqGain5), ! withSlope);
-    showControl (dispatch->findControl (block, isFirst ? peqQ1 : peqQ5), ! withSlope);
+    showControl (owner.dispatch->findControl (block, isFirst ? peqLowSlope : peqHighSlope), withSlope);
+    showControl (owner.dispatch->findControl (block, isFirst ? peqGain1 : peqGain5), ! withSlope);
+    showControl (owner.dispatch->findControl (block, isFirst ? peqQ1 : peqQ5), ! withSlope);
 }
 
-void KR5EffectEditorContent::reactToAmp (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToAmp (QELEffectParam* control, const ParamInfo& info)
 {
     const auto block = info.effectId;
     ParamInfo cached;
@@ -220,11 +220,11 @@ void KR5EffectEditorContent::reactToAmp (QELEffectParam* control, const ParamInf
     {
         case ampPresence:
         {
-            auto* page = pages->getCurrentPage();
-            auto* presence = dispatch->findControl (block, ampPresence);
-            auto* highCut = dispatch->findControl (block, ampPresenceHighCut);
+            auto* page = owner.pages->getCurrentPage();
+            auto* presence = owner.dispatch->findControl (block, ampPresence);
+            auto* highCut = owner.dispatch->findControl (block, ampPresenceHighCut);
 
-            if (! pages->isPageShown() || page == nullptr || page->pageNumber == 0 || ! getCachedValue (ampBeta, cached)
+            if (! owner.pages->isPageShown() || page == nullptr || page->pageNumber == 0 || ! getCachedValue (ampBeta, cached)
                 || presence == nullptr || highCut == nullptr)
                 return;
 
@@ -241,12 +241,12 @@ void KR5EffectEditorContent::reactToAmp (QELEffectParam* control, const ParamInf
             return;
 
         case ampAutoSpeakerImpedance:
-            enableControl (dispatch->findControl (block, ampSpeakerModel), info.intValue == 0);
+            enableControl (owner.dispatch->findControl (block, ampSpeakerModel), info.intValue == 0);
             return;
 
         case ampSpeakerModel:
             if (getCachedValue (ampAutoSpeakerImpedance, cached) && info.intValue != 0
-                && dispatch->findControl (block, ampSpeakerModel) != nullptr)
+                && owner.dispatch->findControl (block, ampSpeakerModel) != nullptr)
                 if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
                     dropDown->setValueLabelText (info.text);
 
@@ -258,7 +258,7 @@ void KR5EffectEditorContent::reactToAmp (QELEffectParam* control, const ParamInf
 }
 
 //==============================================================================
-void KR5EffectEditorContent::reactToCabinet (const ParamInfo& info)
+void KR5PageReactions::reactToCabinet (const ParamInfo& info)
 {
     const auto parameter = info.parameterId;
     const auto block = info.effectId;
@@ -269,7 +269,7 @@ void KR5EffectEditorContent::reactToCabinet (const ParamInfo& info)
     {
         const auto cab = parameter - (isBank ? cabBank : cabSlot);
 
-        if (auto* label = dynamic_cast<CabNameLabel*> (dispatch->findControl (block, (juce::uint16) (cabNameLabel + cab))))
+        if (auto* label = dynamic_cast<CabNameLabel*> (owner.dispatch->findControl (block, (juce::uint16) (cabNameLabel + cab))))
         {
             if (isBank)
                 label->setBank (info.intValue);
@@ -281,7 +281,7 @@ void KR5EffectEditorContent::reactToCabinet (const ParamInfo& info)
         juce::Array<QELEffectParam*> bound;
 
         if (isSlot)
-            dispatch->findControls (block, (juce::uint16) (cabNumberReadout + cab), bound);
+            owner.dispatch->findControls (block, (juce::uint16) (cabNumberReadout + cab), bound);
 
         for (auto* control : bound)
             if (auto* readout = dynamic_cast<CabNumReadout*> (control))
@@ -292,26 +292,26 @@ void KR5EffectEditorContent::reactToCabinet (const ParamInfo& info)
     else if (parameter == cabInputSelection)
     {
         const auto split = info.intValue == 0;
-        showLabelText (dispatch->findControl (block, cabCaption), split ? "CAB 1L" : "CAB 1");
-        showLabelText (dispatch->findControl (block, cabCaption + 1), split ? "CAB 2R" : "CAB 2");
+        showLabelText (owner.dispatch->findControl (block, cabCaption), split ? "CAB 1L" : "CAB 1");
+        showLabelText (owner.dispatch->findControl (block, cabCaption + 1), split ? "CAB 2R" : "CAB 2");
     }
 }
 
-void KR5EffectEditorContent::reactToCabState (const ParamInfo& info, int cab)
+void KR5PageReactions::reactToCabState (const ParamInfo& info, int cab)
 {
     const auto block = info.effectId;
     const auto state = info.intValue;
 
     // 1. The cab's buttons show its state.
-    if (auto* mute = dynamic_cast<QELPaintedButton*> (dispatch->findControl (block, (juce::uint16) (cabMuteButton + cab))))
+    if (auto* mute = dynamic_cast<QELPaintedButton*> (owner.dispatch->findControl (block, (juce::uint16) (cabMuteButton + cab))))
         mute->showDeviceValue (state == mutedState ? 1 : 0, 0, {});
 
-    if (auto* solo = dynamic_cast<QELPaintedButton*> (dispatch->findControl (block, (juce::uint16) (cabSoloButton + cab))))
+    if (auto* solo = dynamic_cast<QELPaintedButton*> (owner.dispatch->findControl (block, (juce::uint16) (cabSoloButton + cab))))
         solo->showDeviceValue (state == soloState ? 1 : 0, 0, {});
 
     // 2. A muted cab's trace is hidden.
     juce::Array<Z3GraphCtrl*> traceGraphs;
-    graphs->collectGraphsWithTrace (cab, traceGraphs);
+    owner.graphs->collectGraphsWithTrace (cab, traceGraphs);
 
     for (auto* graph : traceGraphs)
         graph->setTraceVisible (cab, state != mutedState);
@@ -327,7 +327,7 @@ void KR5EffectEditorContent::reactToCabState (const ParamInfo& info, int cab)
     juce::Array<QELEffectParam*> found;
 
     for (auto paramId : cabDimmed[cab])
-        dispatch->findControls (block, paramId, found);
+        owner.dispatch->findControls (block, paramId, found);
 
     for (auto* control : found)
         if (auto* component = KR5ControlManager::asComponent (control))
@@ -335,10 +335,10 @@ void KR5EffectEditorContent::reactToCabState (const ParamInfo& info, int cab)
 }
 
 //==============================================================================
-void KR5EffectEditorContent::reactToNamedList (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToNamedList (QELEffectParam* control, const ParamInfo& info)
 {
     const auto parameter = info.parameterId;
-    const auto listed = currentBlockType == BlockType::multiDelay
+    const auto listed = owner.currentBlockType == BlockType::multiDelay
                             ? parameter == multiDelayFeedbackSend || parameter == multiDelayFeedbackReturn
                             : (parameter >= pitchFirstNote && parameter <= pitchLastNote) || parameter == pitchTonic;
 
@@ -349,31 +349,31 @@ void KR5EffectEditorContent::reactToNamedList (QELEffectParam* control, const Pa
     }
 }
 
-void KR5EffectEditorContent::reactToInput (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToInput (QELEffectParam* control, const ParamInfo& info)
 {
     if (info.parameterId != inputImpedance || info.intValue != 0)
         return;
 
     if (info.text.isEmpty())
-        requestParamValueText (info.effectId, inputImpedance);
+        owner.requestParamValueText (info.effectId, inputImpedance);
     else if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
         dropDown->setValueLabelText (info.text);
 }
 
-void KR5EffectEditorContent::reactToOutput (const ParamInfo& info)
+void KR5PageReactions::reactToOutput (const ParamInfo& info)
 {
     const auto parameter = info.parameterId;
 
     if (parameter < firstSceneLevel || parameter > lastSceneLevel)
         return;
 
-    auto* slider = dynamic_cast<QELSliderComponent*> (dispatch->findControl (info.effectId, parameter));
+    auto* slider = dynamic_cast<QELSliderComponent*> (owner.dispatch->findControl (info.effectId, parameter));
     auto* readout = slider != nullptr ? slider->getReadout() : nullptr;
 
     if (readout == nullptr)
         return;
 
-    const auto colour = juce::Colour (parameter == firstSceneLevel + presetStatus.getScene() ? currentSceneColour : otherSceneColour);
+    const auto colour = juce::Colour (parameter == firstSceneLevel + owner.presetStatus.getScene() ? currentSceneColour : otherSceneColour);
 
     if (readout->getTextColour() != colour)
     {
@@ -382,9 +382,9 @@ void KR5EffectEditorContent::reactToOutput (const ParamInfo& info)
     }
 }
 
-void KR5EffectEditorContent::reactToLooper (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToLooper (QELEffectParam* control, const ParamInfo& info)
 {
-    auto* graph = graphs->findFirstActiveGraph();
+    auto* graph = owner.graphs->findFirstActiveGraph();
     ParamInfo cached;
 
     switch (info.parameterId)
@@ -402,7 +402,7 @@ void KR5EffectEditorContent::reactToLooper (QELEffectParam* control, const Param
             break;
 
         case looperThreshold:
-            if (auto* meter = dynamic_cast<Z3MeterCtrl*> (dispatch->findControl (info.effectId, looperLevel)))
+            if (auto* meter = dynamic_cast<Z3MeterCtrl*> (owner.dispatch->findControl (info.effectId, looperLevel)))
                 meter->setMarkerPosition (info.value);
 
             break;
@@ -424,7 +424,7 @@ void KR5EffectEditorContent::reactToLooper (QELEffectParam* control, const Param
     }
 }
 
-void KR5EffectEditorContent::reactToSceneMidi (QELEffectParam* control, const ParamInfo& info)
+void KR5PageReactions::reactToSceneMidi (QELEffectParam* control, const ParamInfo& info)
 {
     const auto command = (int) info.parameterId;
     const auto block = info.effectId;
@@ -434,19 +434,19 @@ void KR5EffectEditorContent::reactToSceneMidi (QELEffectParam* control, const Pa
         const auto type = info.intValue;
 
         for (auto offset : { channelOffset, valueOffset, testOffset })
-            enableControl (dispatch->findControl (block, (juce::uint16) (command + offset)), type != 0);
+            enableControl (owner.dispatch->findControl (block, (juce::uint16) (command + offset)), type != 0);
 
-        enableControl (dispatch->findControl (block, (juce::uint16) (command + numberOffset)), type == controlChangeCommand);
+        enableControl (owner.dispatch->findControl (block, (juce::uint16) (command + numberOffset)), type == controlChangeCommand);
     }
     else if (command >= numberOffset && command <= lastCommandValue)
     {
-        if (auto* readout = dynamic_cast<ZibFxReadout*> (dispatch->findControl (block, (juce::uint16) command)))
+        if (auto* readout = dynamic_cast<ZibFxReadout*> (owner.dispatch->findControl (block, (juce::uint16) command)))
             readout->setValueText (juce::String (info.intValue));
     }
 
     // The page shows the eight commands of the current scene; another scene number is no scene.
     juce::uint16 base = 0;
-    const auto scene = presetStatus.getScene();
+    const auto scene = owner.presetStatus.getScene();
 
     if (control == nullptr || ! control->getDynamicId (base) || ! juce::isPositiveAndBelow (scene, sceneCount))
         return;
@@ -457,18 +457,18 @@ void KR5EffectEditorContent::reactToSceneMidi (QELEffectParam* control, const Pa
         return;
 
     control->setParamId ((juce::uint16) target);
-    getWatchedObjects().resetObject (block);
+    owner.getWatchedObjects().resetObject (block);
 
-    if (deviceManager != nullptr)
-        deviceManager->getCapabilities().sendBlockQuery (block);
+    if (owner.deviceManager != nullptr)
+        owner.deviceManager->getCapabilities().sendBlockQuery (block);
 }
 
-void KR5EffectEditorContent::reactToIrPlayer (const ParamInfo& info)
+void KR5PageReactions::reactToIrPlayer (const ParamInfo& info)
 {
     if (info.parameterId != irPlayerBank && info.parameterId != irPlayerSlot)
         return;
 
-    if (auto* label = dynamic_cast<CabNameLabel*> (dispatch->findControl (info.effectId, irPlayerName)))
+    if (auto* label = dynamic_cast<CabNameLabel*> (owner.dispatch->findControl (info.effectId, irPlayerName)))
     {
         if (info.parameterId == irPlayerBank)
             label->setBank (info.intValue);
