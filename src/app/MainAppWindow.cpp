@@ -2,6 +2,7 @@
 
 #include "Ded3Application.h"
 #include "FirmwareUtilityRunner.h"
+#include "MainContentCommands.h"
 #include "MainContentComponent.h"
 #include "MainContentPanels.h"
 #include "PausedCommContent.h"
@@ -167,7 +168,7 @@ MainAppWindow::~MainAppWindow()
 void MainAppWindow::handOverPanels()
 {
     if (auto* target = app.getCommandTarget())
-        target->setContent (content);
+        target->setContent (content != nullptr ? &content->getCommands() : nullptr);
 }
 
 void MainAppWindow::hiddenPanelsMade()
@@ -250,7 +251,7 @@ double MainAppWindow::getZoomFactor() const
 
 juce::Component* MainAppWindow::getVisiblePanel() const
 {
-    return content != nullptr ? content->getVisiblePanel() : nullptr;
+    return content != nullptr ? content->getPanels().getVisiblePanel() : nullptr;
 }
 
 //==============================================================================
@@ -476,9 +477,9 @@ void MainAppWindow::servicePanels()
 
     panels.getTunerPanel()->poll();
     panels.getModifierDialog()->pollParameters();
-    content->getSequencerDialog()->poll();
+    panels.getSequencerDialog()->poll();
     refreshQuickBuildPanel();
-    content->getAmpInfoPopup()->pollDevice();
+    panels.getAmpInfoPopup()->pollDevice();
     panels.getKwSwitchEditor()->pollParameters();
     panels.getKwDevicesDlg()->pollParameters();
     panels.getKwConfigDlg()->pollParameters();
@@ -595,7 +596,7 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
     if (linkDropped)
     {
-        content->closePanels (false, false);
+        content->getPanels().closePanels (false, false);
         content->getPanels().hidePopups (true);
     }
 
@@ -741,7 +742,7 @@ bool MainAppWindow::canQuit()
 
     if (content != nullptr)
     {
-        content->closePanels (true, true);
+        content->getPanels().closePanels (true, true);
 
         if (auto& panels = content->getPanels(); panels.areHiddenPanelsMade())
         {

@@ -104,7 +104,7 @@ TEST_F (MainWindowTest, HasTheDesignSizeAndTitle)
 
 TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
 {
-    window->getContent()->getPreferencesDialog()->showDialog();
+    window->getContent()->getPanels().getPreferencesDialog()->showDialog();
     window->requestPauseToggle();
     window->tick();
 
@@ -113,7 +113,7 @@ TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
     EXPECT_EQ (bubble->getText(), "Communications can only be paused from the KR5-Edit home screen.");
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused());
 
-    window->getContent()->getPreferencesDialog()->hideDialog();
+    window->getContent()->getPanels().getPreferencesDialog()->hideDialog();
     window->tick();
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "the request was dropped, not queued";
 }
@@ -188,7 +188,7 @@ TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
 
 TEST_F (MainWindowTest, TheSettingsButtonOpensPreferencesThatEscapeAndTheirButtonClose)
 {
-    auto* preferences = window->getContent()->getPreferencesDialog();
+    auto* preferences = window->getContent()->getPanels().getPreferencesDialog();
     auto* settingsButton = app->getLookAndFeel().getSettingsButton();
     ASSERT_NE (settingsButton, nullptr);
 
@@ -219,7 +219,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
     EXPECT_FALSE (midi->getPortManager().isInputOpen());
     EXPECT_EQ (prompts.texts().size(), 1);
 
-    auto* preferences = window->getContent()->getPreferencesDialog();
+    auto* preferences = window->getContent()->getPanels().getPreferencesDialog();
     ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); })) << "the preferences open";
     EXPECT_TRUE (preferences->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (preferences->isVisible());
