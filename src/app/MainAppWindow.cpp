@@ -5,6 +5,7 @@
 #include "MainContentCommands.h"
 #include "MainContentComponent.h"
 #include "MainContentPanels.h"
+#include "MainWindowUpdates.h"
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
@@ -39,8 +40,6 @@
 #include "tools/SceneManagerPanel.h"
 #include "tools/SequencerDialog.h"
 #include "tools/TunerContent.h"
-#include "updates/KR5AutoUpdate.h"
-#include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotDialog.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/QelLookAndFeel.h"
@@ -99,6 +98,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     services.applicationName = app.getApplicationName();
     services.applicationVersion = app.getApplicationVersion();
     link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
+    updates = std::make_unique<MainWindowUpdates> (app, *this);
 
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();
@@ -149,7 +149,7 @@ MainAppWindow::~MainAppWindow()
     frames.reset();
     cancelPendingUpdate();
     stopTimer();
-    closeUpdateWindows();
+    updates.reset();
     listenToTitleBarButtons (false);
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
@@ -287,6 +287,21 @@ bool MainAppWindow::framesDriveTicks() const
     return framesSeen && MillisecondClock::elapsedSince (lastFrameTime) < framesLostMilliseconds;
 }
 
+void MainAppWindow::showAboutBox()
+{
+    updates->showAboutBox();
+}
+
+bool MainAppWindow::isUpdateWindowShowing() const
+{
+    return updates != nullptr && updates->isUpdateWindowShowing();
+}
+
+bool MainAppWindow::startPendingJob (int code)
+{
+    return updates != nullptr && updates->startPendingJob (code);
+}
+
 void MainAppWindow::handleAsyncUpdate()
 {
     tick();
@@ -298,7 +313,7 @@ void MainAppWindow::tick()
     const auto regular = schedule.isDue (now);
     const auto tickTime = schedule.takeTick (now);
 
-    serviceUpdateCheck();
+    updates->serviceUpdateCheck();
     const auto utilityHoldsDevice = content != nullptr && content->getUtilityRunner().isHoldingDeviceWork();
 
     link->followLinkState();
@@ -307,7 +322,7 @@ void MainAppWindow::tick()
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityHoldsDevice);
-    finishFirmwareJob();
+    updates->finishFirmwareJob();
     link->startNextPendingJob();
 
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
