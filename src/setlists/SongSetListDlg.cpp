@@ -11,6 +11,7 @@
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListFiles.h"
+#include "setlists/SongSetListMenus.h"
 #include "setlists/SongSetListThread.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
@@ -60,6 +61,7 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
     files = std::make_unique<SongSetListFiles> (SongSetListFiles::Context { getServices().settings, &deviceVersion,
                                                                             [this] { return createWorker(); },
                                                                             [this] { return getCurrentSetList(); } });
+    menus = std::make_unique<SongSetListMenus> (*this);
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
@@ -115,16 +117,16 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (button);
     }
 
-    setListMenuButton.onClick = [this] { showSetListMenu(); };
-    allSongsMenuButton.onClick = [this] { showAllSongsMenu(); };
-    songMenuButton.onClick = [this] { showSongMenu (getSelectedSongNumber(), &songMenuButton); };
-    songsModel.onRightClick = [this] (int row) { showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
+    setListMenuButton.onClick = [this] { menus->showSetListMenu (menuTarget (setListMenuButton)); };
+    allSongsMenuButton.onClick = [this] { menus->showAllSongsMenu (menuTarget (allSongsMenuButton)); };
+    songMenuButton.onClick = [this] { menus->showSongMenu (getSelectedSongNumber(), &songMenuButton); };
+    songsModel.onRightClick = [this] (int row) { menus->showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
 
     for (int k = 0; k < numSongSections; ++k)
     {
         auto* button = sectionMenuButtons.add (new juce::TextButton ("..."));
         button->setBounds (1226, 100 + 58 * k, 24, 20);
-        button->onClick = [this, k] { showSectionMenu (k); };
+        button->onClick = [this, k] { menus->showSectionMenu (k, menuTarget (*sectionMenuButtons[k])); };
         addAndMakeVisible (button);
     }
 

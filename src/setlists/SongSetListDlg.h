@@ -21,6 +21,7 @@ class SetListSongPicker;
 class SongSectionControls;
 class SongSetListFields;
 class SongSetListFiles;
+class SongSetListMenus;
 class SongSetListThread;
 
 /**
@@ -116,37 +117,8 @@ public:
     void entryMoved (int dropType, int fromRow, int toRow) override;
 
     //==============================================================================
-    // The menus and their commands. A job command does nothing while a job runs.
-
-    /** "Export All Songs...", "Import All Songs..." and "Clear All Songs". */
-    void showAllSongsMenu();
-
-    /** "Clear Song", "Copy Song" and "Paste Song" (with a song copied) for a song 0-127, with a
-        header naming the song on the clipboard. */
-    void showSongMenu (int song, juce::Component* target);
-
-    /** Copy to, swap with, and clear a section of the selected song; the section's own copy and
-        swap items are disabled. */
-    void showSectionMenu (int section);
-
-    /** Clear, Copy, Paste (with a set list copied), Export..., Export All... and Import... of the
-        current set list, with a header naming the set list on the clipboard. */
-    void showSetListMenu();
-
-    /** Carries out a menu's choice (the item id; 0 does nothing). */
-    void performSongCommand (int commandId, int song);
-    void performSectionCommand (int commandId, int section);
-    void performSetListCommand (int commandId);
-
-    /** The set list copied, waiting to be pasted. */
-    struct SetListClipboard
-    {
-        bool hasData = false;
-        int setListNumber = 0;
-        std::array<int, numSetListPositions> songIds {};
-    };
-
-    const SetListClipboard& getSetListClipboard() const noexcept { return setListClipboard; }
+    /** The all-songs, song, section and set-list menus and their commands. */
+    SongSetListMenus& getMenus() noexcept { return *menus; }
 
     //==============================================================================
     // Finding songs.
@@ -278,15 +250,12 @@ private:
     /** Shows a warning box titled with the product name. */
     static void warn (const juce::String& text);
 
-    /** Asks an OK / Cancel question titled with the product name; true for OK. */
-    static bool confirm (const juce::String& question);
-
     const SkinManager* skin = nullptr;
     DeviceVersionInfo deviceVersion;
     SongSetListValues values;
     SongClipboard songClipboard;
-    SetListClipboard setListClipboard;
     std::unique_ptr<SongSetListFiles> files;
+    std::unique_ptr<SongSetListMenus> menus;
     bool exportSongsPending = false, exportSetListsPending = false;
     std::unique_ptr<SongSetListThread> worker;
     juce::uint32 lastCycle = 0;

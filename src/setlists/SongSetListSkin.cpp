@@ -4,6 +4,7 @@
 #include "setlists/SetListFieldStyle.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
+#include "setlists/SongSetListMenus.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELLabelComponent.h"
@@ -217,7 +218,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         else if (name == "labelTitle")
             placeSkinWidget (key, createSkinLabel (element, contentOrigin));
         else if (name == "labelTitleArrow")
-            addArrow (key, element, contentOrigin, setListMenuButton, [this] { showSetListMenu(); });
+            addArrow (key, element, contentOrigin, setListMenuButton, [this] { menus->showSetListMenu (menuTarget (setListMenuButton)); });
         else if (name == "labelNumberArrow")
             addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser (menuTarget (fields->getSetListChooserButton())); });
         else if (name == "fieldSetLists" || name == "groupActiveSet")
@@ -241,7 +242,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         else if (name == "labelTitle")
             placeSkinWidget (key, createSkinLabel (element, contentOrigin));
         else if (name == "labelTitleArrow")
-            addArrow (key, element, contentOrigin, allSongsMenuButton, [this] { showAllSongsMenu(); });
+            addArrow (key, element, contentOrigin, allSongsMenuButton, [this] { menus->showAllSongsMenu (menuTarget (allSongsMenuButton)); });
         else if (name == "btnSearchClear")
         {
             auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
@@ -268,7 +269,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
             || name == "labelSectionName" || name == "labelSectionPreset")
             placeSkinWidget (key, createSkinLabel (element, contentOrigin));
         else if (name == "labelHeaderArrow")
-            addArrow (key, element, contentOrigin, songMenuButton, [this] { showSongMenu (getSelectedSongNumber(), menuTarget (songMenuButton)); });
+            addArrow (key, element, contentOrigin, songMenuButton, [this] { menus->showSongMenu (getSelectedSongNumber(), menuTarget (songMenuButton)); });
         else if (name == "group")
             placeSkinFrame (key, element);
         else if (name == "lineHeader" || name == "lineSongSection")
@@ -293,7 +294,7 @@ void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::Xml
         {
             for (int k = 0; k < numSongSections; ++k)
                 addArrow (key + juce::String (k), element, contentOrigin + juce::Point<int> (0, sectionRowStep * k),
-                          *sectionMenuButtons[k], [this, k] { showSectionMenu (k); });
+                          *sectionMenuButtons[k], [this, k] { menus->showSectionMenu (k, menuTarget (*sectionMenuButtons[k])); });
         }
     }
 }
