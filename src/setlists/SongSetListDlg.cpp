@@ -12,11 +12,13 @@
 #include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListMenus.h"
+#include "setlists/SongSetListRequests.h"
 #include "setlists/SongSetListThread.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
@@ -62,6 +64,7 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
                                                                             [this] { return createWorker(); },
                                                                             [this] { return getCurrentSetList(); } });
     menus = std::make_unique<SongSetListMenus> (*this);
+    requests = std::make_unique<SongSetListRequests> (*this, getServices());
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
@@ -347,7 +350,7 @@ void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 void SongSetListDlg::poll()
 {
     if (isVisible() && worker == nullptr)
-        runRequestCycle();
+        requests->runCycle();
 
     refreshDisplay();
     updateJobState();
@@ -454,4 +457,205 @@ void SongSetListDlg::updateJobState()
 void SongSetListDlg::warn (const juce::String& text)
 {
     PromptService::showMessage (PromptService::Icon::warning, Ded3DeviceManager::productName, text);
+}
+
+//==============================================================================
+void SongSetListDlg::onParamValueText (const ParamInfo& info)
+{
+    requests->takeValueText (info);
+}
+
+void SongSetListDlg::onParamIntegerValue (const ParamInfo& info)
+{
+    requests->takeIntegerValue (info);
+}
+
+void SongSetListDlg::handleReply (SysExTransaction* transaction)
+{
+    if (! requests->takeReply (transaction))
+        Z3ComponentComm::handleReply (transaction);
+}
+
+//==============================================================================
+void SongSetListDlg::refreshDisplay()
+{
+    for (int i = 0; i < numSetLists; ++i)
+        setListButtons[(size_t) i]->setToggleState (i == values.currentSetList.value, juce::dontSendNotification);
+
+    refreshSongDisplay();
+}
+
+void SongSetListDlg::refreshSongDisplay()
+{
+    const auto row = songsTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    fields->refresh (songsModel.getNumberText (row), songsModel.getNameText (row));
+
+    sections->refresh();
+}
+
+//==============================================================================
+void SongSetListDlg::applySearchFilter()
+{
+    songsModel.setFilterText (searchField != nullptr ? searchField->getText().trim() : juce::String());
+    songsTable->updateContent();
+    songsTable->repaint();
+
+    if (songsTable->getSelectedRow() < 0)
+        songsTable->selectRow (0);
+    else
+        values.selectedSong.takeValue (songsModel.getSongNumberForRow (songsTable->getSelectedRow()));
+}
+
+void SongSetListDlg::clearSearch()
+{
+    if (searchField != nullptr)
+        searchField->setText ({}, juce::dontSendNotification);
+
+    applySearchFilter();
+}
+
+void SongSetListDlg::selectSongByNumber (const juce::String& text)
+{
+    const auto shown = songsModel.getNumRows();
+
+    if (shown <= 0)
+        return;
+
+    const auto number = juce::jlimit (1, numSongs, text.getIntValue());
+    songsTable->selectRow (juce::jmin (number, shown) - 1);
+}
+
+//==============================================================================
+int SongSetListDlg::getSelectedSongNumber() const
+{
+    const auto row = songsTable->getSelectedRow();
+    return row < 0 ? -1 : songsModel.getSongNumberForRow (row);
+}
+
+void SongSetListDlg::setSetListSlot (int setList, int slot, int value)
+{
+    if (slot < 0)
+        return;
+
+    ParamEdit edit;
+    edit.effectId = (juce::uint16) globalEffectId;
+    edit.parameterId = (juce::uint16) getSetListSlotParamId (setList, slot);
+    edit.kind = paramKindSetValue;
+    edit.value = (float) value;
+    setParameter (edit, false, nullptr);
+    requestParamIntegerValue (globalEffectId, edit.parameterId);
+}
+
+void SongSetListDlg::selectSetList (int setList)
+{
+    if (! juce::isPositiveAndBelow (setList, numSetLists))
+        return;
+
+    ParamEdit edit;
+    edit.effectId = (juce::uint16) globalEffectId;
+    edit.parameterId = (juce::uint16) currentSetListParamId;
+    edit.kind = paramKindSetValue;
+    edit.value = (float) setList;
+    setParameter (edit, false, nullptr);
+    requestParamIntegerValue (globalEffectId, currentSetListParamId);
+}
+
+void SongSetListDlg::deleteSelectedSetListEntry()
+{
+    const auto row = setListTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    if (auto* thread = createWorker())
+        thread->deleteSetListEntry (getCurrentSetList(), row);
+}
+
+void SongSetListDlg::showSetListEntryMenu()
+{
+    const auto row = setListTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "Delete");
+    menu.addItem (2, "Select Song...");
+    const auto options = juce::PopupMenu::Options().withTargetComponent (setListTable->getCellComponent (1, row));
+    const auto result = PopupMenuRunner::show (menu, options);
+
+    if (result == 1)
+        deleteSelectedSetListEntry();
+    else if (result == 2)
+        showSongPicker();
+}
+
+void SongSetListDlg::showSongPicker()
+{
+    const auto row = setListTable->getSelectedRow();
+    const auto value = row >= 0 && row < numSetListPositions ? values.slots[(size_t) row].value : 0;
+    juce::StringArray names;
+
+    for (int s = 0; s < numSongs; ++s)
+        names.add (songsModel.getSongName (s));
+
+    songPicker->show (names, value >= 1 ? value - 1 : -1);
+}
+
+void SongSetListDlg::songDropped (int dropType, int row)
+{
+    const auto song = getSelectedSongNumber();
+
+    if (song < 0 || dropType == SetListModel::noDrop || ! juce::isPositiveAndBelow (row, numSetListPositions))
+        return;
+
+    const auto setList = getCurrentSetList();
+
+    if (dropType == SetListModel::replaceOrSwap)
+    {
+        setSetListSlot (setList, row, song + 1);
+        return;
+    }
+
+    std::vector<int> order;
+
+    for (const auto& slot : values.slots)
+        order.push_back (slot.value);
+
+    order.insert (order.begin() + (dropType == SetListModel::before ? row : row + 1), song + 1);
+
+    for (int k = 0; k < numSetListPositions; ++k)
+        setSetListSlot (setList, k, order[(size_t) k]);
+}
+
+void SongSetListDlg::entryMoved (int dropType, int fromRow, int toRow)
+{
+    if (fromRow < 0 || toRow < 0 || dropType == SetListModel::noDrop || fromRow >= numSetListPositions
+        || toRow >= numSetListPositions)
+        return;
+
+    const auto setList = getCurrentSetList();
+    std::vector<int> order;
+
+    for (const auto& slot : values.slots)
+        order.push_back (slot.value);
+
+    const auto moved = order[(size_t) fromRow];
+
+    if (dropType == SetListModel::replaceOrSwap)
+    {
+        setSetListSlot (setList, fromRow, order[(size_t) toRow]);
+        setSetListSlot (setList, toRow, moved);
+        return;
+    }
+
+    order.insert (order.begin() + (dropType == SetListModel::before ? toRow : toRow + 1), moved);
+    order.erase (order.begin() + (fromRow < toRow ? fromRow : fromRow + 1));
+
+    for (int k = juce::jmin (fromRow, toRow); k <= juce::jmax (fromRow, toRow); ++k)
+        setSetListSlot (setList, k, k < (int) order.size() ? order[(size_t) k] : 0);
 }

@@ -22,6 +22,7 @@ class SongSectionControls;
 class SongSetListFields;
 class SongSetListFiles;
 class SongSetListMenus;
+class SongSetListRequests;
 class SongSetListThread;
 
 /**
@@ -234,15 +235,9 @@ private:
     /** A table's cell font and colour from a "tableFont" element. */
     void setTableFont (const juce::XmlElement& element, bool songsTableFont);
 
-    /** The request cycle: asks for what changed, at most once per poll interval. */
-    void runRequestCycle();
-
     /** Shows the held values: set-list buttons, song and section texts. */
     void refreshDisplay();
     void refreshSongDisplay();
-
-    /** Asks the scene names of a preset 0-1023 unless a request for them is on the way. */
-    void requestSceneNames (int preset);
 
     /** Enables or disables the controls a job must not be disturbed by. */
     void setControlsEnabled (bool enabled);
@@ -258,10 +253,7 @@ private:
     std::unique_ptr<SongSetListMenus> menus;
     bool exportSongsPending = false, exportSetListsPending = false;
     std::unique_ptr<SongSetListThread> worker;
-    juce::uint32 lastCycle = 0;
-
-    /** The set list whose slots and the song whose sections were last asked for (-1: none). */
-    int slotsSetList = -1, sectionsSong = -1;
+    std::unique_ptr<SongSetListRequests> requests;
 
     SongsModel songsModel;
     SetListModel setListModel;
