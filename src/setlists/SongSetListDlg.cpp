@@ -1,11 +1,13 @@
 #include "setlists/SongSetListDlg.h"
 
+#include "controls/factory/ControlManager.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceNameCaches.h"
 #include "platform/ExternalLauncher.h"
 #include "desktop/PromptService.h"
+#include "setlists/SetListFieldStyle.h"
 #include "setlists/SetListHelpPage.h"
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
@@ -13,12 +15,16 @@
 #include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListMenus.h"
 #include "setlists/SongSetListRequests.h"
+#include "setlists/SongSetListSkinWidgets.h"
 #include "setlists/SongSetListThread.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
-#include "widgets/QELLabelComponent.h"
+#include "skin/SkinValues.h"
 #include "widgets/PopupMenuRunner.h"
+#include "widgets/QELDrawableButton.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
@@ -30,6 +36,15 @@ constexpr int rowHeight = 26;
 
 /** The place of the window's content in its frame. */
 const juce::Rectangle<int> contentArea { 13, 6, 1255, 920 };
+
+/** Where the skin's rectangles are moved to: the window's content starts here. */
+constexpr juce::Point<int> contentOrigin { 13, 6 };
+
+/** Each section row of the skin lies this far below the one before. */
+constexpr int sectionRowStep = 58;
+
+/** Where the skin's help graphic's top right corner goes. */
+constexpr juce::Point<int> helpTextTopRight { 1248, 31 };
 
 /** The jobs during which the user must not change the set list or the songs shown. */
 bool locksControls (int job) noexcept
@@ -64,6 +79,7 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
                                                                             [this] { return createWorker(); },
                                                                             [this] { return getCurrentSetList(); } });
     menus = std::make_unique<SongSetListMenus> (*this);
+    skinWidgets = std::make_unique<SongSetListSkinWidgets> (*this, skin);
     requests = std::make_unique<SongSetListRequests> (*this, getServices());
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
@@ -120,8 +136,8 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (button);
     }
 
-    setListMenuButton.onClick = [this] { menus->showSetListMenu (menuTarget (setListMenuButton)); };
-    allSongsMenuButton.onClick = [this] { menus->showAllSongsMenu (menuTarget (allSongsMenuButton)); };
+    setListMenuButton.onClick = [this] { menus->showSetListMenu (skinWidgets->menuTarget (setListMenuButton)); };
+    allSongsMenuButton.onClick = [this] { menus->showAllSongsMenu (skinWidgets->menuTarget (allSongsMenuButton)); };
     songMenuButton.onClick = [this] { menus->showSongMenu (getSelectedSongNumber(), &songMenuButton); };
     songsModel.onRightClick = [this] (int row) { menus->showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
 
@@ -129,7 +145,7 @@ void SongSetListDlg::buildWidgets()
     {
         auto* button = sectionMenuButtons.add (new juce::TextButton ("..."));
         button->setBounds (1226, 100 + 58 * k, 24, 20);
-        button->onClick = [this, k] { menus->showSectionMenu (k, menuTarget (*sectionMenuButtons[k])); };
+        button->onClick = [this, k] { menus->showSectionMenu (k, skinWidgets->menuTarget (*sectionMenuButtons[k])); };
         addAndMakeVisible (button);
     }
 
@@ -334,12 +350,6 @@ void SongSetListDlg::prepareSectionDropDowns()
 
 void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (auto arrow = arrowActions.find (source); arrow != arrowActions.end())
-    {
-        arrow->second();
-        return;
-    }
-
     auto* devices = getServices().devices;
 
     if (devices != nullptr && source == devices
@@ -386,9 +396,7 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
     for (auto* button : sectionMenuButtons)
         button->setEnabled (enabled);
 
-    for (auto& arrow : arrowActions)
-        if (auto* component = dynamic_cast<juce::Component*> (arrow.first))
-            component->setEnabled (enabled);
+    skinWidgets->setArrowsEnabled (enabled);
 
     fields->setEnabled (enabled);
     sections->setEnabled (enabled);
@@ -457,6 +465,213 @@ void SongSetListDlg::updateJobState()
 void SongSetListDlg::warn (const juce::String& text)
 {
     PromptService::showMessage (PromptService::Icon::warning, Ded3DeviceManager::productName, text);
+}
+
+//==============================================================================
+void SongSetListDlg::buildFromSkin()
+{
+    auto* section = skin != nullptr ? skin->getSection ("SongSetListDlg") : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    for (const auto* group : { "Widget", "Widget-SetLists", "Widget-Songs", "Widget-Sections" })
+        for (auto* element : section->getChildWithTagNameIterator (group))
+            buildSkinWidget (group, *element);
+}
+
+void SongSetListDlg::setTableFont (const juce::XmlElement& element, bool songsTableFont)
+{
+    auto font = juce::Font().withHeight ((float) element.getIntAttribute ("fontSize"));
+
+    if (const auto name = element.getStringAttribute ("font"); name.isNotEmpty())
+        if (auto typeface = skin->getTypeface (name))
+            font = juce::Font (typeface).withHeight (font.getHeight());
+
+    const auto colour = parseSkinColour (element.getStringAttribute ("fontColor"));
+
+    if (songsTableFont)
+    {
+        songsModel.setFont (font);
+        songsModel.setTextColour (colour);
+    }
+    else
+    {
+        setListModel.setFont (font);
+        setListModel.setTextColour (colour);
+    }
+}
+
+void SongSetListDlg::applySearchFieldSkin (const juce::XmlElement& element)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skin, &element, style);
+
+    if (auto label = QELLabelComponent::createFromProps (style))
+        searchField->setBounds (label->getBounds() + contentOrigin);
+
+    const auto font = style.font.withHeight (style.fontSize > 0.0f ? style.fontSize : style.font.getHeight());
+    searchField->setMultiLine (false, false);
+    searchField->setFont (font);
+    searchField->applyFontToAllText (font);
+    searchField->setIndents (4, 6);
+    searchField->setTextToShowWhenEmpty (style.emptyText, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff303030));
+    searchField->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::backgroundColourId, style.normalBackgroundColour);
+    searchField->setColour (juce::TextEditor::textColourId, style.fontColour);
+}
+
+void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::XmlElement& element)
+{
+    const auto name = element.getStringAttribute ("name");
+    const auto key = group + "/" + name;
+
+    if (auto* field = fields->findSkinField (group, name))
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &element, style);
+        SetListFieldStyle::applySkinStyle (*field, style, contentOrigin);
+        return;
+    }
+
+    if (group == "Widget-Sections" && sections->buildFromSkin (skin, name, element, contentOrigin))
+        return;
+
+    if (group == "Widget")
+    {
+        if (name == "svgHelpText")
+        {
+            if (auto image = Ded3ControlManager::createSkinImage (skin, element))
+            {
+                image->setTopRightPosition (helpTextTopRight.x, helpTextTopRight.y);
+                image->setInterceptsMouseClicks (false, false);
+                skinWidgets->place (key, std::move (image));
+            }
+        }
+        else if (name == "btnClose" || name == "svgHelpTextLink")
+        {
+            auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
+
+            if (button == nullptr)
+                return;
+
+            if (name == "btnClose")
+            {
+                button->setTopLeftPosition (1238, 21);
+                button->onClick = [this] { hidePanel(); };
+                closeButton.setVisible (false);
+            }
+            else
+            {
+                button->setBounds (button->getBounds() + contentOrigin);
+                button->setClickingTogglesState (false);
+                button->setWantsKeyboardFocus (false);
+                button->setColour (juce::DrawableButton::backgroundColourId, juce::Colour (0x00000000));
+                button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colour (0x00000000));
+                button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+                button->setComponentID ("helpLink");
+                button->onClick = [this] { openHelpPage(); };
+                helpButton.setVisible (false);
+                helpButton.setComponentID ({});
+            }
+
+            skinWidgets->place (key, std::move (button));
+        }
+        else if (name == "progressBar")
+        {
+            progressBar.setColour (juce::ProgressBar::foregroundColourId, parseSkinColour (element.getStringAttribute ("foregroundColor")));
+            progressBar.setColour (juce::ProgressBar::backgroundColourId, parseSkinColour (element.getStringAttribute ("backgroundColor")));
+            progressBar.setBounds (parseIntRectangle (element.getStringAttribute ("bounds")));
+            progressBar.getProgress() = 1.0;
+        }
+    }
+    else if (group == "Widget-SetLists")
+    {
+        if (name == "tableFont")
+            setTableFont (element, false);
+        else if (name == "labelTitle")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelTitleArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, setListMenuButton, [this] { menus->showSetListMenu (skinWidgets->menuTarget (setListMenuButton)); });
+        else if (name == "labelNumberArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser (skinWidgets->menuTarget (fields->getSetListChooserButton())); });
+        else if (name == "fieldSetLists" || name == "groupActiveSet")
+            skinWidgets->placeFrame (key, element, contentOrigin);
+        else if (name == "labelSetListItem")
+        {
+            slotLabelStyle = std::make_unique<LabelStyle>();
+            QELLabelComponent::readSkinProps (skin, &element, *slotLabelStyle);
+        }
+        else if (name == "btnActiveSetList")
+        {
+            QELPaintedButtonStyle style;
+            QELPaintedButton::readSkinProps (skin, &element, style);
+            setListButtonStyle = std::make_unique<QELPaintedButtonStyle> (style);
+        }
+    }
+    else if (group == "Widget-Songs")
+    {
+        if (name == "tableFont")
+            setTableFont (element, true);
+        else if (name == "labelTitle")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelTitleArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, allSongsMenuButton, [this] { menus->showAllSongsMenu (skinWidgets->menuTarget (allSongsMenuButton)); });
+        else if (name == "btnSearchClear")
+        {
+            auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
+
+            if (button == nullptr)
+                return;
+
+            button->setBounds (button->getBounds() + contentOrigin);
+            button->onClick = [this] { clearSearch(); };
+            searchClearButton.setVisible (false);
+            skinWidgets->place (key, std::move (button));
+        }
+        else if (name == "editSearch")
+        {
+            searchFieldWidget = std::make_unique<juce::XmlElement> (element);
+
+            if (searchField != nullptr)
+                applySearchFieldSkin (element);
+        }
+    }
+    else if (group == "Widget-Sections")
+    {
+        if (name == "labelHeaderHelp" || name == "labelSongNum" || name == "labelSongName" || name == "labelSectionNum"
+            || name == "labelSectionName" || name == "labelSectionPreset")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelHeaderArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, songMenuButton, [this] { menus->showSongMenu (getSelectedSongNumber(), skinWidgets->menuTarget (songMenuButton)); });
+        else if (name == "group")
+            skinWidgets->placeFrame (key, element, contentOrigin);
+        else if (name == "lineHeader" || name == "lineSongSection")
+        {
+            QelLineProperties props;
+            QELLine::readSkinProps (skin, &element, props);
+            const auto rows = name == "lineHeader" ? 1 : numSongSections;
+
+            for (int k = 0; k < rows; ++k)
+            {
+                auto line = QELLine::createFromProps (props);
+                line->setBounds (line->getBounds() + contentOrigin + juce::Point<int> (0, sectionRowStep * k));
+                skinWidgets->place (key + juce::String (k), std::move (line));
+            }
+        }
+        else if (name == "labelPresetTag" || name == "labelSceneTag")
+        {
+            for (int k = 0; k < numSongSections; ++k)
+                skinWidgets->place (key + juce::String (k), skinWidgets->createLabel (element, contentOrigin + juce::Point<int> (0, sectionRowStep * k)));
+        }
+        else if (name == "arrows")
+        {
+            for (int k = 0; k < numSongSections; ++k)
+                skinWidgets->addArrow (key + juce::String (k), element, contentOrigin + juce::Point<int> (0, sectionRowStep * k),
+                                       *sectionMenuButtons[k], [this, k] { menus->showSectionMenu (k, skinWidgets->menuTarget (*sectionMenuButtons[k])); });
+        }
+    }
 }
 
 //==============================================================================

@@ -23,6 +23,7 @@ class SongSetListFields;
 class SongSetListFiles;
 class SongSetListMenus;
 class SongSetListRequests;
+class SongSetListSkinWidgets;
 class SongSetListThread;
 
 /**
@@ -216,22 +217,6 @@ private:
     /** Builds the widget one child of the skin section names; unknown names are ignored. */
     void buildSkinWidget (const juce::String& group, const juce::XmlElement& element);
 
-    /** Shows a skin widget under the key, deleting one built before under the same key. */
-    void placeSkinWidget (const juce::String& key, std::unique_ptr<juce::Component> widget);
-
-    /** A label from the element, moved by the offset; none when the element gives none. */
-    std::unique_ptr<juce::Component> createSkinLabel (const juce::XmlElement& element, juce::Point<int> offset);
-
-    /** A frame drawn behind the widgets, moved into the content. */
-    void placeSkinFrame (const juce::String& key, const juce::XmlElement& element);
-
-    /** An arrow label that runs the action when pressed, in place of the plain button. */
-    void addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
-                   juce::Button& plainButton, std::function<void()> action);
-
-    /** Where a menu opens: the skin's arrow that took the plain button's place, else the button. */
-    juce::Component* menuTarget (juce::Component& plainButton) const;
-
     /** A table's cell font and colour from a "tableFont" element. */
     void setTableFont (const juce::XmlElement& element, bool songsTableFont);
 
@@ -262,9 +247,7 @@ private:
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
     std::array<std::unique_ptr<juce::Button>, numSetLists> setListButtons;
-    std::map<juce::String, std::unique_ptr<juce::Component>> skinWidgets;
-    std::map<juce::ChangeBroadcaster*, std::function<void()>> arrowActions;
-    std::map<const juce::Component*, juce::Component*> arrowsInPlaceOf;
+    std::unique_ptr<SongSetListSkinWidgets> skinWidgets;
     std::unique_ptr<LabelStyle> slotLabelStyle;
     std::unique_ptr<QELPaintedButtonStyle> setListButtonStyle;
     juce::TextButton closeButton { "X" }, helpButton { "?" };
