@@ -30,20 +30,9 @@ public:
     /** Starts a deferred job of the update checks (codes 2 to 5); false for any other code. */
     bool startPendingJob (int code);
 
-    /** The background update check (deferred job 5): starts the check thread, whose result the
-        tick reads. */
-    void startUpdateCheck();
-
     /** The tick's part: once the background check has its result, offers the update it found or
         ends the job. */
     void serviceUpdateCheck();
-
-    /** The software-update check (job 2, and the tick when the background check found an
-        update): reads the feed, asks the user and starts the installer download. */
-    void runSoftwareUpdateCheck();
-
-    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4). */
-    void runFirmwareCheck (bool firmware);
 
     /** The tick's part: the firmware job that opened the utility ends once the utility no
         longer asks for the device. */
@@ -71,6 +60,17 @@ public:
     bool isFirmwareUtilityRequested() const noexcept { return firmwareUtilityRequested; }
 
 private:
+    /** The background update check (deferred job 5): starts the check thread, whose result the
+        tick reads. */
+    void startUpdateCheck();
+
+    /** The software-update check (job 2, and the tick when the background check found an
+        update): reads the feed, asks the user and starts the installer download. */
+    void runSoftwareUpdateCheck();
+
+    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4). */
+    void runFirmwareCheck (bool firmware);
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void closeUpdateWindow();
     void showDownloadResult (int status);
