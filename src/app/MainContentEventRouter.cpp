@@ -39,10 +39,11 @@ void MainContentEventRouter::connectPanels()
     auto* gridPanel = content.getGridPanel();
     auto* editorPanel = content.getEditorPanel();
 
+    const auto commStateFlag = [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); };
     mainWindow.addChangeListener (controlBar);
     mainWindow.addChangeListener (gridPanel);
-    gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
-    controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
+    gridPanel->setCommStateSource (&mainWindow, commStateFlag);
+    controlBar->setCommStateSource (&mainWindow, commStateFlag);
     mainWindow.addChangeListener (editorPanel);
 
     auto* devices = KR5DeviceManager::getInstanceWithoutCreating();

@@ -182,7 +182,8 @@ void MainContentPanelHost::openLibraryNameDialog (int mode, const juce::String& 
         return;
 
     if (performLibraryLink == nullptr)
-        performLibraryLink = std::make_unique<PerformLibraryLink> (*content.getPanels().getPerformCtrlsPanel(), *dialog);
+        performLibraryLink =
+            std::make_unique<PerformLibraryLink> (*content.getPanels().getPerformCtrlsPanel(), *dialog);
 
     dialog->open (performLibraryLink.get(), mode, {}, name);
 }

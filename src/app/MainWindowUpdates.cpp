@@ -292,12 +292,15 @@ void MainWindowUpdates::runFirmwareCheck (bool firmware)
 
 void MainWindowUpdates::finishFirmwareJob()
 {
-    if (mainWindow.getLinkSupervisor().getCurrentCode() != LinkSupervisor::firmwareUpdateCheck || ! firmwareUtilityRequested
-        || (mainWindow.getContent() != nullptr && mainWindow.getContent()->getUtilityRunner().isFirmwareUtilityAskedFor()))
+    auto& link = mainWindow.getLinkSupervisor();
+    auto* content = mainWindow.getContent();
+
+    if (link.getCurrentCode() != LinkSupervisor::firmwareUpdateCheck || ! firmwareUtilityRequested
+        || (content != nullptr && content->getUtilityRunner().isFirmwareUtilityAskedFor()))
         return;
 
     firmwareUtilityRequested = false;
-    mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
+    link.finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
 }
 
 void MainWindowUpdates::offerFactoryPresets()

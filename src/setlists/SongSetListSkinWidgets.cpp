@@ -45,7 +45,8 @@ std::unique_ptr<juce::Component> SongSetListSkinWidgets::createLabel (const juce
     return label;
 }
 
-void SongSetListSkinWidgets::placeFrame (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset)
+void SongSetListSkinWidgets::placeFrame (const juce::String& key, const juce::XmlElement& element,
+                                         juce::Point<int> offset)
 {
     ControlFieldProperties props;
     QELControlField::readSkinProps (skin, &element, props);
@@ -56,8 +57,8 @@ void SongSetListSkinWidgets::placeFrame (const juce::String& key, const juce::Xm
     placed.toBack();
 }
 
-void SongSetListSkinWidgets::addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
-                                       juce::Button& plainButton, std::function<void()> action)
+void SongSetListSkinWidgets::addArrow (const juce::String& key, const juce::XmlElement& element,
+                                       juce::Point<int> offset, juce::Button& plainButton, std::function<void()> action)
 {
     auto widget = createLabel (element, offset);
     auto* label = dynamic_cast<QELLabelComponent*> (widget.get());
