@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/BubbleMessageHost.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ControlUnitContent;
@@ -29,7 +31,8 @@ class Z3BubbleMessage;
     and only they are made before the window: the rest after its first paint (MainContentPanels).
 */
 class MainContentComponent final : public juce::Component,
-                                   public juce::DragAndDropContainer
+                                   public juce::DragAndDropContainer,
+                                   public BubbleMessageHost
 {
 public:
     static constexpr int designWidth = 1280;
@@ -74,7 +77,7 @@ public:
 
     /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
         time means the skin's display time. A mouse click anywhere removes it earlier. */
-    void showBubbleMessage (const juce::String& text, int displayMilliseconds);
+    void showBubbleMessage (const juce::String& text, int displayMilliseconds) override;
 
     //==============================================================================
     Z3BubbleMessage* getBubbleMessage() const noexcept { return bubbleMessage.get(); }

@@ -3,6 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "app/MainContentPanels.h"
 #include "commands/PreferencesDialog.h"
+#include "controls/BubbleMessageHost.h"
 #include "controls/Z3BubbleMessage.h"
 #include "devicelink/Ded3DeviceEnumerator.h"
 #include "editor/EffectEditorContent.h"
@@ -142,6 +143,19 @@ TEST_F (MainWindowTest, TheBubbleTakesTheSkinsStyleScaledWithTheContent)
 
     content->showBubbleMessage ("Short", 500);
     expectShownFor (*bubble, clock, 500);
+}
+
+TEST_F (MainWindowTest, TheManagerShowsItsNoticesInTheContentsBubble)
+{
+    auto* content = window->getContent();
+    auto* manager = content->getPanels().getManageDialog();
+    auto* host = manager->findParentComponentOfClass<BubbleMessageHost>();
+    ASSERT_EQ (host, static_cast<BubbleMessageHost*> (content)) << "the manager finds the content among its parents";
+
+    host->showBubbleMessage ("Export complete.", -1);
+
+    EXPECT_TRUE (content->getBubbleMessage()->isVisible());
+    EXPECT_EQ (content->getBubbleMessage()->getText(), "Export complete.");
 }
 
 TEST_F (AppTest, WithoutItsSkinSectionTheBubbleIsBlackOnWhiteForTwoSeconds)
