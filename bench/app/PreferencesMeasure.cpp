@@ -9,6 +9,7 @@
 #include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "menus/CommandTables.h"
@@ -91,7 +92,7 @@ int main (int argc, char* argv[])
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     auto* target = app->getCommandTarget();
-    auto& dialog = *app->getMainWindow()->getContent()->getPreferencesDialog();
+    auto& dialog = *app->getMainWindow()->getContent()->getPanels().getPreferencesDialog();
 
     auto start = Clock::now();
     target->invokeCommand (CommandTables::preferences);

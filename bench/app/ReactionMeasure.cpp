@@ -9,6 +9,7 @@
 #include "MeasureArguments.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "commands/Ded3CommandTarget.h"
@@ -304,7 +305,7 @@ int main (int argc, char** argv)
         // A long list opens in the picker, a short one in a menu.
         auto* dropDown = editor.getWidgets().dropdownType.get();
         auto* field = dropDown != nullptr ? dropDown->getValueLabel() : nullptr;
-        auto& picker = *content.getPickerWindow();
+        auto& picker = *content.getPanels().getPickerWindow();
         auto& window = *app->getMainWindow();
 
         for (int round = 0; round < rounds && field != nullptr && field->isShowing(); ++round)
@@ -323,7 +324,7 @@ int main (int argc, char** argv)
     // The Preferences pages, each clicked in turn.
     Figures pages { "Preferences page click to the page" };
     auto* target = app->getCommandTarget();
-    auto& dialog = *content.getPreferencesDialog();
+    auto& dialog = *content.getPanels().getPreferencesDialog();
     target->invokeCommand (CommandTables::preferences);
     runMessageLoopFor (300);
 

@@ -2,8 +2,10 @@
 
 #include "Ded3Application.h"
 #include "FirmwareUtilityRunner.h"
+#include "MainContentCommands.h"
 #include "MainContentComponent.h"
 #include "MainContentPanels.h"
+#include "MainWindowUpdates.h"
 #include "PausedCommContent.h"
 #include "WindowPlacement.h"
 #include "commands/Ded3CommandTarget.h"
@@ -38,8 +40,6 @@
 #include "tools/SceneManagerPanel.h"
 #include "tools/SequencerDialog.h"
 #include "tools/TunerContent.h"
-#include "updates/KR5AutoUpdate.h"
-#include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotDialog.h"
 #include "widgets/QELProgressBar.h"
 #include "widgets/QelLookAndFeel.h"
@@ -98,6 +98,7 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     services.applicationName = app.getApplicationName();
     services.applicationVersion = app.getApplicationVersion();
     link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
+    updates = std::make_unique<MainWindowUpdates> (app, *this);
 
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();
@@ -148,7 +149,7 @@ MainAppWindow::~MainAppWindow()
     frames.reset();
     cancelPendingUpdate();
     stopTimer();
-    closeUpdateWindows();
+    updates.reset();
     listenToTitleBarButtons (false);
 
     if (auto* keys = app.getCommandManager().getKeyMappings())
@@ -167,7 +168,7 @@ MainAppWindow::~MainAppWindow()
 void MainAppWindow::handOverPanels()
 {
     if (auto* target = app.getCommandTarget())
-        target->setContent (content);
+        target->setContent (content != nullptr ? &content->getCommands() : nullptr);
 }
 
 void MainAppWindow::hiddenPanelsMade()
@@ -250,7 +251,7 @@ double MainAppWindow::getZoomFactor() const
 
 juce::Component* MainAppWindow::getVisiblePanel() const
 {
-    return content != nullptr ? content->getVisiblePanel() : nullptr;
+    return content != nullptr ? content->getPanels().getVisiblePanel() : nullptr;
 }
 
 //==============================================================================
@@ -286,6 +287,21 @@ bool MainAppWindow::framesDriveTicks() const
     return framesSeen && MillisecondClock::elapsedSince (lastFrameTime) < framesLostMilliseconds;
 }
 
+void MainAppWindow::showAboutBox()
+{
+    updates->showAboutBox();
+}
+
+bool MainAppWindow::isUpdateWindowShowing() const
+{
+    return updates != nullptr && updates->isUpdateWindowShowing();
+}
+
+bool MainAppWindow::startPendingJob (int code)
+{
+    return updates != nullptr && updates->startPendingJob (code);
+}
+
 void MainAppWindow::handleAsyncUpdate()
 {
     tick();
@@ -297,7 +313,7 @@ void MainAppWindow::tick()
     const auto regular = schedule.isDue (now);
     const auto tickTime = schedule.takeTick (now);
 
-    serviceUpdateCheck();
+    updates->serviceUpdateCheck();
     const auto utilityHoldsDevice = content != nullptr && content->getUtilityRunner().isHoldingDeviceWork();
 
     link->followLinkState();
@@ -306,7 +322,7 @@ void MainAppWindow::tick()
     servicePanels();
     link->servicePauseRequest();
     link->updatePollIntervals (utilityHoldsDevice);
-    finishFirmwareJob();
+    updates->finishFirmwareJob();
     link->startNextPendingJob();
 
     if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
@@ -476,9 +492,9 @@ void MainAppWindow::servicePanels()
 
     panels.getTunerPanel()->poll();
     panels.getModifierDialog()->pollParameters();
-    content->getSequencerDialog()->poll();
+    panels.getSequencerDialog()->poll();
     refreshQuickBuildPanel();
-    content->getAmpInfoPopup()->pollDevice();
+    panels.getAmpInfoPopup()->pollDevice();
     panels.getKwSwitchEditor()->pollParameters();
     panels.getKwDevicesDlg()->pollParameters();
     panels.getKwConfigDlg()->pollParameters();
@@ -595,7 +611,7 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
     if (linkDropped)
     {
-        content->closePanels (false, false);
+        content->getPanels().closePanels (false, false);
         content->getPanels().hidePopups (true);
     }
 
@@ -741,7 +757,7 @@ bool MainAppWindow::canQuit()
 
     if (content != nullptr)
     {
-        content->closePanels (true, true);
+        content->getPanels().closePanels (true, true);
 
         if (auto& panels = content->getPanels(); panels.areHiddenPanelsMade())
         {

@@ -4,15 +4,12 @@
 #include "TickSchedule.h"
 #include "platform/MillisecondClock.h"
 #include "commands/MainWindowControls.h"
-#include "updates/FirmwareReleaseInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3Application;
-class KR5AutoUpdate;
-class KR5AutoUpdateThread;
 class MainContentComponent;
-class QELFirmwareUpdate;
+class MainWindowUpdates;
 class WindowPlacement;
 
 /**
@@ -36,7 +33,6 @@ class MainAppWindow final : public juce::DocumentWindow,
                             public MainWindowControls,
                             private LinkSupervisor::Host,
                             private juce::Button::Listener,
-                            private juce::ChangeListener,
                             private juce::Timer,
                             private juce::AsyncUpdater,
                             private juce::ApplicationCommandManagerListener
@@ -133,43 +129,15 @@ public:
     void maximiseButtonPressed() override;
 
     //==============================================================================
-    /** The background update check (deferred job 5): starts the check thread, whose result the
-        tick reads. */
-    void startUpdateCheck();
-
-    /** The software-update check (job 2, and the tick when the background check found an
-        update): reads the feed, asks the user and starts the installer download. */
-    void runSoftwareUpdateCheck();
-
-    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4). */
-    void runFirmwareCheck (bool firmware);
+    /** The update prompts and the About box. */
+    MainWindowUpdates& getUpdates() const noexcept { return *updates; }
 
     /** "About...": the program's version and the product's web page. */
     void showAboutBox() override;
 
-    /** Shows a generic dialog body with the message, a link and an optional second text in a
-        modal dialog and returns when it closes. */
-    void showGenericDialog (const juce::String& title, const juce::String& message, const juce::String& linkText,
-                            const juce::String& linkUrl, const juce::String& extraText);
-
     /** True while the software update's dialog or download window shows; the link state is not
         changed meanwhile. */
     bool isUpdateWindowShowing() const override;
-
-    /** The software update of the last check, or nullptr. */
-    KR5AutoUpdate* getUpdateComponent() const noexcept { return updateComponent.get(); }
-
-    /** The window that shows the download of the installer, while it is open. */
-    juce::DialogWindow* getUpdateWindow() const noexcept { return updateWindow.getComponent(); }
-
-    /** The background check while it runs, or nullptr. */
-    KR5AutoUpdateThread* getUpdateCheckThread() const noexcept { return updateCheckThread.get(); }
-
-    /** The firmware release of the last firmware or factory-preset check. */
-    const FirmwareReleaseInfo& getFirmwareRelease() const noexcept { return firmwareRelease; }
-
-    /** True once the user chose to update the firmware with the utility, until that job ends. */
-    bool isFirmwareUtilityRequested() const noexcept { return firmwareUtilityRequested; }
 
 private:
     void timerCallback() override;
@@ -193,15 +161,6 @@ private:
     void commStateChanged() override;
     void showPortSettings() override;
     bool startPendingJob (int code) override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void serviceUpdateCheck();
-    void finishFirmwareJob();
-    void closeUpdateWindow();
-    void closeUpdateWindows();
-    void showDownloadResult (int status);
-    void offerFactoryPresets();
-    juce::PropertySet* getUserSettings() const;
 
     void setUpSizes();
     void placeOnScreen (const juce::String& storedState);
@@ -266,13 +225,7 @@ private:
     bool awaitingReplies = false; // the panels wait for replies, and nothing else is live
     bool linkShownUp = false; // the link state the preferences last heard
 
-    std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
-    std::unique_ptr<KR5AutoUpdate> updateComponent;
-    juce::Component::SafePointer<juce::DialogWindow> updateWindow;
-    std::unique_ptr<QELFirmwareUpdate> firmwareUpdate;
-    juce::String firmwareVersionText;
-    FirmwareReleaseInfo firmwareRelease;
-    bool firmwareUtilityRequested = false;
+    std::unique_ptr<MainWindowUpdates> updates;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

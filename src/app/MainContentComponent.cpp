@@ -1,41 +1,20 @@
 #include "MainContentComponent.h"
 
-#include "Ded3Application.h"
 #include "FirmwareUtilityRunner.h"
-#include "PerformLibraryLink.h"
 #include "MainAppWindow.h"
+#include "MainContentCommands.h"
+#include "MainContentEventRouter.h"
+#include "MainContentPanelHost.h"
 #include "MainContentPanels.h"
 #include "WindowPlacement.h"
-#include "commands/Ded3CommandTarget.h"
-#include "commands/PreferencesDialog.h"
 #include "controls/Z3BubbleMessage.h"
-#include "devicelink/Ded3DeviceEnumerator.h"
-#include "device/KR5DeviceManager.h"
 #include "editor/KR5ControlUnitContent.h"
 #include "editor/KR5EffectEditorContent.h"
-#include "editor/EffectEditorMenus.h"
-#include "editor/EffectEditorPages.h"
-#include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
-#include "editor/GridUnitKeys.h"
-#include "footcontroller/KwSwitchEditor.h"
-#include "footcontroller/PPSwitchEditor.h"
-#include "manager/PresetCabBundleExport.h"
-#include "manager/PresetCabBundleImport.h"
-#include "manager/browser/BrowserChooserDlg.h"
-#include "manager/ZibManageDialog.h"
-#include "setlists/SongSetListDlg.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
-#include "tools/ModifierDialog.h"
-#include "tools/PerformCtrlsPanel.h"
-#include "tools/PickerWindow.h"
-#include "tools/QuickBuildPanel.h"
-#include "tools/SceneManagerPanel.h"
-#include "tools/TunerContent.h"
 #include "widgets/QELProgressBar.h"
-#include "widgets/ZibFxReadout.h"
 
 namespace
 {
@@ -77,9 +56,12 @@ MainContentComponent::MainContentComponent (MainAppWindow& window)
     : mainWindow (window)
 {
     loadSkinSettings();
+    panelHost = std::make_unique<MainContentPanelHost> (*this, mainWindow);
+    commands = std::make_unique<MainContentCommands> (*this);
+    eventRouter = std::make_unique<MainContentEventRouter> (*this, mainWindow);
     createPanels();
     utilityRunner = std::make_unique<FirmwareUtilityRunner> (*this);
-    connectPanels();
+    eventRouter->connectPanels();
     setBounds (getX(), getY(), designWidth, designHeight);
 }
 
@@ -87,11 +69,10 @@ MainContentComponent::~MainContentComponent()
 {
     // A utility still running is ended and deleted before the panels go.
     utilityRunner.reset();
-    disconnectPanels();
+    eventRouter->disconnectPanels();
 
     // The panels go before the editor, whose clean-up looks for the picker: it then finds none
     // rather than having the panels made again.
-    performLibraryLink.reset();
     panels.reset();
 }
 
@@ -208,91 +189,13 @@ void MainContentComponent::createPanels()
     // The bubble points at the middle of the top edge: only below it is there room, also in a low window.
     bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
 
-    createChildAs<KR5ControlUnitContent> (*this, controlBar, true, this);
-    createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, this);
+    createChildAs<KR5ControlUnitContent> (*this, controlBar, true, panelHost.get());
+    createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, panelHost.get());
     createChild (*this, gridPanel, true, editorPanel.get());
-    panels = std::make_unique<MainContentPanels> (*this, [this] { connectHiddenPanels(); });
+    panels = std::make_unique<MainContentPanels> (*this, [this] { eventRouter->connectHiddenPanels(); });
 
     createChild (*this, progressBar, false);
     layoutProgressBar (getScaleFactor());
-}
-
-void MainContentComponent::connectPanels()
-{
-    mainWindow.addChangeListener (controlBar.get());
-    mainWindow.addChangeListener (gridPanel.get());
-    gridPanel->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
-    controlBar->setCommStateSource (&mainWindow, [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); });
-    mainWindow.addChangeListener (editorPanel.get());
-
-    auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
-
-    if (devices == nullptr)
-        return;
-
-    auto* app = Ded3Application::getApp();
-    deviceListeners = { editorPanel.get(), controlBar.get(), gridPanel.get(), &panelEvents };
-
-    if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
-        deviceListeners.add (commandTarget);
-
-    deviceListeners.add (&mainWindow.getDeviceEventListener());
-
-    for (auto* listener : deviceListeners)
-        devices->addChangeListener (listener);
-}
-
-void MainContentComponent::connectHiddenPanels()
-{
-    auto& made = *panels;
-    made.getModifierDialog()->addChangeListener (editorPanel.get());
-    made.getModifierDialog()->setPicker (made.getPickerWindow());
-    made.getBrowserChooser()->addChangeListener (made.getManageDialog());
-    made.getPreferencesDialog()->addChangeListener (editorPanel.get());
-
-    auto* app = Ded3Application::getApp();
-
-    // The command target hears how the device search ends.
-    if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
-        made.getDeviceSearchDialog()->addChangeListener (commandTarget);
-
-    panelEvents.listeners = { made.getPreferencesDialog(), made.getManageDialog() };
-    mainWindow.hiddenPanelsMade();
-}
-
-void MainContentComponent::disconnectPanels()
-{
-    if (auto* devices = KR5DeviceManager::getInstanceWithoutCreating())
-        for (auto* listener : deviceListeners)
-            devices->removeChangeListener (listener);
-
-    deviceListeners.clear();
-    panelEvents.listeners.clear();
-    editorPanel->getMenus().releaseBatchSetter(); // before the picker it may hold goes
-
-    if (panels->areHiddenPanelsMade())
-    {
-        auto& made = *panels;
-        auto* app = Ded3Application::getApp();
-
-        if (auto* commandTarget = app != nullptr ? app->getCommandTarget() : nullptr)
-            made.getDeviceSearchDialog()->removeChangeListener (commandTarget);
-
-        made.getPreferencesDialog()->removeChangeListener (editorPanel.get());
-        made.getBrowserChooser()->removeChangeListener (made.getManageDialog());
-        made.getModifierDialog()->removeChangeListener (editorPanel.get());
-    }
-
-    mainWindow.removeChangeListener (editorPanel.get());
-    mainWindow.removeChangeListener (gridPanel.get());
-    mainWindow.removeChangeListener (controlBar.get());
-}
-
-void MainContentComponent::PanelEvents::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    // As the framework calls the device manager's listeners: the one added last first.
-    for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->changeListenerCallback (source);
 }
 
 //==============================================================================
@@ -331,278 +234,6 @@ void MainContentComponent::resized()
 void MainContentComponent::layoutProgressBar (double scale)
 {
     progressBar->setBounds (QELResizableComponent::getScaledRectangle (progressBarRect, scale));
-}
-
-//==============================================================================
-bool MainContentComponent::isPopupPanelVisible() const
-{
-    return panels != nullptr && panels->isPopupPanelVisible();
-}
-
-juce::Component* MainContentComponent::getVisiblePanel() const
-{
-    return panels != nullptr ? panels->getVisiblePanel() : nullptr;
-}
-
-bool MainContentComponent::showTuner()
-{
-    if (panels == nullptr)
-        return false;
-
-    panels->getTunerPanel()->showPanel();
-    return true;
-}
-
-bool MainContentComponent::assignPerformControl (int slot, bool global)
-{
-    return assignPerformControl (slot, global, -1, -1);
-}
-
-bool MainContentComponent::closePanels (bool includePreferences, bool includeDeviceSearch)
-{
-    return panels == nullptr || panels->closePanels (includePreferences, includeDeviceSearch);
-}
-
-UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
-{
-    return panels != nullptr ? panels->getFocusedUndoClient() : nullptr;
-}
-
-PickerWindow* MainContentComponent::getPickerWindow() const
-{
-    return panels != nullptr ? panels->getPickerWindow() : nullptr;
-}
-
-PreferencesDialog* MainContentComponent::getPreferencesDialog() const
-{
-    return panels != nullptr ? panels->getPreferencesDialog() : nullptr;
-}
-
-ModifierDialog* MainContentComponent::getModifierDialog() const
-{
-    return panels != nullptr ? panels->getModifierDialog() : nullptr;
-}
-
-SequencerDialog* MainContentComponent::getSequencerDialog() const
-{
-    return panels != nullptr ? panels->getSequencerDialog() : nullptr;
-}
-
-BlockLibrarySaveDlg* MainContentComponent::getBlockLibrarySaveDlg() const
-{
-    return panels != nullptr ? panels->getBlockLibrarySaveDlg() : nullptr;
-}
-
-AmpInfoPopup* MainContentComponent::getAmpInfoPopup() const
-{
-    return panels != nullptr ? panels->getAmpInfoPopup() : nullptr;
-}
-
-AmpInfoPopup* MainContentComponent::findAmpInfoPopup() const
-{
-    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getAmpInfoPopup() : nullptr;
-}
-
-bool MainContentComponent::openBundleImport (const BundleMap& bundle)
-{
-    auto* dialog = panels != nullptr ? panels->getBundleImportDlg() : nullptr;
-
-    if (dialog == nullptr)
-        return false;
-
-    dialog->openBundleFile (&bundle);
-    return true;
-}
-
-void MainContentComponent::openBundleExport (const BundleMap& bundle)
-{
-    if (auto* dialog = panels != nullptr ? panels->getBundleExportDlg() : nullptr)
-        dialog->openForPreset (&bundle);
-}
-
-juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster() const
-{
-    return &mainWindow;
-}
-
-bool MainContentComponent::getCommStateFlag() const
-{
-    return mainWindow.getLinkSupervisor().getCommStateFlag();
-}
-
-bool MainContentComponent::insertBlockAtSelection (int blockId)
-{
-    return gridPanel != nullptr && gridPanel->insertBlockAtSelection ((juce::uint16) blockId);
-}
-
-bool MainContentComponent::stepEditorPage (int step)
-{
-    return editorPanel != nullptr && editorPanel->getPages().stepPage (step);
-}
-
-bool MainContentComponent::deleteSelectedBlock()
-{
-    return gridPanel != nullptr && gridPanel->getKeys().deleteSelectedBlock();
-}
-
-bool MainContentComponent::disconnectSelectedBlock()
-{
-    return gridPanel != nullptr && gridPanel->getConnections().disconnectSelectedBlock();
-}
-
-bool MainContentComponent::selectGridBlock (int blockId)
-{
-    return gridPanel != nullptr && gridPanel->selectBlockById ((juce::uint16) blockId);
-}
-
-bool MainContentComponent::reselectGridCell (int row, int column)
-{
-    if (gridPanel == nullptr)
-        return false;
-
-    gridPanel->setReselectCell (row, column);
-    return true;
-}
-
-bool MainContentComponent::reselectGridBlock (int blockId)
-{
-    if (gridPanel == nullptr)
-        return false;
-
-    gridPanel->setReselectId ((juce::uint16) blockId);
-    return true;
-}
-
-bool MainContentComponent::focusGrid()
-{
-    if (gridPanel == nullptr || isToolPanelVisible())
-        return false;
-
-    gridPanel->getKeys().setKeyboardNavigation (true);
-    return true;
-}
-
-bool MainContentComponent::toggleBlockInformation()
-{
-    if (gridPanel == nullptr)
-        return false;
-
-    gridPanel->setBlockInfoShown (! gridPanel->isBlockInfoShown());
-    return true;
-}
-
-bool MainContentComponent::showFixedBlock (int blockId)
-{
-    if (gridPanel == nullptr || editorPanel == nullptr)
-        return false;
-
-    hidePopups (false);
-    gridPanel->clearSelection();
-
-    if (editorPanel->getCurrentBlock() != blockId)
-        editorPanel->showBlock ((juce::uint16) blockId, true);
-
-    return true;
-}
-
-bool MainContentComponent::isManagerVisible() const
-{
-    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getManageDialog()->isVisible();
-}
-
-CommandContent::BrowserState MainContentComponent::getBrowserState() const
-{
-    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getManageDialog()->getBrowserPane().getBrowserState()
-                                                               : BrowserState();
-}
-
-bool MainContentComponent::performBrowserCommand (int commandId)
-{
-    return panels != nullptr && panels->getManageDialog()->getBrowserPane().performBrowserCommand (commandId);
-}
-
-bool MainContentComponent::isPerformPanelVisible() const
-{
-    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getPerformCtrlsPanel()->isVisible();
-}
-
-bool MainContentComponent::isToolPanelShown (ToolPanel panel) const
-{
-    const auto shows = [] (const juce::Component* component) { return component != nullptr && component->isVisible(); };
-
-    if (panels == nullptr || ! panels->areHiddenPanelsMade())
-        return false;
-
-    switch (panel)
-    {
-        case ToolPanel::quickBuild: return shows (panels->getQuickBuildPanel());
-        case ToolPanel::performance: return shows (panels->getPerformCtrlsPanel());
-        case ToolPanel::footControl: return shows (panels->getKwSwitchEditor());
-        case ToolPanel::perPresetSwitch: return shows (panels->getPPSwitchEditor());
-        case ToolPanel::sceneManager: return shows (panels->getSceneManagerPanel());
-        case ToolPanel::setLists: return shows (panels->getSongSetListDlg());
-    }
-
-    return false;
-}
-
-bool MainContentComponent::isGridShowingBlockInfo() const
-{
-    return gridPanel != nullptr && gridPanel->isBlockInfoShown();
-}
-
-int MainContentComponent::getEditorBlockId() const
-{
-    return editorPanel != nullptr ? (int) editorPanel->getCurrentBlock() : 0;
-}
-
-bool MainContentComponent::getSelectedCell (int& row, int& column) const
-{
-    return gridPanel != nullptr && gridPanel->getSelectedCell (row, column);
-}
-
-DeviceSearchControls* MainContentComponent::getDeviceSearch() const
-{
-    return panels != nullptr ? panels->getDeviceSearchDialog() : nullptr;
-}
-
-ListPicker* MainContentComponent::getListPicker() const
-{
-    return getPickerWindow();
-}
-
-bool MainContentComponent::showManager (ManagerListener& listener, int tab)
-{
-    if (panels == nullptr)
-        return false;
-
-    panels->getManageDialog()->setTab (&listener, tab);
-    return true;
-}
-
-ZibFxReadout* MainContentComponent::findControlBarReadout (const juce::String& name) const
-{
-    std::function<ZibFxReadout* (const juce::Component&)> search = [&] (const juce::Component& parent) -> ZibFxReadout*
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* readout = dynamic_cast<ZibFxReadout*> (child); readout != nullptr && readout->getName() == name)
-                return readout;
-
-            if (auto* found = search (*child))
-                return found;
-        }
-
-        return nullptr;
-    };
-
-    return controlBar != nullptr ? search (*controlBar) : nullptr;
-}
-
-void MainContentComponent::addPendingCode (int code)
-{
-    static_assert (EffectEditorHost::queryAllParamDefinitionsCode == LinkSupervisor::queryAllParamDefinitions);
-    mainWindow.addPendingCode (code);
 }
 
 void MainContentComponent::showBubbleMessage (const juce::String& text, int displayMilliseconds)

@@ -2,6 +2,7 @@
 
 #include "Ded3Application.h"
 #include "MainContentComponent.h"
+#include "MainContentPanelHost.h"
 #include "PausedCommContent.h"
 #include "device/KR5DeviceManager.h"
 #include "devicelink/Ded3DeviceEnumerator.h"
@@ -119,10 +120,10 @@ void MainContentPanels::makeHiddenPanels()
     constexpr auto designWidth = MainContentComponent::designWidth, designHeight = MainContentComponent::designHeight;
 
     createHidden (content, p.quickBuildPanel);
-    createHidden (content, p.sceneManagerPanel, &content);
+    createHidden (content, p.sceneManagerPanel, &content.getPanelHost());
     createHidden (content, p.kwSwitchEditor);
     createHidden (content, p.ppSwitchEditor);
-    createHidden (content, p.performCtrlsPanel, &content);
+    createHidden (content, p.performCtrlsPanel, &content.getPanelHost());
     createHidden (content, p.ampInfoPopup);
     p.ampInfoPopup->updateDeviceInfo(); // made after the device may have been read
     createHidden (content, p.preferencesDialog);

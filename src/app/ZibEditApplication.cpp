@@ -1,5 +1,6 @@
 #include "ZibEditApplication.h"
 
+#include "BlockMenuBuilder.h"
 #include "LayoutDocuments.h"
 #include "MainAppWindow.h"
 #include "ResourceArchive.h"
@@ -10,6 +11,7 @@
 #include "controls/factory/ControlManager.h"
 #include "desktop/PromptService.h"
 #include "files/blocklib/BlockLibraryManager.h"
+#include "menus/CommandTables.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "settings/LanguageTextFile.h"
@@ -134,6 +136,20 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
         instanceNotifier.startListening ([this] (const juce::String& commandLine)
                                          { anotherInstanceStarted (commandLine); });
     return true;
+}
+
+std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
+{
+    return BlockMenuBuilder (getDeviceManager(), getImageDepot(), getBlockLibraryManager())
+        .buildInsertBlockMenu (isCommandEnabled (CommandTables::insertBlock));
+}
+
+std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
+{
+    const auto selectedBlock = mainWindow != nullptr ? (int) mainWindow->getSelectedBlockId() : 0;
+    return BlockMenuBuilder (getDeviceManager(), getImageDepot(), getBlockLibraryManager())
+        .buildLibraryMenu (selectedBlock, isCommandEnabled (CommandTables::insertFromLibrary),
+                           commandTarget != nullptr ? &commandManager : nullptr);
 }
 
 bool ZibEditApplication::isSimulatorRequested (const juce::String& commandLine)

@@ -64,9 +64,6 @@ public:
     /** The main window, or nullptr before start-up and after shutdown. */
     MainAppWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
-    /** The service container. */
-    const KR5SingletonContainer& getContainer() const noexcept { return services; }
-
     /** True when the command line holds --simulator or the environment sets KR5_SIMULATOR=1:
         then a simulated KR5 is listed among the MIDI ports. */
     static bool isSimulatorRequested (const juce::String& commandLine);

@@ -7,9 +7,9 @@
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
+#include "controls/BubbleMessageHost.h"
 #include "device/CabinetBanks.h"
 #include "device/Ded3DeviceManager.h"
-#include "editor/EffectEditorHost.h"
 #include "files/cabs/CabSysEx.h"
 #include "manager/browser/Z3BrowserList.h"
 #include "desktop/PromptService.h"
@@ -132,7 +132,7 @@ void ManageSlotFiles::finishExport()
         }
     }
 
-    if (auto* host = window.findParentComponentOfClass<EffectEditorHost>())
+    if (auto* host = window.findParentComponentOfClass<BubbleMessageHost>())
         host->showBubbleMessage ("Export complete.", -1);
 }
 

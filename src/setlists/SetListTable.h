@@ -49,7 +49,6 @@ public:
         dragged in from the songs table). */
     void setDropIndicator (int type, int sourceRow, int targetRow) noexcept;
     int getDropType() const noexcept { return dropType; }
-    int getDropTargetRow() const noexcept { return dropTarget; }
 
     void setFont (const juce::Font& cellFont) { font = cellFont; }
     void setTextColour (juce::Colour colour) noexcept { textColour = colour; }

@@ -1,21 +1,30 @@
 #include "setlists/SongSetListDlg.h"
 
+#include "controls/factory/ControlManager.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
 #include "device/DeviceEvents.h"
 #include "device/DeviceNameCaches.h"
 #include "platform/ExternalLauncher.h"
 #include "desktop/PromptService.h"
+#include "setlists/SetListFieldStyle.h"
 #include "setlists/SetListHelpPage.h"
 #include "setlists/SetListSongPicker.h"
 #include "setlists/SongSectionControls.h"
 #include "setlists/SongSetListFields.h"
 #include "setlists/SongSetListFiles.h"
+#include "setlists/SongSetListMenus.h"
+#include "setlists/SongSetListRequests.h"
+#include "setlists/SongSetListSkinWidgets.h"
 #include "setlists/SongSetListThread.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
+#include "skin/SkinValues.h"
+#include "widgets/PopupMenuRunner.h"
+#include "widgets/QELDrawableButton.h"
 #include "widgets/QELLabelComponent.h"
+#include "widgets/QELLine.h"
 #include "widgets/QELPaintedButton.h"
 
 namespace
@@ -27,6 +36,15 @@ constexpr int rowHeight = 26;
 
 /** The place of the window's content in its frame. */
 const juce::Rectangle<int> contentArea { 13, 6, 1255, 920 };
+
+/** Where the skin's rectangles are moved to: the window's content starts here. */
+constexpr juce::Point<int> contentOrigin { 13, 6 };
+
+/** Each section row of the skin lies this far below the one before. */
+constexpr int sectionRowStep = 58;
+
+/** Where the skin's help graphic's top right corner goes. */
+constexpr juce::Point<int> helpTextTopRight { 1248, 31 };
 
 /** The jobs during which the user must not change the set list or the songs shown. */
 bool locksControls (int job) noexcept
@@ -60,6 +78,9 @@ SongSetListDlg::SongSetListDlg (const Services& servicesToUse, const SkinManager
     files = std::make_unique<SongSetListFiles> (SongSetListFiles::Context { getServices().settings, &deviceVersion,
                                                                             [this] { return createWorker(); },
                                                                             [this] { return getCurrentSetList(); } });
+    menus = std::make_unique<SongSetListMenus> (*this);
+    skinWidgets = std::make_unique<SongSetListSkinWidgets> (*this, skin);
+    requests = std::make_unique<SongSetListRequests> (*this, getServices());
     buildWidgets();
     getWatchedObjects().addObject (globalEffectId);
     setVisible (false);
@@ -115,16 +136,16 @@ void SongSetListDlg::buildWidgets()
         addAndMakeVisible (button);
     }
 
-    setListMenuButton.onClick = [this] { showSetListMenu(); };
-    allSongsMenuButton.onClick = [this] { showAllSongsMenu(); };
-    songMenuButton.onClick = [this] { showSongMenu (getSelectedSongNumber(), &songMenuButton); };
-    songsModel.onRightClick = [this] (int row) { showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
+    setListMenuButton.onClick = [this] { menus->showSetListMenu (skinWidgets->menuTarget (setListMenuButton)); };
+    allSongsMenuButton.onClick = [this] { menus->showAllSongsMenu (skinWidgets->menuTarget (allSongsMenuButton)); };
+    songMenuButton.onClick = [this] { menus->showSongMenu (getSelectedSongNumber(), &songMenuButton); };
+    songsModel.onRightClick = [this] (int row) { menus->showSongMenu (getSelectedSongNumber(), songsTable->getCellComponent (SongsModel::nameColumn, row)); };
 
     for (int k = 0; k < numSongSections; ++k)
     {
         auto* button = sectionMenuButtons.add (new juce::TextButton ("..."));
         button->setBounds (1226, 100 + 58 * k, 24, 20);
-        button->onClick = [this, k] { showSectionMenu (k); };
+        button->onClick = [this, k] { menus->showSectionMenu (k, skinWidgets->menuTarget (*sectionMenuButtons[k])); };
         addAndMakeVisible (button);
     }
 
@@ -329,12 +350,6 @@ void SongSetListDlg::prepareSectionDropDowns()
 
 void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (auto arrow = arrowActions.find (source); arrow != arrowActions.end())
-    {
-        arrow->second();
-        return;
-    }
-
     auto* devices = getServices().devices;
 
     if (devices != nullptr && source == devices
@@ -345,7 +360,7 @@ void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 void SongSetListDlg::poll()
 {
     if (isVisible() && worker == nullptr)
-        runRequestCycle();
+        requests->runCycle();
 
     refreshDisplay();
     updateJobState();
@@ -381,9 +396,7 @@ void SongSetListDlg::setControlsEnabled (bool enabled)
     for (auto* button : sectionMenuButtons)
         button->setEnabled (enabled);
 
-    for (auto& arrow : arrowActions)
-        if (auto* component = dynamic_cast<juce::Component*> (arrow.first))
-            component->setEnabled (enabled);
+    skinWidgets->setArrowsEnabled (enabled);
 
     fields->setEnabled (enabled);
     sections->setEnabled (enabled);
@@ -452,4 +465,412 @@ void SongSetListDlg::updateJobState()
 void SongSetListDlg::warn (const juce::String& text)
 {
     PromptService::showMessage (PromptService::Icon::warning, Ded3DeviceManager::productName, text);
+}
+
+//==============================================================================
+void SongSetListDlg::buildFromSkin()
+{
+    auto* section = skin != nullptr ? skin->getSection ("SongSetListDlg") : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    for (const auto* group : { "Widget", "Widget-SetLists", "Widget-Songs", "Widget-Sections" })
+        for (auto* element : section->getChildWithTagNameIterator (group))
+            buildSkinWidget (group, *element);
+}
+
+void SongSetListDlg::setTableFont (const juce::XmlElement& element, bool songsTableFont)
+{
+    auto font = juce::Font().withHeight ((float) element.getIntAttribute ("fontSize"));
+
+    if (const auto name = element.getStringAttribute ("font"); name.isNotEmpty())
+        if (auto typeface = skin->getTypeface (name))
+            font = juce::Font (typeface).withHeight (font.getHeight());
+
+    const auto colour = parseSkinColour (element.getStringAttribute ("fontColor"));
+
+    if (songsTableFont)
+    {
+        songsModel.setFont (font);
+        songsModel.setTextColour (colour);
+    }
+    else
+    {
+        setListModel.setFont (font);
+        setListModel.setTextColour (colour);
+    }
+}
+
+void SongSetListDlg::applySearchFieldSkin (const juce::XmlElement& element)
+{
+    LabelStyle style;
+    QELLabelComponent::readSkinProps (skin, &element, style);
+
+    if (auto label = QELLabelComponent::createFromProps (style))
+        searchField->setBounds (label->getBounds() + contentOrigin);
+
+    const auto font = style.font.withHeight (style.fontSize > 0.0f ? style.fontSize : style.font.getHeight());
+    searchField->setMultiLine (false, false);
+    searchField->setFont (font);
+    searchField->applyFontToAllText (font);
+    searchField->setIndents (4, 6);
+    searchField->setTextToShowWhenEmpty (style.emptyText, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff303030));
+    searchField->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x66000000));
+    searchField->setColour (juce::TextEditor::backgroundColourId, style.normalBackgroundColour);
+    searchField->setColour (juce::TextEditor::textColourId, style.fontColour);
+}
+
+void SongSetListDlg::buildSkinWidget (const juce::String& group, const juce::XmlElement& element)
+{
+    const auto name = element.getStringAttribute ("name");
+    const auto key = group + "/" + name;
+
+    if (auto* field = fields->findSkinField (group, name))
+    {
+        LabelStyle style;
+        QELLabelComponent::readSkinProps (skin, &element, style);
+        SetListFieldStyle::applySkinStyle (*field, style, contentOrigin);
+        return;
+    }
+
+    if (group == "Widget-Sections" && sections->buildFromSkin (skin, name, element, contentOrigin))
+        return;
+
+    if (group == "Widget")
+    {
+        if (name == "svgHelpText")
+        {
+            if (auto image = Ded3ControlManager::createSkinImage (skin, element))
+            {
+                image->setTopRightPosition (helpTextTopRight.x, helpTextTopRight.y);
+                image->setInterceptsMouseClicks (false, false);
+                skinWidgets->place (key, std::move (image));
+            }
+        }
+        else if (name == "btnClose" || name == "svgHelpTextLink")
+        {
+            auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
+
+            if (button == nullptr)
+                return;
+
+            if (name == "btnClose")
+            {
+                button->setTopLeftPosition (1238, 21);
+                button->onClick = [this] { hidePanel(); };
+                closeButton.setVisible (false);
+            }
+            else
+            {
+                button->setBounds (button->getBounds() + contentOrigin);
+                button->setClickingTogglesState (false);
+                button->setWantsKeyboardFocus (false);
+                button->setColour (juce::DrawableButton::backgroundColourId, juce::Colour (0x00000000));
+                button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colour (0x00000000));
+                button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+                button->setComponentID ("helpLink");
+                button->onClick = [this] { openHelpPage(); };
+                helpButton.setVisible (false);
+                helpButton.setComponentID ({});
+            }
+
+            skinWidgets->place (key, std::move (button));
+        }
+        else if (name == "progressBar")
+        {
+            progressBar.setColour (juce::ProgressBar::foregroundColourId, parseSkinColour (element.getStringAttribute ("foregroundColor")));
+            progressBar.setColour (juce::ProgressBar::backgroundColourId, parseSkinColour (element.getStringAttribute ("backgroundColor")));
+            progressBar.setBounds (parseIntRectangle (element.getStringAttribute ("bounds")));
+            progressBar.getProgress() = 1.0;
+        }
+    }
+    else if (group == "Widget-SetLists")
+    {
+        if (name == "tableFont")
+            setTableFont (element, false);
+        else if (name == "labelTitle")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelTitleArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, setListMenuButton, [this] { menus->showSetListMenu (skinWidgets->menuTarget (setListMenuButton)); });
+        else if (name == "labelNumberArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, fields->getSetListChooserButton(), [this] { fields->showSetListChooser (skinWidgets->menuTarget (fields->getSetListChooserButton())); });
+        else if (name == "fieldSetLists" || name == "groupActiveSet")
+            skinWidgets->placeFrame (key, element, contentOrigin);
+        else if (name == "labelSetListItem")
+        {
+            slotLabelStyle = std::make_unique<LabelStyle>();
+            QELLabelComponent::readSkinProps (skin, &element, *slotLabelStyle);
+        }
+        else if (name == "btnActiveSetList")
+        {
+            QELPaintedButtonStyle style;
+            QELPaintedButton::readSkinProps (skin, &element, style);
+            setListButtonStyle = std::make_unique<QELPaintedButtonStyle> (style);
+        }
+    }
+    else if (group == "Widget-Songs")
+    {
+        if (name == "tableFont")
+            setTableFont (element, true);
+        else if (name == "labelTitle")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelTitleArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, allSongsMenuButton, [this] { menus->showAllSongsMenu (skinWidgets->menuTarget (allSongsMenuButton)); });
+        else if (name == "btnSearchClear")
+        {
+            auto button = QELDrawableButton::createFromSkin (skin, &element, name, nullptr, false);
+
+            if (button == nullptr)
+                return;
+
+            button->setBounds (button->getBounds() + contentOrigin);
+            button->onClick = [this] { clearSearch(); };
+            searchClearButton.setVisible (false);
+            skinWidgets->place (key, std::move (button));
+        }
+        else if (name == "editSearch")
+        {
+            searchFieldWidget = std::make_unique<juce::XmlElement> (element);
+
+            if (searchField != nullptr)
+                applySearchFieldSkin (element);
+        }
+    }
+    else if (group == "Widget-Sections")
+    {
+        if (name == "labelHeaderHelp" || name == "labelSongNum" || name == "labelSongName" || name == "labelSectionNum"
+            || name == "labelSectionName" || name == "labelSectionPreset")
+            skinWidgets->place (key, skinWidgets->createLabel (element, contentOrigin));
+        else if (name == "labelHeaderArrow")
+            skinWidgets->addArrow (key, element, contentOrigin, songMenuButton, [this] { menus->showSongMenu (getSelectedSongNumber(), skinWidgets->menuTarget (songMenuButton)); });
+        else if (name == "group")
+            skinWidgets->placeFrame (key, element, contentOrigin);
+        else if (name == "lineHeader" || name == "lineSongSection")
+        {
+            QelLineProperties props;
+            QELLine::readSkinProps (skin, &element, props);
+            const auto rows = name == "lineHeader" ? 1 : numSongSections;
+
+            for (int k = 0; k < rows; ++k)
+            {
+                auto line = QELLine::createFromProps (props);
+                line->setBounds (line->getBounds() + contentOrigin + juce::Point<int> (0, sectionRowStep * k));
+                skinWidgets->place (key + juce::String (k), std::move (line));
+            }
+        }
+        else if (name == "labelPresetTag" || name == "labelSceneTag")
+        {
+            for (int k = 0; k < numSongSections; ++k)
+                skinWidgets->place (key + juce::String (k), skinWidgets->createLabel (element, contentOrigin + juce::Point<int> (0, sectionRowStep * k)));
+        }
+        else if (name == "arrows")
+        {
+            for (int k = 0; k < numSongSections; ++k)
+                skinWidgets->addArrow (key + juce::String (k), element, contentOrigin + juce::Point<int> (0, sectionRowStep * k),
+                                       *sectionMenuButtons[k], [this, k] { menus->showSectionMenu (k, skinWidgets->menuTarget (*sectionMenuButtons[k])); });
+        }
+    }
+}
+
+//==============================================================================
+void SongSetListDlg::onParamValueText (const ParamInfo& info)
+{
+    requests->takeValueText (info);
+}
+
+void SongSetListDlg::onParamIntegerValue (const ParamInfo& info)
+{
+    requests->takeIntegerValue (info);
+}
+
+void SongSetListDlg::handleReply (SysExTransaction* transaction)
+{
+    if (! requests->takeReply (transaction))
+        Z3ComponentComm::handleReply (transaction);
+}
+
+//==============================================================================
+void SongSetListDlg::refreshDisplay()
+{
+    for (int i = 0; i < numSetLists; ++i)
+        setListButtons[(size_t) i]->setToggleState (i == values.currentSetList.value, juce::dontSendNotification);
+
+    refreshSongDisplay();
+}
+
+void SongSetListDlg::refreshSongDisplay()
+{
+    const auto row = songsTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    fields->refresh (songsModel.getNumberText (row), songsModel.getNameText (row));
+
+    sections->refresh();
+}
+
+//==============================================================================
+void SongSetListDlg::applySearchFilter()
+{
+    songsModel.setFilterText (searchField != nullptr ? searchField->getText().trim() : juce::String());
+    songsTable->updateContent();
+    songsTable->repaint();
+
+    if (songsTable->getSelectedRow() < 0)
+        songsTable->selectRow (0);
+    else
+        values.selectedSong.takeValue (songsModel.getSongNumberForRow (songsTable->getSelectedRow()));
+}
+
+void SongSetListDlg::clearSearch()
+{
+    if (searchField != nullptr)
+        searchField->setText ({}, juce::dontSendNotification);
+
+    applySearchFilter();
+}
+
+void SongSetListDlg::selectSongByNumber (const juce::String& text)
+{
+    const auto shown = songsModel.getNumRows();
+
+    if (shown <= 0)
+        return;
+
+    const auto number = juce::jlimit (1, numSongs, text.getIntValue());
+    songsTable->selectRow (juce::jmin (number, shown) - 1);
+}
+
+//==============================================================================
+int SongSetListDlg::getSelectedSongNumber() const
+{
+    const auto row = songsTable->getSelectedRow();
+    return row < 0 ? -1 : songsModel.getSongNumberForRow (row);
+}
+
+void SongSetListDlg::setSetListSlot (int setList, int slot, int value)
+{
+    if (slot < 0)
+        return;
+
+    ParamEdit edit;
+    edit.effectId = (juce::uint16) globalEffectId;
+    edit.parameterId = (juce::uint16) getSetListSlotParamId (setList, slot);
+    edit.kind = paramKindSetValue;
+    edit.value = (float) value;
+    setParameter (edit, false, nullptr);
+    requestParamIntegerValue (globalEffectId, edit.parameterId);
+}
+
+void SongSetListDlg::selectSetList (int setList)
+{
+    if (! juce::isPositiveAndBelow (setList, numSetLists))
+        return;
+
+    ParamEdit edit;
+    edit.effectId = (juce::uint16) globalEffectId;
+    edit.parameterId = (juce::uint16) currentSetListParamId;
+    edit.kind = paramKindSetValue;
+    edit.value = (float) setList;
+    setParameter (edit, false, nullptr);
+    requestParamIntegerValue (globalEffectId, currentSetListParamId);
+}
+
+void SongSetListDlg::deleteSelectedSetListEntry()
+{
+    const auto row = setListTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    if (auto* thread = createWorker())
+        thread->deleteSetListEntry (getCurrentSetList(), row);
+}
+
+void SongSetListDlg::showSetListEntryMenu()
+{
+    const auto row = setListTable->getSelectedRow();
+
+    if (row < 0)
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "Delete");
+    menu.addItem (2, "Select Song...");
+    const auto options = juce::PopupMenu::Options().withTargetComponent (setListTable->getCellComponent (1, row));
+    const auto result = PopupMenuRunner::show (menu, options);
+
+    if (result == 1)
+        deleteSelectedSetListEntry();
+    else if (result == 2)
+        showSongPicker();
+}
+
+void SongSetListDlg::showSongPicker()
+{
+    const auto row = setListTable->getSelectedRow();
+    const auto value = row >= 0 && row < numSetListPositions ? values.slots[(size_t) row].value : 0;
+    juce::StringArray names;
+
+    for (int s = 0; s < numSongs; ++s)
+        names.add (songsModel.getSongName (s));
+
+    songPicker->show (names, value >= 1 ? value - 1 : -1);
+}
+
+void SongSetListDlg::songDropped (int dropType, int row)
+{
+    const auto song = getSelectedSongNumber();
+
+    if (song < 0 || dropType == SetListModel::noDrop || ! juce::isPositiveAndBelow (row, numSetListPositions))
+        return;
+
+    const auto setList = getCurrentSetList();
+
+    if (dropType == SetListModel::replaceOrSwap)
+    {
+        setSetListSlot (setList, row, song + 1);
+        return;
+    }
+
+    std::vector<int> order;
+
+    for (const auto& slot : values.slots)
+        order.push_back (slot.value);
+
+    order.insert (order.begin() + (dropType == SetListModel::before ? row : row + 1), song + 1);
+
+    for (int k = 0; k < numSetListPositions; ++k)
+        setSetListSlot (setList, k, order[(size_t) k]);
+}
+
+void SongSetListDlg::entryMoved (int dropType, int fromRow, int toRow)
+{
+    if (fromRow < 0 || toRow < 0 || dropType == SetListModel::noDrop || fromRow >= numSetListPositions
+        || toRow >= numSetListPositions)
+        return;
+
+    const auto setList = getCurrentSetList();
+    std::vector<int> order;
+
+    for (const auto& slot : values.slots)
+        order.push_back (slot.value);
+
+    const auto moved = order[(size_t) fromRow];
+
+    if (dropType == SetListModel::replaceOrSwap)
+    {
+        setSetListSlot (setList, fromRow, order[(size_t) toRow]);
+        setSetListSlot (setList, toRow, moved);
+        return;
+    }
+
+    order.insert (order.begin() + (dropType == SetListModel::before ? toRow : toRow + 1), moved);
+    order.erase (order.begin() + (fromRow < toRow ? fromRow : fromRow + 1));
+
+    for (int k = juce::jmin (fromRow, toRow); k <= juce::jmax (fromRow, toRow); ++k)
+        setSetListSlot (setList, k, k < (int) order.size() ? order[(size_t) k] : 0);
 }

@@ -21,6 +21,9 @@ class SetListSongPicker;
 class SongSectionControls;
 class SongSetListFields;
 class SongSetListFiles;
+class SongSetListMenus;
+class SongSetListRequests;
+class SongSetListSkinWidgets;
 class SongSetListThread;
 
 /**
@@ -116,37 +119,8 @@ public:
     void entryMoved (int dropType, int fromRow, int toRow) override;
 
     //==============================================================================
-    // The menus and their commands. A job command does nothing while a job runs.
-
-    /** "Export All Songs...", "Import All Songs..." and "Clear All Songs". */
-    void showAllSongsMenu();
-
-    /** "Clear Song", "Copy Song" and "Paste Song" (with a song copied) for a song 0-127, with a
-        header naming the song on the clipboard. */
-    void showSongMenu (int song, juce::Component* target);
-
-    /** Copy to, swap with, and clear a section of the selected song; the section's own copy and
-        swap items are disabled. */
-    void showSectionMenu (int section);
-
-    /** Clear, Copy, Paste (with a set list copied), Export..., Export All... and Import... of the
-        current set list, with a header naming the set list on the clipboard. */
-    void showSetListMenu();
-
-    /** Carries out a menu's choice (the item id; 0 does nothing). */
-    void performSongCommand (int commandId, int song);
-    void performSectionCommand (int commandId, int section);
-    void performSetListCommand (int commandId);
-
-    /** The set list copied, waiting to be pasted. */
-    struct SetListClipboard
-    {
-        bool hasData = false;
-        int setListNumber = 0;
-        std::array<int, numSetListPositions> songIds {};
-    };
-
-    const SetListClipboard& getSetListClipboard() const noexcept { return setListClipboard; }
+    /** The all-songs, song, section and set-list menus and their commands. */
+    SongSetListMenus& getMenus() noexcept { return *menus; }
 
     //==============================================================================
     // Finding songs.
@@ -243,34 +217,12 @@ private:
     /** Builds the widget one child of the skin section names; unknown names are ignored. */
     void buildSkinWidget (const juce::String& group, const juce::XmlElement& element);
 
-    /** Shows a skin widget under the key, deleting one built before under the same key. */
-    void placeSkinWidget (const juce::String& key, std::unique_ptr<juce::Component> widget);
-
-    /** A label from the element, moved by the offset; none when the element gives none. */
-    std::unique_ptr<juce::Component> createSkinLabel (const juce::XmlElement& element, juce::Point<int> offset);
-
-    /** A frame drawn behind the widgets, moved into the content. */
-    void placeSkinFrame (const juce::String& key, const juce::XmlElement& element);
-
-    /** An arrow label that runs the action when pressed, in place of the plain button. */
-    void addArrow (const juce::String& key, const juce::XmlElement& element, juce::Point<int> offset,
-                   juce::Button& plainButton, std::function<void()> action);
-
-    /** Where a menu opens: the skin's arrow that took the plain button's place, else the button. */
-    juce::Component* menuTarget (juce::Component& plainButton) const;
-
     /** A table's cell font and colour from a "tableFont" element. */
     void setTableFont (const juce::XmlElement& element, bool songsTableFont);
-
-    /** The request cycle: asks for what changed, at most once per poll interval. */
-    void runRequestCycle();
 
     /** Shows the held values: set-list buttons, song and section texts. */
     void refreshDisplay();
     void refreshSongDisplay();
-
-    /** Asks the scene names of a preset 0-1023 unless a request for them is on the way. */
-    void requestSceneNames (int preset);
 
     /** Enables or disables the controls a job must not be disturbed by. */
     void setControlsEnabled (bool enabled);
@@ -278,21 +230,15 @@ private:
     /** Shows a warning box titled with the product name. */
     static void warn (const juce::String& text);
 
-    /** Asks an OK / Cancel question titled with the product name; true for OK. */
-    static bool confirm (const juce::String& question);
-
     const SkinManager* skin = nullptr;
     DeviceVersionInfo deviceVersion;
     SongSetListValues values;
     SongClipboard songClipboard;
-    SetListClipboard setListClipboard;
     std::unique_ptr<SongSetListFiles> files;
+    std::unique_ptr<SongSetListMenus> menus;
     bool exportSongsPending = false, exportSetListsPending = false;
     std::unique_ptr<SongSetListThread> worker;
-    juce::uint32 lastCycle = 0;
-
-    /** The set list whose slots and the song whose sections were last asked for (-1: none). */
-    int slotsSetList = -1, sectionsSong = -1;
+    std::unique_ptr<SongSetListRequests> requests;
 
     SongsModel songsModel;
     SetListModel setListModel;
@@ -301,9 +247,7 @@ private:
     std::unique_ptr<SetListTable> setListTable;
     juce::OwnedArray<juce::Label> slotLabels;
     std::array<std::unique_ptr<juce::Button>, numSetLists> setListButtons;
-    std::map<juce::String, std::unique_ptr<juce::Component>> skinWidgets;
-    std::map<juce::ChangeBroadcaster*, std::function<void()>> arrowActions;
-    std::map<const juce::Component*, juce::Component*> arrowsInPlaceOf;
+    std::unique_ptr<SongSetListSkinWidgets> skinWidgets;
     std::unique_ptr<LabelStyle> slotLabelStyle;
     std::unique_ptr<QELPaintedButtonStyle> setListButtonStyle;
     juce::TextButton closeButton { "X" }, helpButton { "?" };

@@ -1,9 +1,8 @@
-// SongSetListDlg: the all-songs, song, section and set-list menus and their commands.
-
-#include "setlists/SongSetListDlg.h"
+#include "setlists/SongSetListMenus.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "desktop/PromptService.h"
+#include "setlists/SongSetListDlg.h"
 #include "setlists/SongSetListFiles.h"
 #include "setlists/SongSetListThread.h"
 #include "widgets/PopupMenuRunner.h"
@@ -76,8 +75,12 @@ int showMenu (const std::vector<MenuTableEntry>& table, const juce::String& head
 }
 } // namespace
 
+SongSetListMenus::SongSetListMenus (SongSetListDlg& dialogToServe) : dialog (dialogToServe)
+{
+}
+
 //==============================================================================
-bool SongSetListDlg::confirm (const juce::String& question)
+bool SongSetListMenus::confirm (const juce::String& question)
 {
     PromptService::Prompt prompt;
     prompt.icon = PromptService::Icon::question;
@@ -87,30 +90,30 @@ bool SongSetListDlg::confirm (const juce::String& question)
     return PromptService::get().ask (prompt) == 0;
 }
 
-void SongSetListDlg::showAllSongsMenu()
+void SongSetListMenus::showAllSongsMenu (juce::Component* target)
 {
     const auto table = finish ({ row (exportAllSongsId, "Export All Songs...", "Song"),
                                  row (importAllSongsId, "Import All Songs...", "Song"), separator(),
                                  row (clearAllSongsId, "Clear All Songs", "Song") });
-    performSongCommand (showMenu (table, {}, menuTarget (allSongsMenuButton)), -1);
+    performSongCommand (showMenu (table, {}, target), -1);
 }
 
-void SongSetListDlg::showSongMenu (int song, juce::Component* target)
+void SongSetListMenus::showSongMenu (int song, juce::Component* target)
 {
     if (! juce::isPositiveAndBelow (song, numSongs))
         return;
 
     const auto table = finish ({ row (clearSongId, "Clear Song", "Song"), separator(), row (copySongId, "Copy Song", "Song"),
                                  row (pasteSongId, "Paste Song", "Song") },
-                               { songClipboard.hasData ? 0 : (int) pasteSongId });
-    const auto header = songClipboard.hasData ? "[Clipboard: " + songClipboard.song.name.trim() + "]"
+                               { dialog.getSongClipboard().hasData ? 0 : (int) pasteSongId });
+    const auto header = dialog.getSongClipboard().hasData ? "[Clipboard: " + dialog.getSongClipboard().song.name.trim() + "]"
                                               : juce::String ("[Clipboard empty]");
     performSongCommand (showMenu (table, header, target), song);
 }
 
-void SongSetListDlg::showSectionMenu (int section)
+void SongSetListMenus::showSectionMenu (int section, juce::Component* target)
 {
-    if (! juce::isPositiveAndBelow (section, numSongSections) || getSelectedSongNumber() < 0)
+    if (! juce::isPositiveAndBelow (section, numSongSections) || dialog.getSelectedSongNumber() < 0)
         return;
 
     std::vector<MenuTableEntry> rows { row (menuSubmenuStartId, "Copy", "Section") };
@@ -126,10 +129,10 @@ void SongSetListDlg::showSectionMenu (int section)
 
     rows.insert (rows.end(), { row (menuSubmenuEndId), row (clearSectionId, "Clear Section", "Section") });
     const auto table = finish (rows, { firstCopySectionId + section, firstSwapSectionId + section });
-    performSectionCommand (showMenu (table, {}, menuTarget (*sectionMenuButtons[section])), section);
+    performSectionCommand (showMenu (table, {}, target), section);
 }
 
-void SongSetListDlg::showSetListMenu()
+void SongSetListMenus::showSetListMenu (juce::Component* target)
 {
     const auto table = finish ({ row (clearSetListId, "Clear Current Setlist", "Setlist"), separator(),
                                  row (copySetListId, "Copy", "Setlist"), row (pasteSetListId, "Paste", "Setlist"), separator(),
@@ -139,42 +142,42 @@ void SongSetListDlg::showSetListMenu()
                                { setListClipboard.hasData ? 0 : (int) pasteSetListId });
     const auto header = setListClipboard.hasData ? juce::String::formatted ("[Clipboard: Setlist %d]", setListClipboard.setListNumber + 1)
                                                  : juce::String ("[Clipboard empty]");
-    performSetListCommand (showMenu (table, header, menuTarget (setListMenuButton)));
+    performSetListCommand (showMenu (table, header, target));
 }
 
 //==============================================================================
-void SongSetListDlg::performSongCommand (int commandId, int song)
+void SongSetListMenus::performSongCommand (int commandId, int song)
 {
     switch (commandId)
     {
         case exportAllSongsId:
-            if (auto* thread = createWorker())
+            if (auto* thread = dialog.createWorker())
                 thread->readAllSongs();
             break;
 
         case importAllSongsId:
-            files->importSongs();
+            dialog.getFiles().importSongs();
             break;
 
         case clearAllSongsId:
-            if (worker == nullptr && confirm ("Are you sure you want to clear all songs?"))
-                createWorker()->clearAllSongs();
+            if (dialog.getWorker() == nullptr && confirm ("Are you sure you want to clear all songs?"))
+                dialog.createWorker()->clearAllSongs();
             break;
 
         case clearSongId:
-            if (worker == nullptr && confirm ("Are you sure you want to clear the current song?"))
-                createWorker()->clearSong (song);
+            if (dialog.getWorker() == nullptr && confirm ("Are you sure you want to clear the current song?"))
+                dialog.createWorker()->clearSong (song);
             break;
 
         case copySongId:
-            if (auto* thread = createWorker())
+            if (auto* thread = dialog.createWorker())
                 thread->readSong (song);
             break;
 
         case pasteSongId:
-            if (songClipboard.hasData)
-                if (auto* thread = createWorker())
-                    thread->writeSong (song, songClipboard.song);
+            if (dialog.getSongClipboard().hasData)
+                if (auto* thread = dialog.createWorker())
+                    thread->writeSong (song, dialog.getSongClipboard().song);
             break;
 
         default:
@@ -182,32 +185,32 @@ void SongSetListDlg::performSongCommand (int commandId, int song)
     }
 }
 
-void SongSetListDlg::performSectionCommand (int commandId, int section)
+void SongSetListMenus::performSectionCommand (int commandId, int section)
 {
-    const auto song = getSelectedSongNumber();
+    const auto song = dialog.getSelectedSongNumber();
 
-    if (song < 0 || commandId == 0 || worker != nullptr)
+    if (song < 0 || commandId == 0 || dialog.getWorker() != nullptr)
         return;
 
     if (commandId == clearSectionId)
-        createWorker()->clearSection (song, section);
+        dialog.createWorker()->clearSection (song, section);
     else if (commandId >= firstCopySectionId && commandId < firstCopySectionId + numSongSections)
-        createWorker()->copySection (song, section, commandId - firstCopySectionId);
+        dialog.createWorker()->copySection (song, section, commandId - firstCopySectionId);
     else if (commandId >= firstSwapSectionId && commandId < firstSwapSectionId + numSongSections)
-        createWorker()->swapSections (song, section, commandId - firstSwapSectionId);
+        dialog.createWorker()->swapSections (song, section, commandId - firstSwapSectionId);
     else if (commandId == copyPresetToAllId)
-        createWorker()->setAllSectionPresets (song, values.sectionPresets[(size_t) section].value);
+        dialog.createWorker()->setAllSectionPresets (song, dialog.getValues().sectionPresets[(size_t) section].value);
 }
 
-void SongSetListDlg::performSetListCommand (int commandId)
+void SongSetListMenus::performSetListCommand (int commandId)
 {
-    const auto setList = getCurrentSetList();
+    const auto setList = dialog.getCurrentSetList();
 
     switch (commandId)
     {
         case clearSetListId:
-            if (worker == nullptr && confirm ("Are you sure you want to clear the current setlist?"))
-                createWorker()->clearSetList (setList);
+            if (dialog.getWorker() == nullptr && confirm ("Are you sure you want to clear the current setlist?"))
+                dialog.createWorker()->clearSetList (setList);
             break;
 
         case copySetListId:
@@ -215,23 +218,23 @@ void SongSetListDlg::performSetListCommand (int commandId)
             setListClipboard.setListNumber = setList;
 
             for (int k = 0; k < numSetListPositions; ++k)
-                setListClipboard.songIds[(size_t) k] = values.slots[(size_t) k].value;
+                setListClipboard.songIds[(size_t) k] = dialog.getValues().slots[(size_t) k].value;
             break;
 
         case pasteSetListId:
             if (setListClipboard.hasData)
                 for (int k = 0; k < numSetListPositions; ++k)
-                    setSetListSlot (setList, k, setListClipboard.songIds[(size_t) k]);
+                    dialog.setSetListSlot (setList, k, setListClipboard.songIds[(size_t) k]);
             break;
 
         case exportSetListId:
         case exportAllSetListsId:
-            if (auto* thread = createWorker())
+            if (auto* thread = dialog.createWorker())
                 thread->readSetLists (commandId == exportSetListId ? setList : -1);
             break;
 
         case importSetListsId:
-            files->importSetLists();
+            dialog.getFiles().importSetLists();
             break;
 
         default:

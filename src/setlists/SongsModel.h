@@ -35,7 +35,6 @@ public:
 
     /** Filters the songs by the text (empty: all). */
     void setFilterText (const juce::String& text);
-    const juce::String& getFilterText() const noexcept { return filter; }
 
     /** "001" for song 0 of the row. */
     juce::String getNumberText (int row) const;

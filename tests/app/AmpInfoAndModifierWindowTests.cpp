@@ -13,6 +13,7 @@
 #include "support/ScriptedMenuRunner.h"
 #include "tools/ModifierDialog.h"
 #include "widgets/QELLabelComponent.h"
+#include "app/MainContentPanels.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ TEST_F (ToolWindowTest, TheAmpInformationPopupListsTheDevicesTypesAndFollowsTheF
     ASSERT_TRUE (tickUntil ([this, emptyCell] { return devices->getRecords().findBlockCell (amp2) == emptyCell && isIdle(); }));
 
     // A click on the control bar's amp label opens the popup.
-    auto* popup = content->getAmpInfoPopup();
+    auto* popup = content->getPanels().getAmpInfoPopup();
     ASSERT_NE (popup, nullptr);
     ASSERT_FALSE (popup->isVisible());
     EXPECT_TRUE (popup->isAmp2Enabled());
@@ -119,7 +120,7 @@ TEST_F (ToolWindowTest, ASecondaryClickOnAnAmpKnobOpensItsModifierWhereASourceAt
             knobs.push_back (control);
 
     ASSERT_GE (knobs.size(), 2u);
-    auto* dialog = content->getModifierDialog();
+    auto* dialog = content->getPanels().getModifierDialog();
     ASSERT_NE (dialog, nullptr);
 
     juce::String ampName;

@@ -1,5 +1,6 @@
 #include "CommandTargetTest.h"
 #include "app/MainAppWindow.h"
+#include "app/MainContentCommands.h"
 #include "app/MainContentComponent.h"
 #include "app/MainContentPanels.h"
 #include "menus/CommandTables.h"
@@ -229,12 +230,12 @@ TEST_F (CommandTargetTest, UnpluggedPausedAndWithPreferencesShown)
     // Preferences shown: the tool commands stay, the preset commands go, undo keeps its state.
     const auto undoBefore = stateOf (2542).active;
     target->invokeCommand (CommandTables::preferences);
-    ASSERT_TRUE (content->getPreferencesDialog()->isVisible());
+    ASSERT_TRUE (content->getPanels().getPreferencesDialog()->isVisible());
     EXPECT_TRUE (stateOf (1301).active);
     EXPECT_TRUE (stateOf (1302).active);
     EXPECT_FALSE (stateOf (1118).active);
     EXPECT_EQ (stateOf (2542).active, undoBefore);
-    content->closePanels (true, true);
+    content->getCommands().closePanels (true, true);
     EXPECT_TRUE (stateOf (1118).active);
 
     // Paused: only the window sizes and the pause itself, which is ticked.

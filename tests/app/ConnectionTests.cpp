@@ -840,7 +840,7 @@ TEST_F (ConnectionTest, ASendThatOutlivesTheUtilityRunsToItsEndBeforeTheEditorPo
 TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
 {
     auto* content = window->getContent();
-    auto* preferences = content->getPreferencesDialog();
+    auto* preferences = content->getPanels().getPreferencesDialog();
     EXPECT_FALSE (preferences->arePortsUsable());
     ASSERT_TRUE (tickUntil ([this] { return sawEvent (devices->getOperations().initialization.getEndEvent()); }));
     EXPECT_TRUE (preferences->arePortsUsable());
@@ -867,12 +867,12 @@ TEST_F (ConnectionTest, TheLinkReachesThePanelsPollsAndTheDialogsThatFollowIt)
     tickUntil ([] { return false; }, 40);
     EXPECT_EQ (linksDialog->getLastPollTime(), stamped) << "a hidden dialog is not polled";
 
-    content->getPickerWindow()->setVisible (true);
-    content->getAmpInfoPopup()->setVisible (true);
+    content->getPanels().getPickerWindow()->setVisible (true);
+    content->getPanels().getAmpInfoPopup()->setVisible (true);
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
-    EXPECT_FALSE (content->getPickerWindow()->isVisible());
-    EXPECT_FALSE (content->getAmpInfoPopup()->isVisible());
+    EXPECT_FALSE (content->getPanels().getPickerWindow()->isVisible());
+    EXPECT_FALSE (content->getPanels().getAmpInfoPopup()->isVisible());
     EXPECT_FALSE (import->isVisible()) << "the dialogs close with the link";
     EXPECT_FALSE (preferences->arePortsUsable());
 }

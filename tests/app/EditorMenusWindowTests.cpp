@@ -103,11 +103,11 @@ TEST_F (EditorMenusWindowTest, ShiftAndARightClickOnDriveShowsItsMenu)
     EXPECT_EQ (texts, (juce::StringArray { "Set In Multiple Presets", "Channel A...", "Channel B...", "Channel C...", "Channel D...",
                                            "All Channels...", "Edit Modifier..." }));
     EXPECT_EQ (menus.targets.back(), &drive);
-    EXPECT_FALSE (content->getModifierDialog()->isVisible()) << "dismissed: nothing happens";
+    EXPECT_FALSE (content->getPanels().getModifierDialog()->isVisible()) << "dismissed: nothing happens";
 
     // Without Shift the same click opens the modifier editor straight away.
     send (drive, { { ModifierKeys::rightButtonModifier, {} }, { 0, {} }, { 0, { 0.0f, -300.0f } } });
-    EXPECT_TRUE (tickUntil ([this] { return content->getModifierDialog()->isVisible(); }, 20));
+    EXPECT_TRUE (tickUntil ([this] { return content->getPanels().getModifierDialog()->isVisible(); }, 20));
     EXPECT_EQ (menus.calls(), 1);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }

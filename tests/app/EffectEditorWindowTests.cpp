@@ -1,6 +1,7 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
 #include "controls/CabNameLabel.h"
 #include "controls/DropDownCtrl.h"
@@ -415,7 +416,7 @@ TEST_F (EditorPageWindowTest, TheCabPickerChoosesAUserCabForCab1AndSoloingCab1Di
 
     // The picker opens on the five banks; the User bank's third cab is chosen.
     pressOn (*pickerButton);
-    auto* picker = content->getPickerWindow();
+    auto* picker = content->getPanels().getPickerWindow();
     ASSERT_TRUE (tickUntil ([picker] { return picker->isVisible(); }));
     ASSERT_EQ (picker->getBanks().size(), 5);
     EXPECT_EQ (picker->getBanks()[2].name, "User 1");

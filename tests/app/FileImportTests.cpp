@@ -1,5 +1,6 @@
 #include "SimulatedWindowTest.h"
 #include "app/FirmwareUtilityRunner.h"
+#include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
@@ -85,7 +86,7 @@ struct FileImportTest : public SimulatedWindowTest
     }
 
 
-    PickerWindow& picker() { return *content->getPickerWindow(); }
+    PickerWindow& picker() { return *content->getPanels().getPickerWindow(); }
 
     std::vector<juce::uint16> storedWords (int preset) const
     {

@@ -1,4 +1,5 @@
 #include "CommandTargetTest.h"
+#include "app/MainContentCommands.h"
 #include "app/MainContentPanels.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "device/BlockStarters.h"
@@ -193,7 +194,7 @@ TEST_P (LibraryInsertTest, PutsTheEntryWhereTheSelectionSays)
             selectCell (emptyRow + 1, emptyColumn);
             break;
         case Selection::controllers:
-            ASSERT_TRUE (content->showFixedBlock (controllersBlock));
+            ASSERT_TRUE (content->getCommands().showFixedBlock (controllersBlock));
             ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == controllersBlock; }));
             break;
         case Selection::noCell:

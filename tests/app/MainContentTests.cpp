@@ -1,7 +1,10 @@
 #include "AppTestFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/FirmwareUtilityRunner.h"
+#include "app/MainContentCommands.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentEventRouter.h"
+#include "app/MainContentPanelHost.h"
 #include "app/MainContentPanels.h"
 #include "app/PausedCommContent.h"
 #include "commands/Ded3CommandTarget.h"
@@ -66,12 +69,12 @@ struct MainContentTest : public AppTest
         return { content->getBubbleMessage(), content->getControlBar(), content->getEditorPanel(),
                  content->getGridPanel(), content->getPanels().getQuickBuildPanel(), content->getPanels().getSceneManagerPanel(),
                  content->getPanels().getKwSwitchEditor(), content->getPanels().getPPSwitchEditor(), content->getPanels().getPerformCtrlsPanel(),
-                 content->getAmpInfoPopup(), content->getPreferencesDialog(), content->getPanels().getTunerPanel(),
+                 content->getPanels().getAmpInfoPopup(), content->getPanels().getPreferencesDialog(), content->getPanels().getTunerPanel(),
                  content->getPanels().getManageDialog(), content->getPanels().getBrowserChooser(), content->getPanels().getPausedOverlay(),
-                 content->getSequencerDialog(), content->getPanels().getBlockLibrarySaveDlg(), content->getPanels().getDeviceSearchDialog(),
+                 content->getPanels().getSequencerDialog(), content->getPanels().getBlockLibrarySaveDlg(), content->getPanels().getDeviceSearchDialog(),
                  content->getPanels().getKwDevicesDlg(), content->getPanels().getKwConfigDlg(), content->getPanels().getKwCsMidiDlg(),
                  content->getPanels().getKwLayoutLinksDlg(), content->getPanels().getBundleExportDlg(), content->getPanels().getBundleImportDlg(),
-                 content->getPanels().getSongSetListDlg(), content->getPanels().getModifierDialog(), content->getPickerWindow(),
+                 content->getPanels().getSongSetListDlg(), content->getPanels().getModifierDialog(), content->getPanels().getPickerWindow(),
                  content->getProgressBar() };
     }
 
@@ -201,18 +204,18 @@ TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPa
     // What only looks at the panels makes none: the tick, the panel in front, the commands'
     // states, closing and hiding them.
     window->tick();
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
-    EXPECT_FALSE (content->isPopupPanelVisible());
-    EXPECT_FALSE (content->isManagerVisible());
-    EXPECT_FALSE (content->isPerformPanelVisible());
-    EXPECT_FALSE (content->isToolPanelShown (ControlBarHost::ToolPanel::sceneManager));
-    EXPECT_FALSE (content->isTogglePanelVisible (CommandContent::TogglePanel::quickBuild));
-    EXPECT_TRUE (content->hasTogglePanel (CommandContent::TogglePanel::quickBuild)) << "its command stays enabled";
-    EXPECT_EQ (content->findAmpInfoPopup(), nullptr);
-    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
+    EXPECT_FALSE (content->getPanelHost().isPopupPanelVisible());
+    EXPECT_FALSE (content->getCommands().isManagerVisible());
+    EXPECT_FALSE (content->getPanelHost().isPerformPanelVisible());
+    EXPECT_FALSE (content->getPanelHost().isToolPanelShown (ControlBarHost::ToolPanel::sceneManager));
+    EXPECT_FALSE (content->getCommands().isTogglePanelVisible (CommandContent::TogglePanel::quickBuild));
+    EXPECT_TRUE (content->getCommands().hasTogglePanel (CommandContent::TogglePanel::quickBuild)) << "its command stays enabled";
+    EXPECT_EQ (content->getPanelHost().findAmpInfoPopup(), nullptr);
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
     EXPECT_EQ (panels.getRequestPanels().size(), 2) << "the control bar and the editor";
-    EXPECT_TRUE (content->closePanels (true, true));
-    EXPECT_FALSE (content->hidePopups (true));
+    EXPECT_TRUE (content->getCommands().closePanels (true, true));
+    EXPECT_FALSE (content->getCommands().hidePopups (true));
     EXPECT_FALSE (panels.areHiddenPanelsMade());
 
     // The first paint shows the first frame and leaves the panels to the next message.
@@ -230,7 +233,7 @@ TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPa
     for (auto* panel : scaledPanels())
         EXPECT_TRUE (panel->getTransform() == content->getGridPanel()->getTransform()) << panel->getName();
 
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
     EXPECT_NE (panels.getExchangeWindow(), nullptr);
     EXPECT_NE (panels.getLevelingWindow(), nullptr);
     EXPECT_EQ (panels.getRequestPanels().size(), 16);
@@ -246,9 +249,9 @@ TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMake
 
     ASSERT_TRUE (app->getCommandManager().invokeDirectly (Ded3CommandTarget::preferences, false));
     ASSERT_TRUE (content->getPanels().areHiddenPanelsMade());
-    auto* dialog = content->getPreferencesDialog();
+    auto* dialog = content->getPanels().getPreferencesDialog();
     EXPECT_TRUE (dialog->isVisible());
-    EXPECT_EQ (content->getVisiblePanel(), dialog);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), dialog);
     EXPECT_EQ (dialog->getParentComponent(), content);
     EXPECT_TRUE (dialog->getTransform() == content->getGridPanel()->getTransform()) << "at the content's scale";
 
@@ -256,9 +259,9 @@ TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMake
     const auto numChildren = content->getNumChildComponents();
     ASSERT_TRUE (paintFirstFrame (*window));
     EXPECT_EQ (content->getNumChildComponents(), numChildren);
-    EXPECT_EQ (content->getPreferencesDialog(), dialog);
+    EXPECT_EQ (content->getPanels().getPreferencesDialog(), dialog);
     EXPECT_TRUE (dialog->isVisible());
-    content->closePanels (true, false);
+    content->getCommands().closePanels (true, false);
     EXPECT_FALSE (dialog->isVisible());
 }
 
@@ -286,7 +289,7 @@ TEST_F (MainContentTest, NoTextEditorExistsUntilADialogThatHoldsOneShows)
     ASSERT_TRUE (paintFirstFrame (*window));
     EXPECT_EQ (countEditors(), 0);
 
-    auto* saveDialog = content->getBlockLibrarySaveDlg();
+    auto* saveDialog = content->getPanels().getBlockLibrarySaveDlg();
     ASSERT_NE (saveDialog, nullptr);
     saveDialog->open (nullptr, BlockLibrarySaveDlg::saveMode, {}, "Lead");
     EXPECT_EQ (countEditors(), 1) << "the name editor is made when its dialog opens";
@@ -318,7 +321,7 @@ TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEvery
     EXPECT_EQ (content->getPanels().getExchangeWindow()->getParentComponent(), nullptr);
     EXPECT_EQ (content->getPanels().getLevelingWindow()->getParentComponent(), nullptr);
     EXPECT_FALSE (content->getPanels().getLevelingWindow()->isVisible());
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
     EXPECT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
 }
 
@@ -354,16 +357,16 @@ TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAs
     NoLibraryListener opener;
     content->getPanels().getBlockLibrarySaveDlg()->setListener (&opener);
 
-    EXPECT_TRUE (content->closePanels (false, false));
+    EXPECT_TRUE (content->getCommands().closePanels (false, false));
 
-    EXPECT_TRUE (content->getPreferencesDialog()->isVisible());
+    EXPECT_TRUE (content->getPanels().getPreferencesDialog()->isVisible());
     EXPECT_TRUE (content->getPanels().getDeviceSearchDialog()->isVisible());
-    EXPECT_EQ (content->getVisiblePanel(), content->getPreferencesDialog());
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getPreferencesDialog());
 
-    for (auto* panel : { static_cast<juce::Component*> (content->getPickerWindow()),
+    for (auto* panel : { static_cast<juce::Component*> (content->getPanels().getPickerWindow()),
                          static_cast<juce::Component*> (content->getPanels().getTunerPanel()),
                          static_cast<juce::Component*> (content->getPanels().getModifierDialog()),
-                         static_cast<juce::Component*> (content->getSequencerDialog()),
+                         static_cast<juce::Component*> (content->getPanels().getSequencerDialog()),
                          static_cast<juce::Component*> (content->getPanels().getBundleExportDlg()),
                          static_cast<juce::Component*> (content->getPanels().getBundleImportDlg()),
                          static_cast<juce::Component*> (content->getPanels().getSongSetListDlg()),
@@ -383,30 +386,30 @@ TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAs
     // The popups are left to hidePopups.
     EXPECT_TRUE (content->getPanels().getQuickBuildPanel()->isVisible());
 
-    EXPECT_TRUE (content->closePanels (true, true));
-    EXPECT_FALSE (content->getPreferencesDialog()->isVisible());
+    EXPECT_TRUE (content->getCommands().closePanels (true, true));
+    EXPECT_FALSE (content->getPanels().getPreferencesDialog()->isVisible());
     EXPECT_FALSE (content->getPanels().getDeviceSearchDialog()->isVisible());
     EXPECT_EQ (content->getPanels().getDeviceSearchDialog()->getResult(), DeviceEnumerator::cancelled);
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
 }
 
 TEST_F (MainContentTest, TheVisiblePanelIsTheFirstOfTheSixteenInTheirOrder)
 {
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
 
     content->getPanels().getSongSetListDlg()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getSongSetListDlg());
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getSongSetListDlg());
     content->getPanels().getDeviceSearchDialog()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getDeviceSearchDialog());
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getDeviceSearchDialog());
     content->getPanels().getKwConfigDlg()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getPanels().getKwConfigDlg());
-    content->getPickerWindow()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), content->getPickerWindow());
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getKwConfigDlg());
+    content->getPanels().getPickerWindow()->setVisible (true);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getPickerWindow());
 
-    content->closePanels (true, true);
+    content->getCommands().closePanels (true, true);
     content->getPanels().getPerformCtrlsPanel()->setVisible (true);
     content->getPanels().getQuickBuildPanel()->setVisible (true);
-    EXPECT_EQ (content->getVisiblePanel(), nullptr) << "the popups are not among them";
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr) << "the popups are not among them";
 }
 
 TEST_F (MainContentTest, HidingThePopupsLeavesThePerformancePanelUnlessAsked)
@@ -438,7 +441,7 @@ TEST_F (MainContentTest, HidingThePopupsLeavesThePerformancePanelUnlessAsked)
 TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsTheFocus)
 {
     window->toFront (true);
-    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
 
     // The grid is not among the listed panels.
     auto* grid = content->getGridPanel();
@@ -448,13 +451,13 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
     if (! grid->hasKeyboardFocus (true))
         GTEST_SKIP() << "the display gives the window no keyboard focus";
 
-    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
 
     auto* editor = content->getEditorPanel();
     editor->setEnabled (true); // without a block shown it is disabled, and takes no focus
     editor->setWantsKeyboardFocus (true);
     editor->grabKeyboardFocus();
-    EXPECT_EQ (content->getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
 
     // A listed panel with the focus but without an undo history is passed over.
     auto* tuner = content->getPanels().getTunerPanel();
@@ -462,16 +465,16 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
     tuner->setWantsKeyboardFocus (true);
     tuner->grabKeyboardFocus();
     ASSERT_TRUE (tuner->hasKeyboardFocus (true));
-    EXPECT_EQ (content->getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
 
-    auto* sequencer = content->getSequencerDialog();
+    auto* sequencer = content->getPanels().getSequencerDialog();
     sequencer->setVisible (true);
     sequencer->setWantsKeyboardFocus (true);
     sequencer->grabKeyboardFocus();
-    EXPECT_EQ (content->getFocusedUndoClient(), static_cast<UndoManagerClient*> (sequencer));
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), static_cast<UndoManagerClient*> (sequencer));
 
     sequencer->setVisible (false);
-    EXPECT_EQ (content->getFocusedUndoClient(), nullptr) << "a hidden panel does not count";
+    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr) << "a hidden panel does not count";
 }
 
 TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalledLastFirst)
@@ -480,7 +483,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
 
     // The preferences and the manager, made after the first paint, hear the events through one
     // listener registered in their place at start-up (below).
-    const auto& listeners = content->getDeviceEventListeners();
+    const auto& listeners = content->getEventRouter().getDeviceEventListeners();
     ASSERT_EQ (listeners.size(), 6);
     auto* panelEvents = listeners[3];
     const juce::Array<juce::ChangeListener*> expected {
@@ -523,13 +526,13 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (probe.targetWasReady) << "heard before the command target";
     EXPECT_FALSE (app->getCommandTarget()->isReady());
-    EXPECT_FALSE (content->getPreferencesDialog()->arePagesEnabled());
+    EXPECT_FALSE (content->getPanels().getPreferencesDialog()->arePagesEnabled());
     EXPECT_FALSE (content->getEditorPanel()->areControlsEnabled());
 
     devices->getEvents().postEvent (DeviceEvent::initializationEnded, 1, 0);
     devices->getEvents().dispatchPendingEvent();
     EXPECT_TRUE (app->getCommandTarget()->isReady());
-    EXPECT_TRUE (content->getPreferencesDialog()->arePagesEnabled());
+    EXPECT_TRUE (content->getPanels().getPreferencesDialog()->arePagesEnabled());
     devices->removeChangeListener (&probe);
 }
 
@@ -550,7 +553,7 @@ TEST_F (MainContentTest, TheManagerFollowsItsScanDialogAndTheDevice)
 
 TEST_F (MainContentTest, TheCommandTargetGetsTheContent)
 {
-    EXPECT_EQ (app->getCommandTarget()->getContent(), static_cast<CommandContent*> (content));
+    EXPECT_EQ (app->getCommandTarget()->getContent(), static_cast<CommandContent*> (&content->getCommands()));
     EXPECT_EQ (app->getCommandTarget()->getMainWindow(), static_cast<MainWindowControls*> (window));
 }
 

@@ -3,6 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "app/MainContentPanels.h"
 #include "commands/PreferencesDialog.h"
+#include "controls/BubbleMessageHost.h"
 #include "controls/Z3BubbleMessage.h"
 #include "devicelink/Ded3DeviceEnumerator.h"
 #include "editor/EffectEditorContent.h"
@@ -104,7 +105,7 @@ TEST_F (MainWindowTest, HasTheDesignSizeAndTitle)
 
 TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
 {
-    window->getContent()->getPreferencesDialog()->showDialog();
+    window->getContent()->getPanels().getPreferencesDialog()->showDialog();
     window->requestPauseToggle();
     window->tick();
 
@@ -113,7 +114,7 @@ TEST_F (MainWindowTest, PauseIsRefusedWhileAToolPanelIsOpen)
     EXPECT_EQ (bubble->getText(), "Communications can only be paused from the KR5-Edit home screen.");
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused());
 
-    window->getContent()->getPreferencesDialog()->hideDialog();
+    window->getContent()->getPanels().getPreferencesDialog()->hideDialog();
     window->tick();
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused()) << "the request was dropped, not queued";
 }
@@ -142,6 +143,19 @@ TEST_F (MainWindowTest, TheBubbleTakesTheSkinsStyleScaledWithTheContent)
 
     content->showBubbleMessage ("Short", 500);
     expectShownFor (*bubble, clock, 500);
+}
+
+TEST_F (MainWindowTest, TheManagerShowsItsNoticesInTheContentsBubble)
+{
+    auto* content = window->getContent();
+    auto* manager = content->getPanels().getManageDialog();
+    auto* host = manager->findParentComponentOfClass<BubbleMessageHost>();
+    ASSERT_EQ (host, static_cast<BubbleMessageHost*> (content)) << "the manager finds the content among its parents";
+
+    host->showBubbleMessage ("Export complete.", -1);
+
+    EXPECT_TRUE (content->getBubbleMessage()->isVisible());
+    EXPECT_EQ (content->getBubbleMessage()->getText(), "Export complete.");
 }
 
 TEST_F (AppTest, WithoutItsSkinSectionTheBubbleIsBlackOnWhiteForTwoSeconds)
@@ -188,7 +202,7 @@ TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
 
 TEST_F (MainWindowTest, TheSettingsButtonOpensPreferencesThatEscapeAndTheirButtonClose)
 {
-    auto* preferences = window->getContent()->getPreferencesDialog();
+    auto* preferences = window->getContent()->getPanels().getPreferencesDialog();
     auto* settingsButton = app->getLookAndFeel().getSettingsButton();
     ASSERT_NE (settingsButton, nullptr);
 
@@ -219,7 +233,7 @@ TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
     EXPECT_FALSE (midi->getPortManager().isInputOpen());
     EXPECT_EQ (prompts.texts().size(), 1);
 
-    auto* preferences = window->getContent()->getPreferencesDialog();
+    auto* preferences = window->getContent()->getPanels().getPreferencesDialog();
     ASSERT_TRUE (dispatchUntil ([preferences] { return preferences->isVisible(); })) << "the preferences open";
     EXPECT_TRUE (preferences->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (preferences->isVisible());

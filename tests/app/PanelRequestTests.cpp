@@ -86,7 +86,7 @@ TEST_F (PanelRequestTest, WhileTheLinkIsDownTheTickOnlyFinishesThePanelsRequests
 {
     const juce::Array<Z3ComponentComm*> expected {
         content->getControlBar(),      content->getEditorPanel(),       content->getPanels().getTunerPanel(),
-        content->getPanels().getModifierDialog(),  content->getSequencerDialog(),   content->getAmpInfoPopup(),
+        content->getPanels().getModifierDialog(),  content->getPanels().getSequencerDialog(),   content->getPanels().getAmpInfoPopup(),
         content->getPanels().getKwSwitchEditor(),  content->getPanels().getKwDevicesDlg(),      content->getPanels().getKwConfigDlg(),
         content->getPanels().getKwCsMidiDlg(),     content->getPanels().getKwLayoutLinksDlg(),  content->getPanels().getPPSwitchEditor(),
         content->getPanels().getPerformCtrlsPanel(), content->getPanels().getSceneManagerPanel(), content->getPanels().getManageDialog(),

@@ -2,6 +2,7 @@
 #include "WindowTick.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
 #include "menus/CommandTables.h"
 #include "commands/PreferencesDialog.h"
@@ -121,7 +122,7 @@ struct PreferencesTest : public AppTest
         return condition();
     }
 
-    PreferencesDialog& dialog() const { return *content->getPreferencesDialog(); }
+    PreferencesDialog& dialog() const { return *content->getPanels().getPreferencesDialog(); }
 
     void open()
     {

@@ -1,3 +1,4 @@
+#include "app/MainContentCommands.h"
 #include "app/MainContentPanels.h"
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
@@ -60,7 +61,7 @@ struct PresetCommandsTest : public SimulatedWindowTest
     }
 
 
-    PickerWindow& picker() { return *content->getPickerWindow(); }
+    PickerWindow& picker() { return *content->getPanels().getPickerWindow(); }
     ZibManageDialog& manager() { return *content->getPanels().getManageDialog(); }
 
     int currentOnDevice() const { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }); }
@@ -290,14 +291,14 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
 
     for (auto* name : { "editPresetName", "editPresetNumber", "editSceneName", "editSceneNumber" })
     {
-        readouts.push_back (content->findControlBarReadout (name));
+        readouts.push_back (content->getCommands().findControlBarReadout (name));
         ASSERT_NE (readouts.back(), nullptr) << name;
     }
 
     content->getPanels().getTunerPanel()->setVisible (true);
     target->invokeCommand (Ids::renamePreset);
     EXPECT_FALSE (readouts[0]->isEditing()) << "the tuner is shown";
-    content->closePanels (true, true);
+    content->getCommands().closePanels (true, true);
 
     int index = 0;
     const auto loadsBefore = requestsOfKind (paramKindChangePreset).size();

@@ -6,6 +6,7 @@
 #include "tools/MidiRemotePanel.h"
 #include "tools/PickerWindow.h"
 #include "widgets/QelScrollableListCtrl.h"
+#include "app/MainContentPanels.h"
 
 #include <set>
 
@@ -88,7 +89,7 @@ TEST_F (RemotePanelWindowTest, ALooperChoiceReachesTheDeviceAndANewTabIsPolledOn
 
     // The list of controllers opens in the shared picker; the sixth, "CC #5", is chosen.
     pressOn (*record->getValueLabel());
-    auto* picker = content->getPickerWindow();
+    auto* picker = content->getPanels().getPickerWindow();
     ASSERT_TRUE (tickUntil ([picker] { return picker->isVisible(); }));
     auto* cell = picker->getList()->getCell (5);
     ASSERT_NE (cell, nullptr);

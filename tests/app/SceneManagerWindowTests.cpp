@@ -7,6 +7,7 @@
 #include "support/ScriptedMenuRunner.h"
 #include "tools/ModifierDialog.h"
 #include "tools/SceneManagerPanel.h"
+#include "app/MainContentPanels.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ struct SceneManagerWindowTest : public SimulatedWindowTest
 {
     ScriptedMenuRunner menus;
 
-    SceneManagerPanel& panel() const { return *content->getSceneManagerPanel(); }
+    SceneManagerPanel& panel() const { return *content->getPanels().getSceneManagerPanel(); }
     SceneControl& row (int index) const { return *panel().getRow (index); }
 
     static Ded3CommandTarget& commands() { return *Ded3CommandTarget::getInstanceWithoutCreating(); }
@@ -339,7 +340,7 @@ TEST_F (SceneManagerWindowTest, ABypassDrivenByAModifierIsRefusedWithTheWarningA
     EXPECT_TRUE (requestsFor (paramKindSetSceneBypass, amp1).empty());
     EXPECT_EQ (prompts.shown.size(), shownBefore) << "no bypass warning";
 
-    auto* dialog = content->getModifierDialog();
+    auto* dialog = content->getPanels().getModifierDialog();
     ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->isVisible());
     EXPECT_EQ (dialog->getTargetEffectId(), amp1);

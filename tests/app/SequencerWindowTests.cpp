@@ -14,6 +14,8 @@
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELSliderComponent.h"
 #include "widgets/ZibFxReadout.h"
+#include "app/MainContentCommands.h"
+#include "app/MainContentPanels.h"
 
 #include <set>
 
@@ -35,7 +37,7 @@ struct SequencerWindowTest : public SimulatedWindowTest
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (settleReadyToEdit());
-        dialog = content->getSequencerDialog();
+        dialog = content->getPanels().getSequencerDialog();
     }
 
     QELLabelComponent* pageButton (const juce::String& text) const
@@ -50,7 +52,7 @@ struct SequencerWindowTest : public SimulatedWindowTest
     /** Shows the Control block, clicks its page "Sequencer" and waits for every value. */
     void openSequencer()
     {
-        ASSERT_TRUE (content->showFixedBlock (controlBlock));
+        ASSERT_TRUE (content->getCommands().showFixedBlock (controlBlock));
         ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == controlBlock && pageButton ("Sequencer") != nullptr; }));
         pressOn (*pageButton ("Sequencer"));
         ASSERT_TRUE (tickUntil ([this] { return dialog->isVisible() && dialog->getControls().size() == builtControls && valuesRead(); }));
@@ -184,7 +186,7 @@ TEST_F (SequencerWindowTest, TheBlockEditorsPageOpensTheDialogOverTheWindowWithT
     openSequencer();
     ASSERT_FALSE (HasFatalFailure());
 
-    EXPECT_EQ (content->getVisiblePanel(), dialog) << "an overlay like the other dialogs";
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), dialog) << "an overlay like the other dialogs";
     EXPECT_EQ (dialog->getBlockId(), controlBlock);
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
     EXPECT_EQ (dialog->getVersion().major, 12);
@@ -503,7 +505,7 @@ TEST_F (SequencerWindowTest, EscapeClosesUnlessAValueIsBeingTypedAndAClickOutsid
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (dialog->getControls().isEmpty());
-    EXPECT_EQ (content->getVisiblePanel(), nullptr);
+    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
     EXPECT_TRUE (dialog->canUndo());
 
     // The close button closes it too.
@@ -516,7 +518,7 @@ TEST_F (SequencerWindowTest, EscapeClosesUnlessAValueIsBeingTypedAndAClickOutsid
     pressOn (*pageButton ("Sequencer"));
     ASSERT_TRUE (tickUntil ([this] { return dialog->isVisible(); }));
     ASSERT_NE (openSetAllEntry(), nullptr);
-    EXPECT_TRUE (content->closePanels (true, true));
+    EXPECT_TRUE (content->getCommands().closePanels (true, true));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (dialog->getControls().isEmpty());
     EXPECT_TRUE (dialog->canUndo());

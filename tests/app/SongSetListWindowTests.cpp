@@ -142,7 +142,7 @@ TEST_F (SongSetListProgramTest, TheWindowShowsTheSongsAndEditsThemOnTheDevice)
     // The section's preset drop-down opens the shared picker; a choice there is written.
     ASSERT_TRUE (tickUntil ([&] { return section.preset->getItemCount() > 1; }));
     pressOn (*section.preset);
-    auto* picker = content->getPickerWindow();
+    auto* picker = content->getPanels().getPickerWindow();
     ASSERT_TRUE (tickUntil ([&] { return picker->isVisible(); }));
     clock.advance (PickerWindow::choiceGuardMs + 1);
     auto& cells = *picker->getList();

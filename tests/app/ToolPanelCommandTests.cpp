@@ -1,5 +1,6 @@
 #include "CommandTargetTest.h"
 #include "app/FirmwareUtilityRunner.h"
+#include "app/MainContentCommands.h"
 #include "app/MainContentPanels.h"
 #include "device/DeviceWorkers.h"
 #include "exchange/ZibChangeWindow.h"
@@ -171,7 +172,7 @@ TEST_F (ToolPanelCommandTest, SetListsPauseTheGridPollWhileTheyShow)
     tickUntil ([] { return false; }, 2 * 500 / 33 + 2);
     EXPECT_TRUE (requestsOfKind (paramKindBlockRecord).empty()) << "no block records read";
 
-    ASSERT_TRUE (content->closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().closePanels (true, true));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (workers.isGridPollingEnabled()) << "closing resumes it";
 }
@@ -222,7 +223,7 @@ TEST_F (ToolPanelCommandTest, TheUtilityTheNamManagerAndTheLevellingWindowOpen)
     target->invokeCommand (CommandTables::manageNamProfiles);
     EXPECT_TRUE (panels().getManageDialog()->isVisible());
     EXPECT_EQ (panels().getManageDialog()->getTab(), 3);
-    ASSERT_TRUE (content->closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().closePanels (true, true));
 
     auto* leveling = panels().getLevelingWindow();
     target->invokeCommand (CommandTables::presetLeveling);

@@ -1,4 +1,5 @@
 #include "SimulatedWindowTest.h"
+#include "app/MainContentCommands.h"
 #include "app/MainContentPanels.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "simulator/SimulatedParameters.h"
@@ -117,7 +118,7 @@ TEST_F (TunerWindowTest, APressOutsideTheBoxAndClosingThePanelsLeaveTunerMode)
     EXPECT_TRUE (tickUntil ([&] { return ! deviceTunerOn(); }));
 
     ASSERT_TRUE (openTheTuner());
-    ASSERT_TRUE (content->closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().closePanels (true, true));
     EXPECT_FALSE (tuner().isVisible());
     EXPECT_TRUE (pollsEnabled());
     EXPECT_TRUE (tickUntil ([&] { return ! deviceTunerOn(); }));

@@ -2,6 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentComponent.h"
+#include "app/MainWindowUpdates.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "protocol/MidiProcessing.h"
@@ -174,10 +175,10 @@ TEST_F (UpdatePromptTest, TheBackgroundCheckIsSilentUnlessItFindsAnUpdate)
     serveFeed (applicationFeed ("major=\"1\" minor=\"3\" revision=\"21\""));
     runJob (LinkSupervisor::backgroundUpdateCheck);
     EXPECT_EQ (currentCode(), LinkSupervisor::backgroundUpdateCheck) << "current while the thread runs";
-    ASSERT_NE (window->getUpdateCheckThread(), nullptr);
+    ASSERT_NE (window->getUpdates().getUpdateCheckThread(), nullptr);
 
     EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
-    EXPECT_EQ (window->getUpdateCheckThread(), nullptr);
+    EXPECT_EQ (window->getUpdates().getUpdateCheckThread(), nullptr);
     EXPECT_TRUE (prompts.shown.empty() && prompts.dialogTitles.isEmpty());
 
     serveNewerRelease (true);
@@ -195,9 +196,9 @@ TEST_F (UpdatePromptTest, AVerifiedInstallerIsStartedAndTheProgramAsksToQuit)
 
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Save installer to...");
-    ASSERT_NE (window->getUpdateWindow(), nullptr);
-    EXPECT_EQ (window->getUpdateWindow()->getName(), "KR5-Edit Update");
-    EXPECT_EQ (window->getUpdateWindow()->getContentComponent(), window->getUpdateComponent());
+    ASSERT_NE (window->getUpdates().getUpdateWindow(), nullptr);
+    EXPECT_EQ (window->getUpdates().getUpdateWindow()->getName(), "KR5-Edit Update");
+    EXPECT_EQ (window->getUpdates().getUpdateWindow()->getContentComponent(), window->getUpdates().getUpdateComponent());
     EXPECT_TRUE (window->isUpdateWindowShowing());
     EXPECT_EQ (currentCode(), 0);
     EXPECT_FALSE (app->getMidiProcessing()->isCommPaused());
@@ -233,7 +234,7 @@ TEST_F (UpdatePromptTest, NoFolderClosesTheUpdateWindowAgain)
     runJob (LinkSupervisor::softwareUpdateCheck);
 
     EXPECT_EQ (prompts.fileRequests.size(), 1u);
-    EXPECT_TRUE (dispatchUntil ([this] { return window->getUpdateWindow() == nullptr; }));
+    EXPECT_TRUE (dispatchUntil ([this] { return window->getUpdates().getUpdateWindow() == nullptr; }));
     EXPECT_TRUE (prompts.shown.empty());
     EXPECT_EQ (server.countRequests ("/kr5-edit-1.4.0.deb"), 0);
     EXPECT_EQ (currentCode(), 0);
@@ -249,18 +250,18 @@ TEST_F (UpdatePromptTest, CancellingOrClosingTheDownloadSaysSo)
     acceptOffer (true);
     runJob (LinkSupervisor::softwareUpdateCheck);
     ASSERT_TRUE (server.waitForStalls ("/kr5-edit-1.4.0.deb"));
-    auto* update = window->getUpdateComponent();
+    auto* update = window->getUpdates().getUpdateComponent();
     update->getProgressView().getCancelButton()->triggerClick();
     EXPECT_TRUE (dispatchUntil ([this] { return wasShown ("Software Update", "Update canceled."); }));
     EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::warning);
-    EXPECT_TRUE (dispatchUntil ([this] { return window->getUpdateWindow() == nullptr; }));
+    EXPECT_TRUE (dispatchUntil ([this] { return window->getUpdates().getUpdateWindow() == nullptr; }));
 
     prompts.shown.clear();
     acceptOffer (true);
     runJob (LinkSupervisor::softwareUpdateCheck);
     ASSERT_TRUE (server.waitForStalls ("/kr5-edit-1.4.0.deb", 2));
-    ASSERT_NE (window->getUpdateWindow(), nullptr);
-    window->getUpdateWindow()->closeButtonPressed();
+    ASSERT_NE (window->getUpdates().getUpdateWindow(), nullptr);
+    window->getUpdates().getUpdateWindow()->closeButtonPressed();
     EXPECT_TRUE (dispatchUntil ([this] { return wasShown ("Software Update", "Update canceled."); }));
     EXPECT_TRUE (opened.isEmpty());
     EXPECT_FALSE (folder.getChildFile ("kr5-edit-1.4.0.deb").exists());
@@ -297,14 +298,14 @@ TEST_F (UpdatePromptTest, AFirmwareUpdateOffersTheUtility)
                "Firmware update 5.01 is available.\nClick OK to open VandrelBot and update the device.")
         << "a beta of 5.01 is offered the release";
     EXPECT_EQ (prompts.shown[0].prompt.buttons, juce::StringArray ("OK", "Cancel"));
-    EXPECT_FALSE (window->isFirmwareUtilityRequested());
+    EXPECT_FALSE (window->getUpdates().isFirmwareUtilityRequested());
     EXPECT_EQ (currentCode(), 0) << "Cancel finishes the job";
 
     prompts.queueAnswer (0);
     runJob (LinkSupervisor::firmwareUpdateCheck);
-    EXPECT_TRUE (window->isFirmwareUtilityRequested());
+    EXPECT_TRUE (window->getUpdates().isFirmwareUtilityRequested());
     EXPECT_EQ (currentCode(), LinkSupervisor::firmwareUpdateCheck) << "current until the utility has run";
-    EXPECT_EQ (window->getFirmwareRelease().major, 5u);
+    EXPECT_EQ (window->getUpdates().getFirmwareRelease().major, 5u);
 }
 
 TEST_F (UpdatePromptTest, TheFirmwareCheckStaysCurrentUntilTheUtilityHasClosed)
@@ -337,7 +338,7 @@ TEST_F (UpdatePromptTest, TheFirmwareCheckStaysCurrentUntilTheUtilityHasClosed)
 
     prompts.queueAnswer (0);
     runJob (LinkSupervisor::firmwareUpdateCheck);
-    ASSERT_TRUE (window->isFirmwareUtilityRequested());
+    ASSERT_TRUE (window->getUpdates().isFirmwareUtilityRequested());
 
     window->tick();
     EXPECT_EQ (currentCode(), LinkSupervisor::firmwareUpdateCheck) << "asked for, not started yet";
@@ -348,7 +349,7 @@ TEST_F (UpdatePromptTest, TheFirmwareCheckStaysCurrentUntilTheUtilityHasClosed)
 
     window->tick();
     EXPECT_EQ (currentCode(), 0) << "the tick after the utility closed ends the job";
-    EXPECT_FALSE (window->isFirmwareUtilityRequested());
+    EXPECT_FALSE (window->getUpdates().isFirmwareUtilityRequested());
 }
 
 TEST_F (UpdatePromptTest, TheFirmwareCheckTellsWhatItFound)

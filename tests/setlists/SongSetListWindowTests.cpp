@@ -1,4 +1,5 @@
 #include "setlists/SongSectionControls.h"
+#include "setlists/SongSetListMenus.h"
 #include "setlists/SongSetListWindowFixture.h"
 
 TEST_F (SongSetListWindowTest, TheFirstCycleAsksEverythingInOrderAndAQuietDeviceOnlyItsChangeCount)
@@ -245,19 +246,19 @@ TEST_F (SongSetListWindowTest, SongMenusCopyAndPasteSongsThroughTheDevice)
     seedSong (4);
     ASSERT_TRUE (cycle());
 
-    dialog.showSongMenu (4, &dialog);
+    dialog.getMenus().showSongMenu (4, &dialog);
     EXPECT_FALSE (isEnabled ("Paste Song"));
     EXPECT_TRUE (isEnabled ("Copy Song"));
     EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
 
     menus.answer = 5015; // Copy Song
-    dialog.showSongMenu (4, &dialog);
+    dialog.getMenus().showSongMenu (4, &dialog);
     EXPECT_FALSE (dialog.getSongClipboard().hasData) << "the copy is a job";
     ASSERT_TRUE (finishJob());
     EXPECT_TRUE (dialog.getSongClipboard().hasData);
 
     menus.answer = 5016; // Paste Song
-    dialog.showSongMenu (9, &dialog);
+    dialog.getMenus().showSongMenu (9, &dialog);
     EXPECT_TRUE (isEnabled ("Paste Song"));
     EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Song 4]"));
     ASSERT_TRUE (finishJob());
@@ -269,7 +270,7 @@ TEST_F (SongSetListWindowTest, SongMenusCopyAndPasteSongsThroughTheDevice)
     device.clearRequestLog();
     menus.answer = 5014;
     prompts.queueAnswer (1);
-    dialog.showSongMenu (9, &dialog);
+    dialog.getMenus().showSongMenu (9, &dialog);
     EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current song?");
     EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::question);
     EXPECT_EQ (dialog.getWorker(), nullptr);
@@ -282,7 +283,7 @@ TEST_F (SongSetListWindowTest, TheSectionMenuDisablesTheSectionItselfAndStartsTh
     dialog.getSongsTable().selectRow (1);
     const auto before = storedSong (1);
     menus.answer = 5001; // Copy to Section 1
-    dialog.showSectionMenu (2);
+    dialog.getMenus().showSectionMenu (2, &dialog);
 
     EXPECT_FALSE (isEnabled ("Copy to Section 3"));
     EXPECT_FALSE (isEnabled ("Swap with Section 3"));
@@ -295,13 +296,13 @@ TEST_F (SongSetListWindowTest, TheSectionMenuDisablesTheSectionItselfAndStartsTh
 TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
 {
     ASSERT_TRUE (cycle());
-    dialog.showSetListMenu();
+    dialog.getMenus().showSetListMenu (&dialog);
     EXPECT_FALSE (isEnabled ("Paste"));
     EXPECT_EQ (headers(), juce::StringArray ("[Clipboard empty]"));
 
     device.clearRequestLog();
     menus.answer = 5021; // Copy
-    dialog.showSetListMenu();
+    dialog.getMenus().showSetListMenu (&dialog);
     EXPECT_EQ (numReceived(), 0) << "a copy sends nothing";
 
     dialog.selectSetList (3);
@@ -310,7 +311,7 @@ TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
     ASSERT_EQ (dialog.getCurrentSetList(), 3);
     device.clearRequestLog();
     menus.answer = 5022; // Paste
-    dialog.showSetListMenu();
+    dialog.getMenus().showSetListMenu (&dialog);
     EXPECT_EQ (headers(), juce::StringArray ("[Clipboard: Setlist 1]"));
     ASSERT_TRUE (pollUntilAnswered());
     EXPECT_EQ (received (paramKindSetValue).size(), 32u);
@@ -318,7 +319,7 @@ TEST_F (SongSetListWindowTest, SetListMenuCopiesPastesAndClearsAfterOk)
 
     menus.answer = 5020; // Clear Current Setlist
     prompts.queueAnswer (0);
-    dialog.showSetListMenu();
+    dialog.getMenus().showSetListMenu (&dialog);
     EXPECT_EQ (prompts.shown.back().prompt.text, "Are you sure you want to clear the current setlist?");
     ASSERT_TRUE (finishJob());
     EXPECT_EQ (storedSetList (3).songIds, (std::array<int, 32> {}));

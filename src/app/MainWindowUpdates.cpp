@@ -1,5 +1,4 @@
-// The main window's update prompts and About box: the deferred update jobs, the download results
-// of the software update and the generic dialog.
+#include "MainWindowUpdates.h"
 
 #include "MainAppWindow.h"
 
@@ -44,14 +43,31 @@ ReleaseVersion deviceFirmware (const Ded3DeviceManager* devices, bool& known)
 }
 } // namespace
 
+MainWindowUpdates::MainWindowUpdates (Ded3Application& application, MainAppWindow& window)
+    : app (application), mainWindow (window)
+{
+}
+
+MainWindowUpdates::~MainWindowUpdates()
+{
+    delete updateWindow.getComponent();
+
+    if (updateComponent != nullptr)
+        updateComponent->removeChangeListener (this);
+
+    firmwareUpdate.reset();
+    updateComponent.reset();
+    updateCheckThread.reset();
+}
+
 //==============================================================================
-juce::PropertySet* MainAppWindow::getUserSettings() const
+juce::PropertySet* MainWindowUpdates::getUserSettings() const
 {
     auto* settings = app.getConfiguration();
     return settings != nullptr ? settings->getUserSettings() : nullptr;
 }
 
-bool MainAppWindow::startPendingJob (int code)
+bool MainWindowUpdates::startPendingJob (int code)
 {
     switch (code)
     {
@@ -63,7 +79,7 @@ bool MainAppWindow::startPendingJob (int code)
     }
 }
 
-void MainAppWindow::startUpdateCheck()
+void MainWindowUpdates::startUpdateCheck()
 {
     if (updateCheckThread != nullptr)
         return;
@@ -78,7 +94,7 @@ void MainAppWindow::startUpdateCheck()
     updateCheckThread->startCheck (0, getUserSettings(), programVersion, firmware, {});
 }
 
-void MainAppWindow::serviceUpdateCheck()
+void MainWindowUpdates::serviceUpdateCheck()
 {
     int result = QELAutoUpdateThread::noUpdate;
 
@@ -90,10 +106,10 @@ void MainAppWindow::serviceUpdateCheck()
     if (result == QELAutoUpdateThread::updateOffered)
         runSoftwareUpdateCheck();
     else
-        link->finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+        mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
 }
 
-void MainAppWindow::runSoftwareUpdateCheck()
+void MainWindowUpdates::runSoftwareUpdateCheck()
 {
     // A check while the last one's download window is open would take that window's content.
     if (! isUpdateWindowShowing())
@@ -113,7 +129,7 @@ void MainAppWindow::runSoftwareUpdateCheck()
                 options.dialogTitle = updateWindowTitle;
                 options.dialogBackgroundColour = juce::Colour (dialogBackground);
                 options.content.setNonOwned (updateComponent.get());
-                options.componentToCentreAround = this;
+                options.componentToCentreAround = &mainWindow;
                 options.escapeKeyTriggersCloseButton = true;
                 options.useNativeTitleBar = true;
                 options.resizable = false;
@@ -140,17 +156,17 @@ void MainAppWindow::runSoftwareUpdateCheck()
         }
     }
 
-    link->finishPendingJob (LinkSupervisor::softwareUpdateCheck);
-    link->finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+    mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::softwareUpdateCheck);
+    mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
 }
 
-bool MainAppWindow::isUpdateWindowShowing() const
+bool MainWindowUpdates::isUpdateWindowShowing() const
 {
     return (updateComponent != nullptr && updateComponent->isWindowShowing())
            || (updateWindow != nullptr && updateWindow->isVisible());
 }
 
-void MainAppWindow::closeUpdateWindow()
+void MainWindowUpdates::closeUpdateWindow()
 {
     if (auto* window = updateWindow.getComponent())
     {
@@ -160,25 +176,13 @@ void MainAppWindow::closeUpdateWindow()
     }
 }
 
-void MainAppWindow::closeUpdateWindows()
-{
-    delete updateWindow.getComponent();
-
-    if (updateComponent != nullptr)
-        updateComponent->removeChangeListener (this);
-
-    firmwareUpdate.reset();
-    updateComponent.reset();
-    updateCheckThread.reset();
-}
-
-void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+void MainWindowUpdates::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (updateComponent != nullptr && source == updateComponent.get())
         showDownloadResult (updateComponent->getDownloadStatus());
 }
 
-void MainAppWindow::showDownloadResult (int status)
+void MainWindowUpdates::showDownloadResult (int status)
 {
     switch (status)
     {
@@ -209,7 +213,7 @@ void MainAppWindow::showDownloadResult (int status)
                 return;
             }
 
-            closeButtonPressed();
+            mainWindow.closeButtonPressed();
             return;
         }
 
@@ -227,7 +231,7 @@ void MainAppWindow::showDownloadResult (int status)
 }
 
 //==============================================================================
-void MainAppWindow::runFirmwareCheck (bool firmware)
+void MainWindowUpdates::runFirmwareCheck (bool firmware)
 {
     auto* devices = app.getDeviceManager();
     DeviceVersionInfo version;
@@ -249,7 +253,7 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
     if (! firmware)
     {
         offerFactoryPresets();
-        link->finishPendingJob (LinkSupervisor::factoryPresetCheck);
+        mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::factoryPresetCheck);
         return;
     }
 
@@ -261,10 +265,10 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
             if (PromptService::confirm (PromptService::Icon::info, firmwareUpdateTitle,
                                         "Firmware update " + firmwareVersionText + " is available.\n"
                                             + "Click OK to open VandrelBot and update the device.")
-                && content != nullptr)
+                && mainWindow.getContent() != nullptr)
             {
                 firmwareUtilityRequested = true;
-                content->getUtilityRunner().openFirmwareUtility (juce::String());
+                mainWindow.getContent()->getUtilityRunner().openFirmwareUtility (juce::String());
             }
             break;
 
@@ -283,20 +287,23 @@ void MainAppWindow::runFirmwareCheck (bool firmware)
     }
 
     if (! firmwareUtilityRequested)
-        link->finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
+        mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
 }
 
-void MainAppWindow::finishFirmwareJob()
+void MainWindowUpdates::finishFirmwareJob()
 {
-    if (link->getCurrentCode() != LinkSupervisor::firmwareUpdateCheck || ! firmwareUtilityRequested
+    auto& link = mainWindow.getLinkSupervisor();
+    auto* content = mainWindow.getContent();
+
+    if (link.getCurrentCode() != LinkSupervisor::firmwareUpdateCheck || ! firmwareUtilityRequested
         || (content != nullptr && content->getUtilityRunner().isFirmwareUtilityAskedFor()))
         return;
 
     firmwareUtilityRequested = false;
-    link->finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
+    link.finishPendingJob (LinkSupervisor::firmwareUpdateCheck);
 }
 
-void MainAppWindow::offerFactoryPresets()
+void MainWindowUpdates::offerFactoryPresets()
 {
     auto* settings = app.getConfiguration();
 
@@ -358,7 +365,7 @@ void MainAppWindow::offerFactoryPresets()
 }
 
 //==============================================================================
-void MainAppWindow::showAboutBox()
+void MainWindowUpdates::showAboutBox()
 {
     const auto productPage = UpdateAddresses::read (getUserSettings()).productPage;
     const auto message = juce::String::formatted ("Version %d.%0.2d.%0.2d", ProgramVersion::majorNumber,
@@ -370,7 +377,7 @@ void MainAppWindow::showAboutBox()
                        productPage, {});
 }
 
-void MainAppWindow::showGenericDialog (const juce::String& title, const juce::String& message,
+void MainWindowUpdates::showGenericDialog (const juce::String& title, const juce::String& message,
                                        const juce::String& linkText, const juce::String& linkUrl,
                                        const juce::String& extraText)
 {
@@ -390,7 +397,7 @@ void MainAppWindow::showGenericDialog (const juce::String& title, const juce::St
     request.title = title;
     request.content = &body;
     request.background = juce::Colour (dialogBackground);
-    request.centreAround = this;
+    request.centreAround = &mainWindow;
     request.escapeKeyCloses = true;
     request.useNativeTitleBar = false;
     PromptService::get().runDialog (request);

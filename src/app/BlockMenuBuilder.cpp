@@ -1,8 +1,6 @@
-#include "ZibEditApplication.h"
+#include "BlockMenuBuilder.h"
 
-#include "MainAppWindow.h"
 #include "menus/CommandTables.h"
-#include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/BlockNames.h"
 #include "effects/EffectCatalogue.h"
@@ -160,10 +158,14 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
+BlockMenuBuilder::BlockMenuBuilder (KR5DeviceManager* deviceManager, KR5ImageDepot* imageDepot,
+                                    KR5BlockLibraryManager* blockLibrary)
+    : devices (deviceManager), images (imageDepot), library (blockLibrary)
 {
-    auto* devices = getDeviceManager();
+}
 
+std::unique_ptr<juce::PopupMenu> BlockMenuBuilder::buildInsertBlockMenu (bool insertEnabled) const
+{
     if (devices == nullptr)
         return nullptr;
 
@@ -175,7 +177,7 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
     for (const auto& cell : routing)
         routingIds.add ({ cell.blockId, cell.inputMask });
 
-    InsertMenuBuilder builder (devices->getRecords(), getImageDepot(), isCommandEnabled (CommandTables::insertBlock));
+    InsertMenuBuilder builder (devices->getRecords(), images, insertEnabled);
 
     auto menu = std::make_unique<juce::PopupMenu>();
     builder.addShunt (*menu, routingIds.findFreeShuntId() != -1);
@@ -187,21 +189,14 @@ std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildInsertBlockMenu()
     return menu;
 }
 
-std::unique_ptr<juce::PopupMenu> ZibEditApplication::buildLibraryMenu()
+std::unique_ptr<juce::PopupMenu> BlockMenuBuilder::buildLibraryMenu (int selectedBlockId, bool recallEnabled,
+                                                                     juce::ApplicationCommandManager* commandManager) const
 {
-    auto* library = getBlockLibraryManager();
-
     if (library == nullptr)
         return nullptr;
 
-    const auto selectedBlock = mainWindow != nullptr ? mainWindow->getSelectedBlockId() : 0;
-    const auto selectedType = selectedBlock != 0 ? getEffectType ((juce::uint16) selectedBlock) : -1;
-    const auto recallEnabled = isCommandEnabled (CommandTables::insertFromLibrary);
-    auto* devices = getDeviceManager();
-    auto* images = getImageDepot();
-
-    auto menu = createPopupMenuFromTable (CommandTables::libraryMenu(),
-                                          commandTarget != nullptr ? &commandManager : nullptr);
+    const auto selectedType = selectedBlockId != 0 ? getEffectType ((juce::uint16) selectedBlockId) : -1;
+    auto menu = createPopupMenuFromTable (CommandTables::libraryMenu(), commandManager);
 
     struct Category
     {
