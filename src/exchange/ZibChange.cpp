@@ -53,8 +53,8 @@ void ZibChange::open (const DeviceVersionInfo& version, juce::uint16 presetNumbe
 
     if (! search.searchedOnce)
     {
-        sendSearchRequest (1, 2, true);
-        sendSearchRequest (1, 1, true);
+        if (sendSearchRequest (1, 2, true))
+            sendSearchRequest (1, 1, true);
 
         for (auto* table : { widgets->presetsTable, widgets->cabsTable })
             if (table != nullptr)

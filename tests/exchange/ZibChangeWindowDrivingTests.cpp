@@ -111,3 +111,25 @@ TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
     window->closeButtonPressed();
     EXPECT_FALSE (window->isVisible());
 }
+
+TEST_F (ExchangeWindowDrivingTest, AHostileReplyIsRefusedWithAMessageNotACrash)
+{
+    ASSERT_NE (window->getPeer(), nullptr);
+
+    for (auto fault : { FakeExchangeService::Fault::deeplyNested, FakeExchangeService::Fault::longNumber })
+    {
+        service.setFault (fault);
+        prompts.shown.clear();
+        click ("btnSearch");
+
+        EXPECT_EQ (windowText ("labelTabNumPresets"), "(0)") << (int) fault;
+        EXPECT_EQ (position(), "0 of 0") << (int) fault;
+        ASSERT_EQ (prompts.shown.size(), 1u) << (int) fault;
+        EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("The exchange's reply could not be read"))
+            << prompts.shown[0].prompt.text;
+    }
+
+    service.setFault (FakeExchangeService::Fault::none);
+    click ("btnSearch");
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(40)") << "the window still works";
+}
