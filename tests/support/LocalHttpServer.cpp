@@ -46,7 +46,10 @@ public:
         Request request;
 
         if (! readRequest (request))
+        {
+            socket->close();
             return;
+        }
 
         server.logRequest (request);
 
@@ -95,8 +98,11 @@ private:
     {
         juce::MemoryBlock received;
         char buffer[4096];
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) server.requestDeadline.load();
 
-        while (! threadShouldExit() && received.getSize() < maximumRequestBytes)
+        // A client that does not finish its request in time loses its connection.
+        while (! threadShouldExit() && received.getSize() < maximumRequestBytes
+               && juce::Time::getMillisecondCounter() < deadline)
         {
             const auto ready = socket->waitUntilReady (true, pollMilliseconds);
 
@@ -202,6 +208,10 @@ public:
 
             if (auto* client = socket.waitForNextConnection())
             {
+                for (int i = connections.size(); --i >= 0;)
+                    if (! connections[i]->isThreadRunning())
+                        connections.remove (i);
+
                 auto* connection = connections.add (std::make_unique<Connection> (server, std::unique_ptr<juce::StreamingSocket> (client)));
                 connection->startThread();
             }
@@ -271,6 +281,11 @@ void LocalHttpServer::setRoute (const juce::String& path, Route route)
     const juce::ScopedLock sl (lock);
     handlers.erase (path);
     routes[path] = std::move (route);
+}
+
+void LocalHttpServer::setRequestDeadline (int milliseconds)
+{
+    requestDeadline = milliseconds;
 }
 
 void LocalHttpServer::releaseStalled()
