@@ -174,7 +174,8 @@ bool UpdateWebStream::open()
 
         if (! isRedirect (status))
         {
-            failure = "the server answered " + juce::String (status);
+            // Without an HTTP status line no server answered: the connection was not made.
+            failure = status > 0 ? "the server answered " + juce::String (status) : juce::String ("no connection could be made");
             break;
         }
 
