@@ -65,3 +65,15 @@ TEST (LocalHttpServer, ASlowClientDoesNotHoldUpOthersAndLosesItsConnection)
     EXPECT_EQ (server.countRequests ("/slow"), 0);
     EXPECT_EQ (server.countRequests ("/fast"), 3);
 }
+
+TEST (LocalHttpServer, ALargeAnswerArrivesWhole)
+{
+    // The server's sockets take only part of a large answer at a time.
+    LocalHttpServer server;
+    const auto body = juce::String::repeatedString ("[", 1000000);
+    server.setRoute ("/large", LocalHttpServer::text (body));
+
+    juce::String text, failure;
+    ASSERT_TRUE (UpdateWebStream::readTextOrFailure (juce::URL (server.url ("/large")), text, failure)) << failure;
+    EXPECT_EQ (text, body);
+}

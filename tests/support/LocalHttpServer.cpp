@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string_view>
 
@@ -158,9 +159,30 @@ private:
         return true;
     }
 
+    /** Sends all the bytes. The socket may take fewer than offered at a time (the client reads
+        slowly), so the rest is sent when it has room again. */
     bool send (const char* data, int numBytes)
     {
-        return numBytes <= 0 || socket->write (data, numBytes) == numBytes;
+        while (numBytes > 0 && ! threadShouldExit())
+        {
+            const auto written = socket->write (data, numBytes);
+
+            if (written > 0)
+            {
+                data += written;
+                numBytes -= written;
+            }
+            else if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            {
+                return false;
+            }
+            else if (socket->waitUntilReady (false, pollMilliseconds) < 0)
+            {
+                return false;
+            }
+        }
+
+        return numBytes <= 0;
     }
 
     bool stall (const juce::String& path)
