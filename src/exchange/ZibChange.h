@@ -84,9 +84,9 @@ public:
     /** Searches a page (1 or more; 0 keeps the tab's page; a negative page does nothing) of a
         tab (1 presets, 2 cabs, 0 the current one) and shows the reply. While it runs, the
         details pane's position text says "Searching..."; a search that got no readable reply
-        shows an empty page and says why in a message box. False when it failed or did
-        nothing. */
-    bool sendSearchRequest (int page, int tab, bool selectFirst);
+        shows an empty page and, when reportFailure is set, says why in a message box. False
+        when it failed or did nothing. */
+    bool sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure = true);
 
     /** Searches page 1 of the current tab. */
     void searchFirstPage();

@@ -34,7 +34,7 @@ int ZibChange::pageSizeOf (bool cabs) const noexcept
     return query.itemsPerPage == 1 ? totalOf (cabs) : query.itemsPerPage;
 }
 
-bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst)
+bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
 {
     if (page < 0)
         return false;
@@ -101,7 +101,9 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst)
     if (failure.isEmpty())
         return true;
 
-    PromptService::showMessage (PromptService::Icon::warning, searchFailedTitle, failure);
+    if (reportFailure)
+        PromptService::showMessage (PromptService::Icon::warning, searchFailedTitle, failure);
+
     return false;
 }
 
@@ -138,8 +140,8 @@ void ZibChange::searchBothTabs()
     const auto cabs = isCabsTabCurrent();
 
     // When the service cannot be reached, once is enough to say so.
-    if (sendSearchRequest (1, cabs ? presetsTabArgument : cabsTabArgument, true))
-        sendSearchRequest (1, cabs ? cabsTabArgument : presetsTabArgument, true);
+    const auto otherTabFound = sendSearchRequest (1, cabs ? presetsTabArgument : cabsTabArgument, true);
+    sendSearchRequest (1, cabs ? cabsTabArgument : presetsTabArgument, true, otherTabFound);
 
     setPaginationPage (1);
     updatePositionText();
