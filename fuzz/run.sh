@@ -68,8 +68,11 @@ done
 
 nice cmake --build "$build_dir" --target "${build_targets[@]}" -- ${KR5_FUZZ_BUILD_JOBS:+-j "$KR5_FUZZ_BUILD_JOBS"}
 
+# The suppression file is the test suite's: only benign reports from inside JUCE, each with its
+# reason (among them the null-pointer copy of an empty juce::MemoryBlock, which would otherwise stop
+# any target that copies an empty block).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-suppressions='$root/scripts/sanitizers/ubsan.supp':print_stacktrace=1:halt_on_error=1}"
 
 # The targets that read files write them into a scratch folder: in memory when possible, since the
 # program's file writer syncs every file it writes.

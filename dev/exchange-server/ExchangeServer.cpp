@@ -5,7 +5,8 @@
 //   kr5_exchange_server [--fault NAME]
 //
 // NAME is one of the service's fault switches: serverError, malformedJson, jsonArray,
-// resultsNotArray, numberElements, hostileFileName, truncatedDownload, stalledDownload.
+// resultsNotArray, numberElements, hostileFileName, truncatedDownload, stalledDownload,
+// deeplyNested, longNumber.
 
 #include "support/exchange/FakeExchangeService.h"
 
@@ -32,6 +33,7 @@ bool parseFault (const juce::String& name, FakeExchangeService::Fault& fault)
         { "jsonArray", Fault::jsonArray },             { "resultsNotArray", Fault::resultsNotArray },
         { "numberElements", Fault::numberElements },   { "hostileFileName", Fault::hostileFileName },
         { "truncatedDownload", Fault::truncatedDownload }, { "stalledDownload", Fault::stalledDownload },
+        { "deeplyNested", Fault::deeplyNested },       { "longNumber", Fault::longNumber },
     };
 
     for (const auto& [text, value] : names)

@@ -148,7 +148,11 @@ void MainWindowUpdates::runSoftwareUpdateCheck()
                 break;
 
             case QELAutoUpdate::noNewerVersion:
-                PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle, "No update available.");
+                if (const auto& failure = updateComponent->getCheckFailure(); failure.isNotEmpty())
+                    PromptService::showMessage (PromptService::Icon::warning, softwareUpdateTitle, failure);
+                else
+                    PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle, "No update available.");
+
                 break;
 
             default:
@@ -279,7 +283,11 @@ void MainWindowUpdates::runFirmwareCheck (bool firmware)
             break;
 
         case QELFirmwareUpdate::nothingNewer:
-            PromptService::showMessage (PromptService::Icon::info, firmwareUpdateTitle, "No firmware updates available.");
+            if (const auto& failure = firmwareUpdate->getCheckFailure(); failure.isNotEmpty())
+                PromptService::showMessage (PromptService::Icon::warning, firmwareUpdateTitle, failure);
+            else
+                PromptService::showMessage (PromptService::Icon::info, firmwareUpdateTitle, "No firmware updates available.");
+
             break;
 
         default:

@@ -29,11 +29,17 @@ juce::MemoryBlock ResourceArchive::readEntry (const juce::String& entryName)
     juce::MemoryBlock block;
     const auto index = zipFile.getIndexOfFileName (entryName, false);
 
-    if (index < 0)
+    if (index < 0 || zipFile.getEntry (index)->uncompressedSize > maximumEntryBytes)
         return block;
 
     if (std::unique_ptr<juce::InputStream> stream { zipFile.createStreamForEntry (index) })
-        stream->readIntoMemoryBlock (block);
+    {
+        // The stated size may lie: never inflate more than the limit allows.
+        stream->readIntoMemoryBlock (block, (ssize_t) maximumEntryBytes + 1);
+
+        if ((juce::int64) block.getSize() > maximumEntryBytes)
+            block.reset();
+    }
 
     return block;
 }

@@ -32,8 +32,13 @@ public:
         entry gives no bytes. */
     ZipStoredEntries::Bytes getEntryBytes (const juce::String& entryName, juce::MemoryBlock& copy);
 
-    /** Reads the entry of exactly that name. An absent entry gives an empty block. */
+    /** Reads the entry of exactly that name. An absent entry, and one larger than
+        maximumEntryBytes, gives an empty block. */
     juce::MemoryBlock readEntry (const juce::String& entryName);
+
+    /** The largest entry that readEntry() reads, well above the largest the program holds (under
+        1 MB). */
+    static constexpr juce::int64 maximumEntryBytes = 4 * 1024 * 1024;
 
 private:
     static std::unique_ptr<ResourceArchive> openBuiltIn (const void* zipData, size_t numBytes);

@@ -53,8 +53,9 @@ void ZibChange::open (const DeviceVersionInfo& version, juce::uint16 presetNumbe
 
     if (! search.searchedOnce)
     {
-        sendSearchRequest (1, 2, true);
-        sendSearchRequest (1, 1, true);
+        // When the service cannot be reached, once is enough to say so.
+        const auto cabsFound = sendSearchRequest (1, 2, true);
+        sendSearchRequest (1, 1, true, cabsFound);
 
         for (auto* table : { widgets->presetsTable, widgets->cabsTable })
             if (table != nullptr)

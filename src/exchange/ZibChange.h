@@ -82,8 +82,11 @@ public:
 
     //==============================================================================
     /** Searches a page (1 or more; 0 keeps the tab's page; a negative page does nothing) of a
-        tab (1 presets, 2 cabs, 0 the current one) and shows the reply. */
-    void sendSearchRequest (int page, int tab, bool selectFirst);
+        tab (1 presets, 2 cabs, 0 the current one) and shows the reply. While it runs, the
+        details pane's position text says "Searching..."; a search that got no readable reply
+        shows an empty page and, when reportFailure is set, says why in a message box. False
+        when it failed or did nothing. */
+    bool sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure = true);
 
     /** Searches page 1 of the current tab. */
     void searchFirstPage();
@@ -157,6 +160,7 @@ private:
     ZibChangeTabQuery& queryOf (bool cabs) noexcept { return cabs ? search.cabQuery : search.presetQuery; }
     int pageSizeOf (bool cabs) const noexcept;
     int totalOf (bool cabs) const noexcept { return cabs ? search.cabTotal : search.presetTotal; }
+    void showSearching();
     void setPaginationPage (int page);
     void handlePageEvent();
     void setResultsPerPageText (int pageSize);

@@ -1,5 +1,6 @@
 #include "exchange/ZibChangeClient.h"
 
+#include "platform/JsonReader.h"
 #include "platform/UpdateWebStream.h"
 
 #include <cstring>
@@ -95,61 +96,79 @@ juce::String ZibChangeClient::buildSearchBody (const ZibChangeTabQuery& query, c
     return body;
 }
 
-bool ZibChangeClient::post (const juce::String& path, const juce::String& body, juce::String& reply) const
+bool ZibChangeClient::post (const juce::String& path, const juce::String& body, juce::String& reply,
+                            juce::String* failure) const
 {
     const juce::URL url (server + path);
-
-    if (! UpdateWebStream::isAllowedUrl (url))
-        return false;
-
     UpdateWebStream stream (url, body);
-    return stream.open() && stream.readAllText (reply);
+
+    if (UpdateWebStream::isAllowedUrl (url) && stream.open() && stream.readAllText (reply))
+        return true;
+
+    if (failure != nullptr)
+        *failure = UpdateWebStream::describeFailure (url, UpdateWebStream::isAllowedUrl (url)
+                                                               ? stream.getFailureReason()
+                                                               : "the address is not one the program may fetch");
+
+    return false;
 }
 
-juce::String ZibChangeClient::sendSearch (const juce::String& body) const
+juce::String ZibChangeClient::sendSearch (const juce::String& body, juce::String* failure) const
 {
     juce::String reply;
-    return post (searchPath, body, reply) ? reply : juce::String();
+    return post (searchPath, body, reply, failure) ? reply : juce::String();
 }
 
-void ZibChangeClient::parseSearchReply (const juce::String& replyText, int itemsPerPage, bool forCabs,
-                                        ZibChangeSearchReply& reply)
+juce::Result ZibChangeClient::parseSearchReply (const juce::String& replyText, int itemsPerPage, bool forCabs,
+                                                ZibChangeSearchReply& reply)
 {
     reply.results = juce::var();
     reply.records.clear();
+    reply.total = 0;
 
-    const auto json = juce::JSON::parse (replyText);
-    const auto isObject = json.getDynamicObject() != nullptr;
-    reply.total = isObject ? (int) json["totalResults"] : 0;
+    juce::var json;
+    const auto parsed = JsonReader::parse (replyText, json);
 
-    const auto pageSize = itemsPerPage == 1 ? reply.total : itemsPerPage;
+    if (parsed.failed())
+        return juce::Result::fail ("The exchange's reply could not be read (" + parsed.getErrorMessage() + ").");
 
-    if (juce::jmin (reply.total, pageSize) <= 0)
-        return;
+    if (json.getDynamicObject() == nullptr)
+        return juce::Result::fail ("The exchange's reply holds no search results.");
+
+    const auto malformed = juce::Result::fail ("The exchange's reply holds a number out of range.");
+    int total = 0;
+
+    if (! JsonReader::readInteger (json["totalResults"], total))
+        return malformed;
+
+    const auto pageSize = itemsPerPage == 1 ? total : itemsPerPage;
+
+    if (juce::jmin (total, pageSize) <= 0)
+        return juce::Result::ok();
 
     const auto results = json["results"];
 
     // Without a results array the page is empty, and a total would count rows nobody can see.
     if (! results.isArray())
-    {
-        reply.total = 0;
-        return;
-    }
+        return juce::Result::fail ("The exchange's reply holds no list of results.");
 
-    reply.results = results;
     const auto count = results.size();
-    reply.records.ensureStorageAllocated (count);
+    juce::OwnedArray<ZibChangeResult> records;
+    records.ensureStorageAllocated (count);
 
     for (int i = 0; i < count; ++i)
     {
         const auto& element = results[i];
-        auto* record = reply.records.add (std::make_unique<ZibChangeResult>());
+        auto* record = records.add (std::make_unique<ZibChangeResult>());
         record->row = i;
-        record->id = (int) element["id"];
+
+        if (! JsonReader::readInteger (element["id"], record->id)
+            || ! JsonReader::readInteger (element["downloads"], record->downloads))
+            return malformed;
+
         record->author = element["author"].toString();
         record->name = element["name"].toString();
         record->date = element["date"].toString();
-        record->downloads = (int) element["downloads"];
         record->description = element["description"].toString();
         record->filename = element["filename"].toString();
         record->sonofit = (bool) element["sonofit"];
@@ -169,6 +188,11 @@ void ZibChangeClient::parseSearchReply (const juce::String& replyText, int items
             record->instrument = element["instrument"].toString();
         }
     }
+
+    reply.total = total;
+    reply.results = results;
+    reply.records.swapWith (records);
+    return juce::Result::ok();
 }
 
 bool ZibChangeClient::isAcceptableFileName (const juce::String& fileName)

@@ -66,13 +66,16 @@ public:
     static juce::String buildSearchBody (const ZibChangeTabQuery& query, const SearchInputs& inputs);
 
     /** Posts the search; the reply text, empty when the service could not be reached or did not
-        answer 200 in full. */
-    juce::String sendSearch (const juce::String& body) const;
+        answer 200 in full. Then failure, when given, is set to a message that says why (see
+        UpdateWebStream::describeFailure()). */
+    juce::String sendSearch (const juce::String& body, juce::String* failure = nullptr) const;
 
-    /** Parses a search reply for a tab of the page size (1 meaning all). Anything that is not a
-        JSON object, and a reply without a "results" array, reads as an empty page with the
-        total 0. */
-    static void parseSearchReply (const juce::String& replyText, int itemsPerPage, bool forCabs,
+    /** Parses a search reply for a tab of the page size (1 meaning all). A reply that cannot be
+        read (not JSON, nested too deeply, a number too long; see JsonReader), that is not a JSON
+        object, that gives a total, an id or a download count out of the range of int, or that
+        announces results without a "results" array fails with the reason and reads as an empty
+        page with the total 0. */
+    static juce::Result parseSearchReply (const juce::String& replyText, int itemsPerPage, bool forCabs,
                                   ZibChangeSearchReply& reply);
 
     //==============================================================================
@@ -93,7 +96,8 @@ public:
     void sendDownloadCount (bool forCabs, int resultId) const;
 
 private:
-    bool post (const juce::String& path, const juce::String& body, juce::String& reply) const;
+    bool post (const juce::String& path, const juce::String& body, juce::String& reply,
+               juce::String* failure = nullptr) const;
 
     juce::String server;
 };

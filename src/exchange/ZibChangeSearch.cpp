@@ -2,6 +2,7 @@
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeTableListBox.h"
+#include "desktop/PromptService.h"
 #include "settings/GlobalConfiguration.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaginationComponent.h"
@@ -17,6 +18,9 @@ constexpr int presetsTabArgument = 1, cabsTabArgument = 2;
 
 /** The mark after the page size: the drop-down mark of the symbol font. */
 constexpr juce::juce_wchar dropDownMark = 214;
+
+constexpr auto searchingText = "Searching...";
+constexpr auto searchFailedTitle = "Zib-Change";
 } // namespace
 
 ZibChangeClient ZibChange::makeClient() const
@@ -30,12 +34,13 @@ int ZibChange::pageSizeOf (bool cabs) const noexcept
     return query.itemsPerPage == 1 ? totalOf (cabs) : query.itemsPerPage;
 }
 
-void ZibChange::sendSearchRequest (int page, int tab, bool selectFirst)
+bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
 {
     if (page < 0)
-        return;
+        return false;
 
     juce::MouseCursor::showWaitCursor();
+    showSearching();
 
     const auto cabs = tab == 0 ? isCabsTabCurrent() : tab == cabsTabArgument;
     auto& query = queryOf (cabs);
@@ -64,12 +69,17 @@ void ZibChange::sendSearchRequest (int page, int tab, bool selectFirst)
     inputs.sortForwards = search.sortForwards;
 
     const auto client = makeClient();
-    const auto reply = client.sendSearch (ZibChangeClient::buildSearchBody (query, inputs));
+    juce::String failure;
+    const auto reply = client.sendSearch (ZibChangeClient::buildSearchBody (query, inputs), &failure);
     auto& results = cabs ? cabResults : presetResults;
 
     {
         const juce::ScopedLock sl (resultsLock);
-        ZibChangeClient::parseSearchReply (reply, query.itemsPerPage, cabs, results);
+        const auto parsed = ZibChangeClient::parseSearchReply (reply, query.itemsPerPage, cabs, results);
+
+        if (failure.isEmpty() && parsed.failed())
+            failure = parsed.getErrorMessage();
+
         (cabs ? search.cabTotal : search.presetTotal) = results.total;
 
         if (auto* table = cabs ? widgets->cabsTable : widgets->presetsTable)
@@ -85,7 +95,28 @@ void ZibChange::sendSearchRequest (int page, int tab, bool selectFirst)
     }
 
     search.searchedOnce = true;
+    updatePositionText();
     juce::MouseCursor::hideWaitCursor();
+
+    if (failure.isEmpty())
+        return true;
+
+    if (reportFailure)
+        PromptService::showMessage (PromptService::Icon::warning, searchFailedTitle, failure);
+
+    return false;
+}
+
+void ZibChange::showSearching()
+{
+    if (widgets->details == nullptr)
+        return;
+
+    widgets->details->setPositionText (searchingText);
+
+    // The search holds the message thread until its reply is in: the text is drawn now.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 void ZibChange::setPaginationPage (int page)
@@ -107,8 +138,11 @@ void ZibChange::searchFirstPage()
 void ZibChange::searchBothTabs()
 {
     const auto cabs = isCabsTabCurrent();
-    sendSearchRequest (1, cabs ? presetsTabArgument : cabsTabArgument, true);
-    sendSearchRequest (1, cabs ? cabsTabArgument : presetsTabArgument, true);
+
+    // When the service cannot be reached, once is enough to say so.
+    const auto otherTabFound = sendSearchRequest (1, cabs ? presetsTabArgument : cabsTabArgument, true);
+    sendSearchRequest (1, cabs ? cabsTabArgument : presetsTabArgument, true, otherTabFound);
+
     setPaginationPage (1);
     updatePositionText();
 }

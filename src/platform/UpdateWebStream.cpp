@@ -139,7 +139,10 @@ bool UpdateWebStream::open()
         juce::URL url (location);
 
         if (! isAllowedUrl (url))
+        {
+            failure = "the address is not one the program may fetch";
             break;
+        }
 
         if (posting)
             url = url.withPOSTData (postBody);
@@ -155,7 +158,10 @@ bool UpdateWebStream::open()
 
         // A cancel() that came before the stream existed must still end it.
         if (cancelled || ! connecting->connect (nullptr) || cancelled)
+        {
+            failure = "no connection could be made";
             break;
+        }
 
         touch();
         const auto status = connecting->getStatusCode();
@@ -167,7 +173,13 @@ bool UpdateWebStream::open()
         }
 
         if (! isRedirect (status))
+        {
+            // Without an HTTP status line no server answered: the connection was not made.
+            failure = status > 0 ? "the server answered " + juce::String (status) : juce::String ("no connection could be made");
             break;
+        }
+
+        failure = "the server redirected more than " + juce::String (maximumRedirects) + " times";
 
         posting = posting && (status == 307 || status == 308);
         location = resolveLocation (location, connecting->getResponseHeaders()["Location"].trim());
@@ -215,8 +227,13 @@ bool UpdateWebStream::readAllBytes (juce::MemoryBlock& data)
 {
     data.reset();
 
+    const auto tooLarge = "the answer is larger than " + juce::String (maximumTextBytes / (1024 * 1024)) + " MB";
+
     if (totalLength > (juce::int64) maximumTextBytes)
+    {
+        failure = tooLarge;
         return false;
+    }
 
     juce::MemoryOutputStream received (data, false);
     char buffer[8192];
@@ -231,13 +248,19 @@ bool UpdateWebStream::readAllBytes (juce::MemoryBlock& data)
         received.write (buffer, (size_t) count);
 
         if (received.getDataSize() > maximumTextBytes)
+        {
+            failure = tooLarge;
             return false;
+        }
     }
 
     received.flush();
 
     if (hasFailed() || (totalLength >= 0 && (juce::int64) data.getSize() != totalLength))
+    {
+        failure = "the answer broke off";
         return false;
+    }
 
     return true;
 }
@@ -253,10 +276,39 @@ bool UpdateWebStream::readAllText (juce::String& text)
     return true;
 }
 
+juce::String UpdateWebStream::getFailureReason() const
+{
+    if (stalled)
+        return "nothing arrived for " + juce::String (stallTimeoutMilliseconds / 1000) + " seconds";
+
+    if (cancelled)
+        return "the request was cancelled";
+
+    return failure;
+}
+
+juce::String UpdateWebStream::describeFailure (const juce::URL& url, const juce::String& reason)
+{
+    const auto host = url.getDomain();
+    return "Could not reach " + (host.isNotEmpty() ? host : url.toString (false)) + ": " + reason
+           + ". Check the address in Preferences.";
+}
+
 bool UpdateWebStream::readText (const juce::URL& url, juce::String& text)
 {
+    juce::String failureMessage;
+    return readTextOrFailure (url, text, failureMessage);
+}
+
+bool UpdateWebStream::readTextOrFailure (const juce::URL& url, juce::String& text, juce::String& failureMessage)
+{
     UpdateWebStream stream (url);
-    return stream.open() && stream.readAllText (text);
+
+    if (stream.open() && stream.readAllText (text))
+        return true;
+
+    failureMessage = describeFailure (url, stream.getFailureReason());
+    return false;
 }
 
 juce::String UpdateWebStream::readNotes (const juce::String& address, const juce::String& fallback, const TextFetch& fetch)

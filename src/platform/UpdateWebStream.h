@@ -76,8 +76,19 @@ public:
         than maximumTextBytes. */
     bool readAllBytes (juce::MemoryBlock& data);
 
+    /** Why open(), readAllText() or readAllBytes() failed, in words that follow "Could not
+        reach <host>: " (e.g. "the server answered 404"); empty while nothing failed. */
+    juce::String getFailureReason() const;
+
+    /** "Could not reach <host>: <reason>. Check the address in Preferences.", the message of a
+        request that got no usable answer. */
+    static juce::String describeFailure (const juce::URL& url, const juce::String& reason);
+
     /** Opens an address and reads its whole answer as text; false on any failure. */
     static bool readText (const juce::URL& url, juce::String& text);
+
+    /** readText(), with the message of describeFailure() in failure when it fails. */
+    static bool readTextOrFailure (const juce::URL& url, juce::String& text, juce::String& failure);
 
     /** How a text is fetched: readText() or a reading that its owner can cancel. */
     using TextFetch = std::function<bool (const juce::URL&, juce::String&)>;
@@ -109,6 +120,7 @@ private:
     std::atomic<bool> cancelled { false }, stalled { false };
     juce::int64 totalLength = -1;
     bool opened = false;
+    juce::String failure;
 
     JUCE_DECLARE_NON_COPYABLE (UpdateWebStream)
 };

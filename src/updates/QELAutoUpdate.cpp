@@ -93,7 +93,7 @@ bool QELAutoUpdate::getFeedName (juce::URL& feed) const
     return false;
 }
 
-bool QELAutoUpdate::fetchText (const juce::URL& url, juce::String& text) const
+bool QELAutoUpdate::fetchText (const juce::URL& url, juce::String& text, juce::String* failure) const
 {
     UpdateWebStream stream (url);
 
@@ -107,6 +107,9 @@ bool QELAutoUpdate::fetchText (const juce::URL& url, juce::String& text) const
     }
 
     const auto fetched = stream.open() && stream.readAllText (text);
+
+    if (! fetched && failure != nullptr)
+        *failure = UpdateWebStream::describeFailure (url, stream.getFailureReason());
 
     const juce::ScopedLock sl (fetchLock);
     activeFetch = nullptr;
@@ -132,14 +135,18 @@ bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateRe
 {
     juce::URL feed;
     juce::String text;
+    checkFailure.clear();
 
-    if (! getFeedName (feed) || ! fetchText (feed, text))
+    if (! getFeedName (feed) || ! fetchText (feed, text, &checkFailure))
         return false;
 
     const auto root = XmlReader::parse (text);
 
     if (root == nullptr)
+    {
+        checkFailure = UpdateWebStream::describeFailure (feed, "its answer is not an update feed");
         return false;
+    }
 
     if (auto* version = root->getChildByName ("VERSION"))
     {

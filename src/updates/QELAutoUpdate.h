@@ -69,8 +69,14 @@ public:
     virtual bool getFeedName (juce::URL& feed) const;
 
     /** Fetches the feed and reads it into the release; true when an XML document was read. An
-        empty attribute name means this platform's own ("linux", "win" or "mac"). */
+        empty attribute name means this platform's own ("linux", "win" or "mac"). When the feed
+        could not be fetched or read, getCheckFailure() says why. */
     bool parseUpdateFeed (const juce::String& platformAttribute, UpdateReleaseInfo& release) const;
+
+    /** Why the last reading of the feed got no feed ("Could not reach <host>: <reason>. Check the
+        address in Preferences."); empty when it got one or the product has no feed. A check
+        that failed so gives noNewerVersion from checkAndPrompt(). */
+    const juce::String& getCheckFailure() const noexcept { return checkFailure; }
 
     /** Ends a feed reading that runs on another thread; every later reading of this component
         fails at once. */
@@ -144,7 +150,7 @@ public:
 
 
 private:
-    bool fetchText (const juce::URL& url, juce::String& text) const;
+    bool fetchText (const juce::URL& url, juce::String& text, juce::String* failure = nullptr) const;
     juce::String fetchNotes (const juce::XmlElement& element, const char* fallback) const;
     void buildFromSkin (const SkinManager& skin);
     void addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget);
@@ -180,6 +186,7 @@ private:
     mutable juce::CriticalSection fetchLock;
     mutable UpdateWebStream* activeFetch = nullptr;
     bool fetchCancelled = false;
+    mutable juce::String checkFailure;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QELAutoUpdate)
 };

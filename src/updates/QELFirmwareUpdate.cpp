@@ -68,14 +68,19 @@ void QELFirmwareUpdate::loadSettings()
 bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseInfo& info) const
 {
     juce::String text;
+    const auto feed = UpdateAddresses::read (settings).getFirmwareFeed();
+    checkFailure.clear();
 
-    if (! UpdateWebStream::readText (UpdateAddresses::read (settings).getFirmwareFeed(), text))
+    if (! UpdateWebStream::readTextOrFailure (feed, text, checkFailure))
         return false;
 
     const auto root = XmlReader::parse (text);
 
     if (root == nullptr)
+    {
+        checkFailure = UpdateWebStream::describeFailure (feed, "its answer is not an update feed");
         return false;
+    }
 
     bool found = false;
 

@@ -69,6 +69,11 @@ public:
         found. */
     bool fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseInfo& release) const;
 
+    /** Why the last fetch of the feed got no feed ("Could not reach <host>: <reason>. Check the
+        address in Preferences."); empty when it got one. A check that failed so gives
+        nothingNewer from isNewerVersion(). */
+    const juce::String& getCheckFailure() const noexcept { return checkFailure; }
+
     /** Reads the feed and compares (see CheckResult); nothing is fetched while the settings
         switch the check off. The release read is copied to the out record when one is given. */
     int isNewerVersion (FirmwareReleaseInfo* releaseOut);
@@ -139,6 +144,7 @@ private:
     FirmwareReleaseInfo release;
     juce::File firmwareFolder;
     bool skipCheck = false;
+    mutable juce::String checkFailure;
 
     std::unique_ptr<UpdateProgressView> progressView = std::make_unique<UpdateProgressView> (*this);
     std::unique_ptr<QELFirmwareUpdateDownloadThread> downloadThread;

@@ -50,3 +50,54 @@ TEST (ResourceArchive, AnArchiveNotBuiltInCopiesEveryEntry)
     EXPECT_GT (copy.getSize(), 0u);
     EXPECT_EQ (document.data, copy.getData());
 }
+
+namespace
+{
+juce::MemoryBlock zipOf (const std::vector<std::pair<const char*, juce::MemoryBlock>>& entries)
+{
+    juce::ZipFile::Builder builder;
+
+    for (const auto& [name, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time());
+
+    juce::MemoryOutputStream zip;
+    builder.writeToStream (zip, nullptr);
+    return zip.getMemoryBlock();
+}
+
+/** Rewrites the uncompressed size of every entry in the central directory. */
+void declareSize (juce::MemoryBlock& zip, juce::uint32 size)
+{
+    auto* bytes = static_cast<juce::uint8*> (zip.getData());
+
+    for (size_t i = 0; i + 46 <= zip.getSize(); ++i)
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x02014b50)
+            for (int byte = 0; byte < 4; ++byte)
+                bytes[i + 24 + (size_t) byte] = (juce::uint8) (size >> (8 * byte));
+}
+} // namespace
+
+TEST (ResourceArchive, AnEntryLargerThanTheLimitIsNotRead)
+{
+    juce::MemoryBlock small (1000, true), atLimit ((size_t) ResourceArchive::maximumEntryBytes, true),
+        overLimit ((size_t) ResourceArchive::maximumEntryBytes + 1, true);
+    const auto zip = zipOf ({ { "small", small }, { "at limit", atLimit }, { "over limit", overLimit } });
+    ResourceArchive archive (zip.getData(), zip.getSize());
+
+    EXPECT_EQ (archive.readEntry ("small"), small);
+    EXPECT_EQ (archive.readEntry ("at limit"), atLimit);
+    EXPECT_TRUE (archive.readEntry ("over limit").isEmpty());
+
+    juce::MemoryBlock copy;
+    EXPECT_EQ (archive.getEntryBytes ("over limit", copy).size, 0u);
+}
+
+TEST (ResourceArchive, AnEntryThatDeclaresAHugeSizeIsNotRead)
+{
+    // 1 KB of data that says it unpacks to 2.86 GB: reading it must not reserve that much.
+    auto zip = zipOf ({ { "liar", juce::MemoryBlock (1000, true) } });
+    declareSize (zip, 0xaaaaaaaau);
+    ResourceArchive archive (zip.getData(), zip.getSize());
+
+    EXPECT_TRUE (archive.readEntry ("liar").isEmpty());
+}

@@ -152,9 +152,28 @@ TEST_F (UpdatePromptTest, TheEditorCheckTellsWhenNothingIsNewer)
     EXPECT_EQ (currentCode(), 0);
     EXPECT_EQ (server.countRequests (feedPath()), 1);
 
+}
+
+TEST_F (UpdatePromptTest, AnEditorCheckWithoutAnAnswerSaysWhy)
+{
     server.setRoute (feedPath(), LocalHttpServer::text ("<html>Not Found</html>", 404, "text/html"));
     runJob (LinkSupervisor::softwareUpdateCheck);
-    EXPECT_EQ (prompts.texts(), juce::StringArray ("No update available.", "No update available.")) << "a 404 too";
+
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Software Update");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Could not reach 127.0.0.1: the server answered 404. Check the address in Preferences.");
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_EQ (currentCode(), 0);
+
+    serveFeed ("not a feed");
+    runJob (LinkSupervisor::softwareUpdateCheck);
+    EXPECT_EQ (prompts.texts()[1], "Could not reach 127.0.0.1: its answer is not an update feed. Check the address in Preferences.");
+
+    userSettings->setValue (UpdateAddresses::serverKey, "http://127.0.0.1:1");
+    runJob (LinkSupervisor::softwareUpdateCheck);
+    ASSERT_EQ (prompts.shown.size(), 3u);
+    EXPECT_EQ (prompts.shown[2].prompt.text, "Could not reach 127.0.0.1: no connection could be made. Check the address in Preferences.");
+    EXPECT_EQ (currentCode(), 0);
 }
 
 TEST_F (UpdatePromptTest, AnUpdateThatMustBeInstalledByHandNamesTheSupport)
@@ -186,6 +205,16 @@ TEST_F (UpdatePromptTest, TheBackgroundCheckIsSilentUnlessItFindsAnUpdate)
     EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
     EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Software Update")) << "result 1 runs the check";
     EXPECT_EQ (server.countRequests (feedPath()), 3);
+}
+
+TEST_F (UpdatePromptTest, ABackgroundCheckWithoutAnAnswerStaysSilent)
+{
+    userSettings->setValue (UpdateAddresses::serverKey, "http://127.0.0.1:1");
+    runJob (LinkSupervisor::backgroundUpdateCheck);
+    ASSERT_NE (window->getUpdateCheckThread(), nullptr);
+
+    EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
+    EXPECT_TRUE (prompts.shown.empty() && prompts.dialogTitles.isEmpty());
 }
 
 TEST_F (UpdatePromptTest, AVerifiedInstallerIsStartedAndTheProgramAsksToQuit)
@@ -365,6 +394,15 @@ TEST_F (UpdatePromptTest, TheFirmwareCheckTellsWhatItFound)
     EXPECT_TRUE (wasShown ("Firmware Update", "The available firmware update must be installed manually.\n\nPlease "
                                               "contact the Vandrel Audio support team at "
                                               "https://www.vandrelaudio.com/support to download the latest version."));
+
+    prompts.shown.clear();
+    server.setRoute ("/rss/firmware/firmware.xml", LocalHttpServer::text ("<html>Error</html>", 500, "text/html"));
+    runJob (LinkSupervisor::firmwareUpdateCheck);
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Could not reach 127.0.0.1: the server answered 500. Check the address in Preferences.")
+        << "a check without an answer does not say there is nothing";
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_EQ (currentCode(), 0);
 
     prompts.shown.clear();
     userSettings->setValue (QELFirmwareUpdate::skipCheckKey, true);

@@ -421,3 +421,69 @@ TEST_F (ExchangeClientTest, ACountForANegativeIdSendsNothing)
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].body, "id=5003&searchType=cab");
 }
+
+TEST (ExchangeClientReply, ADeeplyNestedReplyIsRefusedNotParsed)
+{
+    // JUCE's parser recurses once per "[": this many overflow the stack.
+    const auto deep = "{\"totalResults\": 1, \"results\": " + juce::String::repeatedString ("[", 300000);
+    ZibChangeSearchReply reply;
+    reply.records.add (std::make_unique<ZibChangeResult>());
+
+    const auto result = ZibChangeClient::parseSearchReply (deep, 15, false, reply);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("could not be read")) << result.getErrorMessage();
+    EXPECT_EQ (reply.total, 0);
+    EXPECT_TRUE (reply.records.isEmpty());
+    EXPECT_FALSE (reply.results.isArray());
+}
+
+TEST (ExchangeClientReply, NumbersOutOfRangeMakeTheReplyMalformed)
+{
+    const juce::String good = R"({"id": 5, "name": "Lead", "downloads": 3})";
+    const char* bad[] = {
+        R"({"totalResults": 1234567890123456789012, "results": [{"id": 5}]})",
+        R"({"totalResults": 1e300, "results": [{"id": 5}]})",
+        R"({"totalResults": 2147483648, "results": [{"id": 5}]})",
+        R"({"totalResults": "99999999999999999999", "results": [{"id": 5}]})",
+        R"({"totalResults": 2, "results": [{"id": 5}, {"id": -1e300}]})",
+        R"({"totalResults": 2, "results": [{"id": 5}, {"id": 7, "downloads": 4294967296}]})",
+        R"({"totalResults": 1, "results": [{"id": 5, "downloads": 1e99999999999}]})",
+    };
+
+    for (const auto* text : bad)
+    {
+        ZibChangeSearchReply reply;
+        EXPECT_TRUE (ZibChangeClient::parseSearchReply (text, 15, false, reply).failed()) << text;
+        EXPECT_EQ (reply.total, 0) << text;
+        EXPECT_TRUE (reply.records.isEmpty()) << text;
+        EXPECT_FALSE (reply.results.isArray()) << text;
+    }
+
+    ZibChangeSearchReply reply;
+    ASSERT_TRUE (ZibChangeClient::parseSearchReply ("{\"totalResults\": 2147483647, \"results\": [" + good + "]}", 15, false, reply).wasOk());
+    EXPECT_EQ (reply.total, 2147483647);
+    ASSERT_EQ (reply.records.size(), 1);
+    EXPECT_EQ (reply.records[0]->id, 5);
+    EXPECT_EQ (reply.records[0]->downloads, 3);
+}
+
+TEST_F (ExchangeClientTest, ASearchThatFailsSaysWhy)
+{
+    juce::String failure;
+    EXPECT_TRUE (ZibChangeClient ("http://127.0.0.1:1/").sendSearch ("terms=", &failure).isEmpty());
+    EXPECT_TRUE (failure.startsWith ("Could not reach 127.0.0.1: ")) << failure;
+    EXPECT_TRUE (failure.endsWith (". Check the address in Preferences.")) << failure;
+
+    service.setFault (Fault::serverError);
+    failure.clear();
+    EXPECT_TRUE (client.sendSearch ("terms=", &failure).isEmpty());
+    EXPECT_EQ (failure, "Could not reach 127.0.0.1: the server answered 500. Check the address in Preferences.");
+
+    service.setFault (Fault::malformedJson);
+    failure.clear();
+    const auto reply = client.sendSearch ("terms=", &failure);
+    EXPECT_TRUE (failure.isEmpty()) << "the service answered";
+    ZibChangeSearchReply parsed;
+    EXPECT_TRUE (ZibChangeClient::parseSearchReply (reply, 15, false, parsed).failed());
+}

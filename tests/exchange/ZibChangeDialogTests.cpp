@@ -70,25 +70,67 @@ TEST_F (ExchangeDialogTest, OpeningForTheKr5SearchesCabsThenPresetsOnce)
     EXPECT_EQ (details().findWidget ("descriptionText"), description) << "the editors are made once";
 }
 
-TEST_F (ExchangeDialogTest, AnUnreachableOrFaultyServiceShowsEmptyTabs)
+TEST_F (ExchangeDialogTest, AnUnreachableOrFaultyServiceShowsEmptyTabsAndSaysWhy)
 {
-    for (auto fault : { Fault::serverError, Fault::malformedJson, Fault::jsonArray, Fault::resultsNotArray })
+    const std::pair<Fault, const char*> faults[] = {
+        { Fault::serverError, "Could not reach 127.0.0.1: the server answered 500. Check the address in Preferences." },
+        { Fault::malformedJson, "The exchange's reply could not be read (" },
+        { Fault::jsonArray, "The exchange's reply holds no search results." },
+        { Fault::resultsNotArray, "The exchange's reply holds no list of results." },
+        { Fault::deeplyNested, "The exchange's reply could not be read (nested deeper than 64 levels)." },
+        { Fault::longNumber, "The exchange's reply could not be read (a number of 23 digits)." },
+    };
+
+    for (const auto& [fault, message] : faults)
     {
         service.setFault (fault);
         dialog->resetSearch (true);
+        prompts.shown.clear();
         openForKr5();
 
         EXPECT_EQ (textOf ("labelTabNumPresets"), "(0)") << (int) fault;
         EXPECT_EQ (textOf ("labelTabNumCabs"), "(0)") << (int) fault;
         EXPECT_EQ (positionText(), "0 of 0") << (int) fault;
-        EXPECT_TRUE (prompts.shown.empty());
+        ASSERT_EQ (prompts.shown.size(), 1u) << "opening searches both tabs, but says it once: " << (int) fault;
+        EXPECT_EQ (prompts.shown[0].prompt.title, "Zib-Change");
+        EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith (message)) << prompts.shown[0].prompt.text;
     }
 
     settings->getUserSettings()->setValue ("EXCHANGE_SERVER", "http://127.0.0.1:1/");
     service.setFault (Fault::none);
+    prompts.shown.clear();
     dialog->searchBothTabs();
     EXPECT_EQ (textOf ("labelTabNumPresets"), "(0)");
     EXPECT_EQ (positionText(), "0 of 0");
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Could not reach 127.0.0.1: ")) << prompts.shown[0].prompt.text;
+    EXPECT_TRUE (prompts.shown[0].prompt.text.endsWith (". Check the address in Preferences."));
+
+    service.setFault (Fault::none);
+    settings->getUserSettings()->setValue ("EXCHANGE_SERVER", service.getServerAddress());
+    prompts.shown.clear();
+    dialog->searchBothTabs();
+    EXPECT_EQ (textOf ("labelTabNumPresets"), "(40)");
+    EXPECT_TRUE (prompts.shown.empty()) << "a search that worked says nothing";
+}
+
+TEST_F (ExchangeDialogTest, TheSearchSaysItIsRunningUntilItsReplyIsIn)
+{
+    openForKr5();
+    juce::String shownWhileSearching;
+    service.getServer().setHandler ("/zib-edit/search2.php",
+                                    [&] (const LocalHttpServer::Request&)
+                                    {
+                                        // The message thread waits for this reply and touches no widget.
+                                        shownWhileSearching = positionText();
+                                        return LocalHttpServer::text (R"({"totalResults": 0, "results": []})");
+                                    });
+
+    dialog->searchFirstPage();
+
+    EXPECT_EQ (shownWhileSearching, "Searching...");
+    EXPECT_EQ (positionText(), "0 of 0");
+    EXPECT_TRUE (prompts.shown.empty());
 }
 
 TEST_F (ExchangeDialogTest, TabsSwapTheTablesAndTheProductSelector)

@@ -22,6 +22,12 @@ struct ExchangeWindowDrivingTest : public ExchangeDialogTest
         window->setVisible (true);
         window->toFront (true);
         pumpMessages();
+
+        // The display's focus event reaches a new window late, and the window then takes the
+        // keyboard focus from whichever child has it: an edit begun before that would end.
+        EXPECT_TRUE (pumpUntil ([this] { return window->isActiveWindow() && juce::Process::isForegroundProcess(); }))
+            << "the window never became the active one";
+        pumpMessages();
     }
 
     ~ExchangeWindowDrivingTest() override { window.reset(); }
@@ -61,9 +67,14 @@ TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
     auto* editor = dynamic_cast<juce::TextEditor*> (exchange().findWidget ("editSearchTerms"));
     ASSERT_TRUE (editor->hasKeyboardFocus (false));
     type ("crunch");
+    ASSERT_TRUE (editor->hasKeyboardFocus (false)) << "the typing went to the editor";
+    EXPECT_EQ (editor->getText(), "crunch");
     window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+
+    // Return reaches the dialog through a message of the editor; both tabs are searched then.
+    juce::StringArray bodies;
+    EXPECT_TRUE (pumpUntil ([&] { bodies.addArray (newSearches()); return bodies.size() >= 2; }));
     pumpMessages();
-    auto bodies = newSearches();
     ASSERT_EQ (bodies.size(), 2);
     EXPECT_TRUE (bodies[1].startsWith ("terms=crunch&")) << bodies[1];
     EXPECT_EQ (windowText ("labelTabNumPresets"), "(14)");
@@ -110,4 +121,26 @@ TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
 
     window->closeButtonPressed();
     EXPECT_FALSE (window->isVisible());
+}
+
+TEST_F (ExchangeWindowDrivingTest, AHostileReplyIsRefusedWithAMessageNotACrash)
+{
+    ASSERT_NE (window->getPeer(), nullptr);
+
+    for (auto fault : { FakeExchangeService::Fault::deeplyNested, FakeExchangeService::Fault::longNumber })
+    {
+        service.setFault (fault);
+        prompts.shown.clear();
+        click ("btnSearch");
+
+        EXPECT_EQ (windowText ("labelTabNumPresets"), "(0)") << (int) fault;
+        EXPECT_EQ (position(), "0 of 0") << (int) fault;
+        ASSERT_EQ (prompts.shown.size(), 1u) << (int) fault;
+        EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("The exchange's reply could not be read"))
+            << prompts.shown[0].prompt.text;
+    }
+
+    service.setFault (FakeExchangeService::Fault::none);
+    click ("btnSearch");
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(40)") << "the window still works";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string_view>
 
@@ -46,7 +47,10 @@ public:
         Request request;
 
         if (! readRequest (request))
+        {
+            socket->close();
             return;
+        }
 
         server.logRequest (request);
 
@@ -95,8 +99,11 @@ private:
     {
         juce::MemoryBlock received;
         char buffer[4096];
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) server.requestDeadline.load();
 
-        while (! threadShouldExit() && received.getSize() < maximumRequestBytes)
+        // A client that does not finish its request in time loses its connection.
+        while (! threadShouldExit() && received.getSize() < maximumRequestBytes
+               && juce::Time::getMillisecondCounter() < deadline)
         {
             const auto ready = socket->waitUntilReady (true, pollMilliseconds);
 
@@ -152,9 +159,30 @@ private:
         return true;
     }
 
+    /** Sends all the bytes. The socket may take fewer than offered at a time (the client reads
+        slowly), so the rest is sent when it has room again. */
     bool send (const char* data, int numBytes)
     {
-        return numBytes <= 0 || socket->write (data, numBytes) == numBytes;
+        while (numBytes > 0 && ! threadShouldExit())
+        {
+            const auto written = socket->write (data, numBytes);
+
+            if (written > 0)
+            {
+                data += written;
+                numBytes -= written;
+            }
+            else if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            {
+                return false;
+            }
+            else if (socket->waitUntilReady (false, pollMilliseconds) < 0)
+            {
+                return false;
+            }
+        }
+
+        return numBytes <= 0;
     }
 
     bool stall (const juce::String& path)
@@ -202,6 +230,10 @@ public:
 
             if (auto* client = socket.waitForNextConnection())
             {
+                for (int i = connections.size(); --i >= 0;)
+                    if (! connections[i]->isThreadRunning())
+                        connections.remove (i);
+
                 auto* connection = connections.add (std::make_unique<Connection> (server, std::unique_ptr<juce::StreamingSocket> (client)));
                 connection->startThread();
             }
@@ -271,6 +303,11 @@ void LocalHttpServer::setRoute (const juce::String& path, Route route)
     const juce::ScopedLock sl (lock);
     handlers.erase (path);
     routes[path] = std::move (route);
+}
+
+void LocalHttpServer::setRequestDeadline (int milliseconds)
+{
+    requestDeadline = milliseconds;
 }
 
 void LocalHttpServer::releaseStalled()

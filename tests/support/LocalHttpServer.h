@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -16,7 +17,9 @@
     server is deleted. A path can instead be answered by a handler that makes the route from the
     request. Paths without a route get 404 with a small HTML page. A request body announced by
     Content-Length is read and logged with the request. Each connection is served on its own
-    thread and closed after one answer.
+    thread and closed after one answer; a connection whose request is not complete within the
+    request deadline is closed without an answer, so a slow client holds neither its thread
+    nor anyone else's.
 */
 class LocalHttpServer
 {
@@ -62,6 +65,10 @@ public:
 
     /** Answers requests for the path (without its query) with the route from now on. */
     void setRoute (const juce::String& path, Route route);
+
+    /** How long a connection may take to send its whole request (real time); 10 s unless
+        set. */
+    void setRequestDeadline (int milliseconds);
 
     /** Lets every stalled answer, now and later, go on: the rest of its body is sent and its
         connection closed. */
@@ -112,6 +119,7 @@ private:
     std::vector<Request> requests;
     std::map<juce::String, int> stalls;
     juce::WaitableEvent released { true };
+    std::atomic<int> requestDeadline { 10000 };
     mutable juce::WaitableEvent changed;
 
     JUCE_DECLARE_NON_COPYABLE (LocalHttpServer)

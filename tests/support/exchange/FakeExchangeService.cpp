@@ -292,6 +292,10 @@ LocalHttpServer::Route FakeExchangeService::answerSearch (const LocalHttpServer:
         case Fault::jsonArray:       return LocalHttpServer::text ("[1, 2, 3]", 200, "application/json");
         case Fault::resultsNotArray: return LocalHttpServer::text ("{\"totalPages\": 1, \"totalResults\": 3, \"results\": {\"id\": 1}}", 200, "application/json");
         case Fault::numberElements:  return LocalHttpServer::text ("{\"totalPages\": 1, \"totalResults\": 3, \"results\": [1, 2, 3]}", 200, "application/json");
+        case Fault::deeplyNested:
+            return LocalHttpServer::text ("{\"totalResults\": 1, \"results\": " + juce::String::repeatedString ("[", 300000), 200, "application/json");
+        case Fault::longNumber:
+            return LocalHttpServer::text ("{\"totalResults\": 12345678901234567890123, \"results\": [{\"id\": 1}]}", 200, "application/json");
         default: break;
     }
 

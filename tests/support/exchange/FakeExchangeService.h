@@ -35,6 +35,8 @@ public:
         jsonArray,          ///< searches answer a JSON array
         resultsNotArray,    ///< "results" is an object
         numberElements,     ///< the elements of "results" are numbers
+        deeplyNested,       ///< searches answer "results" followed by 300000 "["
+        longNumber,         ///< the total of a search has 23 digits
         hostileFileName,    ///< every result's file name climbs out of its folder
         truncatedDownload,  ///< files announce their length and break off half way
         stalledDownload     ///< files send half and then wait until released

@@ -1,0 +1,165 @@
+#include "JsonReader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+bool isExponentMark (juce::juce_wchar c)
+{
+    return c == 'e' || c == 'E';
+}
+
+/** Walks the text as JUCE's parser will and finds the first thing that breaks a limit. Strings
+    are skipped as JUCE reads them: between matching double or single quotes, a backslash taking
+    the next character with it. Anything JUCE would refuse as a syntax error is left to JUCE. */
+juce::Result checkLimits (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    auto depth = 0;
+    juce::juce_wchar previous = 0, beforePrevious = 0;
+
+    while (! p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == '"' || c == '\'')
+        {
+            for (;;)
+            {
+                if (p.isEmpty())
+                    return juce::Result::ok();
+
+                const auto inString = p.getAndAdvance();
+
+                if (inString == c)
+                    break;
+
+                if (inString == '\\')
+                {
+                    if (p.isEmpty())
+                        return juce::Result::ok();
+
+                    ++p;
+                }
+            }
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > JsonReader::maximumDepth)
+                return juce::Result::fail ("nested deeper than " + juce::String (JsonReader::maximumDepth) + " levels");
+        }
+        else if (c == ']' || c == '}')
+        {
+            depth = juce::jmax (0, depth - 1);
+        }
+        else if (juce::CharacterFunctions::isDigit (c))
+        {
+            auto digits = 1;
+
+            while (p.isDigit())
+            {
+                ++p;
+                ++digits;
+            }
+
+            const auto isFraction = previous == '.';
+            const auto isExponent = isExponentMark (previous)
+                                    || ((previous == '+' || previous == '-') && isExponentMark (beforePrevious));
+
+            if (isExponent && digits > JsonReader::maximumExponentDigits)
+                return juce::Result::fail ("an exponent of " + juce::String (digits) + " digits");
+
+            if (! isFraction && ! isExponent && digits > JsonReader::maximumIntegerDigits)
+                return juce::Result::fail ("a number of " + juce::String (digits) + " digits");
+        }
+
+        beforePrevious = previous;
+        previous = c;
+    }
+
+    return juce::Result::ok();
+}
+
+bool fitsInt (juce::int64 value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+/** The integer part of the number a text starts with, as String::getIntValue() reads it. */
+bool readIntegerText (const juce::String& text, int& result)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-')
+        ++p;
+
+    auto digits = 0;
+
+    while (p.isDigit())
+    {
+        ++p;
+        ++digits;
+    }
+
+    if (digits > JsonReader::maximumIntegerDigits)
+        return false;
+
+    const auto value = text.getLargeIntValue();
+
+    if (! fitsInt (value))
+        return false;
+
+    result = (int) value;
+    return true;
+}
+} // namespace
+
+juce::Result JsonReader::parse (const juce::String& text, juce::var& result)
+{
+    result = juce::var();
+    const auto limits = checkLimits (text);
+
+    if (limits.failed())
+        return limits;
+
+    const auto parsed = juce::JSON::parse (text, result);
+
+    if (parsed.failed())
+        result = juce::var();
+
+    return parsed;
+}
+
+bool JsonReader::readInteger (const juce::var& value, int& result)
+{
+    if (value.isInt64())
+    {
+        const auto whole = (juce::int64) value;
+
+        if (! fitsInt (whole))
+            return false;
+
+        result = (int) whole;
+        return true;
+    }
+
+    if (value.isDouble())
+    {
+        const auto number = (double) value;
+
+        // Converting a double to int is defined only for values whose integer part fits.
+        if (! std::isfinite (number) || number <= (double) std::numeric_limits<int>::min() - 1.0
+            || number >= (double) std::numeric_limits<int>::max() + 1.0)
+            return false;
+
+        result = (int) number;
+        return true;
+    }
+
+    if (value.isString())
+        return readIntegerText (value.toString(), result);
+
+    result = (int) value;
+    return true;
+}

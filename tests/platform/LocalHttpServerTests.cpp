@@ -1,0 +1,79 @@
+#include "platform/UpdateWebStream.h"
+#include "support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A client that connects and sends only part of a request. */
+std::unique_ptr<juce::StreamingSocket> connectSlowClient (const LocalHttpServer& server)
+{
+    auto socket = std::make_unique<juce::StreamingSocket>();
+
+    if (! socket->connect ("127.0.0.1", server.getPort(), 5000))
+        return nullptr;
+
+    const char partial[] = "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    socket->write (partial, (int) sizeof (partial) - 1);
+    return socket;
+}
+
+/** True once the server has closed the connection (a read gives end of stream). */
+bool waitForClose (juce::StreamingSocket& socket)
+{
+    char buffer[64];
+
+    for (int attempt = 0; attempt < 300; ++attempt)
+    {
+        const auto ready = socket.waitUntilReady (true, 100);
+
+        if (ready < 0)
+            return true;
+
+        if (ready > 0)
+            return socket.read (buffer, (int) sizeof (buffer), false) <= 0;
+    }
+
+    return false;
+}
+} // namespace
+
+TEST (LocalHttpServer, ASlowClientDoesNotHoldUpOthersAndLosesItsConnection)
+{
+    LocalHttpServer server;
+    server.setRoute ("/fast", LocalHttpServer::text ("answer"));
+    server.setRequestDeadline (300);
+
+    std::vector<std::unique_ptr<juce::StreamingSocket>> slowClients;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        slowClients.push_back (connectSlowClient (server));
+        ASSERT_NE (slowClients.back(), nullptr);
+    }
+
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::String text;
+        ASSERT_TRUE (UpdateWebStream::readText (juce::URL (server.url ("/fast")), text));
+        EXPECT_EQ (text, "answer");
+    }
+
+    for (auto& client : slowClients)
+        EXPECT_TRUE (waitForClose (*client)) << "the unfinished request is dropped";
+
+    EXPECT_EQ (server.countRequests ("/slow"), 0);
+    EXPECT_EQ (server.countRequests ("/fast"), 3);
+}
+
+TEST (LocalHttpServer, ALargeAnswerArrivesWhole)
+{
+    // The server's sockets take only part of a large answer at a time.
+    LocalHttpServer server;
+    const auto body = juce::String::repeatedString ("[", 1000000);
+    server.setRoute ("/large", LocalHttpServer::text (body));
+
+    juce::String text, failure;
+    ASSERT_TRUE (UpdateWebStream::readTextOrFailure (juce::URL (server.url ("/large")), text, failure)) << failure;
+    EXPECT_EQ (text, body);
+}
