@@ -1,6 +1,7 @@
 #include "SimulatedWindowTest.h"
 #include "app/FirmwareUtilityRunner.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PresetCommandTarget.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
@@ -238,8 +239,8 @@ TEST_F (FileImportTest, EachKindOfFileIsTakenOrRefusedWithItsMessage)
             EXPECT_TRUE (prompts.shown[0].modal);
         }
 
-        EXPECT_TRUE (target->getFileBlocks().isEmpty());
-        EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+        EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+        EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
         ASSERT_TRUE (waitUntilIdle());
         EXPECT_TRUE (notices.takeAll().empty()) << "every import ended well";
     }
@@ -303,9 +304,9 @@ TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
 
     EXPECT_TRUE (target->openFile (bank.getFullPathName(), false));
     ASSERT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
-    EXPECT_EQ (target->getFileModel(), DeviceModel::kr5);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getFileModel(), DeviceModel::kr5);
     EXPECT_FALSE (devices->getOperations().pastePreset.isRunning()) << "nothing is sent before the choice";
 
     EXPECT_EQ (pickerNumbers(), juce::StringArray ({ "1  ", "2  ", "4  " }));
@@ -332,9 +333,9 @@ TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
     EXPECT_TRUE (editBufferBecomes (storedWords (23)));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeepsTheList)
@@ -356,7 +357,7 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     tick();
     EXPECT_EQ (editBufferWords(), editedBuffer);
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
 
     // OK imports, and the pinned list stays for another choice.
     prompts.shown.clear();
@@ -365,8 +366,8 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     EXPECT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (editBufferBecomes (storedWords (21)));
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
 
     // Without the setting an edited preset is replaced without a question.
     settings->setPromptEdited (false);
@@ -382,7 +383,7 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     EXPECT_TRUE (devices->getOperations().refreshPresetNames.isRunning());
     ASSERT_TRUE (waitUntilIdle (5000));
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
     EXPECT_EQ (pickerNumbers(), juce::StringArray ({ "1  ", "2  ", "4  " }));
 
     // Closing frees the blocks.
@@ -390,9 +391,9 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     pressOn (*picker().findWidget ("btnClose"));
     tick();
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, ALinkDropWhileTheBankListShowsHidesItAndFreesTheBlocks)
@@ -403,9 +404,9 @@ TEST_F (FileImportTest, ALinkDropWhileTheBankListShowsHidesItAndFreesTheBlocks)
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersItsFolder)
