@@ -349,7 +349,7 @@ TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)
     target->invokeCommand (Ids::managePresets);
     EXPECT_TRUE (manager().isVisible());
     EXPECT_EQ (manager().getTab(), 0);
-    EXPECT_EQ (manager().getListener(), target);
+    EXPECT_EQ (manager().getListener(), static_cast<ManagerListener*> (&target->getPresets()));
     EXPECT_TRUE (tickUntil ([this] { return ! editedOnDevice(); }, 3000)) << "reverted";
 
     prompts.shown.clear();
