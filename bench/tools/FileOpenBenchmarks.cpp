@@ -5,6 +5,7 @@
 
 #include "commands/CommandContent.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PresetCommandTarget.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
 #include "protocol/DeviceModels.h"
@@ -16,6 +17,7 @@
 #include "tools/PickerWindow.h"
 
 #include "BuiltInSkin.h"
+#include "commands/PresetCommandTarget.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -105,7 +107,7 @@ void BM_OpenBankFile (benchmark::State& state)
 
         state.PauseTiming();
         picker.hidePicker();
-        target.clearFileBlocks();
+        target.getPresets().clearFileBlocks();
         state.ResumeTiming();
     }
 

@@ -2,6 +2,7 @@
 #include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/PresetCommandTarget.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitFileDrop.h"
@@ -240,8 +241,8 @@ TEST_F (FileImportTest, EachKindOfFileIsTakenOrRefusedWithItsMessage)
             EXPECT_TRUE (prompts.shown[0].modal);
         }
 
-        EXPECT_TRUE (target->getFileBlocks().isEmpty());
-        EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+        EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+        EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
         ASSERT_TRUE (waitUntilIdle());
         EXPECT_TRUE (notices.takeAll().empty()) << "every import ended well";
     }
@@ -305,9 +306,9 @@ TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
 
     EXPECT_TRUE (target->openFile (bank.getFullPathName(), false));
     ASSERT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
-    EXPECT_EQ (target->getFileModel(), DeviceModel::kr5);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getFileModel(), DeviceModel::kr5);
     EXPECT_FALSE (devices->getOperations().pastePreset.isRunning()) << "nothing is sent before the choice";
 
     EXPECT_EQ (pickerNumbers(), juce::StringArray ({ "1  ", "2  ", "4  " }));
@@ -334,9 +335,9 @@ TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
     EXPECT_TRUE (editBufferBecomes (storedWords (23)));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeepsTheList)
@@ -358,7 +359,7 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     tick();
     EXPECT_EQ (editBufferWords(), editedBuffer);
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
 
     // OK imports, and the pinned list stays for another choice.
     prompts.shown.clear();
@@ -367,8 +368,8 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     EXPECT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (editBufferBecomes (storedWords (21)));
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
-    EXPECT_EQ (target->getFileBlocks().size(), 4);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
 
     // Without the setting an edited preset is replaced without a question.
     settings->setPromptEdited (false);
@@ -384,7 +385,7 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     EXPECT_TRUE (devices->getOperations().refreshPresetNames.isRunning());
     ASSERT_TRUE (waitUntilIdle (5000));
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerFileList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerFileList);
     EXPECT_EQ (pickerNumbers(), juce::StringArray ({ "1  ", "2  ", "4  " }));
 
     // Closing frees the blocks.
@@ -392,9 +393,9 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     pressOn (*picker().findWidget ("btnClose"));
     tick();
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, ALinkDropWhileTheBankListShowsHidesItAndFreesTheBlocks)
@@ -405,9 +406,9 @@ TEST_F (FileImportTest, ALinkDropWhileTheBankListShowsHidesItAndFreesTheBlocks)
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
-    EXPECT_TRUE (target->getFileBlocks().isEmpty());
-    EXPECT_EQ (target->getFileModel(), Ded3CommandTarget::noFileModel);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    EXPECT_TRUE (target->getPresets().getFileBlocks().isEmpty());
+    EXPECT_EQ (target->getPresets().getFileModel(), PresetCommandTarget::noFileModel);
 }
 
 TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersItsFolder)

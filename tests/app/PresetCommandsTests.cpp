@@ -2,7 +2,9 @@
 #include "app/MainContentPanels.h"
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/FileCommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
+#include "commands/PresetCommandTarget.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
@@ -261,7 +263,7 @@ TEST_F (PresetCommandsTest, TheExportsStartTheirDumpOfTheEditBufferOnce)
     for (const auto& c : { Case { "Export Preset...", command (Ids::exportPreset), &operations.exportToSysEx, Event::exportToSysExStarted },
                            Case { "Save as Template...", command (Ids::saveAsTemplate), &operations.exportToTemplates,
                                   Event::exportToTemplatesStarted },
-                           Case { "the snapshot", [this] { target->startPresetFileOperation (PresetStarters::dumpToSnapshot); },
+                           Case { "the snapshot", [this] { target->getFiles().startPresetFileOperation (PresetStarters::dumpToSnapshot); },
                                   &operations.fileSnapshot, Event::fileSnapshotStarted },
                            Case { "Export Preset+Cab Bundle...", command (Ids::exportPresetBundle), &operations.exportPresetBundle,
                                   Event::exportPresetBundleStarted } })
@@ -348,7 +350,7 @@ TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)
     target->invokeCommand (Ids::managePresets);
     EXPECT_TRUE (manager().isVisible());
     EXPECT_EQ (manager().getTab(), 0);
-    EXPECT_EQ (manager().getListener(), target);
+    EXPECT_EQ (manager().getListener(), static_cast<ManagerListener*> (&target->getPresets()));
     EXPECT_TRUE (tickUntil ([this] { return ! editedOnDevice(); }, 3000)) << "reverted";
 
     prompts.shown.clear();
@@ -364,13 +366,13 @@ TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)
 
     // The manager's request for cab names opens the cab tab when they have been read.
     manager().tryClose();
-    EXPECT_EQ (target->getManagerRequest(), 0) << "closing tells the target";
+    EXPECT_EQ (target->getPresets().getManagerRequest(), 0) << "closing tells the target";
     ASSERT_TRUE (waitUntilIdle());
-    target->reloadDeviceData (1);
-    EXPECT_EQ (target->getManagerRequest(), 2);
+    target->getPresets().reloadDeviceData (1);
+    EXPECT_EQ (target->getPresets().getManagerRequest(), 2);
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 20000));
     EXPECT_EQ (manager().getTab(), 1);
-    EXPECT_EQ (target->getManagerRequest(), 0);
+    EXPECT_EQ (target->getPresets().getManagerRequest(), 0);
 }
 
 TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEmptyPresets)
@@ -381,7 +383,7 @@ TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEm
 
     target->invokeCommand (Ids::showPresetList);
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerWaitForLoadList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerWaitForLoadList);
     EXPECT_TRUE (devices->getOperations().refreshPresetNames.isRunning());
 
     ASSERT_TRUE (tickUntil ([this] { return ! target->isReady(); }));
@@ -390,7 +392,7 @@ TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEm
     EXPECT_TRUE (isActive (Ids::pauseCommunications));
 
     ASSERT_TRUE (tickUntil ([this] { return picker().isVisible(); }, 5000));
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerLoadList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerLoadList);
 
     const auto& items = picker().getItemCopies();
     ASSERT_EQ (items.size(), 512);
@@ -429,7 +431,7 @@ TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEm
     ASSERT_TRUE (picker().isSortAlphabetical());
     pressOn (*picker().findWidget ("btnClose"));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
     EXPECT_TRUE (settings->getPresetPickerSort());
 
     // With the names cached the list shows at once, numbered from the offset, sorted as stored.
@@ -449,7 +451,7 @@ TEST_F (PresetCommandsTest, AClickLoadsThePresetAndTheListsButtonsAct)
     EXPECT_TRUE (tickUntil ([this] { return currentOnDevice() == 4; }, 3000));
     EXPECT_TRUE (waitForStatusOf (4));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
     ASSERT_TRUE (waitUntilIdle());
 
     // Pinned, the list stays for another choice.
@@ -475,7 +477,7 @@ TEST_F (PresetCommandsTest, AClickLoadsThePresetAndTheListsButtonsAct)
     ASSERT_TRUE (tickUntil ([&] { return recorder.count (Event::refreshPresetNamesEnded) == 1; }, 5000));
     EXPECT_TRUE (picker().isVisible());
     EXPECT_TRUE (picker().getList()->isEnabled());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerLoadList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerLoadList);
     ASSERT_TRUE (waitUntilIdle());
 
     // Manage closes the list and opens the manager on its preset tab.
@@ -500,7 +502,7 @@ TEST_F (PresetCommandsTest, SaveACopyAsksBeforeReplacingThePresetItWasDoubleClic
     const auto before = storedWords (5);
 
     showList (Ids::saveACopy);
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerSaveCopyList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerSaveCopyList);
     EXPECT_FALSE (isShown ("btnManage"));
     EXPECT_TRUE (isShown ("btnSave") && isShown ("btnCancel"));
 
@@ -516,12 +518,12 @@ TEST_F (PresetCommandsTest, SaveACopyAsksBeforeReplacingThePresetItWasDoubleClic
     tick();
     EXPECT_EQ (storedWords (5), before) << "No stores nothing";
     EXPECT_TRUE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerSaveCopyList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerSaveCopyList);
 
     prompts.queueAnswer (0);
     clickPreset (5, 2);
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
     ASSERT_TRUE (tickUntil ([this] { return storedWords (5) == editBufferWords(); }, 3000));
     EXPECT_EQ (storedWords (5)[editedWordIndex], editedWord);
 }
@@ -530,7 +532,7 @@ TEST_F (PresetCommandsTest, ConfirmSaveToShowsUnnamedForABlankName)
 {
     devices->getNames().setPresetNameAt (300, "   ");
     prompts.queueAnswer (1);
-    EXPECT_FALSE (target->confirmSaveTo (300));
+    EXPECT_FALSE (target->getPresets().confirmSaveTo (300));
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Are you sure you want to replace preset (300) \"[unnamed]\" with \""));
     EXPECT_FALSE (devices->getOperations().savePreset.isRunning());
@@ -540,15 +542,15 @@ TEST_F (PresetCommandsTest, ALinkDropWhileTheListWaitsForNamesForgetsTheList)
 {
     devices->getNames().clearPresetNames();
     target->invokeCommand (Ids::showPresetList);
-    ASSERT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerWaitForLoadList);
+    ASSERT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerWaitForLoadList);
 
     device->unplug();
     ASSERT_TRUE (tickUntil ([this] { return ! window->getLinkSupervisor().isConnected(); }));
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
 
     // Without the link the list starts nothing and stays idle.
     target->invokeCommand (Ids::showPresetList);
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
 
     device->replug();
     ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
@@ -556,8 +558,8 @@ TEST_F (PresetCommandsTest, ALinkDropWhileTheListWaitsForNamesForgetsTheList)
     ASSERT_TRUE (waitUntilIdle());
 
     // The manager's own name refresh opens the manager, not the list.
-    target->reloadDeviceData (0);
-    ASSERT_EQ (target->getManagerRequest(), 1);
+    target->getPresets().reloadDeviceData (0);
+    ASSERT_EQ (target->getPresets().getManagerRequest(), 1);
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 5000));
     EXPECT_EQ (manager().getTab(), 0);
     EXPECT_FALSE (picker().isVisible());
@@ -567,18 +569,18 @@ TEST_F (PresetCommandsTest, KeysAndTheMenuReachTheCommandsAndTheBarFollows)
 {
     pressKey (juce::KeyPress ('p', 0, 'p'));
     ASSERT_TRUE (tickUntil ([this] { return picker().isVisible(); }));
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerLoadList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerLoadList);
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (tickUntil ([this] { return ! picker().isVisible(); }));
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
 
     pressKey (juce::KeyPress ('S', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0));
     ASSERT_TRUE (tickUntil ([this] { return picker().isVisible(); }));
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerSaveCopyList);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerSaveCopyList);
     clock.advance (PickerWindow::choiceGuardMs + 1);
     pressOn (*picker().findWidget ("btnCancel"));
     EXPECT_FALSE (picker().isVisible());
-    EXPECT_EQ (target->getPickerMode(), Ded3CommandTarget::pickerIdle);
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
 
     // Next Preset has its key (the Preset menu has no row for it); the bar follows.
     goToPreset (40);

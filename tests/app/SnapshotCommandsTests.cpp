@@ -2,6 +2,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/ReleaseNotesWindow.h"
 #include "commands/SnapshotList.h"
+#include "commands/WindowCommandTarget.h"
 #include "menus/CommandTables.h"
 #include "device/DeviceTestFixture.h"
 #include "editor/ControlUnitContent.h"
@@ -315,7 +316,7 @@ TEST_F (SnapshotCommandsTest, TheReleaseNotesShowInOneDialogThatEscapeCloses)
     };
 
     EXPECT_TRUE (target->invokeCommand (Ids::viewReleaseNotes));
-    auto* notesWindow = target->getReleaseNotesWindow();
+    auto* notesWindow = target->getWindow().getReleaseNotesWindow();
     ASSERT_NE (notesWindow, nullptr);
     auto* dialog = notesWindow->getDialog();
     auto* notesEditor = notesWindow->getEditor();

@@ -1,5 +1,6 @@
 #include "SimulatedWindowTest.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/ExportCommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
 #include "menus/CommandTables.h"
 #include "editor/ControlUnitContent.h"
@@ -145,12 +146,12 @@ TEST_F (TextExportTest, AnIncompleteCacheIsRefreshedBeforeTheChooserOpens)
     prompts.queueFiles ({ file });
 
     target->invokeCommand (Ids::presetList);
-    EXPECT_TRUE (target->isPresetListExportPending());
+    EXPECT_TRUE (target->getExports().isPresetListExportPending());
     EXPECT_TRUE (devices->getOperations().refreshPresetNames.isRunning());
     EXPECT_TRUE (prompts.fileRequests.empty()) << "nothing asked before the names are read";
 
     ASSERT_TRUE (tickUntil ([&] { return file.existsAsFile(); }, 20000));
-    EXPECT_FALSE (target->isPresetListExportPending());
+    EXPECT_FALSE (target->getExports().isPresetListExportPending());
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (linesOf (file.loadFileAsString(), "\n").size(), SimulatedMemory::presetCount);
 }
@@ -160,19 +161,19 @@ TEST_F (TextExportTest, AFailedRefreshOrADroppedLinkForgetsTheWaitingList)
     devices->getNames().clearPresetNames();
     device->dropRepliesToParameter (paramKindPresetNameByIndex, 100);
     target->invokeCommand (Ids::presetList);
-    ASSERT_TRUE (target->isPresetListExportPending());
+    ASSERT_TRUE (target->getExports().isPresetListExportPending());
 
     ASSERT_TRUE (tickUntil ([&] { return ! devices->getOperations().refreshPresetNames.isRunning(); }, 20000));
-    EXPECT_FALSE (target->isPresetListExportPending());
+    EXPECT_FALSE (target->getExports().isPresetListExportPending());
     EXPECT_TRUE (prompts.fileRequests.empty());
 
     device->clearFaults();
     ASSERT_TRUE (waitUntilIdle (20000));
     devices->getNames().clearPresetNames();
     target->invokeCommand (Ids::presetList);
-    ASSERT_TRUE (target->isPresetListExportPending());
+    ASSERT_TRUE (target->getExports().isPresetListExportPending());
     target->linkDropped();
-    EXPECT_FALSE (target->isPresetListExportPending());
+    EXPECT_FALSE (target->getExports().isPresetListExportPending());
 }
 
 TEST_F (TextExportTest, ThePresetSceneListStepsThroughThePresetsAndWritesTheListing)

@@ -2,6 +2,7 @@
 #include "app/FirmwareUtilityRunner.h"
 #include "app/MainContentCommands.h"
 #include "app/MainContentPanels.h"
+#include "commands/PanelCommandTarget.h"
 #include "device/DeviceWorkers.h"
 #include "exchange/ZibChangeWindow.h"
 #include "support/exchange/FakeExchangeService.h"
@@ -192,12 +193,12 @@ TEST_F (ToolPanelCommandTest, ZibChangeOpensOnceEveryPresetNameIsKnown)
     if (! complete)
     {
         EXPECT_FALSE (exchange->isVisible());
-        EXPECT_TRUE (target->isExchangeWindowPending());
+        EXPECT_TRUE (target->getPanels().isExchangeWindowPending());
         ASSERT_TRUE (tickUntil ([&] { return exchange->isVisible(); }, 20000)) << "once the names are read";
     }
 
     ASSERT_TRUE (exchange->isVisible());
-    EXPECT_FALSE (target->isExchangeWindowPending());
+    EXPECT_FALSE (target->getPanels().isExchangeWindowPending());
     auto& dialog = exchange->getDialog();
     EXPECT_EQ (dialog.getSearchState().productList, juce::Array<int> ({ 16, 17, 18 }));
     EXPECT_EQ (dialog.getDeviceVersion().model, SimulatedKR5::model);

@@ -1,28 +1,33 @@
 #include "commands/Ded3CommandTarget.h"
+#include "platform/ExternalLauncher.h"
 #include "settings/KR5GlobalConfiguration.h"
+#include "settings/SettingsStorage.h"
 #include "support/RecordingCommandContent.h"
 #include "support/ScriptedPromptService.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A command target whose window content records the browser commands, over the program's
-    settings object. */
+/** Settings that keep their work folders in a test folder and write no file. */
+SettingsStorage storageIn (const juce::File& folder)
+{
+    SettingsStorage storage;
+    storage.documentsFolder = folder;
+    storage.applicationDataFolder = folder;
+    return storage;
+}
+
+/** A command target whose window content records the browser commands, over settings of the
+    test's own. */
 class BrowserCommandTest : public ::testing::Test
 {
 protected:
     BrowserCommandTest()
     {
-        settings = KR5GlobalConfiguration::getInstance();
-        target = std::make_unique<Ded3CommandTarget>();
+        target->setSettings (settings.get());
         target->setContent (&content);
-    }
-
-    ~BrowserCommandTest() override
-    {
-        target.reset();
-        KR5GlobalConfiguration::deleteInstance();
     }
 
     bool ticked (int id)
@@ -32,10 +37,18 @@ protected:
         return (info.flags & juce::ApplicationCommandInfo::isTicked) != 0;
     }
 
+    TestFolder folder;
+    juce::StringArray launched;
+    const ExternalLauncher recordingLauncher { [this] (const juce::StringArray& arguments)
+                                               {
+                                                   launched.addArray (arguments);
+                                                   return true;
+                                               } };
+    const ExternalLauncher::ScopedOverride useRecordingLauncher { recordingLauncher };
     ScriptedPromptService prompts;
     RecordingCommandContent content;
-    KR5GlobalConfiguration* settings = nullptr;
-    std::unique_ptr<Ded3CommandTarget> target;
+    std::unique_ptr<KR5GlobalConfiguration> settings = std::make_unique<KR5GlobalConfiguration> (storageIn (folder.getFile()));
+    std::unique_ptr<Ded3CommandTarget> target = std::make_unique<Ded3CommandTarget>();
 };
 } // namespace
 
@@ -95,36 +108,44 @@ TEST_F (BrowserCommandTest, CabImportSettingsTickExactlyOneItemEach)
     EXPECT_TRUE (prompts.shown.empty());
 }
 
-TEST_F (BrowserCommandTest, EveryRegisteredCommandActsOrIsOneOfTheFewNotBuiltYet)
+TEST_F (BrowserCommandTest, EveryRegisteredCommandHasAnAreaThatActsOnIt)
 {
-    // The commands whose features are not built yet; every other command must reach a handler.
-    std::vector<int> notBuilt { 1102, 1700, 1701, 1702, 1703, 1704, 1705, 2002 };
-
-    for (int id = 2516; id <= 2535; ++id)
-        notBuilt.push_back (id);
-
     juce::Array<juce::CommandID> ids;
     target->getAllCommands (ids);
-    ids.addIfNotAlreadyThere (2214);
-    juce::StringArray comingSoon;
+    ids.addIfNotAlreadyThere (CommandTables::browserTabHelp);
+    ids.addIfNotAlreadyThere (CommandTables::closePanels);
+    juce::StringArray comingSoon, withoutArea;
 
     for (auto id : ids)
     {
+        // The command is listed by exactly one target of the chain behind the program's target.
+        auto* area = target->getNextCommandTarget()->getTargetForCommand (id);
+
+        if (area == nullptr || area == target.get()
+            || (area->getNextCommandTarget() != nullptr && area->getNextCommandTarget()->getTargetForCommand (id) != nullptr))
+            withoutArea.add (juce::String (id));
+
         prompts.shown.clear();
         // A packed move that starts nothing says so, so that the grid drops its preview at once.
         EXPECT_EQ (target->invokeCommand (id), id != CommandTables::moveBlock) << id;
 
         for (const auto& shown : prompts.shown)
             if (shown.prompt.text == "Coming soon.")
-            {
-                juce::ApplicationCommandInfo info (id);
-                target->getCommandInfo (id, info);
-                EXPECT_EQ (shown.prompt.title, info.shortName) << id;
-
-                if (std::find (notBuilt.begin(), notBuilt.end(), (int) id) == notBuilt.end())
-                    comingSoon.add (juce::String (id) + " " + info.shortName);
-            }
+                comingSoon.add (juce::String (id) + " " + shown.prompt.title);
     }
 
+    EXPECT_TRUE (withoutArea.isEmpty()) << withoutArea.joinIntoString (", ");
     EXPECT_TRUE (comingSoon.isEmpty()) << comingSoon.joinIntoString (", ");
+}
+
+TEST_F (BrowserCommandTest, AnIdThatNoAreaOwnsIsNotPerformedAndSaysNothing)
+{
+    juce::Array<juce::CommandID> ids;
+    target->getAllCommands (ids);
+    ASSERT_FALSE (ids.contains (CommandTables::recentPreset));
+
+    EXPECT_FALSE (target->invokeCommand (CommandTables::recentPreset));
+    EXPECT_FALSE (target->invokeCommand (9999));
+    EXPECT_TRUE (prompts.shown.empty());
+    EXPECT_TRUE (content.browserCommands.empty());
 }

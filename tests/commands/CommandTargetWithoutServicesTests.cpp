@@ -1,5 +1,6 @@
 #include "commands/Ded3CommandTarget.h"
 #include "commands/KR5MenuBarModel.h"
+#include "commands/PresetCommandTarget.h"
 #include "menus/CommandTables.h"
 #include "support/ScriptedPromptService.h"
 
@@ -69,9 +70,9 @@ TEST (CommandTargetWithoutServices, DescribesAndPerformsWithoutCrashing)
     EXPECT_FALSE (target.requestSelectEffect (46)) << "no grid holds it";
     EXPECT_TRUE (target.requestSelectEffect (2));
 
-    target.reloadDeviceData (0);
-    target.reloadDeviceData (3);
-    EXPECT_EQ (target.getManagerRequest(), 0);
+    target.getPresets().reloadDeviceData (0);
+    target.getPresets().reloadDeviceData (3);
+    EXPECT_EQ (target.getPresets().getManagerRequest(), 0);
 
     juce::ChangeBroadcaster stranger;
     target.changeListenerCallback (&stranger);
@@ -103,5 +104,46 @@ TEST (CommandTargetWithoutServices, MenusBuiltWithoutTheCommandManagerUseTheRows
     EXPECT_EQ (model.getMenuBarBounds(), juce::Rectangle<int>());
     model.menuItemSelected (packCommandId (2000, 58), 1); // no target: nothing
     model.menuItemSelected (packCommandId (2545, 3), 0);  // no device manager: nothing
+    EXPECT_TRUE (prompts.shown.empty());
+}
+
+TEST (CommandTargetWithoutServices, EachCommandIsDescribedByTheOneAreaThatListsIt)
+{
+    ScriptedPromptService prompts;
+    Ded3CommandTarget target;
+    juce::Array<juce::CommandID> ids;
+    target.getAllCommands (ids);
+    ASSERT_FALSE (ids.isEmpty());
+
+    for (auto id : ids)
+    {
+        SCOPED_TRACE (id);
+        auto* owner = target.getNextCommandTarget()->getTargetForCommand (id);
+        ASSERT_NE (owner, nullptr);
+
+        juce::ApplicationCommandInfo viaTarget (id), viaOwner (id);
+        target.getCommandInfo (id, viaTarget);
+        owner->getCommandInfo (id, viaOwner);
+        EXPECT_EQ (viaTarget.shortName, viaOwner.shortName);
+        EXPECT_EQ (viaTarget.description, viaOwner.description);
+        EXPECT_EQ (viaTarget.categoryName, viaOwner.categoryName);
+        EXPECT_EQ (viaTarget.flags, viaOwner.flags);
+        EXPECT_EQ (viaTarget.defaultKeypresses, viaOwner.defaultKeypresses);
+
+        // Every other area leaves the command alone, so that JUCE passes it along the chain.
+        for (auto* other = target.getNextCommandTarget(); other != nullptr; other = other->getNextCommandTarget())
+        {
+            if (other == owner)
+                continue;
+
+            juce::ApplicationCommandInfo untouched (id);
+            untouched.flags = juce::ApplicationCommandInfo::isDisabled;
+            other->getCommandInfo (id, untouched);
+            EXPECT_EQ (untouched.flags, juce::ApplicationCommandInfo::isDisabled);
+            EXPECT_TRUE (untouched.shortName.isEmpty());
+            EXPECT_FALSE (other->perform (juce::ApplicationCommandTarget::InvocationInfo (id)));
+        }
+    }
+
     EXPECT_TRUE (prompts.shown.empty());
 }

@@ -1,14 +1,10 @@
-// The command target's file commands: "Import Preset...", "New from Template...", "Get Sysex File
-// Information..." and the opening of a file the user hands to the editor (those commands, a
-// snapshot, a file dropped on the control bar), with the presets of a bank file in the picker.
+#include "FileCommandTarget.h"
 
-#include "Ded3CommandTarget.h"
-
-#include "CommandContent.h"
-#include "PresetPickerList.h"
-#include "files/BundleFile.h"
-#include "device/KR5DeviceManager.h"
+#include "PresetCommandTarget.h"
 #include "desktop/PromptService.h"
+#include "device/KR5DeviceManager.h"
+#include "files/BundleFile.h"
+#include "menus/CommandTables.h"
 #include "protocol/PresetTransfer.h"
 #include "protocol/SysExFileKind.h"
 #include "protocol/SysExFrame.h"
@@ -17,16 +13,16 @@
 #include "settings/FileHelpers.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "settings/UiTextTables.h"
-#include "widgets/picker/ListPicker.h"
 
 namespace
 {
+namespace Ids = CommandTables;
+
 constexpr auto programName = Ded3DeviceManager::productName;
 
 /** The texts of the text store that the file commands show. */
 enum TextId
 {
-    bankFilePickerTitle = 17,
     importPresetTitle = 22,
     newFromTemplateTitle = 23,
     systemFileRefused = 25,
@@ -40,16 +36,6 @@ constexpr auto modelPlaceholder = "<QELMODEL>";
 constexpr auto firmwareNotice = "A firmware file was detected. Vandrel-Bot will launch with this file pre-loaded and "
                                 "ready to send to your device.";
 
-/** Lets the user choose a file in the folder and opens it. */
-void chooseAndOpenFile (Ded3CommandTarget& target, const juce::String& title, const juce::File& folder,
-                        const juce::String& patterns, bool rememberFolder)
-{
-    const auto file = PromptService::chooseFileToOpen (title, folder, patterns);
-
-    if (file != juce::File())
-        target.openFile (file.getFullPathName(), rememberFolder);
-}
-
 /** The model byte of a SysEx file: byte 4 when the data starts with our header, else 0. */
 juce::uint8 readFileModel (const juce::MemoryBlock& data)
 {
@@ -58,21 +44,80 @@ juce::uint8 readFileModel (const juce::MemoryBlock& data)
 }
 } // namespace
 
-//==============================================================================
-void Ded3CommandTarget::importPreset()
+FileCommandTarget::FileCommandTarget (SharedCommandState& sharedState, PresetCommandTarget& presetCommands,
+                                      juce::ApplicationCommandTarget* nextTarget)
+    : AreaCommandTarget (sharedState, nextTarget),
+      presets (presetCommands)
 {
-    if (settings != nullptr)
-        chooseAndOpenFile (*this, getUiText (texts, importPresetTitle), settings->getImportFolder(), "*.syx;*.qelBundle", true);
 }
 
-void Ded3CommandTarget::newFromTemplate()
+void FileCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    if (settings != nullptr)
-        chooseAndOpenFile (*this, getUiText (texts, newFromTemplateTitle), settings->getTemplatesFolder(), "*.syx", false);
+    commands.addArray ({ Ids::importPreset, Ids::exportPreset, Ids::newFromTemplate, Ids::saveAsTemplate,
+                         Ids::exportPresetBundle, Ids::getSysexFileInformation });
 }
 
-void Ded3CommandTarget::showSysExFileInfo()
+bool FileCommandTarget::perform (const InvocationInfo& info)
 {
+    auto* settings = state.getSettings();
+    auto* texts = state.getTexts();
+
+    switch (info.commandID & 0xFFFF)
+    {
+        case Ids::exportPreset:       startPresetFileOperation (PresetStarters::dumpToSysExFile); return true;
+        case Ids::saveAsTemplate:     startPresetFileOperation (PresetStarters::dumpToTemplate); return true;
+        case Ids::exportPresetBundle: startPresetFileOperation (PresetStarters::dumpToBundle); return true;
+        case Ids::getSysexFileInformation: showSysExFileInfo(); return true;
+
+        case Ids::importPreset:
+            if (settings != nullptr)
+                chooseAndOpenFile (getUiText (texts, importPresetTitle), settings->getImportFolder(), "*.syx;*.qelBundle", true);
+            return true;
+
+        case Ids::newFromTemplate:
+            if (settings != nullptr)
+                chooseAndOpenFile (getUiText (texts, newFromTemplateTitle), settings->getTemplatesFolder(), "*.syx", false);
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+void FileCommandTarget::startPresetFileOperation (int mode)
+{
+    auto* devices = state.getDevices();
+
+    if (devices == nullptr)
+        return;
+
+    if (mode == PresetStarters::dumpToBundle)
+    {
+        juce::String reason;
+
+        if (! devices->getCapabilities().supportsPresetCabBundle (reason))
+        {
+            PromptService::showMessage (PromptService::Icon::info, programName, reason);
+            return;
+        }
+    }
+
+    devices->getPresets().startPresetDump (mode);
+}
+
+void FileCommandTarget::chooseAndOpenFile (const juce::String& title, const juce::File& folder,
+                                           const juce::String& patterns, bool rememberFolder)
+{
+    const auto file = PromptService::chooseFileToOpen (title, folder, patterns);
+
+    if (file != juce::File())
+        openFile (file.getFullPathName(), rememberFolder);
+}
+
+void FileCommandTarget::showSysExFileInfo()
+{
+    auto* settings = state.getSettings();
+
     if (settings == nullptr)
         return;
 
@@ -94,9 +139,13 @@ void Ded3CommandTarget::showSysExFileInfo()
 }
 
 //==============================================================================
-bool Ded3CommandTarget::openFile (const juce::String& path, bool rememberFolder)
+bool FileCommandTarget::openFile (const juce::String& path, bool rememberFolder)
 {
-    if (devices == nullptr)
+    auto* settings = state.getSettings();
+    auto* content = state.getContent();
+    auto* texts = state.getTexts();
+
+    if (state.getDevices() == nullptr)
         return false;
 
     const auto file = fileFromFullPath (path);
@@ -121,11 +170,11 @@ bool Ded3CommandTarget::openFile (const juce::String& path, bool rememberFolder)
     return openSysExFile (path);
 }
 
-bool Ded3CommandTarget::openBundleFile (const juce::String& path)
+bool FileCommandTarget::openBundleFile (const juce::String& path)
 {
     juce::String reason;
 
-    if (! devices->getCapabilities().supportsPresetCabBundle (reason))
+    if (! state.getDevices()->getCapabilities().supportsPresetCabBundle (reason))
         return refuseFile (reason);
 
     BundleMap bundle;
@@ -133,15 +182,17 @@ bool Ded3CommandTarget::openBundleFile (const juce::String& path)
     if (! readBundleFile (bundle, fileFromFullPath (path), reason))
         return refuseFile (reason);
 
-    if (! acceptsPresetsOfModel ((juce::uint8) getDeviceModel(), (juce::uint8) bundle.deviceId))
+    if (! acceptsPresetsOfModel ((juce::uint8) state.getDeviceModel(), (juce::uint8) bundle.deviceId))
         return refuseWrongModel ((juce::uint8) bundle.deviceId);
 
     // The dialog keeps a copy of its own.
+    auto* content = state.getContent();
     return content != nullptr && content->openBundleImport (bundle);
 }
 
-bool Ded3CommandTarget::openSysExFile (const juce::String& path)
+bool FileCommandTarget::openSysExFile (const juce::String& path)
 {
+    auto* texts = state.getTexts();
     const auto file = fileFromFullPath (path);
     juce::MemoryBlock data;
 
@@ -172,86 +223,39 @@ bool Ded3CommandTarget::openSysExFile (const juce::String& path)
     return refuseFile (getUiText (texts, unsupportedFileRefused));
 }
 
-bool Ded3CommandTarget::openPresetFile (const juce::MemoryBlock& data, juce::uint8 model)
+bool FileCommandTarget::openPresetFile (const juce::MemoryBlock& data, juce::uint8 model)
 {
-    if (! acceptsPresetsOfModel ((juce::uint8) getDeviceModel(), model))
+    if (! acceptsPresetsOfModel ((juce::uint8) state.getDeviceModel(), model))
         return refuseWrongModel (model);
 
-    clearFileBlocks();
-    fileModel = model;
-    splitSysExMessages (data, SysExFunction::presetHeader, model, fileBlocks);
-
-    if (fileBlocks.size() == 1)
-    {
-        importFilePreset (*fileBlocks.getFirst());
-        clearFileBlocks();
-    }
-    else
-    {
-        showFilePresetPicker();
-    }
-
+    juce::OwnedArray<juce::MemoryBlock> blocks;
+    splitSysExMessages (data, SysExFunction::presetHeader, model, blocks);
+    presets.takeFilePresets (blocks, model);
     return true;
 }
 
-bool Ded3CommandTarget::openFirmwareFile (const juce::String& path, juce::uint8 model)
+bool FileCommandTarget::openFirmwareFile (const juce::String& path, juce::uint8 model)
 {
     // Firmware goes only to the model it was built for.
-    if (model != (juce::uint8) getDeviceModel())
+    if (model != (juce::uint8) state.getDeviceModel())
         return refuseWrongModel (model);
 
-    if (PromptService::confirm (PromptService::Icon::info, programName, firmwareNotice) && content != nullptr)
-        content->openFirmwareUtility (path);
+    if (PromptService::confirm (PromptService::Icon::info, programName, firmwareNotice) && state.getContent() != nullptr)
+        state.getContent()->openFirmwareUtility (path);
 
     return true;
 }
 
-bool Ded3CommandTarget::refuseWrongModel (juce::uint8 model)
+bool FileCommandTarget::refuseWrongModel (juce::uint8 model)
 {
     juce::String name;
     findDeviceModelName (model, name);
-    return refuseFile (getUiText (texts, wrongModelRefused).replace (modelPlaceholder, name));
+    return refuseFile (getUiText (state.getTexts(), wrongModelRefused).replace (modelPlaceholder, name));
 }
 
-bool Ded3CommandTarget::refuseFile (const juce::String& message)
+bool FileCommandTarget::refuseFile (const juce::String& message)
 {
     PromptService::showMessage (PromptService::Icon::warning, programName,
-                                message.isNotEmpty() ? message : getUiText (texts, invalidFileRefused));
+                                message.isNotEmpty() ? message : getUiText (state.getTexts(), invalidFileRefused));
     return false;
-}
-
-//==============================================================================
-void Ded3CommandTarget::showFilePresetPicker()
-{
-    auto* picker = getListPicker();
-
-    if (picker == nullptr)
-        return;
-
-    juce::OwnedArray<PickerItem> items;
-    PresetPickerList::buildFileItems (fileBlocks, fileModel, items);
-    pickerMode = pickerFileList;
-    PresetPickerList::showFileList (*picker, this, items, getUiText (texts, bankFilePickerTitle));
-}
-
-bool Ded3CommandTarget::importFilePreset (const juce::MemoryBlock& block)
-{
-    if (devices == nullptr)
-        return false;
-
-    PresetStatus status;
-
-    if (devices->getRecords().getPresetStatus (status) && status.isEdited() && settings != nullptr
-        && settings->getPromptEdited()
-        && ! PromptService::confirm (PromptService::Icon::warning, programName,
-                                     "The current preset is edited.\nDo you want to import the preset?"))
-        return false;
-
-    return devices->getPresets().startImportPreset (PresetLocation::editBufferBank, PresetLocation::editBufferBank, block);
-}
-
-void Ded3CommandTarget::clearFileBlocks()
-{
-    fileBlocks.clear();
-    fileModel = noFileModel;
 }

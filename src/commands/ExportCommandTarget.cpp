@@ -1,10 +1,10 @@
-#include "commands/Ded3CommandTarget.h"
+#include "ExportCommandTarget.h"
 
+#include "desktop/PromptService.h"
 #include "device/KR5CabinetBanks.h"
 #include "device/KR5DeviceManager.h"
+#include "menus/CommandTables.h"
 #include "platform/SafeFileWriter.h"
-#include "desktop/PromptService.h"
-#include "protocol/MidiProcessing.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/FileHelpers.h"
 #include "settings/TextHelpers.h"
@@ -98,9 +98,14 @@ juce::String buildCabListText (const CabinetBanks& cabinets, bool userBanks)
 } // namespace
 
 //==============================================================================
-bool Ded3CommandTarget::performExportCommand (int commandId)
+void ExportCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    switch (commandId)
+    commands.addArray ({ Ids::presetList, Ids::presetAndScenesList, Ids::factoryCabsList, Ids::userCabsList });
+}
+
+bool ExportCommandTarget::perform (const InvocationInfo& info)
+{
+    switch (info.commandID & 0xFFFF)
     {
         case Ids::presetList:          exportPresetList(); return true;
         case Ids::presetAndScenesList: exportPresetSceneList(); return true;
@@ -110,12 +115,23 @@ bool Ded3CommandTarget::performExportCommand (int commandId)
     }
 }
 
-void Ded3CommandTarget::exportPresetList()
+bool ExportCommandTarget::presetNamesRead()
 {
+    if (! presetListPending)
+        return false;
+
+    writePresetList();
+    return true;
+}
+
+void ExportCommandTarget::exportPresetList()
+{
+    auto* devices = state.getDevices();
+
     if (devices == nullptr)
         return;
 
-    if (arePresetNamesComplete())
+    if (state.arePresetNamesComplete())
     {
         writePresetList();
         return;
@@ -123,13 +139,15 @@ void Ded3CommandTarget::exportPresetList()
 
     presetListPending = true;
 
-    if (! devices->getOperations().refreshPresetNames.isRunning() && midi != nullptr && midi->isConnected())
+    if (! devices->getOperations().refreshPresetNames.isRunning() && state.isLinkUp())
         presetListPending = devices->getNames().startRefreshPresetNames();
 }
 
-void Ded3CommandTarget::writePresetList()
+void ExportCommandTarget::writePresetList()
 {
     presetListPending = false;
+    auto* devices = state.getDevices();
+    auto* settings = state.getSettings();
 
     if (devices == nullptr)
         return;
@@ -140,8 +158,11 @@ void Ded3CommandTarget::writePresetList()
     writeTextExport (presetListExport.title, presetListExport.fileName, buildPresetListText (names, offset));
 }
 
-void Ded3CommandTarget::exportPresetSceneList()
+void ExportCommandTarget::exportPresetSceneList()
 {
+    auto* devices = state.getDevices();
+    auto* settings = state.getSettings();
+
     if (devices == nullptr)
         return;
 
@@ -158,21 +179,23 @@ void Ded3CommandTarget::exportPresetSceneList()
         devices->getPresets().startListPresetSceneNames (settings != nullptr ? (int) settings->getPresetNumberOffset() : 0);
 }
 
-void Ded3CommandTarget::writePresetSceneList()
+void ExportCommandTarget::presetSceneNamesListed()
 {
-    if (devices != nullptr)
+    if (auto* devices = state.getDevices())
         writeTextExport (presetSceneListExport.title, presetSceneListExport.fileName,
                          devices->getIdentity().getPresetSceneNamesText());
 }
 
-void Ded3CommandTarget::exportCabList (bool userBanks)
+void ExportCommandTarget::exportCabList (bool userBanks)
 {
+    auto* devices = state.getDevices();
     const auto& kind = userBanks ? userCabsExport : factoryCabsExport;
     writeTextExport (kind.title, kind.fileName, devices != nullptr ? buildCabListText (devices->getCabinets(), userBanks) : juce::String());
 }
 
-void Ded3CommandTarget::writeTextExport (const juce::String& title, const juce::String& fileName, const juce::String& text)
+void ExportCommandTarget::writeTextExport (const juce::String& title, const juce::String& fileName, const juce::String& text)
 {
+    auto* settings = state.getSettings();
     juce::String folder;
 
     if (settings != nullptr)

@@ -1,14 +1,11 @@
-// The block library commands: saving blocks into the library, refreshing it, and putting its
-// entries into the preset.
+#include "LibraryCommandTarget.h"
 
-#include "Ded3CommandTarget.h"
-
-#include "CommandContent.h"
+#include "desktop/PromptService.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/GridRoutingEntry.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
-#include "desktop/PromptService.h"
+#include "menus/CommandTables.h"
 #include "protocol/BlockTypes.h"
 
 namespace
@@ -25,12 +22,48 @@ constexpr int noCell = 255;
 constexpr const char* insertTitle = "Block Libary Insert";
 } // namespace
 
-bool Ded3CommandTarget::performLibraryCommand (int commandId, int argument)
+void LibraryCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
+    commands.add (Ids::saveAllBlocksToLibrary);
+
+    for (int id = Ids::librarySave; id <= Ids::libraryRefresh; ++id)
+        commands.add (id);
+
+    commands.add (Ids::insertFromLibrary);
+}
+
+CommandStatus LibraryCommandTarget::getStatus (int commandId, const CommandStateSnapshot& s) const
+{
+    switch (commandId)
+    {
+        case Ids::librarySave:
+            return { ! s.shunt && (s.editorOnControllers || s.blockKnown || s.performPanelVisible), false };
+        case Ids::librarySaveAs:
+        case Ids::libraryRename:
+        case Ids::libraryDelete: return { s.libraryEntrySelected, false };
+        case Ids::insertFromLibrary: return { s.cellSelected, false };
+        default: return {};
+    }
+}
+
+bool LibraryCommandTarget::getOwnTexts (int commandId, const CommandStateSnapshot&, CommandTexts& texts) const
+{
+    if (commandId != Ids::insertFromLibrary)
+        return false;
+
+    texts = { "Insert", {}, {} };
+    return true;
+}
+
+bool LibraryCommandTarget::perform (const InvocationInfo& info)
+{
+    int commandId = 0, argument = 0;
+    unpackCommandId (info.commandID, commandId, argument);
+
     // The block editor's own commands act on the block it shows or the entry it has selected.
     const auto inEditor = [this] (auto command)
     {
-        if (content != nullptr)
+        if (auto* content = state.getContent())
             command (*content);
 
         return true;
@@ -44,14 +77,20 @@ bool Ded3CommandTarget::performLibraryCommand (int commandId, int argument)
         case Ids::libraryRename: return inEditor ([] (CommandContent& c) { c.renameLibraryItem(); });
         case Ids::libraryDelete: return inEditor ([] (CommandContent& c) { c.deleteLibraryItem(); });
         case Ids::libraryShowFolder: return inEditor ([] (CommandContent& c) { c.showLibraryItemFolder(); });
-        case Ids::libraryRefresh: refreshLibrary(); return true;
+        case Ids::libraryRefresh:
+            // Unless the library is being read already.
+            if (auto* devices = state.getDevices(); devices != nullptr && ! devices->getOperations().libraryLoad.isRunning())
+                devices->getBlocks().startLibraryLoad();
+            return true;
         case Ids::insertFromLibrary: insertFromLibrary (argument); return true;
         default: return false;
     }
 }
 
-void Ded3CommandTarget::saveAllBlocksToLibrary()
+void LibraryCommandTarget::saveAllBlocksToLibrary()
 {
+    auto* devices = state.getDevices();
+
     if (devices == nullptr)
         return;
 
@@ -69,14 +108,12 @@ void Ded3CommandTarget::saveAllBlocksToLibrary()
     devices->getBlocks().startCopyBlockToLibrary (0);
 }
 
-void Ded3CommandTarget::refreshLibrary()
+void LibraryCommandTarget::insertFromLibrary (int entryIndex)
 {
-    if (devices != nullptr && ! devices->getOperations().libraryLoad.isRunning())
-        devices->getBlocks().startLibraryLoad();
-}
+    auto* devices = state.getDevices();
+    auto* content = state.getContent();
+    auto* library = state.getLibrary();
 
-void Ded3CommandTarget::insertFromLibrary (int entryIndex)
-{
     if (devices == nullptr || content == nullptr || library == nullptr)
         return;
 
@@ -98,7 +135,7 @@ void Ded3CommandTarget::insertFromLibrary (int entryIndex)
         target = performBlock;
     else if (content->getEditorBlockId() == controllersBlock)
         target = controllersBlock;
-    else if (getSelectedGridCell (row, column, record))
+    else if (state.getSelectedGridCell (row, column, record))
     {
         // The block the grid shows in the cell, from the preset's routing: a block inserted just
         // now is there before its own record has been read.
