@@ -118,7 +118,7 @@ void removeHalf (benchmark::State& state)
         filled.fill();
 
         for (int row = 0; row < entryCount; row += 2)
-            filled.browser.getListControl().setCellSelected (row, true, false, false);
+            filled.browser.getListControl().getSelection().setCellSelected (row, true, false, false);
 
         state.ResumeTiming();
         filled.browser.removeSelectedItems();

@@ -199,7 +199,7 @@ void dropSixtyFourWavs (benchmark::State& state)
         auto& rows = browser->getListControl();
 
         for (int row = 0; row < rows.getNumCells(); ++row)
-            rows.setCellSelected (row, true, false, false);
+            rows.getSelection().setCellSelected (row, true, false, false);
 
         for (auto _ : state)
             window.getSlotFiles().dropBrowserItems (0);

@@ -35,12 +35,13 @@ struct PickerList
         const auto bold = skin.getFont (style.getStringAttribute ("fontBold"), 13.0f);
 
         list.setScrollBarThickness();
-        list.setCellSize (style.getIntAttribute ("cellWidth"), style.getIntAttribute ("cellHeight"));
-        list.setIconColumnWidth (style.getIntAttribute ("columnWidthSpacer"));
-        list.setFont (&number, 13.0f, colour ("numbersColor"));
-        list.setCellFonts (&plain, &bold, &plain, &bold, 13.0f, colour ("namesColor"));
-        list.setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
-        list.setBackground (true, colour ("backgroundColor"));
+        list.getLayout().setCellSize (style.getIntAttribute ("cellWidth"), style.getIntAttribute ("cellHeight"));
+        list.getLayout().setIconColumnWidth (style.getIntAttribute ("columnWidthSpacer"));
+        list.getStyle().setNumberFont (&number, 13.0f, colour ("numbersColor"));
+        list.getStyle().setNameFonts (&plain, &bold, &plain, &bold, 13.0f, colour ("namesColor"));
+        list.getStyle().setCellColours (colour ("mouseOverColor"), colour ("selectionColor"),
+                                        colour ("overlappingColor"));
+        list.getStyle().setBackground (true, colour ("backgroundColor"));
     }
 
     void makeItems (juce::OwnedArray<PickerItem>& made, bool withIcons)

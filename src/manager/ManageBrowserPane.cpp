@@ -183,7 +183,7 @@ void ManageBrowserPane::setBrowserSelection (int mode)
         const auto selected = mode == 1 ? true : mode == 0 ? false : (cell->isNonEmpty() && ! cell->isSelected());
 
         if (cell->isSelected() != selected)
-            list.setCellSelected (i, selected, false, false);
+            list.getSelection().setCellSelected (i, selected, false, false);
     }
 }
 
@@ -295,7 +295,7 @@ void ManageBrowserPane::sendPendingAudition()
             auditionPending = false;
 
             if (auto* slots = window.getSlotList())
-                slots->clearCurrentCell();
+                slots->getSelection().clearCurrentCell();
         }
 
         return;

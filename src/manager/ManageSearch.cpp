@@ -46,9 +46,9 @@ void ManageSearch::applySearch (const juce::String& text)
         const auto colour = matches ? window.searchMatchColour
                             : name.trim() == "<EMPTY>" ? juce::Colour (ManageSlotLists::emptyNameColour)
                                                        : window.nameColour;
-        cell->setTextColour (colour);
-        cell->setNameSelectedColour (colour);
-        cell->setNameHoverColour (colour);
+        cell->getPainter().setTextColour (colour);
+        cell->getPainter().setNameSelectedColour (colour);
+        cell->getPainter().setNameHoverColour (colour);
         cell->setBold (matches);
 
         if (matches)
@@ -98,12 +98,12 @@ void ManageSearch::gotoSearchMatch (bool forward)
     if (slotList == nullptr)
         return;
 
-    const auto* selected = slotList->getFirstSelectedCell();
+    const auto* selected = slotList->getSelection().getFirstSelectedCell();
     const auto target = ManageSlotLists::findSearchTarget (searchMatches, selected != nullptr ? window.slotIndexOf (*selected) : -1, forward);
 
     if (auto* cell = slotList->getCell (target))
     {
-        slotList->setCellSelected (target, true, true, false);
+        slotList->getSelection().setCellSelected (target, true, true, false);
         slotList->scrollToCell (cell);
         window.updateSelectionStatus();
     }

@@ -88,7 +88,7 @@ juce::Array<int> ManageSlotEditor::selectedSlots() const
     if (auto* list = window.getSlotList())
     {
         juce::Array<ScrollableListCell*> cells;
-        list->getSelectedCells (cells);
+        list->getSelection().getSelectedCells (cells);
 
         for (auto* cell : cells)
             slots.add (list->getCellIndex (cell));
@@ -193,7 +193,7 @@ void ManageSlotEditor::deselectAll()
 {
     if (auto* list = window.getSlotList())
         for (auto slot : selectedSlots())
-            list->setCellSelected (slot, false, false, true);
+            list->getSelection().setCellSelected (slot, false, false, true);
 }
 
 //==============================================================================
@@ -348,7 +348,9 @@ void ManageSlotEditor::dropCells (int listEvent)
     juce::Array<int> dragged;
     int target = -1;
 
-    if (! list->isInternalDrop() || ! list->getInternalDrop (dragged, target) || dragged.isEmpty())
+    auto& dragAndDrop = list->getDragAndDrop();
+
+    if (! dragAndDrop.isInternalDrop() || ! dragAndDrop.getInternalDrop (dragged, target) || dragged.isEmpty())
         return;
 
     const auto code = listEvent == QelScrollableListCtrl::copyDropEvent   ? dropCopyOperation
@@ -388,7 +390,7 @@ void ManageSlotEditor::loadSelectedPreset()
     if (! devices->getPresets().startChangePreset (p->entries[(size_t) slot].value, false))
         return;
 
-    window.getSlotList()->selectItemById (p->entries[(size_t) slot].value, true);
+    window.getSlotList()->getSelection().selectItemById (p->entries[(size_t) slot].value, true);
 
     if (auto* browser = window.getBrowserPane().getBrowser())
         browser->clearCurrentMarks();
@@ -531,7 +533,7 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
             return cell != nullptr && cell->isEditable() && ! (isCabTab() && window.isEmptyCabSlot (slots.getFirst()));
         }
         case alphabetizeCommand:
-            return s >= 2 && window.getSlotList()->isSelectionContiguous();
+            return s >= 2 && window.getSlotList()->getSelection().isSelectionContiguous();
         case loadCommand:
             return s == 1 && (p->items.getFlags (slots.getFirst()) & ManageListItem::modified) == 0;
         case selectAllCommand:
@@ -608,7 +610,7 @@ bool ManageSlotEditor::performCommand (int commandId)
 
     switch (commandId)
     {
-        case selectAllCommand: window.getSlotList()->selectAll(); break;
+        case selectAllCommand: window.getSlotList()->getSelection().selectAll(); break;
         case renameCommand: return beginRename();
         case clearCommand: clearSelected(); break;
         case copyCommand: copySelected (false); break;

@@ -188,7 +188,7 @@ bool ManageSlotFiles::checkFileForTab (const juce::String& path, const juce::Mem
 
 void ManageSlotFiles::importFileToSlot()
 {
-    auto* cell = window.slotList != nullptr ? window.slotList->getFirstSelectedCell() : nullptr;
+    auto* cell = window.slotList != nullptr ? window.slotList->getSelection().getFirstSelectedCell() : nullptr;
 
     if (cell != nullptr && window.currentPane != nullptr)
     {
@@ -356,7 +356,7 @@ bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
 void ManageSlotFiles::dropBrowserItems()
 {
     if (window.slotList != nullptr)
-        dropBrowserItems (window.slotList->getDropTargetIndex());
+        dropBrowserItems (window.slotList->getDragAndDrop().getDropTargetIndex());
 }
 
 void ManageSlotFiles::dropBrowserItems (int start)
@@ -369,7 +369,7 @@ void ManageSlotFiles::dropBrowserItems (int start)
 
     auto& rows = browser->getListControl();
 
-    if (start + rows.getNumSelected() > window.currentPane->items.getNumSlots())
+    if (start + rows.getSelection().getNumSelected() > window.currentPane->items.getNumSlots())
     {
         PromptService::showMessage (PromptService::Icon::warning, window.windowTitle, getUiText (tooFewTargetsText));
         return;
@@ -382,16 +382,16 @@ void ManageSlotFiles::dropBrowserItems (int start)
             if (const auto* item = browser->getItemForRow (cell->getValue()))
                 items.add (item);
 
-    slotList->setCellSelected (-1, false, false, true);
+    slotList->getSelection().setCellSelected (-1, false, false, true);
 
     for (int j = 0; j < items.size(); ++j)
         if (placeItemInSlot (*items.getUnchecked (j), start + j))
-            slotList->setCellSelected (start + j, true, false, false);
+            slotList->getSelection().setCellSelected (start + j, true, false, false);
 }
 
 void ManageSlotFiles::dropFilesOnSlot()
 {
-    const auto slot = window.slotList != nullptr ? window.slotList->getDropTargetIndex() : -1;
+    const auto slot = window.slotList != nullptr ? window.slotList->getDragAndDrop().getDropTargetIndex() : -1;
 
     if (const auto* cell = window.slotList != nullptr ? window.slotList->getCell (slot) : nullptr)
     {
@@ -434,10 +434,10 @@ void ManageSlotFiles::dropFilesOnSlot (int slot, juce::StringArray paths)
         items.push_back (std::move (item));
     }
 
-    window.slotList->setCellSelected (-1, false, false, true);
+    window.slotList->getSelection().setCellSelected (-1, false, false, true);
 
     for (size_t j = 0; j < items.size(); ++j)
         if (placeItemInSlot (items[j], slot + (int) j))
-            window.slotList->setCellSelected (slot + (int) j, true, false, true);
+            window.slotList->getSelection().setCellSelected (slot + (int) j, true, false, true);
 }
 

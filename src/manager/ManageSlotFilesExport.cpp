@@ -159,10 +159,11 @@ juce::MemoryBlock ManageSlotFiles::slotFileContent (const juce::MemoryBlock& dat
 //==============================================================================
 void ManageSlotFiles::auditionToScratchpad()
 {
-    if (window.currentPane == nullptr || window.slotList == nullptr || ! isCabTab (window.currentTab) || window.slotList->getNumSelected() != 1)
+    if (window.currentPane == nullptr || window.slotList == nullptr || ! isCabTab (window.currentTab)
+        || window.slotList->getSelection().getNumSelected() != 1)
         return;
 
-    const auto* cell = window.slotList->getFirstSelectedCell();
+    const auto* cell = window.slotList->getSelection().getFirstSelectedCell();
 
     if (cell == nullptr || ! window.isSlotCell (*cell))
         return;

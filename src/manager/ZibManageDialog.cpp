@@ -107,7 +107,7 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     search.clearSearch();
 
     if (slotList != nullptr && pendingSelection >= 0)
-        slotList->selectItemById (pendingSelection, true);
+        slotList->getSelection().selectItemById (pendingSelection, true);
 
     if (btnKwBank != nullptr)
     {
@@ -275,7 +275,7 @@ void ZibManageDialog::selectSlot (int index)
 
     if (index == -1)
     {
-        index = slotList->getCurrentCellIndex();
+        index = slotList->getSelection().getCurrentCellIndex();
         message = notInViewText;
     }
     else
@@ -290,7 +290,7 @@ void ZibManageDialog::selectSlot (int index)
 
         if (number.isNotEmpty() || name.isNotEmpty())
         {
-            slotList->setCellSelected (index, true, true, false);
+            slotList->getSelection().setCellSelected (index, true, true, false);
             slotList->scrollToCell (cell);
             updateSelectionStatus();
             return;
@@ -335,7 +335,7 @@ int ZibManageDialog::countSelectedEmptyCabSlots() const
         return 0;
 
     juce::Array<ScrollableListCell*> selection;
-    slotList->getSelectedCells (selection);
+    slotList->getSelection().getSelectedCells (selection);
     int count = 0;
 
     for (auto* cell : selection)
@@ -347,7 +347,8 @@ int ZibManageDialog::countSelectedEmptyCabSlots() const
 void ZibManageDialog::updateSelectionStatus()
 {
     if (labelStatusBar != nullptr && slotList != nullptr)
-        labelStatusBar->setText (ManageSlotLists::describeSelection (slotList->getNumSelected()), juce::dontSendNotification);
+        labelStatusBar->setText (ManageSlotLists::describeSelection (slotList->getSelection().getNumSelected()),
+                                 juce::dontSendNotification);
 }
 
 void ZibManageDialog::applyBankStripes()
@@ -361,10 +362,10 @@ void ZibManageDialog::applyBankStripes()
     ManageSlotLists::applyBankStripes (currentPane->entries, bankSize, on, stripeColour);
 
     if (on && bankSize > 0)
-        slotList->setLayoutMode (QelScrollableListCtrl::fixedRows,
+        slotList->getLayout().setLayoutMode (ListGridLayout::fixedRows,
                                  ManageSlotLists::stripedColumnCells (slotList->getViewport().getMaximumVisibleHeight(), cellHeight, bankSize));
     else
-        slotList->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
+        slotList->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
 
     rebuildCells();
     search.applySearch (search.currentSearchText());

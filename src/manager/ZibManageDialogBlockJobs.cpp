@@ -56,7 +56,7 @@ void ZibManageDialog::startSelectedPresetsJob (int code, const char* refusal)
     }
 
     juce::Array<ScrollableListCell*> selected;
-    slotList->getSelectedCells (selected);
+    slotList->getSelection().getSelectedCells (selected);
     juce::Array<int> selectedSlots;
 
     for (auto* cell : selected)

@@ -385,8 +385,8 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         if (event == QelScrollableListCtrl::filesOnCellEvent)
             slotFiles.dropFilesOnSlot();
-        else if (browser != nullptr && slotList->getForeignDropSource() != nullptr
-                 && slotList->getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
+        else if (browser != nullptr && slotList->getDragAndDrop().getForeignDropSource() != nullptr
+                 && slotList->getDragAndDrop().getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
                  && (event == QelScrollableListCtrl::copyDropEvent || event == QelScrollableListCtrl::moveDropEvent
                      || event == QelScrollableListCtrl::swapDropEvent))
             slotFiles.dropBrowserItems();

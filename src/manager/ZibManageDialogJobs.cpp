@@ -358,7 +358,7 @@ void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool ch
 
     juce::String number, name;
     cell->getTexts (number, name);
-    cell->setNumberColour (numberColour);
+    cell->getPainter().setNumberColour (numberColour);
     cell->setShowIcon (changedMarker);
-    cell->setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : nameColour);
+    cell->getPainter().setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : nameColour);
 }

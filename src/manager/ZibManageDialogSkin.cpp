@@ -75,10 +75,10 @@ void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
     const auto* skin = windowServices.skin;
     slotList = std::make_unique<QelScrollableListCtrl> (listArea().getX(), listArea().getY(), listArea().getWidth(), listArea().getHeight());
     slotList->setName ("DeviceMemoryListCtrl");
-    slotList->setCellSize (cellWidth, cellHeight);
-    slotList->setIconColumnWidth (columnWidthSpacer);
-    slotList->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
-    slotList->setMarkerImage (redDotImage);
+    slotList->getLayout().setCellSize (cellWidth, cellHeight);
+    slotList->getLayout().setIconColumnWidth (columnWidthSpacer);
+    slotList->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
+    slotList->getStyle().setMarkerImage (redDotImage);
 
     const auto numberSize = (float) section.getDoubleAttribute ("numbersFontSize", 16.0);
     const auto nameSize = (float) section.getDoubleAttribute ("namesFontSize", 16.0);
@@ -86,15 +86,15 @@ void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
     const auto number = font ("fontNumber", numberSize);
     const auto plain = font ("fontPresetName", nameSize), bold = font ("fontBold", nameSize);
     const auto italic = font ("fontItalic", nameSize), boldItalic = font ("fontItalicBold", nameSize);
-    slotList->setFont (&number, numberSize, numbersColour);
-    slotList->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize, nameColour);
+    slotList->getStyle().setNumberFont (&number, numberSize, numbersColour);
+    slotList->getStyle().setNameFonts (&plain, &bold, &italic, &boldItalic, nameSize, nameColour);
 
     const juce::Colour blue (0xff0000ff);
-    slotList->setCellColours (colourAttribute (section, "mouseOverColor", blue), colourAttribute (section, "selectionColor", blue),
+    slotList->getStyle().setCellColours (colourAttribute (section, "mouseOverColor", blue), colourAttribute (section, "selectionColor", blue),
                               colourAttribute (section, "overlappingColor", blue));
-    slotList->setDragId ("Zib-Manage Cell");
-    slotList->addAcceptedDragId ("Zib-Manage Browser");
-    slotList->setMultiSelect (true);
+    slotList->getDragAndDrop().setDragId ("Zib-Manage Cell");
+    slotList->getDragAndDrop().addAcceptedDragId ("Zib-Manage Browser");
+    slotList->getSelection().setMultiSelect (true);
     slotList->setReturnKeyEvent (QelScrollableListCtrl::activateEvent);
     slotList->addChangeListener (this);
     addAndMakeVisible (*slotList);

@@ -148,9 +148,6 @@ public:
     bool getPromptManagerWaitTime() const noexcept { return promptManagerWaitTime; }
     void setPromptManagerWaitTime (bool shouldPrompt) noexcept { promptManagerWaitTime = shouldPrompt; }
 
-    bool getPromptManagerResync() const noexcept { return promptManagerResync; }
-    void setPromptManagerResync (bool shouldPrompt) noexcept { promptManagerResync = shouldPrompt; }
-
     bool getShowTooltips() const noexcept { return showTooltips; }
     void setShowTooltips (bool shouldShow) noexcept { showTooltips = shouldShow; }
 
@@ -166,12 +163,6 @@ public:
     bool getBrowserRecurseDirectories() const noexcept { return browserRecurseDirectories; }
     void setBrowserRecurseDirectories (bool shouldRecurse) noexcept { browserRecurseDirectories = shouldRecurse; }
 
-    bool getBrowserPresetClearList() const noexcept { return browserPresetClearList; }
-    void setBrowserPresetClearList (bool shouldClear) noexcept { browserPresetClearList = shouldClear; }
-
-    bool getBrowserCabClearList() const noexcept { return browserCabClearList; }
-    void setBrowserCabClearList (bool shouldClear) noexcept { browserCabClearList = shouldClear; }
-
     int getBrowserScratchpad() const noexcept { return browserScratchpad; }
     void setBrowserScratchpad (int scratchpad) noexcept { browserScratchpad = scratchpad; }
 
@@ -180,9 +171,6 @@ public:
 
     double getBrowserSplitterCab() const noexcept { return browserSplitterCab; }
     void setBrowserSplitterCab (double position) noexcept { browserSplitterCab = position; }
-
-    bool getCheckAutoPauseOnResync() const noexcept { return checkAutoPauseOnResync; }
-    void setCheckAutoPauseOnResync (bool shouldPause) noexcept { checkAutoPauseOnResync = shouldPause; }
 
     /** IR_PROCESSING_MODE, 1 to 3 (others give 1). */
     int getIrProcessingMode() const noexcept { return irProcessingMode; }
@@ -204,7 +192,6 @@ public:
     void setStoredEditorVersion (int version) noexcept { storedEditorVersion = version; }
 
     bool getPresetsPrompt() const noexcept { return presetsPrompt; }
-    void setPresetsPrompt (bool shouldPrompt) noexcept { presetsPrompt = shouldPrompt; }
 
     int getPresetsVersionMajor() const noexcept { return presetsVersionMajor; }
     void setPresetsVersionMajor (int major) noexcept { presetsVersionMajor = major; }
@@ -253,18 +240,18 @@ private:
     int language = 1;
     bool promptManagerLoad = true;
     bool promptManagerWaitTime = true;
-    bool promptManagerResync = true;
+    bool promptManagerResync = true; ///< kept in the file as read; nothing else uses it
     bool showTooltips = true;
     bool checkForUpdate = true;
     bool allowMoreThanOne = false;
     bool searchNumberAndName = true;
     bool browserRecurseDirectories = true;
-    bool browserPresetClearList = true;
-    bool browserCabClearList = true;
+    bool browserPresetClearList = true; ///< kept in the file as read; nothing else uses it
+    bool browserCabClearList = true; ///< kept in the file as read; nothing else uses it
     int browserScratchpad = 0;
     double browserSplitterPreset = 0.0;
     double browserSplitterCab = 0.0;
-    bool checkAutoPauseOnResync = true;
+    bool checkAutoPauseOnResync = true; ///< kept in the file as read; nothing else uses it
     int irProcessingMode = 3;
     int irOutputFormat = 2;
     int wavImportFormat = 3;

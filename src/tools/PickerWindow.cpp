@@ -280,9 +280,9 @@ void PickerWindow::buildList (const juce::XmlElement& section)
                                                     viewportBounds.getHeight());
     list->setScrollBarThickness();
     list->getViewport().setScrollBarThickness (scrollBarThickness);
-    list->setCellSize (section.getIntAttribute ("cellWidth"), section.getIntAttribute ("cellHeight"));
-    list->setIconColumnWidth (section.getIntAttribute ("columnWidthSpacer"));
-    list->setLayoutMode (QelScrollableListCtrl::fitToHeight, 1);
+    list->getLayout().setCellSize (section.getIntAttribute ("cellWidth"), section.getIntAttribute ("cellHeight"));
+    list->getLayout().setIconColumnWidth (section.getIntAttribute ("columnWidthSpacer"));
+    list->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
 
     const auto numberSize = (float) section.getDoubleAttribute ("numbersFontSize", 12.0);
     const auto nameSize = (float) section.getDoubleAttribute ("namesFontSize", 12.0);
@@ -294,9 +294,9 @@ void PickerWindow::buildList (const juce::XmlElement& section)
     const auto bold = font ("fontBold", nameSize);
     const auto italic = font ("fontItalic", nameSize);
     const auto boldItalic = font ("fontItalicBold", nameSize);
-    list->setFont (&number, numberSize, parseSkinColour (section.getStringAttribute ("numbersColor")));
-    list->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize, parseSkinColour (section.getStringAttribute ("namesColor")));
-    list->setCellColours (parseSkinColour (section.getStringAttribute ("mouseOverColor")),
+    list->getStyle().setNumberFont (&number, numberSize, parseSkinColour (section.getStringAttribute ("numbersColor")));
+    list->getStyle().setNameFonts (&plain, &bold, &italic, &boldItalic, nameSize, parseSkinColour (section.getStringAttribute ("namesColor")));
+    list->getStyle().setCellColours (parseSkinColour (section.getStringAttribute ("mouseOverColor")),
                           parseSkinColour (section.getStringAttribute ("selectionColor")),
                           parseSkinColour (section.getStringAttribute ("overlappingColor")));
 
@@ -307,11 +307,11 @@ void PickerWindow::buildList (const juce::XmlElement& section)
         if (marker.endsWithIgnoreCase (".svg"))
         {
             const std::unique_ptr<juce::Drawable> drawing (skin->getDrawable (marker, true));
-            list->setDefaultIcon (drawing.get());
+            list->getStyle().setDefaultIcon (drawing.get());
         }
         else
         {
-            list->setMarkerImage (skin->getImage (marker));
+            list->getStyle().setMarkerImage (skin->getImage (marker));
         }
     }
 
@@ -412,7 +412,7 @@ void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array
     applyFilter();
 
     if (list != nullptr)
-        list->setMultiSelect (false);
+        list->getSelection().setMultiSelect (false);
 
     setSaveEnabled (false);
     shownAt = MillisecondClock::getMilliseconds();
@@ -630,7 +630,7 @@ void PickerWindow::setArrowKeyCommit (bool on)
 void PickerWindow::enableListMultiSelection()
 {
     if (list != nullptr)
-        list->setMultiSelect (true);
+        list->getSelection().setMultiSelect (true);
 }
 
 void PickerWindow::setHighlightMode()
@@ -642,7 +642,7 @@ void PickerWindow::setHighlightMode()
 void PickerWindow::setListColumns()
 {
     if (list != nullptr)
-        list->setLayoutMode (QelScrollableListCtrl::fixedColumns, 4);
+        list->getLayout().setLayoutMode (ListGridLayout::fixedColumns, 4);
 }
 
 void PickerWindow::setMarkMode (int mode, int group)
@@ -716,7 +716,7 @@ juce::String PickerWindow::getSearchText() const
 
 void PickerWindow::selectValue (int value)
 {
-    if (list != nullptr && list->selectItemById (value, false))
+    if (list != nullptr && list->getSelection().selectItemById (value, false))
         selectedValue = value;
 }
 
@@ -834,7 +834,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
         }
 
         list->resetCells (shown);
-        list->selectItemById (selectedValue, true);
+        list->getSelection().selectItemById (selectedValue, true);
 
         if (typing)
         {
@@ -979,7 +979,7 @@ void PickerWindow::jumpTo (juce::Button* button)
 
     if (target == -1)
     {
-        index = list->getCurrentCellIndex();
+        index = list->getSelection().getCurrentCellIndex();
 
         if (index < 0)
         {
@@ -999,7 +999,7 @@ void PickerWindow::jumpTo (juce::Button* button)
     if (cell == nullptr || ! cell->isNonEmpty())
         return;
 
-    list->setCellSelected (index, true, true, false);
+    list->getSelection().setCellSelected (index, true, true, false);
     list->setViewPosition ({ cell->getX(), list->getViewPosition().y });
 }
 
@@ -1010,7 +1010,7 @@ juce::Array<int> PickerWindow::getSelectedValuesWithText() const
     juce::Array<ScrollableListCell*> selection;
 
     if (list != nullptr)
-        list->getSelectedCells (selection);
+        list->getSelection().getSelectedCells (selection);
 
     for (auto* cell : selection)
         if (cell->isNonEmpty())
@@ -1036,7 +1036,7 @@ void PickerWindow::commitSelection (int kind)
     // A press chooses the cell pressed, even when the selection has moved since: a reply of the
     // device selects the value it reports, and may come before the press is handled here.
     int value = 0;
-    auto* first = list->getFirstSelectedCell();
+    auto* first = list->getSelection().getFirstSelectedCell();
 
     if (const auto pressed = list->getPressedValue(); kind == QelScrollableListCtrl::cellPressedEvent && pressed)
         value = *pressed;
@@ -1047,7 +1047,7 @@ void PickerWindow::commitSelection (int kind)
 
     selectedValue = value & 0xffff;
     storeResult (pickerChosen, { value });
-    list->selectItemById (selectedValue, true);
+    list->getSelection().selectItemById (selectedValue, true);
 }
 
 void PickerWindow::setSaveEnabled (bool enabled)
@@ -1058,7 +1058,7 @@ void PickerWindow::setSaveEnabled (bool enabled)
 
 void PickerWindow::handleListEvent (int event)
 {
-    if (list->getNumSelected() > 0)
+    if (list->getSelection().getNumSelected() > 0)
         setSaveEnabled (true);
 
     switch (event)
@@ -1147,7 +1147,7 @@ void PickerWindow::buttonClicked (juce::Button* button)
 
     if (button == saveButton.get())
     {
-        if (list != nullptr && list->getNumSelected() > 0)
+        if (list != nullptr && list->getSelection().getNumSelected() > 0)
             commitSelection (0);
         else
             PromptService::showMessage (PromptService::Icon::none, programTitle, "You must select an item from the list.");
@@ -1182,7 +1182,7 @@ void PickerWindow::buttonClicked (juce::Button* button)
         multiButton->setToggleState (on, juce::dontSendNotification);
 
         if (list != nullptr)
-            list->setMultiSelect (on);
+            list->getSelection().setMultiSelect (on);
 
         setPinned (on);
     }
@@ -1246,7 +1246,7 @@ void PickerWindow::assignColour (juce::uint32 colour)
         return;
 
     juce::Array<ScrollableListCell*> selection;
-    list->getSelectedCells (selection);
+    list->getSelection().getSelectedCells (selection);
 
     for (auto* cell : selection)
     {
@@ -1255,7 +1255,7 @@ void PickerWindow::assignColour (juce::uint32 colour)
         cell->setNumberBox (colour != 0, juce::Colour (colour));
 
         if (colour != 0)
-            cell->setNumberColour (juce::Colour (markedNumberColour));
+            cell->getPainter().setNumberColour (juce::Colour (markedNumberColour));
 
         cell->setSelected (false);
 

@@ -78,7 +78,6 @@ public:
 
     juce::Colour getTableHeaderGradientTop() const noexcept { return tableHeaderGradientTop; }
     juce::Colour getTableHeaderGradientBottom() const noexcept { return tableHeaderGradientBottom; }
-    juce::Font getTableHeaderFont() const { return tableHeaderFont; }
     juce::Colour getTableHeaderFontColour() const noexcept { return tableHeaderFontColour; }
     float getTableHeaderFontSize() const noexcept { return tableHeaderFontSize; }
     juce::Colour getTableHeaderDividerColour() const noexcept { return tableHeaderDividerColour; }

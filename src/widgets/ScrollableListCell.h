@@ -1,8 +1,9 @@
 #pragma once
 
 #include "skin/QELResizableComponent.h"
+#include "widgets/ListCellNameEditor.h"
+#include "widgets/ListCellPainter.h"
 #include "widgets/picker/PickerItem.h"
-#include "widgets/AutoVisibleLabel.h"
 
 #include <optional>
 #include <vector>
@@ -10,13 +11,13 @@
 class QelScrollableListCtrl;
 
 /**
-    One slot of a QelScrollableListCtrl: a copy of one PickerItem drawn as an optional icon, a
-    number text and a name text in three columns, in colours that follow the cell's selected,
-    current, hover and drop-highlight states.
+    One slot of a QelScrollableListCtrl: a copy of one PickerItem with the cell's selected,
+    current, hover and drop-highlight states. Its ListCellPainter draws it as an optional icon, a
+    number text and a name text in three columns; its ListCellNameEditor edits the name in place
+    and refuses the cell's reserved names.
 
     It turns mouse and key input into cell events for its list, takes dragged cells and files
-    dropped from the desktop, starts drags of its list's selection, and hosts the in-place name
-    editor, which refuses the cell's reserved names.
+    dropped from the desktop, and starts drags of its list's selection.
 
     Cells are built, placed, configured and deleted by their list only. A cell is empty while
     both its texts are empty; an empty cell reports no input and takes no drops.
@@ -29,8 +30,7 @@ class ScrollableListCell : public juce::Component,
                            public juce::SettableTooltipClient,
                            public juce::ChangeBroadcaster,
                            public juce::DragAndDropTarget,
-                           public juce::FileDragAndDropTarget,
-                           public juce::Label::Listener
+                           public juce::FileDragAndDropTarget
 {
 public:
     /** The cell's event codes. */
@@ -65,7 +65,6 @@ public:
 
     /** An empty cell at the grid position, with a hidden name editor; it wants keyboard focus. */
     ScrollableListCell (int row, int column);
-    ~ScrollableListCell() override;
 
     /** Puts the cell back into the state of a new cell at the grid position, as its list does
         when it reuses the cell for another item: no item, icon, selection, hover, highlight,
@@ -89,18 +88,14 @@ public:
     void getTexts (juce::String& numberText, juce::String& nameText) const;
     bool isNonEmpty() const noexcept { return item.numberText.isNotEmpty() || item.nameText.isNotEmpty(); }
 
-    /** The columns inside the cell: icon, number and name. */
-    void setAreas (juce::Rectangle<int> iconColumn, juce::Rectangle<int> number, juce::Rectangle<int> name);
-
     //==============================================================================
     void setSelected (bool shouldBeSelected);
     bool isSelected() const noexcept { return selected; }
 
-    /** The owner's current item: its name is drawn bold, and underlined while underlineCurrent. */
+    /** The owner's current item: its name is drawn bold, and underlined while the painter
+        underlines the current item. */
     void setCurrent (bool shouldBeCurrent);
     bool isCurrent() const noexcept { return current; }
-
-    void setUnderlineCurrent (bool shouldUnderline);
 
     void setHover (bool shouldHover);
     bool isHovered() const noexcept { return hover; }
@@ -116,44 +111,9 @@ public:
     void setMarked (bool shouldBeMarked);
 
     //==============================================================================
-    /** Backgrounds of a cell under the mouse, a selected cell, and a selected cell under the
-        mouse or a drag. */
-    void setSelectionColours (juce::Colour hover, juce::Colour selectedColour, juce::Colour selectedHover);
-    void setNumberColour (juce::Colour colour);
-    juce::Colour getNumberColour() const noexcept { return numberColour; }
-    void setNameSelectedColour (juce::Colour colour);
-    void setNameHoverColour (juce::Colour colour);
-
-    /** The name colour; the selected name colour too while that is transparent black (0). */
-    void setTextColour (juce::Colour colour);
-
-    /** The colour the name is drawn in. */
-    juce::Colour getTextColour() const noexcept { return nameColour; }
-
-    /** The number font (a default font when none) at the height, and its colours; a selected
-        colour of 0 means colour. */
-    void setNumberFont (const juce::Font* font, float height, juce::Colour colour, juce::Colour selectedColour);
-
-    /** The name fonts, each a default font when none, at the height; selected and hover colours
-        of 0 mean colour. */
-    void setNameFonts (const juce::Font* plain, const juce::Font* boldFont, const juce::Font* italicFont,
-                       const juce::Font* boldItalicFont, float height, juce::Colour colour,
-                       juce::Colour selectedColour, juce::Colour hoverColour);
-
-    /** Gives the name editor the name colour and the plain name font. */
-    void updateEditorFont();
-
-    /** A copy of the drawable (none for none) drawn centred in an icon column of the width, in a
-        square of the size (a negative size: the drawable's own width). */
-    void setIcon (const juce::Drawable* drawable, int columnWidth, int size);
-
-    /** As setIcon() with the icon of the cell's own item, which is drawn without a copy of its
-        own. */
-    void useItemIcon (int columnWidth, int size);
-
-    bool hasIconDrawable() const noexcept { return getShownIcon() != nullptr; }
-    int getIconColumnWidth() const noexcept { return iconColumnWidth; }
-    int getIconSize() const noexcept { return iconSize; }
+    /** What draws the cell: its fonts, colours, icon and columns. */
+    ListCellPainter& getPainter() noexcept { return painter; }
+    const ListCellPainter& getPainter() const noexcept { return painter; }
 
     /** The rounded box behind the number. */
     void setNumberBox (bool on, juce::Colour colour);
@@ -169,27 +129,16 @@ public:
     void setEditable (bool shouldBeEditable);
     bool isEditable() const noexcept { return item.getNameEditFlag (PickerItem::editable); }
 
-    /** The name editor's maximum length (0: no limit) and allowed characters (empty: any). */
-    void setEditRestrictions (int maxLength, const juce::String& allowedCharacters);
-
-    void setEditorOutlineColour (juce::Colour colour);
-
     /** Opens the name editor on the name text. False when the cell is not editable or the
         editor is open already. */
     bool showEditor();
-    bool isEditing() const { return nameEditor.isBeingEdited(); }
+    bool isEditing() const { return nameEditor.isEditing(); }
 
-    AutoVisibleLabel& getNameEditor() noexcept { return nameEditor; }
-
-    /** Names the editor refuses, compared ignoring case. */
-    void clearReservedNames();
-    void addReservedName (const juce::String& name);
+    /** The in-place editor of the name, with its restrictions and reserved names. */
+    ListCellNameEditor& getNameEditor() noexcept { return nameEditor; }
 
     /** A copy of the files last dropped on the cell, sorted case-sensitively. */
     void getDroppedFiles (juce::StringArray& files) const;
-
-    /** True when the cell has an icon and the point lies in its icon column. */
-    bool hitTestIcon (int x, int y) const;
 
     //==============================================================================
     /** An input the cell reported, with the modifier keys held when it happened. */
@@ -216,15 +165,8 @@ public:
         swap wins without a modifier and with Ctrl+Shift, Shift asks for a copy and Ctrl for a
         move when the item allows them. */
     DropMode getDropMode() const;
-
-    /** While a move drag is over the cell at the position (relative to the cell) and the item
-        allows insert positions: before in the top third, after in the bottom third, onto in
-        between. Without a position (no drag over the cell): onto. */
-    void updateInsertPosition (std::optional<juce::Point<int>> dragPosition);
     int getInsertPosition() const noexcept { return insertPosition; }
 
-    /** Shows the list's drag cursor of the current drop mode, when it has one. */
-    void updateDragCursor();
 
     //==============================================================================
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -252,49 +194,34 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    void labelTextChanged (juce::Label* label) override;
-
 private:
+    /** While a move drag is over the cell at the position (relative to the cell) and the item
+        allows insert positions: before in the top third, after in the bottom third, onto in
+        between. Without a position (no drag over the cell): onto. */
+    void updateInsertPosition (std::optional<juce::Point<int>> dragPosition);
+    /** Shows the list's drag cursor of the current drop mode, when it has one. */
+    void updateDragCursor();
+
     QelScrollableListCtrl* findList() const;
-    const juce::Drawable* getShownIcon() const noexcept { return iconFromItem ? item.icon.get() : icon.get(); }
-    void paintNumber (juce::Graphics& g, juce::Colour colour);
-    void paintName (juce::Graphics& g, juce::Colour colour);
-    void paintIcon (juce::Graphics& g);
     void setHoverFromMouse();
 
     int row = 0, column = 0;
     PickerItem item;
-    juce::Rectangle<int> iconArea, numberArea, nameArea;
     bool current = false;
-    bool underlineCurrent = true;
     bool hover = false;
-    juce::Colour hoverBackground { 0xffadd8e6 };
     bool selected = false;
-    juce::Colour selectedBackground { 0xff00008b };
-    juce::Colour selectedHoverBackground { 0xffee82ee };
     int eventCode = 0;
     bool eventValue = false;
     std::vector<PostedEvent> postedEvents;
     juce::CriticalSection eventLock;
-    juce::Font numberFont;
-    float numberFontHeight = 12.0f;
-    juce::Colour numberColour { 0xff000000 }, numberSelectedColour { 0xff000000 };
-    std::array<juce::Font, 4> nameFonts;
-    float nameFontHeight = 12.0f;
-    juce::Colour nameColour { 0xff000000 }, nameSelectedColour { 0xff000000 }, nameHoverColour { 0xff000000 };
-    std::shared_ptr<const juce::Drawable> icon;
-    bool iconFromItem = false; ///< the item's own icon is drawn, and icon is empty
-    int iconColumnWidth = -1;
-    int iconSize = -1;
     bool acceptsFiles = true;
     bool dropHighlight = false;
     int insertPosition = insertOnto;
     bool dragStarted = false;
     int cursorMode = noDrop;
-    juce::StringArray reservedNames;
     juce::StringArray droppedFiles;
-    AutoVisibleLabel nameEditor;
-    std::optional<juce::Colour> editorTextColour, editorOutlineColour; ///< as last given to the name editor
+    ListCellNameEditor nameEditor;
+    ListCellPainter painter { *this, item, nameEditor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };

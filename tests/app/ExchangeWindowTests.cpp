@@ -160,7 +160,7 @@ TEST_F (ExchangeWindowProgramTest, AuditionsAndSavesDownloadsOnTheKr5AsAUserWoul
     list->scrollToCell (cell);
     clock.advance ((int) PickerWindow::choiceGuardMs + 1);
     clickCell (*cell);
-    EXPECT_EQ (list->getFirstSelectedCell(), cell) << "the pressed cell is selected";
+    EXPECT_EQ (list->getSelection().getFirstSelectedCell(), cell) << "the pressed cell is selected";
     EXPECT_TRUE (picker.findWidget ("btnSave")->isEnabled());
     click (*picker.findWidget ("btnSave"));
     ASSERT_TRUE (tickUntil ([&] { return ! picker.isVisible(); }, 10));

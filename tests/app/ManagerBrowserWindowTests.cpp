@@ -136,10 +136,10 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
     /** Selects exactly the rows given. */
     void selectRows (std::initializer_list<int> indexes)
     {
-        rows().setCellSelected (-1, false, false, false);
+        rows().getSelection().setCellSelected (-1, false, false, false);
 
         for (auto index : indexes)
-            rows().setCellSelected (index, true, false, false);
+            rows().getSelection().setCellSelected (index, true, false, false);
     }
 
     /** Four cab files "1.syx" to "4.syx" holding the cabs c, a, b and d, the newest first, scanned
@@ -188,7 +188,7 @@ TEST_F (ManagerBrowserWindowTest, AWavDroppedOnTheBrowserAndDraggedOntoAUserSlot
     juce::String number, name;
     slots().getCell (slot)->getTexts (number, name);
     EXPECT_EQ (name, "Warm Room");
-    EXPECT_EQ (slots().getCell (slot)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+    EXPECT_EQ (slots().getCell (slot)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_EQ (userCab (slot), before) << "nothing is written before Save";
 
     // Save, confirmed, writes the converted image into the simulated KR5's User bank.
@@ -196,7 +196,7 @@ TEST_F (ManagerBrowserWindowTest, AWavDroppedOnTheBrowserAndDraggedOntoAUserSlot
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
     ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
-    EXPECT_EQ (slots().getCell (slot)->getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
+    EXPECT_EQ (slots().getCell (slot)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
 
     IrConverter converter;
     CabImage expected;

@@ -43,7 +43,7 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
         // A click on one preset and a Ctrl+click on the other, through the window's peer.
         pressOn (*slots().getCell (firstSlot));
         ctrlClickOn (*slots().getCell (secondSlot));
-        ASSERT_EQ (slots().getNumSelected(), 2);
+        ASSERT_EQ (slots().getSelection().getNumSelected(), 2);
         ASSERT_TRUE (slots().getCell (firstSlot)->isSelected());
         ASSERT_TRUE (slots().getCell (secondSlot)->isSelected());
     }
@@ -98,7 +98,7 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
 
     bool isGreen (int slot) const
     {
-        return slots().getCell (slot)->getNumberColour() == juce::Colour (ZibManageDialog::committedNumberColour);
+        return slots().getCell (slot)->getPainter().getNumberColour() == juce::Colour (ZibManageDialog::committedNumberColour);
     }
 
     std::vector<juce::uint32> savedPresets() const

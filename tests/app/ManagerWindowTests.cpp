@@ -62,7 +62,7 @@ TEST_F (ManagerWindowTest, CtrlMListsThePresetsAndClosingLetsPollingRunAgain)
     for (int slot : { 0, 1, 100, 511 })
         EXPECT_EQ (nameAt (slot), names[slot].trim()) << slot;
 
-    EXPECT_EQ (slots().getCellIndex (slots().getFirstSelectedCell()), current);
+    EXPECT_EQ (slots().getCellIndex (slots().getSelection().getFirstSelectedCell()), current);
     EXPECT_FALSE (devices->getWorkers().isStatusPollingEnabled());
     EXPECT_FALSE (devices->getWorkers().isGridPollingEnabled());
 
@@ -104,7 +104,7 @@ TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
     ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
 
-    EXPECT_EQ (slots().getCell (9)->getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
+    EXPECT_EQ (slots().getCell (9)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
     EXPECT_EQ (pane.items.getFlags (9), 0);
 
     juce::String stored;
@@ -123,22 +123,22 @@ TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
     pressKey (command ('M'));
     ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
 
-    slots().setCellSelected (5, true, true, true);
+    slots().getSelection().setCellSelected (5, true, true, true);
     pressKey (command ('C'));
     ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
     ASSERT_EQ (manager().getPane (0).clipboard.size(), 1u) << "preset 5 was read and copied";
 
-    slots().setCellSelected (10, true, true, true);
+    slots().getSelection().setCellSelected (10, true, true, true);
     pressKey (command ('V'));
     EXPECT_EQ (nameAt (10), nameAt (5));
-    EXPECT_EQ (slots().getCell (10)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+    EXPECT_EQ (slots().getCell (10)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
 
     pressKey (command ('S'));
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
     ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
 
-    EXPECT_EQ (slots().getCell (10)->getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
+    EXPECT_EQ (slots().getCell (10)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
     EXPECT_EQ (device->getPreset (10), device->getPreset (5));
     SimulatedPreset onDevice;
     onDevice.words = device->getPreset (10);

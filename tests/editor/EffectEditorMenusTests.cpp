@@ -171,10 +171,10 @@ protected:
     void choosePresets (std::initializer_list<int> presets)
     {
         auto& list = *picker.getList();
-        list.setCellSelected (-1, false, false, false);
+        list.getSelection().setCellSelected (-1, false, false, false);
 
         for (auto preset : presets)
-            list.setCellSelected (preset, true, false, false);
+            list.getSelection().setCellSelected (preset, true, false, false);
 
         clock.advance (PickerWindow::choiceGuardMs + 1);
         picker.buttonClicked (dynamic_cast<juce::Button*> (picker.findWidget ("btnSave")));

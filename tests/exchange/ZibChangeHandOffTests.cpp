@@ -122,7 +122,7 @@ struct ExchangeHandOffTest : public KR5DeviceTest
         for (int i = 0; i < list->getNumCells(); ++i)
             if (auto* cell = list->getCell (i); cell != nullptr && cell->isNonEmpty() && cell->getValue() == value)
             {
-                list->cellClicked (cell, false, {});
+                list->getSelection().cellClicked (cell, false, {});
                 pump();
                 return;
             }

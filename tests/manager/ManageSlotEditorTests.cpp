@@ -47,10 +47,10 @@ protected:
     void select (std::initializer_list<int> slots)
     {
         for (int i = 0; i < list().getNumCells(); ++i)
-            list().setCellSelected (i, false, false, false);
+            list().getSelection().setCellSelected (i, false, false, false);
 
         for (auto slot : slots)
-            list().setCellSelected (slot, true, false, false);
+            list().getSelection().setCellSelected (slot, true, false, false);
     }
 
     /** Ticks the job timer while pumping the message loop and moving the clock, until no job runs. */
@@ -67,7 +67,7 @@ protected:
     }
 
     juce::String name (int slot) { return nameOf (list(), slot); }
-    juce::Colour numberColour (int slot) { return list().getCell (slot)->getNumberColour(); }
+    juce::Colour numberColour (int slot) { return list().getCell (slot)->getPainter().getNumberColour(); }
     bool isModifiedLook (int slot) { return numberColour (slot) == juce::Colour (ZibManageDialog::modifiedNumberColour); }
 
     ScriptedPromptService prompts;
@@ -150,7 +150,7 @@ TEST_F (ManageEditTest, CutThenPasteMovesTheSlotWithItsData)
 
     EXPECT_EQ (name (2), "<EMPTY>");
     EXPECT_EQ (pane().items.getFlags (2), ManageListItem::cleared);
-    EXPECT_EQ (list().getCell (2)->getTextColour(), juce::Colour (0x99000000));
+    EXPECT_EQ (list().getCell (2)->getPainter().getTextColour(), juce::Colour (0x99000000));
     EXPECT_TRUE (isModifiedLook (2));
 
     select ({ 6 });
@@ -190,8 +190,8 @@ TEST_F (ManageEditTest, DropsMoveCopyAndSwapSlots)
     const auto drop = [&] (std::initializer_list<int> dragged, int target, ScrollableListCell::DropMode mode)
     {
         select (dragged);
-        list().startDrag();
-        list().cellDropped (list().getCell (target), list().getCell (*dragged.begin()), mode, ScrollableListCell::insertOnto);
+        list().getDragAndDrop().startDrag();
+        list().getDragAndDrop().cellDropped (list().getCell (target), list().getCell (*dragged.begin()), mode, ScrollableListCell::insertOnto);
         WidgetTesting::pumpMessages();
         runJobs();
     };
@@ -203,7 +203,7 @@ TEST_F (ManageEditTest, DropsMoveCopyAndSwapSlots)
     EXPECT_EQ (pane().items.getFlags (3), ManageListItem::cleared);
     EXPECT_EQ (name (4), "Old 3");
     EXPECT_EQ (name (5), "Old 4");
-    EXPECT_EQ (list().getNumSelected(), 0) << "every cell deselected";
+    EXPECT_EQ (list().getSelection().getNumSelected(), 0) << "every cell deselected";
 
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     giveData ({ 0, 1, 2, 3, 4, 5, 6, 7 });
@@ -241,7 +241,7 @@ TEST_F (ManageEditTest, RenameReadsTheSlotAndAlphabetizeSortsTheRun)
     ASSERT_TRUE (editor().beginRename());
     auto* cell = list().getCell (3);
     ASSERT_TRUE (cell->isEditing());
-    cell->getNameEditor().setText ("Zeta", juce::sendNotificationSync);
+    cell->getNameEditor().getLabel().setText ("Zeta", juce::sendNotificationSync);
     WidgetTesting::pumpMessages();
     ASSERT_NE (dialog->getWorker(), nullptr) << "the renamed slot has no data yet";
     ASSERT_TRUE (runJobs());

@@ -102,8 +102,8 @@ protected:
                                                                              [value] (auto* item) { return item->value == value; }));
         ASSERT_LT (index, items.size());
         auto& list = *picker.getList();
-        list.setCellSelected (-1, false, false, false);
-        list.setCellSelected (index, true, false, false);
+        list.getSelection().setCellSelected (-1, false, false, false);
+        list.getSelection().setCellSelected (index, true, false, false);
         clock.advance (PickerWindow::choiceGuardMs + 1);
         picker.buttonClicked (dynamic_cast<juce::Button*> (picker.findWidget ("btnSave")));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);

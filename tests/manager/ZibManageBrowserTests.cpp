@@ -166,8 +166,8 @@ TEST_F (ManageBrowserTest, ScratchpadAndSelectionCommands)
     EXPECT_EQ (browser().getScratchpad(), 15);
 
     addEntries ({ "a", "b", "c", "d" });
-    rows().setCellSelected (1, true, true, false);
-    rows().setCellSelected (2, true, false, false);
+    rows().getSelection().setCellSelected (1, true, true, false);
+    rows().getSelection().setCellSelected (2, true, false, false);
 
     dialog->getBrowserPane().setBrowserSelection (-1);
     EXPECT_EQ (selectedRows(), "0,3");
@@ -187,20 +187,20 @@ TEST_F (ManageBrowserTest, AnAuditionRequestIsKeptForTheNextTickAndDroppedOnClos
     addEntries ({ "a", "b", "c" });
     ASSERT_TRUE (juce::File (browser().getCurrentList()[0]->path).deleteFile());
 
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending()) << "the entry's file is gone";
 
-    rows().setCellSelected (2, true, true, false);
+    rows().getSelection().setCellSelected (2, true, true, false);
     browser().auditionSelected();
     EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending());
     EXPECT_EQ (dialog->getBrowserPane().getAuditionItemId(), 2);
 
-    rows().setCellSelected (-1, false, false, false);
+    rows().getSelection().setCellSelected (-1, false, false, false);
     dialog->getBrowserPane().browserAuditionRequested();
     EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending()) << "no selected row";
 
-    rows().setCellSelected (1, true, true, false);
+    rows().getSelection().setCellSelected (1, true, true, false);
     browser().auditionSelected();
     EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending());
     dialog->tryClose();
@@ -302,7 +302,7 @@ TEST_F (ManageAuditionTest, ACabEntryGoesToTheBrowsersScratchpad)
     addFileEntry ("cab.syx", "Audition Cab", BrowserItem::cab, BrowserScanFiles::cabFile ("Audition Cab", false));
     addFileEntry ("room.ir", "Room", BrowserItem::irFile, BrowserScanFiles::irFile ("Room IR"));
 
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     ASSERT_TRUE (dialog->getBrowserPane().isAuditionPending());
     ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); })) << describe();
@@ -310,7 +310,7 @@ TEST_F (ManageAuditionTest, ACabEntryGoesToTheBrowsersScratchpad)
     EXPECT_EQ (scratchCabName (4), "<EMPTY>");
 
     dialog->getBrowserPane().setScratchpad (0);
-    rows().setCellSelected (1, true, true, false);
+    rows().getSelection().setCellSelected (1, true, true, false);
     browser().auditionSelected();
     ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); }));
     EXPECT_EQ (scratchCabName (0), "Room IR");
@@ -328,7 +328,7 @@ TEST_F (ManageAuditionTest, AnAuditionWhileTheDeviceIsBusyGoesOutOnceItAccepts)
     first.replaceAll (image.words.data(), image.words.size() * 4);
     ASSERT_TRUE (kr5.getCabinets().importUserCab (4, 2, first));
 
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     dialog->updateFromMainTimer();
     EXPECT_TRUE (dialog->getBrowserPane().isAuditionPending()) << "refused while the first import runs";
@@ -342,18 +342,18 @@ TEST_F (ManageAuditionTest, APresetEntryIsPastedIntoTheEditBuffer)
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     addFileEntry ("preset.syx", "Auditioned", BrowserItem::preset, BrowserScanFiles::presetFile (DeviceModel::kr5, "Auditioned"));
 
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     ASSERT_TRUE (runUntil ([this] { return ! dialog->getBrowserPane().isAuditionPending() && kr5Idle(); }));
     EXPECT_EQ (device.readMemory ([] (const SimulatedMemory& memory) { return memory.getEditBuffer().getName(); }), "Auditioned");
-    EXPECT_EQ (rows().getNumSelected(), 1);
+    EXPECT_EQ (rows().getSelection().getNumSelected(), 1);
 }
 
 TEST_F (ManageAuditionTest, AnEntryThatDoesNotConvertIsDropped)
 {
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
     addFileEntry ("broken.ir", "Broken", BrowserItem::irFile, juce::MemoryBlock ("not an ir file at all", 21));
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
     browser().auditionSelected();
     dialog->updateFromMainTimer();
     EXPECT_FALSE (dialog->getBrowserPane().isAuditionPending());
@@ -406,10 +406,10 @@ TEST_F (ManageBrowserTest, BrowserCommandsChangeTheBrowsersState)
 
     for (const auto& row : table)
     {
-        rows().setCellSelected (-1, false, false, false);
+        rows().getSelection().setCellSelected (-1, false, false, false);
 
         for (auto index : row.selectedBefore)
-            rows().setCellSelected (index, true, false, false);
+            rows().getSelection().setCellSelected (index, true, false, false);
 
         EXPECT_TRUE (dialog->getBrowserPane().performBrowserCommand (row.id)) << row.id;
         EXPECT_EQ (names(), row.rowsAfter) << row.id;
@@ -431,7 +431,7 @@ TEST_F (ManageBrowserTest, ClearFavoritesTurnsTheFilterOffAndHiddenCommandsChang
 {
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     addEntries ({ "a", "b", "c" });
-    rows().setCellSelected (1, true, true, false);
+    rows().getSelection().setCellSelected (1, true, true, false);
     dialog->getBrowserPane().performBrowserCommand (2207);
     dialog->getBrowserPane().performBrowserCommand (2211);
     EXPECT_EQ (rows().getNumNonEmptyCells(), 1);
@@ -442,7 +442,7 @@ TEST_F (ManageBrowserTest, ClearFavoritesTurnsTheFilterOffAndHiddenCommandsChang
     EXPECT_EQ (rows().getNumNonEmptyCells(), 3);
 
     dialog->setVisible (false);
-    rows().setCellSelected (0, true, true, false);
+    rows().getSelection().setCellSelected (0, true, true, false);
 
     for (auto id : { 2200, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213, 2215, 2216, 2230, 2231 })
         EXPECT_FALSE (dialog->getBrowserPane().performBrowserCommand (id)) << id;

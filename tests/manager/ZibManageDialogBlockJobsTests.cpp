@@ -48,10 +48,10 @@ protected:
     void select (std::initializer_list<int> slots)
     {
         for (auto slot : slots)
-            dialog->getSlotList()->setCellSelected (slot, true, false, false);
+            dialog->getSlotList()->getSelection().setCellSelected (slot, true, false, false);
     }
 
-    juce::Colour numberColour (int slot) { return dialog->getSlotList()->getCell (slot)->getNumberColour(); }
+    juce::Colour numberColour (int slot) { return dialog->getSlotList()->getCell (slot)->getPainter().getNumberColour(); }
 
     /** Ticks the job timer while pumping the message loop until the worker is gone; whether the
         progress bar showed while the worker ran. With held replies (replies that wait for the
@@ -114,7 +114,7 @@ TEST_F (ManageBlockJobsTest, BothJobsAreRefusedWhilePresetsCarryChangesAndNeedAS
         EXPECT_EQ (pane().items.getFlags (6), ManageListItem::nameChanged);
 
         pane().items.setFlagsToZero (6);
-        dialog->getSlotList()->setCellSelected (-1, false, false, false);
+        dialog->getSlotList()->getSelection().setCellSelected (-1, false, false, false);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F (ManageBlockJobsTest, ResetAmpBlocksRunsTheSoftResetFromFirmware902AndThe
         }
 
         EXPECT_TRUE (listener.reloads.empty());
-        dialog->getSlotList()->setCellSelected (-1, false, false, false);
+        dialog->getSlotList()->getSelection().setCellSelected (-1, false, false, false);
     }
 }
 

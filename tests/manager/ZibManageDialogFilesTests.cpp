@@ -67,7 +67,7 @@ protected:
 
     ManagePane& pane() { return dialog->getPane (dialog->getTab()); }
 
-    void selectOnly (int slot) { slots (*dialog).setCellSelected (slot, true, true, false); }
+    void selectOnly (int slot) { slots (*dialog).getSelection().setCellSelected (slot, true, true, false); }
 
     juce::String lastText() { return prompts.shown.empty() ? juce::String ("<none>") : prompts.shown.back().prompt.text; }
 
@@ -184,7 +184,7 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
     EXPECT_EQ (item->name, "From KR2");
     EXPECT_EQ (reader.getPresetName(), "From KR2");
     EXPECT_EQ (nameOf (slots (*dialog), 5), item->name);
-    EXPECT_EQ (slots (*dialog).getCell (5)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+    EXPECT_EQ (slots (*dialog).getCell (5)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_TRUE (prompts.shown.empty());
 
     // A model-7 preset is refused with one message and changes nothing.
@@ -210,7 +210,7 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     EXPECT_EQ (nameOf (list, 2), "Room IR");
     EXPECT_TRUE (pane().items.isFinedexCab (2)) << "the Finedex output setting";
     EXPECT_TRUE (list.getCell (2)->getItem().italic);
-    EXPECT_EQ (list.getCell (2)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+    EXPECT_EQ (list.getCell (2)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_TRUE (list.getCell (2)->getItem().hasIcon) << "the changed marker";
 
     BrowserItem broken;
@@ -220,8 +220,8 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     ASSERT_TRUE (dialog->getSlotFiles().placeItemInSlot (broken, 4));
     EXPECT_EQ (pane().items.getFlags (4), ManageListItem::modified);
     EXPECT_EQ (nameOf (list, 4), "<EMPTY>");
-    EXPECT_EQ (list.getCell (4)->getTextColour(), juce::Colour (0x99000000));
-    EXPECT_EQ (list.getCell (4)->getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
+    EXPECT_EQ (list.getCell (4)->getPainter().getTextColour(), juce::Colour (0x99000000));
+    EXPECT_EQ (list.getCell (4)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_FALSE (list.getCell (4)->getItem().italic);
 
     EXPECT_FALSE (dialog->getSlotFiles().placeItemInSlot (ir, -1));
@@ -276,12 +276,12 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
     ASSERT_EQ (slotCount, 512);
 
     for (int i = 0; i < 3; ++i)
-        rows.setCellSelected (i, true, false, false);
+        rows.getSelection().setCellSelected (i, true, false, false);
 
     const auto dropOn = [&] (int slot)
     {
         auto& list = slots (*dialog);
-        list.cellDropped (list.getCell (slot), rows.getCell (0), 0, 0);
+        list.getDragAndDrop().cellDropped (list.getCell (slot), rows.getCell (0), 0, 0);
         dialog->getSlotFiles().dropBrowserItems();
     };
 
@@ -353,8 +353,8 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     ASSERT_TRUE (out.createDirectory().wasOk());
     list.getCell (8)->setTexts ("", "a/../b");
     list.getCell (9)->setTexts ("", "a/../b");
-    list.setCellSelected (8, true, true, false);
-    list.setCellSelected (9, true, false, false);
+    list.getSelection().setCellSelected (8, true, true, false);
+    list.getSelection().setCellSelected (9, true, false, false);
     prompts.queueFiles ({ out });
     dialog->getSlotFiles().exportSelected();
     ASSERT_TRUE (runJob());

@@ -30,7 +30,7 @@ protected:
 
     ManagePane& pane() { return dialog->getPane (dialog->getTab()); }
 
-    juce::Colour numberColour (int slot) { return dialog->getSlotList()->getCell (slot)->getNumberColour(); }
+    juce::Colour numberColour (int slot) { return dialog->getSlotList()->getCell (slot)->getPainter().getNumberColour(); }
 
     /** Ticks the job timer while pumping the message loop until the worker is gone. */
     bool runTimerToEnd()
@@ -225,7 +225,7 @@ TEST_F (ManageSaveTest, ARefusedSaveLeavesTheSlotFlaggedAndRed)
     auto& items = pane().items;
     items.setData (4, presetSysEx (presetImage (4, "Four"), 4), true);
     items.setData (5, presetSysEx (presetImage (5, "Five"), 5), true);
-    dialog->getSlotList()->getCell (4)->setNumberColour (juce::Colour (ZibManageDialog::modifiedNumberColour));
+    dialog->getSlotList()->getCell (4)->getPainter().setNumberColour (juce::Colour (ZibManageDialog::modifiedNumberColour));
     settings.setPresetNumberOffset (0);
     device.changeParameters ([] (auto& p) { p.refuseRequest (paramKindSavePreset, 4); });
 

@@ -53,8 +53,8 @@ TEST_F (ManageDialogTest, TheCabTabShowsTheUserCabsWithEmptyNamesGreyAndMarksNam
     EXPECT_EQ (numberOf (slots (*dialog), 0), "U1.0001  ");
     EXPECT_EQ (numberOf (slots (*dialog), 1023), "U1.1024  ");
     EXPECT_EQ (nameOf (slots (*dialog), 0), "<EMPTY>");
-    EXPECT_EQ (slots (*dialog).getCell (0)->getTextColour(), juce::Colour (0x99000000));
-    EXPECT_EQ (slots (*dialog).getCell (3)->getTextColour(), juce::Colour (0xff000000));
+    EXPECT_EQ (slots (*dialog).getCell (0)->getPainter().getTextColour(), juce::Colour (0x99000000));
+    EXPECT_EQ (slots (*dialog).getCell (3)->getPainter().getTextColour(), juce::Colour (0xff000000));
     EXPECT_TRUE (dialog->getPane (1).entries[3].hasIcon);
     EXPECT_FALSE (dialog->getPane (1).entries[0].hasIcon);
     EXPECT_TRUE (dialog->findWidget ("cab_scratchpad")->isVisible());
@@ -82,7 +82,7 @@ TEST_F (ManageDialogTest, ASearchColoursAndCountsTheMatches)
     dialog->getSearch().setSearchText ("00");
     EXPECT_EQ (dialog->getSearch().getSearchMatches().size(), 15);
     EXPECT_EQ (labelText (*dialog, "labelSearchStatus"), "15 matching items");
-    EXPECT_EQ (slots (*dialog).getCell (100)->getTextColour(), juce::Colour (0xffe416ff));
+    EXPECT_EQ (slots (*dialog).getCell (100)->getPainter().getTextColour(), juce::Colour (0xffe416ff));
     EXPECT_TRUE (dialog->findWidget ("btnSearchNext")->isVisible());
 
     settings.setSearchNumberAndName (false);
@@ -109,9 +109,9 @@ TEST_F (ManageDialogTest, NextAndPreviousWalkTheMatchesWithoutWrapping)
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     dialog->getSearch().setSearchText ("Preset 20");
     auto& list = slots (*dialog);
-    list.setCellSelected (-1, false, false, false);
+    list.getSelection().setCellSelected (-1, false, false, false);
 
-    const auto selected = [&] { return list.getCellIndex (list.getFirstSelectedCell()); };
+    const auto selected = [&] { return list.getCellIndex (list.getSelection().getFirstSelectedCell()); };
 
     dialog->getSearch().gotoSearchMatch (true);
     EXPECT_EQ (selected(), 20);
@@ -123,7 +123,7 @@ TEST_F (ManageDialogTest, NextAndPreviousWalkTheMatchesWithoutWrapping)
     dialog->getSearch().gotoSearchMatch (false);
     EXPECT_EQ (selected(), 20) << "no wrap-around";
 
-    list.setCellSelected (-1, false, false, false);
+    list.getSelection().setCellSelected (-1, false, false, false);
     dialog->getSearch().gotoSearchMatch (false);
     EXPECT_EQ (selected(), 209);
     dialog->getSearch().gotoSearchMatch (true);
@@ -146,7 +146,7 @@ TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
     dialog->getBrowserPane().setScratchpad (4);
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 5");
 
-    slots (*dialog).clearCurrentCell();
+    slots (*dialog).getSelection().clearCurrentCell();
     dialog->selectSlot (-1);
     ASSERT_EQ (prompts.shown.size(), 2u);
     EXPECT_EQ (prompts.shown.back().prompt.title, "KR5-Edit");
@@ -154,7 +154,7 @@ TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
                "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.");
 
     dialog->selectSlot (9999);
-    EXPECT_EQ (slots (*dialog).getCellIndex (slots (*dialog).getFirstSelectedCell()), 511) << "limited to the last cell";
+    EXPECT_EQ (slots (*dialog).getCellIndex (slots (*dialog).getSelection().getFirstSelectedCell()), 511) << "limited to the last cell";
 }
 
 TEST_F (ManageDialogTest, OtherTabCodesAndAMissingSkin)

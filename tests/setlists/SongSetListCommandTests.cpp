@@ -335,8 +335,8 @@ TEST_F (SongSetListCommandTest, TheSongPickerPutsTheChosenSongIntoTheSelectedSlo
     dialog.showSongPicker();
     clock.advance (PickerWindow::choiceGuardMs + 1);
     auto& list = *window.getList();
-    list.setCellSelected (-1, false, false, false);
-    list.setCellSelected (41, true, false, false);
+    list.getSelection().setCellSelected (-1, false, false, false);
+    list.getSelection().setCellSelected (41, true, false, false);
     window.commitSelection (0);
     WidgetTesting::pumpMessages();
     EXPECT_FALSE (window.isVisible());

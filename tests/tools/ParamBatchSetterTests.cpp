@@ -41,10 +41,10 @@ struct BatchSetterTest : public SimulatedDeviceTest
     void choose (std::initializer_list<int> values)
     {
         auto& list = *picker.getList();
-        list.setCellSelected (-1, false, false, false);
+        list.getSelection().setCellSelected (-1, false, false, false);
 
         for (auto value : values)
-            list.setCellSelected (value, true, false, false);
+            list.getSelection().setCellSelected (value, true, false, false);
 
         press ("btnSave");
     }
@@ -71,7 +71,7 @@ TEST_F (BatchSetterTest, ACompleteListOpensThePickerAtOnceNumberedFromTheOffset)
     EXPECT_TRUE (setter.isPickerShown());
     EXPECT_FALSE (setter.isWaitingForNames());
     EXPECT_FALSE (ops.refreshPresetNames.isRunning());
-    EXPECT_TRUE (picker.getList()->isMultiSelect());
+    EXPECT_TRUE (picker.getList()->getSelection().isMultiSelect());
     EXPECT_TRUE (picker.findWidget ("btnSave")->isVisible());
     EXPECT_FALSE (picker.findWidget ("btnManage")->isVisible());
     EXPECT_FALSE (picker.findWidget ("btnRefresh")->isVisible());
@@ -154,7 +154,7 @@ TEST_F (BatchSetterTest, CancellingSendsNothingAndHidesThePicker)
 {
     seedNames (512);
     setter.start (target(), 0);
-    picker.getList()->setCellSelected (1, true, false, false);
+    picker.getList()->getSelection().setCellSelected (1, true, false, false);
     press ("btnCancel");
 
     EXPECT_FALSE (picker.isVisible());

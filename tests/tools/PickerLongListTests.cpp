@@ -93,7 +93,7 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
     makeLongList();
     show (4321);
 
-    const auto index = list().getCurrentCellIndex();
+    const auto index = list().getSelection().getCurrentCellIndex();
     ASSERT_GE (index, 0);
     EXPECT_EQ (list().getCell (index)->getValue(), 4321);
     EXPECT_TRUE (list().getCell (index)->isSelected());
@@ -101,7 +101,7 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
 
     // A search keeps the value selected where it still shows.
     picker.filterItems ("crunch", 0);
-    const auto found = list().getCurrentCellIndex();
+    const auto found = list().getSelection().getCurrentCellIndex();
     ASSERT_GE (found, 0);
     EXPECT_EQ (list().getCell (found)->getValue(), 4321);
     EXPECT_EQ (list().getCell (found)->getParentComponent(), &list().getContent());
@@ -109,7 +109,7 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
     // Down moves to the next shown item; Return chooses it.
     ASSERT_TRUE (list().keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
     WidgetTesting::pumpMessages();
-    const auto moved = list().getFirstSelectedCell();
+    const auto moved = list().getSelection().getFirstSelectedCell();
     ASSERT_NE (moved, nullptr);
     EXPECT_EQ (moved->getParentComponent(), &list().getContent());
     const auto movedValue = moved->getValue();

@@ -184,8 +184,8 @@ protected:
     /** A right press and release on the cell, each handled. */
     void rightClick (int index)
     {
-        list().cellRightPressed (&cell (index));
-        list().cellRightReleased (&cell (index));
+        list().getSelection().cellRightPressed (&cell (index));
+        list().getSelection().cellRightReleased (&cell (index));
         WidgetTesting::pumpMessages();
     }
 

@@ -168,7 +168,7 @@ TEST_F (PickerTest, APressChoosesThePressedCellEvenWhenTheSelectionMovedBeforeIt
         owner.codes.clear();
         show();
 
-        list().cellClicked (&cell (5), false, {});
+        list().getSelection().cellClicked (&cell (5), false, {});
         picker.selectValue (replied);
         WidgetTesting::pumpMessages();
 
@@ -222,7 +222,7 @@ TEST_F (PickerTest, SaveWithNothingSelectedAsksForASelectionAndStoresNothing)
     makeItems (8);
     show (99);
     picker.setSaveCancelVisible (true);
-    ASSERT_EQ (list().getNumSelected(), 0);
+    ASSERT_EQ (list().getSelection().getNumSelected(), 0);
 
     picker.buttonClicked (dynamic_cast<juce::Button*> (picker.findWidget ("btnSave")));
     WidgetTesting::pumpMessages();
@@ -570,10 +570,10 @@ TEST_F (PickerTest, AJumpSelectsItsTargetAndScrollsItsColumnToTheLeftEdge)
     show();
     picker.buttonClicked (picker.getJumpButton (2));
 
-    auto* target = list().getFirstSelectedCell();
+    auto* target = list().getSelection().getFirstSelectedCell();
     ASSERT_NE (target, nullptr);
     EXPECT_EQ (target->getValue(), 256);
-    EXPECT_EQ (list().getNumSelected(), 1);
+    EXPECT_EQ (list().getSelection().getNumSelected(), 1);
     EXPECT_EQ (list().getViewPosition().x, target->getX());
 }
 
@@ -581,7 +581,7 @@ TEST_F (PickerTest, JumpingWithoutATargetCellDoesNothingOrSaysWhy)
 {
     makeItems (10);
     show (99);
-    ASSERT_EQ (list().getCurrentCellIndex(), -1);
+    ASSERT_EQ (list().getSelection().getCurrentCellIndex(), -1);
     picker.buttonClicked (picker.getJumpButton (5));
     EXPECT_EQ (prompts.texts(), juce::StringArray { notInView });
 
@@ -589,15 +589,15 @@ TEST_F (PickerTest, JumpingWithoutATargetCellDoesNothingOrSaysWhy)
     makeItems (0);
     show();
     picker.buttonClicked (picker.getJumpButton (2));
-    EXPECT_EQ (list().getNumSelected(), 0);
+    EXPECT_EQ (list().getSelection().getNumSelected(), 0);
     EXPECT_EQ (prompts.shown.size(), 1u) << "a numbered jump on an empty list does nothing";
 
     makeItems (10);
     show (7);
     list().setViewPosition ({ 0, 0 });
-    list().setCellSelected (-1, false, false, false);
+    list().getSelection().setCellSelected (-1, false, false, false);
     picker.buttonClicked (picker.getJumpButton (5));
-    EXPECT_EQ (list().getFirstSelectedCell()->getValue(), 7) << "the current cell";
+    EXPECT_EQ (list().getSelection().getFirstSelectedCell()->getValue(), 7) << "the current cell";
 }
 
 //==============================================================================
@@ -708,12 +708,12 @@ TEST_F (PickerTest, MarkModeOnePinsWithTheMButtonAndModeZeroKeepsTheOwnersMarks)
 
     press ("btnMultiSelection");
     EXPECT_TRUE (picker.isPinned());
-    EXPECT_TRUE (list().isMultiSelect());
+    EXPECT_TRUE (list().getSelection().isMultiSelect());
     EXPECT_TRUE (dynamic_cast<juce::Button*> (picker.findWidget ("btnPushpin"))->getToggleState());
 
     press ("btnMultiSelection");
     EXPECT_FALSE (picker.isPinned());
-    EXPECT_FALSE (list().isMultiSelect());
+    EXPECT_FALSE (list().getSelection().isMultiSelect());
 }
 
 //==============================================================================

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         ListTest::SetUp();
-        list->setMultiSelect (true);
-        list->setDragId ("slots");
+        list->getSelection().setMultiSelect (true);
+        list->getDragAndDrop().setDragId ("slots");
     }
 
     /** Items that allow swap, move and copy as given, with or without insert positions. */
@@ -89,9 +89,9 @@ TEST_F (ListDragAndDropTest, TheDropModeFollowsThePermissionsAndTheModifierKeys)
 TEST_F (ListDragAndDropTest, ADropWithinTheListReportsItsModeAndTheDraggedCells)
 {
     fillWithPermissions (6, true, true, true);
-    list->setCellSelected (1, true, true, false);
-    list->setCellSelected (2, true, false, false);
-    EXPECT_TRUE (list->startDrag());
+    list->getSelection().setCellSelected (1, true, true, false);
+    list->getSelection().setCellSelected (2, true, false, false);
+    EXPECT_TRUE (list->getDragAndDrop().startDrag());
     const auto events = recordEvents (*list);
 
     const std::pair<int, int> drops[] = { { 0, QelScrollableListCtrl::swapDropEvent },
@@ -113,19 +113,19 @@ TEST_F (ListDragAndDropTest, ADropWithinTheListReportsItsModeAndTheDraggedCells)
 
     juce::Array<int> dragged;
     int target = -1;
-    EXPECT_TRUE (list->isInternalDrop());
-    ASSERT_TRUE (list->getInternalDrop (dragged, target));
+    EXPECT_TRUE (list->getDragAndDrop().isInternalDrop());
+    ASSERT_TRUE (list->getDragAndDrop().getInternalDrop (dragged, target));
     EXPECT_EQ (dragged, juce::Array<int> ({ 1, 2 }));
     EXPECT_EQ (target, 4);
-    EXPECT_EQ (list->getForeignDropSource(), nullptr);
+    EXPECT_EQ (list->getDragAndDrop().getForeignDropSource(), nullptr);
     EXPECT_TRUE (highlighted().empty()) << "a drop clears every highlight";
 }
 
 TEST_F (ListDragAndDropTest, AMoveDropGoesBeforeOrAfterTheCellByTheThirdItIsOver)
 {
     fillWithPermissions (4, false, true, false, true);
-    list->setCellSelected (0, true, true, false);
-    list->startDrag();
+    list->getSelection().setCellSelected (0, true, true, false);
+    list->getDragAndDrop().startDrag();
     auto& target = cell (2);
     const auto h = target.getHeight();
     ASSERT_EQ (h, 20);
@@ -152,13 +152,13 @@ TEST_F (ListDragAndDropTest, AMoveDropGoesBeforeOrAfterTheCellByTheThirdItIsOver
         EXPECT_TRUE (isNear (pixelAt (image, target.getWidth() - 4, h / 2), hoverColour)) << "the hover background";
 
         target.itemDropped (details);
-        EXPECT_EQ (list->getDropInsertPosition(), hover.position);
+        EXPECT_EQ (list->getDragAndDrop().getDropInsertPosition(), hover.position);
         EXPECT_EQ (target.getInsertPosition(), 0) << "back to onto after the drop";
     }
 
     // A copy drop has no insert position.
     fillWithPermissions (4, false, true, true, true);
-    list->setCellSelected (0, true, true, false);
+    list->getSelection().setCellSelected (0, true, true, false);
     const HeldModifiers held (shift);
     cell (2).itemDragMove (dragFrom (&cell (0), "slots", { 60, 2 }));
     EXPECT_EQ (cell (2).getInsertPosition(), 0);
@@ -166,10 +166,10 @@ TEST_F (ListDragAndDropTest, AMoveDropGoesBeforeOrAfterTheCellByTheThirdItIsOver
 
 TEST_F (ListDragAndDropTest, DraggingTwoCellsHighlightsTheRangeTheyWouldCover)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     fill (6);
-    list->setCellSelected (0, true, true, false);
-    list->setCellSelected (1, true, false, false);
+    list->getSelection().setCellSelected (0, true, true, false);
+    list->getSelection().setCellSelected (1, true, false, false);
     const auto details = dragFrom (&cell (0), "slots");
 
     cell (4).itemDragEnter (details);
@@ -183,12 +183,12 @@ TEST_F (ListDragAndDropTest, DraggingTwoCellsHighlightsTheRangeTheyWouldCover)
     cell (5).itemDragMove (details);
     EXPECT_EQ (highlighted(), std::vector<int> { 5 }) << "onto the last cell: only its own highlight";
 
-    list->setDropHighlight (2, true);
-    list->highlightDropRange (&cell (5), 2, true);
+    list->getDragAndDrop().setDropHighlight (2, true);
+    list->getDragAndDrop().highlightDropRange (&cell (5), 2, true);
     EXPECT_EQ (highlighted(), (std::vector<int> { 2, 5 })) << "a range past the end changes no highlight";
-    list->highlightDropRange (&cell (1), 1, true);
+    list->getDragAndDrop().highlightDropRange (&cell (1), 1, true);
     EXPECT_EQ (highlighted(), (std::vector<int> { 2, 5 })) << "one cell is left to the cells themselves";
-    list->highlightDropRange (nullptr, 0, false);
+    list->getDragAndDrop().highlightDropRange (nullptr, 0, false);
     EXPECT_TRUE (highlighted().empty());
 }
 
@@ -196,18 +196,18 @@ TEST_F (ListDragAndDropTest, ADropFromAnotherListIsForeign)
 {
     fillWithPermissions (4, true, true, true);
     QelScrollableListCtrl other (0, 0, 400, 100);
-    other.setDragId ("browser");
+    other.getDragAndDrop().setDragId ("browser");
     juce::Array<PickerItem*> pointers;
     pointers.add (items[0]);
     other.resetCells (pointers);
     auto* source = other.getCell (0);
 
-    list->setCellSelected (1, true, true, false);
-    list->startDrag();
+    list->getSelection().setCellSelected (1, true, true, false);
+    list->getDragAndDrop().startDrag();
 
     EXPECT_FALSE (cell (2).isInterestedInDragSource (dragFrom (source, "browser"))) << "not accepted yet";
-    EXPECT_TRUE (list->addAcceptedDragId ("browser"));
-    EXPECT_FALSE (list->addAcceptedDragId ("browser"));
+    EXPECT_TRUE (list->getDragAndDrop().addAcceptedDragId ("browser"));
+    EXPECT_FALSE (list->getDragAndDrop().addAcceptedDragId ("browser"));
     EXPECT_TRUE (cell (2).isInterestedInDragSource (dragFrom (source, "browser")));
     EXPECT_FALSE (cell (2).isInterestedInDragSource (dragFrom (source, "Browser"))) << "descriptions match exactly";
     EXPECT_FALSE (cell (2).isInterestedInDragSource (dragFrom (&cell (2), "slots"))) << "a cell onto itself";
@@ -221,10 +221,10 @@ TEST_F (ListDragAndDropTest, ADropFromAnotherListIsForeign)
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::copyDropEvent });
     juce::Array<int> dragged;
     int target = -1;
-    EXPECT_FALSE (list->isInternalDrop());
-    EXPECT_FALSE (list->getInternalDrop (dragged, target));
-    EXPECT_EQ (list->getForeignDropSource(), source);
-    EXPECT_EQ (list->getDropTargetIndex(), 2);
+    EXPECT_FALSE (list->getDragAndDrop().isInternalDrop());
+    EXPECT_FALSE (list->getDragAndDrop().getInternalDrop (dragged, target));
+    EXPECT_EQ (list->getDragAndDrop().getForeignDropSource(), source);
+    EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), 2);
 }
 
 TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
@@ -245,7 +245,7 @@ TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
 
 TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
 {
-    list->setLayoutMode (1, 4);
+    list->getLayout().setLayoutMode (1, 4);
     fill (3);
     const auto events = recordEvents (*list);
     const juce::StringArray files { "/tmp/b.syx", "/tmp/B.syx", "/tmp/a.syx" };
@@ -259,7 +259,7 @@ TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
     cell (1).filesDropped (files, 5, 5);
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::filesOnCellEvent });
-    EXPECT_EQ (list->getDropTargetIndex(), 1);
+    EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), 1);
     EXPECT_FALSE (cell (1).isDropHighlighted());
     juce::StringArray onCell;
     cell (1).getDroppedFiles (onCell);
@@ -271,23 +271,23 @@ TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
     list->filesDropped ({}, 300, 50);
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::filesOnListEvent });
-    EXPECT_EQ (list->getDropTargetIndex(), -1);
+    EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), -1);
     juce::StringArray onList;
-    list->getDroppedFiles (onList);
+    list->getDragAndDrop().getDroppedFiles (onList);
     EXPECT_EQ (onList, (juce::StringArray { "/tmp/B.syx", "/tmp/a.syx", "/tmp/b.syx" })) << "sorted case-sensitively";
 }
 
 TEST_F (ListDragAndDropTest, NothingIsTakenWhileDragAndDropIsOff)
 {
     makeList (400, 100);
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (4);
-    list->setCellSelected (0, true, true, false);
+    list->getSelection().setCellSelected (0, true, true, false);
     const auto events = recordEvents (*list);
     const juce::StringArray files { "/tmp/a.syx" };
     const auto details = dragFrom (&cell (0), {});
 
-    EXPECT_FALSE (list->startDrag());
+    EXPECT_FALSE (list->getDragAndDrop().startDrag());
     EXPECT_FALSE (cell (2).isInterestedInDragSource (details));
     EXPECT_FALSE (cell (2).isInterestedInFileDrag (files));
     EXPECT_FALSE (list->isInterestedInFileDrag (files));
@@ -295,15 +295,15 @@ TEST_F (ListDragAndDropTest, NothingIsTakenWhileDragAndDropIsOff)
     cell (2).itemDropped (details);
     cell (2).filesDropped (files, 5, 5);
     list->filesDropped (files, 5, 5);
-    list->cellDropped (&cell (2), &cell (0), ScrollableListCell::moveDrop, 0);
-    list->filesDroppedOnCell (&cell (2));
+    list->getDragAndDrop().cellDropped (&cell (2), &cell (0), ScrollableListCell::moveDrop, 0);
+    list->getDragAndDrop().filesDroppedOnCell (&cell (2));
     pumpMessages();
 
     EXPECT_TRUE (events->codes.empty());
     juce::Array<int> dragged;
     int target = -1;
-    EXPECT_FALSE (list->getInternalDrop (dragged, target));
-    EXPECT_EQ (list->getDropTargetIndex(), -1);
+    EXPECT_FALSE (list->getDragAndDrop().getInternalDrop (dragged, target));
+    EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), -1);
 }
 
 TEST_F (ListDragAndDropTest, ItemsThatForbidDragAndDropNeitherStartNorTakeDrags)
@@ -311,14 +311,14 @@ TEST_F (ListDragAndDropTest, ItemsThatForbidDragAndDropNeitherStartNorTakeDrags)
     makeItems (3);
     items[1]->setCellFlag (PickerItem::dragAndDrop, false);
     list->resetCells (itemPointers());
-    list->setCellSelected (1, true, true, false);
+    list->getSelection().setCellSelected (1, true, true, false);
 
     EXPECT_FALSE (cell (1).isDropTarget());
     EXPECT_FALSE (cell (1).isInterestedInDragSource (dragFrom (&cell (0), "slots")));
 
     auto& source = cell (1);
     source.mouseDrag (mouseAt (source, { 30, 4 }, left, 1, true, { 30, 10 }));
-    EXPECT_EQ (list->getAutoScrollState(), 0) << "no drag started";
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 0) << "no drag started";
 }
 
 TEST_F (ListDragAndDropTest, ADragStartsWhereverTheMouseIsInsideTheList)
@@ -326,14 +326,14 @@ TEST_F (ListDragAndDropTest, ADragStartsWhereverTheMouseIsInsideTheList)
     ManualClock clock;
     const MillisecondClock::ScopedOverride useClock (clock);
     const juce::MouseCursor copyCursor (juce::MouseCursor::CrosshairCursor);
-    list->setDragCursors (nullptr, nullptr, &copyCursor, nullptr);
-    list->setLayoutMode (2, 4);
+    list->getDragAndDrop().setDragCursors (nullptr, nullptr, &copyCursor, nullptr);
+    list->getLayout().setLayoutMode (2, 4);
     fill (8);
     auto& source = cell (3); // the bottom row, 61 pixels down
-    list->setCellSelected (3, true, true, false);
+    list->getSelection().setCellSelected (3, true, true, false);
 
     source.mouseDrag (mouseAt (source, { 30, -50 }, left, 1, true, { 30, 10 }));
-    EXPECT_EQ (list->getAutoScrollState(), 1) << "50 pixels above the cell is still inside the list";
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 1) << "50 pixels above the cell is still inside the list";
 
     const HeldModifiers held (shift);
     source.mouseDrag (mouseAt (source, { 30, -40 }, left | shift, 1, true, { 30, 10 }));
@@ -341,8 +341,8 @@ TEST_F (ListDragAndDropTest, ADragStartsWhereverTheMouseIsInsideTheList)
 
     juce::Array<int> dragged;
     int target = -1;
-    list->cellDropped (&cell (5), &source, ScrollableListCell::moveDrop, 0);
-    ASSERT_TRUE (list->getInternalDrop (dragged, target));
+    list->getDragAndDrop().cellDropped (&cell (5), &source, ScrollableListCell::moveDrop, 0);
+    ASSERT_TRUE (list->getDragAndDrop().getInternalDrop (dragged, target));
     EXPECT_EQ (dragged, juce::Array<int> { 3 });
 
     const auto events = recordEvents (source);
@@ -354,20 +354,20 @@ TEST_F (ListDragAndDropTest, ADragStartsWhereverTheMouseIsInsideTheList)
 
 TEST_F (ListDragAndDropTest, ADragOutsideTheListDoesNotStart)
 {
-    list->setLayoutMode (2, 4);
+    list->getLayout().setLayoutMode (2, 4);
     fill (8);
     auto& source = cell (3);
-    list->setCellSelected (3, true, true, false);
+    list->getSelection().setCellSelected (3, true, true, false);
 
     source.mouseDrag (mouseAt (source, { 30, -100 }, left, 1, true, { 30, 10 }));
     source.mouseDrag (mouseAt (source, { 30, 10 }, left, 1, false));
     source.mouseDrag (mouseAt (source, { 30, 4 }, right, 1, true, { 30, 10 }));
-    EXPECT_EQ (list->getAutoScrollState(), 0);
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 0);
 }
 
 TEST_F (ListDragAndDropTest, FileDragsHighlightTheRangeOfTheirCount)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     fill (5);
     const juce::StringArray files { "/tmp/a.syx", "/tmp/b.syx", "/tmp/c.syx" };
 

@@ -100,12 +100,12 @@ protected:
     void makeList (int width, int height)
     {
         list = std::make_unique<QelScrollableListCtrl> (0, 0, width, height);
-        list->setCellSize (120, 20);
+        list->getLayout().setCellSize (120, 20);
         const auto regular = font (WidgetTesting::regularFont, 13.0f);
         const auto bold = font (WidgetTesting::boldFont, 13.0f);
-        list->setFont (&regular, 13.0f, numberColour);
-        list->setCellFonts (&regular, &bold, &regular, &bold, 13.0f, nameColour);
-        list->setCellColours (hoverColour, selectedColour, selectedHoverColour);
+        list->getStyle().setNumberFont (&regular, 13.0f, numberColour);
+        list->getStyle().setNameFonts (&regular, &bold, &regular, &bold, 13.0f, nameColour);
+        list->getStyle().setCellColours (hoverColour, selectedColour, selectedHoverColour);
     }
 
     /** n items "000" / "Preset 0" and on, each with its index as value. */

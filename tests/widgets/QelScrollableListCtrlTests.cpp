@@ -35,22 +35,22 @@ TEST_F (QelScrollableListCtrlTest, LaysTheCellsOutByMode)
     {
         SCOPED_TRACE (c.name);
         makeList (300, c.listHeight);
-        list->setCellSize (100, c.cellHeight);
+        list->getLayout().setCellSize (100, c.cellHeight);
 
         if (c.thickScrollBars)
             list->setScrollBarThickness();
 
-        EXPECT_TRUE (list->setLayoutMode (c.mode, c.count));
-        EXPECT_EQ (list->getLayoutCount(), c.expectedCount);
+        EXPECT_TRUE (list->getLayout().setLayoutMode (c.mode, c.count));
+        EXPECT_EQ (list->getLayout().getLayoutCount(), c.expectedCount);
         fill (c.items);
 
-        EXPECT_EQ (list->getRowCount(), c.expectedRows);
-        EXPECT_EQ (list->getColumnCount(), c.expectedColumns);
+        EXPECT_EQ (list->getLayout().getRowCount(), c.expectedRows);
+        EXPECT_EQ (list->getLayout().getColumnCount(), c.expectedColumns);
         EXPECT_EQ (list->getNumCells(), c.expectedRows * c.expectedColumns);
         EXPECT_EQ (list->getNumNonEmptyCells(), c.items);
         EXPECT_EQ (list->getContent().getBounds(),
-                   juce::Rectangle<int> (0, 0, list->getCellWidth() * c.expectedColumns,
-                                         list->getCellHeight() * c.expectedRows));
+                   juce::Rectangle<int> (0, 0, list->getLayout().getCellWidth() * c.expectedColumns,
+                                         list->getLayout().getCellHeight() * c.expectedRows));
 
         for (int i = 0; i < list->getNumCells(); ++i)
         {
@@ -64,30 +64,30 @@ TEST_F (QelScrollableListCtrlTest, LaysTheCellsOutByMode)
 
 TEST_F (QelScrollableListCtrlTest, FourColumnsOfTenItemsLeaveTheLastTwoCellsEmpty)
 {
-    list->setLayoutMode (1, 4);
+    list->getLayout().setLayoutMode (1, 4);
     fill (10);
     ASSERT_EQ (list->getNumCells(), 12);
     EXPECT_FALSE (cell (10).isNonEmpty());
     EXPECT_FALSE (cell (11).isNonEmpty());
 
     int index = -1;
-    EXPECT_TRUE (list->getIndexAt (2, 3, index));
+    EXPECT_TRUE (list->getLayout().getIndexAt (2, 3, index));
     EXPECT_EQ (index, 11);
-    EXPECT_FALSE (list->getIndexAt (3, 0, index));
-    EXPECT_FALSE (list->getIndexAt (0, 4, index));
-    EXPECT_FALSE (list->getIndexAt (-1, 0, index));
+    EXPECT_FALSE (list->getLayout().getIndexAt (3, 0, index));
+    EXPECT_FALSE (list->getLayout().getIndexAt (0, 4, index));
+    EXPECT_FALSE (list->getLayout().getIndexAt (-1, 0, index));
 }
 
 TEST_F (QelScrollableListCtrlTest, CellsAreAsHighAsTheFontsAndStartBelowTheirRowLine)
 {
     const auto regular = font (regularFont, 16.0f);
-    list->setFont (&regular, 16.0f, numberColour);
-    list->setCellFonts (&regular, nullptr, nullptr, nullptr, 16.0f, nameColour);
-    list->setCellSize (120, 12);
-    list->setLayoutMode (2, 3);
+    list->getStyle().setNumberFont (&regular, 16.0f, numberColour);
+    list->getStyle().setNameFonts (&regular, nullptr, nullptr, nullptr, 16.0f, nameColour);
+    list->getLayout().setCellSize (120, 12);
+    list->getLayout().setLayoutMode (2, 3);
     fill (6);
 
-    EXPECT_EQ (list->getCellHeight(), 16) << "16-pixel fonts do not fit a 12-pixel cell";
+    EXPECT_EQ (list->getLayout().getCellHeight(), 16) << "16-pixel fonts do not fit a 12-pixel cell";
 
     for (int row = 0; row < 3; ++row)
     {
@@ -95,14 +95,14 @@ TEST_F (QelScrollableListCtrlTest, CellsAreAsHighAsTheFontsAndStartBelowTheirRow
         EXPECT_EQ (cell (row).getBottom(), (row + 1) * 16 + 1);
     }
 
-    EXPECT_EQ (cell (3).getX(), list->getCellWidth()) << "the second column starts one cell to the right";
+    EXPECT_EQ (cell (3).getX(), list->getLayout().getCellWidth()) << "the second column starts one cell to the right";
 }
 
 TEST_F (QelScrollableListCtrlTest, CellsAreAsWideAsTheRequestOrTheWidestTextsPlusTheIconColumn)
 {
     const auto regular = font (regularFont, 13.0f);
-    list->setLayoutMode (1, 1);
-    list->setIconColumnWidth (14);
+    list->getLayout().setLayoutMode (1, 1);
+    list->getLayout().setIconColumnWidth (14);
 
     makeItems (3);
     items[1]->numberText = "1234";
@@ -110,25 +110,25 @@ TEST_F (QelScrollableListCtrlTest, CellsAreAsWideAsTheRequestOrTheWidestTextsPlu
     const auto numberWidth = textWidthRoundedUp (regular, "1234");
     const auto nameWidth = textWidthRoundedUp (regular, "A rather long preset nameW");
 
-    list->setCellSize (500, 20);
+    list->getLayout().setCellSize (500, 20);
     list->resetCells (itemPointers());
-    EXPECT_EQ (list->getCellWidth(), 500 + 14) << "the request is wider than the texts";
+    EXPECT_EQ (list->getLayout().getCellWidth(), 500 + 14) << "the request is wider than the texts";
 
-    list->setCellSize (40, 20);
+    list->getLayout().setCellSize (40, 20);
     list->resetCells (itemPointers());
-    EXPECT_EQ (list->getCellWidth(), numberWidth + nameWidth + 14);
-    EXPECT_EQ (cell (0).getWidth(), list->getCellWidth());
+    EXPECT_EQ (list->getLayout().getCellWidth(), numberWidth + nameWidth + 14);
+    EXPECT_EQ (cell (0).getWidth(), list->getLayout().getCellWidth());
 
     // An item with an empty name still measures "W".
     items[2]->nameText.clear();
     list->resetCells (itemPointers());
-    EXPECT_EQ (list->getCellWidth(), numberWidth + juce::jmax (textWidthRoundedUp (regular, "Preset 0W"),
+    EXPECT_EQ (list->getLayout().getCellWidth(), numberWidth + juce::jmax (textWidthRoundedUp (regular, "Preset 0W"),
                                                                textWidthRoundedUp (regular, "Preset 1W")) + 14);
 }
 
 TEST_F (QelScrollableListCtrlTest, NullItemsLeaveTheirCellsEmpty)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     makeItems (3);
     auto pointers = itemPointers();
     pointers.set (1, nullptr);
@@ -144,45 +144,45 @@ TEST_F (QelScrollableListCtrlTest, ZeroAndNegativeCellSizesStillGiveAGrid)
 {
     for (auto size : { juce::Point<int> (0, 0), juce::Point<int> (-20, -5) })
     {
-        list->setCellSize (size.x, size.y);
+        list->getLayout().setCellSize (size.x, size.y);
         fill (5);
-        EXPECT_EQ (list->getCellHeight(), 13) << "the fonts' height";
-        EXPECT_GT (list->getCellWidth(), 0) << "the texts' width";
-        EXPECT_GE (list->getRowCount(), 1);
+        EXPECT_EQ (list->getLayout().getCellHeight(), 13) << "the fonts' height";
+        EXPECT_GT (list->getLayout().getCellWidth(), 0) << "the texts' width";
+        EXPECT_GE (list->getLayout().getRowCount(), 1);
         EXPECT_EQ (list->getNumNonEmptyCells(), 5);
     }
 
-    list->setFont (nullptr, 0.0f, numberColour);
-    list->setCellFonts (nullptr, nullptr, nullptr, nullptr, 0.0f, nameColour);
-    list->setCellSize (0, 0);
+    list->getStyle().setNumberFont (nullptr, 0.0f, numberColour);
+    list->getStyle().setNameFonts (nullptr, nullptr, nullptr, nullptr, 0.0f, nameColour);
+    list->getLayout().setCellSize (0, 0);
     fill (4);
-    EXPECT_EQ (list->getRowCount(), 1) << "no height at all: one row, not a division by zero";
-    EXPECT_EQ (list->getColumnCount(), 4);
+    EXPECT_EQ (list->getLayout().getRowCount(), 1) << "no height at all: one row, not a division by zero";
+    EXPECT_EQ (list->getLayout().getColumnCount(), 4);
 }
 
 TEST_F (QelScrollableListCtrlTest, RelayoutFollowsANewHeight)
 {
     list->setScrollBarThickness();
     fill (8);
-    ASSERT_EQ (list->getRowCount(), 4); // (100 - 18) / 20
+    ASSERT_EQ (list->getLayout().getRowCount(), 4); // (100 - 18) / 20
 
     list->setSize (400, 60);
     list->relayoutCells();
-    EXPECT_EQ (list->getRowCount(), 2);
-    EXPECT_EQ (list->getColumnCount(), 4);
+    EXPECT_EQ (list->getLayout().getRowCount(), 2);
+    EXPECT_EQ (list->getLayout().getColumnCount(), 4);
 
     int row = 0, column = 0;
     cell (7).getGridPosition (row, column);
     EXPECT_EQ (row, 1);
     EXPECT_EQ (column, 3);
-    EXPECT_EQ (cell (7).getPosition(), juce::Point<int> (3 * list->getCellWidth(), 21));
+    EXPECT_EQ (cell (7).getPosition(), juce::Point<int> (3 * list->getLayout().getCellWidth(), 21));
     EXPECT_EQ (list->getCellIndex (&cell (7)), 7);
 }
 
 TEST_F (QelScrollableListCtrlTest, AnEmptyListShowsItsEmptyText)
 {
     const juce::Colour textColour (0xffff2020);
-    list->setEmptyText ("No presets", font (boldFont, 20.0f), textColour, juce::Justification::centred, { 0, 0, 400, 100 });
+    list->getStyle().setEmptyText ("No presets", font (boldFont, 20.0f), textColour, juce::Justification::centred, { 0, 0, 400, 100 });
 
     fill (0);
     EXPECT_EQ (list->getNumCells(), 0);
@@ -203,17 +203,17 @@ TEST_F (QelScrollableListCtrlTest, CellsOutsideTheGridAndIndicesOutsideTheArrayA
     EXPECT_EQ (list->getCell (list->getNumCells()), nullptr);
 
     const auto events = recordEvents (*list);
-    list->cellClicked (&outside, false, {});
-    list->cellRightPressed (&outside);
-    list->setCellSelected (99, true, true, false);
-    list->setDropHighlight (99, true);
-    list->highlightDropRange (&outside, 3, true);
+    list->getSelection().cellClicked (&outside, false, {});
+    list->getSelection().cellRightPressed (&outside);
+    list->getSelection().setCellSelected (99, true, true, false);
+    list->getDragAndDrop().setDropHighlight (99, true);
+    list->getDragAndDrop().highlightDropRange (&outside, 3, true);
     list->scrollToCell (nullptr);
     list->postCellEvent (nullptr, QelScrollableListCtrl::activateEvent);
     pumpMessages();
 
     EXPECT_TRUE (events->codes.empty());
-    EXPECT_EQ (list->getNumSelected(), 0);
+    EXPECT_EQ (list->getSelection().getNumSelected(), 0);
     EXPECT_FALSE (cell (0).isDropHighlighted());
 }
 
@@ -263,7 +263,7 @@ TEST_F (QelScrollableListCtrlTest, SingleSelectionSelectsOnPressAndReportsIt)
 
 TEST_F (QelScrollableListCtrlTest, PressingOneOfSeveralSelectedCellsWaitsForTheRelease)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (8);
     click (1);
     click (3, shift);
@@ -281,7 +281,7 @@ TEST_F (QelScrollableListCtrlTest, PressingOneOfSeveralSelectedCellsWaitsForTheR
 
 TEST_F (QelScrollableListCtrlTest, ShiftSelectsFromTheAnchorWithoutMovingIt)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (8);
     click (2);
     click (5, shift);
@@ -297,7 +297,7 @@ TEST_F (QelScrollableListCtrlTest, ShiftSelectsFromTheAnchorWithoutMovingIt)
 
 TEST_F (QelScrollableListCtrlTest, CtrlAddsOnPressAndRemovesOnReleaseOnlyWhenThePressChangedNothing)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (6);
     click (1);
 
@@ -316,7 +316,7 @@ TEST_F (QelScrollableListCtrlTest, AQuickClickIsHandledWholeWithTheKeysOfItsOwnE
 {
     // Press and release both come before the list hears of either, and the keys are held only in
     // the events, as when the message thread was busy through the click.
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (6);
     click (1);
 
@@ -340,8 +340,8 @@ TEST_F (QelScrollableListCtrlTest, AQuickClickIsHandledWholeWithTheKeysOfItsOwnE
 
 TEST_F (QelScrollableListCtrlTest, ASecondClickOnTheOnlySelectedEditableCellAsksForARename)
 {
-    list->setMultiSelect (true);
-    list->setCellsEditable (true);
+    list->getSelection().setMultiSelect (true);
+    list->getStyle().setCellsEditable (true);
     makeItems (4);
     items[2]->setNameEditFlag (PickerItem::editable, true);
     list->resetCells (itemPointers());
@@ -364,8 +364,8 @@ TEST_F (QelScrollableListCtrlTest, ASecondClickOnTheOnlySelectedEditableCellAsks
 
 TEST_F (QelScrollableListCtrlTest, CellsWithoutAnItemTakeTheListsEditableFlag)
 {
-    list->setCellsEditable (true);
-    list->setLayoutMode (1, 4);
+    list->getStyle().setCellsEditable (true);
+    list->getLayout().setLayoutMode (1, 4);
     fill (2);
     EXPECT_FALSE (cell (0).isEditable()) << "the item's own flag wins";
     EXPECT_TRUE (cell (3).isEditable());
@@ -373,7 +373,7 @@ TEST_F (QelScrollableListCtrlTest, CellsWithoutAnItemTakeTheListsEditableFlag)
 
 TEST_F (QelScrollableListCtrlTest, ARightPressSelectsAnUnselectedCellAndTheReleaseIsReported)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (6);
     click (1);
     click (2, ctrl);
@@ -400,8 +400,8 @@ TEST_F (QelScrollableListCtrlTest, ARightPressSelectsAnUnselectedCellAndTheRelea
 
 TEST_F (QelScrollableListCtrlTest, AClickOnTheIconReportsTheIconWhenAsked)
 {
-    list->setIconColumnWidth (16);
-    list->setIconClickEvent (true);
+    list->getLayout().setIconColumnWidth (16);
+    list->getSelection().setIconClickEvent (true);
     makeItems (3);
     juce::DrawableRectangle square;
     square.setRectangle (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
@@ -422,7 +422,7 @@ TEST_F (QelScrollableListCtrlTest, AClickOnTheIconReportsTheIconWhenAsked)
 
 TEST_F (QelScrollableListCtrlTest, SelectingByValuePassesEmptyCellsOverAndMarksTheCurrentCell)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     makeItems (5);
     items[3]->value = 0;
     auto pointers = itemPointers();
@@ -430,17 +430,17 @@ TEST_F (QelScrollableListCtrlTest, SelectingByValuePassesEmptyCellsOverAndMarksT
     list->resetCells (pointers);
     const auto events = recordEvents (*list);
 
-    EXPECT_TRUE (list->selectItemById (0, true)) << "the empty cell 0 also has value 0";
+    EXPECT_TRUE (list->getSelection().selectItemById (0, true)) << "the empty cell 0 also has value 0";
     EXPECT_EQ (selection(), std::vector<int> { 3 });
-    EXPECT_EQ (list->getCurrentCellIndex(), 3);
+    EXPECT_EQ (list->getSelection().getCurrentCellIndex(), 3);
 
-    EXPECT_TRUE (list->selectItemById (2, false));
+    EXPECT_TRUE (list->getSelection().selectItemById (2, false));
     EXPECT_EQ (selection(), std::vector<int> { 2 });
-    EXPECT_EQ (list->getCurrentCellIndex(), 2);
+    EXPECT_EQ (list->getSelection().getCurrentCellIndex(), 2);
 
-    EXPECT_FALSE (list->selectItemById (77, false));
+    EXPECT_FALSE (list->getSelection().selectItemById (77, false));
     EXPECT_TRUE (selection().empty());
-    EXPECT_EQ (list->getCurrentCellIndex(), -1);
+    EXPECT_EQ (list->getSelection().getCurrentCellIndex(), -1);
 
     pumpMessages();
     EXPECT_TRUE (events->codes.empty()) << "selecting by value posts nothing";
@@ -448,22 +448,22 @@ TEST_F (QelScrollableListCtrlTest, SelectingByValuePassesEmptyCellsOverAndMarksT
 
 TEST_F (QelScrollableListCtrlTest, SelectAllAndInvertPassEmptyCellsOver)
 {
-    list->setMultiSelect (true);
-    list->setLayoutMode (1, 4);
+    list->getSelection().setMultiSelect (true);
+    list->getLayout().setLayoutMode (1, 4);
     fill (6);
     cell (7).setSelected (true);
     const auto events = recordEvents (*list);
 
-    list->selectAll();
+    list->getSelection().selectAll();
     EXPECT_EQ (selection(), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::selectionChangedEvent });
-    EXPECT_TRUE (list->isSelectionContiguous());
+    EXPECT_TRUE (list->getSelection().isSelectionContiguous());
 
-    list->setCellSelected (2, false, false, false);
-    EXPECT_FALSE (list->isSelectionContiguous());
+    list->getSelection().setCellSelected (2, false, false, false);
+    EXPECT_FALSE (list->getSelection().isSelectionContiguous());
     cell (6).setSelected (true);
-    list->invertSelection();
+    list->getSelection().invertSelection();
     EXPECT_EQ (selection(), std::vector<int> { 2 });
     pumpMessages();
     EXPECT_EQ (events->codes.size(), 1u) << "inverting posts nothing";
@@ -472,11 +472,11 @@ TEST_F (QelScrollableListCtrlTest, SelectAllAndInvertPassEmptyCellsOver)
 //==============================================================================
 TEST_F (QelScrollableListCtrlTest, ArrowsMoveDownEachColumnAndOnToTheNext)
 {
-    list->setLayoutMode (2, 4);
+    list->getLayout().setLayoutMode (2, 4);
     fill (11); // columns of 4, 4 and 3 items; the last cell is empty
     const auto selectedAfter = [this] (int start, int keyCode)
     {
-        list->setCellSelected (start, true, true, false);
+        list->getSelection().setCellSelected (start, true, true, false);
         EXPECT_TRUE (key (keyCode));
         return selection();
     };
@@ -492,30 +492,30 @@ TEST_F (QelScrollableListCtrlTest, ArrowsMoveDownEachColumnAndOnToTheNext)
     EXPECT_EQ (selectedAfter (6, juce::KeyPress::rightKey), std::vector<int> { 10 });
     EXPECT_EQ (selectedAfter (7, juce::KeyPress::rightKey), std::vector<int> { 7 }) << "row 3 of the last column is empty";
 
-    list->setCellSelected (5, true, true, false);
+    list->getSelection().setCellSelected (5, true, true, false);
     EXPECT_FALSE (key (juce::KeyPress::rightKey, ctrl)) << "Ctrl+Right is left to the parents";
     EXPECT_EQ (selection(), std::vector<int> { 5 });
 }
 
 TEST_F (QelScrollableListCtrlTest, ArrowsWithoutASelectionStartFromTheLastSelectedValueOrTheCurrentCell)
 {
-    list->setLayoutMode (2, 4);
+    list->getLayout().setLayoutMode (2, 4);
     fill (8);
 
     EXPECT_TRUE (key (juce::KeyPress::downKey));
     EXPECT_EQ (selection(), std::vector<int> { 0 }) << "the cell of the last selected value (0 so far), not moved";
 
-    list->selectItemById (6, false);
-    list->setCellSelected (-1, false, false, false);
+    list->getSelection().selectItemById (6, false);
+    list->getSelection().setCellSelected (-1, false, false, false);
     EXPECT_TRUE (key (juce::KeyPress::downKey));
     EXPECT_EQ (selection(), std::vector<int> { 6 }) << "the cell of the last selected value, not moved";
 
-    list->setCellSelected (-1, false, false, false);
+    list->getSelection().setCellSelected (-1, false, false, false);
     EXPECT_TRUE (key (juce::KeyPress::leftKey));
     EXPECT_EQ (selection(), std::vector<int> { 6 }) << "the current cell, not moved";
 
     // A value that is no cell index starts from the first cell.
-    list->selectItemById (1000, false);
+    list->getSelection().selectItemById (1000, false);
     EXPECT_TRUE (key (juce::KeyPress::upKey));
     EXPECT_EQ (selection(), std::vector<int> { 0 });
 }
@@ -524,7 +524,7 @@ TEST_F (QelScrollableListCtrlTest, ArrowMovesReportTheirEventWhenAsked)
 {
     fill (6);
     list->setArrowKeyNotify (true);
-    list->setCellSelected (1, true, true, false);
+    list->getSelection().setCellSelected (1, true, true, false);
     const auto events = recordEvents (*list);
 
     EXPECT_TRUE (key (juce::KeyPress::downKey));
@@ -532,9 +532,9 @@ TEST_F (QelScrollableListCtrlTest, ArrowMovesReportTheirEventWhenAsked)
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::cellPressedEvent });
 
     events->codes.clear();
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     fill (1);
-    list->setCellSelected (0, true, true, false);
+    list->getSelection().setCellSelected (0, true, true, false);
     EXPECT_TRUE (key (juce::KeyPress::downKey)) << "a move that stays on the cell is consumed";
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::selectionChangedEvent })
@@ -547,22 +547,22 @@ TEST_F (QelScrollableListCtrlTest, CtrlASelectsAllOnlyWithMultipleSelection)
     EXPECT_FALSE (key ('A', ctrl));
     EXPECT_TRUE (selection().empty());
 
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     EXPECT_FALSE (key ('A')) << "A alone";
     EXPECT_TRUE (key ('A', ctrl));
-    EXPECT_EQ (list->getNumSelected(), 5);
+    EXPECT_EQ (list->getSelection().getNumSelected(), 5);
 }
 
 TEST_F (QelScrollableListCtrlTest, ReturnAndSpaceReportTheirEvents)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (5);
     const auto events = recordEvents (*list);
 
     EXPECT_FALSE (key (juce::KeyPress::returnKey)) << "nothing selected";
     EXPECT_FALSE (key (juce::KeyPress::spaceKey)) << "nothing selected";
 
-    list->setCellSelected (2, true, true, false);
+    list->getSelection().setCellSelected (2, true, true, false);
     EXPECT_TRUE (key (juce::KeyPress::returnKey));
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::activateEvent });
@@ -575,10 +575,10 @@ TEST_F (QelScrollableListCtrlTest, ReturnAndSpaceReportTheirEvents)
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::iconOrSpaceEvent });
 
     events->codes.clear();
-    list->setCellSelected (3, true, false, false);
+    list->getSelection().setCellSelected (3, true, false, false);
     EXPECT_FALSE (key (juce::KeyPress::returnKey)) << "two cells selected";
     list->setReturnKeyEvent (0);
-    list->setCellSelected (3, false, false, false);
+    list->getSelection().setCellSelected (3, false, false, false);
     EXPECT_FALSE (key (juce::KeyPress::returnKey)) << "Return switched off";
     list->setSpaceKeyEvent (false);
     EXPECT_FALSE (key (juce::KeyPress::spaceKey)) << "Space switched off";
@@ -589,9 +589,9 @@ TEST_F (QelScrollableListCtrlTest, ReturnAndSpaceReportTheirEvents)
 
 TEST_F (QelScrollableListCtrlTest, ADisabledListHandlesNoKeys)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (5);
-    list->setCellSelected (1, true, true, false);
+    list->getSelection().setCellSelected (1, true, true, false);
     list->setEnabled (false);
     EXPECT_FALSE (key (juce::KeyPress::downKey));
     EXPECT_FALSE (key ('A', ctrl));
@@ -603,10 +603,10 @@ TEST_F (QelScrollableListCtrlTest, ScrollingToACellMovesTheLeastDistance)
 {
     makeList (250, 100);
     fill (40);
-    const auto rows = list->getRowCount();
-    const auto width = list->getCellWidth();
+    const auto rows = list->getLayout().getRowCount();
+    const auto width = list->getLayout().getCellWidth();
     const auto visibleWidth = list->getViewport().getMaximumVisibleWidth();
-    ASSERT_GE (list->getColumnCount(), 9);
+    ASSERT_GE (list->getLayout().getColumnCount(), 9);
 
     list->scrollToCell (&cell (4 * rows));
     EXPECT_EQ (list->getViewPosition().x, 5 * width - visibleWidth) << "the right edge brought to the right edge";
@@ -619,7 +619,7 @@ TEST_F (QelScrollableListCtrlTest, ScrollingToACellMovesTheLeastDistance)
 
     EXPECT_TRUE (key (juce::KeyPress::rightKey)) << "nothing selected: from the first cell";
     EXPECT_EQ (list->getViewPosition().x, 0);
-    list->setCellSelected (7 * rows, true, true, false);
+    list->getSelection().setCellSelected (7 * rows, true, true, false);
     EXPECT_TRUE (key (juce::KeyPress::rightKey));
     EXPECT_EQ (list->getViewPosition().x, 9 * width - visibleWidth) << "a keyboard move shows its cell";
 }
@@ -631,34 +631,34 @@ TEST_F (QelScrollableListCtrlTest, AutoScrollArmsThenScrollsAFifthOfACellPerStep
     const MillisecondClock::ScopedOverride useClock (clock);
     makeList (250, 100);
     fill (40);
-    const auto width = list->getCellWidth();
+    const auto width = list->getLayout().getCellWidth();
     const auto edge = list->getViewport().getMaximumVisibleWidth() - 1;
     auto& first = cell (0);
 
-    list->autoScrollForDrag (&first, { 10, 5 }, false);
-    EXPECT_EQ (list->getAutoScrollState(), 1) << "the first call arms";
+    list->getDragAndDrop().autoScrollForDrag (&first, { 10, 5 }, false);
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 1) << "the first call arms";
 
     clock.advance (100);
-    list->autoScrollForDrag (&first, { 10 + width / 3, 5 }, false);
-    EXPECT_EQ (list->getAutoScrollState(), 1) << "not beyond a third of a cell";
+    list->getDragAndDrop().autoScrollForDrag (&first, { 10 + width / 3, 5 }, false);
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 1) << "not beyond a third of a cell";
 
     clock.advance (100);
-    list->autoScrollForDrag (&first, { edge, 5 }, false);
-    EXPECT_EQ (list->getAutoScrollState(), 2);
+    list->getDragAndDrop().autoScrollForDrag (&first, { edge, 5 }, false);
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 2);
     EXPECT_EQ (list->getViewPosition().x, 0) << "switching to scrolling does not scroll yet";
 
     clock.advance (100);
-    list->autoScrollForDrag (&first, { edge, 5 }, false);
+    list->getDragAndDrop().autoScrollForDrag (&first, { edge, 5 }, false);
     EXPECT_EQ (list->getViewPosition().x, width / 5);
 
     clock.advance (100);
-    list->autoScrollForDrag (&first, { edge + width / 5, 5 }, true);
+    list->getDragAndDrop().autoScrollForDrag (&first, { edge + width / 5, 5 }, true);
     EXPECT_EQ (list->getViewPosition().x, width / 5 + width / 3 - 1)
         << "with Ctrl a whole cell at most, here the mouse's distance into the border";
 
     clock.advance (1001);
-    list->autoScrollForDrag (&first, { edge, 5 }, false);
-    EXPECT_EQ (list->getAutoScrollState(), 1) << "more than a second without a call arms again";
+    list->getDragAndDrop().autoScrollForDrag (&first, { edge, 5 }, false);
+    EXPECT_EQ (list->getDragAndDrop().getAutoScrollState(), 1) << "more than a second without a call arms again";
     EXPECT_EQ (list->getViewPosition().x, width / 5 + width / 3 - 1);
 }
 
@@ -671,7 +671,7 @@ TEST_F (QelScrollableListCtrlTest, ScalingReachesTheCells)
     list->setScale (1.5, true);
     EXPECT_EQ (list->getUnscaledBounds(), juce::Rectangle<int> (10, 20, 400, 100));
     EXPECT_EQ (cell (1).getScale(), 1.5);
-    EXPECT_EQ (cell (1).getUnscaledBounds(), juce::Rectangle<int> (0, 21, list->getCellWidth(), 20));
+    EXPECT_EQ (cell (1).getUnscaledBounds(), juce::Rectangle<int> (0, 21, list->getLayout().getCellWidth(), 20));
     EXPECT_FALSE (list->getTransform().isIdentity());
 }
 
@@ -679,8 +679,8 @@ TEST_F (QelScrollableListCtrlTest, TheAppearanceReachesPresentCells)
 {
     fill (2);
     const juce::Colour newName (0xff00ff00);
-    list->setCellFonts (nullptr, nullptr, nullptr, nullptr, 13.0f, newName);
-    list->setCellColours (juce::Colours::yellow, juce::Colours::orange, juce::Colours::red);
+    list->getStyle().setNameFonts (nullptr, nullptr, nullptr, nullptr, 13.0f, newName);
+    list->getStyle().setCellColours (juce::Colours::yellow, juce::Colours::orange, juce::Colours::red);
     cell (0).setSelected (true);
 
     const auto image = paintToImage (cell (0), juce::Colours::black);
@@ -693,22 +693,22 @@ namespace
 {
 TEST_F (QelScrollableListCtrlTest, QueriesAnswerFromTheCells)
 {
-    list->setLayoutMode (1, 4);
+    list->getLayout().setLayoutMode (1, 4);
     fill (6);
     EXPECT_EQ (list->getVisibleRowCount(), 5) << "100 / 20";
-    EXPECT_EQ (list->getFirstSelectedCell(), nullptr);
+    EXPECT_EQ (list->getSelection().getFirstSelectedCell(), nullptr);
 
     cell (7).setSelected (true);
-    EXPECT_EQ (list->getFirstSelectedCell(), &cell (7));
-    EXPECT_EQ (list->getFirstSelectedNonEmptyCell(), nullptr) << "cell 7 is empty";
+    EXPECT_EQ (list->getSelection().getFirstSelectedCell(), &cell (7));
+    EXPECT_EQ (list->getSelection().getFirstSelectedNonEmptyCell(), nullptr) << "cell 7 is empty";
     cell (2).setSelected (true);
-    EXPECT_EQ (list->getFirstSelectedNonEmptyCell(), &cell (2));
+    EXPECT_EQ (list->getSelection().getFirstSelectedNonEmptyCell(), &cell (2));
 
     juce::Array<ScrollableListCell*> selected;
-    list->getSelectedCells (selected);
+    list->getSelection().getSelectedCells (selected);
     EXPECT_EQ (selected, juce::Array<ScrollableListCell*> ({ &cell (2), &cell (7) }));
 
-    list->setCellSize (120, 0);
+    list->getLayout().setCellSize (120, 0);
     EXPECT_EQ (list->getVisibleRowCount(), 0);
 }
 
@@ -730,8 +730,8 @@ TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
 {
     // A list that held marked, selected, highlighted and edited cells, rebuilt with fewer and
     // then more items, looks and behaves as a list built from those items alone.
-    list->setLayoutMode (1, 1);
-    list->setIconColumnWidth (16);
+    list->getLayout().setLayoutMode (1, 1);
+    list->getLayout().setIconColumnWidth (16);
     makeItems (5);
     juce::DrawableRectangle square;
     square.setRectangle (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
@@ -745,10 +745,10 @@ TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
     items[3]->setNameEditFlag (PickerItem::editable, true);
     list->resetCells (itemPointers());
 
-    ASSERT_TRUE (list->selectItemById (0, false));
+    ASSERT_TRUE (list->getSelection().selectItemById (0, false));
     cell (1).setHover (true);
     cell (2).setDropHighlight (true);
-    cell (3).addReservedName ("Taken");
+    cell (3).getNameEditor().addReservedName ("Taken");
     ASSERT_TRUE (cell (3).showEditor());
     cell (4).setAcceptsFiles (false);
     cell (4).postEvent (ScrollableListCell::pressEvent, true);
@@ -773,17 +773,17 @@ TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
             EXPECT_EQ (list->getContent().getChildComponent (i), &c);
             EXPECT_EQ (list->getCellIndex (&c), i);
             EXPECT_FALSE (c.isSelected() || c.isCurrent() || c.isHovered() || c.isDropHighlighted() || c.isEditing());
-            EXPECT_FALSE (c.hasIconDrawable());
+            EXPECT_FALSE (c.getPainter().hasIconDrawable());
             EXPECT_FALSE (c.isEditable());
             EXPECT_EQ (c.getEvent(), 0);
-            EXPECT_FALSE (c.getNameEditor().isVisible());
+            EXPECT_FALSE (c.getNameEditor().getLabel().isVisible());
         }
 
         const auto reused = paintToImage (*list, juce::Colours::white);
         auto reusedList = std::move (list);
         makeList (reusedList->getWidth(), reusedList->getHeight());
-        list->setLayoutMode (1, 1);
-        list->setIconColumnWidth (16);
+        list->getLayout().setLayoutMode (1, 1);
+        list->getLayout().setIconColumnWidth (16);
         list->resetCells (itemPointers());
         const auto built = paintToImage (*list, juce::Colours::white);
         list = std::move (reusedList);

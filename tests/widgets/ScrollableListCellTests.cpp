@@ -16,11 +16,11 @@ protected:
         made->setSize (120, 20);
         const auto regular = font (regularFont, 13.0f);
         const auto bold = font (boldFont, 13.0f);
-        made->setNumberFont (&regular, 13.0f, numberColour, {});
-        made->setNameFonts (&regular, &bold, &regular, &bold, 13.0f, nameColour, {}, {});
-        made->setSelectionColours (hoverColour, selectedColour, selectedHoverColour);
+        made->getPainter().setNumberFont (&regular, 13.0f, numberColour, {});
+        made->getPainter().setNameFonts (&regular, &bold, &regular, &bold, 13.0f, nameColour, {}, {});
+        made->getPainter().setSelectionColours (hoverColour, selectedColour, selectedHoverColour);
         made->setItem (&item);
-        made->setAreas ({ 0, 0, 0, 20 }, numberArea, nameArea);
+        made->getPainter().setAreas ({ 0, 0, 0, 20 }, numberArea, nameArea);
         return made;
     }
 
@@ -60,7 +60,7 @@ TEST_F (ScrollableListCellTest, ADoubleClickPostsPressReleaseAndDoublePress)
 
 TEST_F (ScrollableListCellTest, ARightClickReportsPressAndReleaseOnlyOnANonEmptyCell)
 {
-    list->setLayoutMode (1, 4);
+    list->getLayout().setLayoutMode (1, 4);
     fill (2);
     const auto rightClick = [] (ScrollableListCell& target)
     {
@@ -79,7 +79,7 @@ TEST_F (ScrollableListCellTest, ARightClickReportsPressAndReleaseOnlyOnANonEmpty
 
 TEST_F (ScrollableListCellTest, EmptyAndDisabledCellsReportNoInput)
 {
-    list->setLayoutMode (1, 4);
+    list->getLayout().setLayoutMode (1, 4);
     fill (2);
     const auto input = [] (ScrollableListCell& target)
     {
@@ -159,8 +159,8 @@ TEST_F (ScrollableListCellTest, TextColoursFollowTheState)
     const juce::Colour nameHover (0xffffff00), nameSelected (0xff00ffff), numberSelected (0xffff00ff);
     auto target = makeCell (namedItem());
     const auto regular = font (regularFont, 13.0f);
-    target->setNumberFont (&regular, 13.0f, juce::Colours::white, numberSelected);
-    target->setNameFonts (&regular, &regular, &regular, &regular, 13.0f, juce::Colours::white, nameSelected, nameHover);
+    target->getPainter().setNumberFont (&regular, 13.0f, juce::Colours::white, numberSelected);
+    target->getPainter().setNameFonts (&regular, &regular, &regular, &regular, 13.0f, juce::Colours::white, nameSelected, nameHover);
     const auto inkOf = [&] (juce::Rectangle<int> area, juce::Colour colour)
     {
         return countPixelsNear (paintToImage (*target, juce::Colours::black), area, colour, 30);
@@ -182,7 +182,7 @@ TEST_F (ScrollableListCellTest, TextColoursFollowTheState)
     EXPECT_GT (inkOf (numberArea, juce::Colour (0xff888888)), 5) << "the mark wins even when selected";
     EXPECT_EQ (inkOf (numberArea, numberSelected), 0);
 
-    target->setTextColour (juce::Colours::red);
+    target->getPainter().setTextColour (juce::Colours::red);
     target->setSelected (false);
     EXPECT_GT (inkOf (nameArea, juce::Colours::red), 5);
 }
@@ -213,13 +213,13 @@ TEST_F (ScrollableListCellTest, TheCurrentNameIsBoldAndUnderlined)
     auto target = makeCell (namedItem());
     const auto regular = font (regularFont, 13.0f);
     const auto bold = font (boldFont, 13.0f);
-    target->setNameFonts (&regular, &bold, &regular, &bold, 13.0f, juce::Colours::white, {}, {});
+    target->getPainter().setNameFonts (&regular, &bold, &regular, &bold, 13.0f, juce::Colours::white, {}, {});
     const auto ink = [&] { return countPixelsNotNear (paintToImage (*target, juce::Colours::black), nameArea, juce::Colours::black, 40); };
     const auto plain = ink();
 
     target->setCurrent (true);
     const auto currentInk = ink();
-    target->setUnderlineCurrent (false);
+    target->getPainter().setUnderlineCurrent (false);
     const auto boldOnly = ink();
 
     EXPECT_GT (boldOnly, plain) << "bold";
@@ -254,12 +254,12 @@ TEST_F (ScrollableListCellTest, TheIconIsCentredInItsColumnAtItsSize)
         item.numberText = item.nameText = {};
         item.hasIcon = true;
         auto target = makeCell (item);
-        target->setIcon (&icon, c.columnWidth, c.size);
+        target->getPainter().setIcon (&icon, c.columnWidth, c.size);
         EXPECT_EQ (inkBounds (paintToImage (*target, juce::Colours::black), juce::Colours::black), c.expected);
     }
 
     auto hidden = makeCell (namedItem());
-    hidden->setIcon (&icon, 30, -1);
+    hidden->getPainter().setIcon (&icon, 30, -1);
     EXPECT_EQ (countPixelsNear (paintToImage (*hidden, juce::Colours::black), { 0, 0, 30, 20 }, juce::Colours::red), 0)
         << "an item without the show-icon flag draws no icon";
     hidden->setShowIcon (true);
@@ -270,8 +270,8 @@ TEST_F (ScrollableListCellTest, TheListGivesItemIconsOrItsMarker)
 {
     juce::Image green (juce::Image::ARGB, 8, 8, true);
     green.clear (green.getBounds(), juce::Colours::lime);
-    list->setIconColumnWidth (20);
-    list->setMarkerImage (green);
+    list->getLayout().setIconColumnWidth (20);
+    list->getStyle().setMarkerImage (green);
 
     makeItems (3);
     juce::DrawableRectangle square;
@@ -284,21 +284,21 @@ TEST_F (ScrollableListCellTest, TheListGivesItemIconsOrItsMarker)
     items[2]->iconSize = 6;
     list->resetCells (itemPointers());
 
-    EXPECT_EQ (cell (0).getIconColumnWidth(), 20);
-    EXPECT_EQ (cell (0).getIconSize(), 12);
-    EXPECT_EQ (cell (1).getIconSize(), 8) << "the marker at its own width";
-    EXPECT_EQ (cell (2).getIconColumnWidth(), 40);
-    EXPECT_EQ (cell (2).getIconSize(), 6);
+    EXPECT_EQ (cell (0).getPainter().getIconColumnWidth(), 20);
+    EXPECT_EQ (cell (0).getPainter().getIconSize(), 12);
+    EXPECT_EQ (cell (1).getPainter().getIconSize(), 8) << "the marker at its own width";
+    EXPECT_EQ (cell (2).getPainter().getIconColumnWidth(), 40);
+    EXPECT_EQ (cell (2).getPainter().getIconSize(), 6);
     EXPECT_GT (countPixelsNear (paintToImage (cell (1), juce::Colours::black), { 0, 0, 20, 20 }, juce::Colours::lime), 40);
-    EXPECT_TRUE (cell (1).hitTestIcon (0, 0));
-    EXPECT_FALSE (cell (1).hitTestIcon (20, 0)) << "the right edge is outside";
-    EXPECT_FALSE (cell (3).hitTestIcon (0, 0)) << "cells past the items get no icon";
+    EXPECT_TRUE (cell (1).getPainter().hitTestIcon (0, 0));
+    EXPECT_FALSE (cell (1).getPainter().hitTestIcon (20, 0)) << "the right edge is outside";
+    EXPECT_FALSE (cell (3).getPainter().hitTestIcon (0, 0)) << "cells past the items get no icon";
 
     PickerItem other;
     other.nameText = "Other";
     cell (0).setItem (&other);
-    EXPECT_TRUE (cell (0).hasIconDrawable()) << "a new item leaves the icon the cell shows";
-    EXPECT_EQ (cell (0).getIconSize(), 12);
+    EXPECT_TRUE (cell (0).getPainter().hasIconDrawable()) << "a new item leaves the icon the cell shows";
+    EXPECT_EQ (cell (0).getPainter().getIconSize(), 12);
     PickerItem copy;
     cell (0).getItem (copy);
     EXPECT_EQ (copy.icon, nullptr) << "the new item has none of its own";
@@ -307,10 +307,10 @@ TEST_F (ScrollableListCellTest, TheListGivesItemIconsOrItsMarker)
 //==============================================================================
 TEST_F (ScrollableListCellTest, TextsWiderThanTheCellAskForARefitThatKeepsTheSelection)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     fill (3);
-    list->setCellSelected (1, true, true, false);
-    const auto width = list->getCellWidth();
+    list->getSelection().setCellSelected (1, true, true, false);
+    const auto width = list->getLayout().getCellWidth();
     const juce::String longName = "A name far longer than one cell of this list";
 
     {
@@ -322,7 +322,7 @@ TEST_F (ScrollableListCellTest, TextsWiderThanTheCellAskForARefitThatKeepsTheSel
         cell (2).setTexts ("002", longName);
         pumpMessages();
         EXPECT_EQ (events->codes, std::vector<int> { ScrollableListCell::textsTooWideEvent });
-        EXPECT_EQ (list->getCellWidth(), width) << "no rebuild without auto refit";
+        EXPECT_EQ (list->getLayout().getCellWidth(), width) << "no rebuild without auto refit";
     }
 
     list->setAutoRefit();
@@ -330,7 +330,7 @@ TEST_F (ScrollableListCellTest, TextsWiderThanTheCellAskForARefitThatKeepsTheSel
     pumpMessages();
 
     const auto regular = font (regularFont, 13.0f);
-    EXPECT_EQ (list->getCellWidth(), textWidthRoundedUp (regular, "002") + textWidthRoundedUp (regular, longName + " stillW"));
+    EXPECT_EQ (list->getLayout().getCellWidth(), textWidthRoundedUp (regular, "002") + textWidthRoundedUp (regular, longName + " stillW"));
     EXPECT_EQ (selection(), std::vector<int> { 1 });
     juce::String number, name;
     cell (2).getTexts (number, name);
@@ -339,17 +339,17 @@ TEST_F (ScrollableListCellTest, TextsWiderThanTheCellAskForARefitThatKeepsTheSel
 
 TEST_F (ScrollableListCellTest, ARefitSelectsNothingWhenTheSelectedValueIsNoIndex)
 {
-    list->setLayoutMode (1, 1);
+    list->getLayout().setLayoutMode (1, 1);
     list->setAutoRefit();
     makeItems (3);
     items[1]->value = 500;
     list->resetCells (itemPointers());
-    list->setCellSelected (1, true, true, false);
+    list->getSelection().setCellSelected (1, true, true, false);
 
     cell (0).setTexts ("000", "A name far longer than one cell of this list");
     pumpMessages();
     EXPECT_TRUE (selection().empty());
-    EXPECT_GT (list->getCellWidth(), 120);
+    EXPECT_GT (list->getLayout().getCellWidth(), 120);
 }
 
 //==============================================================================
@@ -358,7 +358,7 @@ TEST_F (ScrollableListCellTest, TheEditorIsHiddenUntilItOpensAndAfterItCloses)
     makeItems (2);
     items[0]->setNameEditFlag (PickerItem::editable, true);
     list->resetCells (itemPointers());
-    auto& editor = cell (0).getNameEditor();
+    auto& editor = cell (0).getNameEditor().getLabel();
 
     EXPECT_FALSE (editor.isVisible());
     EXPECT_FALSE (cell (1).showEditor()) << "not editable";
@@ -377,8 +377,8 @@ TEST_F (ScrollableListCellTest, TheEditorIsHiddenUntilItOpensAndAfterItCloses)
 TEST_F (ScrollableListCellTest, TheEditorTakesTheListsRestrictionsOrTheItemsOwn)
 {
     const juce::String lettersAndDigits = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    list->setCellsEditable (true);
-    list->setEditRestrictions (16, lettersAndDigits);
+    list->getStyle().setCellsEditable (true);
+    list->getStyle().setEditRestrictions (16, lettersAndDigits);
     makeItems (2);
 
     for (auto* item : items)
@@ -392,10 +392,10 @@ TEST_F (ScrollableListCellTest, TheEditorTakesTheListsRestrictionsOrTheItemsOwn)
     const auto typed = [this] (int index)
     {
         cell (index).showEditor();
-        auto* editor = cell (index).getNameEditor().getCurrentTextEditor();
+        auto* editor = cell (index).getNameEditor().getLabel().getCurrentTextEditor();
         editor->insertTextAtCaret ("Ab1-2 c3d4_e5f6 g7h8i9j0k");
         const auto text = editor->getText();
-        cell (index).getNameEditor().hideEditor (true);
+        cell (index).getNameEditor().getLabel().hideEditor (true);
         return text;
     };
 
@@ -413,7 +413,7 @@ TEST_F (ScrollableListCellTest, AReservedNameInAnotherCaseIsRefusedAndTheEditorR
     const auto events = recordEvents (*list);
 
     ASSERT_TRUE (cell (1).showEditor());
-    auto* editor = cell (1).getNameEditor().getCurrentTextEditor();
+    auto* editor = cell (1).getNameEditor().getLabel().getCurrentTextEditor();
     editor->setText ("fACTORY");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages();
@@ -424,8 +424,8 @@ TEST_F (ScrollableListCellTest, AReservedNameInAnotherCaseIsRefusedAndTheEditorR
     EXPECT_EQ (prompts.shown[0].prompt.title, "Warning");
     EXPECT_EQ (prompts.shown[0].prompt.text, "This name is reserved.\nPlease enter a different name.");
     EXPECT_TRUE (cell (1).isEditing()) << "the editor opens again";
-    ASSERT_NE (cell (1).getNameEditor().getCurrentTextEditor(), nullptr);
-    EXPECT_EQ (cell (1).getNameEditor().getCurrentTextEditor()->getText(), "fACTORY");
+    ASSERT_NE (cell (1).getNameEditor().getLabel().getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (cell (1).getNameEditor().getLabel().getCurrentTextEditor()->getText(), "fACTORY");
     EXPECT_TRUE (events->codes.empty());
 
     juce::String number, name;
@@ -435,7 +435,7 @@ TEST_F (ScrollableListCellTest, AReservedNameInAnotherCaseIsRefusedAndTheEditorR
     list->clearReservedNames();
     juce::String nameInCallback;
     events->onEvent = [&] (int) { cell (1).getTexts (number, nameInCallback); };
-    editor = cell (1).getNameEditor().getCurrentTextEditor();
+    editor = cell (1).getNameEditor().getLabel().getCurrentTextEditor();
     editor->setText ("Factory");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages();
@@ -473,14 +473,14 @@ TEST_F (ScrollableListCellTest, TheListHoldsTheFocusAfterAnEdit)
     window.toFront (true);
     ASSERT_TRUE (cell (0).showEditor());
 
-    if (! pumpUntil ([&] { return cell (0).getNameEditor().getCurrentTextEditor()->hasKeyboardFocus (false); }, 3000))
+    if (! pumpUntil ([&] { return cell (0).getNameEditor().getLabel().getCurrentTextEditor()->hasKeyboardFocus (false); }, 3000))
     {
         window.removeFromDesktop();
         GTEST_SKIP() << "the display gives no keyboard focus";
     }
 
-    cell (0).getNameEditor().hideEditor (false);
-    EXPECT_FALSE (cell (0).getNameEditor().isVisible());
+    cell (0).getNameEditor().getLabel().hideEditor (false);
+    EXPECT_FALSE (cell (0).getNameEditor().getLabel().isVisible());
     EXPECT_TRUE (pumpUntil ([&] { return list->hasKeyboardFocus (false); }, 3000));
     window.removeFromDesktop();
 }

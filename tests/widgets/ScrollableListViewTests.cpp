@@ -45,10 +45,10 @@ TEST_F (ScrollableListViewTest, OnlyTheCellsInViewAreInTheContentWhereverItScrol
 {
     fill (1000);
     ASSERT_EQ (list->getNumNonEmptyCells(), 1000);
-    ASSERT_GT (list->getColumnCount(), 100);
+    ASSERT_GT (list->getLayout().getColumnCount(), 100);
 
-    const auto rows = list->getRowCount();
-    const auto cellWidth = list->getCellWidth();
+    const auto rows = list->getLayout().getRowCount();
+    const auto cellWidth = list->getLayout().getCellWidth();
 
     for (const auto x : { 0, cellWidth / 2, 37 * cellWidth + 5, list->getContent().getWidth() })
     {
@@ -96,7 +96,7 @@ TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallList
 
     const auto expectSamePictures = [this] (const juce::Image& large, const juce::Image& small)
     {
-        const juce::Rectangle<int> cellsArea (0, 0, 400, list->getRowCount() * list->getCellHeight());
+        const juce::Rectangle<int> cellsArea (0, 0, 400, list->getLayout().getRowCount() * list->getLayout().getCellHeight());
         ASSERT_GT (countPixelsNotNear (small, cellsArea, juce::Colours::white), 100) << "the small list shows texts";
 
         for (int y = cellsArea.getY(); y < cellsArea.getBottom(); ++y)
@@ -105,9 +105,9 @@ TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallList
     };
 
     fillWith (900, 0);
-    const auto rows = list->getRowCount();
+    const auto rows = list->getLayout().getRowCount();
     const auto firstShownColumn = 200;
-    list->setViewPosition ({ firstShownColumn * list->getCellWidth(), 0 });
+    list->setViewPosition ({ firstShownColumn * list->getLayout().getCellWidth(), 0 });
     const auto scrolled = paintToImage (*list, juce::Colours::white);
 
     // Built again, the cells at the start of the view stay in the content and are dressed anew.
@@ -116,7 +116,7 @@ TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallList
     const auto rebuilt = paintToImage (*list, juce::Colours::white);
 
     fillWith (rows * 4, firstShownColumn * rows);
-    ASSERT_EQ (list->getRowCount(), rows);
+    ASSERT_EQ (list->getLayout().getRowCount(), rows);
     expectSamePictures (scrolled, paintToImage (*list, juce::Colours::white));
 
     fillWith (rows * 4, 0);
@@ -126,16 +126,16 @@ TEST_F (ScrollableListViewTest, AScrolledListPaintsTheCellsOfItsViewAsASmallList
 TEST_F (ScrollableListViewTest, SelectingAndMovingFarFromTheViewBringsTheCellIntoTheContent)
 {
     fill (1000);
-    ASSERT_TRUE (list->selectItemById (900, true));
+    ASSERT_TRUE (list->getSelection().selectItemById (900, true));
     EXPECT_EQ (selection(), std::vector<int> { 900 });
-    EXPECT_EQ (list->getCurrentCellIndex(), 900);
+    EXPECT_EQ (list->getSelection().getCurrentCellIndex(), 900);
 
     auto shown = cellsInContent();
     EXPECT_NE (std::find (shown.begin(), shown.end(), 900), shown.end());
     EXPECT_EQ (shown, cellsInView());
 
     // Down runs on into the next column; the selection and the view follow.
-    const auto rows = list->getRowCount();
+    const auto rows = list->getLayout().getRowCount();
 
     for (int step = 0; step < rows; ++step)
         EXPECT_TRUE (key (juce::KeyPress::downKey));
@@ -157,13 +157,13 @@ TEST_F (ScrollableListViewTest, SelectingAndMovingFarFromTheViewBringsTheCellInt
 
 TEST_F (ScrollableListViewTest, SelectAllAndTheSelectionReadEveryCellInOrOutOfView)
 {
-    list->setMultiSelect (true);
+    list->getSelection().setMultiSelect (true);
     fill (1000);
     EXPECT_TRUE (key ('A', juce::ModifierKeys::ctrlModifier));
-    EXPECT_EQ (list->getNumSelected(), 1000);
+    EXPECT_EQ (list->getSelection().getNumSelected(), 1000);
 
     juce::Array<ScrollableListCell*> selected;
-    list->getSelectedCells (selected);
+    list->getSelection().getSelectedCells (selected);
     ASSERT_EQ (selected.size(), 1000);
     EXPECT_EQ (selected.getLast()->getValue(), 999);
     EXPECT_LE (list->getContent().getNumChildComponents(), (int) cellsInView().size());

@@ -151,9 +151,9 @@ void BrowserListComponent::buildListControl (const SkinManager& skin, const juce
 
     const auto bounds = parseIntRectangle (widget.getStringAttribute ("viewportRect"));
     listControl = std::make_unique<QelScrollableListCtrl> (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-    listControl->setCellSize (widget.getIntAttribute ("cellWidth"), widget.getIntAttribute ("cellHeight"));
-    listControl->setIconColumnWidth (widget.getIntAttribute ("columnWidthSpacer"));
-    listControl->setLayoutMode (QelScrollableListCtrl::fixedColumns, 1);
+    listControl->getLayout().setCellSize (widget.getIntAttribute ("cellWidth"), widget.getIntAttribute ("cellHeight"));
+    listControl->getLayout().setIconColumnWidth (widget.getIntAttribute ("columnWidthSpacer"));
+    listControl->getLayout().setLayoutMode (ListGridLayout::fixedColumns, 1);
 
     const auto numberSize = (float) widget.getDoubleAttribute ("numbersFontSize", 14.0);
     const auto nameSize = (float) widget.getDoubleAttribute ("namesFontSize", 14.0);
@@ -161,16 +161,16 @@ void BrowserListComponent::buildListControl (const SkinManager& skin, const juce
     const auto number = font ("fontNumber", numberSize);
     const auto plain = font ("fontPresetName", nameSize), bold = font ("fontBold", nameSize);
     const auto italic = font ("fontItalic", nameSize), boldItalic = font ("fontItalicBold", nameSize);
-    listControl->setFont (&number, numberSize, colourAttribute (widget, "numbersColor", juce::Colour (0xFF808080)));
-    listControl->setCellFonts (&plain, &bold, &italic, &boldItalic, nameSize,
+    listControl->getStyle().setNumberFont (&number, numberSize, colourAttribute (widget, "numbersColor", juce::Colour (0xFF808080)));
+    listControl->getStyle().setNameFonts (&plain, &bold, &italic, &boldItalic, nameSize,
                                colourAttribute (widget, "namesColor", juce::Colour (0xFF000000)));
 
     const juce::Colour blue (0xFF0000FF);
-    listControl->setCellColours (colourAttribute (widget, "mouseOverColor", blue), colourAttribute (widget, "selectionColor", blue),
+    listControl->getStyle().setCellColours (colourAttribute (widget, "mouseOverColor", blue), colourAttribute (widget, "selectionColor", blue),
                                  colourAttribute (widget, "overlappingColor", blue));
 
     if (const auto like = widget.getStringAttribute ("imageLike"); like.isNotEmpty())
-        listControl->setMarkerImage (skin.getImage (like));
+        listControl->getStyle().setMarkerImage (skin.getImage (like));
 
     addMissingChildren();
 }
@@ -196,15 +196,15 @@ void BrowserListComponent::addMissingChildren()
 
     listControl->setName ("BrowserListCtrl");
 
-    if (listControl->getLayoutMode() != QelScrollableListCtrl::fixedColumns)
-        listControl->setLayoutMode (QelScrollableListCtrl::fixedColumns, 1);
+    if (listControl->getLayout().getLayoutMode() != ListGridLayout::fixedColumns)
+        listControl->getLayout().setLayoutMode (ListGridLayout::fixedColumns, 1);
 
-    listControl->setMultiSelect (true);
+    listControl->getSelection().setMultiSelect (true);
     listControl->setSpaceKeyEvent (true);
     listControl->setReturnKeyEvent (QelScrollableListCtrl::activateEvent);
-    listControl->setDragId (ownDragDescription);
-    listControl->addAcceptedDragId (slotDragDescription);
-    listControl->setEmptyText (emptyText, emptyFont, emptyColour, emptyJustification, emptyArea);
+    listControl->getDragAndDrop().setDragId (ownDragDescription);
+    listControl->getDragAndDrop().addAcceptedDragId (slotDragDescription);
+    listControl->getStyle().setEmptyText (emptyText, emptyFont, emptyColour, emptyJustification, emptyArea);
     listControl->addChangeListener (this);
     addAndMakeVisible (*listControl);
 }
@@ -256,7 +256,7 @@ void BrowserListComponent::setEmptyListText (const juce::String& text, const juc
     emptyColour = colour;
     emptyJustification = justification;
     emptyArea = area;
-    listControl->setEmptyText (text, font, colour, justification, area);
+    listControl->getStyle().setEmptyText (text, font, colour, justification, area);
 }
 
 void BrowserListComponent::setShowFavoritesOnly (bool on)
@@ -298,12 +298,12 @@ int BrowserListComponent::findItemIndexById (int itemId)
 
 int BrowserListComponent::getNumRows (bool selectedOnly) const
 {
-    return selectedOnly ? listControl->getNumSelected() : listControl->getNumNonEmptyCells();
+    return selectedOnly ? listControl->getSelection().getNumSelected() : listControl->getNumNonEmptyCells();
 }
 
 bool BrowserListComponent::getFirstSelectedItemId (int& itemId) const
 {
-    if (const auto* cell = listControl->getFirstSelectedCell())
+    if (const auto* cell = listControl->getSelection().getFirstSelectedCell())
     {
         itemId = cell->getValue();
         return true;
@@ -315,7 +315,7 @@ bool BrowserListComponent::getFirstSelectedItemId (int& itemId) const
 void BrowserListComponent::getSelectedItems (juce::Array<BrowserItem*>& destination)
 {
     juce::Array<ScrollableListCell*> selection;
-    listControl->getSelectedCells (selection);
+    listControl->getSelection().getSelectedCells (selection);
 
     for (auto* cell : selection)
         if (auto* item = getItemForRow (cell->getValue()))
@@ -340,7 +340,7 @@ void BrowserListComponent::clearItems()
 
 void BrowserListComponent::clearCurrentMarks()
 {
-    listControl->clearCurrentCell();
+    listControl->getSelection().clearCurrentCell();
 
     for (auto* item : getCurrentList())
         item->current = false;
@@ -405,7 +405,7 @@ void BrowserListComponent::applyFilter (const juce::String& filterText)
     listControl->resetCells (pointers);
 
     if (currentId >= 0)
-        listControl->selectItemById (currentId, true);
+        listControl->getSelection().selectItemById (currentId, true);
 }
 
 const juce::String& BrowserListComponent::getNumberText (int number, int digits)
@@ -499,7 +499,7 @@ void BrowserListComponent::clearFavorites()
 void BrowserListComponent::removeSelectedItems()
 {
     juce::Array<ScrollableListCell*> selection;
-    listControl->getSelectedCells (selection);
+    listControl->getSelection().getSelectedCells (selection);
 
     if (selection.isEmpty())
         return;
@@ -544,7 +544,7 @@ void BrowserListComponent::auditionSelected()
     if (item == nullptr || ! juce::File::isAbsolutePath (item->path) || ! juce::File (item->path).existsAsFile())
         return;
 
-    listControl->selectItemById (itemId, true);
+    listControl->getSelection().selectItemById (itemId, true);
 
     if (listener != nullptr)
         listener->browserAuditionRequested();
@@ -650,20 +650,20 @@ void BrowserListComponent::scanDroppedFiles (juce::StringArray paths, bool shift
 
 void BrowserListComponent::moveDroppedRows (int event)
 {
-    if (! listControl->isInternalDrop())
+    if (! listControl->getDragAndDrop().isInternalDrop())
     {
         warn (slotDropRefusal);
         return;
     }
 
-    const auto position = listControl->getDropInsertPosition();
+    const auto position = listControl->getDragAndDrop().getDropInsertPosition();
 
     if (event != QelScrollableListCtrl::moveDropEvent || position == ScrollableListCell::insertOnto)
         return;
 
     juce::Array<int> indices;
     int target = -1;
-    const auto* targetCell = listControl->getInternalDrop (indices, target) ? listControl->getCell (target) : nullptr;
+    const auto* targetCell = listControl->getDragAndDrop().getInternalDrop (indices, target) ? listControl->getCell (target) : nullptr;
 
     if (targetCell == nullptr || ! targetCell->isNonEmpty())
         return;
@@ -758,13 +758,13 @@ void BrowserListComponent::handleListEvent (int event)
         case QelScrollableListCtrl::filesOnListEvent:
         {
             juce::StringArray paths;
-            const auto* cell = event == QelScrollableListCtrl::filesOnCellEvent ? listControl->getCell (listControl->getDropTargetIndex())
+            const auto* cell = event == QelScrollableListCtrl::filesOnCellEvent ? listControl->getCell (listControl->getDragAndDrop().getDropTargetIndex())
                                                                                 : nullptr;
 
             if (cell != nullptr)
                 cell->getDroppedFiles (paths);
             else
-                listControl->getDroppedFiles (paths);
+                listControl->getDragAndDrop().getDroppedFiles (paths);
 
             scanDroppedFiles (paths, juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown());
             return;

@@ -104,10 +104,10 @@ struct BrowserListTest : public WidgetTesting::BuiltInSkinTest
     /** Selects the rows (0-based), the first one alone. */
     void select (std::initializer_list<int> rowsToSelect)
     {
-        list().setCellSelected (-1, false, false, false);
+        list().getSelection().setCellSelected (-1, false, false, false);
 
         for (auto row : rowsToSelect)
-            list().setCellSelected (row, true, false, false);
+            list().getSelection().setCellSelected (row, true, false, false);
     }
 };
 
@@ -279,8 +279,8 @@ TEST_F (BrowserListTest, MoveDropsReorderOnlyBeforeOrAfterTheTarget)
         add ({ "one", "two", "three", "four", "five", "six" });
         browser->applyFilter (c.filter);
         select (c.dragged);
-        list().startDrag();
-        list().cellDropped (list().getCell (c.target), list().getCell (*c.dragged.begin()),
+        list().getDragAndDrop().startDrag();
+        list().getDragAndDrop().cellDropped (list().getCell (c.target), list().getCell (*c.dragged.begin()),
                             c.event == move ? ScrollableListCell::moveDrop
                             : c.event == QelScrollableListCtrl::copyDropEvent ? ScrollableListCell::copyDrop
                                                                                 : ScrollableListCell::swapDrop,
@@ -306,7 +306,7 @@ TEST_F (BrowserListTest, SlotsDroppedOnTheListOrTheComponentAreRefused)
     slot.nameText = "Slot";
     slots.resetCells ({ &slot });
 
-    list().cellDropped (list().getCell (1), slots.getCell (0), ScrollableListCell::moveDrop, ScrollableListCell::insertBefore);
+    list().getDragAndDrop().cellDropped (list().getCell (1), slots.getCell (0), ScrollableListCell::moveDrop, ScrollableListCell::insertBefore);
     browser->moveDroppedRows (list().getLastEvent());
     ASSERT_EQ (prompts.texts(), juce::StringArray (BrowserListComponent::slotDropRefusal));
     EXPECT_EQ (order(), "one,two");
@@ -417,8 +417,8 @@ TEST_F (BrowserListTest, AuditionNeedsAnExistingFileAndMakesItsRowTheOnlyCurrent
     select ({ 2, 0 });
     browser->auditionSelected();
     EXPECT_EQ (owner.requests, 1);
-    EXPECT_EQ (list().getNumSelected(), 1);
-    EXPECT_EQ (list().getCurrentCellIndex(), 0);
+    EXPECT_EQ (list().getSelection().getNumSelected(), 1);
+    EXPECT_EQ (list().getSelection().getCurrentCellIndex(), 0);
 
     select ({ 2 });
     browser->auditionIfAuto();
@@ -426,7 +426,7 @@ TEST_F (BrowserListTest, AuditionNeedsAnExistingFileAndMakesItsRowTheOnlyCurrent
     browser->setAutoAudition (true);
     browser->auditionIfAuto();
     EXPECT_EQ (owner.requests, 2);
-    EXPECT_EQ (list().getCurrentCellIndex(), 2);
+    EXPECT_EQ (list().getSelection().getCurrentCellIndex(), 2);
 }
 
 TEST_F (BrowserListTest, ShowInFolderOpensTheFolderOfEachExistingSelectedFile)
