@@ -427,7 +427,6 @@ public:
     /** Kind 25 on a reading answers its value as the float (no fraction of a range) while the
         tuner is on, and a non-zero status while it is off. */
     void setTunerReading (const TunerReading& reading) noexcept { tunerReading = reading; }
-    const TunerReading& getTunerReading() const noexcept { return tunerReading; }
 
     //==============================================================================
     // Songs and set lists (SimulatedSongStore.cpp): values of the Global block, kept as written.
