@@ -100,7 +100,6 @@ public:
 
     /** Stops a right click from opening the context menu. */
     void disablePopupMenu() noexcept { popupMenuEnabled = false; }
-    bool isPopupMenuEnabled() const noexcept { return popupMenuEnabled; }
 
     void getCell (int& rowOut, int& columnOut) const noexcept;
 

@@ -42,9 +42,6 @@ public:
         the start point and to the end point. */
     void getEndDistances (int x, int y, int& toStart, int& toEnd) const;
 
-    const juce::Path& getCablePath() const noexcept { return cablePath; }
-    const juce::Path& getHitPath() const noexcept { return hitPath; }
-
     void mouseDown (const juce::MouseEvent& event) override;
     bool hitTest (int x, int y) override;
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;

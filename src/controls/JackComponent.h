@@ -60,10 +60,9 @@ public:
     bool isInputSide() const noexcept { return inputSide; }
     Z3BlockComponent& getBlock() const noexcept { return block; }
 
-    /** The icons of the normal, make and break looks; null when the style has none. */
+    /** The icons of the normal and make looks; null when the style has none. */
     juce::Drawable* getNormalIcon() const { return normalIcon.get(); }
     juce::Drawable* getMakeCableIcon() const { return makeCableIcon.get(); }
-    juce::Drawable* getBreakCableIcon() const { return breakCableIcon.get(); }
 
     /** Chooses the tooltip for the jack's state now and lights up the cell. */
     void mouseEnter (const juce::MouseEvent& event) override;

@@ -65,7 +65,6 @@ public:
     void setParamText (const juce::String& text);
     void setValueText (const juce::String& text);
 
-    const juce::String& getParamText() const noexcept { return paramText; }
     const juce::String& getValueText() const noexcept { return valueText; }
 
     /** Asks for the bubble to be shown or hidden 250 ms from now, replacing any request still

@@ -10,16 +10,19 @@
 #include "DeviceManagerThread.h"
 #include "DeviceNameCaches.h"
 #include "DeviceOperations.h"
+#include "DeviceReplyProcessor.h"
 #include "DeviceWorkers.h"
 #include "EngineWakeUp.h"
+#include "JobStepRunner.h"
 #include "PresetGridRecords.h"
 #include "PresetStarters.h"
+#include "RequestStepRunner.h"
+#include "StreamStepRunner.h"
 #include "SwitchStarters.h"
 #include "platform/SingletonHolder.h"
 
 #include <juce_events/juce_events.h>
 
-#include <deque>
 #include <functional>
 
 class BlockLibraryManager;
@@ -49,8 +52,9 @@ class SysExTransaction;
     board.
 
     A step either finishes within its tick or starts work that outlives it: a request whose reply
-    processNextReply() handles on a later tick, a job on a worker thread, or a stream on the MIDI
-    engine's multi-message sender. The step is then watched on every tick until that work is over.
+    the reply processor handles on a later tick (DeviceReplyProcessor, built by RequestStepRunner),
+    a job on a worker thread (JobStepRunner), or a stream on the MIDI engine's multi-message sender
+    (StreamStepRunner). The step is then watched on every tick until that work is over.
 */
 class Ded3DeviceManager : public juce::ChangeBroadcaster
 {
@@ -132,10 +136,10 @@ public:
 
     /** False for a step whose worker job has no body yet: its worker ends at once with a false
         job result, and the operation fails there. */
-    static bool isStepBuilt (int code);
+    static bool isStepBuilt (int code) { return JobStepRunner::isStepBuilt (code); }
 
     /** The worker job a step runs; 0 for a step that runs none. */
-    static int getStepJobCode (int code);
+    static int getStepJobCode (int code) { return JobStepRunner::getStepJobCode (code); }
 
     /** The first running operation once it has begun; null otherwise. */
     PresetStateMachine* getActiveOperation() const noexcept;
@@ -173,22 +177,19 @@ public:
         processor (owner flags 0, 3000 ms). */
     void queueParamRequest (int kind, int a, int b, juce::uint32 value);
 
-    /** The requests whose replies wait to be processed, oldest first. */
-    int getNumPendingReplies() const noexcept { return (int) pendingReplies.size(); }
+    /** The requests whose replies wait to be processed. */
+    int getNumPendingReplies() const noexcept { return replies->getNumPendingReplies(); }
 
     /** Handles the oldest pending request once it has ended; later requests wait behind it. */
-    virtual void processNextReply();
-
-    /** Handles a parameter reply by its kind; false unless its first reply is a parameter message. */
-    virtual bool handleParamMessage (SysExTransaction* transaction);
+    void processNextReply() { replies->processNextReply(); }
 
     /** The status of the last kind-50 (insert) reply; the insert starter clears it. */
-    int getLastKind50Status() const noexcept { return lastKind50Status; }
-    void setLastKind50Status (int status) noexcept { lastKind50Status = status; }
+    int getLastKind50Status() const noexcept { return replies->getLastKind50Status(); }
+    void setLastKind50Status (int status) noexcept { replies->setLastKind50Status (status); }
 
     //==============================================================================
     /** The exclusive port lock that "Query device version" takes (may be absent). */
-    void setPortLock (ExclusivePortLock* lockToUse) noexcept { portLock = lockToUse; }
+    void setPortLock (ExclusivePortLock* lockToUse) noexcept { requestSteps->setPortLock (lockToUse); }
 
     /** The block library that the library job refills (may be absent); workers take it at their
         construction. */
@@ -252,31 +253,7 @@ private:
     void runStep (PresetStateMachine& operation, int code);
     void abortInactiveOperations();
     void runFirstOperation (bool hasPendingEvent, bool paused);
-    void runRequestStep (PresetStateMachine& operation, int code);
-    void runJobStep (PresetStateMachine& operation, int code);
-    bool runStreamStep (PresetStateMachine& operation, int code);
-    void startJob (PresetStateMachine& operation, int code);
-    void runBundleStep (PresetStateMachine& operation, int code);
-
-    /** While the worker runs: its status text becomes the busy text and the step holds. */
-    static bool holdWhileRunning (PresetStateMachine& operation, DeviceManagerThread& worker);
-    void collectJobResults (PresetStateMachine& operation, int code, DeviceManagerThread& worker);
     void watchCurrentRequest (PresetStateMachine& operation);
-    void send (int timeoutMs = 3000);
-    void sendParam (int kind, int a, int b, juce::uint32 value, int timeoutMs = 3000);
-    void takePortLock();
-    void queryDeviceVersion (PresetStateMachine& operation);
-    bool startStream (PresetStateMachine& operation, int code);
-    bool importPreset (PresetStateMachine& operation);
-    bool isSenderBusy() const;
-    /** Tells the user why a stream that did not end done failed, when the device refused it or
-        the link dropped; the engine's general message covers the rest. */
-    void reportStreamFailure (PresetStateMachine& operation, int senderState);
-    /** For an operation ending while its stream runs because the link is gone: stops the sender
-        and tells the user, once, that the data was not written. */
-    void stopStreamForLostLink (PresetStateMachine& operation);
-    void storeCachedValue (const ParamMessage& message, const juce::String& text);
-    void handleFinishedRequest (SysExTransaction& transaction);
     void abortOperation (PresetStateMachine& operation);
     void takeOffEndedOperation (PresetStateMachine& operation);
     void releasePollHold (const PresetStateMachine& operation);
@@ -287,24 +264,12 @@ private:
     Ded3GlobalConfiguration* settings = nullptr;
     MidiProcessing* midi = nullptr;
     EffectManager* effects = nullptr;
-    ExclusivePortLock* portLock = nullptr;
     BlockLibraryManager* blockLibrary = nullptr;
 
     ParamMessageCodec codec;
-    juce::MidiMessage messageBuffer;
-    /** A request whose reply waits to be processed; it owns its transaction unless the sender
-        keeps it. */
-    struct PendingReply
-    {
-        SysExTransaction* transaction;
-        std::unique_ptr<SysExTransaction> owned;
-    };
 
-    void appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned);
-
+    /** The request the current step waits for. */
     std::unique_ptr<SysExTransaction> currentRequest;
-    std::deque<PendingReply> pendingReplies;
-    int lastKind50Status = 0;
 
     /** What the engine was doing, to tell whether a tick moved it on. */
     struct EngineState
@@ -328,8 +293,6 @@ private:
     DeviceOperations operations;
     juce::Array<PresetStateMachine*> runningOperations;
 
-    int candidateIndex = 0;
-
     /** Set when "Initialization" is started, cleared when "Query device version" is. */
     bool initialised = false;
 
@@ -345,6 +308,12 @@ private:
     std::unique_ptr<PresetStarters> presets;
     std::unique_ptr<BlockStarters> blocks;
     std::unique_ptr<SwitchStarters> switches;
+
+    // The engine's parts: the replies of its requests and the runners of its kinds of steps.
+    std::unique_ptr<DeviceReplyProcessor> replies;
+    std::unique_ptr<RequestStepRunner> requestSteps;
+    std::unique_ptr<JobStepRunner> jobSteps;
+    std::unique_ptr<StreamStepRunner> streamSteps;
 
     JUCE_DECLARE_NON_COPYABLE (Ded3DeviceManager)
 };

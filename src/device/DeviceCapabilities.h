@@ -75,9 +75,6 @@ public:
     /** True when the device offers blocks 202 and 203. */
     virtual bool hasExtraPoolBlocks() const { return false; }
 
-    virtual bool hasFeature23() const { return false; }
-    virtual bool hasFeature24() const { return false; }
-
     /** True from firmware 9.02. */
     virtual bool hasFirmware902() const { return false; }
 

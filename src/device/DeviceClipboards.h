@@ -11,7 +11,7 @@
     paste writes, the foot-switch and layout clipboards, the preset bundle and the block-library
     entries last read from the device.
 
-    The operation engine fills them when a copy operation's job has ended (the manager is a
+    The operation engine fills them when a copy operation's job has ended (its JobStepRunner is a
     friend for that); the message thread reads them.
 */
 class DeviceClipboards
@@ -46,7 +46,7 @@ public:
     KwLayoutArray& getLayoutClipboard() noexcept { return layoutClipboard; }
 
 private:
-    friend class Ded3DeviceManager;
+    friend class JobStepRunner;
 
     KwSwitchRecord switchClipboard;
     KwLayoutArray layoutClipboard;

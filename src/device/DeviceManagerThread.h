@@ -255,14 +255,8 @@ public:
     /** The definition and name jobs (2-4). */
     DefinitionJobs& getDefinitionJobs() noexcept { return *definitionJobs; }
 
-    /** The block jobs (7-9, 12-16). */
-    BlockJobs& getBlockJobs() noexcept { return *blockJobs; }
-
     /** The preset and scene jobs (10, 11, 17-19, 30-32). */
     PresetSceneJobs& getPresetSceneJobs() noexcept { return *presetSceneJobs; }
-
-    /** The foot-controller jobs (20-29). */
-    SwitchJobs& getSwitchJobs() noexcept { return *switchJobs; }
 
 protected:
     void run() override;
@@ -276,9 +270,6 @@ protected:
 
     /** The effect manager of the device manager (may be null). */
     EffectManager* getEffectManager() const noexcept;
-
-    /** The block library the device manager was given (may be null). */
-    BlockLibraryManager* getBlockLibrary() const noexcept { return blockLibrary; }
 
     /** The held cabinet names, which the cabinet-name reads fill. */
     juce::Array<std::pair<juce::String, int>> cabNames;

@@ -14,7 +14,7 @@ class PresetGridRecords;
 /**
     The device manager's worker threads: the polling thread that keeps reading the device's
     status and grid, the worker of the current job step and the bundle worker (both run by the
-    operation engine, a friend), and the threads that were replaced or stopped while still
+    engine's JobStepRunner, a friend), and the threads that were replaced or stopped while still
     waiting for a reply, each deleted once it has ended. None is ever killed.
 */
 class DeviceWorkers
@@ -94,7 +94,7 @@ public:
     void setEditorRefreshPending (bool isPending);
 
 private:
-    friend class Ded3DeviceManager;
+    friend class JobStepRunner;
 
     WorkerFactory createWorker;
     PresetGridRecords& records;

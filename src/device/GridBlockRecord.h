@@ -61,7 +61,6 @@ public:
         only whether it is 0 is known to matter (a block with a non-zero word is left out when
         every block of a scene is bypassed or engaged at once). */
     int getTrailingWord() const noexcept { return readInt (trailingWordOffset); }
-    void setTrailingWord (int word) noexcept { writeInt (trailingWordOffset, word); }
 
     /** True when every byte is zero. */
     bool isEmpty() const noexcept;

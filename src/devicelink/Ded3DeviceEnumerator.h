@@ -76,7 +76,6 @@ public:
     int getResult() const override;
     void getChosenPorts (juce::String& inputName, int& inputIndex, juce::String& outputName,
                          int& outputIndex) const override;
-    bool isDialogShown() const override { return isVisible(); }
 
     /** A new worker thread for a search or a ping; the caller owns it. */
     virtual std::unique_ptr<DeviceEnumeratorThread> createThread();

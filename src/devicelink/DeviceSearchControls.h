@@ -31,7 +31,4 @@ public:
     /** The port pair the user connected to: names and list indexes (-1 when none). */
     virtual void getChosenPorts (juce::String& inputName, int& inputIndex, juce::String& outputName,
                                  int& outputIndex) const = 0;
-
-    /** True while the dialog is shown. */
-    virtual bool isDialogShown() const = 0;
 };

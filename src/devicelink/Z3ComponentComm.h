@@ -218,8 +218,7 @@ public:
     /** The most recent undoable edit made through this mix-in. */
     const ParameterAction::Record& getLastEdit() const noexcept { return lastEdit; }
 
-    /** The graph floats of the last kind-35 reply, and the index of the last graph reply. */
-    const float* getGraphBuffer() const noexcept { return graphBuffer.data(); }
+    /** The index of the last graph reply. */
     int getLastGraphIndex() const noexcept { return lastGraphIndex; }
 
 protected:

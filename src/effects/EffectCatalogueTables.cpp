@@ -1,7 +1,10 @@
 // The fixed catalogue of the connected device model: effect names, effect types, block types and
 // the parameter class lists. Generated once from the device documentation; edit with care.
 
-#include "effects/EffectCatalogue.h"
+#include "effects/EffectCatalogueTables.h"
+
+#include "protocol/DeviceInfo.h"
+#include "protocol/ShuntIds.h"
 
 const EffectNameEntry effectNameRows[numEffectNameRows] = {
     { 0, "NULL" },

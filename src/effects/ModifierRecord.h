@@ -35,8 +35,6 @@ public:
     void getTarget (juce::uint16& effectId, juce::uint16& parameterId) const noexcept;
     void setTarget (juce::uint16 effectId, juce::uint16 parameterId) noexcept;
 
-    juce::uint8 getFlag() const noexcept { return flag; }
-
     /** True when the source (entry 0's value) is set. */
     bool isUsed() const noexcept { return entries[0].value != 0; }
 

@@ -5,9 +5,9 @@
 // and the Drive of models 20 and 21 has the variant selector of the merged drive types at 46: the
 // parameter index tables of the preset translation number them so.
 
-#include "effects/OtherModelCatalogues.h"
+#include "effects/OtherModelCatalogueTables.h"
 
-#include "effects/EffectCatalogue.h"
+#include "effects/EffectCatalogueTables.h"
 #include "protocol/DeviceInfo.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
+#include "effects/OtherModelCatalogueTables.h"
 
 /**
     The block catalogues of the other device models of the same generation (model ids 16, 17, 20 and
@@ -10,10 +11,6 @@
     Models 16 and 17 count every id from 1024 on as a shunt, models 20 and 21 every id from 210 on.
 */
 
-extern const ModelCatalogue model16Catalogue;
-extern const ModelCatalogue model17Catalogue;
-extern const ModelCatalogue model20Catalogue;
-extern const ModelCatalogue model21Catalogue;
 
 /** The catalogue of a model (16, 17, 18, 20 or 21), or nullptr for any other model. */
 const ModelCatalogue* findModelCatalogue (int model);

@@ -1,7 +1,7 @@
 // The symbolic parameter names that the layout files use, one table per block type, with the device
 // parameter id each name stands for. Generated once from the device documentation; edit with care.
 
-#include "effects/ParameterNames.h"
+#include "effects/ParameterNameTables.h"
 
 namespace
 {

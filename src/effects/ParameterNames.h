@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/CatalogueTable.h"
+#include "effects/ParameterNameTables.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,24 +9,6 @@
     (such as "FILTER_TYPE") with the 16-bit parameter id each stands for. Ids from 65280 (0xFF00) up
     name editor-side items (pickers, name fields, set-all actions) that layouts bind like parameters.
 */
-
-/** One name of a table. */
-struct ParameterNameEntry
-{
-    int id;
-    const char* name;
-};
-
-/** The names of one block type; ids and names are unique within a table. */
-struct ParameterNameTable
-{
-    int blockType;
-    const char* blockTypeName; /**< the block type's name in the layout files */
-    CatalogueTable<ParameterNameEntry> names;
-};
-
-/** The 48 distinct tables, by block type. Types 42 and 43 use the table of 41, type 47 that of 46. */
-extern const CatalogueTable<ParameterNameTable> parameterNameTables;
 
 /** What getParameterIdForName gives for block types whose layouts name parameters the catalogue does
     not list: the inputs and outputs 44, 45, 48, 49, and every type outside 1-58. */

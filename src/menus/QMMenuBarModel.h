@@ -54,9 +54,6 @@ public:
     /** The table of a mode: the preset browser table for 0 and 3, the cab one for 1 and 2. */
     static const MenuTableEntry* getTableForMode (int mode) noexcept;
 
-    /** The menu last built, or null before the first build. */
-    const juce::PopupMenu* getCurrentMenu() const noexcept { return currentMenu.get(); }
-
 private:
     std::unique_ptr<juce::PopupMenu> currentMenu;
     int mode = 0;

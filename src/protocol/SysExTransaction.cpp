@@ -47,12 +47,6 @@ int SysExTransaction::getExpectedResponses() const
     return expectedResponses;
 }
 
-void SysExTransaction::setTag (bool shouldBeTagged)
-{
-    const juce::ScopedLock sl (tagLock);
-    tag = shouldBeTagged;
-}
-
 bool SysExTransaction::getTag() const
 {
     const juce::ScopedLock sl (tagLock);
@@ -131,12 +125,6 @@ juce::uint32 SysExTransaction::getCompletedTime() const
 {
     const juce::ScopedLock sl (timeLock);
     return completedTime;
-}
-
-juce::uint32 SysExTransaction::getLastActivityTime() const
-{
-    const juce::ScopedLock sl (timeLock);
-    return lastActivityTime;
 }
 
 void SysExTransaction::setHeld (bool isHeldNow)

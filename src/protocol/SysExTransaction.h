@@ -83,10 +83,7 @@ public:
     /** The number of replies that completes the transaction. */
     int getExpectedResponses() const;
 
-    /** A flag a requester may set for its own use; the transport never reads it. */
-    void setTag (bool shouldBeTagged);
-
-    /** The requester's flag. */
+    /** A flag for the requester's own use, clear unless set; the transport never reads it. */
     bool getTag() const;
 
     /** Clears or sets whether a pause or a clean-up may cancel this transaction (default true). */
@@ -121,9 +118,6 @@ public:
 
     /** When the last expected reply arrived. */
     juce::uint32 getCompletedTime() const;
-
-    /** When the request was sent or the last reply that did not complete it arrived. */
-    juce::uint32 getLastActivityTime() const;
 
     //==============================================================================
     // The transport's side.

@@ -58,9 +58,6 @@ public:
     /** The time a sweep or capture keeps the device busy. */
     void setBusyMs (juce::uint32 milliseconds) noexcept { busyMs = milliseconds; }
 
-    /** The IR the last finished capture stored (empty before one). */
-    const std::vector<float>& getCapturedIr() const noexcept { return ir; }
-
     /** The cab image the last finished capture stored (empty before one). */
     const std::vector<juce::uint32>& getCapturedCab() const noexcept { return cab; }
 

@@ -303,12 +303,6 @@ void SimulatedKR5::refuseNextUpdate (juce::uint8 code)
     updates.refuseNextHeader (code);
 }
 
-void SimulatedKR5::setEndReplyDelayMs (juce::uint32 milliseconds)
-{
-    const juce::ScopedLock sl (lock);
-    endReplyDelayMs = milliseconds;
-}
-
 void SimulatedKR5::splitRepliesIntoPackets (int bytes, juce::uint32 delayMs)
 {
     const juce::ScopedLock sl (lock);
@@ -329,7 +323,6 @@ void SimulatedKR5::clearFaults()
     parameters.clearFaults();
     irCapture.clearFaults();
     extraDelayMs = 0;
-    endReplyDelayMs = 0;
     updates.clearFaults();
     corruptNext = false;
     nextResultCode = -1;
@@ -416,12 +409,6 @@ void SimulatedKR5::frontPanelSetDisplayOffset (int offset)
 {
     const juce::ScopedLock sl (lock);
     parameters.setGlobalSetting (SimulatedParameters::displayOffsetParameter, (float) offset);
-}
-
-void SimulatedKR5::frontPanelSetBankSize (int presetsPerBank)
-{
-    const juce::ScopedLock sl (lock);
-    parameters.setGlobalSetting (SimulatedParameters::bankSizeParameter, (float) presetsPerBank);
 }
 
 bool SimulatedKR5::frontPanelPlaceAllShunts()
@@ -780,9 +767,6 @@ void SimulatedKR5::schedule (const Request& request, std::vector<juce::MidiMessa
     }
 
     auto due = request.arrival + latencyMs + extraDelayMs;
-
-    if (SimulatedUpdates::isEndMessage (requestFunction) || requestFunction == SysExFunction::systemDataEnd)
-        due += endReplyDelayMs;
 
     for (auto& reply : replies)
     {

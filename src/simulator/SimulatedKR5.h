@@ -78,8 +78,7 @@
     - update streams (SimulatedUpdates): firmware (0x7D...0x7F), which reports its version
       through 0x08 once programmed, firmware-type data (0x6D...0x6F) and Pelvox data
       (0x5D...0x5F), each recorded, and the foot-controller update (0x04), whose lead-in is not
-      answered; the replies to the ends of system, firmware-type and Pelvox streams can be held
-      back (setEndReplyDelayMs);
+      answered;
     - any other function: 0x64 with code 1.
 
     Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
@@ -321,10 +320,6 @@ public:
         ready, 25 already current, 30 not compatible), until it comes or clearFaults. */
     void refuseNextUpdate (juce::uint8 code);
 
-    /** Holds back the replies to the end messages of system, firmware, firmware-type and Pelvox
-        streams by a further time, until clearFaults. */
-    void setEndReplyDelayMs (juce::uint32 milliseconds);
-
     /** The insert status of a block the device has no processor time left for. */
     static constexpr juce::int32 insufficientCpuStatus = 7;
 
@@ -381,10 +376,9 @@ public:
         percentage; a negative one reports a preset over the limit. */
     void frontPanelSetCpuLoad (float percent);
 
-    /** The global settings the device reports with kind 27 at block 1: the number added to the
-        preset numbers it shows (parameter 83) and the foot controller's bank size (78). */
+    /** The global setting the device reports with kind 27 at block 1, parameter 83: the number
+        added to the preset numbers it shows. */
     void frontPanelSetDisplayOffset (int offset);
-    void frontPanelSetBankSize (int presetsPerBank);
 
     /** Places every shunt 1024-1087 not yet on the grid into the empty cells, in cell order,
         and marks the preset edited; refused when too few cells are empty. */
@@ -483,7 +477,7 @@ private:
     juce::int64 repliedBytes = 0;
     ReplyDelays replyDelays;
 
-    juce::uint32 latencyMs = 1, extraDelayMs = 0, endReplyDelayMs = 0;
+    juce::uint32 latencyMs = 1, extraDelayMs = 0;
     int bytesPerSecond = 0;
     int firmwareMajor = 12, firmwareMinor = 0;
     bool firmwareBeta = false;

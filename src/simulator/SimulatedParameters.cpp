@@ -6,6 +6,7 @@
 #include "protocol/ShuntIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -1004,4 +1005,204 @@ bool SimulatedParameters::answerSwitchName (const ParamMessage& request, ParamMe
     }
 
     return false;
+}
+
+//==============================================================================
+namespace
+{
+/** Songs and set lists are values of the Global block. */
+constexpr int songBlock = 1;
+
+bool isFirstOfName (int parameter, int first, int count) noexcept
+{
+    const auto offset = parameter - first;
+    return juce::isPositiveAndBelow (offset, count * SimulatedParameters::nameParameterCount)
+           && offset % SimulatedParameters::nameParameterCount == 0;
+}
+} // namespace
+
+juce::String SimulatedParameters::getStoredName (int firstParameter) const
+{
+    char bytes[2 * nameParameterCount + 1] {};
+
+    for (int j = 0; j < nameParameterCount; ++j)
+    {
+        const auto value = (juce::uint32) getStoredInteger (firstParameter + j);
+        bytes[2 * j] = (char) (value & 0xFF);
+        bytes[2 * j + 1] = (char) ((value >> 8) & 0xFF);
+    }
+
+    return juce::String::fromUTF8 (bytes, (int) std::strlen (bytes));
+}
+
+void SimulatedParameters::storeName (int firstParameter, const juce::String& name)
+{
+    juce::uint8 bytes[2 * nameParameterCount] {};
+    const auto utf8 = name.toStdString();
+    std::memcpy (bytes, utf8.data(), juce::jmin (utf8.size(), sizeof (bytes)));
+
+    for (int j = 0; j < nameParameterCount; ++j)
+        storeInteger (firstParameter + j, bytes[2 * j] + 256 * bytes[2 * j + 1]);
+}
+
+int SimulatedParameters::getStoredInteger (int parameter) const
+{
+    return (int) getValue (songBlock, blockState (songBlock).channel, parameter);
+}
+
+void SimulatedParameters::storeInteger (int parameter, int value)
+{
+    ParamMessage request, reply;
+    request.kind = paramKindSetValue;
+    request.a = songBlock;
+    request.b = parameter;
+    const auto asFloat = (float) value;
+    std::memcpy (&request.value, &asFloat, sizeof (asFloat));
+    storeValue (request, reply);
+}
+
+bool SimulatedParameters::answerSongSetListName (const ParamMessage& request, ParamMessage& reply) const
+{
+    if (request.a != songBlock
+        || ! (isFirstOfName (request.b, firstSongNameParameter, songCount)
+              || isFirstOfName (request.b, firstSectionNameParameter, songCount * sectionCount)
+              || isFirstOfName (request.b, firstSetListNameParameter, setListCount)))
+        return false;
+
+    reply.value = (juce::uint32) getStoredInteger (request.b);
+    reply.length = 0;
+
+    for (int j = 0; j < nameParameterCount; ++j)
+    {
+        const auto value = (juce::uint32) getStoredInteger (request.b + j);
+
+        for (const auto byte : { value & 0xFF, (value >> 8) & 0xFF })
+        {
+            if (byte == 0)
+                return true;
+
+            reply.data[reply.length++] = (juce::uint8) byte;
+        }
+    }
+
+    return true;
+}
+
+void SimulatedParameters::answerSceneNames (const ParamMessage& request, ParamMessage& reply) const
+{
+    const auto preset = (int) request.value;
+
+    if (! juce::isPositiveAndBelow (preset, presetCount))
+    {
+        reply.status = unsupportedStatus;
+        return;
+    }
+
+    std::memset (reply.data, 0, (size_t) sceneNamesSize);
+    const auto defaultScene = defaultScenes.count (preset) != 0 ? defaultScenes.at (preset) : 0;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        reply.data[i] = (juce::uint8) ((preset >> (8 * i)) & 0xFF);
+        reply.data[8 + i] = (juce::uint8) ((defaultScene >> (8 * i)) & 0xFF);
+    }
+
+    const auto& stored = memory.getPreset (preset);
+
+    for (int scene = 0; scene < sceneCount; ++scene)
+    {
+        const auto name = stored.getSceneName (scene).toStdString();
+        std::memcpy (reply.data + 48 + 32 * scene, name.data(), juce::jmin (name.size(), (size_t) 31));
+    }
+
+    reply.length = sceneNamesSize;
+}
+
+//==============================================================================
+namespace
+{
+constexpr int switchesPerLayout = 12, layoutCount = 9, halfLength = 11;
+
+/** The first parameter of each half's category, function and custom label. */
+constexpr int tapCategoryBase = 0, holdCategoryBase = 972, functionOffset = 108;
+constexpr int tapLabelBase = 2241, holdLabelBase = 3429, labelsPerLayout = 132;
+
+/** What the mini display shows for each function of the categories 0-13 when it has no custom
+    label: the function's name, or "--" for no function and the per-preset placeholder. */
+const std::array<juce::StringArray, 14>& functionTexts()
+{
+    static const std::array<juce::StringArray, 14> texts {
+        juce::StringArray { "--" },
+        juce::StringArray { "Select", "Toggle", "Inc / Dec" },
+        juce::StringArray { "Select by #", "Select in Bank", "Toggle by #", "Toggle in Bank", "Inc / Dec" },
+        juce::StringArray { "Select", "Toggle", "Inc / Dec" },
+        juce::StringArray { "Bypass", "Chan Select", "Chan Toggle", "Chan Inc / Dec" },
+        juce::StringArray { "Tuner", "Tap Tempo", "Amp Level+Save", "Reveal Hold", "Scene Level+Save" },
+        juce::StringArray { "Select", "Master Layout", "Inc / Dec" },
+        juce::StringArray { "Momentary", "Latching" },
+        juce::StringArray { "Record", "Play/Stop", "Reverse", "Once", "Undo/Erase", "Half Speed" },
+        juce::StringArray { "--" },
+        juce::StringArray { "Select", "Inc / Dec" },
+        juce::StringArray { "Select", "Toggle", "Inc / Dec" },
+        juce::StringArray { "Select in Set", "Toggle in Set", "Inc / Dec in Set" },
+        juce::StringArray { "Select", "Toggle", "Inc / Dec" },
+    };
+
+    return texts;
+}
+} // namespace
+
+juce::String SimulatedParameters::getSwitchTexts (int layout, int switchIndex) const
+{
+    juce::String texts;
+
+    for (auto tap : { true, false })
+    {
+        const auto labelStart = (tap ? tapLabelBase : holdLabelBase) + labelsPerLayout * layout + halfLength * switchIndex;
+        juce::String half;
+
+        for (int c = 0; c < halfLength; ++c)
+        {
+            const auto code = (int) getValue (footControllerBlock, 0, labelStart + c);
+
+            if (code <= 0 || code > 0xFF)
+                break;
+
+            half += juce::String::charToString ((juce::juce_wchar) code);
+        }
+
+        if (half.trim().isEmpty())
+        {
+            const auto categoryParameter = (tap ? tapCategoryBase : holdCategoryBase) + switchesPerLayout * layout + switchIndex;
+            const auto category = (int) getValue (footControllerBlock, 0, categoryParameter);
+            const auto function = (int) getValue (footControllerBlock, 0, categoryParameter + functionOffset);
+            const auto known = juce::isPositiveAndBelow (category, (int) functionTexts().size())
+                               && juce::isPositiveAndBelow (function, functionTexts()[(size_t) category].size());
+
+            // A function the device does not have shows its number.
+            half = known ? functionTexts()[(size_t) category][function] : juce::String (function);
+        }
+
+        texts += half.substring (0, halfLength).paddedRight (' ', halfLength);
+    }
+
+    return texts;
+}
+
+bool SimulatedParameters::answerSwitchTexts (const ParamMessage& request, ParamMessage& reply) const
+{
+    const auto switchIndex = (int) request.b - firstSwitchTextsParameter;
+
+    if (request.a != footControllerBlock || ! juce::isPositiveAndBelow (switchIndex, switchesPerLayout))
+        return false;
+
+    const auto layout = juce::jlimit (0, layoutCount - 1, (int) getValue (footControllerBlock, 0, switchTextsLayoutParameter));
+    const auto texts = getSwitchTexts (layout, switchIndex);
+    reply.value = 0;
+    reply.length = 0;
+
+    for (int i = 0; i < texts.length(); ++i)
+        reply.data[reply.length++] = (juce::uint8) texts[i];
+
+    return true;
 }

@@ -427,10 +427,9 @@ public:
     /** Kind 25 on a reading answers its value as the float (no fraction of a range) while the
         tuner is on, and a non-zero status while it is off. */
     void setTunerReading (const TunerReading& reading) noexcept { tunerReading = reading; }
-    const TunerReading& getTunerReading() const noexcept { return tunerReading; }
 
     //==============================================================================
-    // Songs and set lists (SimulatedSongStore.cpp): values of the Global block, kept as written.
+    // Songs and set lists: values of the Global block, kept as written.
     // A name is five parameters of two bytes each (the first in the low byte); kind 26 on the
     // first parameter of a song, section or set-list name answers the whole name, its bytes up
     // to the first zero.
@@ -463,7 +462,7 @@ public:
     void setDefaultScene (int presetNumber, int scene) { defaultScenes[presetNumber] = scene; }
 
     //==============================================================================
-    // The foot controller's switch texts (SimulatedSwitchTexts.cpp): a write of parameter 5602
+    // The foot controller's switch texts: a write of parameter 5602
     // of the foot controller chooses a layout 0-8; kind 26 on 5603 + S answers 22 characters for
     // switch S of that layout, 11 for the tap half and 11 for the hold half, each half its custom
     // label or, when that is empty, its function number, padded with spaces.

@@ -37,12 +37,6 @@ bool SimulatedUpdates::isUpdateMessage (juce::uint8 function) noexcept
     return familyOf (function) != 0 || function == Fn::function04;
 }
 
-bool SimulatedUpdates::isEndMessage (juce::uint8 function) noexcept
-{
-    const auto family = familyOf (function);
-    return family != 0 && function == family + 2;
-}
-
 int SimulatedUpdates::takeMessage (const SysExReader& message, int firmwareMajor, juce::uint32 now)
 {
     if (message.getFunction() == Fn::function04)

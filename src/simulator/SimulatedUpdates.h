@@ -54,9 +54,6 @@ public:
     /** True for the messages of the streams handled here. */
     static bool isUpdateMessage (juce::uint8 function) noexcept;
 
-    /** True for the last message of an image (whose reply may be held back). */
-    static bool isEndMessage (juce::uint8 function) noexcept;
-
     /** Takes one message at the time now, with the device's firmware major number; gives its
         result code, or -1 when it is not answered. */
     int takeMessage (const SysExReader& message, int firmwareMajor, juce::uint32 now);

@@ -162,9 +162,6 @@ public:
     /** The two labels. */
     QELLabelComponent* getLabel (int number) const noexcept { return number == 1 ? label1.get() : label2.get(); }
 
-    /** A definition value as last received. */
-    const TrackedValue& getDefinition (DefinitionValue which) const noexcept { return definitions[(size_t) which].value; }
-
     /** Asks the bound control's value (kind 26), flagging its request. */
     void requestTargetValue();
 

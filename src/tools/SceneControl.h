@@ -181,7 +181,6 @@ private:
     void sendSceneRequest (int kind, juce::uint16 blockId);
     void fillChannelList (int column, int count);
     void handleDeviceEvent();
-    void startCopy (juce::uint32 mask);
     juce::Array<juce::uint16> getGridBlocks() const;
     int findColumn (const juce::ChangeBroadcaster* source) const;
     bool supportsSceneSwap() const;

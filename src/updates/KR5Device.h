@@ -97,7 +97,6 @@ public:
         request that completes it. */
     std::unique_ptr<SysExTransaction> requestNextBackupItem (BackupRequest& request) override;
 
-    const juce::Array<int>& getBackupQueue() const noexcept { return backupQueue; }
     const juce::String& getBackupTimestamp() const noexcept { return backupTimestamp; }
 
 private:

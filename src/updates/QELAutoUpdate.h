@@ -140,7 +140,6 @@ public:
     /** The info panel and its widgets, each null when the skin lacks it, and the progress view. */
     juce::Component* getInfoPanel() const noexcept { return infoPanel.get(); }
     QELLabelComponent* getInfoLabel() const noexcept { return infoLabel.get(); }
-    QELLabelComponent* getInfoButtonLabel() const noexcept { return infoButtonLabel.get(); }
     juce::TextEditor* getInfoNotes() const noexcept { return infoNotes.get(); }
     juce::Button* getOkayButton() const noexcept { return okayButton.get(); }
     juce::Button* getCancelButton() const noexcept { return cancelButton.get(); }

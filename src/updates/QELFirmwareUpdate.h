@@ -119,7 +119,6 @@ public:
     void prepareUpdateDialog (const FirmwareReleaseInfo& release);
 
     bool isBeta() const noexcept { return beta; }
-    const juce::String& getInstalledFirmwareText() const noexcept { return installedFirmwareText; }
     bool isSkipCheckSet() const noexcept { return skipCheck; }
     const FirmwareReleaseInfo& getRelease() const noexcept { return release; }
 

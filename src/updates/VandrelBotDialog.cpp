@@ -137,12 +137,6 @@ void VandrelBotDialog::setStatusMessage (const juce::String& text)
     triggerAsyncUpdate();
 }
 
-juce::String VandrelBotDialog::getPendingStatusMessage() const
-{
-    const juce::ScopedLock sl (statusLock);
-    return statusPending ? statusMessage : juce::String();
-}
-
 void VandrelBotDialog::handleAsyncUpdate()
 {
     juce::String text;

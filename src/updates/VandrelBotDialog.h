@@ -123,9 +123,6 @@ public:
     /** Shows the text in a message box once the message loop comes round. */
     void setStatusMessage (const juce::String& text);
 
-    /** The text setStatusMessage() has not shown yet, or empty. */
-    juce::String getPendingStatusMessage() const;
-
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;

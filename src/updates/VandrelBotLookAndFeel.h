@@ -35,17 +35,12 @@ public:
     const MenuBarStyle& getMenuBarStyle() const noexcept { return menuBarStyle; }
     int getTitlebarHeight() const noexcept { return titlebarHeight; }
     juce::Colour getTitlebarGradientTop() const noexcept { return titlebarGradientTop; }
-    juce::Colour getTitlebarGradientBottom() const noexcept { return titlebarGradientBottom; }
     juce::Colour getTitleColour (bool active) const noexcept { return active ? activeTitleColour : inactiveTitleColour; }
-    juce::Font getTitleFont() const { return titleFont; }
     const TitlebarButtonImages& getCloseButtonImages() const noexcept { return closeButtonImages; }
     const TitlebarButtonImages& getMinimiseButtonImages() const noexcept { return minimiseButtonImages; }
 
     /** The window icon the skin names (kept, not drawn by the title bar itself). */
     const juce::Image& getTitleIcon() const noexcept { return titleIcon; }
-
-    /** The y position of the window icon in the title bar. */
-    int getTitleIconY() const noexcept { return titleIconY; }
 
     /** A colour as an inactive title bar draws it: each channel c becomes 255 - (255 - c) / 1.15. */
     static juce::Colour brightenForInactive (juce::Colour colour) noexcept;

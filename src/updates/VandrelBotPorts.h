@@ -38,7 +38,6 @@ public:
     /** Appends a driver (not owned; it outlives the window) and copies its model records. */
     void addDriver (vbDevice& driver);
 
-    const juce::Array<vbDevice*>& getDrivers() const noexcept { return drivers; }
     const juce::Array<DeviceModelEntry>& getModelList() const noexcept { return models; }
 
     /** Keeps the port selectors disabled: the window works on the editor's open ports. */

@@ -90,7 +90,6 @@ public:
 
     int getActiveRow() const noexcept { return activeRow; }
     const juce::OwnedArray<FileComponent>& getRows() const noexcept { return rows; }
-    const juce::Array<juce::File>& getReleaseNoteFiles() const noexcept { return releaseNoteFiles; }
 
     std::unique_ptr<QELLabelComponent> labelTitle, labelDescription, labelConnection;
     std::unique_ptr<QELPaintedButton> btnClose;

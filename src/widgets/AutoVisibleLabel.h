@@ -20,9 +20,6 @@ public:
         one of allowedCharacters (empty: any). */
     void setInputRestrictions (int maxLength, const juce::String& allowedCharacters);
 
-    int getMaximumInputLength() const noexcept { return maximumInputLength; }
-    const juce::String& getAllowedCharacters() const noexcept { return allowedCharacters; }
-
 protected:
     void editorShown (juce::TextEditor* opened) override;
     void editorAboutToBeHidden (juce::TextEditor* closing) override;

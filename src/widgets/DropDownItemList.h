@@ -47,7 +47,6 @@ public:
     void setItems (const juce::Array<DropDownItem>& records, int index);
 
     int size() const noexcept { return items.size(); }
-    const juce::OwnedArray<DropDownItem>& getItems() const noexcept { return items; }
 
     /** The selected index; -1 for an empty list. */
     int getSelectedIndex() const noexcept { return selectedIndex; }
@@ -70,7 +69,6 @@ public:
 
     void setShowPrefix (bool shouldShow) noexcept { showPrefix = shouldShow; }
     void setValueStyle (const ValueStyle& style) { valueStyle = style; }
-    const ValueStyle& getValueStyle() const noexcept { return valueStyle; }
 
     /** What the value area shows for the selected item; empty for an empty list. */
     juce::String getShownText() const;

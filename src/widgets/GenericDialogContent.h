@@ -55,7 +55,6 @@ public:
 
     /** A second text below the message and the link; empty for none. */
     void setExtraText (const juce::String& text);
-    const juce::String& getExtraText() const noexcept { return extraText; }
 
     /** Whether the dialog offers one button only. The body has the one button in either mode. */
     void setOneButtonMode (bool shouldHaveOneButton) noexcept { oneButtonMode = shouldHaveOneButton; }

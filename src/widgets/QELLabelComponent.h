@@ -158,19 +158,15 @@ public:
     void setUseDisabledAlpha (bool useAlpha);
     void setDisabledAlpha (float alpha);
     bool isUsingDisabledAlpha() const noexcept { return useDisabledAlpha; }
-    float getDisabledAlpha() const noexcept { return disabledTextAlpha; }
 
     /** The line budget; negative means as many lines as fit. */
     void setMaxLineCount (int count);
-    int getMaxLineCount() const noexcept { return maxLineCount; }
 
     /** Limits every in-place editor the label opens; a length of 0 lifts the limit. */
     void setInputRestrictions (int maxLength, const juce::String& allowedCharacters);
 
     /** Horizontal lines beside the text, with end ticks by the style. */
     void setGroupLines (bool on, int style, juce::Colour colour, float width);
-    bool hasGroupLines() const noexcept { return groupLinesOn; }
-    int getGroupLinesStyle() const noexcept { return groupLinesStyle; }
 
     bool isDropShadowOn() const noexcept { return getComponentEffect() == &shadowEffect; }
     const juce::DropShadow& getDropShadow() const noexcept { return shadow; }

@@ -141,9 +141,7 @@ public:
     float getBorderThickness() const noexcept { return borderThickness; }
     bool hasMouseOverColours() const noexcept { return mouseOverColours; }
     bool isUsingAlpha() const noexcept { return useAlpha; }
-    float getAlphaEnabled() const noexcept { return alphaEnabled; }
     float getAlphaDisabled() const noexcept { return alphaDisabled; }
-    bool getLastClickValue() const noexcept { return lastClickValue; }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& event) override;

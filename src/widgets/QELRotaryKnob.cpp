@@ -228,12 +228,6 @@ void QELRotaryKnob::setBackgroundImage (const juce::Image& image, juce::Rectangl
     backgroundRect = rect;
 }
 
-void QELRotaryKnob::setOverlayImage (const juce::Image& image, juce::Rectangle<float> rect)
-{
-    overlayImage = image;
-    overlayRect = rect;
-}
-
 void QELRotaryKnob::setBackgroundColour (juce::Colour colour)
 {
     backgroundColour = colour;

@@ -113,7 +113,6 @@ public:
                            juce::Rectangle<float> pointerRect);
 
     void setBackgroundImage (const juce::Image& image, juce::Rectangle<float> rect);
-    void setOverlayImage (const juce::Image& image, juce::Rectangle<float> rect);
 
     /** Filled over the whole knob before anything else; nothing while transparent. */
     void setBackgroundColour (juce::Colour colour);

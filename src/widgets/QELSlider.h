@@ -23,7 +23,6 @@ public:
     QELSlider() = default;
 
     void addBarListener (BarListener* listener) { barListeners.add (listener); }
-    void removeBarListener (BarListener* listener) { barListeners.remove (listener); }
 
     /** The text the text box shows; refresh the box with updateText() after a change. */
     void setValueText (const juce::String& text) { valueText = text; }

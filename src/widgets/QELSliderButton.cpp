@@ -39,12 +39,6 @@ int QELSliderButton::getGrabOffset() const noexcept
     return grabOffsetX < 0 ? getWidth() / 2 : grabOffsetX;
 }
 
-void QELSliderButton::setGrabOffsets (int x, int y) noexcept
-{
-    grabOffsetX = x;
-    grabOffsetY = y;
-}
-
 void QELSliderButton::mouseDown (const juce::MouseEvent& event)
 {
     owner.handleMouseDown (event.getEventRelativeTo (&owner));

@@ -30,13 +30,11 @@ public:
     /** The point of the thumb that follows the pointer, from its top-left corner along the
         slider's axis; a stored offset of -1 means half the thumb's width or height. */
     int getGrabOffset() const noexcept;
-    void setGrabOffsets (int x, int y) noexcept;
 
     bool isDragging() const noexcept { return drag.isDragging(); }
 
     /** The size of the normal image (0 without one). */
     int getImageWidth() const noexcept { return imageWidth; }
-    int getImageHeight() const noexcept { return imageHeight; }
 
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;

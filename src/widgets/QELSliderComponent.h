@@ -88,7 +88,6 @@ public:
 
     /** 0 for a continuous slider, else the number of positions. */
     void setSteps (int newSteps);
-    int getSteps() const noexcept { return steps; }
 
     //==============================================================================
     /** Replaces the readout with a new one, limited to 100 characters of "0123456789.-"; the

@@ -181,7 +181,6 @@ void Ded3ControlManager::loadControlStyles (const SkinManager* skin)
 
 const Z3RotaryKnobProperties* Ded3ControlManager::findKnobStyle (const juce::String& n) const { return findRecord (knobStyles, n); }
 const Z3SliderComponentProperties* Ded3ControlManager::findSliderStyle (const juce::String& n) const { return findRecord (sliderStyles, n); }
-const Z3ToggleCtrlProperties* Ded3ControlManager::findToggleStyle (const juce::String& n) const { return findRecord (toggleStyles, n); }
 const QELPaintedButtonStyle* Ded3ControlManager::findButtonStyle (const juce::String& n) const { return findRecord (buttonStyles, n); }
 const Z3PaintedButtonProperties* Ded3ControlManager::findDeviceButtonStyle (const juce::String& n) const { return findRecord (deviceButtonStyles, n); }
 const DropDownProperties* Ded3ControlManager::findDropDownStyle (const juce::String& n) const { return findRecord (dropDownStyles, n); }
@@ -189,7 +188,6 @@ const Z3MeterCtrlProperties* Ded3ControlManager::findMeterStyle (const juce::Str
 const LabelStyle* Ded3ControlManager::findLabelStyle (const juce::String& n) const { return findRecord (labelStyles, n); }
 const Z3GraphCtrlProperties* Ded3ControlManager::findGraphStyle (const juce::String& n) const { return findRecord (graphStyles, n); }
 const Z3ReadoutCtrlProperties* Ded3ControlManager::findReadoutCtrlStyle (const juce::String& n) const { return findRecord (readoutCtrlStyles, n); }
-const ZibFxReadoutProperties* Ded3ControlManager::findReadoutStyle (const juce::String& n) const { return findRecord (readoutStyles, n); }
 
 //==============================================================================
 std::unique_ptr<QELLabelComponent> Ded3ControlManager::createIconLabel (const LabelStyle* style) const

@@ -97,7 +97,6 @@ public:
 
     const Z3RotaryKnobProperties* findKnobStyle (const juce::String& name) const;
     const Z3SliderComponentProperties* findSliderStyle (const juce::String& name) const;
-    const Z3ToggleCtrlProperties* findToggleStyle (const juce::String& name) const;
     const QELPaintedButtonStyle* findButtonStyle (const juce::String& name) const;
     const Z3PaintedButtonProperties* findDeviceButtonStyle (const juce::String& name) const;
     const DropDownProperties* findDropDownStyle (const juce::String& name) const;
@@ -105,7 +104,6 @@ public:
     const LabelStyle* findLabelStyle (const juce::String& name) const;
     const Z3GraphCtrlProperties* findGraphStyle (const juce::String& name) const;
     const Z3ReadoutCtrlProperties* findReadoutCtrlStyle (const juce::String& name) const;
-    const ZibFxReadoutProperties* findReadoutStyle (const juce::String& name) const;
 
     const Services& getServices() const noexcept { return services; }
 

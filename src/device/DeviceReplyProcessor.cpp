@@ -1,5 +1,6 @@
-#include "Ded3DeviceManager.h"
+#include "DeviceReplyProcessor.h"
 
+#include "Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "platform/NoticeBoard.h"
@@ -68,57 +69,68 @@ juce::int32 integerValueOf (const ParamDefinition* definition, float value, bool
 }
 } // namespace
 
-//==============================================================================
-void Ded3DeviceManager::queueParamRequest (int kind, int a, int b, juce::uint32 value)
+DeviceReplyProcessor::DeviceReplyProcessor (Ded3DeviceManager& ownerToUse, std::shared_ptr<EngineWakeUp> wakeUpToUse,
+                                            std::function<void()> presetChangedToUse)
+    : owner (ownerToUse), engineWakeUp (std::move (wakeUpToUse)), presetChanged (std::move (presetChangedToUse))
 {
-    juce::MidiMessage message;
-    codec.buildRequest (message, kind, a, b, &value);
-    queueRequest (message, 0, SysExTransaction::defaultTimeoutMs);
 }
 
-SysExTransaction* Ded3DeviceManager::queueRequest (const juce::MidiMessage& message, int flags, juce::uint32 timeoutMs)
+DeviceReplyProcessor::~DeviceReplyProcessor()
+{
+    auto* midi = owner.getMidiProcessing();
+
+    // A transaction the MIDI engine still holds cannot be deleted under it: it is handed to the
+    // engine, which outlives the manager and deletes it once it lets go.
+    for (auto& pending : pendingReplies)
+    {
+        if (pending.owned != nullptr && pending.owned->isHeld() && midi != nullptr)
+            midi->abandonTransaction (std::move (pending.owned));
+    }
+}
+
+//==============================================================================
+SysExTransaction* DeviceReplyProcessor::queueRequest (const juce::MidiMessage& message, int flags,
+                                                     juce::uint32 timeoutMs)
 {
     // A kept request has an owner of its own: queueKeptRequest.
-    jassert ((flags & keepRequest) == 0);
+    jassert ((flags & Ded3DeviceManager::keepRequest) == 0);
 
-    if (midi == nullptr)
+    if (owner.getMidiProcessing() == nullptr)
         return nullptr;
 
     auto transaction = std::make_unique<SysExTransaction> (timeoutMs);
     transaction->setRequest (message);
-    transaction->setOwnerFlags (flags & ~keepRequest);
+    transaction->setOwnerFlags (flags & ~Ded3DeviceManager::keepRequest);
     auto* queued = transaction.get();
     appendPendingReply (*queued, std::move (transaction));
     return queued;
 }
 
-std::unique_ptr<SysExTransaction> Ded3DeviceManager::queueKeptRequest (const juce::MidiMessage& message, juce::uint32 timeoutMs)
+std::unique_ptr<SysExTransaction> DeviceReplyProcessor::queueKeptRequest (std::unique_ptr<SysExTransaction> transaction)
 {
-    auto transaction = std::make_unique<SysExTransaction> (timeoutMs);
-    transaction->setRequest (message);
-    return queueKeptRequest (std::move (transaction));
-}
-
-std::unique_ptr<SysExTransaction> Ded3DeviceManager::queueKeptRequest (std::unique_ptr<SysExTransaction> transaction)
-{
-    if (midi == nullptr || transaction == nullptr)
+    if (owner.getMidiProcessing() == nullptr || transaction == nullptr)
         return {};
 
-    transaction->setOwnerFlags (keepRequest);
+    transaction->setOwnerFlags (Ded3DeviceManager::keepRequest);
     appendPendingReply (*transaction, {});
     return transaction;
 }
 
-void Ded3DeviceManager::appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned)
+void DeviceReplyProcessor::appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned)
 {
     // Its end lets the engine handle the reply at once rather than at its next tick.
     transaction.setReleaseCallback ([wakeUp = engineWakeUp] { wakeUp->signal(); });
     pendingReplies.push_back ({ &transaction, std::move (owned) });
-    midi->queueTransaction (&transaction);
+    owner.getMidiProcessing()->queueTransaction (&transaction);
+}
+
+bool DeviceReplyProcessor::isOldestRequestEnded() const
+{
+    return ! pendingReplies.empty() && ! pendingReplies.front().transaction->isHeld();
 }
 
 //==============================================================================
-void Ded3DeviceManager::processNextReply()
+void DeviceReplyProcessor::processNextReply()
 {
     if (pendingReplies.empty())
         return;
@@ -138,17 +150,17 @@ void Ded3DeviceManager::processNextReply()
                                                    (int) transaction->getRequestFunction(),
                                                    transaction->getNumResponses(), transaction->getExpectedResponses());
 
-        if ((transaction->getOwnerFlags() & alertOnTimeout) != 0)
+        if ((transaction->getOwnerFlags() & Ded3DeviceManager::alertOnTimeout) != 0)
             NoticeBoard::get().post ({ Notice::Icon::warning, text, {} });
     }
 
-    transaction->setOwnerFlags (transaction->getOwnerFlags() | requestProcessed);
+    transaction->setOwnerFlags (transaction->getOwnerFlags() | Ded3DeviceManager::requestProcessed);
 
     // Deletes the transaction, unless its sender keeps it.
     pendingReplies.pop_front();
 }
 
-void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
+void DeviceReplyProcessor::handleFinishedRequest (SysExTransaction& transaction)
 {
     juce::MidiMessage first;
     const auto hasReply = transaction.getResponse (0, first);
@@ -160,7 +172,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
                 && first.getRawData()[SysExFrame::functionPosition] == SysExFunction::result
                 && first.getRawData()[resultCodePosition] == 0)
             {
-                identity->setDetectedModel (true, first.getRawData()[SysExFrame::modelPosition]);
+                owner.getIdentity().setDetectedModel (true, first.getRawData()[SysExFrame::modelPosition]);
             }
             break;
 
@@ -176,7 +188,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             {
                 juce::MemoryBlock presetData;
                 transaction.getResponseData (presetData);
-                identity->setPresetData (presetData);
+                owner.getIdentity().setPresetData (presetData);
             }
             break;
         }
@@ -186,7 +198,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             DeviceVersionInfo parsed;
 
             if (hasReply && parseFirmwareVersionReply (SysExReader (first), parsed))
-                identity->setDeviceVersion (parsed);
+                owner.getIdentity().setDeviceVersion (parsed);
             break;
         }
 
@@ -198,7 +210,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             {
                 juce::MemoryBlock cabData;
                 transaction.getResponseData (cabData);
-                identity->setCabData (cabData);
+                owner.getIdentity().setCabData (cabData);
             }
             break;
         }
@@ -208,7 +220,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
             DeviceSystemInfo parsed;
             ResultReply result;
             const auto isValid = hasReply && parseStatusReply (SysExReader (first), parsed, result);
-            identity->setSystemInfo (parsed, isValid);
+            owner.getIdentity().setSystemInfo (parsed, isValid);
             break;
         }
 
@@ -217,7 +229,7 @@ void Ded3DeviceManager::handleFinishedRequest (SysExTransaction& transaction)
     }
 }
 
-bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
+bool DeviceReplyProcessor::handleParamMessage (SysExTransaction* transaction)
 {
     juce::MidiMessage first;
 
@@ -235,7 +247,7 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
 
     if (kind == paramKindChangePreset)
     {
-        lastSyncTime = 0;
+        presetChanged();
         return true;
     }
 
@@ -261,24 +273,25 @@ bool Ded3DeviceManager::handleParamMessage (SysExTransaction* transaction)
 
     if (kind == paramKindValueWithText && message.a == 1)
     {
-        if (message.b == deviceNameParameter)
-            identity->setDeviceName (text);
-        else if (message.b == editorRefreshParameter)
-            workers->setEditorRefreshPending (message.value != 0);
+        if (message.b == Ded3DeviceManager::deviceNameParameter)
+            owner.getIdentity().setDeviceName (text);
+        else if (message.b == Ded3DeviceManager::editorRefreshParameter)
+            owner.getWorkers().setEditorRefreshPending (message.value != 0);
     }
 
     return true;
 }
 
-void Ded3DeviceManager::storeCachedValue (const ParamMessage& message, const juce::String& text)
+void DeviceReplyProcessor::storeCachedValue (const ParamMessage& message, const juce::String& text)
 {
     const auto blockId = message.a;
+    auto* effects = owner.getEffectManager();
 
     if (effects == nullptr || blockId == 0 || isShuntId ((juce::uint16) blockId))
         return;
 
     int channel = 0;
-    records->getBlockChannel (blockId, channel);
+    owner.getRecords().getBlockChannel (blockId, channel);
 
     ParamInfo info;
     info.effectId = (juce::uint16) blockId;
