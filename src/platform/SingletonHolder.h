@@ -9,7 +9,8 @@
 
     It creates its instance on the first getInstance() and never again in the same run: after
     deleteInstance(), or while the instance's own constructor is still running, getInstance()
-    returns nullptr. Only the service container deletes instances.
+    returns nullptr; only makeInstance() creates it again. Only the service container and test
+    fixtures delete instances.
 */
 template <typename Type>
 class SingletonHolder
@@ -43,6 +44,19 @@ public:
         return created;
     }
 
+    /** Returns the instance, creating it also when an earlier one was deleted: for a test
+        fixture that starts the service anew. Inside the instance's own constructor it returns
+        nullptr. */
+    Type* makeInstance()
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! creating)
+            createdOnce = false;
+
+        return getInstance();
+    }
+
     /** Returns the instance if it exists, never creating it. */
     Type* getInstanceWithoutCreating() const noexcept { return instance.load(); }
 
@@ -63,8 +77,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (SingletonHolder)
 };
 
-/** Gives a class its process-wide holder with getInstance(), getInstanceWithoutCreating()
-    and deleteInstance(). The class needs a default constructor. */
+/** Gives a class its process-wide holder with getInstance(), makeInstance(),
+    getInstanceWithoutCreating() and deleteInstance(). The class needs a default constructor. */
 #define KR5_DECLARE_SINGLETON(Class)                                                       \
     static SingletonHolder<Class>& singletonHolder()                                        \
     {                                                                                       \
@@ -72,5 +86,6 @@ private:
         return holder;                                                                      \
     }                                                                                       \
     static Class* getInstance() { return singletonHolder().getInstance(); }                 \
+    static Class* makeInstance() { return singletonHolder().makeInstance(); }               \
     static Class* getInstanceWithoutCreating() { return singletonHolder().getInstanceWithoutCreating(); } \
     static void deleteInstance() { singletonHolder().deleteInstance(); }

@@ -43,10 +43,33 @@ TEST (SingletonHolder, CreatesOnceAndNeverResurrects)
     EXPECT_EQ (Counted::destroyed, 1);
 }
 
+TEST (SingletonHolder, MakeInstanceStartsTheServiceAgainAfterItsDeletion)
+{
+    Counted::deleteInstance();
+    ASSERT_EQ (Counted::getInstance(), nullptr);
+    const auto constructedBefore = Counted::constructed, destroyedBefore = Counted::destroyed;
+
+    auto* made = Counted::makeInstance();
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (Counted::constructed, constructedBefore + 1);
+    EXPECT_EQ (Counted::getInstance(), made);
+    EXPECT_EQ (Counted::makeInstance(), made);
+    EXPECT_EQ (Counted::constructed, constructedBefore + 1);
+
+    Counted::deleteInstance();
+    EXPECT_EQ (Counted::destroyed, destroyedBefore + 1);
+    EXPECT_EQ (Counted::getInstance(), nullptr);
+}
+
 TEST (SingletonHolder, RecursiveCreationGivesNullInsideTheConstructor)
 {
     auto* outer = Recursive::getInstance();
     EXPECT_NE (outer, nullptr);
+    EXPECT_EQ (Recursive::innerResult, nullptr);
+    Recursive::deleteInstance();
+
+    Recursive::innerResult = reinterpret_cast<Recursive*> (1);
+    EXPECT_NE (Recursive::makeInstance(), nullptr);
     EXPECT_EQ (Recursive::innerResult, nullptr);
     Recursive::deleteInstance();
 }
