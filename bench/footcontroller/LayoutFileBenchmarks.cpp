@@ -8,7 +8,7 @@
 
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwLayoutFile.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"
@@ -147,7 +147,7 @@ void exportAllLayouts (benchmark::State& state)
 
         const auto copied = juce::Time::getMillisecondCounterHiRes();
 
-        if (KwSwitchEditor::writeLayoutFile (file, rig.manager.getClipboards().getLayoutClipboard(), identity).isNotEmpty())
+        if (KwLayoutFile::write (file, rig.manager.getClipboards().getLayoutClipboard(), identity).isNotEmpty())
         {
             state.SkipWithError ("the file was not written");
             break;
@@ -174,7 +174,7 @@ void readAllLayouts (benchmark::State& state)
 {
     const auto file = juce::File::createTempFile (".kwlayout");
 
-    if (KwSwitchEditor::writeLayoutFile (file, nineLayouts(), kr5At (8, 1)).isNotEmpty())
+    if (KwLayoutFile::write (file, nineLayouts(), kr5At (8, 1)).isNotEmpty())
     {
         state.SkipWithError ("the file was not written");
         return;
@@ -187,7 +187,7 @@ void readAllLayouts (benchmark::State& state)
         KwLayoutArray layouts;
         DeviceVersionInfo fromFile;
 
-        if (KwSwitchEditor::openLayoutFile (file, layouts, fromFile, device).isNotEmpty() || layouts.size() != 9)
+        if (KwLayoutFile::read (file, layouts, fromFile, device).isNotEmpty() || layouts.size() != 9)
         {
             state.SkipWithError ("the file was not read");
             break;

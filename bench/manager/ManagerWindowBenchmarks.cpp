@@ -130,23 +130,23 @@ void saveTick (benchmark::State& state)
     for (int slot = 0; slot < items.getNumSlots(); ++slot)
         items.setName (slot, "Renamed " + juce::String (slot), true);
 
-    window.commitChanges();
+    window.getJobs().commitChanges();
 
-    if (window.getWorker() == nullptr || window.getWorker()->getNumJobs() != 512)
+    if (window.getJobs().getWorker() == nullptr || window.getJobs().getWorker()->getNumJobs() != 512)
     {
         state.SkipWithError ("the save did not start with 512 jobs");
         return;
     }
 
     for (auto _ : state)
-        window.timerCallback();
+        window.getJobs().timerCallback();
 
-    window.getWorker()->requestStop();
+    window.getJobs().getWorker()->requestStop();
 
-    while (window.getWorker() != nullptr)
+    while (window.getJobs().getWorker() != nullptr)
     {
         juce::Thread::sleep (1);
-        window.timerCallback();
+        window.getJobs().timerCallback();
     }
 
     window.tryClose();

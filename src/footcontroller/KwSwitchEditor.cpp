@@ -3,15 +3,18 @@
 #include "controls/DropDownCtrl.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
+#include "effects/EffectInstanceRecord.h"
 #include "controls/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
 #include "footcontroller/KwFunctionClipboard.h"
+#include "footcontroller/KwSwitchEditorMenus.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/LanguageTextFile.h"
 #include "settings/UiTextTables.h"
 #include "skin/KR5SkinManager.h"
 #include "widgets/PopupMenuRunner.h"
+#include "widgets/QELLabelComponent.h"
 #include "widgets/ZibFxReadout.h"
 
 namespace
@@ -19,11 +22,10 @@ namespace
 /** The texts of the store: the Master layout warning and the two help boxes. */
 constexpr int masterLayoutWarningText = 115, switchesHelpText = 116, showEditsHelpText = 117;
 
-/** The device's EZ mode and the layout and view it chooses; the controllers' layouts and views. */
-constexpr int ezModeParameter = 2232, ezLayoutParameter = 4617, ezViewParameter = 5644;
-constexpr int firstFollowLayoutParameter = 2237;
-
 constexpr float inactiveOpacity = 0.33f;
+
+/** The category of a function that a per-preset switch gives. */
+constexpr int perPresetCategory = 9;
 
 /** The setting KW_DEVICE of each arrangement. */
 constexpr int arrangementSwitchCounts[] { 3, 6, 9, 12 };
@@ -91,7 +93,9 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
       skin (skinToUse),
       texts (textsToUse),
       controls (controlsToUse),
-      functionClipboard (std::make_unique<KwFunctionClipboard> (*this))
+      poller (std::make_unique<KwSwitchPoller> (*this, getServices(), static_cast<KwSwitchPoller::Listener&> (*this))),
+      functionClipboard (std::make_unique<KwFunctionClipboard> (*this)),
+      menus (std::make_unique<KwSwitchEditorMenus> (*this, getServices(), identity))
 {
     setVisible (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -103,9 +107,6 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     setFocusOrder();
 
     setShowAsEntries ({ { "VA-6", va6 }, { "VO-12", vo12 } });
-
-    for (auto& values : switchValues)
-        values.reset();
 
     currentLayout = currentSwitch = 0;
     selectSwitch (0);
@@ -144,11 +145,7 @@ void KwSwitchEditor::openEditor()
 
         SwitchEditorSupport::refreshPresetNamesWhenIncomplete (getServices());
         devices->getWorkers().setGridPollingEnabled (false);
-
-        int first = 0, second = 0, third = 0, fourth = 0;
-        extraPairsValid = devices->getCapabilities().getFeatureParams6 (first, second, third, fourth);
-        extraPairs[0] = { first, extraPairsValid ? second : 0xFFFF };
-        extraPairs[1] = { third, extraPairsValid ? fourth : 0xFFFF };
+        poller->readDeviceFeatures();
 
         if (! listening)
             devices->addChangeListener (this);
@@ -167,7 +164,7 @@ void KwSwitchEditor::openEditor()
         }
     }
 
-    arrangementMode.reset (0);
+    poller->resetArrangementMode();
     selectLayout (currentLayout, true);
     setVisible (true);
     toFront (false);
@@ -186,7 +183,7 @@ void KwSwitchEditor::closeEditor()
 
     // Hidden, the editor no longer sees the end of a running export's copy: that export is given up.
     listening = false;
-    exportPending = false;
+    menus->cancelExport();
     setWantsKeyboardFocus (false);
     setVisible (false);
 
@@ -200,7 +197,7 @@ void KwSwitchEditor::closeEditor()
     cancelOutstandingRequests();
 
     if (isEzModeOn())
-        writeValue (footControllerObject, ezModeParameter, 0.0f);
+        poller->leaveEzMode();
 }
 
 void KR5KwSwitchEditor::openEditor()
@@ -249,7 +246,7 @@ void KwSwitchEditor::selectLayout (int index, bool force)
         resetSwitchValues();
 
         if (auto* name = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutName")))
-            name->setValueText (layoutNames[(size_t) currentLayout].text);
+            name->setValueText (poller->getLayoutName (currentLayout));
     }
 
     refreshLayoutButtons();
@@ -299,7 +296,7 @@ void KwSwitchEditor::setShowAs (int arrangement)
         enableWidget (findWidget ("Switches", "btnView" + juce::String (v + 1)), v < enabledViews);
 
     if (currentView != 0)
-        refreshAll = true;
+        poller->refreshEverything();
 
     currentView = 0;
 
@@ -314,7 +311,7 @@ void KwSwitchEditor::setShowAs (int arrangement)
 void KwSwitchEditor::setView (int view)
 {
     if (view != currentView)
-        refreshAll = true;
+        poller->refreshEverything();
 
     currentView = view;
 
@@ -337,7 +334,7 @@ void KwSwitchEditor::setSwitchViewMode (int mode)
 
 void KwSwitchEditor::arrangeSwitches()
 {
-    const auto arrangement = arrangementFor (showAs, currentView, arrangementMode.value);
+    const auto arrangement = arrangementFor (showAs, currentView, poller->getArrangementMode());
 
     for (int p = 0; p < numSwitches; ++p)
     {
@@ -397,7 +394,7 @@ void KwSwitchEditor::chooseLayout (int index)
 {
     if (isEzModeOn())
     {
-        writeValue (footControllerObject, ezLayoutParameter, (float) juce::jlimit (0, numLayouts - 1, index));
+        poller->chooseEzLayout (index);
     }
     else
     {
@@ -414,7 +411,7 @@ void KwSwitchEditor::chooseLayout (int index)
 void KwSwitchEditor::chooseView (int index)
 {
     if (isEzModeOn())
-        writeValue (footControllerObject, ezViewParameter, (float) index);
+        poller->chooseEzView (index);
     else
         setView (index);
 
@@ -426,7 +423,7 @@ void KwSwitchEditor::showLayoutPicker()
     juce::PopupMenu menu;
 
     for (int n = 1; n <= numLayouts; ++n)
-        menu.addItem (n, juce::String::formatted ("Layout %d: ", n) + layoutNames[(size_t) (n - 1)].text.trim(), true,
+        menu.addItem (n, juce::String::formatted ("Layout %d: ", n) + poller->getLayoutName (n - 1).trim(), true,
                       n - 1 == currentLayout);
 
     auto options = juce::PopupMenu::Options();
@@ -442,52 +439,18 @@ void KwSwitchEditor::showLayoutPicker()
 
 void KwSwitchEditor::updateFollowTargets()
 {
-    int firstWindow = -1;
-    const auto* devices = getServices().devices;
-    const auto hasWindows = devices != nullptr && devices->getCapabilities().getProductParamId (firstWindow);
-
-    following = false;
+    std::array<bool, numViews> followed {};
 
     for (int n = 0; n < numViews; ++n)
-    {
-        followLayouts[(size_t) n].clear();
-        followViews[(size_t) n].clear();
-        auto* button = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnShowEdits" + juce::String (n + 1)));
+        if (auto* button = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnShowEdits" + juce::String (n + 1))))
+            followed[(size_t) n] = button->getToggleState();
 
-        if (button == nullptr || ! button->getToggleState())
-            continue;
-
-        following = true;
-        followLayouts[(size_t) n].objectId = footControllerObject;
-        followLayouts[(size_t) n].parameterId = firstFollowLayoutParameter + n;
-
-        if (hasWindows)
-        {
-            followViews[(size_t) n].objectId = footControllerObject;
-            followViews[(size_t) n].parameterId = firstWindow + n;
-        }
-    }
-
-    sendFollowTargets();
+    poller->setFollowTargets (followed, currentLayout, currentView);
 }
 
 void KwSwitchEditor::sendFollowTargets()
 {
-    if (! following || isEzModeOn())
-        return;
-
-    for (int n = 0; n < numViews; ++n)
-    {
-        for (auto* target : { &followLayouts[(size_t) n], &followViews[(size_t) n] })
-        {
-            if (! target->hasParameter())
-                continue;
-
-            const auto value = target == &followLayouts[(size_t) n] ? currentLayout + 1 : currentView + 1;
-            writeValue (target->objectId, target->parameterId, (float) value);
-            target->skipCount = 2;
-        }
-    }
+    poller->sendFollowTargets (currentLayout, currentView);
 }
 
 //==============================================================================
@@ -530,16 +493,6 @@ FootswitchCtrl* KwSwitchEditor::controlShowing (int switchIndex) const noexcept
             return control.get();
 
     return nullptr;
-}
-
-const KwSwitchValues& KwSwitchEditor::getSwitchValues (int switchIndex) const noexcept
-{
-    return switchValues[(size_t) juce::jlimit (0, numSwitches - 1, switchIndex)];
-}
-
-juce::String KwSwitchEditor::getLayoutName (int layout) const
-{
-    return juce::isPositiveAndBelow (layout, numLayouts) ? layoutNames[(size_t) layout].text : juce::String();
 }
 
 void KwSwitchEditor::writeValue (int object, int parameterId, float value)
@@ -601,9 +554,9 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
     else if (is ("Layout", "btnLayoutMenu"))
         showLayoutPicker();
     else if (is ("Layout", "btnEditMenu"))
-        showLayoutMenu();
+        menus->showLayoutMenu (button);
     else if (is ("Switches", "btnEditMenu"))
-        showSwitchMenu (button);
+        menus->showSwitchMenu (button);
     else if (is ("Layout", "btnShowEditsHelp"))
         showHelp (showEditsHelpText);
     else if (is ("Switches", "btnShowAsHelp"))
@@ -629,6 +582,26 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
 
     if (is ("Layout", "btnEZMode"))
         button->setToggleState (isEzModeOn(), juce::dontSendNotification);
+}
+
+void KwSwitchEditor::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = positionOf (event.eventComponent);
+
+    if (position < 0 || ! event.mods.isPopupMenu() || ! event.eventComponent->isEnabled())
+        return;
+
+    // The menu acts on the switch it was opened on.
+    for (auto& control : switchControls)
+        control->setToggleState (control.get() == event.eventComponent, juce::dontSendNotification);
+
+    if (const auto number = switchControls[(size_t) position]->getSwitchNumber(); number != currentSwitch)
+    {
+        selectSwitch (number);
+        resetSwitchValues();
+    }
+
+    menus->showSwitchMenu (nullptr);
 }
 
 void KwSwitchEditor::showHelp (int textId)
@@ -690,11 +663,178 @@ void KwSwitchEditor::handleDeviceEvent()
             cancelOutstandingRequests();
             break;
 
-        case DeviceEvent::copyLayoutEnded: onLayoutCopied(); break;
-        case DeviceEvent::copySwitchEnded: onSwitchCopied(); break;
-        case DeviceEvent::operationFailed: onOperationFailed(); break;
+        case DeviceEvent::copyLayoutEnded: menus->onLayoutCopied(); break;
+        case DeviceEvent::copySwitchEnded: menus->onSwitchCopied(); break;
+        case DeviceEvent::operationFailed: menus->onOperationFailed(); break;
 
         default:
             break;
     }
+}
+
+//==============================================================================
+void KwSwitchEditor::refreshSwitchLabels (int switchIndex)
+{
+    refreshRingColour (switchIndex);
+    auto* control = controlShowing (switchIndex);
+
+    if (control == nullptr)
+        return;
+
+    const auto& values = poller->getSwitchValues (switchIndex);
+    control->setLcdText (values.texts.text, true);
+    control->setLcdText (values.texts.secondText, false);
+    const auto override = values.perPresetOverride.value;
+    control->setOverrideText (override >= 0 ? juce::String::formatted ("Override: PP# %d", override + 1) : juce::String());
+
+    for (auto tap : { true, false })
+    {
+        const auto& category = tap ? values.tapCategory : values.holdCategory;
+        const auto& function = tap ? values.tapFunction : values.holdFunction;
+        const auto& value1 = tap ? values.tapValue1 : values.holdValue1;
+        control->setCategoryText (category.text, tap);
+        control->setFunctionText (category.value == perPresetCategory ? juce::String::formatted ("PP#%d", value1.value)
+                                                                       : function.text,
+                                  tap);
+    }
+}
+
+void KwSwitchEditor::sendLayoutName()
+{
+    auto* readout = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutName"));
+
+    if (readout == nullptr)
+        return;
+
+    juce::String name;
+    readout->getDisplayText (name);
+    poller->sendLayoutName (currentLayout, name.trimEnd());
+}
+
+void KwSwitchEditor::toggleEzMode()
+{
+    poller->toggleEzMode();
+}
+
+void KwSwitchEditor::refreshEzMode()
+{
+    const auto& ez = poller->getEzState();
+    const auto on = ez.mode.value != 0;
+
+    if (on)
+    {
+        auto* label = dynamic_cast<QELLabelComponent*> (findWidget ("Layout", "labelEzMode"));
+        const auto index = ez.unitIndex.value, count = ez.unitCount.value;
+
+        if (label != nullptr)
+            label->setText (index < count ? juce::String::formatted ("(KW# %d of %d)", index + 1, count) : juce::String(),
+                            juce::dontSendNotification);
+
+        const auto counts = { 3, 6, 9, 12 };
+        const auto found = std::find (counts.begin(), counts.end(), ez.switchCount.value);
+
+        if (found != counts.end() && (int) (found - counts.begin()) != showAs)
+            setShowAs ((int) (found - counts.begin()));
+
+        if (ez.layout.value < numLayouts && ez.layout.value != currentLayout)
+            selectLayout (ez.layout.value, false);
+
+        if (ez.view.value < 2 && ez.view.value != currentView)
+            setView (ez.view.value);
+
+        if (ez.selectedSwitch.value > numSwitches - 1)
+        {
+            for (auto& control : switchControls)
+                control->setToggleState (false, juce::dontSendNotification);
+        }
+        else if (ez.selectedSwitch.value != currentSwitch)
+        {
+            if (auto* control = controlShowing (ez.selectedSwitch.value))
+                buttonClicked (control);
+        }
+    }
+
+    for (auto* name : { "labelEzMode", "labelEzModeHelp" })
+        if (auto* label = findWidget ("Layout", name))
+            label->setVisible (on);
+
+    if (auto* button = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnEZMode")))
+        button->setToggleState (on, juce::dontSendNotification);
+
+    for (int n = 1; n <= numViews; ++n)
+        if (auto* button = findWidget ("Layout", "btnShowEdits" + juce::String (n)))
+            button->setEnabled (! on);
+
+    applyEzModeLock();
+}
+
+void KwSwitchEditor::applyEzModeLock()
+{
+    const auto locked = isEzModeOn();
+
+    for (auto* name : { "btnShow3", "btnShow6", "btnShow12" })
+        if (auto* button = findWidget ("Switches", name))
+            button->setEnabled (! locked);
+
+    for (auto& control : switchControls)
+    {
+        control->setEnabled (! locked);
+        control->setBlinking (locked);
+    }
+}
+
+//==============================================================================
+void KwSwitchEditor::pollParameters()
+{
+    poller->pollParameters (isVisible() && (host == nullptr || host->getVisiblePanel() == nullptr));
+}
+
+void KwSwitchEditor::resetSwitchValues()
+{
+    poller->resetCurrentSwitch();
+}
+
+void KwSwitchEditor::onParamValueText (const ParamInfo& info)
+{
+    // The echo of a paste's last write: the device holds the whole half, so everything is asked
+    // again.
+    if (functionClipboard->takePasteEcho (info.effectId, info.parameterId))
+        poller->refreshEverything();
+
+    poller->takeValueText (info);
+}
+
+void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
+{
+    poller->takeIntegerValue (info);
+}
+
+bool KwSwitchEditor::isFunctionValueShown (bool tap, int valueIndex) const
+{
+    auto* dropDown = findWidget ("Functions", juce::String (tap ? "ddTap" : "ddHold") + "Value" + juce::String (valueIndex + 1));
+    return dropDown != nullptr && dropDown->isVisible();
+}
+
+void KwSwitchEditor::layoutNameRead (int layout, const juce::String& name)
+{
+    if (layout == currentLayout)
+        if (auto* readout = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutName")))
+            readout->setValueText (name);
+}
+
+void KwSwitchEditor::overrideRead (int switchIndex)
+{
+    refreshSwitchLabels (switchIndex);
+
+    if (switchIndex == currentSwitch)
+        refreshOverrideSection();
+}
+
+void KwSwitchEditor::arrangementModeRead()
+{
+    setShowAs (showAs);
+
+    for (auto& control : switchControls)
+        if (control != nullptr && control->getToggleState())
+            buttonClicked (control.get());
 }

@@ -3,8 +3,7 @@
 #include "controls/FootswitchCtrl.h"
 #include "device/KwLayout.h"
 #include "devicelink/Z3ComponentComm.h"
-#include "footcontroller/KeyedTrackedValue.h"
-#include "footcontroller/KwSwitchValues.h"
+#include "footcontroller/KwSwitchPoller.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "footcontroller/SwitchFunctionLists.h"
 #include "footcontroller/SwitchFunctionValues.h"
@@ -22,6 +21,7 @@ class Ded3ControlManager;
 struct DropDownProperties;
 class FootControllerHost;
 class KwFunctionClipboard;
+class KwSwitchEditorMenus;
 class ListPicker;
 class LanguageTextFile;
 class PPSwitchEditor;
@@ -45,49 +45,29 @@ class SkinManager;
     second at the standard refresh rate while the editor shows and fewer than 20 messages wait,
     and written one parameter at a time. The widgets come from the skin sections
     "KwSwitchEditor" and "KwFootSwitch"; a widget missing from the skin is simply absent.
+
+    The editor owns its collaborators: the poll and the values it read (KwSwitchPoller), the
+    layout and switch menus with their clipboards and the layout files (KwSwitchEditorMenus),
+    and the function clipboards (KwFunctionClipboard).
 */
 class KwSwitchEditor : public juce::Component,
                        public juce::ChangeListener,
                        public juce::Button::Listener,
                        public FootswitchCtrl::DragListener,
                        public QELResizableComponent,
-                       public Z3ComponentComm
+                       public Z3ComponentComm,
+                       private KwSwitchPoller::Listener
 {
 public:
     /** The panel's place in the main window's design frame (4 pixels past its bottom). */
     static constexpr int designX = 0, designY = 147, designWidth = 1280, designHeight = 789;
 
-    static constexpr int numLayouts = 9, numSwitches = 12, masterLayout = 8, numViews = 4;
+    static constexpr int numLayouts = KwSwitchPoller::numLayouts, numSwitches = KwSwitchPoller::numSwitches,
+                         masterLayout = 8, numViews = KwSwitchPoller::numViews;
 
     /** The foot controller, the per-preset switches and the global settings. */
-    static constexpr int footControllerObject = 199, presetSwitchObject = 200, globalObject = 1;
-
-    /** Polls wait while this many messages or more wait to go out. */
-    static constexpr int queueLimit = 20;
-
-    /** The items of the layout menu (the Layout group's menu button). */
-    enum LayoutMenuItem
-    {
-        copyLayoutItem = 1,
-        pasteLayoutItem,
-        clearLayoutItem,
-        clearAllLayoutsItem,
-        importLayoutItem,
-        exportLayoutItem,
-        importAllLayoutsItem,
-        exportAllLayoutsItem
-    };
-
-    /** The items of the switch menu (the Switches group's menu button). */
-    enum SwitchMenuItem
-    {
-        copySwitchItem = 1,
-        pasteSwitchItem,
-        resetSwitchItem,
-        copyOverrideItem,
-        pasteOverrideItem,
-        clearOverrideItem
-    };
+    static constexpr int footControllerObject = KwSwitchPoller::footControllerObject,
+                         presetSwitchObject = KwSwitchPoller::presetSwitchObject, globalObject = KwSwitchPoller::globalObject;
 
     /** The arrangements of the grid: a three-switch controller, the VA-6, the KR5, the VO-12. */
     enum Arrangement
@@ -147,9 +127,6 @@ public:
     /** Makes a view (0-3) active. */
     void setView (int view);
 
-    /** Shows the LCD texts (0) or the functions (1) on every switch. */
-    void setSwitchViewMode (int mode);
-
     /** The layout the user chose: in EZ mode written to the device, otherwise shown after the
         Master layout warning; the following controllers are told. */
     void chooseLayout (int index);
@@ -157,20 +134,8 @@ public:
     /** The view the user chose: in EZ mode written to the device, otherwise shown. */
     void chooseView (int index);
 
-    /** The menu of the nine layouts with their names, the current one ticked. */
-    void showLayoutPicker();
-
-    /** Follows the controllers whose "Show Edits On" buttons are on. */
-    void updateFollowTargets();
-
     /** Writes the current layout and view to the followed controllers (not in EZ mode). */
     void sendFollowTargets();
-
-    /** Writes the layout name field's text (32 characters, 0 past the end) to the device. */
-    void sendLayoutName();
-
-    /** Turns the device's EZ mode on or off. */
-    void toggleEzMode();
 
     /** Writes the current switch's per-preset override: -1 none, 0-23 per-preset switch 1-24.
         Nothing without the override drop-down. */
@@ -184,7 +149,7 @@ public:
     int getCurrentSwitch() const noexcept { return currentSwitch; }
     int getShowAs() const noexcept { return showAs; }
     int getView() const noexcept { return currentView; }
-    bool isEzModeOn() const noexcept { return ezMode.value == 1; }
+    bool isEzModeOn() const noexcept { return poller->isEzModeOn(); }
 
     /** The switch control at a grid position 0-11 (0-5 lower row, 6-11 upper row). */
     FootswitchCtrl* getSwitchControl (int position) const noexcept;
@@ -198,35 +163,13 @@ public:
     Z3DropDownCtrl* getFunctionDropDown (bool tap, int slot) const noexcept;
 
     /** What the device last reported of the current switch's tap or hold half. */
-    const SwitchFunctionValues& getHalfValues (bool tap) const noexcept { return tap ? tapValues : holdValues; }
+    const SwitchFunctionValues& getHalfValues (bool tap) const noexcept { return poller->getHalfValues (tap); }
 
     /** What the device last reported of switch 0-11 of the current layout. */
-    const KwSwitchValues& getSwitchValues (int switchIndex) const noexcept;
+    const KwSwitchValues& getSwitchValues (int switchIndex) const noexcept { return poller->getSwitchValues (switchIndex); }
 
     /** The name of a layout as last read. */
-    juce::String getLayoutName (int layout) const;
-
-    //==============================================================================
-    /** Writes the layouts as a layout file (version 2) of the device: empty on success, else
-        "Unable to create file.". An earlier file stays as it was when the write fails. */
-    static juce::String writeLayoutFile (const juce::File& file, const KwLayoutArray& layouts, const DeviceVersionInfo& device);
-
-    /** Reads a layout file of either version: appends its layouts, fills the file's identity and
-        remaps the block references for the device. Empty on success, else "Unable to open
-        file." or "Bad file version.". */
-    static juce::String openLayoutFile (const juce::File& file, KwLayoutArray& layouts, DeviceVersionInfo& fileIdentity,
-                                        const DeviceVersionInfo& device);
-
-    /** Appends every "KW-Layout" of a version-2 root; "Bad file." without a root. */
-    static juce::String readLayoutsV2 (const juce::XmlElement* root, KwLayoutArray& layouts);
-
-    /** Reads a version-1 root (one layout, no links and no overrides); "Bad file." without a root. */
-    static juce::String readLayoutV1 (const juce::XmlElement* root, KwLayout& layout);
-
-    /** Moves value 1 of every block-category half of the valid layouts from the file's block list
-        to the device's (-1 where the device's list has no such block); nothing when the file
-        comes from the same model and firmware. */
-    static void remapBlockValues (KwLayoutArray& layouts, const DeviceVersionInfo& fileIdentity, const DeviceVersionInfo& device);
+    juce::String getLayoutName (int layout) const { return poller->getLayoutName (layout); }
 
     //==============================================================================
     void switchDropped (FootswitchCtrl* source, FootswitchCtrl* target, juce::uint8 mode) override;
@@ -259,6 +202,13 @@ private:
     void createFunctionLists();
     void addFunctionsFocusOrder (juce::Array<juce::Component*>& order);
 
+    // The choices of the Layout and Switches groups (KwSwitchEditor.cpp).
+    void setSwitchViewMode (int mode);
+    void showLayoutPicker();
+    void updateFollowTargets();
+    void sendLayoutName();
+    void toggleEzMode();
+
     // Arranging (KwSwitchEditor.cpp).
     void arrangeSwitches();
     void applyShowAsChoice (int changeKind);
@@ -269,31 +219,29 @@ private:
     int positionOf (const juce::Component* component) const noexcept;
     void writeValue (int object, int parameterId, float value);
 
-    // The layout and switch menus, their clipboards and the copies' ends (KwSwitchEditorMenus.cpp).
-    void showLayoutMenu();
-    void performLayoutMenuItem (int item);
-    void showSwitchMenu (juce::Component* target);
-    void performSwitchMenuItem (int item);
-    void onLayoutCopied();
-    void onSwitchCopied();
-    void onOperationFailed();
-
-    // Exporting and importing layout files (KwSwitchEditorLayoutFiles.cpp).
-    void exportLayouts (const KwLayoutArray& layouts);
-    void importLayouts (bool all);
-
-    // Polling and replies (KwSwitchEditorPolling.cpp).
+    // Showing what the poll read (KwSwitchEditor.cpp).
     void resetSwitchValues();
     void refreshSwitchLabels (int switchIndex);
     void refreshEzMode();
     void applyEzModeLock();
-    bool ask (int object, TrackedValue& value, bool force, bool text, int parameterId);
-    void pollCurrentHalf (bool tap);
-    void pollSwitches (bool force);
-    void pollEzMode (bool force);
-    bool takeFollowReply (const ParamInfo& info, int value);
-    void takeHalfInteger (bool tap, int offset, int value);
     FootswitchCtrl* controlShowing (int switchIndex) const noexcept;
+
+    KwSwitchPoller::Position getPollPosition() const override { return { currentLayout, currentSwitch }; }
+    bool isFunctionValueShown (bool tap, int valueIndex) const override;
+    void layoutNameRead (int layout, const juce::String& name) override;
+    void switchRead (int switchIndex) override { refreshSwitchLabels (switchIndex); }
+    void ringColourRead (int switchIndex) override { refreshRingColour (switchIndex); }
+    void ringColoursRead() override { refreshAllRingColours(); }
+    void overrideRead (int switchIndex) override;
+    void categoryRead (bool tap) override { showCategory (tap); }
+    void functionRead (bool tap) override { refreshFunctionControls (tap); }
+    void displayRead (bool tap) override { refreshDisplayControls (tap); }
+    void customLabelRead (bool tap) override { showCustomLabel (tap); }
+    void functionValueRead (bool tap, int valueIndex) override { showFunctionValue (tap, valueIndex); }
+    void ezModeRead() override { refreshEzMode(); }
+    void arrangementModeRead() override;
+    void followedLayoutRead (int layout) override { selectLayout (layout, false); }
+    void followedViewRead (int view) override { setView (view); }
 
     // Editing the current switch's functions (KwSwitchEditorFunctions.cpp).
     void bindFunctionDropDowns();
@@ -332,35 +280,9 @@ private:
     bool listening = false;
 
     int currentLayout = 0, currentSwitch = 0, showAs = vo12, currentView = 0, switchViewMode = 0;
-    bool overlayDismissed = false, refreshAll = true;
+    bool overlayDismissed = false;
     DeviceVersionInfo identity;
-
-    struct ExtraPair
-    {
-        int objectId = 0, parameterId = 0xFFFF;
-        bool valid() const noexcept { return parameterId != 0xFFFF && parameterId >= 0; }
-    };
-    std::array<ExtraPair, 2> extraPairs;
-    bool extraPairsValid = false;
-
-    // Tracked values.
-    TrackedValue bankSize, arrangementMode;
-    std::array<TrackedValue, numLayouts> layoutNames;
-    std::array<KwSwitchValues, numSwitches> switchValues;
-    SwitchFunctionValues tapValues, holdValues;
-    std::array<TrackedValue, 11> colourDefaults;
-    std::array<TrackedValue, 24> perPresetColours;
-    TrackedValue ezMode, ezUnitCount, ezUnitIndex, ezSwitchCount, ezLayout, ezView, ezSelectedSwitch;
-    std::array<KeyedTrackedValue, numViews> followLayouts, followViews;
-    bool following = false;
-    int lastPreset = -1;
-    bool hasPresetCopy = false;
-    juce::uint32 lastPoll = 0;
-
-    // The layout and switch clipboards and whether the running layout copy is an export.
-    KwLayout layoutClipboard;
-    KwSwitchRecord switchClipboard;
-    bool exportPending = false;
+    std::unique_ptr<KwSwitchPoller> poller;
 
     // Widgets.
     std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
@@ -384,6 +306,7 @@ private:
     PPSwitchEditor* perPresetEditor = nullptr;
     Ded3CommandTarget* commandTarget = nullptr;
     std::unique_ptr<KwFunctionClipboard> functionClipboard;
+    std::unique_ptr<KwSwitchEditorMenus> menus;
     FootswitchStyle switchStyle;
     juce::Point<int> switchOrigin;
 

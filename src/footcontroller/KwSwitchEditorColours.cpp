@@ -65,10 +65,10 @@ int KwSwitchEditor::getDefaultRingColour (int category, int function) const
 {
     // The device's default colours of categories 1-7, then of 10-13.
     if (category >= 1 && category <= 7)
-        return colourDefaults[(size_t) (category - 1)].value;
+        return poller->getColourDefault (category - 1);
 
     if (category >= 10 && category <= 13)
-        return colourDefaults[(size_t) (category - 3)].value;
+        return poller->getColourDefault (category - 3);
 
     if (category == looperCategory)
         return juce::isPositiveAndBelow (function, (int) std::size (looperColours)) ? looperColours[function] : offColour;
@@ -78,7 +78,7 @@ int KwSwitchEditor::getDefaultRingColour (int category, int function) const
 
 void KwSwitchEditor::refreshRingColour (int switchIndex)
 {
-    const auto own = juce::isPositiveAndBelow (switchIndex, numSwitches) ? switchValues[(size_t) switchIndex].ringColour.value
+    const auto own = juce::isPositiveAndBelow (switchIndex, numSwitches) ? poller->getSwitchValues (switchIndex).ringColour.value
                                                                          : defaultColour;
 
     if (switchIndex == currentSwitch)
@@ -100,7 +100,7 @@ void KwSwitchEditor::refreshRingColour (int switchIndex)
         return;
 
     // The colour the switch shows: its own, a per-preset switch's, or its function's default.
-    const auto& values = switchValues[(size_t) switchIndex];
+    const auto& values = poller->getSwitchValues (switchIndex);
     const auto override = values.perPresetOverride.value;
     auto shown = own;
 
@@ -109,13 +109,13 @@ void KwSwitchEditor::refreshRingColour (int switchIndex)
         const auto definition = values.tapValue1.value;
 
         if (values.tapCategory.value == perPresetCategory)
-            shown = definition >= 1 && definition <= numPerPreset ? perPresetColours[(size_t) (definition - 1)].value : own;
+            shown = definition >= 1 && definition <= numPerPreset ? poller->getPerPresetColour (definition - 1) : own;
         else if (own == defaultColour)
             shown = getDefaultRingColour (values.tapCategory.value, values.tapFunction.value);
     }
     else
     {
-        shown = override < numPerPreset ? perPresetColours[(size_t) override].value : own;
+        shown = override < numPerPreset ? poller->getPerPresetColour (override) : own;
 
         if (shown == defaultColour)
             shown = getDefaultRingColour (values.perPresetCategory.value, values.perPresetFunction.value);

@@ -1,8 +1,7 @@
-// The switch editor's layout and switch menus: copy, paste and clear of layouts and switches on
-// the device, the per-preset override items, and what comes back when a copy has ended.
+#include "footcontroller/KwSwitchEditorMenus.h"
 
-#include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/KwFunctionClipboard.h"
+#include "footcontroller/KwSwitchEditor.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceEvents.h"
@@ -34,8 +33,14 @@ int runMenu (const juce::PopupMenu& menu, juce::Component* target)
 }
 } // namespace
 
+KwSwitchEditorMenus::KwSwitchEditorMenus (KwSwitchEditor& owner, const Z3ComponentComm::Services& servicesToUse,
+                                          const DeviceVersionInfo& deviceIdentity) noexcept
+    : editor (owner), services (servicesToUse), identity (deviceIdentity)
+{
+}
+
 //==============================================================================
-void KwSwitchEditor::showLayoutMenu()
+void KwSwitchEditorMenus::showLayoutMenu (juce::Component* target)
 {
     juce::PopupMenu menu;
     menu.addItem (copyLayoutItem, "Copy Layout");
@@ -50,16 +55,16 @@ void KwSwitchEditor::showLayoutMenu()
     menu.addItem (importAllLayoutsItem, "Import All Layouts...");
     menu.addItem (exportAllLayoutsItem, "Export All Layouts...");
 
-    const juce::Component::SafePointer<KwSwitchEditor> alive (this);
-    const auto item = runMenu (menu, findWidget ("Layout", "btnEditMenu"));
+    const juce::Component::SafePointer<juce::Component> alive (&editor);
+    const auto item = runMenu (menu, target);
 
     if (alive != nullptr)
         performLayoutMenuItem (item);
 }
 
-void KwSwitchEditor::performLayoutMenuItem (int item)
+void KwSwitchEditorMenus::performLayoutMenuItem (int item)
 {
-    auto* devices = getServices().devices;
+    auto* devices = services.devices;
 
     if (devices == nullptr)
         return;
@@ -70,7 +75,7 @@ void KwSwitchEditor::performLayoutMenuItem (int item)
     {
         case copyLayoutItem:
             layoutClipboard = KwLayout();
-            starters.startCopyLayout (currentLayout);
+            starters.startCopyLayout (editor.getCurrentLayout());
             break;
 
         case pasteLayoutItem:
@@ -82,13 +87,13 @@ void KwSwitchEditor::performLayoutMenuItem (int item)
             {
                 KwLayoutArray one;
                 one.add (new KwLayout (layoutClipboard));
-                starters.startPasteLayout (currentLayout, one);
+                starters.startPasteLayout (editor.getCurrentLayout(), one);
             }
             break;
 
         case clearLayoutItem:
             if (confirm ("Are you sure you want to reset ALL tap and hold switches in the current layout?"))
-                starters.startClearLayout (currentLayout);
+                starters.startClearLayout (editor.getCurrentLayout());
             break;
 
         case clearAllLayoutsItem:
@@ -98,18 +103,18 @@ void KwSwitchEditor::performLayoutMenuItem (int item)
 
         case importLayoutItem:
             if (confirm ("Importing a layout will completely overwrite the current layout. Continue?"))
-                importLayouts (false);
+                transfer.importLayouts (false, editor.getCurrentLayout(), identity);
             break;
 
         case importAllLayoutsItem:
             if (confirm ("Importing 'All Layouts' will completely overwrite all 9 layouts. Continue?"))
-                importLayouts (true);
+                transfer.importLayouts (true, editor.getCurrentLayout(), identity);
             break;
 
         case exportLayoutItem:
         case exportAllLayoutsItem:
             // The flag waits for the end of this copy only: a copy that did not start leaves it clear.
-            if (starters.startCopyLayout (item == exportLayoutItem ? currentLayout : -1))
+            if (starters.startCopyLayout (item == exportLayoutItem ? editor.getCurrentLayout() : -1))
                 exportPending = true;
             break;
 
@@ -119,7 +124,7 @@ void KwSwitchEditor::performLayoutMenuItem (int item)
 }
 
 //==============================================================================
-void KwSwitchEditor::showSwitchMenu (juce::Component* target)
+void KwSwitchEditorMenus::showSwitchMenu (juce::Component* target)
 {
     const auto hasSwitch = switchClipboard.tap.valid != 0 && switchClipboard.hold.valid != 0;
 
@@ -129,39 +134,20 @@ void KwSwitchEditor::showSwitchMenu (juce::Component* target)
     menu.addItem (resetSwitchItem, "Reset Switch");
     menu.addSeparator();
     menu.addItem (copyOverrideItem, "Copy Override");
-    menu.addItem (pasteOverrideItem, "Paste Override", functionClipboard->hasOverride());
-    menu.addItem (clearOverrideItem, "Clear Override", getSwitchValues (currentSwitch).perPresetOverride.value >= 0);
+    menu.addItem (pasteOverrideItem, "Paste Override", editor.getFunctionClipboard().hasOverride());
+    menu.addItem (clearOverrideItem, "Clear Override",
+                  editor.getSwitchValues (editor.getCurrentSwitch()).perPresetOverride.value >= 0);
 
-    const juce::Component::SafePointer<KwSwitchEditor> alive (this);
+    const juce::Component::SafePointer<juce::Component> alive (&editor);
     const auto item = runMenu (menu, target);
 
     if (alive != nullptr)
         performSwitchMenuItem (item);
 }
 
-void KwSwitchEditor::mouseDown (const juce::MouseEvent& event)
+void KwSwitchEditorMenus::performSwitchMenuItem (int item)
 {
-    const auto position = positionOf (event.eventComponent);
-
-    if (position < 0 || ! event.mods.isPopupMenu() || ! event.eventComponent->isEnabled())
-        return;
-
-    // The menu acts on the switch it was opened on.
-    for (auto& control : switchControls)
-        control->setToggleState (control.get() == event.eventComponent, juce::dontSendNotification);
-
-    if (const auto number = switchControls[(size_t) position]->getSwitchNumber(); number != currentSwitch)
-    {
-        selectSwitch (number);
-        resetSwitchValues();
-    }
-
-    showSwitchMenu (nullptr);
-}
-
-void KwSwitchEditor::performSwitchMenuItem (int item)
-{
-    auto* devices = getServices().devices;
+    auto* devices = services.devices;
 
     if (devices == nullptr)
         return;
@@ -173,31 +159,31 @@ void KwSwitchEditor::performSwitchMenuItem (int item)
         case copySwitchItem:
             switchClipboard.tap = {};
             switchClipboard.hold = {};
-            starters.startCopyKwSwitch (currentLayout, currentSwitch);
+            starters.startCopyKwSwitch (editor.getCurrentLayout(), editor.getCurrentSwitch());
             break;
 
         case pasteSwitchItem:
             if (switchClipboard.tap.valid == 0 || switchClipboard.hold.valid == 0)
                 warn ("Switch clipboard has no data.");
             else
-                starters.startPasteKwSwitch (currentLayout, currentSwitch, &switchClipboard);
+                starters.startPasteKwSwitch (editor.getCurrentLayout(), editor.getCurrentSwitch(), &switchClipboard);
             break;
 
         case resetSwitchItem:
             if (confirm ("Are you sure you want to reset the tap and hold in the current switch?"))
-                starters.startClearKwSwitch (currentLayout, currentSwitch);
+                starters.startClearKwSwitch (editor.getCurrentLayout(), editor.getCurrentSwitch());
             break;
 
         case copyOverrideItem:
-            functionClipboard->copyOverride();
+            editor.getFunctionClipboard().copyOverride();
             break;
 
         case pasteOverrideItem:
-            functionClipboard->pasteOverride();
+            editor.getFunctionClipboard().pasteOverride();
             break;
 
         case clearOverrideItem:
-            setOverride (-1);
+            editor.setOverride (-1);
             break;
 
         default:
@@ -206,17 +192,17 @@ void KwSwitchEditor::performSwitchMenuItem (int item)
 }
 
 //==============================================================================
-void KwSwitchEditor::onLayoutCopied()
+void KwSwitchEditorMenus::onLayoutCopied()
 {
     KwLayoutArray copied;
 
-    for (auto* layout : getServices().devices->getClipboards().getLayoutClipboard())
+    for (auto* layout : services.devices->getClipboards().getLayoutClipboard())
         copied.add (new KwLayout (*layout));
 
     if (exportPending)
     {
         exportPending = false;
-        exportLayouts (copied);
+        transfer.exportLayouts (copied, identity);
         return;
     }
 
@@ -224,15 +210,15 @@ void KwSwitchEditor::onLayoutCopied()
         layoutClipboard = *copied.getFirst();
 }
 
-void KwSwitchEditor::onSwitchCopied()
+void KwSwitchEditorMenus::onSwitchCopied()
 {
-    switchClipboard = getServices().devices->getClipboards().getSwitchClipboard();
+    switchClipboard = services.devices->getClipboards().getSwitchClipboard();
 }
 
-void KwSwitchEditor::onOperationFailed()
+void KwSwitchEditorMenus::onOperationFailed()
 {
     // An export whose copy failed writes nothing; the next copy fills the clipboard again.
-    const auto& copy = getServices().devices->getOperations().copyLayout;
+    const auto& copy = services.devices->getOperations().copyLayout;
 
     if (exportPending && ! copy.isRunning() && copy.getState() != QelStateMachine::complete)
         exportPending = false;

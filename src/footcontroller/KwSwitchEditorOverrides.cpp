@@ -65,7 +65,7 @@ void KwSwitchEditor::prepareOverrideSection()
 
 void KwSwitchEditor::refreshOverrideSection()
 {
-    auto& override = switchValues[(size_t) currentSwitch].perPresetOverride;
+    const auto& override = poller->getSwitchValues (currentSwitch).perPresetOverride;
     const auto active = override.value >= 0;
 
     if (override.hasChanged())
@@ -117,7 +117,7 @@ void KwSwitchEditor::setOverride (int value)
 //==============================================================================
 void KwSwitchEditor::editOverride()
 {
-    const auto definition = switchValues[(size_t) currentSwitch].perPresetOverride.value;
+    const auto definition = poller->getSwitchValues (currentSwitch).perPresetOverride.value;
 
     if (definition >= 0)
         openPerPresetDefinition (definition);

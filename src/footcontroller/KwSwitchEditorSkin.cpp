@@ -209,9 +209,9 @@ void KwSwitchEditor::createFunctionLists()
     };
 
     const auto& deviceServices = getServices();
-    const SwitchFunctionLists::Sources sources { deviceServices.devices, controls, deviceServices.settings, picker, &bankSize };
-    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), tapValues, sources, SwitchFunctionLists::Selection::byId);
-    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), holdValues, sources, SwitchFunctionLists::Selection::byId);
+    const SwitchFunctionLists::Sources sources { deviceServices.devices, controls, deviceServices.settings, picker, &poller->getBankSize() };
+    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), poller->getHalfValues (true), sources, SwitchFunctionLists::Selection::byId);
+    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), poller->getHalfValues (false), sources, SwitchFunctionLists::Selection::byId);
 }
 
 void KwSwitchEditor::createLayoutButtons (const juce::XmlElement& element)

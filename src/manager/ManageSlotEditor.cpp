@@ -106,7 +106,7 @@ bool ManageSlotEditor::isCellValid (int slot) const
 
 bool ManageSlotEditor::isBusy() const
 {
-    return window.getWorker() != nullptr || pane() == nullptr || window.getSlotList() == nullptr;
+    return window.getJobs().getWorker() != nullptr || pane() == nullptr || window.getSlotList() == nullptr;
 }
 
 bool ManageSlotEditor::isCabTab() const
@@ -131,7 +131,7 @@ void ManageSlotEditor::startOperation (int code, const juce::Array<int>& sources
     p->fetchSlots.clearQuick();
     p->opSlots = sources;
     p->opTarget = target;
-    window.preparePendingOperation();
+    window.getJobs().preparePendingOperation();
 }
 
 bool ManageSlotEditor::lacksData (const ManagePane& p, int slot) const
@@ -622,8 +622,8 @@ bool ManageSlotEditor::performCommand (int commandId)
         case importCommand: window.getSlotFiles().importFileToSlot(); break;
         case exportCommand: window.getSlotFiles().exportSelected(); break;
         case auditionCommand: window.getSlotFiles().auditionToScratchpad(); break;
-        case resetAmpsCommand: window.resetAmpBlocks(); break;
-        case saveBlocksCommand: window.exportPresetBlocks(); break;
+        case resetAmpsCommand: window.getJobs().resetAmpBlocks(); break;
+        case saveBlocksCommand: window.getJobs().exportPresetBlocks(); break;
         default: break;
     }
 
@@ -701,7 +701,7 @@ bool ManageSlotEditor::keyPressed (const juce::KeyPress& key)
         case 'C': if (s < 1) return false; copySelected (false); return true;
         case 'X': if (s < 1) return false; copySelected (true); return true;
         case 'V': if (pane()->clipboard.empty()) return false; paste(); return true;
-        case 'S': window.save(); return true;
+        case 'S': window.getJobs().save(); return true;
         case 'I': if (s != 1) return false; window.getSlotFiles().importFileToSlot(); return true;
         case 'E': if (! isCommandEnabled (exportCommand)) return false; window.getSlotFiles().exportSelected(); return true;
         default: return false;

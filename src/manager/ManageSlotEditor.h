@@ -14,7 +14,7 @@ class ScrollableListCell;
     Save.
 
     Operations that need slot data start the tab's pending operation, which the window checks and
-    reads from the device; the window then calls completePendingOperation(). A copy, cut, move,
+    reads from the device; the jobs then call completePendingOperation(). A copy, cut, move,
     swap or sort whose slots did not all get their data is refused with a warning and changes
     nothing, so that a later Save cannot write a slot without its data.
 

@@ -63,7 +63,7 @@ void ManageSlotFiles::exportSelected()
         window.currentPane->items.clearItemData (slot);
 
     window.startPendingOperation (ManageSlotEditor::exportOperation, sources);
-    window.preparePendingOperation();
+    window.getJobs().preparePendingOperation();
 }
 
 void ManageSlotFiles::finishExport()
@@ -170,7 +170,7 @@ void ManageSlotFiles::auditionToScratchpad()
 
     // A slot that holds its data already is auditioned at once; the others are read first.
     window.startPendingOperation (ManageSlotEditor::auditionOperation, { window.slotIndexOf (*cell) });
-    window.preparePendingOperation();
+    window.getJobs().preparePendingOperation();
 }
 
 void ManageSlotFiles::finishAudition()

@@ -5,6 +5,7 @@
 #include "device/CabinetBanks.h"
 #include "device/Ded3DeviceManager.h"
 #include "device/DeviceWorkers.h"
+#include "effects/KR5EffectLayoutManager.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "desktop/PromptService.h"
@@ -21,6 +22,7 @@
 #include "widgets/QELProgressBar.h"
 #include "widgets/QELWindowSplitter.h"
 #include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
 #include "widgets/ZibFxReadout.h"
 
 using namespace ZibManageShared;
@@ -36,7 +38,7 @@ ZibManageDialog::ZibManageDialog()
 }
 
 ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices, const WindowServices& servicesToUse)
-    : Z3ComponentComm (commServices), windowServices (servicesToUse)
+    : Z3ComponentComm (commServices), windowServices (servicesToUse), jobs (std::make_unique<ManageJobs> (*this))
 {
     setName ("ZibManageDialog");
     setBounds (0, 0, 1280, 932);
@@ -57,7 +59,7 @@ ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices,
 
 ZibManageDialog::~ZibManageDialog()
 {
-    stopTimer();
+    jobs->stopTimer();
 
     if (slotList != nullptr)
         slotList->removeChangeListener (this);
@@ -70,10 +72,10 @@ ZibManageDialog::~ZibManageDialog()
     }
 
     if (isVisible())
-        setJobRunningParameter (false);
+        jobs->setJobRunningParameter (false);
 
     // The worker's destructor stops a job that still runs before the window's state goes.
-    worker = nullptr;
+    jobs = nullptr;
     menuBar = nullptr;
 }
 
@@ -433,3 +435,56 @@ void ZibManageDialog::applyScale (bool useTransform)
     browserPane.keepSplitterProportion();
 }
 
+//==============================================================================
+void ZibManageDialog::setSlotCommitted (int slot)
+{
+    if (currentPane == nullptr || ! juce::isPositiveAndBelow (slot, currentPane->items.getNumSlots()))
+        return;
+
+    auto& items = currentPane->items;
+    const auto slotFlags = items.getFlags (slot);
+    const auto* item = items.getItem (slot);
+
+    if ((slotFlags & ManageListItem::nameChanged) != 0 && item->hasColour)
+        if (auto* settings = getServices().settings)
+            settings->getColourAssignments().assign (currentTab == presetsTab ? 0 : 11, item->name, (juce::uint32) item->colourIndex);
+
+    items.setFlagsToZero (slot);
+    showSlotLook (slot, juce::Colour (committedNumberColour), false);
+    currentPane->committed = true;
+}
+
+void ZibManageDialog::showSlotModified (int slot)
+{
+    showSlotLook (slot, juce::Colour (modifiedNumberColour), true);
+}
+
+void ZibManageDialog::showSlotSaved (int slot)
+{
+    showSlotLook (slot, numbersColour, false);
+}
+
+void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
+{
+    auto* cell = slotList != nullptr ? slotList->getCell (slot) : nullptr;
+
+    if (cell == nullptr)
+        return;
+
+    juce::String number, name;
+    cell->getTexts (number, name);
+    cell->getPainter().setNumberColour (numberColour);
+    cell->setShowIcon (changedMarker);
+    cell->getPainter().setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : nameColour);
+}
+
+//==============================================================================
+ZibManageThread::Services ZibManageDialog::getWorkerServices() const
+{
+    const auto& comm = getServices();
+    ZibManageThread::Services workerServices { comm.midi, comm.devices, comm.settings };
+    workerServices.layouts = KR5EffectLayoutManager::getInstanceWithoutCreating();
+    workerServices.effects = comm.effects;
+    workerServices.library = comm.devices != nullptr ? comm.devices->getBlockLibraryManager() : nullptr;
+    return workerServices;
+}

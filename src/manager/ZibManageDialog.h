@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManageBrowserPane.h"
+#include "ManageJobs.h"
 #include "ManageList.h"
 #include "ManageSearch.h"
 #include "ManageSlotEditor.h"
@@ -39,19 +40,16 @@ class ZibFxReadout;
     at (24, 90); without the section the window has no widgets but still opens, lists nothing
     and closes. While it is open the device manager's status and grid polling are paused.
 
-    Saving and the reads that edits need run as jobs of a worker thread, which the window's own
-    33 ms timer follows while the job runs: written slots turn green, the progress bar shows,
-    and every control but Close is disabled.
+    Saving and the reads that edits need run as jobs of a worker thread (ManageJobs).
 
     The window owns its services: the slot editing (ManageSlotEditor), the files into and out of
-    the slots (ManageSlotFiles), the browser pane (ManageBrowserPane) and the search
-    (ManageSearch).
+    the slots (ManageSlotFiles), the jobs (ManageJobs), the browser pane (ManageBrowserPane) and
+    the search (ManageSearch).
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
                         public juce::Button::Listener,
                         public juce::DragAndDropContainer,
-                        public juce::Timer,
                         public QELResizableComponent,
                         public Z3ComponentComm
 {
@@ -79,9 +77,6 @@ public:
 
     /** The colours of a slot's number: changed and not yet written, and written. */
     static constexpr juce::uint32 modifiedNumberColour = 0xffff0000, committedNumberColour = 0xff008000;
-
-    /** The interval of the job timer. */
-    static constexpr int jobTimerIntervalMs = 33;
 
     /** The grey panel and the area of the browser, splitter and slot list. */
     static juce::Rectangle<int> panelBounds() noexcept { return { 24, 90, 1234, 808 }; }
@@ -124,6 +119,10 @@ public:
 
     /** The search of the slot list. */
     ManageSearch& getSearch() noexcept { return search; }
+
+    /** The jobs on the worker thread: save, the reads of pending operations, the amp reset and
+        the block export. */
+    ManageJobs& getJobs() noexcept { return *jobs; }
 
     /** A tab's pane. */
     ManagePane& getPane (int tab) noexcept { return panes[(size_t) juce::jlimit (0, numPanes - 1, tab)]; }
@@ -184,32 +183,7 @@ public:
     /** A new worker for the window's device. */
     virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
 
-    /** The services a new worker gets: the window's, the editor layouts and the block library. */
-    ZibManageThread::Services getWorkerServices() const;
-
     //==============================================================================
-    /** Save: asks, then writes every flagged slot of the tab (nothing to save: says so). */
-    void save();
-
-    /** Builds the write job of the tab's flagged slots and starts it; nothing while a job runs. */
-    void commitChanges();
-
-    /** "Reset Amp Blocks" (presets tab): refreshes the amp channels of the selected presets
-        and stores them again, by the soft reset where the device has it; refused while presets
-        carry unsaved changes. */
-    void resetAmpBlocks();
-
-    /** "Save All Blocks to Library" (presets tab): saves every block of the selected presets
-        into the block library; refused while presets carry unsaved changes. */
-    void exportPresetBlocks();
-
-    /** Runs the pane's pending operation: checks its targets, reads the slot data it lacks
-        with a job, or completes it at once when nothing is missing. */
-    void preparePendingOperation();
-
-    /** Finishes the pane's pending operation once its data is there. */
-    virtual void completePendingOperation();
-
     /** A written slot: flags cleared, number green, the tab's committed flag set. */
     void setSlotCommitted (int slot);
 
@@ -220,17 +194,6 @@ public:
     /** The look of a slot as the device holds it: the number in the window's number colour, the
         changed marker off, the name grey when it is "<EMPTY>". */
     void showSlotSaved (int slot);
-
-    //==============================================================================
-    /** The running job's worker, or null. */
-    ZibManageThread* getWorker() const noexcept { return worker.get(); }
-
-    /** The job timer: follows the running job and finishes it once the worker has ended. */
-    void timerCallback() override;
-
-    /** Whether the job-running parameter is sent to the connected device (model 16, firmware
-        after 1.13). */
-    static bool sendsJobRunningParameter (const DeviceVersionInfo& info) noexcept;
 
     //==============================================================================
     /** The slot list (null without a skin). */
@@ -251,11 +214,16 @@ public:
     void applyScale (bool useTransform) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
+protected:
+    /** The services a new worker gets: the window's, the editor layouts and the block library. */
+    ZibManageThread::Services getWorkerServices() const;
+
 private:
     friend class ManageSlotEditor;
     friend class ManageSlotFiles;
     friend class ManageBrowserPane;
     friend class ManageSearch;
+    friend class ManageJobs;
 
     void applySkin();
     void readSkinAttributes (const juce::XmlElement& section);
@@ -269,11 +237,6 @@ private:
     void refocus();
     void refresh();
     void closePanes();
-    void startJob (int code);
-    void startSelectedPresetsJob (int code, const char* refusal);
-    void endJob();
-    void storeReadData();
-    void setJobRunningParameter (bool running);
     bool isConnected() const;
     int getReloadCode() const noexcept;
     void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
@@ -311,7 +274,7 @@ private:
     ManageSlotEditor slotEditor { *this };
     ManageSlotFiles slotFiles { *this };
     ManageSearch search { *this };
-    std::unique_ptr<ZibManageThread> worker;
+    std::unique_ptr<ManageJobs> jobs;
     bool browserButtonShown = false; // the browser button's look was last set for a shown browser
     bool browserButtonSet = false;
     QMMenuBarModel menuBarModel;

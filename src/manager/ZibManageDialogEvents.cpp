@@ -27,18 +27,6 @@ using namespace ZibManageShared;
 namespace
 {
 constexpr const char* switchTabsQuestion = "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?";
-
-/** The stop-job question of a running job. */
-int stopJobText (int jobCode) noexcept
-{
-    if (jobCode == zibJobWritePresets || jobCode == zibJobWriteCabs)
-        return stopSaveText;
-
-    if (jobCode == zibJobExportPresets || jobCode == zibJobExportCabs)
-        return stopQueryText;
-
-    return stopAmpResetText;
-}
 } // namespace
 
 //==============================================================================
@@ -68,24 +56,11 @@ bool ZibManageDialog::tryClose()
 
     const auto connected = isConnected();
 
-    if (worker != nullptr)
+    if (jobs->getWorker() != nullptr)
     {
         // Without the device nothing is asked: the job could not finish anyway.
-        if (connected)
-        {
-            worker->setPaused (true);
-            setJobRunningParameter (false);
-
-            if (! PromptService::confirm (PromptService::Icon::warning, windowTitle, getUiText (stopJobText (worker->getJobCode()))))
-            {
-                setJobRunningParameter (true);
-                worker->setPaused (false);
-                return false;
-            }
-        }
-
-        // The job timer deletes the worker once it has ended; the message thread never waits for it.
-        worker->requestStop();
+        if (! jobs->stopRunningJob (connected))
+            return false;
     }
     else if (connected && currentPane != nullptr && currentPane->items.getFirstFlaggedIndex() >= 0
              && ! PromptService::confirm (PromptService::Icon::warning, windowTitle, getUiText (closeWarningText)))
@@ -101,7 +76,7 @@ bool ZibManageDialog::tryClose()
 
     if (connected)
     {
-        setJobRunningParameter (false);
+        jobs->setJobRunningParameter (false);
 
         if (panes[presetsTab].committed && devices != nullptr && ! devices->getOperations().refreshPresetNames.isRunning())
             devices->getNames().startRefreshPresetNames();
@@ -307,7 +282,7 @@ void ZibManageDialog::buttonClicked (juce::Button* button)
     }
     else if (button == btnSave.get())
     {
-        save();
+        jobs->save();
         refocus();
     }
     else if (button == tabPresets.get() || button == tabCabs.get() || button == tabCabsPL.get())

@@ -195,7 +195,7 @@ TEST_F (ManagerBrowserWindowTest, AWavDroppedOnTheBrowserAndDraggedOntoAUserSlot
     pressOn (*manager().findWidget ("btnSave"));
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
-    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { manager().getJobs().timerCallback(); return manager().getJobs().getWorker() == nullptr; }, 3000));
     EXPECT_EQ (slots().getCell (slot)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
 
     IrConverter converter;

@@ -91,7 +91,7 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
         return tickUntil ([&]
                           {
                               progressShown |= manager().getProgressBar()->isVisible();
-                              return manager().getWorker() == nullptr;
+                              return manager().getJobs().getWorker() == nullptr;
                           },
                           3000);
     }

@@ -91,8 +91,8 @@ TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
     pane.opCode = 0;
     pane.opSlots = { 9 };
     pane.opTarget = -1;
-    manager().preparePendingOperation();
-    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
+    manager().getJobs().preparePendingOperation();
+    ASSERT_TRUE (tickUntil ([this] { manager().getJobs().timerCallback(); return manager().getJobs().getWorker() == nullptr; }, 2000));
     ASSERT_TRUE (pane.items.getItem (9)->data.getSize() > 0) << "the slot's preset was read";
 
     pane.items.setName (9, "Saved Name", true);
@@ -102,7 +102,7 @@ TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
     pressOn (*manager().findWidget ("btnSave"));
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
-    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { manager().getJobs().timerCallback(); return manager().getJobs().getWorker() == nullptr; }, 3000));
 
     EXPECT_EQ (slots().getCell (9)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
     EXPECT_EQ (pane.items.getFlags (9), 0);
@@ -125,7 +125,7 @@ TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
 
     slots().getSelection().setCellSelected (5, true, true, true);
     pressKey (command ('C'));
-    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 2000));
+    ASSERT_TRUE (tickUntil ([this] { manager().getJobs().timerCallback(); return manager().getJobs().getWorker() == nullptr; }, 2000));
     ASSERT_EQ (manager().getPane (0).clipboard.size(), 1u) << "preset 5 was read and copied";
 
     slots().getSelection().setCellSelected (10, true, true, true);
@@ -136,7 +136,7 @@ TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
     pressKey (command ('S'));
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_TRUE (prompts.shown.back().prompt.text.startsWith ("Are you sure you want to save the changes?"));
-    ASSERT_TRUE (tickUntil ([this] { manager().timerCallback(); return manager().getWorker() == nullptr; }, 3000));
+    ASSERT_TRUE (tickUntil ([this] { manager().getJobs().timerCallback(); return manager().getJobs().getWorker() == nullptr; }, 3000));
 
     EXPECT_EQ (slots().getCell (10)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::committedNumberColour));
     EXPECT_EQ (device->getPreset (10), device->getPreset (5));

@@ -3,6 +3,7 @@
 #include "menus/CommandTables.h"
 #include "footcontroller/KwLayoutSnapshot.h"
 #include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwSwitchEditorMenus.h"
 #include "support/ScriptedMenuRunner.h"
 #include "support/TestFolder.h"
 
@@ -71,11 +72,11 @@ TEST_F (SwitchEditorMenusWindowTest, ALayoutCopiedThroughTheMenuPastesIntoAnothe
     ASSERT_NE (layoutSnapshot (4), layout2);
 
     pressLayoutButton (1);
-    chooseLayoutMenuItem (KwSwitchEditor::copyLayoutItem);
+    chooseLayoutMenuItem (KwSwitchEditorMenus::copyLayoutItem);
     ASSERT_TRUE (waitForOperations());
 
     pressLayoutButton (4);
-    chooseLayoutMenuItem (KwSwitchEditor::pasteLayoutItem);
+    chooseLayoutMenuItem (KwSwitchEditorMenus::pasteLayoutItem);
     ASSERT_TRUE (waitForOperations());
     ASSERT_TRUE (tickUntil ([&] { return layoutSnapshot (4) == layout2; }, 3000));
 
@@ -95,7 +96,7 @@ TEST_F (SwitchEditorMenusWindowTest, ALayoutExportedThroughTheMenuImportsIntoAno
 
     pressLayoutButton (1);
     prompts.queueFiles ({ file });
-    chooseLayoutMenuItem (KwSwitchEditor::exportLayoutItem);
+    chooseLayoutMenuItem (KwSwitchEditorMenus::exportLayoutItem);
     ASSERT_TRUE (tickUntil ([&] { return file.existsAsFile() && devices->getRunningOperations().isEmpty(); }, 3000));
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].initialLocation.getFileName(), "Lead Rig");
@@ -104,7 +105,7 @@ TEST_F (SwitchEditorMenusWindowTest, ALayoutExportedThroughTheMenuImportsIntoAno
     pressLayoutButton (4);
     prompts.queueAnswer (0);
     prompts.queueFiles ({ file });
-    chooseLayoutMenuItem (KwSwitchEditor::importLayoutItem);
+    chooseLayoutMenuItem (KwSwitchEditorMenus::importLayoutItem);
     ASSERT_TRUE (waitForOperations());
     ASSERT_TRUE (tickUntil ([&] { return layoutSnapshot (4) == layout2; }, 3000));
 

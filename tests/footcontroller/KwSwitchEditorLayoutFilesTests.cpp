@@ -1,4 +1,6 @@
+#include "footcontroller/KwLayoutFile.h"
 #include "footcontroller/KwLayoutSnapshot.h"
+#include "footcontroller/KwSwitchEditorMenus.h"
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 #include "support/TestFolder.h"
 
@@ -6,7 +8,7 @@ using namespace KwSwitchEditorTesting;
 
 namespace
 {
-using Item = KwSwitchEditor::LayoutMenuItem;
+using Item = KwSwitchEditorMenus::LayoutMenuItem;
 
 constexpr int ok = 0, cancel = 1;
 
@@ -85,7 +87,7 @@ protected:
         }
 
         const auto file = folder[name];
-        EXPECT_EQ (KwSwitchEditor::writeLayoutFile (file, layouts, identity), "");
+        EXPECT_EQ (KwLayoutFile::write (file, layouts, identity), "");
         return file;
     }
 
@@ -128,7 +130,7 @@ TEST_F (KwSwitchEditorLayoutFilesTest, AllLayoutsExportedAndClearedComeBackWithI
     // The file holds the nine layouts as copied.
     KwLayoutArray read;
     DeviceVersionInfo fromFile;
-    ASSERT_EQ (KwSwitchEditor::openLayoutFile (file, read, fromFile, connected()), "");
+    ASSERT_EQ (KwLayoutFile::read (file, read, fromFile, connected()), "");
     ASSERT_EQ (read.size(), 9);
     EXPECT_EQ (read[4]->name.trim(), "Layout 5");
     EXPECT_EQ (read[4]->switches[3].perPresetOverride, 43 % 24);
@@ -171,7 +173,7 @@ TEST_F (KwSwitchEditorLayoutFilesTest, ExportLayoutSuggestsTheLayoutsNameAndAdds
 
         KwLayoutArray read;
         DeviceVersionInfo fromFile;
-        ASSERT_EQ (KwSwitchEditor::openLayoutFile (folder[c.written], read, fromFile, connected()), "");
+        ASSERT_EQ (KwLayoutFile::read (folder[c.written], read, fromFile, connected()), "");
         ASSERT_EQ (read.size(), 1);
         EXPECT_EQ (read[0]->name.trim(), "Solo / Lead");
     }

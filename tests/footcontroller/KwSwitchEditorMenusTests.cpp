@@ -1,12 +1,13 @@
 #include "footcontroller/KwLayoutSnapshot.h"
+#include "footcontroller/KwSwitchEditorMenus.h"
 #include "footcontroller/KwSwitchEditorTestFixture.h"
 
 using namespace KwSwitchEditorTesting;
 
 namespace
 {
-using Item = KwSwitchEditor::LayoutMenuItem;
-using SwitchItem = KwSwitchEditor::SwitchMenuItem;
+using Item = KwSwitchEditorMenus::LayoutMenuItem;
+using SwitchItem = KwSwitchEditorMenus::SwitchMenuItem;
 
 constexpr int ok = 0, cancel = 1;
 

@@ -56,12 +56,12 @@ protected:
     /** Ticks the job timer while pumping the message loop and moving the clock, until no job runs. */
     bool runJobs()
     {
-        return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+        return TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                      [this]
                                      {
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                          clock.advance (100);
-                                         dialog->timerCallback();
+                                         dialog->getJobs().timerCallback();
                                      },
                                      5000);
     }
@@ -145,7 +145,7 @@ TEST_F (ManageEditTest, CutThenPasteMovesTheSlotWithItsData)
 
     select ({ 2 });
     editor().copySelected (true);
-    EXPECT_EQ (dialog->getWorker(), nullptr) << "the data was there: no read";
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr) << "the data was there: no read";
     ASSERT_EQ (pane().clipboard.size(), 1u);
 
     EXPECT_EQ (name (2), "<EMPTY>");
@@ -166,7 +166,7 @@ TEST_F (ManageEditTest, ACopyReadsItsSourcesAndARefusedReadChangesNothing)
 {
     select ({ 1, 2 });
     editor().copySelected (false);
-    ASSERT_NE (dialog->getWorker(), nullptr);
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
     ASSERT_TRUE (runJobs());
     ASSERT_EQ (pane().clipboard.size(), 2u);
     EXPECT_EQ (pane().clipboard[0].data, pane().items.getItem (1)->data);
@@ -243,7 +243,7 @@ TEST_F (ManageEditTest, RenameReadsTheSlotAndAlphabetizeSortsTheRun)
     ASSERT_TRUE (cell->isEditing());
     cell->getNameEditor().getLabel().setText ("Zeta", juce::sendNotificationSync);
     WidgetTesting::pumpMessages();
-    ASSERT_NE (dialog->getWorker(), nullptr) << "the renamed slot has no data yet";
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr) << "the renamed slot has no data yet";
     ASSERT_TRUE (runJobs());
     device.setReplyLatencyMs (0);
     EXPECT_EQ (pane().items.getItem (3)->name, "Zeta");
@@ -390,7 +390,7 @@ TEST_F (ManageEditTest, KeysActOnlyWhenTheirConditionHoldsAndNotWhileAJobRuns)
     // While a job runs only Escape acts.
     select ({ 2 });
     editor().copySelected (false);
-    ASSERT_NE (dialog->getWorker(), nullptr);
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
     EXPECT_FALSE (press (juce::KeyPress::deleteKey));
     EXPECT_FALSE (press ('v', ctrl));
     EXPECT_EQ (name (2), "Old 2");

@@ -59,17 +59,17 @@ protected:
     bool runJobToEnd (bool& progressShown, bool heldReplies = false)
     {
         progressShown = false;
-        return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+        return TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                      [&]
                                      {
                                          if (heldReplies && device.waitUntilIdle())
                                              clock.advance (1);
 
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                                         const auto running = dialog->getWorker() != nullptr && dialog->getWorker()->isThreadRunning();
-                                         dialog->timerCallback();
+                                         const auto running = dialog->getJobs().getWorker() != nullptr && dialog->getJobs().getWorker()->isThreadRunning();
+                                         dialog->getJobs().timerCallback();
 
-                                         if (running && dialog->getWorker() != nullptr)
+                                         if (running && dialog->getJobs().getWorker() != nullptr)
                                              progressShown |= dialog->getProgressBar()->isVisible();
                                      },
                                      5000);
@@ -83,13 +83,13 @@ protected:
     std::unique_ptr<KR5ZibManageDialog> dialog;
 };
 
-using Starter = void (ZibManageDialog::*)();
+using Starter = void (ManageJobs::*)();
 } // namespace
 
 TEST_F (ManageBlockJobsTest, BothJobsAreRefusedWhilePresetsCarryChangesAndNeedASelection)
 {
-    const std::pair<Starter, const char*> jobs[] { { &ZibManageDialog::resetAmpBlocks, ampResetRefusal },
-                                                   { &ZibManageDialog::exportPresetBlocks, exportRefusal } };
+    const std::pair<Starter, const char*> jobs[] { { &ManageJobs::resetAmpBlocks, ampResetRefusal },
+                                                   { &ManageJobs::exportPresetBlocks, exportRefusal } };
 
     for (const auto& [start, refusal] : jobs)
     {
@@ -97,19 +97,19 @@ TEST_F (ManageBlockJobsTest, BothJobsAreRefusedWhilePresetsCarryChangesAndNeedAS
         prompts.shown.clear();
 
         // Nothing selected: nothing happens.
-        (dialog.get()->*start)();
+        (dialog->getJobs().*start)();
         EXPECT_TRUE (prompts.shown.empty());
-        EXPECT_EQ (dialog->getWorker(), nullptr);
+        EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
 
         // A changed preset that is not selected refuses the job all the same.
         pane().items.setName (6, "Changed", true);
         select ({ 2 });
-        (dialog.get()->*start)();
+        (dialog->getJobs().*start)();
         ASSERT_EQ (prompts.shown.size(), 1u);
         EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
         EXPECT_EQ (prompts.shown[0].prompt.text, refusal);
         EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::info);
-        EXPECT_EQ (dialog->getWorker(), nullptr);
+        EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
         EXPECT_EQ (pane().items.getFlags (2), 0);
         EXPECT_EQ (pane().items.getFlags (6), ManageListItem::nameChanged);
 
@@ -145,9 +145,9 @@ TEST_F (ManageBlockJobsTest, ResetAmpBlocksRunsTheSoftResetFromFirmware902AndThe
         // looks, however quickly it would run through in real time.
         device.setReplyLatencyMs (1);
         select ({ 2, 5 });
-        dialog->resetAmpBlocks();
-        ASSERT_NE (dialog->getWorker(), nullptr);
-        EXPECT_EQ (dialog->getWorker()->getJobCode(), expectedJob);
+        dialog->getJobs().resetAmpBlocks();
+        ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+        EXPECT_EQ (dialog->getJobs().getWorker()->getJobCode(), expectedJob);
         EXPECT_EQ (pane().items.getFlags (2), ManageListItem::queued);
 
         bool progressShown = false;
@@ -180,9 +180,9 @@ TEST_F (ManageBlockJobsTest, ResetAmpBlocksRunsTheSoftResetFromFirmware902AndThe
 TEST_F (ManageBlockJobsTest, SaveAllBlocksToLibraryFillsTheLibraryAndHasItReloaded)
 {
     select ({ 1, 3 });
-    dialog->exportPresetBlocks();
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    EXPECT_EQ (dialog->getWorker()->getJobCode(), zibJobExportBlocks);
+    dialog->getJobs().exportPresetBlocks();
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker()->getJobCode(), zibJobExportBlocks);
 
     bool progressShown = false;
     ASSERT_TRUE (runJobToEnd (progressShown));
@@ -213,16 +213,16 @@ TEST_F (ManageBlockJobsTest, SaveAllBlocksToLibraryFillsTheLibraryAndHasItReload
 TEST_F (ManageBlockJobsTest, ClosingDuringSaveAllBlocksAsksTheAmpResetQuestionAndStopsOnlyOnOK)
 {
     select ({ 1, 3 });
-    dialog->exportPresetBlocks();
-    ASSERT_NE (dialog->getWorker(), nullptr);
+    dialog->getJobs().exportPresetBlocks();
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
 
     // Cancel: the job goes on.
     prompts.queueAnswer (1);
     EXPECT_FALSE (dialog->tryClose());
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_EQ (prompts.shown.back().prompt.text, "Amp Reset operation in progress.\nDo you want to stop operations and close now?");
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    EXPECT_FALSE (dialog->getWorker()->isPaused());
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    EXPECT_FALSE (dialog->getJobs().getWorker()->isPaused());
 
     // OK: the job stops; what it read is still saved to the library.
     prompts.queueAnswer (0);

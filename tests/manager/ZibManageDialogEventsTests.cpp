@@ -127,26 +127,26 @@ TEST_F (ManageEventsTest, ClosingDuringAJobAsksTheJobsQuestion)
     pane.opCode = 1;
     pane.opSlots = { 3 };
     pane.opTarget = -1;
-    dialog->preparePendingOperation();
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    dialog->getWorker()->setPaused (true);
+    dialog->getJobs().preparePendingOperation();
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    dialog->getJobs().getWorker()->setPaused (true);
 
     prompts.queueAnswer (1);
     EXPECT_FALSE (dialog->tryClose());
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Manage is querying the data"));
     EXPECT_TRUE (dialog->isVisible());
-    EXPECT_FALSE (dialog->getWorker()->isPaused()) << "Cancel lets the job go on";
+    EXPECT_FALSE (dialog->getJobs().getWorker()->isPaused()) << "Cancel lets the job go on";
 
-    dialog->getWorker()->setPaused (true);
+    dialog->getJobs().getWorker()->setPaused (true);
     EXPECT_TRUE (dialog->tryClose());
     EXPECT_FALSE (dialog->isVisible());
-    ASSERT_NE (dialog->getWorker(), nullptr) << "the job timer deletes the worker once it has ended";
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr) << "the job timer deletes the worker once it has ended";
 
-    while (dialog->getWorker() != nullptr)
+    while (dialog->getJobs().getWorker() != nullptr)
     {
         juce::Thread::yield();
-        dialog->timerCallback();
+        dialog->getJobs().timerCallback();
     }
 }
 

@@ -309,14 +309,14 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     auto& list = slots (*dialog);
     const auto runJob = [this]
     {
-        return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+        return TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                      [this]
                                      {
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                          clock.advance (20);
 
-                                         if (dialog->getWorker() != nullptr)
-                                             dialog->timerCallback();
+                                         if (dialog->getJobs().getWorker() != nullptr)
+                                             dialog->getJobs().timerCallback();
                                      },
                                      5000);
     };
@@ -326,7 +326,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     selectOnly (5);
     dialog->getSlotFiles().exportSelected();
     EXPECT_EQ (lastText(), getUiText (69));
-    EXPECT_EQ (dialog->getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
     pane().items.setFlagsToZero (300);
 
     // One slot: the suggestion is number_name; "mine" becomes mine.syx, the device's preset.

@@ -35,11 +35,11 @@ protected:
     /** Ticks the job timer while pumping the message loop until the worker is gone. */
     bool runTimerToEnd()
     {
-        return TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+        return TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                      [this]
                                      {
                                          juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-                                         dialog->timerCallback();
+                                         dialog->getJobs().timerCallback();
                                      },
                                      5000);
     }
@@ -66,17 +66,17 @@ public:
 
 TEST_F (ManageSaveTest, NothingToSaveSaysSoAndStartsNothing)
 {
-    dialog->save();
+    dialog->getJobs().save();
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, "Nothing to save.");
     EXPECT_EQ (prompts.shown[0].prompt.title, "Manage Presets");
-    EXPECT_EQ (dialog->getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
 
     pane().items.setName (2, "Changed", true);
     prompts.queueAnswer (1);
-    dialog->save();
+    dialog->getJobs().save();
     EXPECT_EQ (prompts.shown.back().prompt.text.substring (0, 40), "Are you sure you want to save the change");
-    EXPECT_EQ (dialog->getWorker(), nullptr) << "Cancel starts nothing";
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr) << "Cancel starts nothing";
     EXPECT_EQ (pane().items.getFlags (2), ManageListItem::nameChanged);
 }
 
@@ -117,9 +117,9 @@ TEST_F (ManageSaveTest, TheJobListHoldsEachFlaggedSlotAsItIsWritten)
         SCOPED_TRACE (c.expected.key);
         idle->setTab (&listener, c.tab);
         c.edit (idle->getPane (c.tab).items);
-        idle->commitChanges();
-        ASSERT_NE (idle->getWorker(), nullptr);
-        const auto jobs = idle->getWorker()->getJobs();
+        idle->getJobs().commitChanges();
+        ASSERT_NE (idle->getJobs().getWorker(), nullptr);
+        const auto jobs = idle->getJobs().getWorker()->getJobs();
 
         if (c.expected.key < 0)
         {
@@ -154,8 +154,8 @@ TEST_F (ManageSaveTest, TheJobListHoldsEachFlaggedSlotAsItIsWritten)
             }
         }
 
-        while (idle->getWorker() != nullptr)
-            idle->timerCallback();
+        while (idle->getJobs().getWorker() != nullptr)
+            idle->getJobs().timerCallback();
 
         idle->getPane (c.tab).items.init (c.tab, idle->getPane (c.tab).items.getNumSlots());
     }
@@ -175,27 +175,27 @@ TEST_F (ManageSaveTest, SavedPresetsTurnGreenAndReachTheDevice)
     items.setName (2, "Renamed", true);
     items.clearSlot (3);
 
-    dialog->save();
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    EXPECT_EQ (dialog->getWorker()->getJobCode(), zibJobWritePresets);
+    dialog->getJobs().save();
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker()->getJobCode(), zibJobWritePresets);
 
     bool progressShown = false;
     std::vector<bool> greenBeforeDone (4, false);
 
-    ASSERT_TRUE (TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                        [&]
                                        {
                                            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
                                            for (int slot = 1; slot <= 3; ++slot)
-                                               if (dialog->getWorker() != nullptr && ! dialog->getWorker()->isJobDone (slot)
+                                               if (dialog->getJobs().getWorker() != nullptr && ! dialog->getJobs().getWorker()->isJobDone (slot)
                                                    && numberColour (slot) == juce::Colour (ZibManageDialog::committedNumberColour))
                                                    greenBeforeDone[(size_t) slot] = true;
 
-                                           const auto running = dialog->getWorker() != nullptr && dialog->getWorker()->isThreadRunning();
-                                           dialog->timerCallback();
+                                           const auto running = dialog->getJobs().getWorker() != nullptr && dialog->getJobs().getWorker()->isThreadRunning();
+                                           dialog->getJobs().timerCallback();
 
-                                           if (running && dialog->getWorker() != nullptr)
+                                           if (running && dialog->getJobs().getWorker() != nullptr)
                                            {
                                                progressShown |= dialog->getProgressBar()->isVisible();
                                                EXPECT_FALSE (dialog->areControlsEnabled());
@@ -229,7 +229,7 @@ TEST_F (ManageSaveTest, ARefusedSaveLeavesTheSlotFlaggedAndRed)
     settings.setPresetNumberOffset (0);
     device.changeParameters ([] (auto& p) { p.refuseRequest (paramKindSavePreset, 4); });
 
-    dialog->commitChanges();
+    dialog->getJobs().commitChanges();
     ASSERT_TRUE (runTimerToEnd());
 
     EXPECT_EQ (items.getFlags (4), ManageListItem::modified);
@@ -251,13 +251,13 @@ TEST_F (ManageSaveTest, PendingOperationsCheckTheirTargetsAndReadWhatIsMissing)
         p.opTarget = target;
         p.fetchSlots.clearQuick();
         prompts.shown.clear();
-        dialog->preparePendingOperation();
+        dialog->getJobs().preparePendingOperation();
     };
 
     start (4, { 0, 1 }, 6);
     EXPECT_TRUE (prompts.shown.empty()) << "a run ending on the last slot is accepted";
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    EXPECT_EQ (dialog->getWorker()->getJobCode(), zibJobExportPresets);
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker()->getJobCode(), zibJobExportPresets);
     ASSERT_TRUE (runTimerToEnd());
     EXPECT_FALSE (p.opPending);
     EXPECT_EQ (p.fetchSlots, juce::Array<int> ({ 0, 1, 6, 7 }));
@@ -273,11 +273,11 @@ TEST_F (ManageSaveTest, PendingOperationsCheckTheirTargetsAndReadWhatIsMissing)
     start (6, { 2, 3 }, 3);
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_TRUE (prompts.shown[0].prompt.text.contains ("overlaps")) << "before anything is read";
-    EXPECT_EQ (dialog->getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
 
     start (1, { 0, 1, 6 }, -1);
     EXPECT_TRUE (prompts.shown.empty());
-    EXPECT_EQ (dialog->getWorker(), nullptr) << "all data present: completed at once";
+    EXPECT_EQ (dialog->getJobs().getWorker(), nullptr) << "all data present: completed at once";
     EXPECT_FALSE (p.opPending);
 }
 
@@ -309,17 +309,17 @@ TEST_F (ManageSaveTest, ElevenSourcesAskAboutTheWaitOnlyWhileThatPromptIsOn)
         for (int i = 0; i < count; ++i)
             p.opSlots.add (i);
 
-        idle->preparePendingOperation();
+        idle->getJobs().preparePendingOperation();
         EXPECT_EQ ((int) prompts.shown.size(), questions) << count << " " << asks;
 
         if (questions > 0)
         {
             EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("Large Manage operations"));
-            EXPECT_EQ (idle->getWorker(), nullptr) << "Cancel ends the operation";
+            EXPECT_EQ (idle->getJobs().getWorker(), nullptr) << "Cancel ends the operation";
         }
 
-        while (idle->getWorker() != nullptr)
-            idle->timerCallback();
+        while (idle->getJobs().getWorker() != nullptr)
+            idle->getJobs().timerCallback();
     }
 }
 
@@ -340,12 +340,12 @@ TEST_F (ManageSaveTest, TheJobRunningParameterGoesOnlyToLaterZibFx3Firmware)
         info.model = c.model;
         info.major = c.major;
         info.minor = c.minor;
-        EXPECT_EQ (ZibManageDialog::sendsJobRunningParameter (info), c.sends) << (int) c.model << " " << c.major << "." << c.minor;
+        EXPECT_EQ (ManageJobs::sendsJobRunningParameter (info), c.sends) << (int) c.model << " " << c.major << "." << c.minor;
     }
 
     // The KR5 of the fixture is sent nothing around a job.
     pane().items.setData (1, presetSysEx (presetImage (1, "One"), 1), true);
-    dialog->commitChanges();
+    dialog->getJobs().commitChanges();
     ASSERT_TRUE (runTimerToEnd());
     const auto kinds = receivedKinds();
     EXPECT_EQ (std::count (kinds.begin(), kinds.end(), 9), 0);
@@ -377,16 +377,16 @@ TEST_F (ManageSaveTest, ACabReadStoresImagesAndACorruptedReplyLeavesItsSlotWitho
     p.opCode = 0;
     p.opSlots = { 1, 2 };
     p.opTarget = -1;
-    dialog->preparePendingOperation();
-    ASSERT_NE (dialog->getWorker(), nullptr);
-    EXPECT_EQ (dialog->getWorker()->getJobCode(), zibJobExportCabs);
+    dialog->getJobs().preparePendingOperation();
+    ASSERT_NE (dialog->getJobs().getWorker(), nullptr);
+    EXPECT_EQ (dialog->getJobs().getWorker()->getJobCode(), zibJobExportCabs);
 
-    ASSERT_TRUE (TestTicks::tickUntil ([this] { return dialog->getWorker() == nullptr; },
+    ASSERT_TRUE (TestTicks::tickUntil ([this] { return dialog->getJobs().getWorker() == nullptr; },
                                        [this]
                                        {
                                            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                                            clock.advance (200);
-                                           dialog->timerCallback();
+                                           dialog->getJobs().timerCallback();
                                        },
                                        5000));
 

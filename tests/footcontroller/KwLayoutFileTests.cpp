@@ -1,4 +1,4 @@
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwLayoutFile.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ juce::String openText (const TestFolder& folder, const juce::String& text, KwLay
 {
     const auto file = folder.getFile().getChildFile ("test.kwlayout");
     EXPECT_TRUE (file.replaceWithText (text));
-    return KwSwitchEditor::openLayoutFile (file, layouts, fromFile, device);
+    return KwLayoutFile::read (file, layouts, fromFile, device);
 }
 
 /** The expected file of one layout, checked in beside this test. */
@@ -91,11 +91,11 @@ TEST (KwLayoutFilesTest, NineLayoutsWrittenAndReadBackAreTheSame)
         layouts.add (new KwLayout (sampleLayout (i + 1)));
 
     const auto file = folder["all.kwlayout"];
-    ASSERT_EQ (KwSwitchEditor::writeLayoutFile (file, layouts, kr5At (8, 2)), "");
+    ASSERT_EQ (KwLayoutFile::write (file, layouts, kr5At (8, 2)), "");
 
     KwLayoutArray read;
     DeviceVersionInfo fromFile;
-    ASSERT_EQ (KwSwitchEditor::openLayoutFile (file, read, fromFile, kr5At (8, 2)), "");
+    ASSERT_EQ (KwLayoutFile::read (file, read, fromFile, kr5At (8, 2)), "");
     expectSameLayouts (read, layouts);
     EXPECT_EQ (fromFile.model, 18);
     EXPECT_EQ (fromFile.major, 8);
@@ -110,7 +110,7 @@ TEST (KwLayoutFilesTest, OneLayoutIsWrittenByteForByteAsTheExpectedFile)
     const auto file = folder["one.kwlayout"];
 
     // The beta flag of the device's major is not written.
-    ASSERT_EQ (KwSwitchEditor::writeLayoutFile (file, layouts, kr5At (0x40 | 8, 2)), "");
+    ASSERT_EQ (KwLayoutFile::write (file, layouts, kr5At (0x40 | 8, 2)), "");
 
     juce::MemoryBlock written, expected;
     ASSERT_TRUE (file.loadFileAsData (written));
@@ -136,7 +136,7 @@ TEST (KwLayoutFilesTest, AFailedWriteTellsSoAndLeavesTheEarlierFile)
     ASSERT_TRUE (folder["a folder"].createDirectory());
 
     for (auto target : { blocker.getChildFile ("x.kwlayout"), folder["a folder"], juce::File() })
-        EXPECT_EQ (KwSwitchEditor::writeLayoutFile (target, layouts, kr5At (8, 2)), "Unable to create file.") << target.getFullPathName();
+        EXPECT_EQ (KwLayoutFile::write (target, layouts, kr5At (8, 2)), "Unable to create file.") << target.getFullPathName();
 
     EXPECT_EQ (blocker.loadFileAsString(), "earlier");
     EXPECT_TRUE (folder["a folder"].isDirectory());
@@ -255,15 +255,15 @@ TEST (KwLayoutFilesTest, FilesThatCannotBeReadTellWhyAndGiveNoLayouts)
         KwLayoutArray layouts;
         DeviceVersionInfo fromFile;
         const auto error = c.text.isNotEmpty() ? openText (folder, c.text, layouts, fromFile)
-                                               : KwSwitchEditor::openLayoutFile (c.target, layouts, fromFile, kr5At (8, 2));
+                                               : KwLayoutFile::read (c.target, layouts, fromFile, kr5At (8, 2));
         EXPECT_EQ (error, c.error) << c.what;
         EXPECT_TRUE (layouts.isEmpty()) << c.what;
     }
 
     KwLayout layout;
     KwLayoutArray layouts;
-    EXPECT_EQ (KwSwitchEditor::readLayoutV1 (nullptr, layout), "Bad file.");
-    EXPECT_EQ (KwSwitchEditor::readLayoutsV2 (nullptr, layouts), "Bad file.");
+    EXPECT_EQ (KwLayoutFile::readLayoutV1 (nullptr, layout), "Bad file.");
+    EXPECT_EQ (KwLayoutFile::readLayoutsV2 (nullptr, layouts), "Bad file.");
 }
 
 TEST (KwLayoutFilesTest, BlockReferencesMoveBetweenModelsAndFirmware)
@@ -306,7 +306,7 @@ TEST (KwLayoutFilesTest, BlockReferencesMoveBetweenModelsAndFirmware)
             half->params = { c.value, 11, 12, 13, 14, 15 };
         }
 
-        KwSwitchEditor::remapBlockValues (layouts, c.from, c.to);
+        KwLayoutFile::remapBlockValues (layouts, c.from, c.to);
 
         for (auto* half : { &layout->switches[7].tap, &layout->switches[7].hold })
         {

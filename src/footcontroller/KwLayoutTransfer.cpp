@@ -1,9 +1,7 @@
-// The switch editor's layout export and import: the layouts copied from the device saved to a
-// .kwlayout file, and a file's layouts pasted into the device.
-
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwLayoutTransfer.h"
 
 #include "device/Ded3DeviceManager.h"
+#include "footcontroller/KwLayoutFile.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "desktop/PromptService.h"
 #include "settings/Ded3GlobalConfiguration.h"
@@ -41,9 +39,9 @@ bool isNewer (const DeviceVersionInfo& file, const DeviceVersionInfo& device)
 } // namespace
 
 //==============================================================================
-void KwSwitchEditor::exportLayouts (const KwLayoutArray& layouts)
+void KwLayoutTransfer::exportLayouts (const KwLayoutArray& layouts, const DeviceVersionInfo& device)
 {
-    auto* settings = getServices().settings;
+    auto* settings = services.settings;
     const auto folder = settings != nullptr ? settings->getMruFolder() : documentsFolder();
     auto suggested = folder;
 
@@ -63,13 +61,13 @@ void KwSwitchEditor::exportLayouts (const KwLayoutArray& layouts)
     if (! chosen.getFileName().endsWithIgnoreCase (extension))
         chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
 
-    if (const auto error = writeLayoutFile (chosen, layouts, identity); error.isNotEmpty())
+    if (const auto error = KwLayoutFile::write (chosen, layouts, device); error.isNotEmpty())
         warn (error);
 }
 
-void KwSwitchEditor::importLayouts (bool all)
+void KwLayoutTransfer::importLayouts (bool all, int currentLayout, const DeviceVersionInfo& device)
 {
-    auto* settings = getServices().settings;
+    auto* settings = services.settings;
     const auto chosen = PromptService::chooseFileToOpen (openTitle, settings != nullptr ? settings->getImportFolder() : documentsFolder(),
                                                          filePattern);
 
@@ -81,11 +79,11 @@ void KwSwitchEditor::importLayouts (bool all)
 
     KwLayoutArray layouts;
     DeviceVersionInfo fromFile;
-    auto error = openLayoutFile (chosen, layouts, fromFile, identity);
+    auto error = KwLayoutFile::read (chosen, layouts, fromFile, device);
 
     if (error.isEmpty())
     {
-        if (fromFile.model != identity.model)
+        if (fromFile.model != device.model)
         {
             juce::String modelName;
             findDeviceModelName (fromFile.model, modelName);
@@ -93,7 +91,7 @@ void KwSwitchEditor::importLayouts (bool all)
             if (! confirm ("The selected layout is from the " + modelName + " and may not be compatible. Continue ? "))
                 return;
         }
-        else if (isNewer (fromFile, identity)
+        else if (isNewer (fromFile, device)
                  && ! confirm ("The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
         {
             return;
@@ -112,6 +110,6 @@ void KwSwitchEditor::importLayouts (bool all)
     }
 
     // An import while a paste still runs sends nothing; the starter refuses it without a word.
-    if (auto* devices = getServices().devices)
+    if (auto* devices = services.devices)
         devices->getSwitches().startPasteLayout (all ? -1 : currentLayout, layouts);
 }

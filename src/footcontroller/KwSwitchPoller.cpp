@@ -1,18 +1,12 @@
-// The switch editor's poll of the device, its replies and the few writes outside the editing.
-
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwSwitchPoller.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectInstanceRecord.h"
-#include "footcontroller/FootControllerHost.h"
-#include "footcontroller/KwFunctionClipboard.h"
 #include "footcontroller/KwSwitchParameters.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
 #include "settings/Ded3GlobalConfiguration.h"
-#include "widgets/QELLabelComponent.h"
-#include "widgets/ZibFxReadout.h"
 
 namespace
 {
@@ -24,11 +18,11 @@ constexpr int tapLabelBase = 2241, holdLabelBase = 3429, labelsPerLayout = 132, 
 constexpr int firstLayoutName = 1944, layoutNameLength = 32;
 constexpr int ezModeParameter = 2232, ezUnitIndexParameter = 2233, ezSelectedSwitchParameter = 2234;
 constexpr int ezUnitCountParameter = 2236, ezLayoutParameter = 4617, firstEzSwitchCount = 4726;
-constexpr int ezViewParameter = 5644;
+constexpr int ezViewParameter = 5644, firstFollowLayoutParameter = 2237;
 constexpr int firstRingColour = 4618, switchTextsLayoutParameter = 5602, firstSwitchTexts = 5603;
 
 /** The per-preset object: the override of each layout switch and the definitions' colours. */
-constexpr int firstOverride = 960, firstPerPresetColour = 1069, perPresetFunctionOffset = 24, numPerPreset = 24;
+constexpr int firstOverride = 960, firstPerPresetColour = 1069, perPresetFunctionOffset = 24;
 
 /** The global settings: the bank size and the default ring colours. */
 constexpr int bankSizeParameter = 78;
@@ -60,8 +54,30 @@ int labelParameter (bool tap, int layout, int s)
 }
 } // namespace
 
+KwSwitchPoller::KwSwitchPoller (Z3ComponentComm& link, const Z3ComponentComm::Services& linkServices, Listener& listenerToUse)
+    : comm (link), services (linkServices), listener (listenerToUse)
+{
+    for (auto& values : switchValues)
+        values.reset();
+
+    forgetEzChoices();
+}
+
+void KwSwitchPoller::readDeviceFeatures()
+{
+    auto* devices = services.devices;
+
+    if (devices == nullptr)
+        return;
+
+    int first = 0, second = 0, third = 0, fourth = 0;
+    extraPairsValid = devices->getCapabilities().getFeatureParams6 (first, second, third, fourth);
+    extraPairs[0] = { first, extraPairsValid ? second : 0xFFFF };
+    extraPairs[1] = { third, extraPairsValid ? fourth : 0xFFFF };
+}
+
 //==============================================================================
-void KwSwitchEditor::resetSwitchValues()
+void KwSwitchPoller::resetCurrentSwitch()
 {
     for (auto* half : { &tapValues, &holdValues })
     {
@@ -76,29 +92,29 @@ void KwSwitchEditor::resetSwitchValues()
     lastPoll = 0;
 
     for (auto object : { footControllerObject, presetSwitchObject })
-        getWatchedObjects().resetObject ((juce::uint16) object);
+        comm.getWatchedObjects().resetObject ((juce::uint16) object);
 }
 
-bool KwSwitchEditor::ask (int object, TrackedValue& value, bool force, bool text, int parameterId)
+bool KwSwitchPoller::ask (int object, TrackedValue& value, bool force, bool text, int parameterId)
 {
     // A forced value is asked when it is not due only while everything is asked again.
-    return SwitchEditorSupport::askTracked (*this, object, value, force && refreshAll, text, parameterId);
+    return SwitchEditorSupport::askTracked (comm, object, value, force && refreshAll, text, parameterId);
 }
 
-void KwSwitchEditor::pollParameters()
+void KwSwitchPoller::pollParameters (bool shown)
 {
-    const auto* settings = getServices().settings;
+    const auto* settings = services.settings;
     const auto interval = settings != nullptr ? settings->getSwitchPollInterval() : 0u;
     const auto now = MillisecondClock::getMilliseconds();
-    auto* midi = getServices().midi;
+    auto* midi = services.midi;
 
-    if (isVisible() && (host == nullptr || host->getVisiblePanel() == nullptr) && interval != 0
+    if (shown && interval != 0
         && MillisecondClock::distance (lastPoll, now) >= interval
         && (midi == nullptr || midi->getNumQueuedTransactions() < queueLimit))
     {
         lastPoll = now;
 
-        if (auto* devices = getServices().devices)
+        if (auto* devices = services.devices)
         {
             int preset = -1;
 
@@ -120,25 +136,27 @@ void KwSwitchEditor::pollParameters()
         for (size_t i = 0; i < colourDefaults.size(); ++i)
             ask (globalObject, colourDefaults[i], false, false, colourDefaultParameters[i]);
 
-        pollCurrentHalf (true);
-        pollCurrentHalf (false);
+        const auto position = listener.getPollPosition();
+        pollCurrentHalf (true, position);
+        pollCurrentHalf (false, position);
 
         for (int layout = 0; layout < numLayouts; ++layout)
             ask (footControllerObject, layoutNames[(size_t) layout], true, true, firstLayoutName + layoutNameLength * layout);
 
-        pollSwitches (true);
+        pollSwitches (true, position);
         pollEzMode (true);
 
         refreshAll = false;
-        getWatchedObjects().setAllSeen();
-        pollObjectValues();
+        comm.getWatchedObjects().setAllSeen();
+        comm.pollObjectValues();
     }
 
-    pollRequests();
+    comm.pollRequests();
 }
 
-void KwSwitchEditor::pollCurrentHalf (bool tap)
+void KwSwitchPoller::pollCurrentHalf (bool tap, Position position)
 {
+    const auto currentLayout = position.layout, currentSwitch = position.switchIndex;
     auto& half = tap ? tapValues : holdValues;
     const auto category = categoryParameter (tap, currentLayout, currentSwitch);
     ask (footControllerObject, half.category, true, false, category);
@@ -150,16 +168,15 @@ void KwSwitchEditor::pollCurrentHalf (bool tap)
     // half's when due, and all of the hold half's while everything is asked again.
     for (int i = 0; i < SwitchFunctionValues::numValues; ++i)
     {
-        auto* dropDown = findWidget ("Functions", juce::String (tap ? "ddTap" : "ddHold") + "Value" + juce::String (i + 1));
-
-        if ((dropDown != nullptr && dropDown->isVisible()) || (! tap && refreshAll))
+        if (listener.isFunctionValueShown (tap, i) || (! tap && refreshAll))
             ask (footControllerObject, half.values[(size_t) i], tap, false, valueParameter (tap, currentLayout, currentSwitch, i));
     }
 }
 
-void KwSwitchEditor::pollSwitches (bool force)
+void KwSwitchPoller::pollSwitches (bool force, Position position)
 {
-    auto& watched = getWatchedObjects();
+    const auto currentLayout = position.layout;
+    auto& watched = comm.getWatchedObjects();
 
     if (refreshAll || watched.hasChanged ((juce::uint16) footControllerObject) || watched.hasChanged ((juce::uint16) presetSwitchObject))
     {
@@ -168,7 +185,7 @@ void KwSwitchEditor::pollSwitches (bool force)
         for (int s = 0; s < numSwitches; ++s)
         {
             switchValues[(size_t) s].texts.beginRequest();
-            requestParamValueText (footControllerObject, firstSwitchTexts + s);
+            comm.requestParamValueText (footControllerObject, firstSwitchTexts + s);
         }
     }
 
@@ -203,7 +220,7 @@ void KwSwitchEditor::pollSwitches (bool force)
         if (values.definitionRefresh)
         {
             values.definitionRefresh = false;
-            requestParamDefinition (footControllerObject, categoryParameter (true, currentLayout, s) + functionOffset);
+            comm.requestParamDefinition (footControllerObject, categoryParameter (true, currentLayout, s) + functionOffset);
         }
 
         ask (footControllerObject, values.holdCategory, force, true, categoryParameter (false, currentLayout, s));
@@ -215,25 +232,25 @@ void KwSwitchEditor::pollSwitches (bool force)
     }
 }
 
-void KwSwitchEditor::pollEzMode (bool force)
+void KwSwitchPoller::pollEzMode (bool force)
 {
-    ask (footControllerObject, ezMode, force, false, ezModeParameter);
+    ask (footControllerObject, ez.mode, force, false, ezModeParameter);
 
-    if (ezMode.value == 1)
+    if (ez.mode.value == 1)
     {
-        ask (footControllerObject, ezUnitCount, force, false, ezUnitCountParameter);
-        ask (footControllerObject, ezUnitIndex, force, false, ezUnitIndexParameter);
+        ask (footControllerObject, ez.unitCount, force, false, ezUnitCountParameter);
+        ask (footControllerObject, ez.unitIndex, force, false, ezUnitIndexParameter);
 
-        if (juce::isPositiveAndBelow (ezUnitIndex.value, 3))
-            ask (footControllerObject, ezSwitchCount, force, false, firstEzSwitchCount + ezUnitIndex.value);
+        if (juce::isPositiveAndBelow (ez.unitIndex.value, 3))
+            ask (footControllerObject, ez.switchCount, force, false, firstEzSwitchCount + ez.unitIndex.value);
 
-        ask (footControllerObject, ezView, force, false, ezViewParameter);
-        ask (footControllerObject, ezLayout, force, false, ezLayoutParameter);
+        ask (footControllerObject, ez.view, force, false, ezViewParameter);
+        ask (footControllerObject, ez.layout, force, false, ezLayoutParameter);
 
         if (extraPairsValid && extraPairs[1].valid())
-            ask (extraPairs[1].objectId, ezSelectedSwitch, force, false, extraPairs[1].parameterId);
+            ask (extraPairs[1].objectId, ez.selectedSwitch, force, false, extraPairs[1].parameterId);
         else
-            ask (footControllerObject, ezSelectedSwitch, force, false, ezSelectedSwitchParameter);
+            ask (footControllerObject, ez.selectedSwitch, force, false, ezSelectedSwitchParameter);
 
         return;
     }
@@ -259,18 +276,15 @@ void KwSwitchEditor::pollEzMode (bool force)
 }
 
 //==============================================================================
-void KwSwitchEditor::onParamValueText (const ParamInfo& info)
+void KwSwitchPoller::takeValueText (const ParamInfo& info)
 {
     const int id = info.parameterId;
     const auto value = juce::roundToInt (info.value);
 
-    // The echo of a paste's last write: the device holds the whole half, so everything is asked
-    // again.
-    if (functionClipboard->takePasteEcho (info.effectId, id))
-        refreshAll = true;
-
     if (takeFollowReply (info, value))
         return;
+
+    const auto [currentLayout, currentSwitch] = listener.getPollPosition();
 
     if (info.effectId == footControllerObject)
     {
@@ -284,17 +298,14 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
                 return;
 
             layoutNames[(size_t) layout].complete (info.text);
-
-            if (layout == currentLayout)
-                if (auto* name = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutName")))
-                    name->setValueText (info.text);
+            listener.layoutNameRead (layout, info.text);
         }
         else if (id >= firstSwitchTexts && id < firstSwitchTexts + numSwitches)
         {
             auto& switchTexts = switchValues[(size_t) (id - firstSwitchTexts)].texts;
             switchTexts.complete (info.text.substring (0, labelLength));
             switchTexts.secondText = info.text.substring (labelLength, 2 * labelLength);
-            refreshSwitchLabels (id - firstSwitchTexts);
+            listener.switchRead (id - firstSwitchTexts);
         }
         else if (id >= tapLabelBase && id < holdLabelBase + numLayouts * labelsPerLayout)
         {
@@ -303,7 +314,7 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
                     id == labelParameter (tap, currentLayout, currentSwitch) && label.pending)
                 {
                     label.complete (info.text);
-                    showCustomLabel (tap);
+                    listener.customLabelRead (tap);
                 }
         }
         else if (id < 2 * groupSize || (id >= holdCategoryBase && id < holdCategoryBase + 2 * groupSize))
@@ -324,7 +335,7 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             if (offset < groupSize && value == perPresetCategory && tracked.hasChanged())
                 refreshAll = true;
 
-            refreshSwitchLabels (offset % numSwitches);
+            listener.switchRead (offset % numSwitches);
         }
     }
     else if (info.effectId == presetSwitchObject && id < 2 * numPerPreset)
@@ -342,11 +353,11 @@ void KwSwitchEditor::onParamValueText (const ParamInfo& info)
             tracked.complete (info.text);
         }
 
-        refreshAllRingColours();
+        listener.ringColoursRead();
     }
 }
 
-void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
+void KwSwitchPoller::takeIntegerValue (const ParamInfo& info)
 {
     const int id = info.parameterId;
     const auto raw = info.intValue;
@@ -359,13 +370,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
         arrangementMode.takeValue (raw);
 
         if (arrangementMode.hasChanged())
-        {
-            setShowAs (showAs);
-
-            for (auto& control : switchControls)
-                if (control != nullptr && control->getToggleState())
-                    buttonClicked (control.get());
-        }
+            listener.arrangementModeRead();
 
         return;
     }
@@ -373,7 +378,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
     if (info.effectId == (extraPairsValid ? extraPairs[1].objectId : footControllerObject)
         && id == (extraPairsValid && extraPairs[1].valid() ? extraPairs[1].parameterId : ezSelectedSwitchParameter))
     {
-        ezSelectedSwitch.takeValue (raw);
+        ez.selectedSwitch.takeValue (raw);
         return;
     }
 
@@ -386,7 +391,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
             if (id == colourDefaultParameters[i])
                 colourDefaults[i].takeValue (raw);
 
-        refreshAllRingColours();
+        listener.ringColoursRead();
         return;
     }
 
@@ -401,15 +406,13 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
             // The overriding switch's category, function and colour are read by the next poll.
             if (override.hasChanged() && override.value >= 0)
                 refreshAll = true;
-            refreshSwitchLabels (s);
 
-            if (s == currentSwitch)
-                refreshOverrideSection();
+            listener.overrideRead (s);
         }
         else if (id >= firstPerPresetColour && id < firstPerPresetColour + numPerPreset)
         {
             perPresetColours[(size_t) (id - firstPerPresetColour)].takeValue (raw);
-            refreshAllRingColours();
+            listener.ringColoursRead();
         }
 
         return;
@@ -420,17 +423,17 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
 
     switch (id)
     {
-        case ezModeParameter:      ezMode.takeValue (raw); refreshEzMode(); return;
-        case ezLayoutParameter:    ezLayout.takeValue (raw); refreshEzMode(); return;
-        case ezUnitIndexParameter: ezUnitIndex.takeValue (raw); return;
-        case ezUnitCountParameter: ezUnitCount.takeValue (raw); return;
-        case ezViewParameter:      ezView.takeValue (raw); return;
+        case ezModeParameter:      ez.mode.takeValue (raw); takeEzMode(); return;
+        case ezLayoutParameter:    ez.layout.takeValue (raw); takeEzMode(); return;
+        case ezUnitIndexParameter: ez.unitIndex.takeValue (raw); return;
+        case ezUnitCountParameter: ez.unitCount.takeValue (raw); return;
+        case ezViewParameter:      ez.view.takeValue (raw); return;
         default: break;
     }
 
     if (id >= firstEzSwitchCount && id < firstEzSwitchCount + numViews)
     {
-        ezSwitchCount.takeValue (raw);
+        ez.switchCount.takeValue (raw);
         return;
     }
 
@@ -438,7 +441,7 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
     {
         const auto s = (id - firstRingColour) % numSwitches;
         switchValues[(size_t) s].ringColour.takeValue (raw);
-        refreshRingColour (s);
+        listener.ringColourRead (s);
         return;
     }
 
@@ -454,8 +457,9 @@ void KwSwitchEditor::onParamIntegerValue (const ParamInfo& info)
     }
 }
 
-void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
+void KwSwitchPoller::takeHalfInteger (bool tap, int offset, int raw)
 {
+    const auto [currentLayout, currentSwitch] = listener.getPollPosition();
     auto& half = tap ? tapValues : holdValues;
 
     if (offset >= valuesOffset)
@@ -468,7 +472,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
         if (s == currentSwitch && layout == currentLayout)
         {
             half.values[(size_t) index].takeValue (value);
-            showFunctionValue (tap, index);
+            listener.functionValueRead (tap, index);
         }
 
         if (index == 0)
@@ -483,7 +487,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
                     refreshAll = true;
             }
 
-            refreshSwitchLabels (s);
+            listener.switchRead (s);
         }
 
         return;
@@ -505,11 +509,11 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
             refreshAll = true;
 
         if (group == 0)
-            showCategory (tap);
+            listener.categoryRead (tap);
         else if (group == 1)
-            refreshFunctionControls (tap);
+            listener.functionRead (tap);
         else
-            refreshDisplayControls (tap);
+            listener.displayRead (tap);
     }
     else if (layout == currentLayout && group < 2)
     {
@@ -520,7 +524,7 @@ void KwSwitchEditor::takeHalfInteger (bool tap, int offset, int raw)
     }
 }
 
-bool KwSwitchEditor::takeFollowReply (const ParamInfo& info, int value)
+bool KwSwitchPoller::takeFollowReply (const ParamInfo& info, int value)
 {
     if (! following || isEzModeOn())
         return false;
@@ -537,9 +541,9 @@ bool KwSwitchEditor::takeFollowReply (const ParamInfo& info, int value)
             if (target->skipCount > 0)
                 --target->skipCount;
             else if (target == &followLayouts[(size_t) n])
-                selectLayout (value - 1, false);
+                listener.followedLayoutRead (value - 1);
             else
-                setView (value - 1);
+                listener.followedViewRead (value - 1);
 
             return true;
         }
@@ -548,124 +552,123 @@ bool KwSwitchEditor::takeFollowReply (const ParamInfo& info, int value)
     return false;
 }
 
-//==============================================================================
-void KwSwitchEditor::refreshSwitchLabels (int switchIndex)
-{
-    refreshRingColour (switchIndex);
-    auto* control = controlShowing (switchIndex);
 
-    if (control == nullptr)
+void KwSwitchPoller::takeEzMode()
+{
+    if (ez.mode.value == 0)
+        forgetEzChoices();
+
+    listener.ezModeRead();
+}
+
+void KwSwitchPoller::forgetEzChoices()
+{
+    ez.unitIndex.value = noUnitIndex;
+    ez.selectedSwitch.value = noSelectedSwitch;
+    ez.layout.value = noEzLayout;
+    ez.view.value = noEzView;
+    ez.switchCount.value = noSwitchCount;
+}
+
+//==============================================================================
+void KwSwitchPoller::setFollowTargets (const std::array<bool, numViews>& followed, int layout, int view)
+{
+    int firstWindow = -1;
+    const auto* devices = services.devices;
+    const auto hasWindows = devices != nullptr && devices->getCapabilities().getProductParamId (firstWindow);
+
+    following = false;
+
+    for (int n = 0; n < numViews; ++n)
+    {
+        followLayouts[(size_t) n].clear();
+        followViews[(size_t) n].clear();
+
+        if (! followed[(size_t) n])
+            continue;
+
+        following = true;
+        followLayouts[(size_t) n].objectId = footControllerObject;
+        followLayouts[(size_t) n].parameterId = firstFollowLayoutParameter + n;
+
+        if (hasWindows)
+        {
+            followViews[(size_t) n].objectId = footControllerObject;
+            followViews[(size_t) n].parameterId = firstWindow + n;
+        }
+    }
+
+    sendFollowTargets (layout, view);
+}
+
+void KwSwitchPoller::sendFollowTargets (int layout, int view)
+{
+    if (! following || isEzModeOn())
         return;
 
-    const auto& values = switchValues[(size_t) switchIndex];
-    control->setLcdText (values.texts.text, true);
-    control->setLcdText (values.texts.secondText, false);
-    const auto override = values.perPresetOverride.value;
-    control->setOverrideText (override >= 0 ? juce::String::formatted ("Override: PP# %d", override + 1) : juce::String());
-
-    for (auto tap : { true, false })
+    for (int n = 0; n < numViews; ++n)
     {
-        const auto& category = tap ? values.tapCategory : values.holdCategory;
-        const auto& function = tap ? values.tapFunction : values.holdFunction;
-        const auto& value1 = tap ? values.tapValue1 : values.holdValue1;
-        control->setCategoryText (category.text, tap);
-        control->setFunctionText (category.value == perPresetCategory ? juce::String::formatted ("PP#%d", value1.value)
-                                                                       : function.text,
-                                  tap);
+        for (auto* target : { &followLayouts[(size_t) n], &followViews[(size_t) n] })
+        {
+            if (! target->hasParameter())
+                continue;
+
+            const auto value = target == &followLayouts[(size_t) n] ? layout + 1 : view + 1;
+            writeValue (target->objectId, target->parameterId, (float) value);
+            target->skipCount = 2;
+        }
     }
 }
 
-void KwSwitchEditor::sendLayoutName()
+void KwSwitchPoller::sendLayoutName (int layout, const juce::String& name)
 {
-    auto* readout = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutName"));
-
-    if (readout == nullptr)
-        return;
-
-    juce::String name;
-    readout->getDisplayText (name);
-    name = name.trimEnd();
-
     for (int c = 0; c < layoutNameLength; ++c)
-        writeValue (footControllerObject, firstLayoutName + layoutNameLength * currentLayout + c,
+        writeValue (footControllerObject, firstLayoutName + layoutNameLength * layout + c,
                     c < name.length() ? (float) name[c] : 0.0f);
 }
 
-void KwSwitchEditor::toggleEzMode()
+void KwSwitchPoller::toggleEzMode()
 {
-    writeValue (footControllerObject, ezModeParameter, ezMode.value == 0 ? 1.0f : 0.0f);
+    writeValue (footControllerObject, ezModeParameter, ez.mode.value == 0 ? 1.0f : 0.0f);
 }
 
-void KwSwitchEditor::refreshEzMode()
+void KwSwitchPoller::leaveEzMode()
 {
-    const auto on = ezMode.value != 0;
-
-    if (on)
-    {
-        auto* label = dynamic_cast<QELLabelComponent*> (findWidget ("Layout", "labelEzMode"));
-        const auto index = ezUnitIndex.value, count = ezUnitCount.value;
-
-        if (label != nullptr)
-            label->setText (index < count ? juce::String::formatted ("(KW# %d of %d)", index + 1, count) : juce::String(),
-                            juce::dontSendNotification);
-
-        const auto counts = { 3, 6, 9, 12 };
-        const auto found = std::find (counts.begin(), counts.end(), ezSwitchCount.value);
-
-        if (found != counts.end() && (int) (found - counts.begin()) != showAs)
-            setShowAs ((int) (found - counts.begin()));
-
-        if (ezLayout.value < numLayouts && ezLayout.value != currentLayout)
-            selectLayout (ezLayout.value, false);
-
-        if (ezView.value < 2 && ezView.value != currentView)
-            setView (ezView.value);
-
-        if (ezSelectedSwitch.value > numSwitches - 1)
-        {
-            for (auto& control : switchControls)
-                control->setToggleState (false, juce::dontSendNotification);
-        }
-        else if (ezSelectedSwitch.value != currentSwitch)
-        {
-            if (auto* control = controlShowing (ezSelectedSwitch.value))
-                buttonClicked (control);
-        }
-    }
-    else
-    {
-        ezUnitIndex.value = noUnitIndex;
-        ezSelectedSwitch.value = noSelectedSwitch;
-        ezLayout.value = noEzLayout;
-        ezView.value = noEzView;
-        ezSwitchCount.value = noSwitchCount;
-    }
-
-    for (auto* name : { "labelEzMode", "labelEzModeHelp" })
-        if (auto* label = findWidget ("Layout", name))
-            label->setVisible (on);
-
-    if (auto* button = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnEZMode")))
-        button->setToggleState (on, juce::dontSendNotification);
-
-    for (int n = 1; n <= numViews; ++n)
-        if (auto* button = findWidget ("Layout", "btnShowEdits" + juce::String (n)))
-            button->setEnabled (! on);
-
-    applyEzModeLock();
+    writeValue (footControllerObject, ezModeParameter, 0.0f);
 }
 
-void KwSwitchEditor::applyEzModeLock()
+void KwSwitchPoller::chooseEzLayout (int layout)
 {
-    const auto locked = ezMode.value == 1;
+    writeValue (footControllerObject, ezLayoutParameter, (float) juce::jlimit (0, numLayouts - 1, layout));
+}
 
-    for (auto* name : { "btnShow3", "btnShow6", "btnShow12" })
-        if (auto* button = findWidget ("Switches", name))
-            button->setEnabled (! locked);
+void KwSwitchPoller::chooseEzView (int view)
+{
+    writeValue (footControllerObject, ezViewParameter, (float) view);
+}
 
-    for (auto& control : switchControls)
-    {
-        control->setEnabled (! locked);
-        control->setBlinking (locked);
-    }
+void KwSwitchPoller::writeValue (int object, int parameterId, float value)
+{
+    comm.setParameter (ParamEdit { (juce::uint16) object, (juce::uint16) parameterId, paramKindSetValue, value }, false, nullptr);
+}
+
+//==============================================================================
+const KwSwitchValues& KwSwitchPoller::getSwitchValues (int switchIndex) const noexcept
+{
+    return switchValues[(size_t) juce::jlimit (0, numSwitches - 1, switchIndex)];
+}
+
+juce::String KwSwitchPoller::getLayoutName (int layout) const
+{
+    return juce::isPositiveAndBelow (layout, numLayouts) ? layoutNames[(size_t) layout].text : juce::String();
+}
+
+int KwSwitchPoller::getColourDefault (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) colourDefaults.size()) ? colourDefaults[(size_t) index].value : 0;
+}
+
+int KwSwitchPoller::getPerPresetColour (int definition) const noexcept
+{
+    return juce::isPositiveAndBelow (definition, numPerPreset) ? perPresetColours[(size_t) definition].value : 0;
 }

@@ -1,7 +1,4 @@
-// Layout files (.kwlayout): the writer of version 2, the readers of versions 1 and 2 and the
-// remapping of block references between device models and firmware versions.
-
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwLayoutFile.h"
 
 #include "footcontroller/KwBlockList.h"
 #include "platform/SafeFileWriter.h"
@@ -152,7 +149,7 @@ int remapValue (int value, bool functionIsZero, const DeviceVersionInfo& from, c
 } // namespace
 
 //==============================================================================
-juce::String KwSwitchEditor::writeLayoutFile (const juce::File& file, const KwLayoutArray& layouts, const DeviceVersionInfo& device)
+juce::String KwLayoutFile::write (const juce::File& file, const KwLayoutArray& layouts, const DeviceVersionInfo& device)
 {
     juce::XmlElement root ("KW-Layouts");
     root.setAttribute ("version", 2);
@@ -184,8 +181,8 @@ juce::String KwSwitchEditor::writeLayoutFile (const juce::File& file, const KwLa
     return {};
 }
 
-juce::String KwSwitchEditor::openLayoutFile (const juce::File& file, KwLayoutArray& layouts, DeviceVersionInfo& fileIdentity,
-                                             const DeviceVersionInfo& device)
+juce::String KwLayoutFile::read (const juce::File& file, KwLayoutArray& layouts, DeviceVersionInfo& fileIdentity,
+                                 const DeviceVersionInfo& device)
 {
     if (file == juce::File() || ! file.existsAsFile())
         return "Unable to open file.";
@@ -225,7 +222,7 @@ juce::String KwSwitchEditor::openLayoutFile (const juce::File& file, KwLayoutArr
     return error;
 }
 
-juce::String KwSwitchEditor::readLayoutsV2 (const juce::XmlElement* root, KwLayoutArray& layouts)
+juce::String KwLayoutFile::readLayoutsV2 (const juce::XmlElement* root, KwLayoutArray& layouts)
 {
     if (root == nullptr)
         return "Bad file.";
@@ -240,7 +237,7 @@ juce::String KwSwitchEditor::readLayoutsV2 (const juce::XmlElement* root, KwLayo
     return {};
 }
 
-juce::String KwSwitchEditor::readLayoutV1 (const juce::XmlElement* root, KwLayout& layout)
+juce::String KwLayoutFile::readLayoutV1 (const juce::XmlElement* root, KwLayout& layout)
 {
     if (root == nullptr)
         return "Bad file.";
@@ -249,7 +246,7 @@ juce::String KwSwitchEditor::readLayoutV1 (const juce::XmlElement* root, KwLayou
     return {};
 }
 
-void KwSwitchEditor::remapBlockValues (KwLayoutArray& layouts, const DeviceVersionInfo& fileIdentity, const DeviceVersionInfo& device)
+void KwLayoutFile::remapBlockValues (KwLayoutArray& layouts, const DeviceVersionInfo& fileIdentity, const DeviceVersionInfo& device)
 {
     if (fileIdentity.model == device.model && (fileIdentity.major & ~betaFlag) == (device.major & ~betaFlag)
         && fileIdentity.minor == device.minor)
