@@ -29,9 +29,6 @@ public:
         and the link is removed unless every one completed. */
     void deviceEventArrived();
 
-    /** True while an insert is followed. */
-    bool isFollowing() const noexcept { return library != nullptr; }
-
 private:
     BlockLibraryManager* library = nullptr;
     const QelStateMachine* pasteOperation = nullptr;

@@ -92,7 +92,6 @@ public:
     /** While the link is up, whether the device on it has been identified and initialised: until
         it has, the link state says that the device is being identified. */
     void setDeviceIdentified (bool identified);
-    bool isDeviceIdentified() const noexcept { return deviceIdentified; }
 
     /** The connected-device text: the given text, or with useGiven off the device's name,
         model and firmware when the device information is valid (else empty). */

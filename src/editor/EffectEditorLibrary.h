@@ -54,9 +54,6 @@ public:
         for an item without a name). */
     juce::uint16 getSelectedEntryIndex() const;
 
-    /** The colour updateColour() last gave the drop-down's text. */
-    juce::Colour getShownColour() const noexcept { return shownColour; }
-
     //==============================================================================
     /** Starts saving the block shown into the block library (mode 0 "Save", 1 "Save As..."):
         the save action is set for the block, and the device's copy of it starts; the library

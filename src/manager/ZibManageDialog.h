@@ -240,7 +240,6 @@ private:
     bool isConnected() const;
     int getReloadCode() const noexcept;
     void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
-    juce::String askTitle() const { return windowTitle; }
     void updateEmptyPresetTemplate();
     void fillTab();
     void showTabWidgets();

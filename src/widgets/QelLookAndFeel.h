@@ -54,13 +54,10 @@ public:
     const GenericDialogStyle& getGenericDialogStyle() const noexcept { return genericDialogStyle; }
     const SkinPalette& getPalette() const noexcept { return palette; }
 
-    juce::Font getPopupMenuFontFromSkin() const { return popupMenuFont; }
-    float getPopupMenuFontSize() const noexcept { return popupMenuFontSize; }
     juce::Colour getPopupMenuBorderColour() const noexcept { return popupMenuBorderColour; }
 
     int getTitlebarHeight() const noexcept { return titlebarHeight; }
     juce::Colour getTitlebarGradientTop() const noexcept { return titlebarGradientTop; }
-    juce::Colour getTitlebarGradientBottom() const noexcept { return titlebarGradientBottom; }
     juce::Font getTitlebarFont() const { return titlebarFont; }
     const TitlebarButtonImages& getCloseButtonImages() const noexcept { return closeButtonImages; }
     const TitlebarButtonImages& getMaximiseButtonImages() const noexcept { return maximiseButtonImages; }
@@ -74,13 +71,8 @@ public:
     /** The netbook button's x as an offset from the right edge of the title bar. */
     int getNetbookButtonPosition() const noexcept { return netbookButtonPosition; }
 
-    juce::Font getTooltipFont() const { return tooltipFont; }
-
     juce::Colour getTableHeaderGradientTop() const noexcept { return tableHeaderGradientTop; }
-    juce::Colour getTableHeaderGradientBottom() const noexcept { return tableHeaderGradientBottom; }
-    juce::Colour getTableHeaderFontColour() const noexcept { return tableHeaderFontColour; }
     float getTableHeaderFontSize() const noexcept { return tableHeaderFontSize; }
-    juce::Colour getTableHeaderDividerColour() const noexcept { return tableHeaderDividerColour; }
     int getTableHeaderDividerWidth() const noexcept { return tableHeaderDividerWidth; }
 
     /** The zoom factor of the main content, stored there on every resize. */
