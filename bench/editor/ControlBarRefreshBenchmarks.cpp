@@ -4,7 +4,7 @@
 // change nothing; the poll is not due (goal: under 0.2 ms). No MIDI engine runs.
 
 #include "device/KR5DeviceManager.h"
-#include "editor/ControlUnitContent.h"
+#include "editor/KR5ControlUnitContent.h"
 #include "platform/MillisecondClock.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"

@@ -9,7 +9,7 @@
 // serviced after every value as a fast tick would; the time from the 200th value to its bytes,
 // the writes sent and whether the device ended on the last value.
 
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "effects/EditorControl.h"
 #include "controls/factory/ControlManager.h"
 #include "effects/KR5EffectLayoutManager.h"

@@ -7,7 +7,7 @@
 // is shown with the selector value of its variant, on the page remembered for its type.
 
 #include "device/KR5DeviceManager.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorPages.h"
 #include "effects/EffectCatalogue.h"

@@ -10,7 +10,7 @@
 
 #include "controls/Z3MeterCtrl.h"
 #include "device/KR5DeviceManager.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "platform/MillisecondClock.h"
 #include "settings/Ded3GlobalConfiguration.h"

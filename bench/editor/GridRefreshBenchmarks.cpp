@@ -14,7 +14,7 @@
 #include "BuiltInSkin.h"
 #include "device/KR5DeviceManager.h"
 #include "controls/GridSliderComponent.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitMoves.h"

@@ -9,7 +9,8 @@
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3MeterCtrl.h"
 #include "device/KR5DeviceManager.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorPoll.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "platform/MillisecondClock.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"
@@ -47,19 +48,19 @@ void BM_PollPageControls (benchmark::State& state)
     }
 
     clock.set (100000);
-    editor.resetWatchList();
-    editor.pollPageControls(); // the first pass asks everything; the counters are then seen
+    editor.getPoll().resetWatchList();
+    editor.getPoll().pollPageControls(); // the first pass asks everything; the counters are then seen
 
     for (auto _ : state)
     {
         if (everythingDue)
         {
             state.PauseTiming();
-            editor.remoteTabChanged();
+            editor.getPoll().remoteTabChanged();
             state.ResumeTiming();
         }
 
-        editor.pollPageControls();
+        editor.getPoll().pollPageControls();
     }
 }
 } // namespace

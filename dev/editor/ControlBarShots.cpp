@@ -19,6 +19,7 @@
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitEntries.h"
+#include "editor/ControlUnitFileDrop.h"
 #include "ShotWriting.h"
 #include "desktop/X11Atoms.h"
 #include "simulator/SimulatedKR5.h"
@@ -145,7 +146,7 @@ int main (int argc, char* argv[])
     {
         const juce::StringArray dragged { "/tmp/preset.syx" };
         bar.fileDragEnter (dragged, 10, 10);
-        ok = shoot (bar, folder, "controlbar-file-drop", [&] { return bar.isFileDragHovering(); }, "the drop outline did not show");
+        ok = shoot (bar, folder, "controlbar-file-drop", [&] { return bar.getFileDrop().isFileDragHovering(); }, "the drop outline did not show");
         bar.fileDragExit (dragged);
     }
 

@@ -13,10 +13,11 @@
 // Needs a display for the fonts (xvfb-run -a).
 
 #include "device/KR5DeviceManager.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "controls/factory/ControlManager.h"
 #include "editor/EffectEditorPages.h"
+#include "editor/EffectEditorValues.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/LayoutVocabularies.h"
@@ -149,7 +150,7 @@ void report (EffectEditorContent& editor, juce::uint16 block, juce::uint16 param
     info.parameterId = parameter;
     info.intValue = intValue;
     info.text = text;
-    editor.onParamValueText (info);
+    editor.getValues().onParamValueText (info);
 }
 
 bool writePanel (juce::Component& editor, const juce::File& file)

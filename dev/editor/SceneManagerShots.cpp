@@ -9,6 +9,7 @@
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "app/MainContentPanels.h"
 #include "app/ResourceArchive.h"
 #include "app/ZibEditApplication.h"
 #include "commands/Ded3CommandTarget.h"
@@ -58,7 +59,7 @@ int main (int argc, char* argv[])
 
     auto* devices = app->getDeviceManager();
     auto& content = *app->getMainWindow()->getContent();
-    auto& panel = *content.getSceneManagerPanel();
+    auto& panel = *content.getPanels().getSceneManagerPanel();
     auto* device = app->getSimulatedDevice();
     int result = 0;
 

@@ -81,7 +81,7 @@ std::unique_ptr<juce::Component> buildBrowserList (const SkinManager& skin, cons
         browser->getSearchField().setEnteredText ("a");
         browser->getSearchField().setValueText ("a");
         browser->applyFilter ("a");
-        browser->getListControl().setCellSelected (2, true, true, false);
+        browser->getListControl().getSelection().setCellSelected (2, true, true, false);
     }
     else
     {

@@ -459,14 +459,14 @@ void applyListStyle (const SkinManager& skin, const juce::XmlElement& element, Q
     const auto colour = [&] (const char* attribute) { return parseSkinColour (element.getStringAttribute (attribute)); };
 
     list.setScrollBarThickness();
-    list.setCellSize (element.getIntAttribute ("cellWidth"), element.getIntAttribute ("cellHeight"));
-    list.setIconColumnWidth (element.getIntAttribute ("columnWidthSpacer"));
-    list.setFont (&number, number.getHeight(), colour ("numbersColor"));
-    list.setCellFonts (&plain, &bold, &italic, &boldItalic, plain.getHeight(), colour ("namesColor"));
-    list.setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
-    list.setBackground (true, colour ("backgroundColor"));
-    list.setDefaultIcon (skin.getDrawable (element.getStringAttribute ("cellIcon"), false));
-    list.setEmptyText ("No presets in this bank", plain, colour ("emptyListColor"), juce::Justification::centred,
+    list.getLayout().setCellSize (element.getIntAttribute ("cellWidth"), element.getIntAttribute ("cellHeight"));
+    list.getLayout().setIconColumnWidth (element.getIntAttribute ("columnWidthSpacer"));
+    list.getStyle().setNumberFont (&number, number.getHeight(), colour ("numbersColor"));
+    list.getStyle().setNameFonts (&plain, &bold, &italic, &boldItalic, plain.getHeight(), colour ("namesColor"));
+    list.getStyle().setCellColours (colour ("mouseOverColor"), colour ("selectionColor"), colour ("overlappingColor"));
+    list.getStyle().setBackground (true, colour ("backgroundColor"));
+    list.getStyle().setDefaultIcon (skin.getDrawable (element.getStringAttribute ("cellIcon"), false));
+    list.getStyle().setEmptyText ("No presets in this bank", plain, colour ("emptyListColor"), juce::Justification::centred,
                        list.getLocalBounds());
 }
 
@@ -480,8 +480,8 @@ GalleryEntry scrollableList()
                  const auto bounds = parseIntRectangle (element.getStringAttribute ("bounds"));
                  auto list = std::make_unique<QelScrollableListCtrl> (0, 0, bounds.getWidth(), bounds.getHeight());
                  applyListStyle (skin, element, *list);
-                 list->setMultiSelect (true);
-                 list->setDragId ("gallery");
+                 list->getSelection().setMultiSelect (true);
+                 list->getDragAndDrop().setDragId ("gallery");
 
                  const char* names[] = { "Clean Machine", "Crunch Box", "Plexi Lead", "Bass DI", "Acoustic Sim",
                                          "Ambient Swell", "Tape Echo", "Rhythm Comp" };
@@ -539,16 +539,16 @@ GalleryEntry scrollableList()
 
                  if (state == "cells")
                  {
-                     list->selectItemById (9, false);
-                     list->setCellSelected (13, true, false, false);
-                     list->setCellSelected (14, true, false, false);
+                     list->getSelection().selectItemById (9, false);
+                     list->getSelection().setCellSelected (13, true, false, false);
+                     list->getSelection().setCellSelected (14, true, false, false);
                      list->getCell (14)->setHover (true);
                      list->getCell (20)->setHover (true);
                  }
                  else if (state == "dragging")
                  {
-                     list->setCellSelected (1, true, true, false);
-                     list->setCellSelected (2, true, false, false);
+                     list->getSelection().setCellSelected (1, true, true, false);
+                     list->getSelection().setCellSelected (2, true, false, false);
                      auto* target = list->getCell (10);
                      target->setDropHighlight (true);
 

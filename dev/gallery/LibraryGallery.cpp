@@ -2,7 +2,7 @@
 
 #include "BuiltInSkin.h"
 #include "editor/BlockLibrarySaveDlg.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "editor/EffectEditorLibrary.h"
 #include "files/blocklib/BlockLibraryManager.h"

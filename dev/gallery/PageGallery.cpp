@@ -435,7 +435,7 @@ public:
 
         if (auto* list = dialog->getSlotList())
             for (int slot : { 2, 5 })
-                list->setCellSelected (slot, true, false, true);
+                list->getSelection().setCellSelected (slot, true, false, true);
 
         // Two slots edited and not yet saved.
         auto& items = dialog->getPane (dialog->getTab()).items;
@@ -496,7 +496,7 @@ private:
             int outputFormat;
         };
 
-        list->setCellSelected (-1, false, false, false);
+        list->getSelection().setCellSelected (-1, false, false, false);
         int slot = 6;
 
         for (const auto& drop : { Drop { "Room 57 Standard", true, 1 }, Drop { "Hall 21 Finedex", true, 2 }, Drop { "Broken Capture", false, 1 } })
@@ -519,14 +519,14 @@ private:
             return;
 
         // The menu first: the open name editor holds the window's modal state.
-        list->setCellSelected (slot, true, true, false);
+        list->getSelection().setCellSelected (slot, true, true, false);
         showOpenMenu (cell, [this, cell]
                       {
                           dialog->getSlotEditor().buildSlotMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell));
                       });
         dialog->getSlotEditor().beginRename();
 
-        if (auto* editor = cell->getNameEditor().getCurrentTextEditor())
+        if (auto* editor = cell->getNameEditor().getLabel().getCurrentTextEditor())
             editor->setText ("New Name", false);
     }
 

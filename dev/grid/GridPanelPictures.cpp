@@ -7,7 +7,7 @@
 #include "GridPanelPictures.h"
 
 #include "device/KR5DeviceManager.h"
-#include "editor/EffectEditorContent.h"
+#include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "editor/GridUnitKeys.h"
 #include "editor/GridUnitMoves.h"

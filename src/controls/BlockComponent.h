@@ -100,6 +100,8 @@ public:
 
     /** Stops a right click from opening the context menu. */
     void disablePopupMenu() noexcept { popupMenuEnabled = false; }
+    /** False once disablePopupMenu() has been called. */
+    bool isPopupMenuEnabled() const noexcept { return popupMenuEnabled; }
 
     void getCell (int& rowOut, int& columnOut) const noexcept;
 

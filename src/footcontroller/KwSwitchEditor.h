@@ -186,6 +186,9 @@ public:
     void onParamValueText (const ParamInfo& info) override;
     void onParamIntegerValue (const ParamInfo& info) override;
 
+    /** Shows the switches in the LCD view (0) or the Functions view (1). */
+    void setSwitchViewMode (int mode);
+
 protected:
     /** The entries of the "Show As" drop-down. */
     void setShowAsEntries (const std::vector<std::pair<juce::String, int>>& entries);
@@ -203,7 +206,6 @@ private:
     void addFunctionsFocusOrder (juce::Array<juce::Component*>& order);
 
     // The choices of the Layout and Switches groups (KwSwitchEditor.cpp).
-    void setSwitchViewMode (int mode);
     void showLayoutPicker();
     void updateFollowTargets();
     void sendLayoutName();

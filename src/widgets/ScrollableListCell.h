@@ -194,11 +194,12 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-private:
     /** While a move drag is over the cell at the position (relative to the cell) and the item
         allows insert positions: before in the top third, after in the bottom third, onto in
         between. Without a position (no drag over the cell): onto. */
     void updateInsertPosition (std::optional<juce::Point<int>> dragPosition);
+
+private:
     /** Shows the list's drag cursor of the current drop mode, when it has one. */
     void updateDragCursor();
 

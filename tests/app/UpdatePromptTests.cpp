@@ -211,7 +211,7 @@ TEST_F (UpdatePromptTest, ABackgroundCheckWithoutAnAnswerStaysSilent)
 {
     userSettings->setValue (UpdateAddresses::serverKey, "http://127.0.0.1:1");
     runJob (LinkSupervisor::backgroundUpdateCheck);
-    ASSERT_NE (window->getUpdateCheckThread(), nullptr);
+    ASSERT_NE (window->getUpdates().getUpdateCheckThread(), nullptr);
 
     EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
     EXPECT_TRUE (prompts.shown.empty() && prompts.dialogTitles.isEmpty());
