@@ -38,8 +38,8 @@ Ded3CommandTarget::Ded3CommandTarget()
       snapshots (std::make_unique<SnapshotCommandTarget> (state, *files, files.get())),
       blocks (std::make_unique<BlockCommandTarget> (state, snapshots.get()))
 {
-    // Each id goes to the first target of the chain that lists it.
-    for (auto* target = getNextCommandTarget(); target != nullptr; target = target->getNextCommandTarget())
+    // Each id goes to the first target of the areas' chain that lists it.
+    for (juce::ApplicationCommandTarget* target = blocks.get(); target != nullptr; target = target->getNextCommandTarget())
     {
         juce::Array<juce::CommandID> ids;
         target->getAllCommands (ids);
@@ -55,6 +55,13 @@ Ded3CommandTarget::Ded3CommandTarget()
 Ded3CommandTarget::~Ded3CommandTarget() = default;
 
 juce::ApplicationCommandTarget* Ded3CommandTarget::getNextCommandTarget()
+{
+    // The areas are reached only through this target: a command it describes as inactive must
+    // not be offered to them one after another by the command manager.
+    return nullptr;
+}
+
+juce::ApplicationCommandTarget* Ded3CommandTarget::getFirstArea() const noexcept
 {
     return blocks.get();
 }

@@ -25,10 +25,11 @@ class WindowCommandTarget;
 
 /**
     The application's single command target: it lists the program's commands and hands each to
-    the area that owns it, describes it and performs it. The areas' targets follow it in the
-    chain of command targets (getNextCommandTarget()), each listing, describing and performing
-    its own ids over the state they share; the target follows the device manager's events for
-    them.
+    the area that owns it, describes it and performs it. The areas' targets form a chain of
+    their own (getNextCommandTarget(), from the block commands on), each listing, describing and
+    performing its own ids over the state they share; this target ends the chain the command
+    manager walks, so that a command it describes as inactive reaches no area. It follows the
+    device manager's events for them.
 
     It is not ready while an operation that the commands must not cross runs (identification,
     initialisation, the library load, the name and definition reads, preset transfers, ...):
@@ -149,6 +150,9 @@ public:
     /** How the release notes are read from the built-in resource archive (the application sets
         it); without one the notes are empty. */
     void setBuiltInResourceReader (std::function<juce::MemoryBlock (const juce::String& entryName)> reader);
+
+    /** The first target of the areas' chain; each area's getNextCommandTarget() leads to the next. */
+    juce::ApplicationCommandTarget* getFirstArea() const noexcept;
 
     /** The areas' targets. */
     PresetCommandTarget& getPresets() const noexcept { return *presets; }

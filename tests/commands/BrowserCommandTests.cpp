@@ -119,7 +119,7 @@ TEST_F (BrowserCommandTest, EveryRegisteredCommandHasAnAreaThatActsOnIt)
     for (auto id : ids)
     {
         // The command is listed by exactly one target of the chain behind the program's target.
-        auto* area = target->getNextCommandTarget()->getTargetForCommand (id);
+        auto* area = target->getFirstArea()->getTargetForCommand (id);
 
         if (area == nullptr || area == target.get()
             || (area->getNextCommandTarget() != nullptr && area->getNextCommandTarget()->getTargetForCommand (id) != nullptr))

@@ -118,7 +118,7 @@ TEST (CommandTargetWithoutServices, EachCommandIsDescribedByTheOneAreaThatListsI
     for (auto id : ids)
     {
         SCOPED_TRACE (id);
-        auto* owner = target.getNextCommandTarget()->getTargetForCommand (id);
+        auto* owner = target.getFirstArea()->getTargetForCommand (id);
         ASSERT_NE (owner, nullptr);
 
         juce::ApplicationCommandInfo viaTarget (id), viaOwner (id);
@@ -131,7 +131,7 @@ TEST (CommandTargetWithoutServices, EachCommandIsDescribedByTheOneAreaThatListsI
         EXPECT_EQ (viaTarget.defaultKeypresses, viaOwner.defaultKeypresses);
 
         // Every other area leaves the command alone, so that JUCE passes it along the chain.
-        for (auto* other = target.getNextCommandTarget(); other != nullptr; other = other->getNextCommandTarget())
+        for (auto* other = target.getFirstArea(); other != nullptr; other = other->getNextCommandTarget())
         {
             if (other == owner)
                 continue;
