@@ -55,7 +55,12 @@ constexpr int amplifierType = 10, cabinetType = 11, multiDelayType = 14, plexDel
 
 struct EditorTest : public ::testing::Test
 {
-    EditorTest() { editor.setConfiguration (&settings); }
+    EditorTest()
+    {
+        editor.setConfiguration (&settings);
+        // Another test of the program may have pointed the command target at a device of its own.
+        Ded3CommandTarget::getInstanceWithoutCreating()->setDeviceManager (&devices);
+    }
 
     PanelServices::EmptyDeviceModel emptyModel;
     ManualClock clock;
