@@ -144,16 +144,21 @@ bool ListSelection::isSelectionContiguous() const
     return true;
 }
 
+ScrollableListCell* ListSelection::findFirstSelectedFilledCell() const
+{
+    for (auto* cell : cells)
+        if (cell->isSelected() && cell->isNonEmpty())
+            return cell;
+
+    return nullptr;
+}
+
 ScrollableListCell* ListSelection::moveHorizontally (bool right)
 {
     if (cells.isEmpty() || layout.getRowCount() <= 0 || layout.getColumnCount() <= 0)
         return nullptr;
 
-    ScrollableListCell* start = nullptr;
-
-    for (auto* cell : cells)
-        if (cell->isSelected() && cell->isNonEmpty())
-            start = start == nullptr ? cell : start;
+    auto* start = findFirstSelectedFilledCell();
 
     int row = 0, column = 0;
 
@@ -190,11 +195,7 @@ ScrollableListCell* ListSelection::moveVertically (bool down)
     if (cells.isEmpty() || layout.getRowCount() <= 0 || layout.getColumnCount() <= 0)
         return nullptr;
 
-    ScrollableListCell* start = nullptr;
-
-    for (auto* cell : cells)
-        if (cell->isSelected() && cell->isNonEmpty())
-            start = start == nullptr ? cell : start;
+    auto* start = findFirstSelectedFilledCell();
 
     int row = 0, column = 0;
 

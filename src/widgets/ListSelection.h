@@ -79,6 +79,9 @@ public:
     void cellRightReleased (ScrollableListCell* cell);
 
 private:
+    /** The first selected cell that holds an item, or nullptr. */
+    ScrollableListCell* findFirstSelectedFilledCell() const;
+
     QelScrollableListCtrl& list;
     const juce::OwnedArray<ScrollableListCell>& cells;
     const ListGridLayout& layout;
