@@ -89,25 +89,53 @@ BlockLibrarySaveDlg* MainContentPanelHost::getBlockLibrarySaveDlg() const
 }
 
 //==============================================================================
-bool MainContentPanelHost::isToolPanelShown (ToolPanel panel) const
+juce::Component* MainContentPanelHost::findToolPanel (ToolPanel panel) const
 {
-    const auto shows = [] (const juce::Component* component) { return component != nullptr && component->isVisible(); };
     auto* panels = content.findPanels();
 
     if (panels == nullptr || ! panels->areHiddenPanelsMade())
-        return false;
+        return nullptr;
 
     switch (panel)
     {
-        case ToolPanel::quickBuild: return shows (panels->getQuickBuildPanel());
-        case ToolPanel::performance: return shows (panels->getPerformCtrlsPanel());
-        case ToolPanel::footControl: return shows (panels->getKwSwitchEditor());
-        case ToolPanel::perPresetSwitch: return shows (panels->getPPSwitchEditor());
-        case ToolPanel::sceneManager: return shows (panels->getSceneManagerPanel());
-        case ToolPanel::setLists: return shows (panels->getSongSetListDlg());
+        case ToolPanel::quickBuild: return panels->getQuickBuildPanel();
+        case ToolPanel::performance: return panels->getPerformCtrlsPanel();
+        case ToolPanel::footControl: return panels->getKwSwitchEditor();
+        case ToolPanel::perPresetSwitch: return panels->getPPSwitchEditor();
+        case ToolPanel::sceneManager: return panels->getSceneManagerPanel();
+        case ToolPanel::setLists: return panels->getSongSetListDlg();
+    }
+
+    return nullptr;
+}
+
+bool MainContentPanelHost::isCoveredByToolPanel (const juce::Component& component) const
+{
+    auto* parent = component.getParentComponent();
+
+    if (parent == nullptr)
+        return false;
+
+    const auto index = parent->getIndexOfChildComponent (&component);
+
+    for (auto panel : { ToolPanel::quickBuild, ToolPanel::performance, ToolPanel::footControl,
+                        ToolPanel::perPresetSwitch, ToolPanel::sceneManager, ToolPanel::setLists })
+    {
+        auto* inFront = findToolPanel (panel);
+
+        if (inFront != nullptr && inFront != &component && inFront->isVisible()
+            && inFront->getParentComponent() == parent && parent->getIndexOfChildComponent (inFront) > index
+            && inFront->getBounds().contains (component.getBounds()))
+            return true;
     }
 
     return false;
+}
+
+bool MainContentPanelHost::isToolPanelShown (ToolPanel panel) const
+{
+    auto* component = findToolPanel (panel);
+    return component != nullptr && component->isVisible() && ! isCoveredByToolPanel (*component);
 }
 
 int MainContentPanelHost::getEditorBlockId() const
@@ -119,7 +147,7 @@ int MainContentPanelHost::getEditorBlockId() const
 bool MainContentPanelHost::isGridShowingBlockInfo() const
 {
     auto* grid = content.getGridPanel();
-    return grid != nullptr && grid->isBlockInfoShown();
+    return grid != nullptr && grid->isBlockInfoShown() && ! isCoveredByToolPanel (*grid);
 }
 
 AmpInfoPopup* MainContentPanelHost::getAmpInfoPopup() const

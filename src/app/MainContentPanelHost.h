@@ -54,7 +54,8 @@ public:
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
 
     //==============================================================================
-    // What the control bar reads of the window.
+    // What the control bar reads of the window. A tool panel, or the grid, covered by a tool
+    // panel in front of it counts as not shown.
     bool isToolPanelShown (ToolPanel panel) const override;
     bool isPollingPanelInFront() const override { return getVisiblePanel() != nullptr; }
     int getEditorBlockId() const override;
@@ -80,6 +81,12 @@ public:
     void focusLibraryNameEditor() override;
 
 private:
+    /** The tool panel once the hidden panels are made, visible or not; nullptr before. */
+    juce::Component* findToolPanel (ToolPanel panel) const;
+
+    /** True while a visible tool panel in front of the component covers all of it. */
+    bool isCoveredByToolPanel (const juce::Component& component) const;
+
     MainContentComponent& content;
     MainAppWindow& mainWindow;
     std::unique_ptr<PerformLibraryLink> performLibraryLink; ///< the name dialog's answers for the performance panel

@@ -28,7 +28,7 @@ public:
         setLists
     };
 
-    /** True while the panel shows. */
+    /** True while the panel shows: visible and not covered by another tool panel in front of it. */
     virtual bool isToolPanelShown (ToolPanel panel) const = 0;
 
     /** True while one of the tool panels or dialogs that poll the device themselves is in front
@@ -38,7 +38,7 @@ public:
     /** The block the block editor shows; 0 for none. */
     virtual int getEditorBlockId() const = 0;
 
-    /** True while the grid shows block information. */
+    /** True while the grid shows block information and no tool panel covers the grid. */
     virtual bool isGridShowingBlockInfo() const = 0;
 
     /** The amp information popup, or nullptr. */

@@ -535,8 +535,10 @@ QELPaintedButton::Look QELPaintedButton::chooseLook (bool highlighted, bool down
 
     if (toggleable && getToggleState())
     {
+        // A lit button keeps its lit fill under the pointer, so that its state stays readable;
+        // the hover shows in the border (or only in the label).
         if (over)
-            return mouseOverChangesLabelOnly ? Look { borderDown, &fillDown, labelOver } : overLook;
+            return mouseOverChangesLabelOnly ? Look { borderDown, &fillDown, labelOver } : Look { borderOver, &fillDown, labelDown };
 
         return downLook;
     }

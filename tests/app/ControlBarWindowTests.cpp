@@ -59,3 +59,51 @@ TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
     EXPECT_TRUE (tickUntil ([this] { return readDevice ([] (const SimulatedParameters& p) { return p.getValue (2, 0, 32); }) == 120.0f; }));
     EXPECT_TRUE (tickUntil ([this] { return bar().getDisplay().getTempoText() == "120 BPM"; }));
 }
+
+TEST_F (ControlBarWindowTest, EachToolButtonIsLitExactlyWhileItsPanelShows)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+    auto& w = widgets();
+    const auto lit = [] (const std::unique_ptr<QELPaintedButton>& button) { return button->getToggleState(); };
+    const auto refresh = [this] { tickUntil ([] { return false; }, 3); };
+
+    pressOn (*w.btnBlockInfo);
+    refresh();
+    ASSERT_TRUE (lit (w.btnBlockInfo)) << "the grid shows block information";
+
+    pressOn (*w.btnPerform);
+    refresh();
+    ASSERT_TRUE (lit (w.btnPerform));
+
+    // The foot-controller editor covers the performance controls and the grid.
+    pressOn (*w.btnFootControl);
+    refresh();
+    EXPECT_TRUE (lit (w.btnFootControl));
+    EXPECT_FALSE (lit (w.btnPerform));
+    EXPECT_FALSE (lit (w.btnBlockInfo)) << "the grid is covered";
+
+    pressOn (*w.btnFootControl);
+    refresh();
+    EXPECT_FALSE (lit (w.btnFootControl));
+}
+
+TEST_F (ControlBarWindowTest, ALitSceneButtonUnderThePointerKeepsItsLitFill)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+    auto& button = *widgets().btnScene[1];
+    pressOn (button);
+    ASSERT_TRUE (tickUntil ([&button] { return button.getToggleState(); }));
+
+    // The pointer comes back over the lit button.
+    auto& peer = *window->getPeer();
+    const auto over = peer.globalToLocal (button.localPointToGlobal (button.getLocalBounds().getCentre()).toFloat());
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, over, juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_TRUE (button.isOver());
+
+    const auto image = button.createComponentSnapshot (button.getLocalBounds(), false);
+    const auto inside = image.getPixelAt (3, image.getHeight() / 2);
+    EXPECT_TRUE (WidgetTesting::isNear (inside, juce::Colour (0xffe0a030))) << inside.toDisplayString (true) << ": the lit fill";
+}

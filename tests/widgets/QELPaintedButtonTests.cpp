@@ -148,8 +148,8 @@ TEST_F (QELPaintedButtonTest, ColourStateTable)
         Look border, fill, label;
     } cases[] = {
         { "on, over, label only", true, true, juce::Button::buttonOver, true, true, D, D, O },
-        { "on, over", true, true, juce::Button::buttonOver, true, false, O, O, O },
-        { "on, pressed", true, true, juce::Button::buttonDown, true, false, O, O, O },
+        { "on, over: the lit fill stays", true, true, juce::Button::buttonOver, true, false, O, D, D },
+        { "on, pressed", true, true, juce::Button::buttonDown, true, false, O, D, D },
         { "on, over, no over colours", true, true, juce::Button::buttonOver, false, false, D, D, D },
         { "on", true, true, juce::Button::buttonNormal, true, false, D, D, D },
         { "off, over, label only", true, false, juce::Button::buttonOver, true, true, N, N, O },
