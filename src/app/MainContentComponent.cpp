@@ -246,6 +246,9 @@ void MainContentComponent::showBubbleMessage (const juce::String& text, int disp
     bubbleMessage->setAlwaysOnTop (true);
     bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
     bubbleMessage->createLayout (attributedText);
-    bubbleMessage->setPosition (juce::Rectangle<int> (getX() + getWidth() / 2, 0, 1, 1));
+    // Below the control bar, so that a long notice (the definitions read lasts many seconds)
+    // never covers the bar's buttons.
+    const auto top = controlBar != nullptr ? controlBar->getBottom() : 0;
+    bubbleMessage->setPosition (juce::Rectangle<int> (getX() + getWidth() / 2, top, 1, 1));
     bubbleMessage->showMessage (displayMilliseconds < 0 ? bubbleDisplayMilliseconds : displayMilliseconds);
 }

@@ -75,8 +75,8 @@ public:
         width and the content height over the design height, so that all of the frame shows. */
     double getScaleFactor() const;
 
-    /** Shows a timed notice in a bubble pointing at the top centre of the content; a negative
-        time means the skin's display time. A mouse click anywhere removes it earlier. */
+    /** Shows a timed notice in a bubble centred just below the control bar, clear of its
+        controls; a negative time means the skin's display time. A mouse click anywhere removes it earlier. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds) override;
 
     //==============================================================================

@@ -1,6 +1,8 @@
 #include "SimulatedWindowTest.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3BlockComponent.h"
+#include "controls/Z3BubbleMessage.h"
+#include "editor/ControlUnitContent.h"
 #include "editor/GridUnitContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "effects/KR5EffectManager.h"
@@ -193,4 +195,26 @@ TEST_F (FirstRunTest, TheFirstStartReadsTheDefinitionsAndTheSecondReadsTheCache)
     ASSERT_TRUE (showAmp1());
     EXPECT_TRUE (tickUntil ([&] { return typeNames() == simulatedTypes; }, 100)) << typeNames().joinIntoString (", ");
     EXPECT_EQ (definitionRequests(), 0);
+}
+
+TEST_F (FirstRunTest, TheDefinitionsNoticeLeavesTheControlBarsButtonsFree)
+{
+    auto* bubble = content->getBubbleMessage();
+    ASSERT_TRUE (tickUntil ([bubble] { return bubble->isVisible(); }, 300)) << "the definitions read shows its notice";
+
+    auto* bar = content->getControlBar();
+    const auto bubbleArea = bubble->getBoundsInParent();
+    int buttonsChecked = 0;
+
+    for (auto* button : bar->getWidgets().getToolButtons())
+    {
+        if (button != nullptr && button->isShowing())
+        {
+            ++buttonsChecked;
+            EXPECT_FALSE (bubbleArea.intersects (button->getScreenBounds() - content->getScreenPosition()))
+                << button->getName() << " under the notice at " << bubbleArea.toString();
+        }
+    }
+
+    EXPECT_GT (buttonsChecked, 10);
 }
