@@ -52,6 +52,8 @@ void EffectEditorPages::createPageButtons()
     if (style == nullptr)
         return;
 
+    firstPageButtonBounds = { style->x, style->y, style->width, style->height };
+
     for (int i = 0; i < numPageButtons; ++i)
     {
         auto label = QELLabelComponent::createFromProps (*style);
@@ -199,6 +201,8 @@ void EffectEditorPages::updatePageButtons()
         }
     }
 
+    stackShownPageButtons();
+
     if (! juce::isPositiveAndBelow (owner.currentBlockType, numBlockTypes))
         return;
 
@@ -222,6 +226,23 @@ void EffectEditorPages::updatePageButtons()
     }
 
     showPage (pageButtons[(size_t) remembered].button.get());
+}
+
+void EffectEditorPages::stackShownPageButtons()
+{
+    // A page left out by its condition (the Spring page of a reverb of another type) leaves no
+    // gap: the buttons shown stand one below the other from the first button's place.
+    int row = 0;
+
+    for (auto& slot : pageButtons)
+    {
+        if (slot.button == nullptr || slot.page == nullptr)
+            continue;
+
+        const auto bounds = firstPageButtonBounds.translated (0, row++ * firstPageButtonBounds.getHeight());
+        slot.button->setUnscaledBounds (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+        slot.button->setBounds (bounds);
+    }
 }
 
 void EffectEditorPages::showPage (QELLabelComponent* label)

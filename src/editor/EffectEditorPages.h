@@ -114,12 +114,14 @@ private:
     friend class EffectEditorContent;
 
     bool pagePasses (const EffectPage& page, int major, int minor) const;
+    void stackShownPageButtons();
     void addWatcherLabels();
     void requestForeignBlocks();
     void pushInitialValues();
 
     EffectEditorContent& owner;
     std::array<PageSlot, numPageButtons> pageButtons;
+    juce::Rectangle<int> firstPageButtonBounds; ///< the skin's place of the first page button
     std::array<int, numBlockTypes> rememberedPage {};
     EffectVariant* currentVariant = nullptr;
     EffectPage* currentPage = nullptr;

@@ -55,3 +55,48 @@ TEST_F (BlockPageWindowTest, Delay1ShowsItsFirstPageWithTheDevicesValuesAndItsTi
     EXPECT_TRUE (tickUntil ([&] { return time->getValueText() == deviceText (delay1, delayTime); }, 30))
         << time->getValueText() << " / " << deviceText (delay1, delayTime);
 }
+
+TEST_F (BlockPageWindowTest, APageLeftOutByItsConditionLeavesNoGapBetweenThePageButtons)
+{
+    constexpr int reverb1 = 66;
+    ASSERT_TRUE (device->frontPanelChangePreset (1)); // Drive, Amp 1, Cab, Reverb 1
+    ASSERT_TRUE (tickUntil ([this] { return isIdle() && devices->getRecords().findBlockCell (reverb1) >= 0; }, 3000));
+    ASSERT_TRUE (clickBlock (reverb1));
+    auto& pages = editor->getPages();
+
+    juce::StringArray shown;
+    juce::Array<int> tops;
+
+    for (int slot = 0; slot < EffectEditorPages::numPageButtons; ++slot)
+    {
+        if (auto* button = pages.getPageButton (slot); button != nullptr && button->isVisible())
+        {
+            shown.add (button->getText());
+            tops.add (button->getY());
+        }
+    }
+
+    ASSERT_GE (shown.size(), 3) << shown.joinIntoString (", ");
+    EXPECT_FALSE (shown.contains ("Spring")) << "the reverb the simulated KR5 holds is no spring";
+
+    for (int i = 1; i < tops.size(); ++i)
+        EXPECT_EQ (tops[i] - tops[i - 1], tops[1] - tops[0]) << shown[i] << " after " << shown[i - 1];
+
+    EXPECT_EQ (tops[0], pages.getPageButton (0)->getY());
+
+    // The longest name stays inside its button's field: no text beside it.
+    for (int slot = 0; slot < EffectEditorPages::numPageButtons; ++slot)
+    {
+        auto* button = pages.getPageButton (slot);
+
+        if (button == nullptr || button->getText() != "Predelay & Ducking")
+            continue;
+
+        const auto image = button->createComponentSnapshot (button->getLocalBounds(), false);
+        const auto text = button->findColour (juce::Label::textColourId);
+        const auto width = image.getWidth();
+        EXPECT_EQ (WidgetTesting::countPixelsNear (image, { 0, 0, 3, image.getHeight() }, text, 60)
+                       + WidgetTesting::countPixelsNear (image, { width - 3, 0, 3, image.getHeight() }, text, 60),
+                   0);
+    }
+}

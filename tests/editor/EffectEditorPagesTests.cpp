@@ -243,13 +243,15 @@ TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownBut
     EXPECT_EQ (editor.getPages().getPageButton (1)->getTitle(), "Page: Tone");
     EXPECT_EQ (editor.getPages().getPageOfSlot (2), nullptr);
 
-    // A gap-free column from the style's place.
+    // The buttons shown stand in a gap-free column from the style's place: the empty slot 2
+    // takes no room.
     const auto* style = KR5ControlManager::getInstanceWithoutCreating()->findLabelStyle ("labelPage");
     ASSERT_NE (style, nullptr);
+    const auto rowOf = [&] (int row) { return juce::Rectangle<int> (style->x, style->y + style->height * row, style->width, style->height); };
 
-    for (int i = 0; i < EffectEditorPages::numPageButtons; ++i)
-        EXPECT_EQ (editor.getPages().getPageButton (i)->getBounds(),
-                   juce::Rectangle<int> (style->x, style->y + style->height * i, style->width, style->height)) << i;
+    EXPECT_EQ (editor.getPages().getPageButton (0)->getBounds(), rowOf (0));
+    EXPECT_EQ (editor.getPages().getPageButton (1)->getBounds(), rowOf (1));
+    EXPECT_EQ (editor.getPages().getPageButton (3)->getBounds(), rowOf (2));
 
     // The frames follow the selected button.
     EXPECT_TRUE (editor.getPages().getPageButton (0)->isSelected());
@@ -260,8 +262,8 @@ TEST_F (PagesTest, PagesFillTheSlotsOfTheirNumbersAndUnnamedOnesCountTheShownBut
     EXPECT_EQ (editor.getPages().getCurrentPage(), editor.getPages().getPageOfSlot (3)) << "a click opens the page";
     EXPECT_FALSE (editor.getPages().getPageButton (0)->isSelected());
     EXPECT_TRUE (editor.getPages().getPageButton (3)->isSelected());
-    EXPECT_EQ (editor.getPages().getPageStroke().bounds.getY(), (float) (style->y + 3 * style->height));
-    EXPECT_EQ (editor.getPages().getPageFill().bounds.getY(), (float) (style->y + 3 * style->height) + 1.0f);
+    EXPECT_EQ (editor.getPages().getPageStroke().bounds.getY(), (float) (style->y + 2 * style->height));
+    EXPECT_EQ (editor.getPages().getPageFill().bounds.getY(), (float) (style->y + 2 * style->height) + 1.0f);
     EXPECT_EQ (editor.getPages().getRememberedPage (ampType), 3);
 
     // A remembered empty slot below the filled count gives way to the first filled one.
