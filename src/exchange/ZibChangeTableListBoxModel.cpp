@@ -1,6 +1,7 @@
 #include "exchange/ZibChangeTableListBoxModel.h"
 
 #include "exchange/ZibChangeTableListBox.h"
+#include "platform/JsonReader.h"
 
 ZibChangeTableListBoxModel::ZibChangeTableListBoxModel (ZibChangeTableListBox& owner) : table (owner) {}
 
@@ -32,7 +33,10 @@ juce::String ZibChangeTableListBoxModel::getCellText (int row, int columnIndex) 
         return value.toString();
 
     if (column.identifierType == "int")
-        return juce::String ((int) value);
+    {
+        int number = 0;
+        return JsonReader::readInteger (value, number) ? juce::String (number) : juce::String();
+    }
 
     if (column.identifierType == "bool")
         return (bool) value ? "Y" : "N";

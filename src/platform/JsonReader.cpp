@@ -1,5 +1,7 @@
 #include "JsonReader.h"
 
+#include "IntegerText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -85,34 +87,6 @@ bool fitsInt (juce::int64 value)
 {
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
-
-/** The integer part of the number a text starts with, as String::getIntValue() reads it. */
-bool readIntegerText (const juce::String& text, int& result)
-{
-    auto p = text.getCharPointer().findEndOfWhitespace();
-
-    if (*p == '-')
-        ++p;
-
-    auto digits = 0;
-
-    while (p.isDigit())
-    {
-        ++p;
-        ++digits;
-    }
-
-    if (digits > JsonReader::maximumIntegerDigits)
-        return false;
-
-    const auto value = text.getLargeIntValue();
-
-    if (! fitsInt (value))
-        return false;
-
-    result = (int) value;
-    return true;
-}
 } // namespace
 
 juce::Result JsonReader::parse (const juce::String& text, juce::var& result)
@@ -158,7 +132,7 @@ bool JsonReader::readInteger (const juce::var& value, int& result)
     }
 
     if (value.isString())
-        return readIntegerText (value.toString(), result);
+        return IntegerText::read (value.toString(), result);
 
     result = (int) value;
     return true;

@@ -5,6 +5,7 @@
 #include "UpdateFolderSetting.h"
 #include "platform/UpdateWebStream.h"
 #include "desktop/PromptService.h"
+#include "platform/IntegerText.h"
 #include "platform/XmlReader.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -41,10 +42,19 @@ constexpr ProductFeed productFeeds[] = {
     { 4, "WQ3-Edit", "wq3-edit.xml" },       { 5, "Murvo3", "murvo3.xml" },     { 6, "TZ6-Edit", "tz6-edit.xml" },
 };
 
-ReleaseVersion readVersion (const juce::XmlElement& element)
+/** Reads the major, minor and revision attributes of an element; false when one of them is
+    negative or too large for an int. */
+bool readVersion (const juce::XmlElement& element, ReleaseVersion& version)
 {
-    return { (juce::uint32) element.getIntAttribute ("major"), (juce::uint32) element.getIntAttribute ("minor"),
-             (juce::uint32) element.getIntAttribute ("revision") };
+    int parts[3] = {};
+    const char* names[] = { "major", "minor", "revision" };
+
+    for (size_t i = 0; i < std::size (parts); ++i)
+        if (! IntegerText::read (element.getStringAttribute (names[i]), parts[i]) || parts[i] < 0)
+            return false;
+
+    version = { (juce::uint32) parts[0], (juce::uint32) parts[1], (juce::uint32) parts[2] };
+    return true;
 }
 
 } // namespace
@@ -148,9 +158,20 @@ bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateRe
         return false;
     }
 
-    if (auto* version = root->getChildByName ("VERSION"))
+    auto* version = root->getChildByName ("VERSION");
+    auto* firmware = root->getChildByName ("FIRMWARE");
+    ReleaseVersion offered, offeredFirmware;
+
+    if ((version != nullptr && ! readVersion (*version, offered))
+        || (firmware != nullptr && ! readVersion (*firmware, offeredFirmware)))
     {
-        info.version = readVersion (*version);
+        checkFailure = UpdateWebStream::describeFailure (feed, "its answer holds a version number out of range");
+        return false;
+    }
+
+    if (version != nullptr)
+    {
+        info.version = offered;
         info.compatibility = version->getBoolAttribute ("compatibility");
         info.eol = version->getBoolAttribute ("eol");
 
@@ -173,8 +194,8 @@ bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateRe
         if (auto* notes = root->getChildByName ("EOLNOTES"))
             info.eolNotes = fetchNotes (*notes, noNotes);
 
-    if (auto* firmware = root->getChildByName ("FIRMWARE"))
-        info.firmware = readVersion (*firmware);
+    if (firmware != nullptr)
+        info.firmware = offeredFirmware;
 
     return true;
 }

@@ -69,8 +69,9 @@ public:
     virtual bool getFeedName (juce::URL& feed) const;
 
     /** Fetches the feed and reads it into the release; true when an XML document was read. An
-        empty attribute name means this platform's own ("linux", "win" or "mac"). When the feed
-        could not be fetched or read, getCheckFailure() says why. */
+        empty attribute name means this platform's own ("linux", "win" or "mac"). A feed whose
+        version numbers are negative or too large for an int is refused, the release left as it
+        was. When the feed could not be fetched or read, getCheckFailure() says why. */
     bool parseUpdateFeed (const juce::String& platformAttribute, UpdateReleaseInfo& release) const;
 
     /** Why the last reading of the feed got no feed ("Could not reach <host>: <reason>. Check the

@@ -6,6 +6,7 @@
 #include "UpdateSkinWidgets.h"
 #include "desktop/PromptService.h"
 #include "platform/ExternalLauncher.h"
+#include "platform/IntegerText.h"
 #include "platform/UpdateWebStream.h"
 #include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
@@ -29,6 +30,18 @@ void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)
     for (auto* asset : firmware.getChildWithTagNameIterator ("zipAsset"))
         file.zipAssets.add ({ asset->getStringAttribute ("filename"), asset->getStringAttribute ("name"),
                               asset->getStringAttribute ("description"), asset->getStringAttribute ("releaseNotes") });
+}
+
+/** Reads a version number of the feed: false when it is negative or too large for an int. */
+bool readVersionNumber (const juce::XmlElement& version, const char* name, juce::uint32& number)
+{
+    int value = 0;
+
+    if (! IntegerText::read (version.getStringAttribute (name), value) || value < 0)
+        return false;
+
+    number = (juce::uint32) value;
+    return true;
 }
 } // namespace
 
@@ -86,13 +99,22 @@ bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseIn
         return false;
     }
 
+    const auto outOfRange = UpdateWebStream::describeFailure (feed, "its answer holds a number out of range");
+    auto offered = info;
     bool found = false;
 
     for (auto* product : root->getChildWithTagNameIterator ("PRODUCT"))
     {
-        const auto productModel = (juce::uint16) (product->getStringAttribute ("modelID").getIntValue() & 0xffff);
+        int productModel = 0;
 
-        if (productModel != model)
+        if (! IntegerText::read (product->getStringAttribute ("modelID"), productModel))
+        {
+            checkFailure = outOfRange;
+            return false;
+        }
+
+        // Models are matched on the low 16 bits of the number.
+        if ((juce::uint16) (productModel & 0xffff) != model)
             continue;
 
         auto* version = product->getChildByName ("VERSION");
@@ -100,41 +122,49 @@ bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseIn
         if (version == nullptr)
             continue;
 
+        if (! readVersionNumber (*version, "major", offered.major)
+            || ! readVersionNumber (*version, "revision", offered.revision))
+        {
+            checkFailure = outOfRange;
+            return false;
+        }
+
         found = true;
-        info.modelId = model;
-        info.productName = product->getStringAttribute ("name");
-        info.major = (juce::uint32) version->getIntAttribute ("major");
-        info.revision = (juce::uint32) version->getIntAttribute ("revision");
-        info.compatibility = version->getBoolAttribute ("compatibility");
-        info.eol = version->getBoolAttribute ("eol");
+        offered.modelId = model;
+        offered.productName = product->getStringAttribute ("name");
+        offered.compatibility = version->getBoolAttribute ("compatibility");
+        offered.eol = version->getBoolAttribute ("eol");
 
         if (version->getStringAttribute ("encrypted").isNotEmpty())
-            info.encrypted = version->getBoolAttribute ("encrypted");
+            offered.encrypted = version->getBoolAttribute ("encrypted");
 
         if (auto* firmware = version->getChildByName ("FIRMWARE"))
         {
-            info.firmware.url = firmware->getStringAttribute ("url");
-            info.firmware.isZip = firmware->getBoolAttribute ("isZip");
-            readAssets (*firmware, info.firmware);
+            offered.firmware.url = firmware->getStringAttribute ("url");
+            offered.firmware.isZip = firmware->getBoolAttribute ("isZip");
+            readAssets (*firmware, offered.firmware);
         }
 
         if (auto* notes = version->getChildByName ("RELEASENOTES"))
-            info.releaseNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No release notes available.");
+            offered.releaseNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No release notes available.");
 
-        if (info.eol)
+        if (offered.eol)
             if (auto* notes = version->getChildByName ("EOLNOTES"))
-                info.eolNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No notes available.");
+                offered.eolNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No notes available.");
 
         if (auto* presets = version->getChildByName ("FACTORYPRESETS"))
         {
-            info.factoryPresetUrl = presets->getStringAttribute ("url");
-            info.factoryPresetMajor = info.major;
-            info.factoryPresetRevision = info.revision;
+            offered.factoryPresetUrl = presets->getStringAttribute ("url");
+            offered.factoryPresetMajor = offered.major;
+            offered.factoryPresetRevision = offered.revision;
 
-            if (info.factoryPresetUrl.isNotEmpty())
-                info.hasFactoryPresets = true;
+            if (offered.factoryPresetUrl.isNotEmpty())
+                offered.hasFactoryPresets = true;
         }
     }
+
+    if (found)
+        info = offered;
 
     return found;
 }

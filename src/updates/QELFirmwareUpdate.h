@@ -66,7 +66,9 @@ public:
     //==============================================================================
     /** Fetches the firmware feed and reads the PRODUCT elements of the model into the record
         (fields whose elements are missing keep their values); true when one with a VERSION was
-        found. */
+        found. A feed with a model number too large for an int, or with a version number of the
+        model that is negative or too large, is refused and leaves the record as it was;
+        getCheckFailure() says why. */
     bool fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseInfo& release) const;
 
     /** Why the last fetch of the feed got no feed ("Could not reach <host>: <reason>. Check the

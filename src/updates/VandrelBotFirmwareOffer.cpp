@@ -1,5 +1,6 @@
 #include "updates/VandrelBotFirmwareOffer.h"
 
+#include "platform/IntegerText.h"
 #include "platform/SafeFileWriter.h"
 #include "desktop/PromptService.h"
 #include "updates/QELFirmwareUpdate.h"
@@ -323,11 +324,11 @@ void VandrelBotFirmwareOffer::loadSkippedFirmware()
     {
         const auto parts = juce::StringArray::fromTokens (piece.removeCharacters ("[]"), ",", {});
 
-        if (parts.size() != 3)
-            continue;
+        SkippedFirmwareEntry entry;
 
-        const SkippedFirmwareEntry entry { parts[0].trim().getIntValue(), parts[1].trim().getIntValue(),
-                                           parts[2].trim().getIntValue() };
+        if (parts.size() != 3 || ! IntegerText::read (parts[0], entry.modelId)
+            || ! IntegerText::read (parts[1], entry.major) || ! IntegerText::read (parts[2], entry.minor))
+            continue;
 
         if (lowByte (entry.modelId) != 0)
             skipped.add (entry);

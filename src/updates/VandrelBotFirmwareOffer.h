@@ -106,7 +106,8 @@ public:
     static juce::String proposeFileName (const juce::String& firmwareUrl);
 
     //==============================================================================
-    /** Reads SKIP_FW; entries of model 0 and pieces that are not three numbers are left out. */
+    /** Reads SKIP_FW; entries of model 0, pieces that are not three numbers and numbers too
+        large for an int are left out. */
     void loadSkippedFirmware();
 
     /** Writes SKIP_FW, one "[%d,%d,%d];" per entry. */

@@ -85,6 +85,23 @@ TEST_F (ExchangeTableTest, TheSkinGivesBothTablesTheirColumns)
     }
 }
 
+TEST_F (ExchangeTableTest, AnIntColumnShowsANumberOutOfRangeAsNothing)
+{
+    auto table = makeTable ("tableListBoxPresets");
+    table->setResults (results (R"([{"id": 1e300, "downloads": -1e300},
+                                    {"id": "99999999999", "downloads": "-2147483649"},
+                                    {"id": "-2147483648", "downloads": 2147483647}])"), true);
+
+    const auto* model = table->getTableModel();
+    const char* expected[][2] = { { "", "" }, { "", "" }, { "-2147483648", "2147483647" } };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ (model->getCellText (row, 0), expected[row][0]) << "id of row " << row;
+        EXPECT_EQ (model->getCellText (row, 8), expected[row][1]) << "downloads of row " << row;
+    }
+}
+
 TEST_F (ExchangeTableTest, APageOfThreeShowsFifteenStripedRowsThreeWithText)
 {
     auto table = makeTable ("tableListBoxPresets");

@@ -1,5 +1,7 @@
 #include "LocalHttpServer.h"
 
+#include "platform/MillisecondClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -31,7 +33,10 @@ class LocalHttpServer::Connection final : public juce::Thread
 {
 public:
     Connection (LocalHttpServer& serverToServe, std::unique_ptr<juce::StreamingSocket> clientSocket)
-        : juce::Thread ("LocalHttpServer connection"), server (serverToServe), socket (std::move (clientSocket))
+        : juce::Thread ("LocalHttpServer connection"),
+          server (serverToServe),
+          socket (std::move (clientSocket)),
+          accepted (MillisecondClock::getMilliseconds())
     {
     }
 
@@ -99,11 +104,10 @@ private:
     {
         juce::MemoryBlock received;
         char buffer[4096];
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) server.requestDeadline.load();
-
-        // A client that does not finish its request in time loses its connection.
+        // A client that does not finish its request in time loses its connection. The time runs
+        // from the connection's acceptance, on the clock of the process.
         while (! threadShouldExit() && received.getSize() < maximumRequestBytes
-               && juce::Time::getMillisecondCounter() < deadline)
+               && MillisecondClock::elapsedSince (accepted) < requestDeadlineMilliseconds)
         {
             const auto ready = socket->waitUntilReady (true, pollMilliseconds);
 
@@ -198,6 +202,7 @@ private:
 
     LocalHttpServer& server;
     std::unique_ptr<juce::StreamingSocket> socket;
+    const juce::uint32 accepted;
 };
 
 //==============================================================================
@@ -303,11 +308,6 @@ void LocalHttpServer::setRoute (const juce::String& path, Route route)
     const juce::ScopedLock sl (lock);
     handlers.erase (path);
     routes[path] = std::move (route);
-}
-
-void LocalHttpServer::setRequestDeadline (int milliseconds)
-{
-    requestDeadline = milliseconds;
 }
 
 void LocalHttpServer::releaseStalled()

@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 
@@ -47,6 +46,10 @@ public:
         juce::String location;
     };
 
+    /** How long a connection may take to send its whole request, from its acceptance, on the
+        MillisecondClock (a test's ManualClock moves it). */
+    static constexpr juce::uint32 requestDeadlineMilliseconds = 10000;
+
     /** Routes for the usual answers. */
     static Route text (const juce::String& body, int status = 200, const juce::String& contentType = "text/plain");
     static Route bytes (const juce::MemoryBlock& body);
@@ -65,10 +68,6 @@ public:
 
     /** Answers requests for the path (without its query) with the route from now on. */
     void setRoute (const juce::String& path, Route route);
-
-    /** How long a connection may take to send its whole request (real time); 10 s unless
-        set. */
-    void setRequestDeadline (int milliseconds);
 
     /** Lets every stalled answer, now and later, go on: the rest of its body is sent and its
         connection closed. */
@@ -119,7 +118,6 @@ private:
     std::vector<Request> requests;
     std::map<juce::String, int> stalls;
     juce::WaitableEvent released { true };
-    std::atomic<int> requestDeadline { 10000 };
     mutable juce::WaitableEvent changed;
 
     JUCE_DECLARE_NON_COPYABLE (LocalHttpServer)

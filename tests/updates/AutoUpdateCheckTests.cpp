@@ -95,6 +95,35 @@ TEST_F (CheckTest, BadFeedsAreReadAsNoUpdate)
     EXPECT_TRUE (prompts.shown.empty());
 }
 
+TEST_F (CheckTest, AFeedWithAVersionNumberOutOfRangeIsRefused)
+{
+    const juce::String feeds[] = {
+        feed ("major=\"4294967297\" minor=\"0\" revision=\"0\" compatibility=\"true\"", installerUrl (server)),
+        feed ("major=\"9\" minor=\"-1\" revision=\"0\""),
+        feed ("major=\"9\" minor=\"0\" revision=\"99999999999999999999\""),
+        feed ("major=\"9\" minor=\"0\" revision=\"0\"", {},
+              "<FIRMWARE major=\"-2147483648\" minor=\"0\" revision=\"0\"/>"),
+    };
+
+    for (const auto& text : feeds)
+    {
+        serveFeed (text);
+        UpdateReleaseInfo release;
+        release.version = version (3, 3, 3);
+
+        EXPECT_FALSE (update.parseUpdateFeed ({}, release)) << text;
+        EXPECT_EQ (update.getCheckFailure(),
+                   "Could not reach 127.0.0.1: its answer holds a version number out of range. Check the address in "
+                   "Preferences.")
+            << text;
+        EXPECT_EQ (release.version.major, 3u) << text << ": the release is left as it was";
+        EXPECT_EQ (release.firmware.major, 0u) << text;
+        EXPECT_EQ (update.checkAndPrompt ({}), QELAutoUpdate::noNewerVersion) << text;
+    }
+
+    EXPECT_TRUE (prompts.shown.empty()) << "nothing is offered";
+}
+
 TEST_F (CheckTest, ANewerVersionIsOfferedWithItsNotes)
 {
     server.setRoute ("/notes.txt", LocalHttpServer::text ("1.4.0: new tuner."));

@@ -153,3 +153,33 @@ TEST_F (FirmwareTest, BadFeedsGiveNothingNewer)
     server.setRoute (firmwareFeedPath(), LocalHttpServer::text ("<html>down</html>", 404, "text/html"));
     EXPECT_EQ (check (4, 0)->isNewerVersion (nullptr), QELFirmwareUpdate::nothingNewer);
 }
+
+TEST_F (FirmwareTest, AFeedWithANumberOutOfRangeIsRefused)
+{
+    const juce::String feeds[] = {
+        product ("modelID=\"18\" name=\"KR5\"", "major=\"4294967301\" revision=\"0\""),
+        product ("modelID=\"18\" name=\"KR5\"", "major=\"5\" revision=\"-1\""),
+        product ("modelID=\"18\" name=\"KR5\"", "major=\"-2147483648\" revision=\"0\""),
+        product ("modelID=\"99999999999999999999\" name=\"other\"", "major=\"9\" revision=\"0\"")
+            + product ("modelID=\"18\" name=\"KR5\"", "major=\"5\" revision=\"9\""),
+    };
+
+    for (const auto& products : feeds)
+    {
+        serveFirmware (products);
+        auto firmware = check (4, 0);
+        FirmwareReleaseInfo release;
+        release.major = 99;
+
+        EXPECT_FALSE (firmware->fetchFirmwareFeed (18, release)) << products;
+        EXPECT_EQ (firmware->getCheckFailure(),
+                   "Could not reach 127.0.0.1: its answer holds a number out of range. Check the address in "
+                   "Preferences.")
+            << products;
+        EXPECT_EQ (release.major, 99u) << products << ": the record is left as it was";
+        EXPECT_EQ (release.productName, "") << products;
+        EXPECT_EQ (firmware->isNewerVersion (nullptr), QELFirmwareUpdate::nothingNewer) << products;
+    }
+
+    EXPECT_TRUE (prompts.shown.empty());
+}
