@@ -132,18 +132,24 @@ TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
     EXPECT_FALSE (exchange().findWidget ("closeSmallX")->isVisible()) << "the title bar's button closes the window";
     newSearches();
 
-    click ("labelSearchText");
+    // No message is handled from the click to Return: a focus event of the display that reaches
+    // the window late can then take the focus only after Return has been taken.
+    PeerInput::pressOn (*window->getPeer(), *exchange().findWidget ("labelSearchText"), false);
     auto* editor = dynamic_cast<juce::TextEditor*> (exchange().findWidget ("editSearchTerms"));
     ASSERT_TRUE (editor->hasKeyboardFocus (false));
-    type ("crunch");
+
+    for (auto c : juce::String ("crunch"))
+        window->getPeer()->handleKeyPress (juce::KeyPress (c, {}, c));
+
     ASSERT_TRUE (editor->hasKeyboardFocus (false)) << "the typing went to the editor";
     EXPECT_EQ (editor->getText(), "crunch");
     window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
 
-    // Return reaches the dialog through a message of the editor; both tabs are searched then.
-    juce::StringArray bodies;
-    EXPECT_TRUE (pumpUntil ([&] { bodies.addArray (newSearches()); return bodies.size() >= 2; }));
+    // Return reaches the dialog through a message of the editor; handling it searches both tabs
+    // and ends once both replies are in.
     pumpMessages();
+    EXPECT_FALSE (exchange().isSearchUnderway());
+    auto bodies = newSearches();
     ASSERT_EQ (bodies.size(), 2);
     EXPECT_TRUE (bodies[1].startsWith ("terms=crunch&")) << bodies[1];
     EXPECT_EQ (windowText ("labelTabNumPresets"), "(14)");
