@@ -12,6 +12,7 @@
 #include "protocol/DeviceInfo.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "skin/KR5SkinManager.h"
+#include "updates/FirmwareCheckThread.h"
 #include "updates/KR5AutoUpdate.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/UpdateAddresses.h"
@@ -55,6 +56,7 @@ MainWindowUpdates::~MainWindowUpdates()
     if (updateComponent != nullptr)
         updateComponent->removeChangeListener (this);
 
+    firmwareCheckThread.reset();
     firmwareUpdate.reset();
     updateComponent.reset();
     updateCheckThread.reset();
@@ -71,97 +73,111 @@ bool MainWindowUpdates::startPendingJob (int code)
 {
     switch (code)
     {
-        case LinkSupervisor::softwareUpdateCheck:   runSoftwareUpdateCheck(); return true;
-        case LinkSupervisor::firmwareUpdateCheck:   runFirmwareCheck (true); return true;
-        case LinkSupervisor::factoryPresetCheck:    runFirmwareCheck (false); return true;
-        case LinkSupervisor::backgroundUpdateCheck: startUpdateCheck(); return true;
+        case LinkSupervisor::softwareUpdateCheck:   startSoftwareCheck (true); return true;
+        case LinkSupervisor::firmwareUpdateCheck:   startFirmwareCheck (true); return true;
+        case LinkSupervisor::factoryPresetCheck:    startFirmwareCheck (false); return true;
+        case LinkSupervisor::backgroundUpdateCheck: startSoftwareCheck (false); return true;
         default:                                    return false;
     }
 }
 
-void MainWindowUpdates::startUpdateCheck()
+void MainWindowUpdates::startSoftwareCheck (bool asked)
 {
-    if (updateCheckThread != nullptr)
+    // A check while the last one's download window is open would take that window's content.
+    if (updateCheckThread != nullptr || (asked && isUpdateWindowShowing()))
+    {
+        finishSoftwareJobs();
         return;
+    }
 
     bool known = false;
     auto firmware = deviceFirmware (app.getDeviceManager(), known);
 
-    if (! known)
+    // The check the user asked for offers a newer version whatever the device's firmware.
+    if (asked || ! known)
         firmware = { QELAutoUpdateThread::unknownFirmware, 0, 0 };
 
+    updateCheckAsked = asked;
     updateCheckThread = std::make_unique<KR5AutoUpdateThread>();
     updateCheckThread->startCheck (0, getUserSettings(), programVersion, firmware, {});
 }
 
 void MainWindowUpdates::serviceUpdateCheck()
 {
+    serviceFirmwareCheck();
+
     int result = QELAutoUpdateThread::noUpdate;
 
     if (updateCheckThread == nullptr || ! updateCheckThread->getResult (result))
         return;
 
-    updateCheckThread.reset();
+    const auto check = std::move (updateCheckThread);
 
-    if (result == QELAutoUpdateThread::updateOffered)
-        runSoftwareUpdateCheck();
-    else
-        mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+    if (updateCheckAsked || result == QELAutoUpdateThread::updateOffered)
+        answerSoftwareCheck (*check);
+
+    finishSoftwareJobs();
 }
 
-void MainWindowUpdates::runSoftwareUpdateCheck()
+void MainWindowUpdates::finishSoftwareJobs()
 {
-    // A check while the last one's download window is open would take that window's content.
-    if (! isUpdateWindowShowing())
-    {
-        if (updateComponent != nullptr)
-            updateComponent->removeChangeListener (this);
-
-        updateComponent = std::make_unique<KR5AutoUpdate> (app.getSkinManager(), programVersion.major, programVersion.minor,
-                                                           programVersion.revision, getUserSettings(), juce::String());
-        updateComponent->addChangeListener (this);
-
-        switch (updateComponent->checkAndPrompt ({}))
-        {
-            case QELAutoUpdate::userWantsUpdate:
-            {
-                juce::DialogWindow::LaunchOptions options;
-                options.dialogTitle = updateWindowTitle;
-                options.dialogBackgroundColour = juce::Colour (dialogBackground);
-                options.content.setNonOwned (updateComponent.get());
-                options.componentToCentreAround = &mainWindow;
-                options.escapeKeyTriggersCloseButton = true;
-                options.useNativeTitleBar = true;
-                options.resizable = false;
-                updateWindow = options.launchAsync();
-
-                if (! updateComponent->downloadOfferedInstaller())
-                    closeUpdateWindow();
-
-                break;
-            }
-
-            case QELAutoUpdate::installByHand:
-                PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle,
-                                            askSupport ("The available update must be installed manually.",
-                                                        UpdateAddresses::read (getUserSettings()).supportPage));
-                break;
-
-            case QELAutoUpdate::noNewerVersion:
-                if (const auto& failure = updateComponent->getCheckFailure(); failure.isNotEmpty())
-                    PromptService::showMessage (PromptService::Icon::warning, softwareUpdateTitle, failure);
-                else
-                    PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle, "No update available.");
-
-                break;
-
-            default:
-                break;
-        }
-    }
-
     mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::softwareUpdateCheck);
     mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::backgroundUpdateCheck);
+}
+
+void MainWindowUpdates::answerSoftwareCheck (const KR5AutoUpdateThread& check)
+{
+    int result = QELAutoUpdateThread::noUpdate;
+    check.getResult (result);
+
+    if (result == QELAutoUpdateThread::noAnswer)
+        PromptService::showMessage (PromptService::Icon::warning, softwareUpdateTitle, check.getCheckFailure());
+    else if (! isUpdateWindowShowing())
+        offerSoftwareUpdate (check.getRelease());
+}
+
+void MainWindowUpdates::offerSoftwareUpdate (const UpdateReleaseInfo& release)
+{
+    if (updateComponent != nullptr)
+        updateComponent->removeChangeListener (this);
+
+    updateComponent = std::make_unique<KR5AutoUpdate> (app.getSkinManager(), programVersion.major, programVersion.minor,
+                                                       programVersion.revision, getUserSettings(), juce::String());
+    updateComponent->addChangeListener (this);
+
+    switch (updateComponent->offerRelease (release))
+    {
+        case QELAutoUpdate::userWantsUpdate:
+        {
+            juce::DialogWindow::LaunchOptions options;
+            options.dialogTitle = updateWindowTitle;
+            options.dialogBackgroundColour = juce::Colour (dialogBackground);
+            options.content.setNonOwned (updateComponent.get());
+            options.componentToCentreAround = &mainWindow;
+            options.escapeKeyTriggersCloseButton = true;
+            options.useNativeTitleBar = true;
+            options.resizable = false;
+            updateWindow = options.launchAsync();
+
+            if (! updateComponent->downloadOfferedInstaller())
+                closeUpdateWindow();
+
+            break;
+        }
+
+        case QELAutoUpdate::installByHand:
+            PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle,
+                                        askSupport ("The available update must be installed manually.",
+                                                    UpdateAddresses::read (getUserSettings()).supportPage));
+            break;
+
+        case QELAutoUpdate::noNewerVersion:
+            PromptService::showMessage (PromptService::Icon::info, softwareUpdateTitle, "No update available.");
+            break;
+
+        default:
+            break;
+    }
 }
 
 bool MainWindowUpdates::isUpdateWindowShowing() const
@@ -235,8 +251,16 @@ void MainWindowUpdates::showDownloadResult (int status)
 }
 
 //==============================================================================
-void MainWindowUpdates::runFirmwareCheck (bool firmware)
+void MainWindowUpdates::startFirmwareCheck (bool firmware)
 {
+    const auto job = firmware ? LinkSupervisor::firmwareUpdateCheck : LinkSupervisor::factoryPresetCheck;
+
+    if (firmwareCheckThread != nullptr)
+    {
+        mainWindow.getLinkSupervisor().finishPendingJob (job);
+        return;
+    }
+
     auto* devices = app.getDeviceManager();
     DeviceVersionInfo version;
 
@@ -250,13 +274,41 @@ void MainWindowUpdates::runFirmwareCheck (bool firmware)
                                                           (juce::uint32) version.minor, modelName + " " + versionText,
                                                           getUserSettings(), juce::String());
     firmwareRelease = {};
-    const auto state = firmwareUpdate->isNewerVersion (&firmwareRelease);
+    firmwareCheckForUpdate = firmware;
+
+    // The check that the settings switch off fetches nothing.
+    if (firmwareUpdate->isSkipCheckSet())
+        answerFirmwareCheck (QELFirmwareUpdate::nothingNewer);
+    else
+        firmwareCheckThread = std::make_unique<FirmwareCheckThread> (*firmwareUpdate);
+}
+
+void MainWindowUpdates::serviceFirmwareCheck()
+{
+    bool found = false;
+    FirmwareReleaseInfo release;
+
+    if (firmwareCheckThread == nullptr || ! firmwareCheckThread->getResult (found, release))
+        return;
+
+    firmwareCheckThread.reset();
+    answerFirmwareCheck (found ? firmwareUpdate->compareRelease (release, &firmwareRelease) : QELFirmwareUpdate::nothingNewer);
+}
+
+void MainWindowUpdates::answerFirmwareCheck (int state)
+{
     juce::uint32 major = 0, revision = 0;
     firmwareUpdate->getVersionText (firmwareVersionText, major, revision);
 
-    if (! firmware)
+    const auto& failure = firmwareUpdate->getCheckFailure();
+
+    if (! firmwareCheckForUpdate)
     {
-        offerFactoryPresets();
+        if (failure.isNotEmpty())
+            PromptService::showMessage (PromptService::Icon::warning, firmwareUpdateTitle, failure);
+        else
+            offerFactoryPresets();
+
         mainWindow.getLinkSupervisor().finishPendingJob (LinkSupervisor::factoryPresetCheck);
         return;
     }
@@ -283,7 +335,7 @@ void MainWindowUpdates::runFirmwareCheck (bool firmware)
             break;
 
         case QELFirmwareUpdate::nothingNewer:
-            if (const auto& failure = firmwareUpdate->getCheckFailure(); failure.isNotEmpty())
+            if (failure.isNotEmpty())
                 PromptService::showMessage (PromptService::Icon::warning, firmwareUpdateTitle, failure);
             else
                 PromptService::showMessage (PromptService::Icon::info, firmwareUpdateTitle, "No firmware updates available.");

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "updates/FirmwareReleaseInfo.h"
+#include "updates/UpdateReleaseInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ded3Application;
+class FirmwareCheckThread;
 class KR5AutoUpdate;
 class KR5AutoUpdateThread;
 class MainAppWindow;
@@ -16,7 +18,8 @@ class QELFirmwareUpdate;
     the software update and the generic dialog that shows the About text.
 
     The window owns one and runs its jobs from the tick; every job ends itself through the link
-    supervisor's finishPendingJob().
+    supervisor's finishPendingJob(). The feeds are read off the message thread: a job starts the
+    reading, stays current while it runs, and the tick answers once its result has arrived.
 */
 class MainWindowUpdates final : private juce::ChangeListener
 {
@@ -30,9 +33,13 @@ public:
     /** Starts a deferred job of the update checks (codes 2 to 5); false for any other code. */
     bool startPendingJob (int code);
 
-    /** The tick's part: once the background check has its result, offers the update it found or
-        ends the job. */
+    /** The tick's part: once a check's reading has ended, answers it: the check the user asked
+        for tells what it found, or why it found nothing; the background check offers the update
+        it found and is silent otherwise. Then the job ends. */
     void serviceUpdateCheck();
+
+    /** True while a check's feed is being read, until the tick has answered it. */
+    bool isCheckUnderway() const noexcept { return updateCheckThread != nullptr || firmwareCheckThread != nullptr; }
 
     /** The tick's part: the firmware job that opened the utility ends once the utility no
         longer asks for the device. */
@@ -50,8 +57,13 @@ public:
     /** The window that shows the download of the installer, while it is open. */
     juce::DialogWindow* getUpdateWindow() const noexcept { return updateWindow.getComponent(); }
 
-    /** The background check while it runs, or nullptr. */
+    /** The software check (the background one or the one the user asked for) until the tick
+        has answered it, or nullptr. */
     KR5AutoUpdateThread* getUpdateCheckThread() const noexcept { return updateCheckThread.get(); }
+
+    /** The reading of the firmware feed of a firmware or factory-preset check until the tick
+        has answered it, or nullptr. */
+    FirmwareCheckThread* getFirmwareCheckThread() const noexcept { return firmwareCheckThread.get(); }
 
     /** The firmware release of the last firmware or factory-preset check. */
     const FirmwareReleaseInfo& getFirmwareRelease() const noexcept { return firmwareRelease; }
@@ -60,16 +72,27 @@ public:
     bool isFirmwareUtilityRequested() const noexcept { return firmwareUtilityRequested; }
 
 private:
-    /** The background update check (deferred job 5): starts the check thread, whose result the
-        tick reads. */
-    void startUpdateCheck();
+    /** The software-update check: the one the user asked for (job 2, asked true) or the
+        background one (job 5). Starts the check thread, whose result the tick reads. */
+    void startSoftwareCheck (bool asked);
 
-    /** The software-update check (job 2, and the tick when the background check found an
-        update): reads the feed, asks the user and starts the installer download. */
-    void runSoftwareUpdateCheck();
+    /** The tick's answer to a software check whose thread has ended. */
+    void answerSoftwareCheck (const KR5AutoUpdateThread& check);
 
-    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4). */
-    void runFirmwareCheck (bool firmware);
+    /** Offers the release the feed gave: asks the user and starts the installer download. */
+    void offerSoftwareUpdate (const UpdateReleaseInfo& release);
+
+    /** The firmware-update check (job 3, firmware true) or the factory-preset check (job 4):
+        starts reading the firmware feed, whose result the tick reads. */
+    void startFirmwareCheck (bool firmware);
+
+    /** The tick's answer to a firmware or factory-preset check whose reading has ended. */
+    void serviceFirmwareCheck();
+
+    /** Tells the user what the firmware check found (see QELFirmwareUpdate::CheckResult). */
+    void answerFirmwareCheck (int state);
+
+    void finishSoftwareJobs();
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void closeUpdateWindow();
@@ -83,9 +106,12 @@ private:
     MainAppWindow& mainWindow;
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
+    bool updateCheckAsked = false;
     std::unique_ptr<KR5AutoUpdate> updateComponent;
     juce::Component::SafePointer<juce::DialogWindow> updateWindow;
     std::unique_ptr<QELFirmwareUpdate> firmwareUpdate;
+    std::unique_ptr<FirmwareCheckThread> firmwareCheckThread;
+    bool firmwareCheckForUpdate = false;
     juce::String firmwareVersionText;
     FirmwareReleaseInfo firmwareRelease;
     bool firmwareUtilityRequested = false;

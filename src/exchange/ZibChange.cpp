@@ -117,6 +117,12 @@ void ZibChange::applyScale (bool apply)
 
 void ZibChange::setControlsEnabled (bool enabled)
 {
+    controlsWanted = enabled;
+    applyControlsEnabled (enabled && ! searchUnderway);
+}
+
+void ZibChange::applyControlsEnabled (bool enabled)
+{
     for (auto& [name, widget] : widgets->byName)
         if (! alwaysEnabled.contains (name) && widget.get() != widgets->presetsTable && widget.get() != widgets->cabsTable)
             widget->setEnabled (enabled);

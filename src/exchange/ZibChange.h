@@ -20,8 +20,11 @@ class QELPaginationComponent;
     details pane of the selected result, all built from the skin section "ZibChangeDlg".
 
     It is built once, hidden and disabled, by the exchange window and kept until the program
-    ends; opening shows it and closing only deactivates it. Searches run on the message thread,
-    one request at a time, each bounded by the web stream's time-outs.
+    ends; opening shows it and closing only deactivates it. One search runs at a time: its
+    request goes out on a thread of its own (ZibChangeSearchThread), bounded by the web stream's
+    time-outs, while the message thread goes on handling messages, so the windows keep drawing;
+    until the reply is in, the details pane says "Searching...", the wait cursor shows and the
+    controls are disabled.
 
     Handing a downloaded preset or cab to the device is left to a subclass (sendPreset(),
     sendCab()); while hasDeviceHandOff() answers false the controls that would hand something
@@ -77,16 +80,21 @@ public:
     const ZibChangeSearchState& getSearchState() const noexcept { return search; }
 
     /** Enables or disables every control; the header overlay covers the tables' headers while
-        they are disabled. */
+        they are disabled. While a search runs they stay disabled, and take this state when it
+        ends. */
     void setControlsEnabled (bool enabled);
 
     //==============================================================================
     /** Searches a page (1 or more; 0 keeps the tab's page; a negative page does nothing) of a
-        tab (1 presets, 2 cabs, 0 the current one) and shows the reply. While it runs, the
-        details pane's position text says "Searching..."; a search that got no readable reply
-        shows an empty page and, when reportFailure is set, says why in a message box. False
-        when it failed or did nothing. */
+        tab (1 presets, 2 cabs, 0 the current one) and shows the reply; returns once the reply
+        is in, having handled the messages that came meanwhile. While it runs, the details
+        pane's position text says "Searching..." and the controls are disabled; a search that got
+        no readable reply shows an empty page and, when reportFailure is set, says why in a
+        message box. False when it failed or did nothing, as while another search runs. */
     bool sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure = true);
+
+    /** True while a search's request is out. */
+    bool isSearchUnderway() const noexcept { return searchUnderway; }
 
     /** Searches page 1 of the current tab. */
     void searchFirstPage();
@@ -140,6 +148,7 @@ private:
     void applySkin (SkinManager* skinToUse);
     void createTextEditors();
     void fitTableToSplitter (ZibChangeTableListBox* table);
+    void applyControlsEnabled (bool enabled);
     void updateHandOffControls();
 
     // The search bar and tabs (ZibChangeSearchBar.cpp).
@@ -160,7 +169,10 @@ private:
     ZibChangeTabQuery& queryOf (bool cabs) noexcept { return cabs ? search.cabQuery : search.presetQuery; }
     int pageSizeOf (bool cabs) const noexcept;
     int totalOf (bool cabs) const noexcept { return cabs ? search.cabTotal : search.presetTotal; }
-    void showSearching();
+
+    /** Sends the search body on a thread and handles messages until its reply is in; false when
+        the dialog was deleted meanwhile. */
+    bool waitForReply (const juce::String& body, juce::String& reply, juce::String& failure);
     void setPaginationPage (int page);
     void handlePageEvent();
     void setResultsPerPageText (int pageSize);
@@ -179,6 +191,8 @@ private:
     SkinManager* skin = nullptr;
     GlobalConfiguration* settings = nullptr;
     ZibChangeSearchState search;
+    bool searchUnderway = false;
+    bool controlsWanted = true;
     DeviceVersionInfo deviceVersion;
     juce::uint16 presetOffset = 0;
 

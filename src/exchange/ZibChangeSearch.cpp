@@ -1,6 +1,7 @@
 #include "exchange/ZibChange.h"
 
 #include "exchange/ZibChangeDetailsComponent.h"
+#include "exchange/ZibChangeSearchThread.h"
 #include "exchange/ZibChangeTableListBox.h"
 #include "desktop/PromptService.h"
 #include "settings/GlobalConfiguration.h"
@@ -36,11 +37,8 @@ int ZibChange::pageSizeOf (bool cabs) const noexcept
 
 bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
 {
-    if (page < 0)
+    if (page < 0 || searchUnderway)
         return false;
-
-    juce::MouseCursor::showWaitCursor();
-    showSearching();
 
     const auto cabs = tab == 0 ? isCabsTabCurrent() : tab == cabsTabArgument;
     auto& query = queryOf (cabs);
@@ -68,9 +66,11 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool rep
     inputs.sortColumn = search.sortColumn;
     inputs.sortForwards = search.sortForwards;
 
-    const auto client = makeClient();
-    juce::String failure;
-    const auto reply = client.sendSearch (ZibChangeClient::buildSearchBody (query, inputs), &failure);
+    juce::String reply, failure;
+
+    if (! waitForReply (ZibChangeClient::buildSearchBody (query, inputs), reply, failure))
+        return false;
+
     auto& results = cabs ? cabResults : presetResults;
 
     {
@@ -96,7 +96,6 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool rep
 
     search.searchedOnce = true;
     updatePositionText();
-    juce::MouseCursor::hideWaitCursor();
 
     if (failure.isEmpty())
         return true;
@@ -107,16 +106,37 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool rep
     return false;
 }
 
-void ZibChange::showSearching()
+bool ZibChange::waitForReply (const juce::String& body, juce::String& reply, juce::String& failure)
 {
-    if (widgets->details == nullptr)
-        return;
+    const juce::Component::SafePointer<ZibChange> self (this);
+    searchUnderway = true;
+    applyControlsEnabled (false);
+    juce::MouseCursor::showWaitCursor();
 
-    widgets->details->setPositionText (searchingText);
+    if (widgets->details != nullptr)
+        widgets->details->setPositionText (searchingText);
 
-    // The search holds the message thread until its reply is in: the text is drawn now.
-    if (auto* peer = getPeer())
-        peer->performAnyPendingRepaintsNow();
+    {
+        ZibChangeSearchThread request (makeClient(), body);
+
+        // The windows go on drawing and answering while the reply is out; the disabled controls
+        // start nothing meanwhile.
+        while (request.isThreadRunning())
+            if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (5))
+                request.waitForThreadToExit (-1); // the program is quitting: no message is handled any more
+
+        reply = request.getReply();
+        failure = request.getFailure();
+    }
+
+    juce::MouseCursor::hideWaitCursor();
+
+    if (self == nullptr)
+        return false;
+
+    searchUnderway = false;
+    applyControlsEnabled (controlsWanted);
+    return true;
 }
 
 void ZibChange::setPaginationPage (int page)

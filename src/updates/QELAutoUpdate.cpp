@@ -233,14 +233,18 @@ juce::String QELAutoUpdate::buildFinalVersionText() const
 
 int QELAutoUpdate::checkAndPrompt (const juce::String& attributeName)
 {
-    setTranslucentDisabled (progressView->getCancelButton(), false);
-
     UpdateReleaseInfo fresh;
 
     if (! parseUpdateFeed (attributeName, fresh))
         return noNewerVersion;
 
-    release = fresh;
+    return offerRelease (fresh);
+}
+
+int QELAutoUpdate::offerRelease (const UpdateReleaseInfo& offered)
+{
+    setTranslucentDisabled (progressView->getCancelButton(), false);
+    release = offered;
 
     if (release.version.isLaterThan (installed))
     {

@@ -26,7 +26,8 @@ class UpdateWebStream;
     When a download has ended the component stores its status (1 written, 2 cancelled, 3 error),
     tells its change listeners synchronously and closes the window that shows it.
 
-    Everything but the feed reading of the background check runs on the message thread.
+    Everything but the feed reading of the update checks (QELAutoUpdateThread) runs on the message
+    thread.
 */
 class QELAutoUpdate : public juce::Component,
                       public juce::Button::Listener,
@@ -83,10 +84,16 @@ public:
         fails at once. */
     void cancelFeedReading();
 
-    /** Reads the feed and, when it offers a newer version, asks the user (see CheckResult). A
-        release the program cannot fetch itself (not marked compatible, or with no installer for
-        this platform) gives installByHand when the user chooses OK. */
+    /** Reads the feed and, when it offers a newer version, asks the user: offerRelease() with
+        the release read, or noNewerVersion when no feed was read. */
     int checkAndPrompt (const juce::String& platformAttribute);
+
+    /** Takes a release read from the feed (by parseUpdateFeed(), on any thread) and, when it is
+        newer than the installed version, asks the user (see CheckResult); an older or equal
+        release that is the final one shows the final-version notice. A release the program cannot
+        fetch itself (not marked compatible, or with no installer for this platform) gives
+        installByHand when the user chooses OK. On the message thread. */
+    int offerRelease (const UpdateReleaseInfo& offered);
 
     /** True while the component or its info panel is showing on screen. */
     bool isWindowShowing() const;

@@ -36,6 +36,8 @@ bool QELAutoUpdateThread::startCheck (int product, juce::PropertySet* settingsTo
     firmware = deviceFirmware;
     platformAttribute = attributeName;
     result = noUpdate;
+    release = {};
+    checkFailure.clear();
     startThread();
     return true;
 }
@@ -82,10 +84,19 @@ void QELAutoUpdateThread::run()
         checkingComponent = component.get();
     }
 
-    UpdateReleaseInfo release;
-
-    if (! threadShouldExit() && component->parseUpdateFeed (platformAttribute, release))
-        result = judgeRelease (release, installed, firmware);
+    if (! threadShouldExit())
+    {
+        if (component->parseUpdateFeed (platformAttribute, release))
+        {
+            result = judgeRelease (release, installed, firmware);
+        }
+        else if (! threadShouldExit())
+        {
+            // A check that was stopped has nothing to tell.
+            checkFailure = component->getCheckFailure();
+            result = checkFailure.isNotEmpty() ? noAnswer : noUpdate;
+        }
+    }
 
     const juce::ScopedLock sl (componentLock);
     checkingComponent = nullptr;

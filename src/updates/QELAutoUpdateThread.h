@@ -7,10 +7,11 @@
 class QELAutoUpdate;
 
 /**
-    The background update check: on its own thread it reads a product's application feed with a
-    bare update component that is never shown, compares the offered release with the installed
-    version and the connected device's firmware, and leaves a result code for its owner, who
-    reads it once the thread has ended.
+    An update check off the message thread: on its own thread it reads a product's application
+    feed with a bare update component that is never shown, compares the offered release with the
+    installed version and the connected device's firmware, and leaves a result code, the release
+    it read and, when it got no feed, the reason, for its owner, who reads them once the thread
+    has ended. The background check and the check the user asks for both run on it.
 */
 class QELAutoUpdateThread : public juce::Thread
 {
@@ -21,7 +22,8 @@ public:
         noUpdate = 0,
         updateOffered = 1,
         installByHand = 3,
-        firmwareTooOld = 4
+        firmwareTooOld = 4,
+        noAnswer = 5 ///< the feed could not be fetched or read; getCheckFailure() says why
     };
 
     /** The device firmware major that means no device version is known. */
@@ -44,6 +46,13 @@ public:
     /** False while the check runs; otherwise writes the result code and returns true. */
     bool getResult (int& code) const;
 
+    /** The release the check read; valid once getResult() has returned true. */
+    const UpdateReleaseInfo& getRelease() const noexcept { return release; }
+
+    /** Why the check got no feed (see QELAutoUpdate::getCheckFailure()); empty when it got one.
+        Valid once getResult() has returned true. */
+    const juce::String& getCheckFailure() const noexcept { return checkFailure; }
+
     /** The check: feed, comparison, result. */
     void run() override;
 
@@ -62,6 +71,8 @@ private:
     ReleaseVersion installed, firmware;
     juce::String platformAttribute;
     std::atomic<int> result { noUpdate };
+    UpdateReleaseInfo release;
+    juce::String checkFailure;
 
     juce::CriticalSection componentLock;
     QELAutoUpdate* checkingComponent = nullptr;

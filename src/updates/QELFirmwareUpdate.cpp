@@ -171,9 +171,18 @@ bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseIn
 
 int QELFirmwareUpdate::isNewerVersion (FirmwareReleaseInfo* releaseOut)
 {
-    if (skipCheck || ! fetchFirmwareFeed (modelId, release))
+    // The feed's missing fields keep the values of the last release read.
+    auto offered = release;
+
+    if (skipCheck || ! fetchFirmwareFeed (modelId, offered))
         return nothingNewer;
 
+    return compareRelease (offered, releaseOut);
+}
+
+int QELFirmwareUpdate::compareRelease (const FirmwareReleaseInfo& offered, FirmwareReleaseInfo* releaseOut)
+{
+    release = offered;
     const auto newer = release.major > deviceMajor || (release.major == deviceMajor && release.revision > deviceRevision)
                        || (release.major == deviceMajor && release.revision == deviceRevision && beta);
     auto result = nothingNewer;

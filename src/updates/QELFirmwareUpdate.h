@@ -80,6 +80,12 @@ public:
         switch the check off. The release read is copied to the out record when one is given. */
     int isNewerVersion (FirmwareReleaseInfo* releaseOut);
 
+    /** Compares a release read from the feed (by fetchFirmwareFeed(), on any thread) with the
+        device's firmware (see CheckResult) and keeps it as the check's release; an older or equal
+        release that is the final one shows the final-version notice. The release is copied to
+        the out record when one is given. On the message thread. */
+    int compareRelease (const FirmwareReleaseInfo& offered, FirmwareReleaseInfo* releaseOut);
+
     /** The offered version as the device shows it (for the KR5 "%d.%02d", e.g. 5.01), with its
         major and revision. */
     void getVersionText (juce::String& text, juce::uint32& major, juce::uint32& revision) const;
@@ -119,6 +125,9 @@ public:
 
     /** Fills the info panel as the final-version notice shows it. */
     void prepareUpdateDialog (const FirmwareReleaseInfo& release);
+
+    /** The device model the check reads the feed for. */
+    juce::uint8 getModelId() const noexcept { return modelId; }
 
     bool isBeta() const noexcept { return beta; }
     bool isSkipCheckSet() const noexcept { return skipCheck; }

@@ -4,12 +4,17 @@
 #include "app/MainContentComponent.h"
 #include "app/MainWindowUpdates.h"
 #include "commands/Ded3CommandTarget.h"
+#include "commands/KR5MenuBarModel.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitMenus.h"
+#include "menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
 #include "protocol/MidiProcessing.h"
 #include "platform/ExternalLauncher.h"
 #include "protocol/DeviceInfo.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "support/LocalHttpServer.h"
+#include "updates/FirmwareCheckThread.h"
 #include "updates/KR5AutoUpdate.h"
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/UpdateAddresses.h"
@@ -80,10 +85,67 @@ struct UpdatePromptTest : public AppTest
     }
 
     /** Queues the deferred job and runs the tick that starts it. */
-    void runJob (int code)
+    void startJob (int code)
     {
         window->getLinkSupervisor().addPendingCode (code);
         window->tick();
+    }
+
+    /** Waits until the check's feed has been read, then runs the tick that answers it. */
+    void waitForAnswer()
+    {
+        auto& updates = window->getUpdates();
+
+        if (auto* check = updates.getUpdateCheckThread())
+        {
+            ASSERT_TRUE (check->waitForThreadToExit (10000));
+        }
+
+        if (auto* check = updates.getFirmwareCheckThread())
+        {
+            ASSERT_TRUE (check->waitForThreadToExit (10000));
+        }
+
+        window->tick();
+        ASSERT_FALSE (updates.isCheckUnderway());
+    }
+
+    /** Starts the deferred job and waits until the window has answered it. */
+    void runJob (int code)
+    {
+        startJob (code);
+        waitForAnswer();
+    }
+
+    /** Chooses the Help menu's row of the command, as a click on it does: the row invokes its
+        command through the command manager. */
+    void chooseHelpMenuItem (int command)
+    {
+        auto& menuBar = dynamic_cast<KR5MenuBarModel&> (*window->getContent()->getControlBar()->getMenus().getMenuBarModel());
+        const auto names = menuBar.getMenuBarNames();
+        const auto help = menuBar.getMenuForIndex (names.indexOf ("Help"), "Help");
+
+        for (juce::PopupMenu::MenuItemIterator it (help, true); it.next();)
+        {
+            const auto& item = it.getItem();
+
+            if (item.itemID == command && item.commandManager != nullptr)
+            {
+                juce::ApplicationCommandTarget::InvocationInfo info (command);
+                info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+                ASSERT_TRUE (item.commandManager->invoke (info, false));
+                return;
+            }
+        }
+
+        FAIL() << "the Help menu lists the command";
+    }
+
+    /** The address of a port on this machine where nothing listens. */
+    static juce::String unreachableServer()
+    {
+        const LocalHttpServer closed;
+        return closed.url ({});
     }
 
     int currentCode() { return window->getLinkSupervisor().getCurrentCode(); }
@@ -192,7 +254,7 @@ TEST_F (UpdatePromptTest, AnUpdateThatMustBeInstalledByHandNamesTheSupport)
 TEST_F (UpdatePromptTest, TheBackgroundCheckIsSilentUnlessItFindsAnUpdate)
 {
     serveFeed (applicationFeed ("major=\"1\" minor=\"3\" revision=\"21\""));
-    runJob (LinkSupervisor::backgroundUpdateCheck);
+    startJob (LinkSupervisor::backgroundUpdateCheck);
     EXPECT_EQ (currentCode(), LinkSupervisor::backgroundUpdateCheck) << "current while the thread runs";
     ASSERT_NE (window->getUpdates().getUpdateCheckThread(), nullptr);
 
@@ -201,20 +263,100 @@ TEST_F (UpdatePromptTest, TheBackgroundCheckIsSilentUnlessItFindsAnUpdate)
     EXPECT_TRUE (prompts.shown.empty() && prompts.dialogTitles.isEmpty());
 
     serveNewerRelease (true);
-    runJob (LinkSupervisor::backgroundUpdateCheck);
+    startJob (LinkSupervisor::backgroundUpdateCheck);
     EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
-    EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Software Update")) << "result 1 runs the check";
-    EXPECT_EQ (server.countRequests (feedPath()), 3);
+    EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Software Update")) << "result 1 offers the release it read";
+    EXPECT_EQ (server.countRequests (feedPath()), 2);
 }
 
 TEST_F (UpdatePromptTest, ABackgroundCheckWithoutAnAnswerStaysSilent)
 {
-    userSettings->setValue (UpdateAddresses::serverKey, "http://127.0.0.1:1");
-    runJob (LinkSupervisor::backgroundUpdateCheck);
+    userSettings->setValue (UpdateAddresses::serverKey, unreachableServer());
+    startJob (LinkSupervisor::backgroundUpdateCheck);
     ASSERT_NE (window->getUpdates().getUpdateCheckThread(), nullptr);
 
     EXPECT_TRUE (dispatchUntil ([this] { window->tick(); return currentCode() == 0; }));
     EXPECT_TRUE (prompts.shown.empty() && prompts.dialogTitles.isEmpty());
+}
+
+TEST_F (UpdatePromptTest, TheHelpMenuChecksSayWhatTheServerAnsweredOrWhyNoneCame)
+{
+    struct Case
+    {
+        const char* name;
+        int command;
+        bool reachable;
+        const char* title;
+        juce::String text;
+        PromptService::Icon icon;
+    };
+
+    const auto noConnection = "Could not reach 127.0.0.1: no connection could be made. Check the address in Preferences.";
+    const Case cases[] = {
+        { "editor, nothing newer", CommandTables::checkForEditorUpdates, true, "Software Update", "No update available.",
+          PromptService::Icon::info },
+        { "editor, unreachable", CommandTables::checkForEditorUpdates, false, "Software Update", noConnection,
+          PromptService::Icon::warning },
+        { "firmware, nothing newer", CommandTables::checkForFirmwareUpdates, true, "Firmware Update",
+          "No firmware updates available.", PromptService::Icon::info },
+        { "firmware, unreachable", CommandTables::checkForFirmwareUpdates, false, "Firmware Update", noConnection,
+          PromptService::Icon::warning },
+    };
+
+    identifyDevice (5, 1);
+    serveFeed (applicationFeed ("major=\"1\" minor=\"3\" revision=\"21\""));
+    serveFirmware (firmwareFeed ("major=\"5\" revision=\"1\" compatibility=\"true\""));
+    const auto unreachable = unreachableServer();
+
+    for (const auto& c : cases)
+    {
+        prompts.shown.clear();
+        userSettings->setValue (UpdateAddresses::serverKey, c.reachable ? server.url ({}) : unreachable);
+        chooseHelpMenuItem (c.command);
+        window->tick();
+        waitForAnswer();
+
+        ASSERT_EQ (prompts.shown.size(), 1u) << c.name;
+        EXPECT_EQ (prompts.shown[0].prompt.title, c.title) << c.name;
+        EXPECT_EQ (prompts.shown[0].prompt.text, c.text) << c.name;
+        EXPECT_EQ (prompts.shown[0].prompt.icon, c.icon) << c.name;
+        EXPECT_EQ (currentCode(), 0) << c.name;
+    }
+}
+
+TEST_F (UpdatePromptTest, TheHelpMenuChecksLeaveTheWindowFreeUntilTheirAnswerArrives)
+{
+    identifyDevice (5, 1);
+
+    for (const auto command : { CommandTables::checkForEditorUpdates, CommandTables::checkForFirmwareUpdates })
+    {
+        const auto path = command == CommandTables::checkForEditorUpdates ? feedPath() : juce::String ("/rss/firmware/firmware.xml");
+        auto held = command == CommandTables::checkForEditorUpdates
+                        ? LocalHttpServer::text (applicationFeed ("major=\"1\" minor=\"3\" revision=\"21\""), 200, "text/xml")
+                        : LocalHttpServer::text (firmwareFeed ("major=\"5\" revision=\"1\""), 200, "text/xml");
+        held.stallBeforeHeaders = true;
+        LocalHttpServer holding;
+        holding.setRoute (path, held);
+        userSettings->setValue (UpdateAddresses::serverKey, holding.url ({}));
+        prompts.shown.clear();
+
+        chooseHelpMenuItem (command);
+        ASSERT_TRUE (dispatchUntil ([&] { window->tick(); return holding.countRequests (path) > 0; })) << command;
+        ASSERT_TRUE (holding.waitForStalls (path, 1)) << command;
+
+        // The message thread goes on while the server holds its answer.
+        window->tick();
+        EXPECT_TRUE (window->getUpdates().isCheckUnderway()) << command;
+        EXPECT_NE (currentCode(), 0) << "the job stays current while the feed is read: " << command;
+        EXPECT_TRUE (prompts.shown.empty()) << command;
+
+        holding.releaseStalled();
+        waitForAnswer();
+        EXPECT_EQ (prompts.texts(), juce::StringArray (command == CommandTables::checkForEditorUpdates
+                                                           ? "No update available."
+                                                           : "No firmware updates available.")) << command;
+        EXPECT_EQ (currentCode(), 0) << command;
+    }
 }
 
 TEST_F (UpdatePromptTest, AVerifiedInstallerIsStartedAndTheProgramAsksToQuit)

@@ -121,7 +121,7 @@ TEST_F (ExchangeDialogTest, TheSearchSaysItIsRunningUntilItsReplyIsIn)
     service.getServer().setHandler ("/zib-edit/search2.php",
                                     [&] (const LocalHttpServer::Request&)
                                     {
-                                        // The message thread waits for this reply and touches no widget.
+                                        // Nothing changes the widgets while this reply is out.
                                         shownWhileSearching = positionText();
                                         return LocalHttpServer::text (R"({"totalResults": 0, "results": []})");
                                     });

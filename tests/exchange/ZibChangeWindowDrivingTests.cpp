@@ -55,7 +55,76 @@ struct ExchangeWindowDrivingTest : public ExchangeDialogTest
 
     juce::String position() { return dynamic_cast<juce::Label*> (exchange().getDetails()->findWidget ("labelSelectedItemIndex"))->getText(); }
 };
+
+/** Looks at the window once the service holds a search reply, then lets the replies go: from a
+    timer, which the message loop runs while the search waits for its reply. */
+struct HeldReplyWatcher final : private juce::Timer
+{
+    ZibChange& dialog;
+    LocalHttpServer& server;
+    bool looked = false, underway = false, searchEnabled = true, overlayShown = false;
+    juce::String position;
+
+    HeldReplyWatcher (ZibChange& d, LocalHttpServer& s) : dialog (d), server (s) { startTimer (5); }
+    ~HeldReplyWatcher() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        if (looked || ! server.waitForStalls ("/zib-edit/search2.php", 1, 0))
+            return;
+
+        looked = true;
+        underway = dialog.isSearchUnderway();
+        searchEnabled = dialog.findWidget ("btnSearch")->isEnabled();
+        overlayShown = dialog.findWidget ("labelTableListBoxHeaderOverlay")->isVisible();
+        position = dynamic_cast<juce::Label*> (dialog.getDetails()->findWidget ("labelSelectedItemIndex"))->getText();
+        server.releaseStalled();
+    }
+};
 } // namespace
+
+TEST_F (ExchangeWindowDrivingTest, ASearchShowsItIsRunningAndSaysWhyItGotNoReply)
+{
+    ASSERT_NE (window->getPeer(), nullptr);
+
+    // The service holds its reply until the window has been looked at.
+    service.setFault (FakeExchangeService::Fault::heldSearch);
+    {
+        HeldReplyWatcher watcher (exchange(), service.getServer());
+        click ("btnSearch");
+
+        EXPECT_TRUE (watcher.looked) << "the window went on while the reply was out";
+        EXPECT_TRUE (watcher.underway);
+        EXPECT_EQ (watcher.position, "Searching...");
+        EXPECT_FALSE (watcher.searchEnabled) << "SEARCH is grey while a search runs";
+        EXPECT_TRUE (watcher.overlayShown);
+    }
+
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(40)");
+    EXPECT_EQ (windowText ("labelTabNumCabs"), "(31)");
+    EXPECT_EQ (position(), "1 of 40");
+    EXPECT_TRUE (exchange().findWidget ("btnSearch")->isEnabled());
+    EXPECT_TRUE (prompts.shown.empty());
+
+    // Nothing listens at the address: the window says so, with the reason, once.
+    juce::String unreachable;
+    {
+        const LocalHttpServer closed;
+        unreachable = closed.url ("/");
+    }
+
+    settings->getUserSettings()->setValue ("EXCHANGE_SERVER", unreachable);
+    click ("btnSearch");
+
+    EXPECT_EQ (windowText ("labelTabNumPresets"), "(0)");
+    EXPECT_EQ (windowText ("labelTabNumCabs"), "(0)");
+    EXPECT_EQ (position(), "0 of 0");
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].prompt.title, "Zib-Change");
+    EXPECT_EQ (prompts.shown[0].prompt.text, "Could not reach 127.0.0.1: no connection could be made. Check the address in Preferences.");
+    EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
+    EXPECT_TRUE (exchange().findWidget ("btnSearch")->isEnabled()) << "the window can search again";
+}
 
 TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
 {
@@ -63,18 +132,24 @@ TEST_F (ExchangeWindowDrivingTest, SearchesPagesSortsStepsAndSavesAsAUserWould)
     EXPECT_FALSE (exchange().findWidget ("closeSmallX")->isVisible()) << "the title bar's button closes the window";
     newSearches();
 
-    click ("labelSearchText");
+    // No message is handled from the click to Return: a focus event of the display that reaches
+    // the window late can then take the focus only after Return has been taken.
+    PeerInput::pressOn (*window->getPeer(), *exchange().findWidget ("labelSearchText"), false);
     auto* editor = dynamic_cast<juce::TextEditor*> (exchange().findWidget ("editSearchTerms"));
     ASSERT_TRUE (editor->hasKeyboardFocus (false));
-    type ("crunch");
+
+    for (auto c : juce::String ("crunch"))
+        window->getPeer()->handleKeyPress (juce::KeyPress (c, {}, c));
+
     ASSERT_TRUE (editor->hasKeyboardFocus (false)) << "the typing went to the editor";
     EXPECT_EQ (editor->getText(), "crunch");
     window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
 
-    // Return reaches the dialog through a message of the editor; both tabs are searched then.
-    juce::StringArray bodies;
-    EXPECT_TRUE (pumpUntil ([&] { bodies.addArray (newSearches()); return bodies.size() >= 2; }));
+    // Return reaches the dialog through a message of the editor; handling it searches both tabs
+    // and ends once both replies are in.
     pumpMessages();
+    EXPECT_FALSE (exchange().isSearchUnderway());
+    auto bodies = newSearches();
     ASSERT_EQ (bodies.size(), 2);
     EXPECT_TRUE (bodies[1].startsWith ("terms=crunch&")) << bodies[1];
     EXPECT_EQ (windowText ("labelTabNumPresets"), "(14)");

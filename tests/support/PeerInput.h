@@ -6,8 +6,10 @@
 namespace PeerInput
 {
 /** A press and release of the left button at a point of a component of the peer's window, then
-    a move away so that the next press is no double click. */
-inline void pressAt (juce::ComponentPeer& peer, juce::Component& component, juce::Point<int> point)
+    a move away so that the next press is no double click; then, unless handleMessages is false,
+    the messages of a few milliseconds are handled. */
+inline void pressAt (juce::ComponentPeer& peer, juce::Component& component, juce::Point<int> point,
+                     bool handleMessages = true)
 {
     const auto global = component.localPointToGlobal (point).toFloat();
     const auto position = peer.globalToLocal (global);
@@ -21,12 +23,14 @@ inline void pressAt (juce::ComponentPeer& peer, juce::Component& component, juce
     send (position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now);
     send (position, juce::ModifierKeys(), now + 1);
     send (position.translated (0.0f, -300.0f), juce::ModifierKeys(), now + 1000);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    if (handleMessages)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 }
 
 /** The same in the middle of the component. */
-inline void pressOn (juce::ComponentPeer& peer, juce::Component& component)
+inline void pressOn (juce::ComponentPeer& peer, juce::Component& component, bool handleMessages = true)
 {
-    pressAt (peer, component, component.getLocalBounds().getCentre());
+    pressAt (peer, component, component.getLocalBounds().getCentre(), handleMessages);
 }
 } // namespace PeerInput

@@ -311,7 +311,7 @@ TEST_F (AutoUpdateThreadTest, TheBackgroundCheckOnlyReadsTheSettings)
     EXPECT_FALSE (settings.containsKey (QELAutoUpdate::installerFolderKey));
 }
 
-TEST_F (AutoUpdateThreadTest, AStalledFeedEndsTheCheckWithNoUpdate)
+TEST_F (AutoUpdateThreadTest, AStalledFeedEndsTheCheckWithoutAnAnswerAndSaysWhy)
 {
     ManualClock clock;
     MillisecondClock::ScopedOverride useClock { clock };
@@ -331,7 +331,8 @@ TEST_F (AutoUpdateThreadTest, AStalledFeedEndsTheCheckWithNoUpdate)
     }
 
     ASSERT_TRUE (thread.getResult (result));
-    EXPECT_EQ (result, QELAutoUpdateThread::noUpdate);
+    EXPECT_EQ (result, QELAutoUpdateThread::noAnswer);
+    EXPECT_EQ (thread.getCheckFailure(), "Could not reach 127.0.0.1: nothing arrived for 30 seconds. Check the address in Preferences.");
 }
 
 TEST_F (AutoUpdateThreadTest, StoppingTheCheckEndsAFeedReadingUnderWay)

@@ -350,7 +350,9 @@ LocalHttpServer::Route FakeExchangeService::answerSearch (const LocalHttpServer:
     reply->setProperty ("totalPages", perPage > 0 ? (total + perPage - 1) / perPage : 1);
     reply->setProperty ("totalResults", total);
     reply->setProperty ("results", pageResults);
-    return LocalHttpServer::text (juce::JSON::toString (juce::var (reply), true), 200, "application/json");
+    auto route = LocalHttpServer::text (juce::JSON::toString (juce::var (reply), true), 200, "application/json");
+    route.stallBeforeHeaders = fault == Fault::heldSearch;
+    return route;
 }
 
 LocalHttpServer::Route FakeExchangeService::answerCount (const LocalHttpServer::Request& request)

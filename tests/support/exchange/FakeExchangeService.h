@@ -39,7 +39,8 @@ public:
         longNumber,         ///< the total of a search has 23 digits
         hostileFileName,    ///< every result's file name climbs out of its folder
         truncatedDownload,  ///< files announce their length and break off half way
-        stalledDownload     ///< files send half and then wait until released
+        stalledDownload,    ///< files send half and then wait until released
+        heldSearch          ///< searches answer as usual, but only once released
     };
 
     /** Starts the service on a server of its own with the standard catalogue: 40 KR5 presets and

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FirmwareReleaseInfo.h"
+
+#include <juce_core/juce_core.h>
+
+class QELFirmwareUpdate;
+
+/**
+    The reading of the firmware feed for a firmware or factory-preset check, off the message
+    thread: the thread fetches the feed for the check's device model, starting from the check's
+    release, and keeps what it read. Its owner reads the result once the thread has ended and
+    hands it to the check (QELFirmwareUpdate::compareRelease()) on the message thread; why a
+    reading got no feed is then the check's getCheckFailure().
+
+    The check must outlive the thread. The reading is bounded by the time-outs of the web
+    stream, which the destructor waits for.
+*/
+class FirmwareCheckThread final : public juce::Thread
+{
+public:
+    /** Starts reading the feed for the check. */
+    explicit FirmwareCheckThread (QELFirmwareUpdate& check);
+
+    /** Waits for the reading to end. */
+    ~FirmwareCheckThread() override;
+
+    /** False while the reading runs; otherwise tells whether the feed held a release for the
+        model, copies it to release and returns true. */
+    bool getResult (bool& found, FirmwareReleaseInfo& release) const;
+
+    void run() override;
+
+private:
+    QELFirmwareUpdate& check;
+    FirmwareReleaseInfo offered;
+    bool releaseFound = false;
+
+    JUCE_DECLARE_NON_COPYABLE (FirmwareCheckThread)
+};
