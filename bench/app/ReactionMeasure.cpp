@@ -1,8 +1,9 @@
 // Measures how long the editor takes to react to a click, from the press to the first change
-// painted on screen: a block clicked on the grid until the editor shows it, the Amp's Type
-// drop-down until its list shows, a Preferences page clicked until it shows, a message box
-// until it shows, and a message box that the window's tick opens (the editor update check's
-// answer) from the command until it shows. The window runs connected to the simulated KR5 on its own timers; clicks reach
+// painted on screen: a block clicked on the grid until the editor shows it, a scene button of the
+// control bar until the bar shows the scene, a preset arrow until the bar shows the preset's
+// number, the Amp's Type drop-down until its list shows, a Preferences page clicked until it
+// shows, a message box until it shows, and a message box that the window's tick opens (the
+// editor update check's answer) from the command until it shows. The window runs connected to the simulated KR5 on its own timers; clicks reach
 // it through its peer as the display sends them. Needs an X display (run it under xvfb-run on a
 // machine without one).
 
@@ -16,6 +17,9 @@
 #include "commands/PreferencesDialog.h"
 #include "menus/CommandTables.h"
 #include "device/KR5DeviceManager.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitDisplay.h"
+#include "editor/ControlUnitWidgets.h"
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorWidgets.h"
 #include "editor/GridUnitContent.h"
@@ -288,6 +292,40 @@ int main (int argc, char** argv)
         runMessageLoopFor (300);
     }
 
+    // The control bar's scene buttons, two in turn, and its preset arrows, up and down in turn.
+    auto& bar = *content.getControlBar();
+    const auto& barWidgets = bar.getWidgets();
+    const auto& barDisplay = bar.getDisplay();
+    Figures sceneClicks { "scene button to the bar showing it" };
+    Figures presetClicks { "preset arrow to the bar showing it" };
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto scene = 1 + round % 2;
+        auto* button = barWidgets.btnScene[(size_t) scene].get();
+        const auto text = juce::String::formatted ("S%02d", scene + 1);
+
+        if (button == nullptr || ! button->isShowing())
+            break;
+
+        sceneClicks.add (react ([button] { click (*button); },
+                                [button, &barDisplay, text] { return button->getToggleState() && barDisplay.getSceneText() == text; }));
+        runMessageLoopFor (300);
+    }
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto* arrow = round % 2 == 0 ? barWidgets.btnPresetUp.get() : barWidgets.btnPresetDown.get();
+        const auto shown = barDisplay.getPresetNumberText().getIntValue();
+        const auto expected = juce::String::formatted ("%03d", shown + (round % 2 == 0 ? 1 : -1));
+
+        if (arrow == nullptr || ! arrow->isShowing())
+            break;
+
+        presetClicks.add (react ([arrow] { click (*arrow); }, [&barDisplay, expected] { return barDisplay.getPresetNumberText() == expected; }));
+        runMessageLoopFor (300);
+    }
+
     // The Amp's Type drop-down, on Amp 1.
     Figures typeList { "Amp Type drop-down to its list" };
     Z3BlockComponent* amp = nullptr;
@@ -378,6 +416,8 @@ int main (int argc, char** argv)
     }
 
     blockClicks.print();
+    sceneClicks.print();
+    presetClicks.print();
     typeList.print();
     pages.print();
     boxes.print();

@@ -697,6 +697,8 @@ void SongSetListDlg::refreshDisplay()
     for (int i = 0; i < numSetLists; ++i)
         setListButtons[(size_t) i]->setToggleState (i == values.currentSetList.value, juce::dontSendNotification);
 
+    // The set list shows whatever the search leaves in the songs table.
+    fields->refreshSetList();
     refreshSongDisplay();
 }
 
@@ -707,7 +709,7 @@ void SongSetListDlg::refreshSongDisplay()
     if (row < 0)
         return;
 
-    fields->refresh (songsModel.getNumberText (row), songsModel.getNameText (row));
+    fields->refreshSong (songsModel.getNumberText (row), songsModel.getNameText (row));
 
     sections->refresh();
 }

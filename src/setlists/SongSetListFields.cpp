@@ -41,23 +41,27 @@ SongSetListFields::SongSetListFields (juce::Component& parent, Z3ComponentComm& 
     };
 }
 
-void SongSetListFields::refresh (const juce::String& songNumberText, const juce::String& songNameText)
+void SongSetListFields::refreshSetList()
 {
     const auto setList = values.currentSetList.value;
-    const auto show = [] (QELLabelComponent& field, const juce::String& text)
-    {
-        if (! field.isBeingEdited())
-            field.setText (text, juce::dontSendNotification);
-    };
 
-    if (juce::isPositiveAndBelow (setList, numSetLists))
-    {
-        show (*setListNumber, juce::String (setList + 1));
-        show (*setListName, values.setListNames[(size_t) setList].text);
-    }
+    if (! juce::isPositiveAndBelow (setList, numSetLists))
+        return;
 
+    show (*setListNumber, juce::String (setList + 1));
+    show (*setListName, values.setListNames[(size_t) setList].text);
+}
+
+void SongSetListFields::refreshSong (const juce::String& songNumberText, const juce::String& songNameText)
+{
     show (*songNumber, songNumberText);
     show (*songName, songNameText);
+}
+
+void SongSetListFields::show (QELLabelComponent& field, const juce::String& text)
+{
+    if (! field.isBeingEdited())
+        field.setText (text, juce::dontSendNotification);
 }
 
 void SongSetListFields::showSetListChooser (juce::Component* target)

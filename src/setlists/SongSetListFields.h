@@ -24,9 +24,13 @@ public:
     /** Selects the n-th song shown from a typed number. */
     std::function<void (const juce::String& text)> onSelectSongNumber;
 
-    /** Shows the current set list and the selected song's number and name (each only while
-        its field is not being edited). */
-    void refresh (const juce::String& songNumberText, const juce::String& songNameText);
+    /** Shows the current set list's number and name (each only while its field is not being
+        edited). */
+    void refreshSetList();
+
+    /** Shows the selected song's number and name (each only while its field is not being
+        edited). */
+    void refreshSong (const juce::String& songNumberText, const juce::String& songNameText);
 
     /** The menu of the four set lists with their names, the current one ticked, at the target
         (the chooser button for null); a choice selects it. */
@@ -54,6 +58,8 @@ public:
     juce::Button& getSetListChooserButton() noexcept { return chooserButton; }
 
 private:
+    static void show (QELLabelComponent& field, const juce::String& text);
+
     Z3ComponentComm& link;
     SongSetListValues& values;
     std::unique_ptr<QELLabelComponent> setListNumber, setListName, songNumber, songName;

@@ -37,6 +37,27 @@ juce::MidiMessage withBadChecksum (const juce::MidiMessage& message)
     bytes[bytes.getSize() - 2] = (char) ((bytes[bytes.getSize() - 2] ^ 0x01) & 0x7F);
     return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
 }
+
+/** The foot-controller parameter whose raw value carries the unit's own firmware word: the KR5
+    is the first unit on the foot-controller bus, and the other units' words (5595-5597) stay 0,
+    not connected. */
+constexpr int firmwareWordBlock = 199, firmwareWordParameter = 5594;
+
+/** Writes the firmware version as the unit's firmware word: major << 8 | minor, 0x4000 for a beta. */
+void publishFirmwareWord (SimulatedParameters& parameters, int major, int minor, bool beta)
+{
+    constexpr juce::uint32 betaBit = 0x4000;
+    const auto word = ((juce::uint32) (major & 0x3F) << 8) | (juce::uint32) (minor & 0xFF) | (beta ? betaBit : 0u);
+    parameters.setRawValue (firmwareWordBlock, firmwareWordParameter, word);
+}
+
+/** Takes the version of a firmware update that has finished programming by now, if any, and
+    publishes its word. */
+void takeProgrammedFirmware (SimulatedUpdates& updates, SimulatedParameters& parameters, int& major, int& minor, bool beta)
+{
+    if (updates.takeProgrammedVersion (MillisecondClock::getMilliseconds(), major, minor))
+        publishFirmwareWord (parameters, major, minor, beta);
+}
 } // namespace
 
 //==============================================================================
@@ -81,6 +102,7 @@ SimulatedKR5::SimulatedKR5 (const Identity& identityToUse)
     : WakeableThread ("Simulated KR5"), identity (identityToUse)
 {
     parameters.setDeviceName (identity.deviceName);
+    publishFirmwareWord (parameters, firmwareMajor, firmwareMinor, firmwareBeta);
     startThread();
 }
 
@@ -179,7 +201,9 @@ void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
     firmwareMajor = major;
     firmwareMinor = minor;
     firmwareBeta = beta;
+    publishFirmwareWord (parameters, major, minor, beta);
 }
+
 
 void SimulatedKR5::setFirmwareBuild (const juce::String& text)
 {
@@ -628,7 +652,7 @@ void SimulatedKR5::answer (const juce::MidiMessage& request, std::vector<juce::M
 
             {
                 const juce::ScopedLock sl (lock);
-                updates.takeProgrammedVersion (MillisecondClock::getMilliseconds(), firmwareMajor, firmwareMinor);
+                takeProgrammedFirmware (updates, parameters, firmwareMajor, firmwareMinor, firmwareBeta);
                 major = firmwareMajor;
                 minor = firmwareMinor;
                 beta = firmwareBeta;
@@ -725,6 +749,7 @@ void SimulatedKR5::answerParameter (const juce::MidiMessage& request, std::vecto
 
     {
         const juce::ScopedLock sl (lock);
+        takeProgrammedFirmware (updates, parameters, firmwareMajor, firmwareMinor, firmwareBeta);
         parameters.answer (asked, reply);
 
         if (std::any_of (droppedParameterReplies.begin(), droppedParameterReplies.end(),

@@ -3,11 +3,17 @@
 #include "footcontroller/KwConfigDlg.h"
 #include "footcontroller/KwCsMidiDlg.h"
 #include "footcontroller/KwDevicesDlg.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "menus/CommandTables.h"
 #include "simulator/SimulatedParameters.h"
 #include "support/ScriptedMenuRunner.h"
 
 namespace
 {
+/** The foot-controller parameter whose raw value carries a unit's firmware word; the KR5 is
+    the first unit on the bus. */
+constexpr int firmwareWordBlock = 199, firmwareWordParameter = 5594;
+
 /** The whole program on the simulated KR5, connected and idle; the foot-controller dialogs are
     opened over it as the switch editor's buttons open them. */
 struct FootControllerDialogWindowTest : public SimulatedWindowTest
@@ -85,4 +91,37 @@ TEST_F (FootControllerDialogWindowTest, ConfigAndDevicesChoicesWithTheMouseReach
     chooseWithTheMouse (*mirror, 1);
     ASSERT_TRUE (tickUntil ([this] { return stored (1, 3621) == 1.0f; }, 3000));
     unitsDialog.close();
+}
+
+TEST_F (FootControllerDialogWindowTest, KwEditDevicesShowsTheConnectedKR5sFirmwareAndNoFootController)
+{
+    ASSERT_TRUE (app->getCommandManager().invokeDirectly (CommandTables::kwEdit, false));
+    auto& switchEditor = *panels().getKwSwitchEditor();
+    ASSERT_TRUE (switchEditor.isShowing());
+
+    // Its Devices button opens the list of the units on the foot-controller bus.
+    auto* devicesButton = switchEditor.findWidget ("Layout", "btnDevices");
+    ASSERT_NE (devicesButton, nullptr);
+    pressOn (*devicesButton);
+    auto& unitsDialog = *panels().getKwDevicesDlg();
+    ASSERT_TRUE (unitsDialog.isShowing());
+
+    const auto shown = [&unitsDialog] (int parameter)
+    {
+        auto* readout = unitsDialog.getControls().find (firmwareWordBlock, parameter);
+        return readout != nullptr ? readout->getValueText() : juce::String ("(none)");
+    };
+
+    // The KR5 is the first unit, with its firmware; no foot controller is connected.
+    const auto first = firmwareWordParameter;
+    EXPECT_TRUE (tickUntil ([&] { return shown (first) == "Version 12.00" && shown (first + 1) == "(not connected)"
+                                         && shown (first + 2) == "(not connected)"; }, 3000))
+        << shown (first) << " / " << shown (first + 1) << " / " << shown (first + 2);
+
+    // Another firmware on the KR5 shows at the next poll.
+    device->setFirmwareVersion (12, 5, true);
+    EXPECT_TRUE (tickUntil ([&] { return shown (first) == "Version 12.05 beta"; }, 3000)) << shown (first);
+
+    unitsDialog.close();
+    EXPECT_FALSE (unitsDialog.isVisible());
 }

@@ -279,3 +279,34 @@ TEST_F (SongSetListProgramTest, TheArrowMenusCopyPasteExportAndImportSongsOnTheD
     ASSERT_TRUE (waitUntilIdle());
     ASSERT_TRUE (tickUntil ([&] { return songsWindow.getSongsModel().getNameText (3) == "Tune 3"; }));
 }
+
+TEST_F (SongSetListProgramTest, TheSetListFieldsFollowTheDeviceWhileTheSearchMatchesNoSong)
+{
+    storeName (getSetListNameParamId (0), "Friday");
+    storeName (getSetListNameParamId (2), "Sunday");
+
+    target->invokeCommand (CommandTables::kwSetsSongs);
+    auto& songsWindow = dialog();
+    auto& fields = songsWindow.getFields();
+    ASSERT_TRUE (tickUntil ([&] { return fields.getSetListNumber().getText() == "1" && fields.getSetListName().getText() == "Friday"; }));
+
+    // A search typed into its field that matches no song leaves the songs table empty.
+    auto* search = songsWindow.getSearchField();
+    ASSERT_NE (search, nullptr);
+    clickAt (*search, { 10, 10 });
+    type ("no such song");
+    ASSERT_EQ (search->getText(), "no such song");
+    ASSERT_EQ (songsWindow.getSongsModel().getNumRows(), 0);
+
+    // Set-list button 3 selects set list 3 on the device, and the fields show it.
+    pressOn (songsWindow.getSetListButton (2));
+    ASSERT_TRUE (tickUntil ([&] { return stored (currentSetListParamId) == 2; }));
+    EXPECT_TRUE (tickUntil ([&] { return fields.getSetListNumber().getText() == "3" && fields.getSetListName().getText() == "Sunday"; }, 200))
+        << fields.getSetListNumber().getText() << " " << fields.getSetListName().getText();
+
+    // So does a set list chosen on the device itself.
+    store (currentSetListParamId, 0);
+    EXPECT_TRUE (tickUntil ([&] { return fields.getSetListNumber().getText() == "1" && fields.getSetListName().getText() == "Friday"; }, 200))
+        << fields.getSetListNumber().getText() << " " << fields.getSetListName().getText();
+    EXPECT_EQ (songsWindow.getSongsModel().getNumRows(), 0) << "the search still matches no song";
+}

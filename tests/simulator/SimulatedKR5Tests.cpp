@@ -9,6 +9,10 @@
 
 namespace
 {
+/** The foot-controller parameter whose raw value carries a unit's firmware word; the KR5 is
+    the first unit on the bus. */
+constexpr int firmwareWordBlock = 199, firmwareWordParameter = 5594;
+
 /** The messages that send a preset's words to a location: header, data messages and the check. */
 std::vector<juce::MidiMessage> presetStream (int presetNumber, const std::vector<juce::uint16>& words, juce::uint32 check)
 {
@@ -70,7 +74,14 @@ TEST_F (SimulatedKR5Test, ReportsItsFirmwareVersionAndPresetCount)
     ASSERT_TRUE (parseFirmwareVersionReply (SysExReader (reply), info));
     EXPECT_FLOAT_EQ (info.version, 12.0f);
 
+    // The same version is the first foot-controller unit's firmware word; the others report none.
+    const auto firmwareWord = [this] (int unit)
+    { return exchange ({ paramKindRawValue, firmwareWordBlock, firmwareWordParameter + unit })->value; };
+    EXPECT_EQ (firmwareWord (0), 0x0C00u);
+    EXPECT_EQ (firmwareWord (1), 0u);
+
     device.setFirmwareVersion (12, 5, true);
+    EXPECT_EQ (firmwareWord (0), 0x4C05u);
     auto beta = request (Fn::version);
     ASSERT_EQ (run (*beta), SysExTransaction::complete);
     beta->getResponse (0, reply);

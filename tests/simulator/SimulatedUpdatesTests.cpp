@@ -7,6 +7,10 @@ namespace Fn = SysExFunction;
 
 namespace
 {
+/** The foot-controller parameter whose raw value carries a unit's firmware word; the KR5 is
+    the first unit on the bus. */
+constexpr int firmwareWordBlock = 199, firmwareWordParameter = 5594;
+
 juce::MemoryBlock patternBytes (int size, int seed)
 {
     juce::MemoryBlock bytes ((size_t) size);
@@ -145,6 +149,13 @@ TEST_F (SimulatedKR5Test, NewFirmwareIsReportedOnceItsProgrammingTimeHasPassed)
     device.setProgrammingDelayMs (20000);
     ASSERT_EQ (sendStream (updateStream (Fn::firmwareStart, patternBytes (1500, 1), kr5, 6, 3)), SysExMultiMsgTimer::done);
 
+    // The unit's firmware word on the foot-controller bus follows, read before the version.
+    const auto firmwareWord = [this]
+    { return exchange ({ paramKindRawValue, firmwareWordBlock, firmwareWordParameter })->value; };
+    EXPECT_EQ (firmwareWord(), 0x0501u) << "still programming";
+    clock.advance (20000);
+    EXPECT_EQ (firmwareWord(), 0x0603u);
+
     const auto askVersion = [this]
     {
         auto version = request (Fn::version);
@@ -156,8 +167,6 @@ TEST_F (SimulatedKR5Test, NewFirmwareIsReportedOnceItsProgrammingTimeHasPassed)
         return std::make_pair ((int) info.major, (int) info.minor);
     };
 
-    EXPECT_EQ (askVersion(), std::make_pair (5, 1)) << "still programming";
-    clock.advance (20000);
     EXPECT_EQ (askVersion(), std::make_pair (6, 3));
 }
 
