@@ -363,7 +363,7 @@ bool MainContentCommands::toggleLevelingWindow (int model)
 }
 
 bool MainContentCommands::showExchangeWindow (const juce::Array<int>& models, const DeviceVersionInfo& identity,
-                                              int presetNumberOffset)
+                                              int presetNumberOffset, int scratchpadCount)
 {
     auto* panels = content.findPanels();
     auto* window = panels != nullptr ? panels->getExchangeWindow() : nullptr;
@@ -373,7 +373,7 @@ bool MainContentCommands::showExchangeWindow (const juce::Array<int>& models, co
 
     auto& dialog = window->getDialog();
     dialog.setProductList (models);
-    dialog.open (identity, (juce::uint16) presetNumberOffset);
+    dialog.open (identity, (juce::uint16) presetNumberOffset, scratchpadCount);
     dialog.setActive (true);
     window->setVisible (true);
     window->toFront (true);

@@ -62,7 +62,7 @@ public:
     bool showSetLists (int model, const DeviceVersionInfo& version) override;
     bool toggleLevelingWindow (int model) override;
     bool showExchangeWindow (const juce::Array<int>& models, const DeviceVersionInfo& identity,
-                             int presetNumberOffset) override;
+                             int presetNumberOffset, int scratchpadCount) override;
     bool openFirmwareUtility (const juce::String& filePath) override;
     bool openBundleImport (const BundleMap& bundle) override;
     PreferencesDialog* getPreferencesDialog() const override;

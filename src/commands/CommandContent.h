@@ -139,10 +139,11 @@ public:
         close button does when it shows; false without one. */
     virtual bool toggleLevelingWindow (int /*model*/) { return false; }
 
-    /** Gives the exchange window the device models it offers, the device identity and the
-        preset-number offset, and shows it; false without one. */
+    /** Gives the exchange window the device models it offers, the device identity, the
+        preset-number offset and the number of the device's scratchpads, and shows it; false
+        without one. */
     virtual bool showExchangeWindow (const juce::Array<int>& /*models*/, const DeviceVersionInfo& /*identity*/,
-                                     int /*presetNumberOffset*/)
+                                     int /*presetNumberOffset*/, int /*scratchpadCount*/)
     {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "desktop/PromptService.h"
 #include "device/KR5DeviceManager.h"
+#include "device/KR5DeviceManagerThread.h"
 #include "menus/CommandTables.h"
 #include "settings/Ded3GlobalConfiguration.h"
 
@@ -172,6 +173,10 @@ void PanelCommandTarget::openExchangeWindow()
     auto* settings = state.getSettings();
     DeviceVersionInfo identity;
 
+    // The exchange auditions into any of the device's scratchpad cab slots.
+    const auto scratchpads = KR5DeviceManagerThread::getBankSlotCount (DeviceManagerThread::scratchpadBank);
+
     if (auto* content = state.getContent(); content != nullptr && state.getDeviceIdentity (identity))
-        content->showExchangeWindow (exchangeModels, identity, settings != nullptr ? settings->getPresetNumberOffset() : 0);
+        content->showExchangeWindow (exchangeModels, identity, settings != nullptr ? settings->getPresetNumberOffset() : 0,
+                                     scratchpads);
 }

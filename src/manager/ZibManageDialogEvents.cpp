@@ -348,7 +348,8 @@ void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         {
             search.applySearch (search.currentSearchText());
 
-            if (kind == ParamChangeKind::typedValue)
+            // Each key typed reports the text too: the field keeps the keys until its edit ends.
+            if (kind == ParamChangeKind::typedValue && ! editSearch->isEditing())
                 refocus();
         }
     }

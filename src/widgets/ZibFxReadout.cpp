@@ -463,15 +463,15 @@ void ZibFxReadout::mouseWheelMove (const juce::MouseEvent& event, const juce::Mo
 //==============================================================================
 void ZibFxReadout::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    // The field takes the text-field colours of the look-and-feel, whatever colours the label
-    // passed on; the label put its text into the editor before this call, so that text takes
-    // the colour too.
-    const auto& look = getLookAndFeel();
-
-    for (auto colourId : { juce::TextEditor::backgroundColourId, juce::TextEditor::textColourId,
-                           juce::TextEditor::highlightColourId, juce::TextEditor::highlightedTextColourId })
-        editor.setColour (colourId, look.findColour (colourId));
-
+    // The typed text shows as the readout shows its value: in the skin's text colour on the
+    // skin's background (the field the window paints behind a clear one shows through),
+    // whatever colours the label passed on. The label put its text into the editor before this
+    // call, so that text takes the colour too; the selection keeps the look-and-feel's colour.
+    editor.setColour (juce::TextEditor::backgroundColourId, backgroundColour);
+    editor.setColour (juce::TextEditor::textColourId, textColour);
+    editor.setColour (juce::TextEditor::highlightedTextColourId, textColour);
+    editor.setColour (juce::CaretComponent::caretColourId, textColour);
+    editor.setColour (juce::TextEditor::highlightColourId, getLookAndFeel().findColour (juce::TextEditor::highlightColourId));
     editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
     editor.applyColourToAllText (editor.findColour (juce::TextEditor::textColourId));
     editor.setBorder (juce::BorderSize<int> (0));

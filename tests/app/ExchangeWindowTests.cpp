@@ -179,3 +179,35 @@ TEST_F (ExchangeWindowProgramTest, AuditionsAndSavesDownloadsOnTheKr5AsAUserWoul
     ASSERT_TRUE (tickUntil ([&] { return ! exchange->isVisible(); }, 10));
     EXPECT_TRUE (app->getConfiguration()->getExchangeWindowState().isNotEmpty());
 }
+
+TEST_F (ExchangeWindowProgramTest, TheCabsAuditionIntoAnyOfTheKr5sSixteenScratchpads)
+{
+    chooseToolsMenuItem (CommandTables::zibChange);
+    ASSERT_TRUE (tickUntil ([this] { return exchange->isVisible(); }, 20000)) << "once every preset name is known";
+    click (*dialog().findWidget ("labelTabOverlayCab"));
+    ASSERT_TRUE (dialog().isCabsTabCurrent());
+    const auto cab = *dialog().getRecords (true)[0];
+
+    {
+        ScriptedMenuRunner menus;
+        menus.answer = 16;
+        clickDetails ("btnAuditionTo");
+        ASSERT_EQ (menus.calls(), 1);
+
+        juce::StringArray texts;
+
+        for (auto& entry : menus.lastMenu())
+            texts.add (entry.text);
+
+        ASSERT_EQ (texts.size(), 16);
+        EXPECT_EQ (texts[0], "Scratchpad 1");
+        EXPECT_EQ (texts[15], "Scratchpad 16");
+        ASSERT_EQ (details().getAuditionScratchpad(), 15);
+    }
+
+    clickDetails ("btnAudition");
+    ASSERT_TRUE (tickUntil ([&] { return ! dialog().isCabImportPending() && isIdle(); }, 3000));
+    const auto scratchpad16 = memory ([] (const SimulatedMemory& m)
+                                      { return m.getCab (SimulatedMemory::cabNumber (SimulatedMemory::scratchpad, 15)); });
+    EXPECT_EQ (SimulatedMemory::getCabName (scratchpad16), cab.name);
+}

@@ -2,11 +2,13 @@
 #include "app/MainContentPanels.h"
 #include "device/DeviceWorkers.h"
 #include "settings/KR5GlobalConfiguration.h"
+#include "manager/ManageSearch.h"
 #include "manager/ZibManageDialog.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
+#include "widgets/ZibFxReadout.h"
 
 namespace
 {
@@ -146,4 +148,55 @@ TEST_F (ManagerWindowTest, ACopiedPresetPastedOnAnotherSlotIsSavedThere)
 
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (manager().isVisible());
+}
+
+TEST_F (ManagerWindowTest, ATypedSearchShowsInTheFieldAndMarksAndFindsTheMatches)
+{
+    pressKey (command ('M'));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    slots().scrollToCell (slots().getCell (511));
+    tick();
+    const auto plainColour = slots().getCell (1)->getPainter().getTextColour();
+
+    auto& field = dynamic_cast<ZibFxReadout&> (*manager().findWidget ("editSearch"));
+    pressOn (field);
+    ASSERT_TRUE (field.isEditing());
+
+    for (auto character : juce::String ("Preset 4"))
+        pressKey (juce::KeyPress ((int) character, {}, character));
+
+    // The typed text shows in the skin's text colour on the skin's white field.
+    auto* editor = field.getEditorLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr) << "the field keeps the keys while the user types";
+    EXPECT_EQ (editor->getText(), "Preset 4");
+    EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), juce::Colour (0xFF202020));
+    const auto fieldArea = manager().getLocalArea (&field, field.getLocalBounds());
+    const auto drawn = manager().createComponentSnapshot (fieldArea);
+    EXPECT_GT (drawn.getPixelAt (drawn.getWidth() - 4, drawn.getHeight() / 2).getBrightness(), 0.9f)
+        << "no dark box over the white field";
+
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (field.isEditing());
+    EXPECT_EQ (field.getValueText(), "Preset 4");
+
+    juce::Array<int> expected;
+
+    for (int slot = 0; slot < slots().getNumCells(); ++slot)
+        if (nameAt (slot).containsIgnoreCase ("Preset 4"))
+            expected.add (slot);
+
+    ASSERT_FALSE (expected.isEmpty());
+    EXPECT_EQ (manager().getSearch().getSearchMatches(), expected);
+    EXPECT_EQ (labelText ("labelSearchStatus"), juce::String (expected.size()) + " matching items");
+    EXPECT_TRUE (manager().findWidget ("btnSearchNext")->isVisible());
+
+    for (int slot : { expected.getFirst(), expected.getLast() })
+        EXPECT_NE (slots().getCell (slot)->getPainter().getTextColour(), plainColour) << slot << " is marked";
+
+    EXPECT_EQ (slots().getCell (1)->getPainter().getTextColour(), plainColour) << "not a match";
+
+    // The list has come back to the first match.
+    auto* first = slots().getCell (expected.getFirst());
+    const auto shownArea = slots().getViewport().getViewArea();
+    EXPECT_TRUE (shownArea.contains (first->getBounds())) << first->getBounds().toString() << " in " << shownArea.toString();
 }

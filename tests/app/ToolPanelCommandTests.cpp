@@ -5,6 +5,7 @@
 #include "commands/PanelCommandTarget.h"
 #include "device/DeviceWorkers.h"
 #include "exchange/ZibChangeWindow.h"
+#include "support/ScriptedMenuRunner.h"
 #include "support/exchange/FakeExchangeService.h"
 #include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/PPSwitchEditor.h"
@@ -269,4 +270,25 @@ TEST_F (ToolPanelCommandTest, QDragABlockOntoTheGridAndQAgain)
 
     pressKey (juce::KeyPress ('q'));
     EXPECT_FALSE (palette->isVisible());
+}
+
+TEST_F (ToolPanelCommandTest, ARightClickOnAPaletteBlockOffersNoBlockMenu)
+{
+    ScriptedMenuRunner menus;
+    pressKey (juce::KeyPress ('q'));
+    auto* palette = panels().getQuickBuildPanel();
+    ASSERT_TRUE (palette->isVisible());
+
+    for (int index : { 0, QuickBuildPanel::numButtons - 1 })
+    {
+        auto& block = *palette->getBlockButton (index);
+        ASSERT_TRUE (block.isShowing());
+        rightClickOn (block);
+        tickUntil ([] { return false; }, 2);
+        EXPECT_EQ (menus.calls(), 0) << "palette block " << index << " offers the grid's menu";
+    }
+
+    // The grid's blocks keep theirs.
+    rightClickOn (*content->getGridPanel()->getBlock (chainRow, ampColumn));
+    EXPECT_TRUE (tickUntil ([&menus] { return menus.calls() == 1; }, 2));
 }
