@@ -2,6 +2,7 @@
 
 #include "SimulatedAmpTypes.h"
 #include "SimulatedBlockTypes.h"
+#include "SimulatedPageDefinitions.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,9 +108,9 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         // whose names need sorting (equal names, numbers inside names).
         { 58, 61, 98, named (1, 0, { "Graphic", "Parametric", "Passive" }) },
         { 62, 65, 30, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
-        { 62, 65, 29, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
-        { 66, 69, 0, unnamed (0, 0.0f, 100.0f, 1, modifierAssignable) },
-        { 66, 69, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
+        { 62, 65, 29, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
+        { 66, 69, 0, unnamed (0, 0.0f, 100.0f, 1, modifierAssignable, "%") },
+        { 66, 69, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
         { 66, 69, 3, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
         { 66, 69, 10, named (1, 0, { "Small Room", "Medium Room", "Large Room", "Small Hall", "Medium Hall", "Large Hall",
                                      "Small Chamber", "Large Chamber", "Small Plate", "Large Plate", "Studio", "Church",
@@ -179,7 +180,7 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 54, 57, 19, named (1, 0, { "Peaking", "Shelving", "Shelving Slope", "High Cut" }) },
         { 54, 57, 30, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
         { 54, 57, 31, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
-        { 58, 61, 30, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable) },
+        { 58, 61, 30, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable, "dB") },
         { 58, 61, 31, named (1, 0, { "Off", "On" }) },
         { 58, 61, 126, unnamed (0, 0.0f, 1.0f, 1, 0) },
         { 58, 61, 134, named (1, 0, { "Off", "4x12 Closed", "2x12 Open", "1x12 Open" }) },
@@ -383,7 +384,11 @@ bool SimulatedDefinitions::find (int effectId, int parameterId, Definition& out)
         }
     }
 
-    out = unnamed (0, 0.0f, 10.0f, 1, parameterId % 2 == 0 ? 1 : 0);
+    if (const auto* type = SimulatedBlockTypes::findByEffectId (effectId);
+        type == nullptr || ! SimulatedPageDefinitions::find (type->type, parameterId, out))
+        out = unnamed (0, 0.0f, 10.0f, 1, 0);
+
+    out.flags = parameterId % 2 == 0 ? modifierAssignable : 0;
     out.longForm = parameterId % 4 == 3;
     return true;
 }
