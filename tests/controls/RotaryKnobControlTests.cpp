@@ -1,4 +1,6 @@
+#include "controls/ControlValueDisplay.h"
 #include "controls/Z3RotaryKnob.h"
+#include "params/ParamUnits.h"
 #include "skin/SkinValues.h"
 #include "support/WidgetTesting.h"
 
@@ -271,6 +273,38 @@ TEST_F (RotaryKnobControlTest, TheValueArcGrowsFromItsOrigin)
     knob->setArcDirection (0);
     EXPECT_EQ (knob->getArcOrigin(), knob->getArcMin());
     EXPECT_EQ (knob->getStyleArcDirection(), 1) << "the style's direction stays";
+}
+
+TEST_F (RotaryKnobControlTest, AValueWithoutTextIsDescribedByItsPlaceInTheKnobsRangeAndUnits)
+{
+    struct Case
+    {
+        float low, high;
+        int kind;
+        const char* units;
+        float place;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { -100.0f, 100.0f, 0, "%", 0.5f, "0.00 %" }, Case { 200.0f, 20000.0f, 0, "Hz", 1.0f, "20000.00 Hz" },
+                           Case { -80.0f, 20.0f, 0, "dB", 0.25f, "-55.00 dB" }, Case { 0.0f, 10.0f, 0, "", 0.37f, "3.70" },
+                           Case { -12.0f, 12.0f, 1, "", 0.75f, "6" }, Case { 0.0f, 10.0f, 0, "", 1.5f, "10.00" },
+                           Case { 0.0f, 0.0f, 0, "dB", 0.5f, "" } })
+    {
+        auto knob = arcKnob();
+        knob->setRange (c.low, c.high);
+        knob->setParamKind (c.kind);
+        knob->setUnits (findUnitInText (c.units));
+        EXPECT_EQ (describeValueInRange (*knob, c.place), c.text) << c.low << ".." << c.high << " at " << c.place;
+    }
+
+    struct PlainParam final : public QELEffectParam_Impl
+    {
+        void refreshDisplay() override {}
+    } notAKnob;
+
+    notAKnob.setRange (0.0f, 10.0f);
+    EXPECT_EQ (describeValueInRange (notAKnob, 0.5f), "") << "only knobs, faders and value bars show a place";
 }
 
 TEST_F (RotaryKnobControlTest, TheOpacityReplacesTheValueColoursAlphaAndLeavesTheTrack)
