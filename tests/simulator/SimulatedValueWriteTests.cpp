@@ -265,3 +265,32 @@ TEST_F (SimulatedValueWriteTest, TheDriveBlocksTextsCarryTheUnitsOfTheirDefiniti
         EXPECT_EQ (parameters.describeValue (c.block, c.parameter, c.value), c.text) << c.block << "/" << c.parameter;
     }
 }
+
+TEST_F (SimulatedValueWriteTest, TheAmpsEqCurveIsFlatAtZeroDecibelsAndRisesAroundARaisedBand)
+{
+    constexpr int eqTrace = 1, firstBand = 61;
+
+    const auto curve = [this]
+    {
+        const auto reply = ask (paramKindGraphData, amp, eqTrace, 0.0f);
+        std::vector<float> points ((size_t) reply.length / sizeof (float));
+        std::memcpy (points.data(), reply.data, points.size() * sizeof (float));
+        return points;
+    };
+
+    const auto flat = curve();
+    ASSERT_EQ ((int) flat.size(), SimulatedParameters::graphPoints);
+
+    for (auto point : flat)
+        EXPECT_EQ (point, 0.0f) << "every band at 0 dB";
+
+    ask (paramKindSetValue, amp, firstBand, 12.0f);
+    const auto raised = curve();
+    const auto peak = std::max_element (raised.begin(), raised.end());
+
+    // 80 Hz lies two octaves up the ten from 20 Hz to 20 kHz: at about a fifth of the width.
+    EXPECT_NEAR ((double) std::distance (raised.begin(), peak), 25.5, 2.0);
+    EXPECT_NEAR (*peak, 1.0f, 0.1f) << "+12 dB reaches the top of the graph";
+    EXPECT_NEAR (raised.back(), 0.0f, 1.0e-3f) << "10 kHz and above are left as they were";
+}
+
