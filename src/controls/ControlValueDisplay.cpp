@@ -12,6 +12,12 @@
 #include "widgets/QELSliderBar.h"
 #include "widgets/QELSliderComponent.h"
 
+namespace
+{
+/** The kind of a control whose values are whole numbers. */
+constexpr int integerParamKind = 1;
+} // namespace
+
 void showParamValueInControl (QELEffectParam* control, const ParamInfo& info)
 {
     const auto& text = info.text;
@@ -58,3 +64,21 @@ void showParamValueInControl (QELEffectParam* control, const ParamInfo& info)
     if (auto* pelvox = dynamic_cast<PelvoxControl*> (control); pelvox != nullptr && ! pelvox->isDragging())
         pelvox->setParamValue (info.parameterId, info.value);
 }
+
+juce::String describeValueInRange (const QELEffectParam& control, float normalised)
+{
+    const auto showsRange = dynamic_cast<const QELRotaryKnob*> (&control) != nullptr
+                            || dynamic_cast<const QELSliderComponent*> (&control) != nullptr
+                            || dynamic_cast<const QELSliderBar*> (&control) != nullptr;
+    const auto low = control.getMinimum(), high = control.getMaximum();
+
+    if (! showsRange || ! (high > low) || ! std::isfinite (normalised))
+        return {};
+
+    const auto value = low + (high - low) * juce::jlimit (0.0f, 1.0f, normalised);
+    const auto number = control.getParamKind() == integerParamKind ? juce::String (juce::roundToInt (value))
+                                                                   : juce::String (value, 2);
+    const auto& units = control.getUnitsText();
+    return units.isEmpty() ? number : number + " " + units;
+}
+

@@ -166,13 +166,41 @@ void Z3RotaryKnob::setArcOpacity (float opacity)
 
 void Z3RotaryKnob::setArcDirection (int direction)
 {
-    arcOrigin = direction == 1 ? arcMax : (direction == 2 ? 0.0f : arcMin);
-    repaint();
+    originDirection = direction == 1 || direction == 2 ? direction : 0;
+    placeArcOrigin();
 }
 
 void Z3RotaryKnob::setArcOrigin (float radians)
 {
+    originDirection = -1;
     arcOrigin = radians;
+    repaint();
+}
+
+void Z3RotaryKnob::rangeChanged()
+{
+    QELRotaryKnob::rangeChanged();
+
+    if (originDirection >= 0)
+        placeArcOrigin();
+}
+
+void Z3RotaryKnob::placeArcOrigin()
+{
+    // The arc grows from the value 0 when the range holds it, so that it never shows a value
+    // the readout does not; a range at either side of 0 keeps the direction's origin.
+    const auto low = getMinimum(), high = getMaximum();
+    const auto holdsZero = high > low && low <= 0.0f && high >= 0.0f;
+
+    if (originDirection == 1 || (holdsZero && high == 0.0f))
+        arcOrigin = arcMax;
+    else if (holdsZero && low == 0.0f)
+        arcOrigin = arcMin;
+    else if (holdsZero)
+        arcOrigin = getMinimumAngle() + (getMaximumAngle() - getMinimumAngle()) * (-low / (high - low));
+    else
+        arcOrigin = originDirection == 2 ? 0.0f : arcMin;
+
     repaint();
 }
 

@@ -74,11 +74,17 @@ public:
     void setArcOpacity (float opacity);
 
     /** Moves the arc origin: 1 to the end of the travel, 2 to straight up, anything else to the
-        start. Keeps the style's direction. */
+        start. With 0 and 2 a range that holds zero puts it where the value 0 lies instead (the
+        start for 0 to a maximum, the pointer's angle for 0 inside the range), now and whenever
+        the range changes, so that the arc grows from the 0 the readout counts from. Keeps the
+        style's direction. */
     void setArcDirection (int direction);
 
-    /** Puts the arc origin at an angle directly. */
+    /** Puts the arc origin at an angle directly, whatever the range. */
     void setArcOrigin (float radians);
+
+    /** The origin follows the new range (setArcDirection()). */
+    void rangeChanged() override;
 
     float getArcOpacity() const noexcept { return arcOpacity; }
     float getArcOrigin() const noexcept { return arcOrigin; }
@@ -91,6 +97,7 @@ public:
 
 private:
     void strokeArc (juce::Graphics& g, float from, float to, juce::Colour colour) const;
+    void placeArcOrigin();
 
     ModifierGlyphStyle modifierStyle;
     juce::Rectangle<float> arcBounds;
@@ -98,6 +105,7 @@ private:
     float arcOpacity = 1.0f;
     float arcWidth = 0.0f;
     int arcDirection = 0;
+    int originDirection = 0; ///< the direction the origin follows; -1 for one placed directly
     float arcMin = -defaultArcEnd, arcMax = defaultArcEnd;
     float arcOrigin = -defaultArcEnd;
     float arcEnd = 0.0f;

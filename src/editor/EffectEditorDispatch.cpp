@@ -90,12 +90,19 @@ void EffectEditorDispatch::dispatchParamValue (QELEffectParam* control, const Pa
     {
         target->valueRequest.takeValue (info.intValue);
         target->valueRequest.complete (info.text);
-        target->setUnits (findUnitInText (info.text));
 
-        showParamValueInControl (target, info);
+        // A value the device gives no text for is shown as the control places it in its range.
+        auto shown = info;
+
+        if (shown.text.isEmpty())
+            shown.text = describeValueInRange (*target, info.value);
+
+        target->setUnits (findUnitInText (shown.text));
+
+        showParamValueInControl (target, shown);
 
         if (owner.widgets.valueBubble != nullptr && owner.widgets.valueBubble->paramId == info.parameterId)
-            owner.widgets.valueBubble->setValueText (info.text);
+            owner.widgets.valueBubble->setValueText (shown.text);
 
         owner.onValueDispatched (target, info);
         updateControlVisibility (target);

@@ -2,6 +2,7 @@
 
 #include "SimulatedAmpTypes.h"
 #include "SimulatedBlockTypes.h"
+#include "SimulatedPageDefinitions.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,9 +108,9 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         // whose names need sorting (equal names, numbers inside names).
         { 58, 61, 98, named (1, 0, { "Graphic", "Parametric", "Passive" }) },
         { 62, 65, 30, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
-        { 62, 65, 29, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
-        { 66, 69, 0, unnamed (0, 0.0f, 100.0f, 1, modifierAssignable) },
-        { 66, 69, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable) },
+        { 62, 65, 29, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
+        { 66, 69, 0, unnamed (0, 0.0f, 100.0f, 1, modifierAssignable, "%") },
+        { 66, 69, 2, unnamed (0, -100.0f, 100.0f, 1, modifierAssignable, "%") },
         { 66, 69, 3, named (1, 0, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }) },
         { 66, 69, 10, named (1, 0, { "Small Room", "Medium Room", "Large Room", "Small Hall", "Medium Hall", "Large Hall",
                                      "Small Chamber", "Large Chamber", "Small Plate", "Large Plate", "Studio", "Church",
@@ -179,7 +180,7 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 54, 57, 19, named (1, 0, { "Peaking", "Shelving", "Shelving Slope", "High Cut" }) },
         { 54, 57, 30, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
         { 54, 57, 31, named (1, 0, { "6 dB/oct", "12 dB/oct", "24 dB/oct" }) },
-        { 58, 61, 30, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable) },
+        { 58, 61, 30, unnamed (0, 0.0f, 10.0f, 1, modifierAssignable, "dB") },
         { 58, 61, 31, named (1, 0, { "Off", "On" }) },
         { 58, 61, 126, unnamed (0, 0.0f, 1.0f, 1, 0) },
         { 58, 61, 134, named (1, 0, { "Off", "4x12 Closed", "2x12 Open", "1x12 Open" }) },
@@ -188,10 +189,19 @@ const std::vector<AuthoredDefinition>& authoredDefinitions()
         { 62, 65, 42, named (1, 0, { "Left/Right", "Left", "Right", "Sum L+R" }) },
         { 166, 169, 9, named (1, 0, { "Off", "On" }) },
         { 166, 169, 10, named (1, 0, { "Off", "On" }) },
-        { 166, 169, 15, unnamed (0, 0.0f, 1.0f, 1, 0) },
+        { 166, 169, 15, unnamed (0, 0.0f, 1.0f, 100, 0, "%") },
         { 166, 169, 16, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
         { 166, 169, 17, unnamed (0, 0.0f, 100.0f, 1, 0, "%") },
         { 166, 169, 22, unnamed (0, -60.0f, 0.0f, 1, 0, "dB") },
+        // The inputs' gates, types and levels and the outputs' levels.
+        { 37, 41, 0, unnamed (0, -80.0f, 0.0f, 1, 0, "dB") },
+        { 37, 41, 1, unnamed (0, 1.0f, 20.0f, 1, 0, ":1") },
+        { 37, 41, 2, unnamed (0, 0.0f, 2000.0f, 1, 0, "ms") },
+        { 37, 41, 3, unnamed (0, 0.0f, 2000.0f, 1, 0, "ms") },
+        { 37, 41, 5, unnamed (0, -80.0f, 20.0f, 1, 0, "dB") },
+        { 37, 41, 7, named (1, 0, { "Type 1", "Type 2", "Type 3", "Type 4" }) },
+        { 37, 41, 9, named (1, 0, { "Mode 1", "Mode 2", "Mode 3", "Mode 4" }) },
+        { 42, 45, 12, unnamed (0, -80.0f, 20.0f, 1, 0, "dB") },
         { 195, 198, 0, named (1, 0, { "Factory 1", "Factory 2", "User 1", "Legacy", "Scratchpad" }) },
         { 195, 198, 1, unnamed (1, 0.0f, 1023.0f, 1, 0) },
     };
@@ -383,7 +393,11 @@ bool SimulatedDefinitions::find (int effectId, int parameterId, Definition& out)
         }
     }
 
-    out = unnamed (0, 0.0f, 10.0f, 1, parameterId % 2 == 0 ? 1 : 0);
+    if (const auto* type = SimulatedBlockTypes::findByEffectId (effectId);
+        type == nullptr || ! SimulatedPageDefinitions::find (type->type, parameterId, out))
+        out = unnamed (0, 0.0f, 10.0f, 1, 0);
+
+    out.flags = parameterId % 2 == 0 ? modifierAssignable : 0;
     out.longForm = parameterId % 4 == 3;
     return true;
 }

@@ -10,8 +10,11 @@
 
     Every parameter below a block's count (at least 64) of every effect id the device has (1-201) is defined: a
     few by hand, with their value names (the Amp types among them) or the units their value texts
-    carry (the Amp's level, balance and drive, the Drive block's drive, level and mix), the rest by
-    a generated default, a continuous value from 0 to 10 with display scale 1 and no units. A
+    carry (the Amp's level, balance and drive, the Drive block's drive, level and mix), those the
+    editor pages show besides by SimulatedPageDefinitions (value names for every list, units for
+    every continuous value), the rest by a generated default, a continuous value from 0 to 10 with
+    display scale 1 and no units; outside the hand-written ones, bit 0 of the flags is set for
+    the even parameter ids and the 36-byte form used for ids 3, 7, 11 and so on. A
     definition goes out as 32 little-endian bytes: not used (0-3), info with the value kind in bits
     4-7 (4-7), minimum (8-11), maximum (12-15), display scale
     (16-19), a further value (20-23), the string flag word, 1 when the device names every integer

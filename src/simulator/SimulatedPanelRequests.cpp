@@ -494,11 +494,41 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
         return points;
     }
 
+    if (const auto* row = SimulatedBlockTypes::findByEffectId (block); row != nullptr && row->type == BlockType::amplifier)
+        return getAmpEqResponse (block);
+
     // A curve of the trace that moves with every change of the block.
     const auto offset = 0.01f * (float) getChangeCounter (block);
 
     for (int i = 0; i < graphPoints; ++i)
         points[(size_t) i] = (float) (trace + 1) * (float) i / (float) (graphPoints - 1) + offset;
+
+    return points;
+}
+
+std::vector<float> SimulatedParameters::getAmpEqResponse (int block) const
+{
+    // Each band is a bell an octave wide around its centre, 80 Hz doubling up to 10 kHz, on a
+    // logarithmic axis from 20 Hz to 20 kHz; a point is the sum of the bands' gains there, with
+    // the top and bottom of the graph at +12 and -12 dB.
+    constexpr int firstBand = 61, bandCount = 8;
+    constexpr double lowest = 20.0, highest = 20000.0, firstCentre = 80.0, fullScaleDb = 12.0;
+    const auto channel = blockState (block).channel;
+    std::vector<float> points ((size_t) graphPoints);
+
+    for (int i = 0; i < graphPoints; ++i)
+    {
+        const auto octaves = std::log2 (lowest / firstCentre) + std::log2 (highest / lowest) * i / (graphPoints - 1);
+        double db = 0.0;
+
+        for (int band = 0; band < bandCount; ++band)
+        {
+            const auto distance = octaves - band;
+            db += (double) getValue (block, channel, firstBand + band) * std::exp (-2.0 * distance * distance);
+        }
+
+        points[(size_t) i] = (float) (db / fullScaleDb);
+    }
 
     return points;
 }

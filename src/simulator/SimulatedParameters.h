@@ -376,8 +376,12 @@ public:
     /** The global block (1-8) a block is linked to, 0 for none. */
     int getGlobalNumber (int block) const;
 
-    /** The floats of a graph trace (graphPoints of them). */
+    /** The floats of a graph trace (graphPoints of them); every trace of an Amp is its EQ curve. */
     std::vector<float> getGraphTrace (int block, int trace) const;
+
+    /** The Amp's EQ curve: the response of its eight bands (parameters 61-68, in dB) across
+        the audible range, each point in dB over 12 so that a flat EQ is a line at 0. */
+    std::vector<float> getAmpEqResponse (int block) const;
 
     /** Stores a parameter value of a global block G1-G8, which kind 121 loads into a block in
         modes 1 and 2. */

@@ -8,6 +8,9 @@ namespace
 {
 /** The change kind of a choice: the owner sends the chosen item's id. */
 constexpr int choiceKind = ParamChangeKind::continuousChange;
+
+/** What a list without items shows in place of an item. */
+const char* const noValuesText = "-";
 } // namespace
 
 void readLabeledFieldSkin (const SkinManager* skin, const juce::XmlElement* element, LabeledFieldSkin& record)
@@ -157,6 +160,10 @@ bool QELPaintedDropDown::addItem (const juce::String& text, const juce::String& 
     item->text = text;
     item->name = name;
     item->id = id;
+
+    if (noValuesShown)
+        setSelectedIndex (-1);
+
     return true;
 }
 
@@ -252,10 +259,13 @@ bool QELPaintedDropDown::selectItemByName (const juce::String& name)
 
 void QELPaintedDropDown::setText (const juce::String& text)
 {
+    updateNoValues();
+
     if (! showText)
         return;
 
-    const auto shown = ! isEnabled() && getDisabledText().isNotEmpty() ? getDisabledText() : text;
+    const auto shown = noValuesShown ? juce::String (noValuesText)
+                                     : (! isEnabled() && getDisabledText().isNotEmpty() ? getDisabledText() : text);
 
     if (valueLabel != nullptr && ! valueLabel->isBeingEdited())
         valueLabel->setText (shown, juce::dontSendNotification);
@@ -303,6 +313,9 @@ void QELPaintedDropDown::setFreeValueMode (int mode)
 
     if (valueLabel != nullptr)
         valueLabel->hideEditor (true);
+
+    if (noValuesReason.isNotEmpty())
+        setText (isFreeValueMode() ? freeText : juce::String());
 }
 
 void QELPaintedDropDown::setValueTextColour (juce::Colour colour)
@@ -389,9 +402,41 @@ void QELPaintedDropDown::chooseByStep (int step)
     reportChoice (index);
 }
 
+void QELPaintedDropDown::setNoValuesReason (const juce::String& reason)
+{
+    noValuesReason = reason;
+
+    if (isFreeValueMode())
+        updateNoValues();
+    else
+        setSelectedIndex (selectedIndex);
+}
+
+void QELPaintedDropDown::updateNoValues()
+{
+    const auto none = noValuesReason.isNotEmpty() && ! isFreeValueMode() && items.isEmpty();
+
+    if (none == noValuesShown)
+        return;
+
+    noValuesShown = none;
+
+    if (none)
+    {
+        tooltipWithValues = getTooltip();
+        applyTooltip (noValuesReason);
+    }
+    else
+    {
+        applyTooltip (tooltipWithValues);
+    }
+
+    repaint();
+}
+
 void QELPaintedDropDown::openChooser()
 {
-    if (! isEnabled() || ! isEditEnabled())
+    if (! isEnabled() || ! isEditEnabled() || noValuesShown)
         return;
 
     if (isFreeValueMode())
@@ -473,7 +518,7 @@ void QELPaintedDropDown::enablementChanged()
 
 void QELPaintedDropDown::paint (juce::Graphics& g)
 {
-    const auto useDisabledLook = ! isEnabled() && fieldLookDisabled.bounds.getWidth() > 0.0f
+    const auto useDisabledLook = (! isEnabled() || noValuesShown) && fieldLookDisabled.bounds.getWidth() > 0.0f
                               && fieldLookDisabled.bounds.getHeight() > 0.0f;
     paintField (g, useDisabledLook ? fieldLookDisabled : fieldLook);
 }
@@ -541,10 +586,19 @@ void QELPaintedDropDown::labelTextChanged (juce::Label* label)
 
 void QELPaintedDropDown::setTooltip (const juce::String& newTooltip)
 {
-    juce::SettableTooltipClient::setTooltip (newTooltip);
+    // While the reason for having no values shows, the tooltip waits for the items.
+    if (noValuesShown)
+        tooltipWithValues = newTooltip;
+    else
+        applyTooltip (newTooltip);
+}
+
+void QELPaintedDropDown::applyTooltip (const juce::String& tooltip)
+{
+    juce::SettableTooltipClient::setTooltip (tooltip);
 
     if (valueLabel != nullptr)
-        valueLabel->setTooltip (newTooltip);
+        valueLabel->setTooltip (tooltip);
 }
 
 void QELPaintedDropDown::getSelectedItemText (juce::String& text) const

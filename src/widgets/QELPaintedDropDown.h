@@ -111,8 +111,9 @@ public:
         free-value mode. */
     bool selectItemByName (const juce::String& name);
 
-    /** Shows the text in the value label, or the disabled text while disabled and one is set;
-        nothing while value texts are hidden. The text becomes the parameter's value text. */
+    /** Shows the text in the value label, or the disabled text while disabled and one is set,
+        or a dash while the list says it has no values (setNoValuesReason()); nothing while value
+        texts are hidden. The text becomes the parameter's value text. */
     void setText (const juce::String& text);
 
     /** Stores the free text and its number; with notify reports kind 4. */
@@ -163,6 +164,14 @@ public:
     /** Shows a text directly, without notification. */
     void setValueLabelText (const juce::String& text);
 
+    /** With a reason given, a list without items shows a dash in the disabled look, does not
+        open and gives the reason as its tooltip until it has items again; an empty reason turns
+        this off. */
+    void setNoValuesReason (const juce::String& reason);
+
+    /** True while the list has no items to choose from and says so (setNoValuesReason()). */
+    bool isShowingNoValues() const noexcept { return noValuesShown; }
+
     //==============================================================================
     /** Opens the value label's editor in free-value mode, else the popup; nothing while the
         drop-down or a parent is disabled or editing is off. */
@@ -209,6 +218,8 @@ protected:
 
 private:
     void handleAsyncUpdate() override;
+    void updateNoValues();
+    void applyTooltip (const juce::String& tooltip);
     void reportChange (int kind);
     void chooseByStep (int step);
     juce::String shownTextFor (const DropDownItem& item);
@@ -230,6 +241,8 @@ private:
     int directEntryLength = 0;
     juce::String directEntryCharacters;
     juce::String freeText;
+    juce::String noValuesReason, tooltipWithValues;
+    bool noValuesShown = false;
     FieldProperties fieldLook, fieldLookDisabled;
     std::unique_ptr<QELLabelComponent> caption;
     std::unique_ptr<QELLabelComponent> valueLabel;

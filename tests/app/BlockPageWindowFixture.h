@@ -32,6 +32,7 @@ struct BlockPageWindowTest : public SimulatedWindowTest
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
         device->setReplyLatencyMs (0);
+        prepareDevice();
 
         ASSERT_TRUE (tickUntil ([this]
                                 {
@@ -44,6 +45,9 @@ struct BlockPageWindowTest : public SimulatedWindowTest
         ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().queryAllParamDefinitions.isRunning(); }, 20000));
         ASSERT_TRUE (tickUntil ([this] { return devices->getRunningOperations().isEmpty(); }));
     }
+
+    /** Changes the simulated KR5 before the program reads its definitions. */
+    virtual void prepareDevice() {}
 
     /** Clicks the block on the grid, wherever the preset placed it. */
     bool clickBlock (int blockId)

@@ -5,6 +5,7 @@
 #include "effects/ParameterNames.h"
 #include "platform/XmlReader.h"
 #include "simulator/SimulatedAmpTypes.h"
+#include "simulator/SimulatedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -208,3 +209,50 @@ TEST_F (BuiltInLayoutsTest, TheNamedAmpVariantsAreAmpTypesOfTheSimulatedKR5)
         EXPECT_TRUE (variant->hasValue (value)) << variant->getName() << " does not list its own type";
     }
 }
+
+TEST_F (BuiltInLayoutsTest, TheSimulatedKR5NamesTheValuesOfEveryListAndGivesEveryContinuousValueItsUnits)
+{
+    int lists = 0, continuous = 0;
+
+    for (auto* record : records())
+    {
+        for (int v = 0; v < record->getNumVariants(); ++v)
+        {
+            for (int p = 0; p < record->getVariant (v)->getNumPages(); ++p)
+            {
+                forEachControl (*record->getVariant (v)->getPage (p), [&] (const EditorControl& control)
+                {
+                    const auto type = KR5EffectLayoutManager::getControlTypeName (control.controlType);
+                    const auto effectId = control.effectId.has_value() ? (int) *control.effectId
+                                                                       : getFirstEffectIdOfType (record->getType());
+                    SimulatedDefinitions::Definition definition;
+
+                    if (! control.parameterId.has_value()
+                        || ! SimulatedDefinitions::find (effectId, *control.parameterId, definition))
+                        return;
+
+                    const auto where = record->getName() + " " + juce::String (*control.parameterId) + " \""
+                                       + control.name.replace ("\n", " ") + "\" (" + type + ")";
+
+                    // A list of whole numbers is numbered by the editor itself.
+                    if (type.startsWith ("dropdown"))
+                    {
+                        ++lists;
+                        EXPECT_TRUE (! definition.valueNames.isEmpty()
+                                     || (definition.kind != 0 && definition.maximum > definition.minimum))
+                            << where;
+                    }
+                    else if ((type.startsWith ("knob") || type.startsWith ("slider")) && definition.kind == 0)
+                    {
+                        ++continuous;
+                        EXPECT_TRUE (definition.units.isNotEmpty()) << where;
+                    }
+                });
+            }
+        }
+    }
+
+    EXPECT_GT (lists, 400);
+    EXPECT_GT (continuous, 1000);
+}
+

@@ -1,4 +1,6 @@
+#include "controls/ControlValueDisplay.h"
 #include "controls/Z3RotaryKnob.h"
+#include "params/ParamUnits.h"
 #include "skin/SkinValues.h"
 #include "support/WidgetTesting.h"
 
@@ -271,6 +273,93 @@ TEST_F (RotaryKnobControlTest, TheValueArcGrowsFromItsOrigin)
     knob->setArcDirection (0);
     EXPECT_EQ (knob->getArcOrigin(), knob->getArcMin());
     EXPECT_EQ (knob->getStyleArcDirection(), 1) << "the style's direction stays";
+}
+
+TEST_F (RotaryKnobControlTest, PointerArcAndReadoutShowTheSameValueForEveryKindOfDefinition)
+{
+    // The range as the factory sets it from a definition; the value as the device reports it: its
+    // place in the range and its text. The arc runs from the value 0 (the start of a range that
+    // lies wholly above it, the end of one below it, the end for a reversed knob) to the pointer.
+    struct Case
+    {
+        const char* what;
+        float low, high;
+        int direction;
+        float place;
+        const char* text;
+        float arcFrom;
+    };
+
+    const Case cases[] {
+        { "balance, bipolar layout, centred", -100.0f, 100.0f, 2, 0.5f, "0.00 %", 0.0f },
+        { "balance, forward layout, centred", -100.0f, 100.0f, 0, 0.5f, "0.00 %", 0.0f },
+        { "balance, forward layout, left", -100.0f, 100.0f, 0, 0.25f, "-50.00 %", 0.0f },
+        { "level in dB, at 0", -80.0f, 20.0f, 0, 0.8f, "0.00 dB", 0.0f },
+        { "level in dB, below 0", -80.0f, 20.0f, 0, 0.2f, "-60.00 dB", 0.0f },
+        { "threshold, wholly below 0", -80.0f, 0.0f, 0, 0.5f, "-40.00 dB", 0.0f },
+        { "mix, forward", 0.0f, 100.0f, 0, 0.25f, "25.00 %", 0.0f },
+        { "pan from 0, bipolar layout", 0.0f, 10.0f, 2, 0.0f, "0.00", 0.0f },
+        { "frequency, wholly above 0", 20.0f, 20000.0f, 0, 1.0f, "20000.00 Hz", 20.0f },
+        { "high cut, reversed", 200.0f, 20000.0f, 1, 0.5f, "10100.00 Hz", 20000.0f },
+        { "signed whole gain", -12.0f, 12.0f, 0, 0.75f, "6", 0.0f },
+        { "whole count from 1", 1.0f, 8.0f, 0, 0.0f, "1", 1.0f },
+        { "on/off", 0.0f, 1.0f, 0, 1.0f, "1", 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto knob = arcKnob();
+        knob->setArcDirection (c.direction);
+        knob->setRange (c.low, c.high);
+        knob->setUnits (findUnitInText (c.text));
+        knob->setDisplayedValue (c.place, c.text);
+
+        // The value at an angle of the arc, counted over the pointer's sweep.
+        const auto valueAt = [&] (float angle)
+        {
+            const auto from = knob->getMinimumAngle(), to = knob->getMaximumAngle();
+            return c.low + (c.high - c.low) * (juce::jlimit (from, to, angle) - from) / (to - from);
+        };
+
+        const auto shown = juce::String (c.text).getFloatValue();
+        const auto tolerance = (c.high - c.low) * 1.0e-4f;
+        EXPECT_EQ (knob->getReadout()->getValueText(), c.text) << c.what;
+        EXPECT_NEAR (valueAt (knob->getAngle()), shown, tolerance) << c.what << ": the pointer";
+        EXPECT_NEAR (valueAt (knob->getArcEnd()), shown, tolerance) << c.what << ": the arc's end";
+        EXPECT_NEAR (valueAt (knob->getArcOrigin()), c.arcFrom, tolerance) << c.what << ": the arc's start";
+    }
+}
+
+TEST_F (RotaryKnobControlTest, AValueWithoutTextIsDescribedByItsPlaceInTheKnobsRangeAndUnits)
+{
+    struct Case
+    {
+        float low, high;
+        int kind;
+        const char* units;
+        float place;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { -100.0f, 100.0f, 0, "%", 0.5f, "0.00 %" }, Case { 200.0f, 20000.0f, 0, "Hz", 1.0f, "20000.00 Hz" },
+                           Case { -80.0f, 20.0f, 0, "dB", 0.25f, "-55.00 dB" }, Case { 0.0f, 10.0f, 0, "", 0.37f, "3.70" },
+                           Case { -12.0f, 12.0f, 1, "", 0.75f, "6" }, Case { 0.0f, 10.0f, 0, "", 1.5f, "10.00" },
+                           Case { 0.0f, 0.0f, 0, "dB", 0.5f, "" } })
+    {
+        auto knob = arcKnob();
+        knob->setRange (c.low, c.high);
+        knob->setParamKind (c.kind);
+        knob->setUnits (findUnitInText (c.units));
+        EXPECT_EQ (describeValueInRange (*knob, c.place), c.text) << c.low << ".." << c.high << " at " << c.place;
+    }
+
+    struct PlainParam final : public QELEffectParam_Impl
+    {
+        void refreshDisplay() override {}
+    } notAKnob;
+
+    notAKnob.setRange (0.0f, 10.0f);
+    EXPECT_EQ (describeValueInRange (notAKnob, 0.5f), "") << "only knobs, faders and value bars show a place";
 }
 
 TEST_F (RotaryKnobControlTest, TheOpacityReplacesTheValueColoursAlphaAndLeavesTheTrack)

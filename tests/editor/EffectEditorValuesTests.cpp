@@ -572,7 +572,7 @@ TEST_F (ValuesTest, APollAsksInOrderAndOnlyBlocksWhoseCounterMoved)
     ASSERT_TRUE (settle());
     EXPECT_EQ (requestsOfKind (textKind), (std::vector<std::array<int, 3>> { { textKind, 3, 5 } }));
     EXPECT_TRUE (requestsOfKind (integerKind).empty());
-    EXPECT_EQ (foreign->valueRequest.text, "2.00");
+    EXPECT_EQ (foreign->valueRequest.text, "2.00 %");
     juce::ignoreUnused (knobLike);
 
     // A control driven by a modifier is asked in every poll.

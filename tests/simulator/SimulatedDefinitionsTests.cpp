@@ -59,7 +59,7 @@ TEST (SimulatedDefinitionsTest, ADefinitionCarriesItsKindRangeAndNames)
     EXPECT_EQ (wordAt (bypass, 24), 0u);
     EXPECT_EQ (bypass.data[28] & 1, 1) << "modifier-assignable";
 
-    const auto continuous = askDefinition (paramKindDefinition, 100, 6);
+    const auto continuous = askDefinition (paramKindDefinition, 100, 12);
     float maximum = 0.0f;
     std::memcpy (&maximum, continuous.data + 12, sizeof (maximum));
     EXPECT_EQ (maximum, 10.0f) << "the generated default runs from 0 to 10";
@@ -155,6 +155,57 @@ TEST (SimulatedDefinitionsTest, HarmonyTapTimeSceneValueAndScaleShiftDefinitions
                 EXPECT_EQ (definition.valueNames[24], "0");
                 EXPECT_EQ (definition.valueNames[31], "+7");
             }
+        }
+    }
+}
+
+TEST (SimulatedDefinitionsTest, ThePagesListsAreNamedAndTheirContinuousValuesHaveUnitsAndAStart)
+{
+    constexpr int chorus = 78, chorus4 = 81, delay = 70;
+
+    struct Case
+    {
+        int effectId, parameterId;
+        juce::StringArray names;
+        float minimum, maximum;
+        const char* units;
+        float initial;
+    };
+
+    const Case cases[] {
+        { chorus, 0, { "Type 1", "Type 2", "Type 3", "Type 4", "Type 5", "Type 6", "Type 7", "Type 8" }, 0.0f, 7.0f, "", 0.0f },
+        { chorus4, 3, { "None", "1/4", "1/8", "1/16", "1/4 Dot", "1/8 Triplet" }, 0.0f, 5.0f, "", 0.0f },
+        { chorus, 13, { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In" }, 0.0f, 4.0f, "", 0.0f },
+        { chorus, 1, { "Voices 1", "Voices 2", "Voices 3", "Voices 4" }, 0.0f, 3.0f, "", 0.0f },
+        { chorus, 5, {}, 200.0f, 20000.0f, "Hz", 20000.0f },
+        { chorus, 12, {}, -100.0f, 100.0f, "%", 0.0f },
+        { chorus, 10, {}, 0.0f, 100.0f, "%", 50.0f },
+        { chorus, 11, {}, -80.0f, 20.0f, "dB", 0.0f },
+        { delay, 12, {}, 0.0f, 2000.0f, "ms", 250.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SimulatedDefinitions::Definition definition;
+        ASSERT_TRUE (SimulatedDefinitions::find (c.effectId, c.parameterId, definition));
+        const auto where = juce::String (c.effectId) + "/" + juce::String (c.parameterId);
+        EXPECT_EQ (definition.valueNames, c.names) << where;
+        EXPECT_EQ (definition.kind, c.names.isEmpty() ? 0 : 1) << where;
+        EXPECT_EQ (definition.minimum, c.minimum) << where;
+        EXPECT_EQ (definition.maximum, c.maximum) << where;
+        EXPECT_EQ (definition.units, c.units) << where;
+        EXPECT_EQ (definition.initial.value_or (0.0f), c.initial) << where;
+
+        // The wire carries the same: the names behind the string flag, the flags as before.
+        const auto reply = askDefinition (paramKindDefinition, c.effectId, c.parameterId);
+        const auto shift = reply.length == 36 ? 4 : 0;
+        EXPECT_EQ (wordAt (reply, 24 + shift), c.names.isEmpty() ? 0u : 1u) << where;
+        EXPECT_EQ (reply.data[28 + shift] & 1, c.parameterId % 2 == 0 ? 1 : 0) << where;
+
+        if (! c.names.isEmpty())
+        {
+            const auto last = askDefinition (paramKindValueName, c.effectId, c.parameterId, (juce::uint32) (c.names.size() - 1));
+            EXPECT_EQ (juce::String::fromUTF8 ((const char*) last.data, last.length), c.names[c.names.size() - 1]) << where;
         }
     }
 }

@@ -168,13 +168,13 @@ TEST_F (SimulatedEditStateTest, FrontPanelChangesShowInTheNextStatusAndBlockReco
 
 TEST_F (SimulatedEditStateTest, FrontPanelValueEditMarksThePresetEditedAndReadsBackInItsChannel)
 {
-    ASSERT_TRUE (device.frontPanelEditValue (42, 5, 2, 0.75f));
+    ASSERT_TRUE (device.frontPanelEditValue (42, 15, 2, 0.75f));
     EXPECT_TRUE (readStatus().isEdited());
-    EXPECT_EQ (exchange ({ paramKindValueWithText, 42, 5 })->value, 0u) << "channel A is current";
+    EXPECT_EQ (exchange ({ paramKindValueWithText, 42, 15 })->value, 0u) << "channel A is current";
 
     ASSERT_EQ (exchange ({ paramKindSetBlockChannel, 42, 0, 2 })->status, 0);
     EXPECT_EQ (readRecord (42).getChannel(), 2);
-    const auto value = exchange ({ paramKindValueWithText, 42, 5 });
+    const auto value = exchange ({ paramKindValueWithText, 42, 15 });
     EXPECT_EQ (value->value, floatBits (0.075f)) << "the place of 0.75 in the range 0 to 10";
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) value->data, value->length), "0.75");
 

@@ -296,7 +296,7 @@ TEST_F (SimulatedKR5Test, TheAmpsLevelBalanceAndDriveTextsCarryTheirUnits)
         const char* text;
     };
 
-    for (auto c : { Case { 1, "0.50 dB" }, Case { 2, "0.50 %" }, Case { 11, "0.50 dB" }, Case { 12, "0.50" } })
+    for (auto c : { Case { 1, "0.50 dB" }, Case { 2, "0.50 %" }, Case { 11, "0.50 dB" }, Case { 60, "0.50" } })
     {
         ASSERT_EQ (exchange ({ paramKindSetValue, 58, c.parameter, half })->status, 0);
         auto text = exchange ({ paramKindValueWithText, 58, c.parameter });
@@ -309,12 +309,12 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
     const float halfValue = 0.5f;
     juce::uint32 half = 0;
     std::memcpy (&half, &halfValue, sizeof (half));
-    auto set = exchange ({ paramKindSetValue, 3, 5, half });
+    auto set = exchange ({ paramKindSetValue, 3, 7, half });
     ASSERT_EQ (set->status, 0);
     EXPECT_EQ (set->value, half);
 
     // Read back: its place in the parameter's range 0 to 10, with the device's text of it.
-    auto text = exchange ({ paramKindValueWithText, 3, 5 });
+    auto text = exchange ({ paramKindValueWithText, 3, 7 });
     float place = 0.0f;
     std::memcpy (&place, &text->value, sizeof (place));
     EXPECT_FLOAT_EQ (place, 0.05f);
@@ -323,7 +323,7 @@ TEST_F (SimulatedKR5Test, ParameterMessagesReadAndWriteTheEditState)
     auto name = exchange ({ paramKindValueWithText, 1, 1348 });
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) name->data, name->length), "KR5");
 
-    EXPECT_EQ (exchange ({ paramKindRawValue, 3, 6 })->value, 0u);
+    EXPECT_EQ (exchange ({ paramKindRawValue, 3, 11 })->value, 0u);
 
     auto record = exchange ({ paramKindBlockRecord, 3, 0 });
     ASSERT_EQ (record->length, SimulatedParameters::blockRecordSize);

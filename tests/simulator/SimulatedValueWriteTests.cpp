@@ -137,10 +137,10 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
     const auto counter = parameters.getChangeCounter (amp);
     const auto otherCounter = parameters.getChangeCounter (reverb);
 
-    ASSERT_EQ (ask (paramKindSetNormalizedValue, amp, 12, 0.3f).status, 0);
-    EXPECT_FLOAT_EQ (parameters.getValue (amp, 2, 12), 3.0f) << "the generated range is 0 to 10";
-    EXPECT_FLOAT_EQ (parameters.getNormalisedValue (amp, 2, 12), 0.3f);
-    EXPECT_EQ (parameters.getValue (amp, 0, 12), 0.0f) << "the other channels keep theirs";
+    ASSERT_EQ (ask (paramKindSetNormalizedValue, amp, 60, 0.3f).status, 0);
+    EXPECT_FLOAT_EQ (parameters.getValue (amp, 2, 60), 3.0f) << "the generated range is 0 to 10";
+    EXPECT_FLOAT_EQ (parameters.getNormalisedValue (amp, 2, 60), 0.3f);
+    EXPECT_EQ (parameters.getValue (amp, 0, 60), 0.0f) << "the other channels keep theirs";
     EXPECT_TRUE (parameters.isEdited());
     EXPECT_EQ (parameters.getChangeCounter (amp), counter + 1);
     EXPECT_EQ (parameters.getChangeCounter (reverb), otherCounter) << "only the written block's counter moves";
@@ -148,7 +148,7 @@ TEST_F (SimulatedValueWriteTest, AWriteGoesToTheCurrentChannelMarksThePresetEdit
     for (auto kind : { 9, 10, 11, 12, 13, 15, 16 })
     {
         const auto before = parameters.getChangeCounter (amp);
-        ASSERT_EQ (ask (kind, amp, 12, 1.0f).status, 0) << kind;
+        ASSERT_EQ (ask (kind, amp, 60, 1.0f).status, 0) << kind;
         EXPECT_EQ (parameters.getChangeCounter (amp), before + 1) << kind;
     }
 }
@@ -260,8 +260,37 @@ TEST_F (SimulatedValueWriteTest, TheDriveBlocksTextsCarryTheUnitsOfTheirDefiniti
     };
 
     for (const auto& c : { Case { drive, 1, 3.0f, "3.00 dB" }, Case { drive, 3, -12.0f, "-12.00 dB" },
-                           Case { drive, 4, 50.0f, "50.00 %" }, Case { drive, 2, 5.0f, "5.00" } })
+                           Case { drive, 4, 50.0f, "50.00 %" }, Case { drive, 7, 5.0f, "5.00" } })
     {
         EXPECT_EQ (parameters.describeValue (c.block, c.parameter, c.value), c.text) << c.block << "/" << c.parameter;
     }
 }
+
+TEST_F (SimulatedValueWriteTest, TheAmpsEqCurveIsFlatAtZeroDecibelsAndRisesAroundARaisedBand)
+{
+    constexpr int eqTrace = 1, firstBand = 61;
+
+    const auto curve = [this]
+    {
+        const auto reply = ask (paramKindGraphData, amp, eqTrace, 0.0f);
+        std::vector<float> points ((size_t) reply.length / sizeof (float));
+        std::memcpy (points.data(), reply.data, points.size() * sizeof (float));
+        return points;
+    };
+
+    const auto flat = curve();
+    ASSERT_EQ ((int) flat.size(), SimulatedParameters::graphPoints);
+
+    for (auto point : flat)
+        EXPECT_EQ (point, 0.0f) << "every band at 0 dB";
+
+    ask (paramKindSetValue, amp, firstBand, 12.0f);
+    const auto raised = curve();
+    const auto peak = std::max_element (raised.begin(), raised.end());
+
+    // 80 Hz lies two octaves up the ten from 20 Hz to 20 kHz: at about a fifth of the width.
+    EXPECT_NEAR ((double) std::distance (raised.begin(), peak), 25.5, 2.0);
+    EXPECT_NEAR (*peak, 1.0f, 0.1f) << "+12 dB reaches the top of the graph";
+    EXPECT_NEAR (raised.back(), 0.0f, 1.0e-3f) << "10 kHz and above are left as they were";
+}
+

@@ -513,6 +513,58 @@ TEST_F (QELPaintedDropDownTest, ADisabledTextReplacesTheItemWhileDisabled)
     EXPECT_EQ (shownText(), "7") << "the free text comes back";
 }
 
+TEST_F (QELPaintedDropDownTest, AListWithoutValuesSaysSoInsteadOfLookingAlive)
+{
+    ScriptedMenuRunner runner;
+    FieldProperties field, disabled;
+    field.bounds = disabled.bounds = { 0.0f, 20.0f, 120.0f, 24.0f };
+    field.fillColor = juce::Colours::red;
+    disabled.fillColor = juce::Colours::blue;
+    dropDown->setFieldLook (field, true);
+    dropDown->setFieldLook (disabled, false);
+    dropDown->setTooltip ("Amp voicing");
+    const auto inField = [this] { return paintToImage (*dropDown).getPixelAt (2, 32); };
+
+    dropDown->clearItems();
+    EXPECT_EQ (shownText(), "") << "no reason given: an empty list stays as it was";
+    EXPECT_FALSE (dropDown->isShowingNoValues());
+
+    const juce::String reason ("Nothing to choose: no values named");
+    dropDown->setNoValuesReason (reason);
+    EXPECT_TRUE (dropDown->isShowingNoValues());
+    EXPECT_EQ (shownText(), "-");
+    EXPECT_EQ (inField(), juce::Colours::blue) << "the disabled look";
+    EXPECT_EQ (dropDown->getTooltip(), reason);
+    EXPECT_EQ (dropDown->getValueLabel()->getTooltip(), reason) << "where the mouse points";
+    EXPECT_TRUE (dropDown->isEnabled()) << "the page still decides whether it is enabled";
+
+    click (*dropDown->getValueLabel(), juce::ModifierKeys::leftButtonModifier);
+    pumpMessages();
+    EXPECT_FALSE (press (juce::KeyPress::returnKey));
+    pumpMessages();
+    EXPECT_EQ (runner.calls(), 0) << "a click or Return opens nothing";
+
+    dropDown->setTooltip ("Amp voicing, kept");
+    EXPECT_EQ (dropDown->getTooltip(), reason) << "a new tooltip waits for the values";
+
+    dropDown->setItemRecords (makeItems (fiveNames), 2);
+    EXPECT_FALSE (dropDown->isShowingNoValues());
+    EXPECT_EQ (shownText(), "Lead");
+    EXPECT_EQ (inField(), juce::Colours::red);
+    EXPECT_EQ (dropDown->getTooltip(), "Amp voicing, kept");
+    EXPECT_EQ (dropDown->getValueLabel()->getTooltip(), "Amp voicing, kept");
+
+    dropDown->clearItems();
+    EXPECT_EQ (shownText(), "-");
+    EXPECT_TRUE (dropDown->addItem ("1", "Clean", 3));
+    EXPECT_FALSE (dropDown->isShowingNoValues()) << "an added item is a value";
+    EXPECT_EQ (shownText(), "");
+
+    dropDown->clearItems();
+    dropDown->setFreeValueMode (1);
+    EXPECT_FALSE (dropDown->isShowingNoValues()) << "a free number needs no list";
+}
+
 TEST_F (QELPaintedDropDownTest, HiddenValueTextsLeaveTheLabelToTheOwner)
 {
     dropDown->hideValueText();

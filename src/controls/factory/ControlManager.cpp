@@ -259,9 +259,9 @@ void Ded3ControlManager::applyKnobSettings (Z3RotaryKnob& knob, int effectId, ju
     knob.setDisablingChar (true, '(');
 
     if (knobDirection == Z3EditorControl::knobReverse)
-        knob.setArcOrigin (knob.getArcMax());
+        knob.setArcDirection (1);
     else if (knobDirection == Z3EditorControl::knobBipolar)
-        knob.setArcOrigin (0.0f);
+        knob.setArcDirection (2);
     else
         knob.setArcDirection (0);
 
@@ -269,9 +269,9 @@ void Ded3ControlManager::applyKnobSettings (Z3RotaryKnob& knob, int effectId, ju
         return;
 
     if (isBipolarParam ((juce::uint16) effectId, paramId))
-        knob.setArcOrigin (0.0f);
+        knob.setArcDirection (2);
     else if (isHighCutParam ((juce::uint16) effectId, paramId))
-        knob.setArcOrigin (knob.getArcMax());
+        knob.setArcDirection (1);
 }
 
 std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId, const EditorControl& item,
