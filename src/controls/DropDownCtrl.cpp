@@ -144,7 +144,6 @@ std::unique_ptr<Z3DropDownCtrl> Z3DropDownCtrl::create (const DropDownProperties
 {
     auto dropDown = std::make_unique<Z3DropDownCtrl>();
     dropDown->applyProperties (props);
-    dropDown->setNoValuesReason ("Nothing to choose: the KR5 has not named the values of this parameter");
     return dropDown;
 }
 

@@ -96,9 +96,7 @@ public:
     Z3DropDownCtrl() = default;
     ~Z3DropDownCtrl() override;
 
-    /** A drop-down of the style; the skin's accessibility label is not applied. Until it has
-        items it shows a dash in the disabled look and says in its tooltip that the device named
-        no values. */
+    /** A drop-down of the style; the skin's accessibility label is not applied. */
     static std::unique_ptr<Z3DropDownCtrl> create (const DropDownProperties& props);
 
     /** Takes the picker (not owned) and items from parallel lists, selecting the index. False,

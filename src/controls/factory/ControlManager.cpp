@@ -537,6 +537,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createByType (const juce::St
     {
         auto dropDown = Z3DropDownCtrl::create (*dropDownStyle);
         dropDown->setParamName (item.name);
+        dropDown->setNoValuesReason ("Nothing to choose: the KR5 has not named the values of this parameter");
 
         // The dynamic-cabinet types of the four cabs show their group with the name.
         if (getEffectType ((juce::uint16) effectId) == BlockType::cabinet && paramId >= 85 && paramId <= 88)
