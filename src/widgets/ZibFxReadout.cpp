@@ -479,6 +479,7 @@ void ZibFxReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     editor.addListener (this);
     textAtEditStart = editor.getText();
     escapePressed = false;
+    repaint();
 }
 
 void ZibFxReadout::editorHidden (juce::Label*, juce::TextEditor& editor)
@@ -486,6 +487,7 @@ void ZibFxReadout::editorHidden (juce::Label*, juce::TextEditor& editor)
     const auto text = editor.getText();
     editor.removeListener (this);
     editorLabel->setVisible (false);
+    repaint();
 
     if (autoHide)
         setVisible (false);
@@ -559,6 +561,11 @@ void ZibFxReadout::paint (juce::Graphics& g)
         g.setColour (hot ? strokeColourOver : strokeColour);
         g.drawRoundedRectangle (bounds, 1.0f, strokeWidth);
     }
+
+    // While the editor shows, it holds the text: its background may be clear, so the value is
+    // not drawn beneath it.
+    if (isEditing())
+        return;
 
     g.setFont (font);
     const auto colour = hot ? textColourOver : textColour;

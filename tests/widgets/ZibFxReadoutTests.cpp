@@ -568,3 +568,26 @@ TEST_F (ZibFxReadoutTest, AFontTheArchiveLacksFallsBack)
     readout->setValueText ("12");
     EXPECT_GT (maxAlpha (paintToImage (*readout), readout->getLocalBounds()), 0) << "the text is still drawn";
 }
+
+TEST_F (ZibFxReadoutTest, WhileTheEditorShowsOnlyTheEditorDrawsTheText)
+{
+    // The readout's own text would show through an editor on a clear background.
+    auto readout = create();
+    readout->setValueText ("Preset 0");
+    const auto ownPaint = [&readout]
+    {
+        juce::Image image (juce::Image::ARGB, readout->getWidth(), readout->getHeight(), true);
+        juce::Graphics g (image);
+        readout->paint (g);
+        return image;
+    };
+
+    EXPECT_FALSE (inkBounds (ownPaint(), juce::Colours::transparentBlack).isEmpty());
+
+    clickOpen (*readout);
+    ASSERT_TRUE (readout->isEditing());
+    EXPECT_TRUE (inkBounds (ownPaint(), juce::Colours::transparentBlack).isEmpty());
+
+    readout->hideTextEditor();
+    EXPECT_FALSE (inkBounds (ownPaint(), juce::Colours::transparentBlack).isEmpty());
+}
