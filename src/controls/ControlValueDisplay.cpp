@@ -81,4 +81,3 @@ juce::String describeValueInRange (const QELEffectParam& control, float normalis
     const auto& units = control.getUnitsText();
     return units.isEmpty() ? number : number + " " + units;
 }
-
